@@ -1,0 +1,23 @@
+# kelza_add_test(<name> LABEL <unit|db|net|ui|e2e> SOURCES <files...> [LIBS <targets...>])
+#
+# One Qt Test executable per unit, registered with CTest under its label. Tests run
+# offscreen, in Qt's test mode for standard paths, with a private runtime directory.
+function(kelza_add_test name)
+    cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_LABEL)
+        message(FATAL_ERROR "kelza_add_test(${name}): LABEL is required")
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE kelza_test_support Qt6::Test ${ARG_LIBS})
+    # QTEST_MAIN would otherwise bake the absolute build path into every test,
+    # which defeats ccache across fresh clones.
+    set_target_properties(${name} PROPERTIES QT_TESTCASE_BUILDDIR ".")
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 120)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        LABELS ${ARG_LABEL}
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${KELZA_TEST_RUNTIME_DIR};QT_LOGGING_RULES=qt.qpa.*=false")
+endfunction()
