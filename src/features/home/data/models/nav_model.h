@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace kelza {
+
+// One navigation entry of the sidebar, bottom bar, command palette and more menu.
+// Icons are Material icon names: the outlined glyph, and the one shown while active.
+struct NavItem
+{
+    QString label;
+    QString icon;
+    QString selectedIcon;
+    QString path;
+    bool badge = false; // shows the number of unread notifications
+
+    friend bool operator==(const NavItem &, const NavItem &) = default;
+};
+
+struct NavGroup
+{
+    std::optional<QString> title; // none for the untitled first group
+    QList<NavItem> items;
+
+    friend bool operator==(const NavGroup &, const NavGroup &) = default;
+};
+
+// The five entries of the bottom navigation bar of narrow windows.
+const QList<NavItem> &bottomNavItems();
+
+// The six groups of every user, then "Administration" for administrators.
+QList<NavGroup> buildNavGroups(bool isAdmin);
+
+// The entry a location belongs to: the longest entry path equal to the location or
+// followed in it by "/" ("/" only matches itself); the first of equally long ones.
+std::optional<NavItem> activeNavItem(const QList<NavGroup> &groups, QStringView location);
+
+} // namespace kelza

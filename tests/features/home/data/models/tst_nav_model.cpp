@@ -1,0 +1,107 @@
+#include "features/home/data/models/nav_model.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace kelza;
+
+class TestNavModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bottomItems()
+    {
+        QStringList labels, paths;
+        for (const NavItem &entry : bottomNavItems()) {
+            labels << entry.label;
+            paths << entry.path;
+            QVERIFY(!entry.badge);
+        }
+        QCOMPARE(labels, QStringList({"Accueil", "Matchs", "Compét.", "Équipes", "Plus"}));
+        QCOMPARE(paths, QStringList({"/", "/matches", "/competitions", "/teams", "/more"}));
+    }
+
+    void groups_data()
+    {
+        QTest::addColumn<bool>("isAdmin");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("entries");
+        const QStringList common{"", "Matchs", "Compétitions", "Équipes", "Communauté", "Mon compte"};
+        QTest::newRow("user") << false << common << 19;
+        QTest::newRow("administrator") << true << (common + QStringList{"Administration"}) << 25;
+    }
+
+    void groups()
+    {
+        QFETCH(bool, isAdmin);
+        QFETCH(QStringList, titles);
+        QFETCH(int, entries);
+        const QList<NavGroup> groups = buildNavGroups(isAdmin);
+        QStringList actualTitles;
+        QSet<QString> paths;
+        int count = 0;
+        for (const NavGroup &group : groups) {
+            actualTitles << group.title.value_or(QString());
+            for (const NavItem &entry : group.items) {
+                paths.insert(entry.path);
+                ++count;
+                QCOMPARE(entry.badge, entry.path == "/notifications");
+            }
+        }
+        QVERIFY(!groups.first().title.has_value());
+        QCOMPARE(actualTitles, titles);
+        QCOMPARE(count, entries);
+        QCOMPARE(paths.size(), entries); // no path twice
+        QVERIFY(!paths.contains("/more"));
+    }
+
+    void activeItem_data()
+    {
+        QTest::addColumn<bool>("isAdmin");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("path"); // of the active entry; empty: none
+        QTest::addColumn<QString>("label");
+        QTest::newRow("home") << false << "/" << "/" << "Accueil";
+        QTest::newRow("team members") << false << "/teams/12/members" << "/teams" << "Équipes";
+        QTest::newRow("own team") << false << "/my-team" << "/my-team" << "Mon équipe";
+        QTest::newRow("segment boundary") << false << "/teamsx" << "" << "";
+        QTest::newRow("more") << false << "/more" << "" << "";
+        QTest::newRow("sign-in page") << false << "/login" << "" << "";
+        QTest::newRow("empty") << false << "" << "" << "";
+        QTest::newRow("admin teams") << true << "/admin/teams" << "/admin/teams" << "Équipes";
+        QTest::newRow("admin manage") << true << "/admin/manage/equipes/3" << "/admin" << "Tableau de bord";
+        QTest::newRow("admin, no administrator") << false << "/admin/teams" << "" << "";
+        QTest::newRow("groups directory") << false << "/messaging/directory" << "/messaging/directory"
+                                          << "Groupes";
+        QTest::newRow("group chat") << false << "/messaging/groups/3" << "/messaging" << "Messagerie";
+        QTest::newRow("user career") << false << "/users/7/career" << "/users" << "Joueurs & membres";
+        QTest::newRow("own career") << false << "/career" << "/career" << "Mon parcours";
+        QTest::newRow("password") << false << "/settings/password" << "/settings" << "Paramètres";
+        QTest::newRow("live console") << false << "/matches/5/live" << "/matches" << "Matchs";
+    }
+
+    void activeItem()
+    {
+        QFETCH(bool, isAdmin);
+        QFETCH(QString, location);
+        QFETCH(QString, path);
+        QFETCH(QString, label);
+        const std::optional<NavItem> active = activeNavItem(buildNavGroups(isAdmin), location);
+        QCOMPARE(active.has_value(), !path.isEmpty());
+        if (!active)
+            return;
+        QCOMPARE(active->path, path);
+        QCOMPARE(active->label, label);
+    }
+
+    void firstOfEquallyLongPathsWins()
+    {
+        const NavItem first{"A", "a", "a", "/x"};
+        const NavItem second{"B", "b", "b", "/x"};
+        QCOMPARE(activeNavItem({{std::nullopt, {first, second}}}, u"/x/1"), first);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNavModel)
+#include "tst_nav_model.moc"
