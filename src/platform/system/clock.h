@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace kelza {
+
+// The current time, injectable so that tests can set it.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+};
+
+// The system's clock (UTC).
+class SystemClock final : public Clock
+{
+public:
+    QDateTime now() const override;
+};
+
+} // namespace kelza

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "support/recorded_request.h"
+#include "support/scripted_response.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace kelza::test {
+
+// An HTTP/1.1 server on 127.0.0.1 (random port) that answers scripted routes
+// and records every request. Routes match the method and the decoded path
+// exactly (the query is ignored); an unscripted request gets 404 with
+// {"message":"No scripted route"}. Connections are kept alive.
+//
+// Note: QNetworkAccessManager resends a request by itself when the connection
+// drops before any answer, so a dropped() answer is usually seen more than once.
+class LoopbackServer final : public QObject
+{
+public:
+    // Starts listening at once; throws std::runtime_error when it cannot.
+    explicit LoopbackServer(QObject *parent = nullptr);
+    ~LoopbackServer() override;
+
+    QUrl baseUrl() const;                            // "http://127.0.0.1:<port>"
+    QUrl url(const QString &pathAndQuery) const;     // baseUrl + "/api/x?y=1"
+
+    void setRoute(const QByteArray &method, const QString &path, ScriptedResponse response);
+    // Answers in order, one per request; the last answer repeats.
+    void setRouteSequence(const QByteArray &method, const QString &path, QList<ScriptedResponse> responses);
+
+    QList<RecordedRequest> requests() const { return m_requests; }
+    QList<RecordedRequest> requestsTo(const QString &path) const;
+    void clearRequests() { m_requests.clear(); }
+    int connectionCount() const { return m_connectionCount; }
+
+    // Called for each request once recorded, before it is answered.
+    void setRequestObserver(std::function<void(const RecordedRequest &)> observer);
+
+private:
+    struct Route
+    {
+        QList<ScriptedResponse> answers;
+        qsizetype next = 0;
+    };
+    struct Connection
+    {
+        QByteArray buffer;
+        bool answering = false;
+    };
+
+    void accept();
+    void readFrom(QTcpSocket *socket);
+    ScriptedResponse answerFor(const RecordedRequest &request);
+    void answer(QTcpSocket *socket, const ScriptedResponse &response);
+
+    QTcpServer *m_server;
+    QHash<QString, Route> m_routes;
+    QHash<QTcpSocket *, Connection> m_connections;
+    QList<RecordedRequest> m_requests;
+    std::function<void(const RecordedRequest &)> m_observer;
+    int m_connectionCount = 0;
+};
+
+} // namespace kelza::test

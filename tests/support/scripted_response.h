@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
+#include <boost/json/value.hpp>
+
+#include <chrono>
+
+namespace kelza::test {
+
+// One answer of the loopback server.
+struct ScriptedResponse
+{
+    int status = 200;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    // Wall-clock wait before answering (for transfer time-outs only).
+    std::chrono::milliseconds delay{0};
+    // Close the connection without any answer.
+    bool dropConnection = false;
+
+    static ScriptedResponse json(int status, const char *body);
+    static ScriptedResponse json(int status, const QByteArray &body);
+    static ScriptedResponse json(int status, const boost::json::value &body);
+    static ScriptedResponse html(int status, const QByteArray &body);
+    static ScriptedResponse empty(int status);
+    static ScriptedResponse redirect(int status, const QByteArray &location);
+    static ScriptedResponse dropped();
+
+    ScriptedResponse withHeader(const QByteArray &name, const QByteArray &value) const;
+    ScriptedResponse withDelay(std::chrono::milliseconds wait) const;
+};
+
+} // namespace kelza::test
