@@ -1,16 +1,12 @@
 #include "platform/ui/theme_data.h"
 
+#include "platform/ui/color_math.h"
+
 #include <QFontMetricsF>
 
 namespace kelza::ui {
 
 namespace {
-
-QColor withAlpha(QColor c, int alpha)
-{
-    c.setAlpha(alpha);
-    return c;
-}
 
 void fillIfInvalid(QColor &role, const QColor &from)
 {
@@ -29,7 +25,7 @@ QFont TextStyle::font() const
 {
     QFont f;
     if (!family.isEmpty())
-        f.setFamilies({family});
+        f.setFamily(family);
     f.setPixelSize(qMax(1, qRound(size)));
     f.setWeight(static_cast<QFont::Weight>(weight));
     if (letterSpacing != 0)

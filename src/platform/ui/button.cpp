@@ -1,0 +1,123 @@
+#include "platform/ui/button.h"
+
+#include "platform/ui/color_math.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/spinner.h"
+#include "platform/ui/theme_manager.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace kelza::ui {
+
+namespace {
+
+const char *kindName(Button::Kind kind)
+{
+    switch (kind) {
+    case Button::Kind::Filled: return "filled";
+    case Button::Kind::Outlined: return "outlined";
+    case Button::Kind::Text: return "text";
+    case Button::Kind::Icon: return "icon";
+    }
+    return "";
+}
+
+}  // namespace
+
+Button::Button(Kind kind, const QString &text, QWidget *parent)
+    : QPushButton(text, parent)
+    , m_kind(kind)
+{
+    setProperty("kind", QLatin1String(kindName(kind)));
+    setCursor(Qt::PointingHandCursor);
+    setIconSize(kind == Kind::Icon ? QSize(24, 24) : QSize(18, 18));
+}
+
+Button *Button::icon(const QString &iconName, const QString &tooltip, QWidget *parent)
+{
+    auto *button = new Button(Kind::Icon, {}, parent);
+    button->setIconName(iconName);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    return button;
+}
+
+const ButtonThemeData *Button::style(const ThemeData &theme) const
+{
+    switch (m_kind) {
+    case Kind::Filled: return &theme.filledButton;
+    case Kind::Outlined: return &theme.outlinedButton;
+    case Kind::Text: return &theme.textButton;
+    case Kind::Icon: return nullptr;
+    }
+    return nullptr;
+}
+
+void Button::setIconName(const QString &name)
+{
+    if (name.isEmpty()) {
+        setIcon(QIcon());
+        return;
+    }
+    if (m_kind == Kind::Icon) {
+        setIcon(materialIcon(name, [](const ThemeData &theme, QIcon::Mode mode) {
+            return mode == QIcon::Disabled ? theme.iconButton.disabledIconColor : theme.iconButton.iconColor;
+        }));
+        return;
+    }
+    setIcon(materialIcon(name, [this](const ThemeData &theme, QIcon::Mode mode) {
+        const ButtonThemeData *b = style(theme);
+        return mode == QIcon::Disabled && !m_busy ? b->disabledForeground : b->foreground;
+    }));
+}
+
+void Button::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    setEnabled(!busy);
+    if (!m_spinner) {
+        m_spinner = new SpinnerClock(this);
+        connect(m_spinner, &SpinnerClock::tick, this, qOverload<>(&QWidget::update));
+    }
+    m_spinner->setRunning(busy);
+    update();
+}
+
+void Button::paintEvent(QPaintEvent *event)
+{
+    const ThemeData &theme = currentTheme();
+    const ButtonThemeData *b = style(theme);
+    if (!m_busy) {
+        QPushButton::paintEvent(event);
+    } else {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        option.icon = QIcon();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const int side = m_kind == Kind::Icon ? 20 : 18;
+        QRectF spot(0, 0, side, side);
+        spot.moveCenter(QRectF(rect()).center());
+        const QColor color = b ? b->foreground : theme.iconButton.iconColor;
+        paintSpinner(painter, spot, color, m_spinner->angle());
+    }
+    // The outline is painted here: the style sheet only knows whole-pixel borders.
+    if (b && b->border.visible()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal w = b->border.width;
+        const QRectF box = QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2);
+        const qreal radius = qMin(b->radius, box.height() / 2);
+        painter.setPen(QPen(isEnabled() || m_busy ? b->border.color : withAlpha(b->border.color, 31), w));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box, radius, radius);
+    }
+}
+
+}  // namespace kelza::ui

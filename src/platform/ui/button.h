@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace kelza::ui {
+
+class SpinnerClock;
+struct ThemeData;
+struct ButtonThemeData;
+
+// A themed push button: filled, outlined, text or icon-only. While busy it is disabled
+// and shows a small spinner in place of its label.
+class Button : public QPushButton {
+    Q_OBJECT
+
+public:
+    enum class Kind { Filled, Outlined, Text, Icon };
+
+    explicit Button(Kind kind, const QString &text = {}, QWidget *parent = nullptr);
+    // An icon button showing the named glyph, with `tooltip` as its accessible name.
+    static Button *icon(const QString &iconName, const QString &tooltip, QWidget *parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    // A glyph before the label (or the whole face of an icon button).
+    void setIconName(const QString &name);
+
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const ButtonThemeData *style(const ThemeData &theme) const;
+
+    Kind m_kind;
+    bool m_busy = false;
+    SpinnerClock *m_spinner = nullptr;
+};
+
+}  // namespace kelza::ui

@@ -1,0 +1,26 @@
+#include "platform/ui/color_math.h"
+
+namespace kelza::ui {
+
+QColor withAlpha(QColor color, int alpha)
+{
+    color.setAlpha(alpha);
+    return color;
+}
+
+QColor blend(const QColor &base, const QColor &overlay)
+{
+    const qreal a = overlay.alphaF();
+    auto mix = [a](qreal under, qreal over) { return under * (1 - a) + over * a; };
+    return QColor::fromRgbF(float(mix(base.redF(), overlay.redF())), float(mix(base.greenF(), overlay.greenF())),
+                            float(mix(base.blueF(), overlay.blueF())), base.alphaF());
+}
+
+QColor lerpColor(const QColor &from, const QColor &to, qreal t)
+{
+    auto mix = [t](float a, float b) { return float(a + (b - a) * t); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+}
+
+}  // namespace kelza::ui

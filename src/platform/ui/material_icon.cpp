@@ -1,0 +1,112 @@
+#include "platform/ui/material_icon.h"
+
+#include "platform/ui/theme_manager.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+
+namespace kelza::ui {
+
+namespace {
+
+class GlyphIconEngine : public QIconEngine {
+public:
+    GlyphIconEngine(QString name, IconColor color)
+        : m_name(std::move(name))
+        , m_color(std::move(color))
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        paintMaterialIcon(*painter, rect, m_name, m_color(currentTheme(), mode));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap(size * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new GlyphIconEngine(m_name, m_color); }
+    QString iconName() override { return m_name; }
+
+private:
+    QString m_name;
+    IconColor m_color;
+};
+
+}  // namespace
+
+QFont materialIconFont(int pixelSize)
+{
+    QFont font(kMaterialIconsFamily);
+    font.setPixelSize(qMax(1, pixelSize));
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+void paintMaterialIcon(QPainter &painter, const QRectF &rect, const QString &name, const QColor &color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(materialIconFont(qFloor(qMin(rect.width(), rect.height()))));
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignCenter, name);
+    painter.restore();
+}
+
+QIcon materialIcon(const QString &name, IconColor color)
+{
+    return QIcon(new GlyphIconEngine(name, std::move(color)));
+}
+
+QIcon materialIcon(const QString &name, const QColor &color)
+{
+    return materialIcon(name, [color](const ThemeData &, QIcon::Mode) { return color; });
+}
+
+GlyphIcon::GlyphIcon(const QString &name, int size, IconColor color, QWidget *parent)
+    : QWidget(parent)
+    , m_name(name)
+    , m_size(size)
+    , m_color(std::move(color))
+{
+    setFixedSize(size, size);
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, qOverload<>(&QWidget::update));
+}
+
+void GlyphIcon::setName(const QString &name)
+{
+    m_name = name;
+    update();
+}
+
+void GlyphIcon::setColor(IconColor color)
+{
+    m_color = std::move(color);
+    update();
+}
+
+QSize GlyphIcon::sizeHint() const
+{
+    return {m_size, m_size};
+}
+
+void GlyphIcon::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintMaterialIcon(painter, rect(), m_name, m_color(currentTheme(), isEnabled() ? QIcon::Normal : QIcon::Disabled));
+}
+
+}  // namespace kelza::ui

@@ -1,0 +1,85 @@
+#include "platform/ui/theme_manager.h"
+
+#include "platform/ui/style_sheet.h"
+#include "platform/ui/theme_palette.h"
+#include "platform/ui/theme_transition.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPointer>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace kelza::ui {
+
+namespace {
+
+QPointer<ThemeManager> g_instance;
+
+ThemeData themeFromPalette(const QPalette &p)
+{
+    ColorScheme s;
+    s.brightness = p.color(QPalette::Window).lightness() < 128 ? Brightness::Dark : Brightness::Light;
+    s.primary = p.color(QPalette::Highlight);
+    s.onPrimary = p.color(QPalette::HighlightedText);
+    s.secondary = p.color(QPalette::Highlight);
+    s.onSecondary = p.color(QPalette::HighlightedText);
+    s.error = p.color(QPalette::Highlight);
+    s.onError = p.color(QPalette::HighlightedText);
+    s.surface = p.color(QPalette::Base);
+    s.onSurface = p.color(QPalette::Text);
+    s.background = p.color(QPalette::Window);
+    s.onBackground = p.color(QPalette::WindowText);
+    TextStyle base;
+    base.family = QApplication::font().family();
+    base.color = s.onSurface;
+    TextTheme text;
+    for (TextStyle *style : {&text.displayLarge, &text.displayMedium, &text.displaySmall, &text.headlineLarge,
+                             &text.headlineMedium, &text.headlineSmall, &text.titleLarge, &text.titleMedium,
+                             &text.titleSmall, &text.bodyLarge, &text.bodyMedium, &text.bodySmall,
+                             &text.labelLarge, &text.labelMedium, &text.labelSmall})
+        *style = base;
+    return ThemeData::fromScheme(s, text);
+}
+
+}  // namespace
+
+ThemeManager::ThemeManager(QObject *parent)
+    : QObject(parent)
+    , m_theme(themeFromPalette(QApplication::palette()))
+{
+}
+
+ThemeManager &ThemeManager::instance()
+{
+    if (!g_instance)
+        g_instance = new ThemeManager(qApp);
+    return *g_instance;
+}
+
+void ThemeManager::setTheme(const ThemeData &theme, Transition transition)
+{
+    if (transition == Transition::Animated) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && !window->isMinimized() && window->windowType() != Qt::ToolTip
+                && window->windowType() != Qt::Popup)
+                ThemeTransition::start(window, kTransitionMs);
+        }
+    }
+    m_theme = theme;
+    apply();
+    Q_EMIT themeChanged();
+}
+
+void ThemeManager::apply()
+{
+    if (!m_styleSet) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        m_styleSet = true;
+    }
+    QApplication::setPalette(buildPalette(m_theme));
+    QApplication::setFont(m_theme.textTheme.bodyMedium.font());
+    qApp->setStyleSheet(buildStyleSheet(m_theme));
+}
+
+}  // namespace kelza::ui

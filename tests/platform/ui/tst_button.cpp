@@ -1,0 +1,118 @@
+#include "kit_theme_fixture.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/color_math.h"
+#include "platform/ui/material_icon.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace kelza::ui;
+
+namespace {
+
+// Whether two colours differ by at most `tolerance` on every channel.
+bool near(const QColor &a, const QColor &b, int tolerance = 3)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+           && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+QColor centreColumnPixel(const QImage &image)
+{
+    // Between the label and the rounded corners: left edge area, vertically centred.
+    return image.pixelColor(6, image.height() / 2);
+}
+
+int inkPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 128;
+    return count;
+}
+
+}  // namespace
+
+class TestButton : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        testing::useFixtureTheme();
+    }
+
+    void filledButtonBackground_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QColor>("expected");
+        const ThemeData theme = testing::fixtureTheme();
+        QTest::newRow("enabled") << true << QColor(0x16A34A);
+        // The disabled fill is the primary at alpha 110 over the page, a pale green, not grey.
+        QTest::newRow("disabled") << false << blend(theme.scaffoldBackground, theme.filledButton.disabledBackground);
+    }
+
+    void filledButtonBackground()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(QColor, expected);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        auto *button = new Button(Button::Kind::Filled, QStringLiteral("Enregistrer"), &page);
+        button->setEnabled(enabled);
+        button->adjustSize();
+        page.resize(button->size());
+        const QColor actual = centreColumnPixel(page.grab().toImage());
+        QVERIFY2(near(actual, expected), qPrintable(actual.name() + QStringLiteral(" != ") + expected.name()));
+        QVERIFY(actual.green() > actual.red() + 40);
+    }
+
+    void busyDisablesAndDropsTheLabel()
+    {
+        Button button(Button::Kind::Filled, QStringLiteral("Enregistrer"));
+        button.adjustSize();
+        const QSize idleSize = button.size();
+        button.setBusy(true);
+        QVERIFY(button.isBusy());
+        QVERIFY(!button.isEnabled());
+        QCOMPARE(button.sizeHint(), idleSize);
+        int clicks = 0;
+        connect(&button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicks, 0);
+
+        // Busy shows a white spinner and no label: far fewer white pixels than the label.
+        auto whitePixels = [](const QImage &image) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += near(image.pixelColor(x, y), Qt::white, 40);
+            return count;
+        };
+        const int busyWhite = whitePixels(button.grab().toImage());
+        button.setBusy(false);
+        QVERIFY(button.isEnabled());
+        const int idleWhite = whitePixels(button.grab().toImage());
+        QVERIFY2(busyWhite > 0 && busyWhite < idleWhite, qPrintable(QStringLiteral("%1 %2").arg(busyWhite).arg(idleWhite)));
+    }
+
+    void iconNamesDrawTheirGlyphs()
+    {
+        const QImage search = materialIcon(QStringLiteral("search"), Qt::black).pixmap(48, 48).toImage();
+        const QImage home = materialIcon(QStringLiteral("home"), Qt::black).pixmap(48, 48).toImage();
+        QVERIFY(inkPixels(search) > 50);
+        QVERIFY(inkPixels(home) > 50);
+        QVERIFY(search != home);
+        // A ligature is one glyph: the name is not drawn as letters across the width.
+        QVERIFY(inkPixels(search) < 48 * 48 / 2);
+    }
+};
+
+QTEST_MAIN(TestButton)
+#include "tst_button.moc"

@@ -1,0 +1,70 @@
+#include "kit_theme_fixture.h"
+
+#include "platform/ui/style_sheet.h"
+#include "platform/ui/theme_transition.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kelza::ui;
+
+class TestThemeManager : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void appliesPaletteSheetAndFont()
+    {
+        QSignalSpy changed(&ThemeManager::instance(), &ThemeManager::themeChanged);
+        const ThemeData theme = testing::fixtureTheme();
+        ThemeManager::instance().setTheme(theme, ThemeManager::Transition::Immediate);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(ThemeManager::instance().theme(), theme);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0xF6F7F9));
+        QCOMPARE(QApplication::palette().color(QPalette::Highlight), QColor(0x16A34A));
+        QCOMPARE(qApp->styleSheet(), buildStyleSheet(theme));
+        QCOMPARE(QApplication::font().family(), QStringLiteral("Inter"));
+    }
+
+    void textStyleRulesFollowTheTextTheme()
+    {
+        const QString sheet = buildStyleSheet(testing::fixtureTheme());
+        QVERIFY(sheet.contains(QStringLiteral("*[textStyle=\"titleLarge\"] { font-family: \"Manrope\"; font-size: "
+                                              "22px; font-weight: 700; color: rgba(11, 37, 64, 255); }")));
+    }
+
+    // Switching re-themes the open page in place: the same widgets, new colours, and a
+    // fading picture of the old look over the window while the switch animates.
+    void switchRethemesOpenPagesInPlace()
+    {
+        testing::useFixtureTheme(Brightness::Light);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *label = new QLabel(QStringLiteral("Bonjour"));
+        label->setProperty("textStyle", "bodyLarge");
+        layout->addWidget(label);
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QColor lightText = label->palette().color(QPalette::WindowText);
+
+        ThemeManager::instance().setTheme(testing::fixtureTheme(Brightness::Dark));
+        QCOMPARE(window.findChildren<QLabel *>().value(0), label);
+        QCOMPARE(window.findChildren<ThemeTransition *>().size(), 1);
+        QCOMPARE(window.palette().color(QPalette::Window), QColor(0x05142A));
+        window.findChild<ThemeTransition *>()->hide();
+        QCOMPARE(window.grab().toImage().pixelColor(2, 2), QColor(0x05142A));
+        label->ensurePolished();
+        QVERIFY(label->palette().color(QPalette::WindowText) != lightText);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+    }
+};
+
+QTEST_MAIN(TestThemeManager)
+#include "tst_theme_manager.moc"
