@@ -1,9 +1,11 @@
-# kelza_add_test(<name> LABEL <unit|db|net|ui|e2e> SOURCES <files...> [LIBS <targets...>])
+# kelza_add_test(<name> LABEL <unit|db|net|ui|e2e> SOURCES <files...> [LIBS <targets...>] [PRIVATE_BUS])
 #
 # One Qt Test executable per unit, registered with CTest under its label. Tests run
 # offscreen, in Qt's test mode for standard paths, with a private runtime directory.
+# PRIVATE_BUS runs the test on a session bus of its own (dbus-run-session) where no
+# service is activatable: only what the test puts on the bus answers.
 function(kelza_add_test name)
-    cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "PRIVATE_BUS" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_LABEL)
         message(FATAL_ERROR "kelza_add_test(${name}): LABEL is required")
     endif()
@@ -12,7 +14,12 @@ function(kelza_add_test name)
     # QTEST_MAIN would otherwise bake the absolute build path into every test,
     # which defeats ccache across fresh clones.
     set_target_properties(${name} PROPERTIES QT_TESTCASE_BUILDDIR ".")
-    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_PRIVATE_BUS)
+        add_test(NAME ${name} COMMAND dbus-run-session
+            --config-file=${PROJECT_SOURCE_DIR}/cmake/private-session-bus.conf -- $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()

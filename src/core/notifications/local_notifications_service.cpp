@@ -1,0 +1,36 @@
+#include "core/notifications/local_notifications_service.h"
+
+namespace kelza {
+
+const QString LocalNotificationsService::applicationName = QStringLiteral("KELZA");
+const QString LocalNotificationsService::applicationIdentity = QStringLiteral("Var.Ozavovir.Aruduzaz");
+const QString LocalNotificationsService::activatorGuid = QStringLiteral("0934dea0-ef09-4ae1-a2b1-78ed429eafbd");
+
+LocalNotificationsService &LocalNotificationsService::instance()
+{
+    static LocalNotificationsService service(createNotificationPlatform());
+    return service;
+}
+
+LocalNotificationsService::LocalNotificationsService(std::unique_ptr<NotificationPlatform> plugin)
+    : m_plugin(std::move(plugin))
+{
+}
+
+QCoro::Task<> LocalNotificationsService::initialize()
+{
+    if (m_initialized)
+        co_return;
+    // Set before the first wait: a second call made meanwhile returns at once.
+    m_initialized = true;
+    co_await m_plugin->initialize({applicationName, applicationIdentity, activatorGuid});
+}
+
+QCoro::Task<> LocalNotificationsService::show(qint64 id, QString title, QString body)
+{
+    if (!m_initialized)
+        co_return;
+    co_await m_plugin->show(id, std::move(title), std::move(body));
+}
+
+}  // namespace kelza

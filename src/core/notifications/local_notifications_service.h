@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/notifications/notification_platform.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+
+namespace kelza {
+
+// Shows desktop notifications (toasts) for new notifications and private messages.
+// Used on the UI thread only.
+class LocalNotificationsService {
+public:
+    static const QString applicationName;
+    static const QString applicationIdentity;
+    // Fixed once for the application; never changes between runs.
+    static const QString activatorGuid;
+
+    // The single instance of the run, created on first use over createNotificationPlatform().
+    static LocalNotificationsService &instance();
+
+    explicit LocalNotificationsService(std::unique_ptr<NotificationPlatform> plugin);
+
+    // Initialises the platform service once. Its error reaches the caller; the service
+    // counts as initialised all the same, so later show() calls still reach the platform.
+    QCoro::Task<> initialize();
+
+    // Shows a notification when the service is initialised; does nothing otherwise.
+    // An error of the platform service reaches the caller.
+    QCoro::Task<> show(qint64 id, QString title, QString body);
+
+    bool isInitialized() const { return m_initialized; }
+
+private:
+    std::unique_ptr<NotificationPlatform> m_plugin;
+    bool m_initialized = false;
+};
+
+}  // namespace kelza

@@ -1,0 +1,52 @@
+#include "core/notifications/notification_platform.h"
+
+#include "core/notifications/dbus_notification_platform.h"
+
+#include <QDBusConnection>
+
+namespace kelza {
+
+namespace {
+
+NotificationPlatformFactory &fallbackFactory()
+{
+    static NotificationPlatformFactory factory;
+    return factory;
+}
+
+// Stands in where the desktop offers no notification service at all.
+class UnavailableNotificationPlatform final : public NotificationPlatform {
+public:
+    QCoro::Task<> initialize(NotificationSettings) override { throw unavailable(); co_return; }
+    QCoro::Task<> show(qint64, QString, QString) override { throw unavailable(); co_return; }
+
+private:
+    static NotificationError unavailable()
+    {
+        return NotificationError(QStringLiteral("no desktop notification service"));
+    }
+};
+
+}  // namespace
+
+NotificationError::NotificationError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+void setFallbackNotificationPlatform(NotificationPlatformFactory factory)
+{
+    fallbackFactory() = std::move(factory);
+}
+
+std::unique_ptr<NotificationPlatform> createNotificationPlatform()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        return std::make_unique<DBusNotificationPlatform>(bus);
+    if (fallbackFactory())
+        return fallbackFactory()();
+    return std::make_unique<UnavailableNotificationPlatform>();
+}
+
+}  // namespace kelza

@@ -1,0 +1,50 @@
+#include "platform/system/appearance_monitor.h"
+
+#include "platform/system/appearance_monitor_portal.h"
+#include "platform/system/appearance_monitor_windows.h"
+
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace kelza {
+
+namespace {
+
+// Where the system has no way to tell its appearance: the palette it started with.
+class FixedAppearanceMonitor final : public AppearanceMonitor {
+public:
+    explicit FixedAppearanceMonitor(Appearance appearance)
+        : m_appearance(appearance)
+    {
+    }
+
+    Appearance appearance() const override { return m_appearance; }
+
+private:
+    Appearance m_appearance;
+};
+
+}  // namespace
+
+Appearance paletteAppearance(const QPalette &palette)
+{
+    const int window = palette.color(QPalette::Window).lightness();
+    const int text = palette.color(QPalette::WindowText).lightness();
+    return window < text ? Appearance::Dark : Appearance::Light;
+}
+
+std::unique_ptr<AppearanceMonitor> createSystemAppearanceMonitor()
+{
+    const Appearance fallback = paletteAppearance(QGuiApplication::palette());
+#ifdef Q_OS_WIN
+    return std::make_unique<WindowsAppearanceMonitor>(fallback);
+#else
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        return std::make_unique<PortalAppearanceMonitor>(bus, fallback);
+    return std::make_unique<FixedAppearanceMonitor>(fallback);
+#endif
+}
+
+}  // namespace kelza
