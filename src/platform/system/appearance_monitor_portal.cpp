@@ -22,7 +22,7 @@ constexpr uint preferLight = 2;
 // Read() wraps the value in one more variant than the signal does.
 QVariant unwrapped(QVariant value)
 {
-    while (value.canView<QDBusVariant>())
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
     return value;
 }
