@@ -1,10 +1,26 @@
+#include "app/app.h"
+#include "app/startup.h"
+#include "core/notifications/local_notifications_service.h"
+#include "platform/system/appearance_monitor.h"
+
 #include <QApplication>
-#include <QLabel>
+
+using namespace kelza;
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("KELZA"));
-    label.show();
-    return app.exec();
+    // 1. The toolkit, so that platform services can be called before the first frame.
+    QApplication application(argc, argv);
+    startup::prepareToolkit();
+
+    // 2. Date-formatting data: Qt carries every locale's data (French included), nothing to load.
+
+    // 3. Desktop notifications; without them the application still runs.
+    QCoro::waitFor(startup::initializeNotifications(LocalNotificationsService::instance()));
+
+    // 4. The application. The appearance is read before the theme replaces the palette.
+    const auto appearance = createSystemAppearanceMonitor();
+    App root(*appearance);
+    root.show();
+    return application.exec();
 }

@@ -1,0 +1,34 @@
+#include "app/app.h"
+
+#include "core/constants/app_theme.h"
+#include "platform/ui/theme_manager.h"
+
+namespace kelza {
+
+namespace {
+
+constexpr QSize initialSize{1280, 800};
+
+void applyTheme(Appearance appearance, ui::ThemeManager::Transition transition)
+{
+    ui::ThemeManager::instance().setTheme(
+        appearance == Appearance::Dark ? AppTheme::darkTheme() : AppTheme::lightTheme(), transition);
+}
+
+}  // namespace
+
+App::App(AppearanceMonitor &appearance, QWidget *parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("KELZA"));
+    resize(initialSize);
+    applyTheme(appearance.appearance(), ui::ThemeManager::Transition::Immediate);
+    connect(&appearance, &AppearanceMonitor::appearanceChanged, this,
+            [](Appearance changed) { applyTheme(changed, ui::ThemeManager::Transition::Animated); });
+
+    auto *page = new QWidget(this);
+    page->setAutoFillBackground(true);
+    setCentralWidget(page);
+}
+
+}  // namespace kelza

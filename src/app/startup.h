@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+namespace kelza {
+
+class LocalNotificationsService;
+
+namespace startup {
+
+// Prepares the toolkit before anything else runs: the application's identity, its
+// fonts, the language of the toolkit's own texts, and the tray icon as the desktop
+// notification service where there is no session bus.
+void prepareToolkit();
+
+// Initialises the desktop notifications. When the desktop refuses, the application
+// goes on without them; returns whether they are available.
+QCoro::Task<bool> initializeNotifications(LocalNotificationsService &service);
+
+}  // namespace startup
+}  // namespace kelza
