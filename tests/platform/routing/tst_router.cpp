@@ -1,0 +1,312 @@
+#include "platform/routing/listenable.h"
+#include "platform/routing/not_found_page.h"
+#include "platform/routing/router.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kelza;
+
+namespace {
+
+struct Outcome
+{
+    bool done = false;
+    std::any value;
+};
+
+QCoro::Task<> collect(QCoro::Task<std::any> task, std::shared_ptr<Outcome> outcome)
+{
+    outcome->value = co_await std::move(task);
+    outcome->done = true;
+}
+
+std::shared_ptr<Outcome> track(QCoro::Task<std::any> task)
+{
+    auto outcome = std::make_shared<Outcome>();
+    collect(std::move(task), outcome);
+    return outcome;
+}
+
+QLabel *page(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName("page");
+    return label;
+}
+
+class RefreshSource : public Listenable
+{
+public:
+    using Listenable::notifyListeners;
+};
+
+// The frame of the shell: counts how often it is built and remembers the last location.
+struct FrameLog
+{
+    int built = 0;
+    QString location;
+    QPointer<QWidget> frame;
+};
+
+} // namespace
+
+class TestRouter : public QObject
+{
+    Q_OBJECT
+
+private:
+    bool m_signedOut = false;
+    RefreshSource m_refresh;
+    FrameLog m_frames;
+    std::unique_ptr<Router> m_router;
+
+    RouterConfig config()
+    {
+        ShellRoute shell;
+        shell.builder = [this](const RouterState &, QWidget *navigator) {
+            auto *frame = new QWidget;
+            frame->setObjectName("frame");
+            (new QVBoxLayout(frame))->addWidget(navigator);
+            ++m_frames.built;
+            m_frames.frame = frame;
+            return frame;
+        };
+        shell.update = [this](QWidget *, const RouterState &state) { m_frames.location = state.location; };
+        shell.routes = {
+            Route{"/", [](const RouterState &) { return page("home"); }, {}},
+            Route{"/teams", [](const RouterState &) { return page("teams"); }, {}},
+            Route{"/teams/create", [](const RouterState &) { return page("create team"); }, {}},
+            Route{"/teams/:id",
+                  [](const RouterState &s) { return page("team " + QString::number(s.intParameter("id"))); },
+                  {}},
+            Route{"/echo",
+                  [](const RouterState &s) {
+                      const int *number = s.extraAs<int>();
+                      return page(number ? QString("int %1").arg(*number) : QString("none"));
+                  },
+                  {}},
+            Route{"/old", {}, [](const RouterState &) { return std::optional<QString>("/teams"); }},
+        };
+        RouterConfig config;
+        config.routes = {
+            Route{"/login", [](const RouterState &) { return page("login"); }, {}},
+            Route{"/loop", {}, [](const RouterState &) { return std::optional<QString>("/loop2"); }},
+            Route{"/loop2", {}, [](const RouterState &) { return std::optional<QString>("/loop"); }},
+            shell,
+        };
+        config.redirect = [this](const RouterState &state) -> std::optional<QString> {
+            if (m_signedOut && state.path != "/login")
+                return QStringLiteral("/login");
+            return std::nullopt;
+        };
+        config.refreshListenable = &m_refresh;
+        return config;
+    }
+
+    // The text of the page the user sees.
+    QString shown() const
+    {
+        QWidget *view = m_router->view();
+        for (QLabel *label : view->findChildren<QLabel *>()) {
+            if (label->isVisibleTo(view) && (label->objectName() == "page" || label->objectName() == "errorText"))
+                return label->text();
+        }
+        return {};
+    }
+
+    void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_signedOut = false;
+        m_frames = {};
+        m_router = std::make_unique<Router>(config());
+    }
+
+    void cleanup()
+    {
+        m_router.reset();
+        flushDeletions();
+    }
+
+    void startsAtTheInitialLocation()
+    {
+        QCOMPARE(m_router->location(), QString("/"));
+        QCOMPARE(shown(), QString("home"));
+        QCOMPARE(m_frames.built, 1);
+        QCOMPARE(m_frames.location, QString("/"));
+        QVERIFY(!m_router->canPop());
+        QVERIFY(!m_router->pop(1));
+    }
+
+    void matchesInDeclarationOrder_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("literal before parameter") << "/teams/create" << "create team";
+        QTest::newRow("integer parameter") << "/teams/12" << "team 12";
+        QTest::newRow("query string") << "/teams/12?tab=2" << "team 12";
+        QTest::newRow("route redirect") << "/old" << "teams";
+        QTest::newRow("no integer") << "/teams/abc" << "no routes for location: /teams/abc";
+        QTest::newRow("no route") << "/nowhere?x=1" << "no routes for location: /nowhere?x=1";
+        QTest::newRow("redirect loop") << "/loop" << "too many redirects for location: /loop";
+    }
+
+    void matchesInDeclarationOrder()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, page);
+        m_router->go(location);
+        QCOMPARE(shown(), page);
+    }
+
+    void notFoundPageGoesHome()
+    {
+        m_router->go("/nowhere");
+        QCOMPARE(m_router->location(), QString("/nowhere"));
+        auto *notFound = m_router->view()->findChild<NotFoundPage *>();
+        QVERIFY(notFound);
+        QVERIFY(notFound->findChild<QLabel *>("appBarTitle"));
+        QCOMPARE(notFound->findChild<QLabel *>("appBarTitle")->text(), QString("Page Not Found"));
+        QPointer<QWidget> oldFrame = m_frames.frame;
+        flushDeletions();
+        QVERIFY(!oldFrame); // the not-found page stands outside the shell
+
+        QTest::mouseClick(notFound->findChild<QPushButton *>(), Qt::LeftButton);
+        QCOMPARE(m_router->location(), QString("/"));
+        QCOMPARE(shown(), QString("home"));
+    }
+
+    void refreshRunsTheRedirectAgain()
+    {
+        m_router->go("/teams");
+        m_router->push("/teams/3");
+        QPointer<QWidget> frame = m_frames.frame;
+
+        m_signedOut = true;
+        m_refresh.notifyListeners();
+        QCOMPARE(m_router->location(), QString("/login"));
+        QCOMPARE(shown(), QString("login"));
+        flushDeletions();
+        QVERIFY(!frame);
+
+        m_router->go("/teams");
+        QCOMPARE(m_router->location(), QString("/login"));
+
+        m_signedOut = false;
+        m_refresh.notifyListeners(); // nothing to redirect: stays
+        QCOMPARE(m_router->location(), QString("/login"));
+    }
+
+    void pushResolvesWithThePoppedValue()
+    {
+        m_router->go("/teams");
+        const auto outcome = track(m_router->push("/teams/5"));
+        QCOMPARE(m_router->location(), QString("/teams/5"));
+        QCOMPARE(shown(), QString("team 5"));
+        QCOMPARE(m_frames.built, 1);
+        QCOMPARE(m_frames.location, QString("/teams/5"));
+        QVERIFY(m_router->canPop());
+        QVERIFY(!outcome->done);
+
+        QVERIFY(m_router->pop(42));
+        QVERIFY(outcome->done);
+        QCOMPARE(std::any_cast<int>(outcome->value), 42);
+        QCOMPARE(m_router->location(), QString("/teams"));
+        QCOMPARE(shown(), QString("teams"));
+        QCOMPARE(m_frames.location, QString("/teams"));
+        QVERIFY(!m_router->canPop());
+    }
+
+    void passedObjectReachesTheBuilder()
+    {
+        m_router->push("/echo", 12);
+        QCOMPARE(shown(), QString("int 12"));
+        m_router->push("/echo", QString("12"));
+        QCOMPARE(shown(), QString("none"));
+        m_router->push("/echo");
+        QCOMPARE(shown(), QString("none"));
+    }
+
+    void goTearsDownPushedPages()
+    {
+        m_router->go("/teams");
+        const auto routed = track(m_router->push("/teams/5"));
+        QPointer<QWidget> pathless = page("pathless");
+        const auto direct = track(m_router->pushPage(pathless));
+        QCOMPARE(shown(), QString("pathless"));
+        QCOMPARE(m_router->location(), QString("/teams/5"));
+
+        m_router->go("/");
+        QVERIFY(routed->done);
+        QVERIFY(!routed->value.has_value());
+        QVERIFY(direct->done);
+        QVERIFY(!direct->value.has_value());
+        QCOMPARE(shown(), QString("home"));
+        flushDeletions();
+        QVERIFY(!pathless);
+        QCOMPARE(m_frames.built, 1); // the shell survives going between its pages
+    }
+
+    void goToTheSamePathKeepsItsPage()
+    {
+        m_router->go("/teams");
+        flushDeletions();
+        QPointer<QWidget> list = m_router->view()->findChild<QLabel *>("page");
+        QCOMPARE(list->property("text").toString(), QString("teams"));
+        m_router->push("/teams/5");
+        m_router->go("/teams");
+        flushDeletions();
+        QVERIFY(list);
+        QCOMPARE(shown(), QString("teams"));
+    }
+
+    void replaceTakesOverTheResult()
+    {
+        m_router->go("/teams");
+        const auto outcome = track(m_router->push("/teams/5"));
+        m_router->replace("/teams/6");
+        QVERIFY(!outcome->done);
+        QCOMPARE(m_router->location(), QString("/teams/6"));
+        QCOMPARE(shown(), QString("team 6"));
+        m_router->pop(QString("saved"));
+        QCOMPARE(std::any_cast<QString>(outcome->value), QString("saved"));
+        QCOMPARE(shown(), QString("teams"));
+    }
+
+    void pushOfNowhereShowsNotFound()
+    {
+        const auto outcome = track(m_router->push("/nowhere"));
+        QVERIFY(outcome->done);
+        QVERIFY(!outcome->value.has_value());
+        QCOMPARE(shown(), QString("no routes for location: /nowhere"));
+    }
+
+    void pushOutsideTheShellStacksOverIt()
+    {
+        const auto outcome = track(m_router->push("/login"));
+        QCOMPARE(shown(), QString("login"));
+        QVERIFY(m_frames.frame);
+        m_router->pop();
+        QVERIFY(outcome->done);
+        QCOMPARE(shown(), QString("home"));
+        QCOMPARE(m_frames.built, 1);
+    }
+
+    void destroyingTheRouterEndsWaitingPushes()
+    {
+        const auto outcome = track(m_router->push("/teams/1"));
+        m_router.reset();
+        QVERIFY(outcome->done);
+        QVERIFY(!outcome->value.has_value());
+    }
+};
+
+QTEST_MAIN(TestRouter)
+#include "tst_router.moc"
