@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/providers/async_value.h"
+#include "platform/providers/provider_element.h"
+#include "platform/providers/ref.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+namespace kelza {
+
+// The entry of a FutureProvider<T>: runs the task of its create function and holds its outcome.
+// Building again keeps the previous data while the new task runs; the outcome of a task whose
+// build was replaced, or whose entry was disposed, is dropped.
+template <typename T>
+class FutureElement final : public ProviderElement<AsyncValue<T>> {
+public:
+    using Create = std::function<QCoro::Task<T>(Ref &)>;
+
+    FutureElement(ProviderContainer &container, ProviderKey key, bool autoDispose, Create create)
+        : ProviderElement<AsyncValue<T>>(container, std::move(key), autoDispose)
+        , create_(std::move(create))
+    {
+    }
+
+protected:
+    void build(const std::shared_ptr<Ref> &ref) override
+    {
+        const auto &previous = this->currentState();
+        this->setState(previous ? previous->asReloading() : AsyncValue<T>::loading());
+        QCoro::Task<T> task;
+        try {
+            task = create_(*ref);
+        } catch (...) {
+            this->setState(AsyncValue<T>::error(std::current_exception()));
+            return;
+        }
+        auto self = std::static_pointer_cast<FutureElement>(this->shared_from_this());
+        deliver(std::move(task), ref, self, this->generation());
+    }
+
+private:
+    // Detached: catches everything itself. `ref` keeps the Ref the task may still use alive.
+    static QCoro::Task<> deliver(QCoro::Task<T> task, std::shared_ptr<Ref> ref,
+                                 std::weak_ptr<FutureElement> weakSelf, quint64 generation)
+    {
+        AsyncValue<T> outcome;
+        try {
+            outcome = AsyncValue<T>::data(co_await task);
+        } catch (...) {
+            outcome = AsyncValue<T>::error(std::current_exception());
+        }
+        ref.reset();
+        const auto self = weakSelf.lock();
+        if (self && self->isCurrent(generation))
+            self->setState(std::move(outcome));
+    }
+
+    Create create_;
+};
+
+} // namespace kelza

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "platform/providers/provider_element.h"
+#include "platform/providers/provider_key.h"
+#include "platform/providers/provider_subscription.h"
+#include "platform/providers/ref.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace kelza {
+
+// Holds the entries of every provider read in it: one container per run of the application, one
+// per test. Everything happens on the thread that owns the container (the UI thread).
+//
+//   ProviderContainer container;
+//   container.overrideWith(apiClientProvider, fakeClient);      // tests: before the first read
+//   auto client = container.read(apiClientProvider);
+//   auto sub = container.listen(teamProvider(12), [](const AsyncValue<Team> &team) { ... });
+//   container.invalidate(teamProvider(12));                       // refetch, or drop if unlistened
+//
+// Destroying the container disposes every entry in reverse creation order. An entry counts as
+// created when its first build returns, so what a provider watched while building was created
+// before it and is disposed after it.
+class ProviderContainer {
+public:
+    ProviderContainer();
+    ~ProviderContainer();
+    ProviderContainer(const ProviderContainer &) = delete;
+    ProviderContainer &operator=(const ProviderContainer &) = delete;
+
+    // The provider's current value, building it first when needed. Reading an auto-dispose
+    // provider without listening to it keeps it only until the next event-loop turn.
+    template <typename P>
+    auto read(const P &provider)
+    {
+        return P::valueOf(*obtain(provider));
+    }
+
+    // Calls onChange(state) after every change of the provider's state (not for the current one:
+    // read it from the handle). See ProviderSubscription.
+    template <typename P, typename OnChange>
+    ProviderSubscription<typename P::State> listen(const P &provider, OnChange onChange)
+    {
+        return listenWith(nullptr, provider, std::move(onChange));
+    }
+
+    // The same, for a QObject (a widget): the listening also ends when `context` is destroyed, and
+    // onChange is never called after that.
+    template <typename P, typename OnChange>
+    ProviderSubscription<typename P::State> listen(QObject *context, const P &provider, OnChange onChange)
+    {
+        return listenWith(context, provider, std::move(onChange));
+    }
+
+    // A listened entry builds again (a future or stream provider keeping its data meanwhile) at the
+    // next event-loop turn or read; an entry nobody listens to is dropped. Given a family, every
+    // member of it.
+    template <typename P>
+    void invalidate(const P &provider)
+    {
+        if constexpr (requires { typename P::FamilyCreate; }) {
+            for (const auto &element : membersOf(&provider))
+                invalidateElement(*element);
+        } else if (const auto element = find(provider.key())) {
+            invalidateElement(*element);
+        }
+    }
+
+    // Whether the provider currently has an entry.
+    template <typename P>
+    bool contains(const P &provider) const
+    {
+        if constexpr (requires { typename P::FamilyCreate; })
+            return !membersOf(&provider).empty();
+        else
+            return find(provider.key()) != nullptr;
+    }
+
+    // Replaces what a provider builds, for tests: a value, or a function with the provider's
+    // create signature (for a family: the family's). Must come before the provider's first read.
+    template <typename P, typename Replacement>
+    void overrideWith(const P &provider, Replacement replacement)
+    {
+        if (contains(provider))
+            throw std::logic_error("override of a provider that is already built");
+        if constexpr (requires { typename P::FamilyCreate; }) {
+            familyOverrides_[&provider] =
+                std::make_shared<const typename P::FamilyCreate>(std::move(replacement));
+        } else if constexpr (std::is_constructible_v<typename P::Create, Replacement>) {
+            overrides_[provider.key()] = std::make_shared<const typename P::Create>(std::move(replacement));
+        } else {
+            overrides_[provider.key()] =
+                std::make_shared<const typename P::Create>(P::fromValue(std::move(replacement)));
+        }
+    }
+
+    // Disposes every entry, in reverse creation order; the container is unusable afterwards.
+    void dispose();
+
+private:
+    friend class Ref;
+    friend class ProviderElementBase;
+
+    template <typename P>
+    std::shared_ptr<typename P::Element> obtain(const P &provider)
+    {
+        if (disposing_)
+            throw std::logic_error("provider read from a disposed container");
+        const ProviderKey key = provider.key();
+        auto element = find(key);
+        if (!element) {
+            element = std::make_shared<typename P::Element>(*this, key, provider.definition().isAutoDispose(),
+                                                            createFor(provider.definition()));
+            mount(element);
+        } else if (element->isBuilding()) {
+            throw std::logic_error("provider depends on itself");
+        }
+        element->flush();
+        return std::static_pointer_cast<typename P::Element>(element);
+    }
+
+    template <typename D>
+    typename D::Create createFor(const D &definition) const
+    {
+        using Create = typename D::Create;
+        const ProviderKey key = definition.key();
+        if (const auto it = overrides_.find(key); it != overrides_.end())
+            return *static_cast<const Create *>(it->second.get());
+        if (key.arg) {
+            if (const auto it = familyOverrides_.find(key.origin); it != familyOverrides_.end())
+                return definition.bindFamilyCreate(it->second.get());
+        }
+        return definition.create();
+    }
+
+    template <typename P, typename OnChange>
+    ProviderSubscription<typename P::State> listenWith(QObject *context, const P &provider, OnChange onChange)
+    {
+        using State = typename P::State;
+        std::shared_ptr<ProviderElement<State>> element = obtain(provider);
+        auto listener = element->addListener(std::function<void(const State &)>(std::move(onChange)), context);
+        return ProviderSubscription<State>(element, std::move(listener));
+    }
+
+    template <typename P>
+    auto watchFrom(ProviderElementBase &dependent, const P &provider)
+    {
+        const auto element = obtain(provider);
+        dependent.addDependency(*element, P::watchesNotifierOnly);
+        return P::valueOf(*element);
+    }
+
+    std::shared_ptr<ProviderElementBase> find(const ProviderKey &key) const;
+    std::vector<std::shared_ptr<ProviderElementBase>> membersOf(const void *family) const;
+    void mount(const std::shared_ptr<ProviderElementBase> &element);
+    void invalidateElement(ProviderElementBase &element);
+    void drop(ProviderElementBase &element);
+    void scheduleFlush(ProviderElementBase &element);
+    void flushDirty();
+    void post(std::function<void()> task);
+
+    QObject context_;
+    std::unordered_map<ProviderKey, std::shared_ptr<ProviderElementBase>, ProviderKeyHash> elements_;
+    std::vector<ProviderElementBase *> creationOrder_;
+    std::vector<std::weak_ptr<ProviderElementBase>> dirty_;
+    std::unordered_map<ProviderKey, std::shared_ptr<const void>, ProviderKeyHash> overrides_;
+    std::unordered_map<const void *, std::shared_ptr<const void>> familyOverrides_;
+    bool flushPending_ = false;
+    bool disposing_ = false;
+};
+
+// Ref's templates need the whole container.
+
+template <typename P>
+auto Ref::watch(const P &provider)
+{
+    return container().watchFrom(element(), provider);
+}
+
+template <typename P>
+auto Ref::read(const P &provider)
+{
+    return container().read(provider);
+}
+
+template <typename P, typename OnChange>
+void Ref::listen(const P &provider, OnChange onChange)
+{
+    auto subscription = std::make_shared<ProviderSubscription<typename P::State>>(
+        container().listen(provider, std::move(onChange)));
+    onDispose([subscription] { subscription->close(); });
+}
+
+template <typename P>
+void Ref::invalidate(const P &provider)
+{
+    container().invalidate(provider);
+}
+
+} // namespace kelza

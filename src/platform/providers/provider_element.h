@@ -1,0 +1,204 @@
+#pragma once
+
+#include "platform/providers/provider_key.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QtGlobal>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace kelza {
+
+class ProviderContainer;
+class Ref;
+
+// One entry of a container: the state of one provider (or one family member) and its place in the
+// dependency graph. Containers own their entries; providers only describe how to build them.
+//
+// An entry is "listened" while it has listeners or dependents (entries that watch it). Building
+// again (after an invalidation or a change of something watched) replaces the previous build: its
+// onDispose callbacks run, its dependencies are released and a stale asynchronous result is
+// dropped. An auto-dispose entry that is not listened is disposed one event-loop turn later.
+class ProviderElementBase : public std::enable_shared_from_this<ProviderElementBase> {
+public:
+    ProviderElementBase(ProviderContainer &container, ProviderKey key, bool autoDispose);
+    virtual ~ProviderElementBase();
+    ProviderElementBase(const ProviderElementBase &) = delete;
+    ProviderElementBase &operator=(const ProviderElementBase &) = delete;
+
+    const ProviderKey &key() const { return key_; }
+    bool isDisposed() const { return disposed_; }
+    bool isBuilding() const { return building_; }
+    bool isDirty() const { return dirty_; }
+    bool hasListeners() const { return listenerCount_ > 0 || !dependents_.empty(); }
+
+    // Builds for the first time.
+    void mount();
+    // Builds again at the next flush (or at the next read, whichever comes first).
+    void markDirty();
+    // Builds again now when marked dirty.
+    void flush();
+    // Ends this entry: onDispose callbacks, dependencies released, late results dropped.
+    void dispose();
+    // This entry watches `dependency` (only its notifier object when notifierOnly).
+    void addDependency(ProviderElementBase &dependency, bool notifierOnly);
+    void addDisposer(std::function<void()> callback);
+
+protected:
+    virtual void build(const std::shared_ptr<Ref> &ref) = 0;
+    virtual void notifyListeners() = 0;
+    // Ends what the current build started (subscriptions); called before every rebuild and at disposal.
+    virtual void releaseBuild() {}
+
+    // To be called after every change of the state. During a build nothing is told; the build's
+    // end tells everybody once.
+    void stateChanged();
+    void listenerAdded();
+    void listenerRemoved();
+    quint64 generation() const { return generation_; }
+    bool isCurrent(quint64 generation) const { return !disposed_ && generation == generation_; }
+
+private:
+    struct Edge {
+        ProviderElementBase *element;
+        bool notifierOnly;
+    };
+
+    void runBuild();
+    void tearDownBuild();
+    void notifyDependents(bool rebuilt);
+    void removeDependent(ProviderElementBase *dependent);
+    void scheduleAutoDisposeCheck();
+    void checkAutoDispose();
+
+    ProviderContainer &container_;
+    ProviderKey key_;
+    bool autoDispose_;
+    bool built_ = false;
+    bool building_ = false;
+    bool dirty_ = false;
+    bool disposed_ = false;
+    bool autoDisposeCheckPending_ = false;
+    quint64 generation_ = 0;
+    int listenerCount_ = 0;
+    std::shared_ptr<Ref> ref_;
+    std::vector<std::function<void()>> disposers_;
+    std::vector<Edge> dependencies_;
+    std::vector<Edge> dependents_;
+};
+
+// An entry whose state is an S. Plain providers may hold an error instead (their create function
+// threw): reading the state then throws it again.
+template <typename S>
+class ProviderElement : public ProviderElementBase {
+public:
+    using State = S;
+
+    struct Listener {
+        std::function<void(const S &)> onChange;
+        QPointer<QObject> context;
+        bool hasContext = false;
+        bool active = true;
+        QMetaObject::Connection contextConnection;
+    };
+
+    using ProviderElementBase::ProviderElementBase;
+
+    ~ProviderElement() override
+    {
+        for (const auto &listener : listeners_)
+            QObject::disconnect(listener->contextConnection);
+    }
+
+    const S &state() const
+    {
+        if (error_)
+            std::rethrow_exception(error_);
+        if (!state_)
+            throw std::logic_error("provider state read before it was built");
+        return *state_;
+    }
+
+    std::shared_ptr<Listener> addListener(std::function<void(const S &)> onChange, QObject *context)
+    {
+        auto listener = std::make_shared<Listener>();
+        listener->onChange = std::move(onChange);
+        listener->context = context;
+        listener->hasContext = context != nullptr;
+        if (context) {
+            std::weak_ptr<ProviderElement> weakSelf =
+                std::static_pointer_cast<ProviderElement>(this->shared_from_this());
+            std::weak_ptr<Listener> weakListener = listener;
+            listener->contextConnection =
+                QObject::connect(context, &QObject::destroyed, [weakSelf, weakListener] {
+                    const auto self = weakSelf.lock();
+                    const auto closing = weakListener.lock();
+                    if (self && closing)
+                        self->removeListener(closing);
+                });
+        }
+        listeners_.push_back(listener);
+        listenerAdded();
+        return listener;
+    }
+
+    void removeListener(const std::shared_ptr<Listener> &listener)
+    {
+        if (!listener->active)
+            return;
+        listener->active = false;
+        QObject::disconnect(listener->contextConnection);
+        std::erase(listeners_, listener);
+        listenerRemoved();
+    }
+
+protected:
+    const std::optional<S> &currentState() const { return state_; }
+
+    void setState(S next)
+    {
+        state_ = std::move(next);
+        error_ = nullptr;
+        stateChanged();
+    }
+
+    void setError(std::exception_ptr error)
+    {
+        state_.reset();
+        error_ = std::move(error);
+        stateChanged();
+    }
+
+    void notifyListeners() override
+    {
+        if (!state_)
+            return;
+        // Listeners may close subscriptions or change states while they are told.
+        const S current = *state_;
+        const auto listeners = listeners_;
+        for (const auto &listener : listeners) {
+            if (!listener->active || (listener->hasContext && !listener->context))
+                continue;
+            try {
+                listener->onChange(current);
+            } catch (...) {
+                qWarning("kelza: a provider listener threw an exception");
+            }
+        }
+    }
+
+private:
+    std::optional<S> state_;
+    std::exception_ptr error_;
+    std::vector<std::shared_ptr<Listener>> listeners_;
+};
+
+} // namespace kelza

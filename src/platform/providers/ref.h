@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+
+namespace kelza {
+
+class ProviderContainer;
+class ProviderElementBase;
+
+// What a provider's create function receives: its way into the container while it builds.
+//
+//   watch(p)      the value of p, and a dependency: when p changes or is invalidated, this
+//                 provider is built again;
+//   read(p)       the value of p, without a dependency;
+//   listen(p, f)  f(value) on every change of p for as long as this build stands;
+//   onDispose(f)  f runs once, when this build is replaced or the entry is disposed;
+//   invalidate(p), invalidateSelf().
+//
+// A Ref stands for one build of its entry. Once that build is replaced or the entry disposed,
+// every call throws std::logic_error (a future provider's late result is dropped anyway). In a
+// coroutine create function the Ref stays valid across co_await while its build stands, but
+// dependencies belong before the first co_await.
+class Ref {
+public:
+    Ref(ProviderContainer &container, ProviderElementBase &element);
+    Ref(const Ref &) = delete;
+    Ref &operator=(const Ref &) = delete;
+
+    template <typename P>
+    auto watch(const P &provider);
+    template <typename P>
+    auto read(const P &provider);
+    template <typename P, typename OnChange>
+    void listen(const P &provider, OnChange onChange);
+    template <typename P>
+    void invalidate(const P &provider);
+
+    void invalidateSelf();
+    void onDispose(std::function<void()> callback);
+
+    // False once this build was replaced or its entry disposed.
+    bool mounted() const { return element_ != nullptr; }
+    ProviderContainer &container() const;
+
+private:
+    friend class ProviderElementBase;
+    void detach() { element_ = nullptr; }
+    ProviderElementBase &element() const;
+
+    ProviderContainer *container_;
+    ProviderElementBase *element_;
+};
+
+} // namespace kelza

@@ -1,0 +1,309 @@
+#include "platform/providers/providers.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroSignal>
+#include <QObject>
+#include <QStringList>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace kelza;
+
+namespace {
+
+// A server stand-in: every fetch waits until the test answers it.
+class Backend : public QObject {
+    Q_OBJECT
+public:
+    int fetches = 0;
+    QList<int> keysFetched;
+
+    QCoro::Task<int> fetch(int key)
+    {
+        ++fetches;
+        keysFetched.append(key);
+        const int value = co_await qCoro(this, &Backend::answered);
+        if (value < 0)
+            throw std::runtime_error("Serveur injoignable");
+        co_return value;
+    }
+
+    // Completes every pending fetch with `value`; a negative value fails them.
+    void answer(int value) { Q_EMIT answered(value); }
+
+Q_SIGNALS:
+    void answered(int value);
+};
+
+// Lets the queued deliveries, flushes and disposal checks run.
+void settle()
+{
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+}
+
+struct Query {
+    QString text;
+    int page = 1;
+    bool operator==(const Query &) const = default;
+};
+size_t qHash(const Query &query, size_t seed = 0)
+{
+    return qHashMulti(seed, query.text, query.page);
+}
+
+inline const Provider<Backend *> backendProvider{[](Ref &) -> Backend * {
+    throw std::logic_error("the test overrides the backend");
+}};
+
+inline const FutureProvider<int> answerProvider{
+    [](Ref &ref) { return ref.watch(backendProvider)->fetch(0); }};
+
+inline const FutureProvider<int> autoAnswerProvider{
+    autoDispose, [](Ref &ref) { return ref.watch(backendProvider)->fetch(0); }};
+
+inline const FutureProviderFamily<int, Query> searchProvider{
+    autoDispose, [](Ref &ref, Query query) { return ref.watch(backendProvider)->fetch(query.page); }};
+
+int builds = 0;
+QStringList disposals;
+
+inline const Provider<int> countedProvider{[](Ref &ref) {
+    ++builds;
+    ref.onDispose([] { disposals.append(QStringLiteral("counted")); });
+    return 7;
+}};
+
+inline const StateProvider<int> baseProvider{[](Ref &) { return 1; }};
+
+inline const Provider<int> doubledProvider{[](Ref &ref) {
+    ++builds;
+    return ref.watch(baseProvider) * 2;
+}};
+
+inline const Provider<int> autoCountedProvider{autoDispose, [](Ref &ref) {
+    ++builds;
+    ref.onDispose([] { disposals.append(QStringLiteral("auto")); });
+    return 3;
+}};
+
+} // namespace
+
+class TestProviderContainer : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        builds = 0;
+        disposals.clear();
+    }
+
+    void keptProviderIsBuiltOnce()
+    {
+        ProviderContainer container;
+        QCOMPARE(container.read(countedProvider), 7);
+        auto subscription = container.listen(countedProvider, [](int) {});
+        subscription.close();
+        settle();
+        QCOMPARE(container.read(countedProvider), 7);
+        QCOMPARE(builds, 1);
+        QVERIFY(disposals.isEmpty());
+    }
+
+    void equalFamilyKeysShareOneEntry()
+    {
+        Backend backend;
+        ProviderContainer container;
+        container.overrideWith(backendProvider, &backend);
+
+        auto first = container.listen(searchProvider({QStringLiteral("lion"), 2}), [](const AsyncValue<int> &) {});
+        auto same = container.listen(searchProvider({QStringLiteral("lion"), 2}), [](const AsyncValue<int> &) {});
+        QCOMPARE(backend.fetches, 1);
+
+        auto other = container.listen(searchProvider({QStringLiteral("lion"), 3}), [](const AsyncValue<int> &) {});
+        QCOMPARE(backend.fetches, 2);
+        QCOMPARE(backend.keysFetched, (QList<int>{2, 3}));
+
+        backend.answer(5);
+        settle();
+        QCOMPARE(same.read().value(), 5);
+        QVERIFY(container.contains(searchProvider({QStringLiteral("lion"), 3})));
+    }
+
+    void futureGoesFromLoadingToDataOrError_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("hasValue");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("data") << 42 << true << QString();
+        QTest::newRow("error") << -1 << false << QStringLiteral("Serveur injoignable");
+    }
+
+    void futureGoesFromLoadingToDataOrError()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, hasValue);
+        QFETCH(QString, message);
+        Backend backend;
+        ProviderContainer container;
+        container.overrideWith(backendProvider, &backend);
+
+        const AsyncValue<int> loading = container.read(answerProvider);
+        QVERIFY(loading.isLoading());
+        QVERIFY(!loading.hasValue() && !loading.hasError() && !loading.isReloading());
+
+        backend.answer(answer);
+        settle();
+        const AsyncValue<int> done = container.read(answerProvider);
+        QVERIFY(!done.isLoading());
+        QCOMPARE(done.hasValue(), hasValue);
+        QCOMPARE(done.hasError(), !hasValue);
+        QCOMPARE(done.errorMessage(), message);
+        if (hasValue)
+            QCOMPARE(done.value(), answer);
+        QCOMPARE(backend.fetches, 1);
+    }
+
+    void invalidatingAListenedFutureRefetchesOnceKeepingItsData()
+    {
+        Backend backend;
+        ProviderContainer container;
+        container.overrideWith(backendProvider, &backend);
+        QList<AsyncValue<int>> seen;
+        auto subscription = container.listen(answerProvider, [&seen](const AsyncValue<int> &value) { seen.append(value); });
+        backend.answer(1);
+        settle();
+        seen.clear();
+
+        container.invalidate(answerProvider);
+        container.invalidate(answerProvider);
+        settle();
+        QCOMPARE(backend.fetches, 2);
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(seen[0].isLoading());
+        QVERIFY(seen[0].isReloading());
+        QCOMPARE(seen[0].value(), 1);
+
+        backend.answer(2);
+        settle();
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(!seen[1].isLoading());
+        QCOMPARE(seen[1].value(), 2);
+        QCOMPARE(backend.fetches, 2);
+    }
+
+    void invalidatingAnUnlistenedEntryDropsIt()
+    {
+        ProviderContainer container;
+        container.read(countedProvider);
+        container.invalidate(countedProvider);
+        QVERIFY(!container.contains(countedProvider));
+        QCOMPARE(disposals, QStringList{QStringLiteral("counted")});
+        QCOMPARE(container.read(countedProvider), 7);
+        QCOMPARE(builds, 2);
+    }
+
+    void lateResultAfterDisposalIsDropped()
+    {
+        Backend backend;
+        ProviderContainer container;
+        container.overrideWith(backendProvider, &backend);
+        int changes = 0;
+        auto subscription = container.listen(autoAnswerProvider, [&changes](const AsyncValue<int> &) { ++changes; });
+        subscription.close();
+        settle();
+        QVERIFY(!container.contains(autoAnswerProvider));
+
+        backend.answer(9);
+        settle();
+        QCOMPARE(changes, 0);
+        QVERIFY(!container.contains(autoAnswerProvider));
+        // A new entry starts over.
+        QVERIFY(container.read(autoAnswerProvider).isLoading());
+        QCOMPARE(backend.fetches, 2);
+    }
+
+    void autoDisposeOneTurnAfterTheLastListener()
+    {
+        ProviderContainer container;
+        auto subscription = container.listen(autoCountedProvider, [](int) {});
+        subscription.close();
+        QVERIFY(container.contains(autoCountedProvider));
+        QVERIFY(disposals.isEmpty());
+
+        QCoreApplication::processEvents();
+        QVERIFY(!container.contains(autoCountedProvider));
+        QCOMPARE(disposals, QStringList{QStringLiteral("auto")});
+        settle();
+        QCOMPARE(disposals, QStringList{QStringLiteral("auto")});
+    }
+
+    void autoDisposeEntryKeptWhenListenedAgainInTheSameTurn()
+    {
+        ProviderContainer container;
+        auto subscription = container.listen(autoCountedProvider, [](int) {});
+        subscription.close();
+        subscription = container.listen(autoCountedProvider, [](int) {});
+        settle();
+        QVERIFY(container.contains(autoCountedProvider));
+        QVERIFY(disposals.isEmpty());
+        QCOMPARE(builds, 1);
+    }
+
+    void autoDisposeEntryReadWithoutListenerLastsOneTurn()
+    {
+        ProviderContainer container;
+        QCOMPARE(container.read(autoCountedProvider), 3);
+        QVERIFY(container.contains(autoCountedProvider));
+        settle();
+        QVERIFY(!container.contains(autoCountedProvider));
+        QCOMPARE(disposals.size(), 1);
+    }
+
+    void dependentRecomputesWhenItsDependencyChanges()
+    {
+        ProviderContainer container;
+        QList<int> seen;
+        auto subscription = container.listen(doubledProvider, [&seen](int value) { seen.append(value); });
+        QCOMPARE(subscription.read(), 2);
+
+        container.read(baseProvider.notifier())->setState(5);
+        settle();
+        QCOMPARE(seen, QList<int>{10});
+
+        container.invalidate(baseProvider);
+        settle();
+        QCOMPARE(seen, (QList<int>{10, 2}));
+        QCOMPARE(builds, 3);
+    }
+
+    void disposesEntriesInReverseCreationOrder()
+    {
+        QStringList order;
+        {
+            ProviderContainer container;
+            const Provider<int> first{[&order](Ref &ref) {
+                ref.onDispose([&order] { order.append(QStringLiteral("first")); });
+                return 1;
+            }};
+            const Provider<int> second{[&order, &first](Ref &ref) {
+                ref.onDispose([&order] { order.append(QStringLiteral("second")); });
+                return ref.watch(first) + 1;
+            }};
+            const Provider<int> third{[&order](Ref &ref) {
+                ref.onDispose([&order] { order.append(QStringLiteral("third")); });
+                return 3;
+            }};
+            // `second` is read first but builds `first` while building: `first` is created before it.
+            QCOMPARE(container.read(second), 2);
+            QCOMPARE(container.read(third), 3);
+            QVERIFY(order.isEmpty());
+        }
+        QCOMPARE(order, (QStringList{QStringLiteral("third"), QStringLiteral("second"), QStringLiteral("first")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProviderContainer)
+#include "tst_provider_container.moc"
