@@ -1,0 +1,275 @@
+#include "platform/ui/input_decorator.h"
+
+#include "platform/ui/color_math.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kelza::ui {
+
+namespace {
+
+constexpr int kIconSize = 22;
+constexpr int kIconGap = 10;
+constexpr int kErrorGap = 6;
+
+qreal lineHeight(const TextStyle &style)
+{
+    return QFontMetricsF(style.font()).height();
+}
+
+}  // namespace
+
+InputDecorator::InputDecorator(QWidget *parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::IBeamCursor);
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] {
+        updateGeometry();
+        layoutContent();
+        update();
+    });
+}
+
+void InputDecorator::setContent(QWidget *content)
+{
+    m_content = content;
+    m_content->setParent(this);
+    m_content->installEventFilter(this);
+    setFocusProxy(m_content);
+    layoutContent();
+}
+
+void InputDecorator::setLabel(const QString &label)
+{
+    m_label = label;
+    updateGeometry();
+    refresh();
+}
+
+void InputDecorator::setHint(const QString &hint)
+{
+    m_hint = hint;
+    refresh();
+}
+
+void InputDecorator::setErrorText(const QString &error)
+{
+    if (error == m_error)
+        return;
+    m_error = error;
+    updateGeometry();
+    layoutContent();
+    update();
+}
+
+void InputDecorator::setPrefixIconName(const QString &name)
+{
+    m_prefixIcon = name;
+    layoutContent();
+    update();
+}
+
+void InputDecorator::setSuffixWidget(QWidget *suffix)
+{
+    delete m_suffix;
+    m_suffix = suffix;
+    if (m_suffix) {
+        m_suffix->setParent(this);
+        m_suffix->setCursor(Qt::ArrowCursor);
+        m_suffix->show();
+    }
+    layoutContent();
+}
+
+bool InputDecorator::contentFocused() const
+{
+    return m_content && m_content->hasFocus();
+}
+
+BorderSide InputDecorator::currentBorder() const
+{
+    const InputDecorationThemeData &d = currentTheme().inputDecoration;
+    if (hasError())
+        return contentFocused() ? d.focusedErrorBorder : d.errorBorder;
+    if (!isEnabled())
+        return d.disabledBorder;
+    return contentFocused() ? d.focusedBorder : d.border;
+}
+
+bool InputDecorator::labelFloats() const
+{
+    return contentFocused() || hasValue();
+}
+
+bool InputDecorator::hintVisible() const
+{
+    return !m_hint.isEmpty() && !hasValue() && (m_label.isEmpty() || contentFocused());
+}
+
+void InputDecorator::refresh()
+{
+    showHint(hintVisible() ? m_hint : QString());
+    update();
+}
+
+int InputDecorator::boxHeight() const
+{
+    const ThemeData &t = currentTheme();
+    const InputDecorationThemeData &d = t.inputDecoration;
+    const int pad = d.dense ? d.contentPadding.vertical / 2 : d.contentPadding.vertical;
+    int height = 2 * pad + qCeil(lineHeight(t.textTheme.bodyLarge));
+    if (!m_label.isEmpty())
+        height += qCeil(lineHeight(d.floatingLabelStyle)) / 2 + 4;
+    return height;
+}
+
+QRect InputDecorator::boxRect() const
+{
+    return {0, 0, width(), boxHeight()};
+}
+
+int InputDecorator::prefixWidth() const
+{
+    return m_prefixIcon.isEmpty() ? 0 : kIconSize + kIconGap;
+}
+
+QSize InputDecorator::sizeHint() const
+{
+    const InputDecorationThemeData &d = currentTheme().inputDecoration;
+    int height = boxHeight();
+    if (hasError())
+        height += kErrorGap + qCeil(lineHeight(d.errorStyle));
+    const int contentWidth = m_content ? m_content->sizeHint().width() : 120;
+    const int suffixWidth = m_suffix ? m_suffix->sizeHint().width() : 0;
+    return {2 * d.contentPadding.horizontal + prefixWidth() + contentWidth + suffixWidth, height};
+}
+
+QSize InputDecorator::minimumSizeHint() const
+{
+    return {qMin(sizeHint().width(), 120), sizeHint().height()};
+}
+
+void InputDecorator::layoutContent()
+{
+    if (!m_content)
+        return;
+    const ThemeData &t = currentTheme();
+    const InputDecorationThemeData &d = t.inputDecoration;
+    const QRect box = boxRect();
+    const int inputHeight = qCeil(lineHeight(t.textTheme.bodyLarge));
+    const int labelSpace = m_label.isEmpty() ? 0 : qCeil(lineHeight(d.floatingLabelStyle)) / 2 + 4;
+    const int top = box.top() + (box.height() - inputHeight + labelSpace) / 2;
+    int left = d.contentPadding.horizontal + prefixWidth();
+    int right = box.right() - d.contentPadding.horizontal + 1;
+    if (m_suffix) {
+        const QSize s = m_suffix->sizeHint();
+        right = box.right() - d.contentPadding.horizontal / 2 - s.width() + 1;
+        m_suffix->setGeometry(right, box.top() + (box.height() - s.height()) / 2, s.width(), s.height());
+        right -= 4;
+    }
+    m_content->setGeometry(left, top, qMax(0, right - left), inputHeight);
+}
+
+void InputDecorator::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutContent();
+}
+
+void InputDecorator::mousePressEvent(QMouseEvent *event)
+{
+    if (m_content)
+        m_content->setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+void InputDecorator::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
+bool InputDecorator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        refresh();
+    return QWidget::eventFilter(watched, event);
+}
+
+void InputDecorator::paintEvent(QPaintEvent *)
+{
+    const ThemeData &t = currentTheme();
+    const InputDecorationThemeData &d = t.inputDecoration;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = boxRect();
+
+    if (d.filled) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isEnabled() ? d.fillColor : withAlpha(d.fillColor, d.fillColor.alpha() / 2));
+        if (d.outline)
+            painter.drawRoundedRect(box, d.radius, d.radius);
+        else
+            painter.drawRect(box);
+    }
+    const BorderSide border = currentBorder();
+    if (border.visible()) {
+        const qreal w = border.width;
+        painter.setPen(QPen(border.color, w));
+        painter.setBrush(Qt::NoBrush);
+        if (d.outline) {
+            const QRectF line = box.adjusted(w / 2, w / 2, -w / 2, -w / 2);
+            painter.drawRoundedRect(line, qMax<qreal>(0, d.radius - w / 2), qMax<qreal>(0, d.radius - w / 2));
+        } else {
+            painter.drawLine(QPointF(box.left(), box.bottom() - w / 2), QPointF(box.right(), box.bottom() - w / 2));
+        }
+    }
+
+    const int left = d.contentPadding.horizontal;
+    if (!m_prefixIcon.isEmpty()) {
+        const QRectF icon(left, box.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
+        paintMaterialIcon(painter, icon, m_prefixIcon, t.listTile.iconColor);
+    }
+
+    if (!m_label.isEmpty()) {
+        const int labelLeft = left + prefixWidth();
+        const QColor accent = hasError() ? t.colorScheme.error : contentFocused() ? border.color : QColor();
+        if (labelFloats()) {
+            TextStyle style = d.floatingLabelStyle;
+            if (accent.isValid())
+                style.color = accent;
+            painter.setFont(style.font());
+            painter.setPen(style.color);
+            const QRectF line(labelLeft, d.contentPadding.vertical * 0.6, box.width() - labelLeft - left,
+                              lineHeight(style));
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                             QFontMetricsF(style.font()).elidedText(m_label, Qt::ElideRight, line.width()));
+        } else {
+            TextStyle style = d.labelStyle;
+            if (hasError())
+                style.color = t.colorScheme.error;
+            painter.setFont(style.font());
+            painter.setPen(style.color);
+            const QRectF line(labelLeft, box.top(), box.width() - labelLeft - left, box.height());
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                             QFontMetricsF(style.font()).elidedText(m_label, Qt::ElideRight, line.width()));
+        }
+    }
+
+    if (hasError()) {
+        painter.setFont(d.errorStyle.font());
+        painter.setPen(d.errorStyle.color);
+        const QRectF line(left, box.bottom() + kErrorGap, width() - 2 * left, lineHeight(d.errorStyle));
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(d.errorStyle.font()).elidedText(m_error, Qt::ElideRight, line.width()));
+    }
+}
+
+}  // namespace kelza::ui

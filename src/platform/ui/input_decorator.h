@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/ui/theme_data.h"
+
+#include <QWidget>
+
+namespace kelza::ui {
+
+// The frame of a form input: its fill, the outline of its state (none at rest, the
+// focus colour when focused, the error colour on error), a label that floats to the
+// top when the input is focused or filled, and the error text below it.
+// The input itself (a line edit, a combo box) is the content widget.
+class InputDecorator : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit InputDecorator(QWidget *parent = nullptr);
+
+    void setLabel(const QString &label);
+    QString label() const { return m_label; }
+    void setHint(const QString &hint);
+    QString hint() const { return m_hint; }
+    // An empty text clears the error.
+    void setErrorText(const QString &error);
+    QString errorText() const { return m_error; }
+    bool hasError() const { return !m_error.isEmpty(); }
+    // A glyph shown at the start of the input.
+    void setPrefixIconName(const QString &name);
+    // A widget at the end of the input (an action such as the password's eye).
+    void setSuffixWidget(QWidget *suffix);
+
+    // The outline drawn in the present state.
+    BorderSide currentBorder() const;
+    // Whether the label sits at the top (the input is focused or holds a value).
+    bool labelFloats() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    // Called by subclasses once they have created their content.
+    void setContent(QWidget *content);
+    QWidget *content() const { return m_content; }
+    virtual bool hasValue() const = 0;
+    // Call when the value or the hint display may have changed.
+    void refresh();
+
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Whether the hint should show now (the content shows it; e.g. as a placeholder).
+    bool hintVisible() const;
+    virtual void showHint(const QString &hint) = 0;
+
+private:
+    bool contentFocused() const;
+    int boxHeight() const;
+    QRect boxRect() const;
+    int prefixWidth() const;
+    void layoutContent();
+
+    QWidget *m_content = nullptr;
+    QWidget *m_suffix = nullptr;
+    QString m_label;
+    QString m_hint;
+    QString m_error;
+    QString m_prefixIcon;
+};
+
+}  // namespace kelza::ui

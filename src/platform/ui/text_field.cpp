@@ -1,0 +1,69 @@
+#include "platform/ui/text_field.h"
+
+#include "platform/ui/button.h"
+
+#include <QLineEdit>
+
+namespace kelza::ui {
+
+TextField::TextField(const QString &label, QWidget *parent)
+    : InputDecorator(parent)
+    , m_edit(new QLineEdit)
+{
+    m_edit->setProperty("kind", "field");
+    m_edit->setFrame(false);
+    setContent(m_edit);
+    setLabel(label);
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        refresh();
+        Q_EMIT textChanged(text);
+    });
+    connect(m_edit, &QLineEdit::returnPressed, this, &TextField::submitted);
+}
+
+QString TextField::text() const
+{
+    return m_edit->text();
+}
+
+void TextField::setText(const QString &text)
+{
+    m_edit->setText(text);
+}
+
+bool TextField::hasValue() const
+{
+    return !m_edit->text().isEmpty();
+}
+
+void TextField::showHint(const QString &hint)
+{
+    m_edit->setPlaceholderText(hint);
+}
+
+PasswordField::PasswordField(const QString &label, QWidget *parent)
+    : TextField(label, parent)
+    , m_eye(Button::icon(QStringLiteral("visibility"), QStringLiteral("Afficher le mot de passe")))
+{
+    m_eye->setFocusPolicy(Qt::NoFocus);
+    m_eye->setIconSize(QSize(20, 20));
+    setSuffixWidget(m_eye);
+    setRevealed(false);
+    connect(m_eye, &QPushButton::clicked, this, [this] { setRevealed(!isRevealed()); });
+}
+
+bool PasswordField::isRevealed() const
+{
+    return lineEdit()->echoMode() == QLineEdit::Normal;
+}
+
+void PasswordField::setRevealed(bool revealed)
+{
+    lineEdit()->setEchoMode(revealed ? QLineEdit::Normal : QLineEdit::Password);
+    m_eye->setIconName(revealed ? QStringLiteral("visibility_off") : QStringLiteral("visibility"));
+    const QString tip = revealed ? QStringLiteral("Masquer le mot de passe") : QStringLiteral("Afficher le mot de passe");
+    m_eye->setToolTip(tip);
+    m_eye->setAccessibleName(tip);
+}
+
+}  // namespace kelza::ui

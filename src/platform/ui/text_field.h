@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ui/input_decorator.h"
+
+class QLineEdit;
+
+namespace kelza::ui {
+
+class Button;
+
+// A one-line text input with a floating label, a hint and an error text.
+class TextField : public InputDecorator {
+    Q_OBJECT
+
+public:
+    explicit TextField(const QString &label = {}, QWidget *parent = nullptr);
+
+    QString text() const;
+    void setText(const QString &text);
+    QLineEdit *lineEdit() const { return m_edit; }
+
+Q_SIGNALS:
+    void textChanged(const QString &text);
+    void submitted();
+
+protected:
+    bool hasValue() const override;
+    void showHint(const QString &hint) override;
+
+private:
+    QLineEdit *m_edit;
+};
+
+// A password input: hidden characters, and an eye at the end that shows or hides them.
+class PasswordField : public TextField {
+    Q_OBJECT
+
+public:
+    explicit PasswordField(const QString &label = {}, QWidget *parent = nullptr);
+
+    bool isRevealed() const;
+    void setRevealed(bool revealed);
+
+private:
+    Button *m_eye;
+};
+
+}  // namespace kelza::ui

@@ -1,0 +1,149 @@
+#include "kit_theme_fixture.h"
+
+#include "platform/ui/color_math.h"
+#include "platform/ui/text_field.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kelza::ui;
+
+namespace {
+
+bool near(const QColor &a, const QColor &b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+           && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+QString describe(const QColor &a, const QColor &b)
+{
+    return a.name() + QStringLiteral(" expected ") + b.name();
+}
+
+}  // namespace
+
+class TestTextField : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        testing::useFixtureTheme();
+    }
+
+    // The left edge of the field, half-way down its box: pixel 0 is covered by any outline
+    // over one pixel wide, pixel 1 by the part of the width beyond one pixel.
+    void outlineByState_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QColor>("edge");
+        QTest::addColumn<qreal>("width");
+        const QColor fill(0xF0F2F5);
+        QTest::newRow("at rest: only the fill") << false << QString() << fill << 0.0;
+        QTest::newRow("focused: green 1.8") << true << QString() << QColor(0x16A34A) << 1.8;
+        QTest::newRow("error: red 1.4") << false << QStringLiteral("Champ requis") << QColor(0xE53E4D) << 1.4;
+        QTest::newRow("error while focused: red 1.8") << true << QStringLiteral("Champ requis") << QColor(0xE53E4D)
+                                                        << 1.8;
+    }
+
+    void outlineByState()
+    {
+        QFETCH(bool, focused);
+        QFETCH(QString, error);
+        QFETCH(QColor, edge);
+        QFETCH(qreal, width);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *field = new TextField(QStringLiteral("E-mail"));
+        auto *other = new QLineEdit;
+        layout->addWidget(field);
+        layout->addWidget(other);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        (focused ? field->lineEdit() : other)->setFocus();
+        QTRY_COMPARE(field->lineEdit()->hasFocus(), focused);
+        field->setErrorText(error);
+
+        const QColor fill(0xF0F2F5);
+        QCOMPARE(field->currentBorder().width, width);
+        const QImage image = field->grab().toImage();
+        const int y = image.height() / 2;
+        const QColor first = image.pixelColor(0, y);
+        QVERIFY2(near(first, edge, 12), qPrintable(describe(first, edge)));
+        // The fraction of the second pixel column covered tells the line width.
+        const QColor second = image.pixelColor(1, y);
+        const QColor expectedSecond = width > 1 ? blend(fill, withAlpha(edge, int((width - 1) * 255))) : fill;
+        QVERIFY2(near(second, expectedSecond, 40), qPrintable(describe(second, expectedSecond)));
+        // The inside of the box stays the fill.
+        QVERIFY(near(image.pixelColor(8, y), fill, 3));
+    }
+
+    void errorTextShowsInRedBelowTheBox()
+    {
+        TextField field(QStringLiteral("E-mail"));
+        field.resize(300, field.sizeHint().height());
+        const int restHeight = field.sizeHint().height();
+        field.setErrorText(QStringLiteral("Adresse e-mail invalide"));
+        QVERIFY(field.sizeHint().height() > restHeight);
+        field.resize(300, field.sizeHint().height());
+        const QImage image = field.grab().toImage();
+        int red = 0;
+        for (int y = restHeight; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += near(image.pixelColor(x, y), QColor(0xE53E4D), 30);
+        QVERIFY(red > 20);
+        field.setErrorText({});
+        QCOMPARE(field.sizeHint().height(), restHeight);
+    }
+
+    void labelFloatsAndHintShowsWhenFocusedOrFilled()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *field = new TextField(QStringLiteral("Nom"));
+        field->setHint(QStringLiteral("Votre nom"));
+        auto *other = new QLineEdit;
+        layout->addWidget(other);
+        layout->addWidget(field);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        QVERIFY(!field->labelFloats());
+        QCOMPARE(field->lineEdit()->placeholderText(), QString());
+        field->lineEdit()->setFocus();
+        QTRY_VERIFY(field->labelFloats());
+        QCOMPARE(field->lineEdit()->placeholderText(), QStringLiteral("Votre nom"));
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("Zoe"));
+        other->setFocus();
+        QTRY_VERIFY(!field->lineEdit()->hasFocus());
+        QVERIFY(field->labelFloats());
+        QCOMPARE(field->text(), QStringLiteral("Zoe"));
+    }
+
+    void passwordEyeRevealsAndHides()
+    {
+        PasswordField field(QStringLiteral("Mot de passe"));
+        field.setText(QStringLiteral("s3cret"));
+        QCOMPARE(field.lineEdit()->echoMode(), QLineEdit::Password);
+        auto *eye = field.findChild<QPushButton *>();
+        QVERIFY(eye);
+        QCOMPARE(eye->toolTip(), QStringLiteral("Afficher le mot de passe"));
+        eye->click();
+        QVERIFY(field.isRevealed());
+        QCOMPARE(field.lineEdit()->echoMode(), QLineEdit::Normal);
+        QCOMPARE(eye->toolTip(), QStringLiteral("Masquer le mot de passe"));
+        eye->click();
+        QCOMPARE(field.lineEdit()->echoMode(), QLineEdit::Password);
+    }
+};
+
+QTEST_MAIN(TestTextField)
+#include "tst_text_field.moc"
