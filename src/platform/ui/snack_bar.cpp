@@ -1,0 +1,118 @@
+#include "platform/ui/snack_bar.h"
+
+#include "platform/ui/theme_manager.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTimer>
+
+namespace kelza::ui {
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kMaxFloatingWidth = 560;
+constexpr int kPaddingH = 16;
+constexpr int kPaddingV = 14;
+
+// The window that outlives the pages and dialogs shown in it.
+QWidget *applicationWindow(QWidget *context)
+{
+    QWidget *window = context->window();
+    while (window->parentWidget() && window->windowType() != Qt::Window)
+        window = window->parentWidget()->window();
+    return window;
+}
+
+}  // namespace
+
+SnackBar::SnackBar(const QString &message, bool error, QWidget *window)
+    : QWidget(window)
+    , m_message(message)
+    , m_error(error)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAccessibleName(message);
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, &SnackBar::place);
+}
+
+QRect SnackBar::textRect(int width) const
+{
+    const QFontMetrics metrics(currentTheme().snackBar.contentStyle.font());
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, width - 2 * kPaddingH, 10000),
+                                              Qt::TextWordWrap | Qt::AlignLeft, m_message);
+    return {kPaddingH, kPaddingV, width - 2 * kPaddingH, bounds.height()};
+}
+
+void SnackBar::place()
+{
+    QWidget *window = parentWidget();
+    const bool floating = currentTheme().snackBar.floating;
+    const int margin = floating ? kMargin : 0;
+    const int width = floating ? qMin(window->width() - 2 * margin, kMaxFloatingWidth) : window->width();
+    const int height = textRect(width).height() + 2 * kPaddingV;
+    setGeometry((window->width() - width) / 2, window->height() - margin - height, width, height);
+    raise();
+    update();
+}
+
+void SnackBar::paintEvent(QPaintEvent *)
+{
+    const SnackBarThemeData &s = currentTheme().snackBar;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_error ? s.errorBackground : s.background);
+    const qreal radius = s.floating ? s.radius : 0;
+    painter.drawRoundedRect(rect(), radius, radius);
+    painter.setFont(s.contentStyle.font());
+    painter.setPen(s.contentStyle.color);
+    painter.drawText(textRect(width()), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, m_message);
+}
+
+SnackBarHost::SnackBarHost(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+    window->installEventFilter(this);
+}
+
+SnackBarHost *SnackBarHost::of(QWidget *context)
+{
+    QWidget *window = applicationWindow(context);
+    if (auto *host = window->findChild<SnackBarHost *>(QString(), Qt::FindDirectChildrenOnly))
+        return host;
+    return new SnackBarHost(window);
+}
+
+SnackBar *SnackBarHost::show(const QString &message, bool error, std::chrono::milliseconds duration)
+{
+    hideCurrent();
+    m_current = new SnackBar(message, error, m_window);
+    m_current->place();
+    m_current->show();
+    QTimer::singleShot(duration, m_current.data(), &QWidget::close);
+    return m_current;
+}
+
+void SnackBarHost::hideCurrent()
+{
+    if (m_current)
+        m_current->close();
+    m_current = nullptr;
+}
+
+bool SnackBarHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize && m_current)
+        m_current->place();
+    return QObject::eventFilter(watched, event);
+}
+
+SnackBar *showSnack(QWidget *context, const QString &message, bool error, std::chrono::milliseconds duration)
+{
+    return SnackBarHost::of(context)->show(message, error, duration);
+}
+
+}  // namespace kelza::ui

@@ -1,0 +1,108 @@
+#include "kit_theme_fixture.h"
+
+#include "platform/ui/snack_bar.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kelza::ui;
+
+class TestSnackBar : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        testing::useFixtureTheme();
+    }
+
+    void replacesTheBarShown()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        auto *page = new QWidget(&window);
+        window.show();
+        QPointer<SnackBar> first = showSnack(page, QStringLiteral("Premier"));
+        QVERIFY(first);
+        SnackBar *second = showSnack(page, QStringLiteral("Équipe créée"));
+        QTRY_VERIFY(!first);
+        QCOMPARE(window.findChildren<SnackBar *>().size(), 1);
+        QCOMPARE(SnackBarHost::of(page)->current(), second);
+        QCOMPARE(second->message(), QStringLiteral("Équipe créée"));
+        QVERIFY(second->isVisible());
+        // Floating at the bottom of the window.
+        QVERIFY(second->geometry().bottom() < window.height());
+        QVERIFY(second->geometry().bottom() > window.height() - 40);
+    }
+
+    void errorBarIsRed_data()
+    {
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("confirmation") << false << QColor(0x0B2540);
+        QTest::newRow("error") << true << QColor(0xE53E4D);
+    }
+
+    void errorBarIsRed()
+    {
+        QFETCH(bool, error);
+        QFETCH(QColor, background);
+        ThemeData theme = testing::fixtureTheme();
+        theme.snackBar.background = QColor(0x0B2540);
+        theme.snackBar.floating = true;
+        ThemeManager::instance().setTheme(theme, ThemeManager::Transition::Immediate);
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        SnackBar *bar = showSnack(&window, QStringLiteral("Une erreur est survenue."), error);
+        QCOMPARE(bar->isError(), error);
+        QCOMPARE(bar->grab().toImage().pixelColor(bar->width() / 2, 3), background);
+        testing::useFixtureTheme();
+    }
+
+    void outlivesThePageThatShowedIt()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        auto *page = new QWidget(&window);
+        window.show();
+        QPointer<SnackBar> bar = showSnack(page, QStringLiteral("Enregistré"));
+        delete page;
+        QVERIFY(bar);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->parentWidget(), &window);
+    }
+
+    void outlivesTheDialogThatShowedIt()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto *dialog = new QDialog(&window);
+        auto *content = new QWidget(dialog);
+        dialog->show();
+        QPointer<SnackBar> bar = showSnack(content, QStringLiteral("Membre ajouté"));
+        delete dialog;
+        QVERIFY(bar);
+        QCOMPARE(bar->parentWidget(), &window);
+    }
+
+    void followsTheWindowSize()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        SnackBar *bar = showSnack(&window, QStringLiteral("Copié"));
+        window.resize(500, 700);
+        QVERIFY(bar->geometry().bottom() > 700 - 40);
+        QVERIFY(bar->geometry().right() < 500);
+    }
+};
+
+QTEST_MAIN(TestSnackBar)
+#include "tst_snack_bar.moc"
