@@ -1,0 +1,308 @@
+#include "auth_api.h"
+
+#include "secrets.h"
+#include "users.h"
+
+namespace kelza::devserver {
+
+namespace {
+
+const QString credentialsTable = QStringLiteral("credentials");
+const QString tokensTable = QStringLiteral("tokens");
+const QString codesTable = QStringLiteral("codes");
+constexpr int minimumPasswordLength = 6;
+
+QString text(const QJsonObject &body, const char *key)
+{
+    return body.value(QLatin1String(key)).toString();
+}
+
+HttpResponse invalidCode()
+{
+    return HttpResponse::validation(QStringLiteral("otp"), QStringLiteral("Code invalide ou expiré."));
+}
+
+HttpResponse done(const QString &message)
+{
+    return HttpResponse::message(200, message);
+}
+
+}  // namespace
+
+void AuthApi::registerRoutes(Router &router)
+{
+    auto bind = [this](HttpResponse (AuthApi::*method)(const ApiCall &)) {
+        return [this, method](const ApiCall &call) { return (this->*method)(call); };
+    };
+    router.add("POST", QStringLiteral("/auth/login"), Access::Public, bind(&AuthApi::login));
+    router.add("POST", QStringLiteral("/auth/register"), Access::Public, bind(&AuthApi::registerAccount));
+    router.add("POST", QStringLiteral("/auth/resend-otp"), Access::Public, bind(&AuthApi::resendOtp));
+    router.add("POST", QStringLiteral("/auth/verify-phone"), Access::Public, bind(&AuthApi::verifyPhone));
+    router.add("POST", QStringLiteral("/auth/forgot-password"), Access::Public, bind(&AuthApi::forgotPassword));
+    router.add("POST", QStringLiteral("/auth/reset-password"), Access::Public, bind(&AuthApi::resetPassword));
+    router.add("GET", QStringLiteral("/auth/user"), Access::SignedIn,
+               [](const ApiCall &call) { return HttpResponse::json(200, call.user); });
+    router.add("POST", QStringLiteral("/auth/logout"), Access::SignedIn, bind(&AuthApi::logout));
+    router.add("POST", QStringLiteral("/auth/change-password"), Access::SignedIn, bind(&AuthApi::changePassword));
+    router.add("POST", QStringLiteral("/auth/request-contact-change"), Access::SignedIn,
+               bind(&AuthApi::requestContactChange));
+    router.add("POST", QStringLiteral("/auth/confirm-contact-change"), Access::SignedIn,
+               bind(&AuthApi::confirmContactChange));
+    router.add("DELETE", QStringLiteral("/users/{id}"), Access::SignedIn, bind(&AuthApi::deleteAccount));
+}
+
+std::optional<QJsonObject> AuthApi::userForToken(const QString &token) const
+{
+    const QString digest = secrets::tokenDigest(token);
+    const auto row = m_context.store.findFirst(tokensTable, [&digest](const QJsonObject &r) {
+        return r.value(QStringLiteral("digest")).toString() == digest;
+    });
+    if (!row)
+        return std::nullopt;
+    auto user = m_context.store.find(users::table, row->value(QStringLiteral("user_id")).toInteger());
+    if (!user || user->value(QStringLiteral("is_blocked")).toBool())
+        return std::nullopt;
+    return user;
+}
+
+void AuthApi::setPassword(JsonStore &store, qint64 userId, const QString &password)
+{
+    QJsonObject credentials = secrets::hashPassword(password);
+    credentials.insert(QStringLiteral("id"), userId);
+    if (!store.replace(credentialsTable, credentials))
+        store.insert(credentialsTable, credentials);
+}
+
+QString AuthApi::issueToken(qint64 userId)
+{
+    const QString token = secrets::newToken();
+    m_context.store.insert(tokensTable, {{QStringLiteral("user_id"), userId},
+                                         {QStringLiteral("digest"), secrets::tokenDigest(token)},
+                                         {QStringLiteral("created_at"), m_context.nowText()}});
+    return token;
+}
+
+void AuthApi::revokeTokens(qint64 userId)
+{
+    m_context.store.removeIf(tokensTable, [userId](const QJsonObject &row) {
+        return row.value(QStringLiteral("user_id")).toInteger() == userId;
+    });
+}
+
+void AuthApi::issueCode(qint64 userId, const QString &purpose, const QString &destination,
+                        const QJsonObject &extra)
+{
+    m_context.store.removeIf(codesTable, [userId, &purpose](const QJsonObject &row) {
+        return row.value(QStringLiteral("user_id")).toInteger() == userId
+            && row.value(QStringLiteral("purpose")).toString() == purpose;
+    });
+    const QString code = secrets::newCode();
+    QJsonObject row = extra;
+    row.insert(QStringLiteral("user_id"), userId);
+    row.insert(QStringLiteral("purpose"), purpose);
+    row.insert(QStringLiteral("digest"), secrets::codeDigest(code));
+    m_context.store.insert(codesTable, row);
+    m_context.commit();
+    m_context.console(QStringLiteral("Code à usage unique (%1) pour %2 : %3").arg(purpose, destination, code));
+}
+
+std::optional<QJsonObject> AuthApi::consumeCode(qint64 userId, const QString &purpose, const QString &code)
+{
+    const QString digest = secrets::codeDigest(code.trimmed());
+    const auto row = m_context.store.findFirst(codesTable, [&](const QJsonObject &r) {
+        return r.value(QStringLiteral("user_id")).toInteger() == userId
+            && r.value(QStringLiteral("purpose")).toString() == purpose
+            && r.value(QStringLiteral("digest")).toString() == digest;
+    });
+    if (row)
+        m_context.store.remove(codesTable, recordId(*row));
+    return row;
+}
+
+HttpResponse AuthApi::login(const ApiCall &call)
+{
+    const QJsonObject body = call.body();
+    const QString identifier = text(body, "EmailOuTelephone").trimmed();
+    const QString password = text(body, "pass");
+    if (identifier.isEmpty() || password.isEmpty())
+        return HttpResponse::validation(QStringLiteral("EmailOuTelephone"),
+                                        QStringLiteral("L'identifiant et le mot de passe sont requis."));
+    const auto user = users::findByIdentifier(m_context.store, identifier);
+    const auto credentials = user ? m_context.store.find(credentialsTable, recordId(*user)) : std::nullopt;
+    if (!credentials || !secrets::verifyPassword(password, *credentials))
+        return HttpResponse::message(422, QStringLiteral("Identifiant ou mot de passe incorrect."));
+    if (user->value(QStringLiteral("is_blocked")).toBool())
+        return HttpResponse::message(403, QStringLiteral("Ce compte est bloqué."));
+    const QString token = issueToken(recordId(*user));
+    m_context.commit();
+    return HttpResponse::json(200, QJsonObject{{QStringLiteral("user"), *user},
+                                               {QStringLiteral("token"), token}});
+}
+
+HttpResponse AuthApi::registerAccount(const ApiCall &call)
+{
+    const QJsonObject body = call.body();
+    const QString nom = text(body, "nom").trimmed();
+    const QString prenoms = text(body, "prenoms").trimmed();
+    const QString email = text(body, "email").trimmed();
+    const QString telephone = text(body, "telephone").trimmed();
+    const QString password = text(body, "pass");
+    if (nom.isEmpty())
+        return HttpResponse::validation(QStringLiteral("nom"), QStringLiteral("Le nom est requis."));
+    if (prenoms.isEmpty())
+        return HttpResponse::validation(QStringLiteral("prenoms"), QStringLiteral("Les prénoms sont requis."));
+    if (!email.contains(QLatin1Char('@')))
+        return HttpResponse::validation(QStringLiteral("email"), QStringLiteral("L'adresse e-mail est invalide."));
+    if (users::normalizedTelephone(telephone).isEmpty())
+        return HttpResponse::validation(QStringLiteral("telephone"), QStringLiteral("Le téléphone est requis."));
+    if (password.size() < minimumPasswordLength)
+        return HttpResponse::validation(QStringLiteral("pass"),
+                                        QStringLiteral("Le mot de passe doit contenir au moins 6 caractères."));
+    if (users::findByEmail(m_context.store, email))
+        return HttpResponse::validation(QStringLiteral("email"), QStringLiteral("Cette adresse e-mail est déjà utilisée."));
+    if (users::findByTelephone(m_context.store, telephone))
+        return HttpResponse::validation(QStringLiteral("telephone"), QStringLiteral("Ce numéro de téléphone est déjà utilisé."));
+
+    const QString now = m_context.nowText();
+    QJsonObject user{{QStringLiteral("nom"), nom},
+                     {QStringLiteral("prenoms"), prenoms},
+                     {QStringLiteral("email"), email},
+                     {QStringLiteral("telephone"), telephone},
+                     {QStringLiteral("avatar"), QJsonValue::Null},
+                     {QStringLiteral("statut"), 1},
+                     {QStringLiteral("is_blocked"), false},
+                     {QStringLiteral("is_admin"), false},
+                     {QStringLiteral("telephone_verifie"), false},
+                     {QStringLiteral("created_at"), now},
+                     {QStringLiteral("updated_at"), now}};
+    user = m_context.store.insert(users::table, user);
+    setPassword(m_context.store, recordId(user), password);
+    const QString token = issueToken(recordId(user));
+    m_context.commit();
+    return HttpResponse::json(201, QJsonObject{{QStringLiteral("user"), user}, {QStringLiteral("token"), token}});
+}
+
+HttpResponse AuthApi::resendOtp(const ApiCall &call)
+{
+    const QString telephone = text(call.body(), "telephone");
+    const auto user = users::findByTelephone(m_context.store, telephone);
+    if (!user)
+        return HttpResponse::validation(QStringLiteral("telephone"), QStringLiteral("Aucun compte n'utilise ce numéro."));
+    issueCode(recordId(*user), QStringLiteral("verify-phone"), user->value(QStringLiteral("telephone")).toString());
+    return done(QStringLiteral("Un code de vérification a été envoyé."));
+}
+
+HttpResponse AuthApi::verifyPhone(const ApiCall &call)
+{
+    const QJsonObject body = call.body();
+    auto user = users::findByTelephone(m_context.store, text(body, "telephone"));
+    if (!user || !consumeCode(recordId(*user), QStringLiteral("verify-phone"), text(body, "otp")))
+        return invalidCode();
+    user->insert(QStringLiteral("telephone_verifie"), true);
+    user->insert(QStringLiteral("updated_at"), m_context.nowText());
+    m_context.store.replace(users::table, *user);
+    m_context.commit();
+    return done(QStringLiteral("Numéro de téléphone vérifié."));
+}
+
+HttpResponse AuthApi::forgotPassword(const ApiCall &call)
+{
+    const QString identifier = text(call.body(), "email_ou_telephone").trimmed();
+    if (identifier.isEmpty())
+        return HttpResponse::validation(QStringLiteral("email_ou_telephone"),
+                                        QStringLiteral("Renseignez votre email ou téléphone."));
+    // The same answer whether or not an account matches.
+    if (const auto user = users::findByIdentifier(m_context.store, identifier))
+        issueCode(recordId(*user), QStringLiteral("reset-password"), identifier);
+    return done(QStringLiteral("Si un compte correspond, un code de vérification a été envoyé."));
+}
+
+HttpResponse AuthApi::resetPassword(const ApiCall &call)
+{
+    const QJsonObject body = call.body();
+    const QString password = text(body, "new_password");
+    if (password.size() < minimumPasswordLength)
+        return HttpResponse::validation(QStringLiteral("new_password"),
+                                        QStringLiteral("Le mot de passe doit contenir au moins 6 caractères."));
+    const auto user = users::findByIdentifier(m_context.store, text(body, "email_ou_telephone").trimmed());
+    if (!user || !consumeCode(recordId(*user), QStringLiteral("reset-password"), text(body, "otp")))
+        return invalidCode();
+    setPassword(m_context.store, recordId(*user), password);
+    revokeTokens(recordId(*user));
+    m_context.commit();
+    return done(QStringLiteral("Mot de passe réinitialisé."));
+}
+
+HttpResponse AuthApi::changePassword(const ApiCall &call)
+{
+    const QJsonObject body = call.body();
+    const auto credentials = m_context.store.find(credentialsTable, call.userId());
+    if (!credentials || !secrets::verifyPassword(text(body, "current_password"), *credentials))
+        return HttpResponse::validation(QStringLiteral("current_password"),
+                                        QStringLiteral("Le mot de passe actuel est incorrect."));
+    const QString password = text(body, "new_password");
+    if (password.size() < minimumPasswordLength)
+        return HttpResponse::validation(QStringLiteral("new_password"),
+                                        QStringLiteral("Le mot de passe doit contenir au moins 6 caractères."));
+    setPassword(m_context.store, call.userId(), password);
+    m_context.commit();
+    return done(QStringLiteral("Mot de passe modifié."));
+}
+
+HttpResponse AuthApi::requestContactChange(const ApiCall &call)
+{
+    const QJsonObject body = call.body();
+    const QString type = text(body, "type");
+    const QString value = text(body, "new_value").trimmed();
+    if (type != QLatin1String("email") && type != QLatin1String("telephone"))
+        return HttpResponse::validation(QStringLiteral("type"), QStringLiteral("Type de contact inconnu."));
+    if (type == QLatin1String("email") ? !value.contains(QLatin1Char('@'))
+                                       : users::normalizedTelephone(value).isEmpty())
+        return HttpResponse::validation(QStringLiteral("new_value"), QStringLiteral("Valeur invalide."));
+    const auto owner = type == QLatin1String("email") ? users::findByEmail(m_context.store, value)
+                                                      : users::findByTelephone(m_context.store, value);
+    if (owner && recordId(*owner) != call.userId())
+        return HttpResponse::validation(QStringLiteral("new_value"), QStringLiteral("Cette valeur est déjà utilisée."));
+    issueCode(call.userId(), QStringLiteral("contact-change"), value,
+              {{QStringLiteral("type"), type}, {QStringLiteral("new_value"), value}});
+    return done(QStringLiteral("Un code de vérification a été envoyé."));
+}
+
+HttpResponse AuthApi::confirmContactChange(const ApiCall &call)
+{
+    const auto code = consumeCode(call.userId(), QStringLiteral("contact-change"), text(call.body(), "otp"));
+    if (!code)
+        return invalidCode();
+    QJsonObject user = call.user;
+    user.insert(code->value(QStringLiteral("type")).toString(), code->value(QStringLiteral("new_value")));
+    user.insert(QStringLiteral("updated_at"), m_context.nowText());
+    m_context.store.replace(users::table, user);
+    m_context.commit();
+    return HttpResponse::json(200, QJsonObject{{QStringLiteral("message"), QStringLiteral("Contact modifié.")},
+                                               {QStringLiteral("user"), user}});
+}
+
+HttpResponse AuthApi::logout(const ApiCall &call)
+{
+    const QString digest = secrets::tokenDigest(call.token);
+    m_context.store.removeIf(tokensTable, [&digest](const QJsonObject &row) {
+        return row.value(QStringLiteral("digest")).toString() == digest;
+    });
+    m_context.commit();
+    return done(QStringLiteral("Déconnexion réussie."));
+}
+
+HttpResponse AuthApi::deleteAccount(const ApiCall &call)
+{
+    const qint64 id = call.ids.first();
+    if (id != call.userId() && !users::isAdmin(call.user))
+        return HttpResponse::message(403, QStringLiteral("Action non autorisée."));
+    if (!m_context.store.remove(users::table, id))
+        return HttpResponse::message(404, QStringLiteral("Utilisateur introuvable."));
+    m_context.store.remove(credentialsTable, id);
+    revokeTokens(id);
+    m_context.commit();
+    return done(QStringLiteral("Compte supprimé."));
+}
+
+}  // namespace kelza::devserver

@@ -1,0 +1,208 @@
+#include "dev_server.h"
+
+#include "demo_data.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QTextStream>
+
+namespace kelza::devserver {
+
+namespace {
+
+constexpr qsizetype requestLogLimit = 2000;
+const QString apiPrefix = QStringLiteral("/api");
+const QString storagePrefix = QStringLiteral("/storage/");
+const QString controlPrefix = QStringLiteral("/__control/");
+
+QString joinPath(const QString &dir, const QString &name)
+{
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(name);
+}
+
+std::function<void(const QString &)> consoleOr(std::function<void(const QString &)> console)
+{
+    if (console)
+        return console;
+    return [](const QString &line) {
+        QTextStream out(stdout);
+        out << line << Qt::endl;
+    };
+}
+
+std::function<QDateTime()> clockOr(std::function<QDateTime()> clock)
+{
+    if (clock)
+        return clock;
+    return [] { return QDateTime::currentDateTimeUtc(); };
+}
+
+}  // namespace
+
+DevServer::DevServer(Options options, QObject *parent)
+    : QObject(parent),
+      m_options(std::move(options)),
+      m_store(joinPath(m_options.dataDir, QStringLiteral("devserver.json"))),
+      m_context{m_store, clockOr(m_options.clock), consoleOr(m_options.console)},
+      m_auth(m_context),
+      m_teams(m_context),
+      m_notifications(m_context),
+      m_lists(m_context, m_options.perPage),
+      m_media(joinPath(m_options.dataDir, QStringLiteral("storage"))),
+      m_http([this](const HttpRequest &request) { return handle(request); })
+{
+    m_auth.registerRoutes(m_router);
+    m_teams.registerRoutes(m_router);
+    m_notifications.registerRoutes(m_router);
+    m_lists.registerRoutes(m_router);
+    m_http.setDelayPolicy([this](const HttpRequest &request) {
+        return request.path.startsWith(controlPrefix) ? 0 : m_delayMs;
+    });
+    m_reopenTimer.setSingleShot(true);
+    connect(&m_reopenTimer, &QTimer::timeout, this, [this] { goOnline(); });
+}
+
+bool DevServer::prepareData()
+{
+    if (!m_options.dataDir.isEmpty()) {
+        if (!QDir().mkpath(m_media.root())) {
+            m_errorString = QStringLiteral("impossible de créer le dossier %1").arg(m_media.root());
+            return false;
+        }
+        QFile::setPermissions(m_options.dataDir,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    if (!m_options.reset && m_store.load())
+        return true;
+    demo_data::fill(m_context, m_media.root());
+    if (!m_store.save()) {
+        m_errorString = QStringLiteral("impossible d'écrire les données dans %1").arg(m_options.dataDir);
+        return false;
+    }
+    return true;
+}
+
+bool DevServer::start(const QHostAddress &address, quint16 port)
+{
+    if (!prepareData())
+        return false;
+    if (!m_http.listen(address, port)) {
+        m_errorString = m_http.errorString();
+        return false;
+    }
+    return true;
+}
+
+void DevServer::forceStatus(const QString &apiPath, int status, bool htmlBody)
+{
+    if (status <= 0)
+        m_forcedStatuses.remove(apiPath);
+    else
+        m_forcedStatuses.insert(apiPath, {status, htmlBody});
+}
+
+void DevServer::goOffline(int milliseconds)
+{
+    m_http.closePort();
+    m_context.console(QStringLiteral("Port fermé (hors ligne)."));
+    if (milliseconds > 0)
+        m_reopenTimer.start(milliseconds);
+    else
+        m_reopenTimer.stop();
+}
+
+bool DevServer::goOnline()
+{
+    m_reopenTimer.stop();
+    const bool ok = m_http.reopenPort();
+    m_context.console(ok ? QStringLiteral("Port rouvert (en ligne).")
+                         : QStringLiteral("Impossible de rouvrir le port : %1").arg(m_http.errorString()));
+    return ok;
+}
+
+void DevServer::resetSwitches()
+{
+    m_delayMs = 0;
+    m_forcedStatuses.clear();
+    m_requestLog.clear();
+}
+
+HttpResponse DevServer::handle(const HttpRequest &request)
+{
+    HttpResponse response;
+    if (request.path.startsWith(controlPrefix)) {
+        response = handleControl(request, request.path.mid(controlPrefix.size()));
+    } else if (request.path.startsWith(storagePrefix)) {
+        response = request.method == "GET" ? m_media.serve(request.path.mid(storagePrefix.size()))
+                                           : HttpResponse::message(405, QStringLiteral("Méthode non autorisée."));
+    } else if (request.path == apiPrefix || request.path.startsWith(apiPrefix + QLatin1Char('/'))) {
+        response = handleApi(request, request.path.mid(apiPrefix.size()));
+    } else {
+        response = HttpResponse::message(404, QStringLiteral("Ressource introuvable."));
+    }
+    m_context.console(QStringLiteral("%1 %2 -> %3")
+                          .arg(QString::fromLatin1(request.method), request.path)
+                          .arg(response.status));
+    return response;
+}
+
+HttpResponse DevServer::handleApi(const HttpRequest &request, const QString &apiPath)
+{
+    m_requestLog.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + apiPath);
+    if (m_requestLog.size() > requestLogLimit)
+        m_requestLog.removeFirst();
+    const auto forced = m_forcedStatuses.constFind(apiPath);
+    if (forced != m_forcedStatuses.cend()) {
+        if (forced->htmlBody) {
+            return {forced->status, "text/html",
+                    "<!DOCTYPE html><html><body><h1>" + QByteArray::number(forced->status)
+                        + "</h1></body></html>"};
+        }
+        return HttpResponse::message(forced->status, QStringLiteral("Erreur simulée par le serveur de démonstration."));
+    }
+    return m_router.dispatch(request, apiPath,
+                             [this](const QString &token) { return m_auth.userForToken(token); });
+}
+
+HttpResponse DevServer::handleControl(const HttpRequest &request, const QString &command)
+{
+    const QUrlQuery &query = request.query;
+    auto number = [&query](const char *name, bool *ok) {
+        return query.queryItemValue(QLatin1String(name)).toInt(ok);
+    };
+    bool ok = false;
+    if (command == QLatin1String("delay")) {
+        const int ms = number("ms", &ok);
+        if (!ok || ms < 0)
+            return HttpResponse::message(400, QStringLiteral("Paramètre ms attendu (millisecondes)."));
+        setDelay(ms);
+        return HttpResponse::json(200, QJsonObject{{QStringLiteral("delay_ms"), m_delayMs}});
+    }
+    if (command == QLatin1String("status")) {
+        const QString path = query.queryItemValue(QStringLiteral("path"), QUrl::FullyDecoded);
+        const int code = number("code", &ok);
+        if (!path.startsWith(QLatin1Char('/')) || !ok || code < 0 || code > 599)
+            return HttpResponse::message(400, QStringLiteral("Paramètres path (/teams…) et code (0 pour retirer) attendus."));
+        forceStatus(path, code, query.queryItemValue(QStringLiteral("body")) == QLatin1String("html"));
+        return HttpResponse::json(200, QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("code"), code}});
+    }
+    if (command == QLatin1String("offline")) {
+        const int seconds = number("seconds", &ok);
+        if (!ok || seconds <= 0)
+            return HttpResponse::message(400, QStringLiteral("Paramètre seconds attendu (au moins 1)."));
+        // Closed once this answer has left.
+        QTimer::singleShot(0, this, [this, seconds] { goOffline(seconds * 1000); });
+        return HttpResponse::json(200, QJsonObject{{QStringLiteral("offline_seconds"), seconds}});
+    }
+    if (command == QLatin1String("reset")) {
+        resetSwitches();
+        return HttpResponse::message(200, QStringLiteral("Interrupteurs remis à zéro."));
+    }
+    if (command == QLatin1String("requests")) {
+        return HttpResponse::json(200, QJsonObject{{QStringLiteral("requests"),
+                                                    QJsonArray::fromStringList(m_requestLog)}});
+    }
+    return HttpResponse::message(404, QStringLiteral("Commande inconnue."));
+}
+
+}  // namespace kelza::devserver

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "auth_api.h"
+#include "http_server.h"
+#include "json_store.h"
+#include "list_api.h"
+#include "media_files.h"
+#include "notifications_api.h"
+#include "router.h"
+#include "server_context.h"
+#include "teams_api.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+namespace kelza::devserver {
+
+// The local platform server: the API under "/api", media files under "/storage/",
+// and test switches under "/__control/" (a delay, a forced status for a path, closing
+// the port for a while). Its records live in <dataDir>/devserver.json and its media
+// in <dataDir>/storage; a folder without records is filled with the demo data.
+class DevServer : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QString dataDir;            // empty: records in memory, no media folder
+        bool reset = false;         // start again from the demo data
+        int perPage = ListApi::defaultPerPage;
+        std::function<QDateTime()> clock;                 // UTC; the system clock when empty
+        std::function<void(const QString &)> console;     // standard output when empty
+    };
+
+    explicit DevServer(Options options, QObject *parent = nullptr);
+
+    // Prepares the data and opens the port (0 picks a free one).
+    bool start(const QHostAddress &address, quint16 port);
+    QString errorString() const { return m_errorString; }
+    quint16 port() const { return m_http.port(); }
+
+    // Test switches (also reachable through "/__control/").
+    void setDelay(int milliseconds) { m_delayMs = qMax(0, milliseconds); }
+    // Every API request to this path (for instance "/teams") is answered with the
+    // status; with htmlBody the body is an HTML page instead of a JSON object.
+    // A status of 0 removes the switch.
+    void forceStatus(const QString &apiPath, int status, bool htmlBody = false);
+    // Closes the port and every open connection; opens it again after the given time
+    // (never by itself when 0).
+    void goOffline(int milliseconds = 0);
+    bool goOnline();
+    bool isOnline() const { return m_http.isListening(); }
+    void resetSwitches();
+    // "METHOD /path" of the API requests received, oldest first.
+    QStringList requestLog() const { return m_requestLog; }
+
+    JsonStore &store() { return m_store; }
+
+private:
+    struct ForcedStatus {
+        int status;
+        bool htmlBody;
+    };
+
+    HttpResponse handle(const HttpRequest &request);
+    HttpResponse handleApi(const HttpRequest &request, const QString &apiPath);
+    HttpResponse handleControl(const HttpRequest &request, const QString &command);
+    bool prepareData();
+
+    Options m_options;
+    JsonStore m_store;
+    ServerContext m_context;
+    AuthApi m_auth;
+    TeamsApi m_teams;
+    NotificationsApi m_notifications;
+    ListApi m_lists;
+    Router m_router;
+    MediaFiles m_media;
+    HttpServer m_http;
+    QTimer m_reopenTimer;
+    int m_delayMs = 0;
+    QHash<QString, ForcedStatus> m_forcedStatuses;
+    QStringList m_requestLog;
+    QString m_errorString;
+};
+
+}  // namespace kelza::devserver

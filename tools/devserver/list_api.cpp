@@ -1,0 +1,99 @@
+#include "list_api.h"
+
+#include "paging.h"
+
+#include <QJsonArray>
+
+namespace kelza::devserver {
+
+namespace {
+
+std::optional<QJsonObject> everyone(const QJsonObject &record, const QJsonObject &)
+{
+    return record;
+}
+
+std::optional<QJsonObject> publishedNews(const QJsonObject &record, const QJsonObject &)
+{
+    if (record.value(QStringLiteral("statut")).toInt(1) != 1)
+        return std::nullopt;
+    return record;
+}
+
+std::optional<QJsonObject> ownNotification(const QJsonObject &record, const QJsonObject &user)
+{
+    if (record.value(QStringLiteral("id_destinataire")).toInteger() != user.value(QStringLiteral("id")).toInteger())
+        return std::nullopt;
+    return record;
+}
+
+// Public groups and the groups the user belongs to, with the user's own role.
+std::optional<QJsonObject> visibleConversation(const QJsonObject &record, const QJsonObject &user)
+{
+    const qint64 userId = user.value(QStringLiteral("id")).toInteger();
+    QJsonValue role = QJsonValue::Null;
+    for (const QJsonValue &member : record.value(QStringLiteral("users")).toArray()) {
+        const QJsonObject m = member.toObject();
+        if (m.value(QStringLiteral("id")).toInteger() == userId)
+            role = m.value(QStringLiteral("pivot")).toObject().value(QStringLiteral("statut"));
+    }
+    if (role.isNull() && record.value(QStringLiteral("type")).toString() != QLatin1String("public"))
+        return std::nullopt;
+    QJsonObject view = record;
+    view.insert(QStringLiteral("my_statut"), role);
+    return view;
+}
+
+}  // namespace
+
+QList<ListedResource> ListApi::resources()
+{
+    return {
+        {QStringLiteral("/teams"), QStringLiteral("teams"), everyone, false},
+        {QStringLiteral("/matches"), QStringLiteral("matches"), everyone},
+        {QStringLiteral("/competitions"), QStringLiteral("competitions"), everyone},
+        {QStringLiteral("/fields"), QStringLiteral("fields"), everyone},
+        {QStringLiteral("/activities"), QStringLiteral("activities"), everyone},
+        {QStringLiteral("/news"), QStringLiteral("news"), publishedNews},
+        {QStringLiteral("/conversations"), QStringLiteral("conversations"), visibleConversation},
+        {QStringLiteral("/notifications"), QStringLiteral("notifications"), ownNotification},
+    };
+}
+
+void ListApi::registerRoutes(Router &router)
+{
+    for (const ListedResource &resource : resources()) {
+        router.add("GET", resource.path, Access::SignedIn,
+                   [this, resource](const ApiCall &call) { return list(resource, call); });
+        if (resource.withDetail) {
+            router.add("GET", resource.path + QStringLiteral("/{id}"), Access::SignedIn,
+                       [this, resource](const ApiCall &call) { return detail(resource, call); });
+        }
+    }
+}
+
+HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) const
+{
+    QList<QJsonObject> visible;
+    for (const QJsonObject &record : m_context.store.all(resource.table)) {
+        if (auto view = resource.view(record, call.user))
+            visible.append(*view);
+    }
+    const auto page = listPage(visible, call.request.query, m_perPage);
+    if (!page) {
+        return HttpResponse::validation(QStringLiteral("updated_since"),
+                                        QStringLiteral("La date updated_since est invalide."));
+    }
+    return HttpResponse::json(200, *page);
+}
+
+HttpResponse ListApi::detail(const ListedResource &resource, const ApiCall &call) const
+{
+    const auto record = m_context.store.find(resource.table, call.ids.first());
+    const auto view = record ? resource.view(*record, call.user) : std::nullopt;
+    if (!view)
+        return HttpResponse::message(404, QStringLiteral("Ressource introuvable."));
+    return HttpResponse::json(200, *view);
+}
+
+}  // namespace kelza::devserver

@@ -1,0 +1,65 @@
+#include "paging.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace kelza::devserver {
+
+namespace {
+
+QDateTime parseTime(const QString &text)
+{
+    QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!time.isValid())
+        time = QDateTime::fromString(text, Qt::ISODate);
+    return time;
+}
+
+QDateTime updatedAt(const QJsonObject &item)
+{
+    return parseTime(item.value(QStringLiteral("updated_at")).toString());
+}
+
+}  // namespace
+
+std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &query, int perPage)
+{
+    const QString since = query.queryItemValue(QStringLiteral("updated_since"), QUrl::FullyDecoded);
+    if (!since.isEmpty()) {
+        const QDateTime threshold = parseTime(since);
+        if (!threshold.isValid())
+            return std::nullopt;
+        items.removeIf([&threshold](const QJsonObject &item) {
+            const QDateTime time = updatedAt(item);
+            return time.isValid() && time < threshold;
+        });
+    }
+    std::stable_sort(items.begin(), items.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        const QDateTime ta = updatedAt(a);
+        const QDateTime tb = updatedAt(b);
+        if (ta != tb)
+            return ta < tb;
+        return a.value(QStringLiteral("id")).toInteger() < b.value(QStringLiteral("id")).toInteger();
+    });
+
+    const qsizetype total = items.size();
+    const qsizetype lastPage = std::max<qsizetype>(1, (total + perPage - 1) / perPage);
+    bool ok = false;
+    qsizetype page = query.queryItemValue(QStringLiteral("page")).toLongLong(&ok);
+    if (!ok || page < 1)
+        page = 1;
+    QJsonArray data;
+    if (page <= lastPage) {
+        for (qsizetype i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
+            data.append(items[i]);
+    }
+    return QJsonObject{{QStringLiteral("current_page"), page},
+                       {QStringLiteral("data"), data},
+                       {QStringLiteral("last_page"), lastPage},
+                       {QStringLiteral("per_page"), perPage},
+                       {QStringLiteral("total"), total}};
+}
+
+}  // namespace kelza::devserver

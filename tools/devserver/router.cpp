@@ -1,0 +1,78 @@
+#include "router.h"
+
+#include <QJsonDocument>
+
+namespace kelza::devserver {
+
+qint64 ApiCall::userId() const
+{
+    return user.value(QStringLiteral("id")).toInteger();
+}
+
+QJsonObject ApiCall::body() const
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+QString bearerToken(const HttpRequest &request)
+{
+    const QByteArray value = request.header("authorization");
+    if (!value.startsWith("Bearer "))
+        return {};
+    return QString::fromLatin1(value.mid(7).trimmed());
+}
+
+void Router::add(const QByteArray &method, const QString &pattern, Access access, RouteHandler handler)
+{
+    m_routes.append({method, pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts), access, std::move(handler)});
+}
+
+std::optional<QList<qint64>> Router::match(const QStringList &pattern, const QStringList &path)
+{
+    if (pattern.size() != path.size())
+        return std::nullopt;
+    QList<qint64> ids;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == QLatin1String("{id}")) {
+            bool ok = false;
+            const qint64 id = path[i].toLongLong(&ok);
+            if (!ok)
+                return std::nullopt;
+            ids.append(id);
+        } else if (pattern[i] != path[i]) {
+            return std::nullopt;
+        }
+    }
+    return ids;
+}
+
+HttpResponse Router::dispatch(const HttpRequest &request, const QString &apiPath,
+                              const TokenResolver &resolveToken) const
+{
+    const QStringList path = apiPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    bool pathKnown = false;
+    for (const Route &route : m_routes) {
+        const auto ids = match(route.segments, path);
+        if (!ids)
+            continue;
+        pathKnown = true;
+        if (route.method != request.method)
+            continue;
+        ApiCall call{request, *ids, {}, {}};
+        const QString token = bearerToken(request);
+        if (!token.isEmpty()) {
+            if (const auto user = resolveToken(token)) {
+                call.user = *user;
+                call.token = token;
+            }
+        }
+        if (route.access == Access::SignedIn && !call.signedIn())
+            return HttpResponse::message(401, QStringLiteral("Non authentifié."));
+        return route.handler(call);
+    }
+    if (pathKnown)
+        return HttpResponse::message(405, QStringLiteral("Méthode non autorisée."));
+    return HttpResponse::message(404, QStringLiteral("Ressource introuvable."));
+}
+
+}  // namespace kelza::devserver

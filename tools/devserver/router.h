@@ -1,0 +1,54 @@
+#pragma once
+
+#include "http_message.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace kelza::devserver {
+
+// One API request as a handler sees it.
+struct ApiCall {
+    const HttpRequest &request;
+    QList<qint64> ids;   // the numeric path arguments, in order
+    QJsonObject user;    // the signed-in user; empty on a public route called without a token
+    QString token;       // the bearer token presented, when it was valid
+
+    bool signedIn() const { return !user.isEmpty(); }
+    qint64 userId() const;
+    // The JSON object body; empty when there is none or it is not an object.
+    QJsonObject body() const;
+};
+
+using RouteHandler = std::function<HttpResponse(const ApiCall &)>;
+using TokenResolver = std::function<std::optional<QJsonObject>(const QString &token)>;
+
+enum class Access { Public, SignedIn };
+
+// Matches "/teams/{id}/members"-like patterns, in the order they were added; "{id}"
+// matches a decimal number. Routes marked SignedIn answer 401 without a valid token.
+class Router {
+public:
+    void add(const QByteArray &method, const QString &pattern, Access access, RouteHandler handler);
+    HttpResponse dispatch(const HttpRequest &request, const QString &apiPath,
+                          const TokenResolver &resolveToken) const;
+
+private:
+    struct Route {
+        QByteArray method;
+        QStringList segments;
+        Access access;
+        RouteHandler handler;
+    };
+    static std::optional<QList<qint64>> match(const QStringList &pattern, const QStringList &path);
+
+    QList<Route> m_routes;
+};
+
+QString bearerToken(const HttpRequest &request);
+
+}  // namespace kelza::devserver

@@ -1,0 +1,60 @@
+#include "users.h"
+
+namespace kelza::devserver::users {
+
+QString normalizedTelephone(const QString &telephone)
+{
+    QString digits;
+    for (const QChar c : telephone) {
+        if (c.isDigit() || (c == QLatin1Char('+') && digits.isEmpty()))
+            digits.append(c);
+    }
+    return digits;
+}
+
+std::optional<QJsonObject> findByTelephone(const JsonStore &store, const QString &telephone)
+{
+    const QString wanted = normalizedTelephone(telephone);
+    if (wanted.isEmpty())
+        return std::nullopt;
+    return store.findFirst(table, [&wanted](const QJsonObject &user) {
+        return normalizedTelephone(user.value(QStringLiteral("telephone")).toString()) == wanted;
+    });
+}
+
+std::optional<QJsonObject> findByEmail(const JsonStore &store, const QString &email)
+{
+    const QString wanted = email.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    return store.findFirst(table, [&wanted](const QJsonObject &user) {
+        return user.value(QStringLiteral("email")).toString().compare(wanted, Qt::CaseInsensitive) == 0;
+    });
+}
+
+std::optional<QJsonObject> findByIdentifier(const JsonStore &store, const QString &identifier)
+{
+    if (identifier.contains(QLatin1Char('@')))
+        return findByEmail(store, identifier);
+    return findByTelephone(store, identifier);
+}
+
+bool isAdmin(const QJsonObject &user)
+{
+    return user.value(QStringLiteral("is_admin")).toBool();
+}
+
+bool isManager(const QJsonObject &user)
+{
+    return user.value(QStringLiteral("statut")).toInt() >= 3 || isAdmin(user);
+}
+
+QJsonObject personRef(const QJsonObject &user)
+{
+    return {{QStringLiteral("id"), user.value(QStringLiteral("id"))},
+            {QStringLiteral("nom"), user.value(QStringLiteral("nom"))},
+            {QStringLiteral("prenoms"), user.value(QStringLiteral("prenoms"))},
+            {QStringLiteral("avatar"), user.value(QStringLiteral("avatar"))}};
+}
+
+}  // namespace kelza::devserver::users

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "json_store.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace kelza::devserver::users {
+
+inline const QString table = QStringLiteral("users");
+
+// The user whose e-mail (any case) or telephone (blanks, dots and dashes ignored)
+// is the identifier.
+std::optional<QJsonObject> findByIdentifier(const JsonStore &store, const QString &identifier);
+std::optional<QJsonObject> findByTelephone(const JsonStore &store, const QString &telephone);
+std::optional<QJsonObject> findByEmail(const JsonStore &store, const QString &email);
+
+QString normalizedTelephone(const QString &telephone);
+
+// Manager: statut 3 or more, or an administrator.
+bool isManager(const QJsonObject &user);
+bool isAdmin(const QJsonObject &user);
+
+// The person reference other records carry: id, nom, prenoms, avatar.
+QJsonObject personRef(const QJsonObject &user);
+
+}  // namespace kelza::devserver::users
