@@ -1,0 +1,89 @@
+#include "paging.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using kelza::devserver::listPage;
+
+namespace {
+
+QList<QJsonObject> items()
+{
+    // Stored out of order; two share a change time.
+    return {
+        {{QStringLiteral("id"), 3}, {QStringLiteral("updated_at"), QStringLiteral("2026-01-03T10:00:00.000Z")}},
+        {{QStringLiteral("id"), 1}, {QStringLiteral("updated_at"), QStringLiteral("2026-01-01T10:00:00.000Z")}},
+        {{QStringLiteral("id"), 5}, {QStringLiteral("updated_at"), QStringLiteral("2026-01-02T10:00:00.000Z")}},
+        {{QStringLiteral("id"), 4}, {QStringLiteral("updated_at"), QStringLiteral("2026-01-02T10:00:00.000Z")}},
+        {{QStringLiteral("id"), 2}, {QStringLiteral("updated_at"), QStringLiteral("2026-01-05T10:00:00.000Z")}},
+    };
+}
+
+QList<qint64> ids(const QJsonObject &page)
+{
+    QList<qint64> result;
+    for (const QJsonValue &item : page.value(QStringLiteral("data")).toArray())
+        result.append(item.toObject().value(QStringLiteral("id")).toInteger());
+    return result;
+}
+
+QUrlQuery query(const QString &text)
+{
+    return QUrlQuery(text);
+}
+
+}  // namespace
+
+class TestPaging : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pagesOldestChangeFirst_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::addColumn<int>("currentPage");
+        QTest::addColumn<int>("lastPage");
+        QTest::addColumn<int>("total");
+        QTest::newRow("first page") << QString() << QList<qint64>{1, 4} << 1 << 3 << 5;
+        QTest::newRow("second page") << QStringLiteral("page=2") << QList<qint64>{5, 3} << 2 << 3 << 5;
+        QTest::newRow("last page") << QStringLiteral("page=3") << QList<qint64>{2} << 3 << 3 << 5;
+        QTest::newRow("past the end") << QStringLiteral("page=9") << QList<qint64>{} << 9 << 3 << 5;
+        QTest::newRow("page not a number") << QStringLiteral("page=x") << QList<qint64>{1, 4} << 1 << 3 << 5;
+        QTest::newRow("page zero") << QStringLiteral("page=0") << QList<qint64>{1, 4} << 1 << 3 << 5;
+        QTest::newRow("huge page") << QStringLiteral("page=9223372036854775807") << QList<qint64>{}
+                                   << -1 << 3 << 5;
+        QTest::newRow("changed at or after")
+            << QStringLiteral("updated_since=2026-01-02T10:00:00.000Z") << QList<qint64>{4, 5} << 1 << 2 << 4;
+        QTest::newRow("other zone, same instant")
+            << QStringLiteral("updated_since=2026-01-03T11:00:00%2B01:00") << QList<qint64>{3, 2} << 1 << 1 << 2;
+        QTest::newRow("nothing newer")
+            << QStringLiteral("updated_since=2026-02-01T00:00:00Z") << QList<qint64>{} << 1 << 1 << 0;
+    }
+
+    void pagesOldestChangeFirst()
+    {
+        QFETCH(QString, query);
+        QFETCH(QList<qint64>, expected);
+        QFETCH(int, currentPage);
+        QFETCH(int, lastPage);
+        QFETCH(int, total);
+        const auto page = listPage(items(), ::query(query), 2);
+        QVERIFY(page);
+        QCOMPARE(ids(*page), expected);
+        if (currentPage > 0)
+            QCOMPARE(page->value(QStringLiteral("current_page")).toInt(), currentPage);
+        QCOMPARE(page->value(QStringLiteral("last_page")).toInt(), lastPage);
+        QCOMPARE(page->value(QStringLiteral("total")).toInt(), total);
+        QCOMPARE(page->value(QStringLiteral("per_page")).toInt(), 2);
+    }
+
+    void refusesADateThatDoesNotParse()
+    {
+        QVERIFY(!listPage(items(), query(QStringLiteral("updated_since=hier")), 2));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPaging)
+#include "tst_paging.moc"
