@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/startup.h"
 #include "core/notifications/local_notifications_service.h"
+#include "platform/providers/provider_container.h"
 #include "platform/system/appearance_monitor.h"
 
 #include <QApplication>
@@ -18,9 +19,11 @@ int main(int argc, char *argv[])
     // 3. Desktop notifications; without them the application still runs.
     QCoro::waitFor(startup::initializeNotifications(LocalNotificationsService::instance()));
 
-    // 4. The application. The appearance is read before the theme replaces the palette.
+    // 4. The application inside one provider container, which lives for the whole run.
+    //    The appearance is read before the theme replaces the palette.
+    ProviderContainer container;
     const auto appearance = createSystemAppearanceMonitor();
-    App root(*appearance);
+    App root(container, *appearance);
     root.show();
     return application.exec();
 }

@@ -17,8 +17,9 @@ void applyTheme(Appearance appearance, ui::ThemeManager::Transition transition)
 
 }  // namespace
 
-App::App(AppearanceMonitor &appearance, QWidget *parent)
+App::App(ProviderContainer &container, AppearanceMonitor &appearance, QWidget *parent)
     : QMainWindow(parent)
+    , m_container(container)
 {
     setWindowTitle(QStringLiteral("KELZA"));
     resize(initialSize);
@@ -26,6 +27,7 @@ App::App(AppearanceMonitor &appearance, QWidget *parent)
     connect(&appearance, &AppearanceMonitor::appearanceChanged, this,
             [](Appearance changed) { applyTheme(changed, ui::ThemeManager::Transition::Animated); });
 
+    // Stands where the router's view goes.
     auto *page = new QWidget(this);
     page->setAutoFillBackground(true);
     setCentralWidget(page);

@@ -6,6 +6,8 @@
 
 namespace kelza {
 
+class ProviderContainer;
+
 // The root view: the application's window, titled "KELZA". Its theme follows the
 // system appearance: the matching theme from the first frame, then a switch in place
 // whenever the system changes appearance.
@@ -13,7 +15,10 @@ class App : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit App(AppearanceMonitor &appearance, QWidget *parent = nullptr);
+    App(ProviderContainer &container, AppearanceMonitor &appearance, QWidget *parent = nullptr);
+
+private:
+    ProviderContainer &m_container;
 };
 
 }  // namespace kelza

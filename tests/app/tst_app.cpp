@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "platform/providers/provider_container.h"
 #include "platform/system/fonts.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/theme_transition.h"
@@ -61,7 +62,7 @@ private Q_SLOTS:
     void isTitledKelza()
     {
         SwitchableAppearance appearance(Appearance::Light);
-        App root(appearance);
+        App root(container, appearance);
         QCOMPARE(root.windowTitle(), QStringLiteral("KELZA"));
     }
 
@@ -79,7 +80,7 @@ private Q_SLOTS:
         QFETCH(QRgb, background);
         SwitchableAppearance system(appearance);
 
-        App root(system);
+        App root(container, system);
 
         // Themed before it is ever shown: the first frame has the right colours.
         QCOMPARE(QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFF, background);
@@ -92,7 +93,7 @@ private Q_SLOTS:
     void switchesThemeInPlace()
     {
         SwitchableAppearance system(Appearance::Light);
-        App root(system);
+        App root(container, system);
         QWidget *page = root.centralWidget();
         page->setLayout(new QVBoxLayout);
         QPointer<QLabel> title = addLabel(page, "titleLarge", QStringLiteral("Équipes"));
@@ -129,7 +130,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, textStyle);
         QFETCH(QString, family);
         SwitchableAppearance system(Appearance::Light);
-        App root(system);
+        App root(container, system);
         QWidget *page = root.centralWidget();
         page->setLayout(new QVBoxLayout);
         QLabel *label = addLabel(page, textStyle.constData(), QStringLiteral("Bonjour"));
@@ -138,6 +139,9 @@ private Q_SLOTS:
 
         QCOMPARE(QFontInfo(label->font()).family(), family);
     }
+
+private:
+    ProviderContainer container;
 };
 
 QTEST_MAIN(TestApp)
