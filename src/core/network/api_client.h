@@ -1,0 +1,151 @@
+#pragma once
+
+#include "core/constants/api_constants.h"
+#include "core/network/listener_list.h"
+#include "platform/http/multipart_form.h"
+#include "platform/http/request_options.h"
+#include "platform/http/response.h"
+#include "platform/http/transport.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+
+#include <chrono>
+#include <optional>
+
+namespace kelza {
+
+class CredentialStore;
+class Sleeper;
+
+// A successful answer: its HTTP status and its decoded body, none when the body
+// was empty. Body is boost::json::value, boost::json::object or boost::json::array.
+template <typename Body>
+struct ApiResponse
+{
+    int statusCode = 0;
+    std::optional<Body> data;
+};
+
+struct ApiClientOptions
+{
+    // The API base address: the server root followed by "/api".
+    QString baseUrl = ApiConstants::baseUrl();
+    std::chrono::milliseconds connectTimeout = std::chrono::seconds(30);
+    // Waits of the connect time-out (virtual time in tests); a Qt timer when none.
+    Sleeper *connectTimer = nullptr;
+};
+
+// The one HTTP client of the application. Sends JSON requests to the API base
+// address with the bearer token, retries requests that could not reach the
+// server (waiting 1, 2 and 3 s through the sleeper) and reacts to HTTP 401 by
+// dropping the token and telling `unauthorized` before the caller sees the error.
+// Failures reach the caller as http::TransportError; nothing is converted here.
+//
+// Every request waits until the token stored in the credential store has been
+// read at construction, so the first requests of a run carry it too.
+// The token goes only to the API's own origin, and never into an error.
+class ApiClient final : public QObject
+{
+    Q_OBJECT
+
+public:
+    ApiClient(CredentialStore &credentials, Sleeper &sleeper, ApiClientOptions options = {},
+              QObject *parent = nullptr);
+    ~ApiClient() override;
+
+    template <typename Body = boost::json::value>
+    QCoro::Task<ApiResponse<Body>> get(QString path, http::QueryParameters queryParameters = {})
+    {
+        return fetchAs<Body>(makeOptions("GET", std::move(path), http::RequestBody(), std::move(queryParameters)));
+    }
+    template <typename Body = boost::json::value>
+    QCoro::Task<ApiResponse<Body>> post(QString path, std::optional<boost::json::value> data = std::nullopt)
+    {
+        return request<Body>(std::move(path), std::move(data), "POST");
+    }
+    template <typename Body = boost::json::value>
+    QCoro::Task<ApiResponse<Body>> put(QString path, std::optional<boost::json::value> data = std::nullopt)
+    {
+        return request<Body>(std::move(path), std::move(data), "PUT");
+    }
+    // DELETE (a C++ keyword, hence the name).
+    template <typename Body = boost::json::value>
+    QCoro::Task<ApiResponse<Body>> deleteResource(QString path, std::optional<boost::json::value> data = std::nullopt)
+    {
+        return request<Body>(std::move(path), std::move(data), "DELETE");
+    }
+    // POST of a multipart form. A form is sent once: a retry of it fails at once.
+    template <typename Body = boost::json::value>
+    QCoro::Task<ApiResponse<Body>> uploadFile(QString path, http::MultipartForm form)
+    {
+        return fetchAs<Body>(makeOptions("POST", std::move(path), http::RequestBody(std::move(form)), {}));
+    }
+    // A request with an explicit method ("POST", "PUT", "DELETE").
+    template <typename Body = boost::json::value>
+    QCoro::Task<ApiResponse<Body>> request(QString path, std::optional<boost::json::value> data, QByteArray method)
+    {
+        http::RequestBody body;
+        if (data)
+            body = std::move(*data);
+        return fetchAs<Body>(makeOptions(std::move(method), std::move(path), std::move(body), {}));
+    }
+
+    void setAuthToken(const QString &token);
+    void clearAuthToken();
+    const std::optional<QString> &token() const { return m_token; }
+
+    UnauthorizedNotifier &unauthorized() { return m_unauthorized; }
+
+    // True once the stored token has been read (or the store has failed).
+    bool isTokenRestored() const { return !m_restoring; }
+    // Resolves once the stored token has been read.
+    QCoro::Task<> waitForTokenRestore();
+
+    http::Transport &transport() { return m_transport; }
+
+Q_SIGNALS:
+    void tokenRestoreFinished();
+
+private:
+    static http::RequestOptions makeOptions(QByteArray method, QString path, http::RequestBody body,
+                                        http::QueryParameters queryParameters);
+    // The answer's body as the caller's type; throws a transport error of the
+    // kind other when it does not fit (an empty body always fits).
+    template <typename Body>
+    static ApiResponse<Body> fitBody(http::Response response, const http::RequestOptions &options);
+
+    template <typename Body>
+    QCoro::Task<ApiResponse<Body>> fetchAs(http::RequestOptions options)
+    {
+        const http::RequestOptions asked = options;
+        http::Response response = co_await m_transport.fetch(std::move(options));
+        co_return fitBody<Body>(std::move(response), asked);
+    }
+
+    static QCoro::Task<> restoreToken(QPointer<ApiClient> client, CredentialStore &credentials);
+    void finishRestore(const std::optional<QString> &stored);
+
+    http::Transport m_transport;
+    std::optional<QString> m_token;
+    UnauthorizedNotifier m_unauthorized;
+    bool m_restoring = true;
+    // Set once the token was set or cleared explicitly: the restore then keeps out.
+    bool m_tokenDecided = false;
+};
+
+template <>
+ApiResponse<boost::json::value> ApiClient::fitBody(http::Response response, const http::RequestOptions &options);
+template <>
+ApiResponse<boost::json::object> ApiClient::fitBody(http::Response response, const http::RequestOptions &options);
+template <>
+ApiResponse<boost::json::array> ApiClient::fitBody(http::Response response, const http::RequestOptions &options);
+
+} // namespace kelza

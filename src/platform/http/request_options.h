@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/http/headers.h"
+#include "platform/http/multipart_form.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <boost/json/value.hpp>
+
+#include <utility>
+#include <variant>
+
+namespace kelza::http {
+
+using QueryParameters = QList<std::pair<QString, QString>>;
+
+// No body, a JSON body, or a multipart form.
+using RequestBody = std::variant<std::monostate, boost::json::value, MultipartForm>;
+
+// One request as the interceptors and the transport see it. Each attempt of a
+// request works on its own copy; `extra` travels from attempt to attempt.
+struct RequestOptions
+{
+    QByteArray method = "GET";
+    // Relative to the transport's base address ("/teams"), or an absolute address.
+    QString path;
+    QueryParameters queryParameters;
+    RequestBody body;
+    Headers headers;
+    // Named values attached to the request by its interceptors ("retryCount").
+    QVariantMap extra;
+
+    bool hasMultipartBody() const { return std::holds_alternative<MultipartForm>(body); }
+};
+
+} // namespace kelza::http

@@ -1,0 +1,42 @@
+#include "platform/http/retry_interceptor.h"
+
+#include "platform/http/transport.h"
+#include "platform/system/sleeper.h"
+
+namespace kelza::http {
+
+namespace {
+
+const QString retryCountKey = QStringLiteral("retryCount");
+
+bool isRetried(TransportErrorKind kind)
+{
+    return kind == TransportErrorKind::ConnectionTimeout || kind == TransportErrorKind::ReceiveTimeout
+        || kind == TransportErrorKind::ConnectionError;
+}
+
+} // namespace
+
+RetryInterceptor::RetryInterceptor(Transport &transport, Sleeper &sleeper)
+    : m_transport(transport), m_sleeper(sleeper)
+{
+}
+
+QCoro::Task<ErrorOutcome> RetryInterceptor::onError(TransportError error)
+{
+    const int retries = error.options().extra.value(retryCountKey, 0).toInt();
+    if (!isRetried(error.kind()) || retries >= maxRetries)
+        co_return ErrorOutcome(std::move(error));
+
+    RequestOptions next = error.options();
+    next.extra.insert(retryCountKey, retries + 1);
+    co_await m_sleeper.sleep(std::chrono::seconds(retries + 1));
+    try {
+        co_return ErrorOutcome(co_await m_transport.fetch(std::move(next)));
+    } catch (const TransportError &) {
+        // The later attempt's failure is dropped: the caller learns why the first one failed.
+    }
+    co_return ErrorOutcome(std::move(error));
+}
+
+} // namespace kelza::http

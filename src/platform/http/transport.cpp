@@ -1,0 +1,241 @@
+#include "platform/http/transport.h"
+
+#include "platform/http/connect_watch.h"
+#include "platform/json/json_codec.h"
+#include "platform/json/json_qt.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QMimeDatabase>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace kelza::http {
+
+namespace {
+
+bool isAbsoluteAddress(const QString &path)
+{
+    return path.startsWith(u"http://", Qt::CaseInsensitive) || path.startsWith(u"https://", Qt::CaseInsensitive);
+}
+
+// A form-data parameter value as browsers write it: quotes and line breaks escaped.
+QByteArray dispositionValue(const QString &text)
+{
+    QByteArray value = text.toUtf8();
+    value.replace('\r', "%0D").replace('\n', "%0A").replace('"', "%22");
+    return '"' + value + '"';
+}
+
+boost::json::value decodeBody(const QByteArray &raw)
+{
+    if (raw.isEmpty())
+        return nullptr;
+    if (std::optional<boost::json::value> parsed = json::tryParseJson(raw))
+        return std::move(*parsed);
+    return json::toJsonString(QString::fromUtf8(raw));
+}
+
+TransportError networkFailure(QNetworkReply::NetworkError code, const ConnectWatch &watch, RequestOptions options)
+{
+    TransportErrorKind kind = TransportErrorKind::Other;
+    QString message = QStringLiteral("La requête n'a pas abouti.");
+    switch (code) {
+    case QNetworkReply::OperationCanceledError:
+        if (watch.expired()) {
+            kind = TransportErrorKind::ConnectionTimeout;
+            message = QStringLiteral("Le serveur met trop de temps à répondre.");
+        } else {
+            kind = TransportErrorKind::Cancel;
+            message = QStringLiteral("La requête a été annulée.");
+        }
+        break;
+    case QNetworkReply::TimeoutError:
+        kind = TransportErrorKind::ConnectionTimeout;
+        message = QStringLiteral("Le serveur met trop de temps à répondre.");
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+        // Closed before the request went out: the server could not be reached.
+        if (!watch.connecting())
+            break;
+        [[fallthrough]];
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        kind = TransportErrorKind::ConnectionError;
+        message = QStringLiteral("Connexion au serveur impossible.");
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        kind = TransportErrorKind::BadCertificate;
+        message = QStringLiteral("Le certificat du serveur n'est pas valide.");
+        break;
+    default:
+        break;
+    }
+    return TransportError(kind, std::move(options), std::nullopt, message);
+}
+
+} // namespace
+
+Transport::Transport(TransportSettings settings, QObject *parent) : QObject(parent), m_settings(std::move(settings))
+{
+    m_manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+Transport::~Transport()
+{
+    // A coroutine waiting on one of these replies is never resumed: it must not
+    // run against a transport that is gone.
+    for (QNetworkReply *reply : std::as_const(m_pending)) {
+        reply->blockSignals(true);
+        reply->abort();
+    }
+}
+
+void Transport::addInterceptor(std::unique_ptr<Interceptor> interceptor)
+{
+    m_interceptors.push_back(std::move(interceptor));
+}
+
+QUrl Transport::resolve(const RequestOptions &options) const
+{
+    QString address = options.path;
+    if (!isAbsoluteAddress(address)) {
+        QString base = m_settings.baseUrl.toString(QUrl::FullyEncoded);
+        while (base.endsWith(u'/'))
+            base.chop(1);
+        address = base + (address.startsWith(u'/') ? QString() : QStringLiteral("/")) + address;
+    }
+    QUrl url(address);
+    if (!options.queryParameters.isEmpty()) {
+        QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
+        for (const auto &[name, value] : options.queryParameters) {
+            if (!query.isEmpty())
+                query += '&';
+            query += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+        }
+        url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    }
+    return url;
+}
+
+bool Transport::isSameOrigin(const QUrl &url) const
+{
+    const QUrl &base = m_settings.baseUrl;
+    const int defaultPort = base.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80;
+    return url.isValid() && url.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0
+        && url.host().compare(base.host(), Qt::CaseInsensitive) == 0
+        && url.port(defaultPort) == base.port(defaultPort) && url.userInfo().isEmpty();
+}
+
+QCoro::Task<Response> Transport::fetch(RequestOptions options)
+{
+    for (const std::unique_ptr<Interceptor> &interceptor : m_interceptors)
+        co_await interceptor->onRequest(options);
+
+    std::optional<TransportError> failure;
+    try {
+        co_return co_await send(options);
+    } catch (const TransportError &error) {
+        failure = error;
+    }
+
+    ErrorOutcome outcome(std::move(*failure));
+    for (const std::unique_ptr<Interceptor> &interceptor : m_interceptors) {
+        outcome = co_await interceptor->onError(std::get<TransportError>(std::move(outcome)));
+        if (Response *response = std::get_if<Response>(&outcome))
+            co_return std::move(*response);
+    }
+    throw std::get<TransportError>(std::move(outcome));
+}
+
+QCoro::Task<Response> Transport::send(RequestOptions options)
+{
+    QNetworkReply *reply = start(options);
+    const auto *watch = new ConnectWatch(reply, m_settings.connectTimeout, m_settings.connectTimer);
+    m_pending.insert(reply);
+    co_await reply;
+    m_pending.remove(reply);
+    reply->deleteLater();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        Response response{status.toInt(), decodeBody(reply->readAll())};
+        if (response.statusCode < 200 || response.statusCode > 299) {
+            const QString message =
+                QStringLiteral("Le serveur a répondu avec le statut HTTP %1.").arg(response.statusCode);
+            throw TransportError(TransportErrorKind::BadResponse, std::move(options), std::move(response), message);
+        }
+        if (reply->error() == QNetworkReply::NoError)
+            co_return response;
+    }
+    throw networkFailure(reply->error(), *watch, std::move(options));
+}
+
+QNetworkReply *Transport::start(const RequestOptions &options)
+{
+    QNetworkRequest request(resolve(options));
+    Headers headers = m_settings.headers.mergedWith(options.headers);
+    if (options.hasMultipartBody())
+        headers.remove("Content-Type");
+    for (const auto &[name, value] : headers.fields())
+        request.setRawHeader(name, value);
+
+    const QByteArray &method = options.method;
+    if (options.hasMultipartBody()) {
+        QHttpMultiPart *form = buildMultipart(options);
+        QNetworkReply *reply = m_manager.sendCustomRequest(request, method, form);
+        form->setParent(reply);
+        return reply;
+    }
+    const auto *json = std::get_if<boost::json::value>(&options.body);
+    if (!json && method == "GET")
+        return m_manager.get(request);
+    if (!json && method == "DELETE")
+        return m_manager.deleteResource(request);
+    const QByteArray body = json ? json::serializeJson(*json) : QByteArray();
+    if (method == "POST")
+        return m_manager.post(request, body);
+    if (method == "PUT")
+        return m_manager.put(request, body);
+    return m_manager.sendCustomRequest(request, method, body);
+}
+
+QHttpMultiPart *Transport::buildMultipart(const RequestOptions &options) const
+{
+    MultipartForm form = std::get<MultipartForm>(options.body);
+    if (!form.markSent()) {
+        throw TransportError(TransportErrorKind::Other, options, std::nullopt,
+                             QStringLiteral("Le formulaire a déjà été envoyé."));
+    }
+    auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    for (const MultipartForm::TextField &field : form.fields()) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=" + dispositionValue(field.name));
+        part.setBody(field.value.toUtf8());
+        multipart->append(part);
+    }
+    for (const MultipartForm::FilePart &file : form.files()) {
+        auto *device = new QFile(file.filePath, multipart.get());
+        if (!device->open(QIODevice::ReadOnly)) {
+            throw TransportError(TransportErrorKind::Other, options, std::nullopt,
+                                 QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(file.fileName));
+        }
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=" + dispositionValue(file.name)
+                                                     + "; filename=" + dispositionValue(file.fileName));
+        part.setRawHeader("Content-Type", QMimeDatabase().mimeTypeForFile(file.filePath).name().toLatin1());
+        part.setBodyDevice(device);
+        multipart->append(part);
+    }
+    return multipart.release();
+}
+
+} // namespace kelza::http

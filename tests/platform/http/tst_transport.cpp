@@ -1,0 +1,395 @@
+#include "platform/http/transport.h"
+#include "platform/http/transport_error.h"
+#include "platform/json/json_codec.h"
+#include "support/loopback_server.h"
+#include "support/task_runner.h"
+#include "support/test_environment.h"
+#include "support/virtual_sleeper.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace kelza;
+using namespace kelza::http;
+using kelza::test::LoopbackServer;
+using kelza::test::ScriptedResponse;
+using kelza::test::VirtualSleeper;
+using Kind = TransportErrorKind;
+
+namespace {
+
+// Accepts connections and writes `greeting` on each, or never a byte.
+class RawServer
+{
+public:
+    explicit RawServer(QByteArray greeting = {}) : m_greeting(std::move(greeting))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(&m_server);
+                if (!m_greeting.isEmpty())
+                    socket->write(m_greeting);
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    QByteArray m_greeting;
+    QTcpServer m_server;
+};
+
+// Starts the task without waiting for it; the box says when it is done.
+template <typename T>
+std::shared_ptr<test::detail::TaskBox<T>> startTask(QCoro::Task<T> task)
+{
+    auto box = std::make_shared<test::detail::TaskBox<T>>();
+    test::detail::captureOutcome(std::move(task), box);
+    return box;
+}
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+RequestOptions requestTo(const QString &path, QByteArray method = "GET")
+{
+    RequestOptions options;
+    options.method = std::move(method);
+    options.path = path;
+    return options;
+}
+
+} // namespace
+
+class TestTransport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::prepareTestEnvironment(); }
+    void init();
+    void cleanup();
+
+    void resolvesPathsAgainstTheBase_data();
+    void resolvesPathsAgainstTheBase();
+    void sameOrigin_data();
+    void sameOrigin();
+
+    void decodesAnswers_data();
+    void decodesAnswers();
+    void statusOutsideSuccessIsBadResponse_data();
+    void statusOutsideSuccessIsBadResponse();
+    void unreachableServerIsConnectionError_data();
+    void unreachableServerIsConnectionError();
+    void failedTlsHandshakeIsBadCertificate();
+    void connectTimeOutAppliesUntilTheRequestIsOut();
+    void slowAnswerIsNeverCut();
+
+    void sendsHeadersBodyAndQuery();
+    void multipartFormIsSentOnce();
+    void unreadableFileFailsBeforeSending();
+    void errorsNeverHoldTheAuthorizationHeader();
+
+private:
+    std::unique_ptr<Transport> transportFor(const QUrl &baseUrl);
+
+    std::unique_ptr<LoopbackServer> m_server;
+    std::unique_ptr<VirtualSleeper> m_connectTimer;
+};
+
+void TestTransport::init()
+{
+    m_server = std::make_unique<LoopbackServer>();
+    m_connectTimer = std::make_unique<VirtualSleeper>(VirtualSleeper::Mode::Manual);
+}
+
+void TestTransport::cleanup()
+{
+    m_server.reset();
+    m_connectTimer->completeAll();
+    m_connectTimer.reset();
+}
+
+std::unique_ptr<Transport> TestTransport::transportFor(const QUrl &baseUrl)
+{
+    TransportSettings settings;
+    settings.baseUrl = baseUrl;
+    settings.connectTimer = m_connectTimer.get();
+    settings.headers = {{"Accept", "application/json"}, {"Content-Type", "application/json"}};
+    return std::make_unique<Transport>(std::move(settings));
+}
+
+void TestTransport::resolvesPathsAgainstTheBase_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QueryParameters>("query");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("relative") << "https://club.example/api" << "/teams" << QueryParameters{}
+                              << "https://club.example/api/teams";
+    QTest::newRow("base with slash") << "https://club.example/api/" << "/teams/3" << QueryParameters{}
+                                     << "https://club.example/api/teams/3";
+    QTest::newRow("no leading slash") << "https://club.example/api" << "teams" << QueryParameters{}
+                                      << "https://club.example/api/teams";
+    QTest::newRow("absolute kept") << "https://club.example/api" << "https://cdn.example/x" << QueryParameters{}
+                                   << "https://cdn.example/x";
+    QTest::newRow("query encoded") << "https://club.example/api" << "/teams"
+                                   << QueryParameters{{u"updated_since"_qs, u"2024-01-01T10:00:00+01:00"_qs},
+                                                      {u"q"_qs, u"é & co"_qs}}
+                                   << "https://club.example/api/teams?updated_since=2024-01-01T10%3A00%3A00%2B01%3A00"
+                                      "&q=%C3%A9%20%26%20co";
+    QTest::newRow("query appended") << "https://club.example/api" << "/teams?page=2"
+                                    << QueryParameters{{u"per_page"_qs, u"20"_qs}}
+                                    << "https://club.example/api/teams?page=2&per_page=20";
+}
+
+void TestTransport::resolvesPathsAgainstTheBase()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, path);
+    QFETCH(QueryParameters, query);
+    QFETCH(QString, expected);
+
+    RequestOptions options = requestTo(path);
+    options.queryParameters = query;
+    QCOMPARE(transportFor(QUrl(base))->resolve(options).toString(QUrl::FullyEncoded), expected);
+}
+
+void TestTransport::sameOrigin_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("same") << "https://club.example/api/teams" << true;
+    QTest::newRow("explicit default port") << "https://club.example:443/storage/x" << true;
+    QTest::newRow("host in capitals") << "https://CLUB.example/api" << true;
+    QTest::newRow("other port") << "https://club.example:8443/api" << false;
+    QTest::newRow("other scheme") << "http://club.example/api" << false;
+    QTest::newRow("other host") << "https://club.example.evil/api" << false;
+    QTest::newRow("sub-domain") << "https://cdn.club.example/api" << false;
+    QTest::newRow("user info") << "https://x@club.example/api" << false;
+}
+
+void TestTransport::sameOrigin()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, same);
+    QCOMPARE(transportFor(QUrl(u"https://club.example/api"_qs))->isSameOrigin(QUrl(address)), same);
+}
+
+void TestTransport::decodesAnswers_data()
+{
+    QTest::addColumn<ScriptedResponse>("answer");
+    QTest::addColumn<QByteArray>("decoded");
+
+    QTest::newRow("object, key order kept") << ScriptedResponse::json(200, R"({"z":1,"a":2.0})")
+                                            << QByteArray(R"({"z":1,"a":2E0})");
+    QTest::newRow("list") << ScriptedResponse::json(201, R"([1,2])") << QByteArray("[1,2]");
+    QTest::newRow("empty") << ScriptedResponse::empty(204) << QByteArray("null");
+    QTest::newRow("html as text") << ScriptedResponse::html(200, "<p>ok</p>") << QByteArray(R"("<p>ok</p>")");
+}
+
+void TestTransport::decodesAnswers()
+{
+    QFETCH(ScriptedResponse, answer);
+    QFETCH(QByteArray, decoded);
+    m_server->setRoute("GET", u"/api/x"_qs, answer);
+
+    const Response response = test::awaitTask(transportFor(m_server->url(u"/api"_qs))->fetch(requestTo(u"/x"_qs)));
+    QCOMPARE(response.statusCode, answer.status);
+    QCOMPARE(json::serializeJson(response.data), decoded);
+}
+
+void TestTransport::statusOutsideSuccessIsBadResponse_data()
+{
+    QTest::addColumn<ScriptedResponse>("answer");
+    QTest::addColumn<QByteArray>("decoded");
+
+    QTest::newRow("422 json") << ScriptedResponse::json(422, R"({"message":"x"})") << QByteArray(R"({"message":"x"})");
+    QTest::newRow("401 json") << ScriptedResponse::json(401, R"({"message":"Unauthenticated."})")
+                              << QByteArray(R"({"message":"Unauthenticated."})");
+    QTest::newRow("503 html") << ScriptedResponse::html(503, "<h1>Down</h1>") << QByteArray(R"("<h1>Down</h1>")");
+    QTest::newRow("404 empty") << ScriptedResponse::empty(404) << QByteArray("null");
+    QTest::newRow("304") << ScriptedResponse::empty(304) << QByteArray("null");
+}
+
+void TestTransport::statusOutsideSuccessIsBadResponse()
+{
+    QFETCH(ScriptedResponse, answer);
+    QFETCH(QByteArray, decoded);
+    m_server->setRoute("GET", u"/api/x"_qs, answer);
+
+    const auto outcome = test::runTask(transportFor(m_server->url(u"/api"_qs))->fetch(requestTo(u"/x"_qs)));
+    const std::optional<TransportError> error = outcome.errorAs<TransportError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), Kind::BadResponse);
+    QVERIFY(error->response());
+    QCOMPARE(error->response()->statusCode, answer.status);
+    QCOMPARE(json::serializeJson(error->response()->data), decoded);
+    QCOMPARE(error->message(), QStringLiteral("Le serveur a répondu avec le statut HTTP %1.").arg(answer.status));
+}
+
+void TestTransport::unreachableServerIsConnectionError_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort());
+    QTest::newRow("unknown host") << u"http://kelza-test-host.invalid/api"_qs;
+}
+
+void TestTransport::unreachableServerIsConnectionError()
+{
+    QFETCH(QString, base);
+    const auto outcome = test::runTask(transportFor(QUrl(base))->fetch(requestTo(u"/teams"_qs)));
+    const std::optional<TransportError> error = outcome.errorAs<TransportError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), Kind::ConnectionError);
+    QCOMPARE(error->response(), std::nullopt);
+    QVERIFY(error->message());
+}
+
+void TestTransport::failedTlsHandshakeIsBadCertificate()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("No TLS backend on this machine");
+    // A server that answers in plain HTTP cannot complete a TLS handshake.
+    RawServer plain("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+    const quint16 port = plain.port();
+    const auto outcome = test::runTask(
+        transportFor(QUrl(QStringLiteral("https://127.0.0.1:%1/api").arg(port)))->fetch(requestTo(u"/x"_qs)));
+    const std::optional<TransportError> error = outcome.errorAs<TransportError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), Kind::BadCertificate);
+}
+
+void TestTransport::connectTimeOutAppliesUntilTheRequestIsOut()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("No TLS backend on this machine");
+    // The TCP connection opens but the TLS handshake never completes.
+    RawServer silent;
+    auto transport = transportFor(QUrl(QStringLiteral("https://127.0.0.1:%1/api").arg(silent.port())));
+    const auto box = startTask(transport->fetch(requestTo(u"/x"_qs)));
+    QCOMPARE(m_connectTimer->requestedWaits(), QList<std::chrono::milliseconds>{std::chrono::seconds(30)});
+
+    m_connectTimer->advance(std::chrono::milliseconds(29999));
+    QTest::qWait(50);
+    QVERIFY(!box->done);
+    m_connectTimer->advance(std::chrono::milliseconds(1));
+    QTRY_VERIFY(box->done);
+    const std::optional<TransportError> error = box->outcome.errorAs<TransportError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), Kind::ConnectionTimeout);
+}
+
+void TestTransport::slowAnswerIsNeverCut()
+{
+    m_server->setRoute("GET", u"/api/slow"_qs,
+                       ScriptedResponse::json(200, R"({"ok":true})").withDelay(std::chrono::milliseconds(300)));
+    // Far past the connect time-out while the server works on its answer (once
+    // the client has taken note that its request is out).
+    m_server->setRequestObserver([this](const test::RecordedRequest &) {
+        QTimer::singleShot(50, this, [this] { m_connectTimer->advance(std::chrono::minutes(5)); });
+    });
+    const auto outcome = test::runTask(transportFor(m_server->url(u"/api"_qs))->fetch(requestTo(u"/slow"_qs)));
+    QVERIFY(outcome.succeeded());
+    QCOMPARE(m_connectTimer->pendingCount(), 0);
+}
+
+void TestTransport::sendsHeadersBodyAndQuery()
+{
+    m_server->setRoute("PUT", u"/api/teams/3"_qs, ScriptedResponse::json(200, "{}"));
+    RequestOptions options = requestTo(u"/teams/3"_qs, "PUT");
+    options.body = json::parseJson(R"({"nom":"Étoile","id":3,"a":null})");
+    options.queryParameters = {{u"updated_since"_qs, u"2024-05-01 10:00:00+02:00"_qs}};
+    options.headers.set("X-Extra", "1");
+    test::awaitTask(transportFor(m_server->url(u"/api"_qs))->fetch(options));
+
+    const test::RecordedRequest request = m_server->requests().constFirst();
+    QCOMPARE(request.method, QByteArray("PUT"));
+    QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+    QCOMPARE(request.header("X-Extra"), QByteArray("1"));
+    QCOMPARE(request.body, QByteArray(R"({"nom":"Étoile","id":3,"a":null})"));
+    QCOMPARE(request.query.queryItemValue(u"updated_since"_qs, QUrl::FullyDecoded), u"2024-05-01 10:00:00+02:00"_qs);
+}
+
+void TestTransport::multipartFormIsSentOnce()
+{
+    test::TemporaryFolder folder;
+    QFile file(folder.filePath(u"logo équipe.png"_qs));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("PNGDATA");
+    file.close();
+
+    m_server->setRoute("POST", u"/api/media"_qs, ScriptedResponse::json(201, R"({"id":1})"));
+    MultipartForm form;
+    form.addField(u"type"_qs, u"photo"_qs);
+    form.addField(u"commentaire"_qs, u"Très \"beau\""_qs);
+    form.addFile(u"fichier"_qs, file.fileName());
+    form.addFile(u"image"_qs, file.fileName(), u"choisi.png"_qs);
+    RequestOptions options = requestTo(u"/media"_qs, "POST");
+    options.body = form;
+
+    auto transport = transportFor(m_server->url(u"/api"_qs));
+    test::awaitTask(transport->fetch(options));
+    const test::RecordedRequest request = m_server->requests().constFirst();
+    QVERIFY(request.header("Content-Type").startsWith("multipart/form-data; boundary="));
+    QVERIFY(request.body.contains("name=\"type\"\r\n\r\nphoto\r\n"));
+    QVERIFY(request.body.contains("name=\"commentaire\"\r\n\r\nTr\xC3\xA8s %22beau%22\r\n")
+            || request.body.contains("Tr\xC3\xA8s \"beau\""));
+    QVERIFY(request.body.contains("name=\"fichier\"; filename=\"logo \xC3\xA9quipe.png\""));
+    QVERIFY(request.body.contains("name=\"image\"; filename=\"choisi.png\""));
+    QVERIFY(request.body.contains("PNGDATA"));
+    QVERIFY(form.isSent());
+
+    // A copy of a sent form cannot go out again: it would leave with an empty body.
+    const auto again = test::runTask(transport->fetch(options));
+    const std::optional<TransportError> error = again.errorAs<TransportError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), Kind::Other);
+    QCOMPARE(m_server->requests().size(), 1);
+}
+
+void TestTransport::unreadableFileFailsBeforeSending()
+{
+    MultipartForm form;
+    form.addFile(u"avatar"_qs, u"/nonexistent/kelza/avatar.png"_qs);
+    RequestOptions options = requestTo(u"/users/1/avatar"_qs, "POST");
+    options.body = form;
+    const auto outcome = test::runTask(transportFor(m_server->url(u"/api"_qs))->fetch(options));
+    const std::optional<TransportError> error = outcome.errorAs<TransportError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), Kind::Other);
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestTransport::errorsNeverHoldTheAuthorizationHeader()
+{
+    m_server->setRoute("GET", u"/api/x"_qs, ScriptedResponse::json(403, R"({"message":"non"})"));
+    RequestOptions options = requestTo(u"/x"_qs);
+    options.headers.set("Authorization", "Bearer secret-token-123");
+    options.queryParameters = {{u"q"_qs, u"recherche"_qs}};
+    const auto outcome = test::runTask(transportFor(m_server->url(u"/api"_qs))->fetch(options));
+    QCOMPARE(m_server->requests().constFirst().header("Authorization"), QByteArray("Bearer secret-token-123"));
+
+    const std::optional<TransportError> error = outcome.errorAs<TransportError>();
+    QVERIFY(error);
+    QVERIFY(!error->options().headers.contains("Authorization"));
+    const QByteArray text = error->what();
+    QVERIFY(!text.contains("secret-token-123"));
+    QVERIFY(!text.contains("recherche"));
+    QVERIFY(text.contains("GET /x"));
+}
+
+QTEST_GUILESS_MAIN(TestTransport)
+#include "tst_transport.moc"
