@@ -165,25 +165,37 @@ void Router::go(const QString &location, std::any extra)
     showOnly(resolve(location, std::move(extra)));
 }
 
+bool Router::showsPath(const Page &page, const Target &target)
+{
+    return target.route && page.state && page.state->path == target.state.path;
+}
+
 void Router::showOnly(const Target &target)
 {
+    // What already shows the target stays: the shell around it, and a page of the same path.
     Completions torn;
-    Shell *kept = m_root.empty() ? nullptr : std::get_if<Shell>(&m_root.front());
-    if (kept && (!target.route || target.route->shell != kept->index))
-        kept = nullptr;
-    while (m_root.size() > (kept ? 1u : 0u)) {
+    Shell *shell = m_root.empty() ? nullptr : std::get_if<Shell>(&m_root.front());
+    if (shell && (!target.route || target.route->shell != shell->index))
+        shell = nullptr;
+    Page *rootPage = m_root.empty() ? nullptr : std::get_if<Page>(&m_root.front());
+    const bool keepRootPage = rootPage && showsPath(*rootPage, target) && target.route->shell < 0;
+    while (m_root.size() > (shell || keepRootPage ? 1u : 0u)) {
         discard(m_root.back(), torn);
         m_root.pop_back();
     }
-    if (kept) {
-        // The shell stays; its first page too when it already shows that path.
-        const bool keepFirst = kept->pages.front().state
-            && kept->pages.front().state->path == target.state.path;
-        while (kept->pages.size() > (keepFirst ? 1u : 0u)) {
-            discard(kept->pages.back(), torn);
-            kept->pages.pop_back();
+    if (keepRootPage) {
+        rootPage->state = target.state;
+        afterChange(torn);
+        return;
+    }
+    if (shell) {
+        const bool keepFirst = showsPath(shell->pages.front(), target);
+        while (shell->pages.size() > (keepFirst ? 1u : 0u)) {
+            discard(shell->pages.back(), torn);
+            shell->pages.pop_back();
         }
         if (keepFirst) {
+            shell->pages.front().state = target.state;
             afterChange(torn);
             return;
         }

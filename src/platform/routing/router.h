@@ -113,6 +113,7 @@ private:
     Built notFound(const RouterState &state, const QString &error);
     Shell makeShell(int index, Page page);
 
+    static bool showsPath(const Page &page, const Target &target);
     void showOnly(const Target &target);
     void showAlone(Built built, Completions torn = {});
     void pushBuilt(Page page, int shell);

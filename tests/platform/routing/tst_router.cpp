@@ -267,6 +267,20 @@ private Q_SLOTS:
         QCOMPARE(shown(), QString("teams"));
     }
 
+    void goToTheShownSignInPageKeepsIt()
+    {
+        m_router->go("/login");
+        flushDeletions();
+        QPointer<QWidget> login = m_router->view()->findChild<QLabel *>("page");
+        m_router->go("/login?again=1");
+        flushDeletions();
+        QVERIFY(login);
+        QCOMPARE(m_router->location(), QString("/login?again=1"));
+        m_router->go("/");
+        flushDeletions();
+        QVERIFY(!login);
+    }
+
     void replaceTakesOverTheResult()
     {
         m_router->go("/teams");
