@@ -15,9 +15,10 @@ public:
     void complete(std::any value = {});
     bool isDone() const { return m_done; }
 
+    // Holds a plain pointer: the awaiting coroutine keeps the completion alive.
     struct Awaiter
     {
-        std::shared_ptr<PopCompletion> completion;
+        PopCompletion *completion;
 
         bool await_ready() const noexcept { return completion->m_done; }
         void await_suspend(std::coroutine_handle<> waiter) noexcept { completion->m_waiter = waiter; }

@@ -26,6 +26,15 @@ void removeFromStack(QWidget *widget)
     widget->deleteLater();
 }
 
+// The result of a page, awaited through a named awaiter: GCC 12 mishandles temporaries
+// with destructors inside co_await expressions.
+QCoro::Task<std::any> waitFor(std::shared_ptr<PopCompletion> completion)
+{
+    PopCompletion::Awaiter awaiter{completion.get()};
+    std::any value = co_await awaiter;
+    co_return value;
+}
+
 } // namespace
 
 Router::Router(RouterConfig config, QObject *parent)
@@ -232,7 +241,7 @@ QCoro::Task<std::any> Router::push(QString location, std::any extra)
         pushBuilt(std::move(built.page), built.shell);
         afterChange({});
     }
-    co_return co_await PopCompletion::Awaiter{completion};
+    co_return co_await waitFor(completion);
 }
 
 QCoro::Task<std::any> Router::pushPage(QWidget *page)
@@ -241,7 +250,7 @@ QCoro::Task<std::any> Router::pushPage(QWidget *page)
     const auto completion = std::make_shared<PopCompletion>();
     pushBuilt(Page{page, std::nullopt, completion}, shell ? shell->index : -1);
     afterChange({});
-    co_return co_await PopCompletion::Awaiter{completion};
+    co_return co_await waitFor(completion);
 }
 
 void Router::replace(const QString &location, std::any extra)
