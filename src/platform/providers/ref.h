@@ -16,10 +16,10 @@ class ProviderElementBase;
 //   onDispose(f)  f runs once, when this build is replaced or the entry is disposed;
 //   invalidate(p), invalidateSelf().
 //
-// A Ref stands for one build of its entry. Once that build is replaced or the entry disposed,
-// every call throws std::logic_error (a future provider's late result is dropped anyway). In a
-// coroutine create function the Ref stays valid across co_await while its build stands, but
-// dependencies belong before the first co_await.
+// A Ref stands for one build of its entry and lives as long as that build (for a future provider,
+// until its task ends too): keep it only in what an onDispose callback stops. Once the build is
+// replaced or the entry disposed, every call throws std::logic_error (a future provider's late
+// result is dropped anyway). Dependencies belong before a coroutine's first co_await.
 class Ref {
 public:
     Ref(ProviderContainer &container, ProviderElementBase &element);

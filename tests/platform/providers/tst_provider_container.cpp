@@ -88,6 +88,26 @@ inline const Provider<int> autoCountedProvider{autoDispose, [](Ref &ref) {
     return 3;
 }};
 
+Ref *lastRef = nullptr;
+
+inline const Provider<int> selfInvalidatingProvider{[](Ref &ref) {
+    lastRef = &ref;
+    return ++builds;
+}};
+
+inline const FutureProvider<int> sumProvider{[](Ref &ref) -> QCoro::Task<int> {
+    Backend *backend = ref.watch(backendProvider);
+    const int answer = co_await backend->fetch(0);
+    co_return answer + ref.read(countedProvider);
+}};
+
+inline const Provider<QList<int>> doublingLogProvider{[](Ref &ref) {
+    auto log = std::make_shared<QList<int>>();
+    ref.listen(baseProvider, [log](int value) { log->append(value * 2); });
+    ref.onDispose([log] { disposals.append(QString::number(log->size())); });
+    return QList<int>{};
+}};
+
 } // namespace
 
 class TestProviderContainer : public QObject {
@@ -223,6 +243,8 @@ private Q_SLOTS:
         // A new entry starts over.
         QVERIFY(container.read(autoAnswerProvider).isLoading());
         QCOMPARE(backend.fetches, 2);
+        backend.answer(0);
+        settle();
     }
 
     void autoDisposeOneTurnAfterTheLastListener()
@@ -277,6 +299,101 @@ private Q_SLOTS:
         settle();
         QCOMPARE(seen, (QList<int>{10, 2}));
         QCOMPARE(builds, 3);
+    }
+
+    void reloadAfterAnErrorStartsFromPlainLoading()
+    {
+        Backend backend;
+        ProviderContainer container;
+        container.overrideWith(backendProvider, &backend);
+        auto subscription = container.listen(answerProvider, [](const AsyncValue<int> &) {});
+        backend.answer(-1);
+        settle();
+        QVERIFY(subscription.read().hasError());
+
+        container.invalidate(answerProvider);
+        settle();
+        const AsyncValue<int> retrying = subscription.read();
+        QVERIFY(retrying.isLoading());
+        QVERIFY(!retrying.isReloading() && !retrying.hasError() && !retrying.hasValue());
+        backend.answer(0);
+        settle();
+    }
+
+    void invalidateSelfRebuildsAListenedEntry()
+    {
+        ProviderContainer container;
+        QList<int> seen;
+        auto subscription = container.listen(selfInvalidatingProvider, [&seen](int value) { seen.append(value); });
+        lastRef->invalidateSelf();
+        QVERIFY(seen.isEmpty());
+        settle();
+        QCOMPARE(seen, QList<int>{2});
+    }
+
+    void aFutureUsesItsRefAfterAwaitingOnlyWhileItsBuildStands()
+    {
+        Backend backend;
+        ProviderContainer container;
+        container.overrideWith(backendProvider, &backend);
+        QList<AsyncValue<int>> seen;
+        auto subscription = container.listen(sumProvider, [&seen](const AsyncValue<int> &value) { seen.append(value); });
+        container.invalidate(sumProvider);
+        settle();
+        QCOMPARE(backend.fetches, 2);
+
+        // Both fetches complete: the replaced one fails on its stale Ref and is dropped.
+        backend.answer(1);
+        settle();
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen.last().value(), 8);
+        QVERIFY(!seen.last().hasError());
+    }
+
+    void refListenFollowsChangesUntilItsBuildEnds()
+    {
+        ProviderContainer container;
+        auto subscription = container.listen(doublingLogProvider, [](const QList<int> &) {});
+        const auto setBase = [&container](int value) { container.read(baseProvider.notifier())->setState(value); };
+        setBase(2);
+        setBase(3);
+        container.invalidate(doublingLogProvider);
+        settle();
+        setBase(4);
+        container.invalidate(doublingLogProvider);
+        settle();
+        setBase(5);
+        // The first build saw two changes, the second one, the third none yet.
+        QCOMPARE(disposals, (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    }
+
+    void contextSubscriptionEndsWithItsObject()
+    {
+        ProviderContainer container;
+        auto screen = std::make_unique<QObject>();
+        int calls = 0;
+        auto subscription =
+            container.listen(screen.get(), autoCountedProvider, [&calls](int) { ++calls; });
+        screen.reset();
+        QVERIFY(!subscription.isActive());
+        container.invalidate(autoCountedProvider);
+        settle();
+        QCOMPARE(calls, 0);
+        QVERIFY(!container.contains(autoCountedProvider));
+        QCOMPARE(disposals, QStringList{QStringLiteral("auto")});
+        subscription.close();
+    }
+
+    void contextSubscriptionIsToldWhileItsObjectLives()
+    {
+        ProviderContainer container;
+        QObject screen;
+        QList<int> seen;
+        auto subscription = container.listen(&screen, doubledProvider, [&seen](int value) { seen.append(value); });
+        container.read(baseProvider.notifier())->setState(4);
+        settle();
+        QCOMPARE(seen, QList<int>{8});
+        QCOMPARE(subscription.read(), 8);
     }
 
     void disposesEntriesInReverseCreationOrder()
