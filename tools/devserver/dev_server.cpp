@@ -3,6 +3,8 @@
 #include "demo_data.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTextStream>
 
@@ -65,12 +67,16 @@ DevServer::DevServer(Options options, QObject *parent)
 bool DevServer::prepareData()
 {
     if (!m_options.dataDir.isEmpty()) {
+        const bool created = !QFileInfo::exists(m_options.dataDir);
         if (!QDir().mkpath(m_media.root())) {
             m_errorString = QStringLiteral("impossible de créer le dossier %1").arg(m_media.root());
             return false;
         }
-        QFile::setPermissions(m_options.dataDir,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // A folder made here is the owner's only; an existing one keeps its rights.
+        if (created) {
+            QFile::setPermissions(m_options.dataDir,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
     }
     if (!m_options.reset && m_store.load())
         return true;
