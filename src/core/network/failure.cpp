@@ -3,6 +3,7 @@
 #include "platform/http/transport_error.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"
+#include "platform/providers/error_message.h"
 
 #include <QLocale>
 
@@ -11,6 +12,9 @@
 namespace kelza {
 
 namespace {
+
+// A failed provider shows the failure's own message.
+[[maybe_unused]] const bool failureDescribed = registerErrorMessage<Failure>(&Failure::message);
 
 // A number or any other JSON value as the text a user reads: a real keeps a
 // decimal point ("5.0"), an integer has none ("5").

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/providers/error_message.h"
+
 #include <QString>
 
 #include <exception>
@@ -65,20 +67,8 @@ public:
 
     std::exception_ptr error() const { return error_; }
 
-    // A text for the error: what() of a std::exception, otherwise the generic
-    // "Une erreur est survenue."; empty when there is no error.
-    QString errorMessage() const
-    {
-        if (!error_)
-            return {};
-        try {
-            std::rethrow_exception(error_);
-        } catch (const std::exception &exception) {
-            return QString::fromUtf8(exception.what());
-        } catch (...) {
-            return QStringLiteral("Une erreur est survenue.");
-        }
-    }
+    // The text a user reads for the error (see errorMessageOf); empty when there is none.
+    QString errorMessage() const { return errorMessageOf(error_); }
 
 private:
     bool loading_ = true;

@@ -1,0 +1,68 @@
+#include "core/network/failure.h"
+#include "platform/providers/async_value.h"
+
+#include <QObject>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace kelza;
+
+namespace {
+
+struct CustomError {
+    QString text;
+};
+
+[[maybe_unused]] const bool customDescribed =
+    registerErrorMessage<CustomError>([](const CustomError &error) { return error.text; });
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::exception_ptr)
+
+class TestAsyncValue : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void errorMessageOfEachKindOfError_data()
+    {
+        QTest::addColumn<std::exception_ptr>("error");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("failure") << std::make_exception_ptr(Failure(QStringLiteral("Équipe introuvable."), 404))
+                                 << QStringLiteral("Équipe introuvable.");
+        QTest::newRow("registered type") << std::make_exception_ptr(CustomError{QStringLiteral("Hors ligne")})
+                                         << QStringLiteral("Hors ligne");
+        QTest::newRow("std::exception") << std::make_exception_ptr(std::runtime_error("Données illisibles"))
+                                        << QStringLiteral("Données illisibles");
+        QTest::newRow("anything else") << std::make_exception_ptr(42) << QStringLiteral("Une erreur est survenue.");
+    }
+
+    void errorMessageOfEachKindOfError()
+    {
+        QFETCH(std::exception_ptr, error);
+        QFETCH(QString, message);
+        const auto value = AsyncValue<int>::error(error);
+        QVERIFY(value.hasError() && !value.isLoading() && !value.hasValue());
+        QCOMPARE(value.errorMessage(), message);
+    }
+
+    void reloadingKeepsOnlyData()
+    {
+        const auto data = AsyncValue<QString>::data(QStringLiteral("Lions"));
+        const auto reloading = data.asReloading();
+        QVERIFY(reloading.isLoading() && reloading.isReloading());
+        QCOMPARE(reloading.value(), QStringLiteral("Lions"));
+        QCOMPARE(&reloading.value(), &data.value());
+
+        const auto failed = AsyncValue<QString>::error(std::make_exception_ptr(std::runtime_error("x")));
+        const auto retrying = failed.asReloading();
+        QVERIFY(retrying.isLoading() && !retrying.isReloading() && !retrying.hasError());
+        QCOMPARE(retrying.valueOrNull(), nullptr);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, retrying.value());
+        QVERIFY(retrying.errorMessage().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAsyncValue)
+#include "tst_async_value.moc"
