@@ -30,7 +30,6 @@ public:
     bool listen(const QHostAddress &address, quint16 port);
     QString errorString() const { return m_errorString; }
     quint16 port() const { return m_port; }
-    QHostAddress address() const { return m_address; }
     bool isListening() const;
 
     // Milliseconds to wait before answering a request; 0 answers at once.

@@ -252,11 +252,9 @@ private Q_SLOTS:
         const QString code = peer.lastCode();
         QVERIFY(!asked.body.contains(code.toLatin1()));
         // An unknown account gets the same answer and no code.
-        const qsizetype lines = peer.console.size();
         QCOMPARE(peer.send("POST", QStringLiteral("/api/auth/forgot-password"),
                            {{QStringLiteral("email_ou_telephone"), QStringLiteral("x@y.z")}}).body, asked.body);
         QCOMPARE(peer.lastCode(), code);
-        Q_UNUSED(lines)
 
         auto reset = [&](const QString &otp, const QString &password) {
             QJsonObject body = who;
