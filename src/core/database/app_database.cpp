@@ -1,0 +1,197 @@
+#include "core/database/app_database.h"
+
+#include "core/database/cached_entities_table.h"
+#include "core/database/database_schema.h"
+#include "core/database/entity_list_stream.h"
+#include "core/database/iso_date_time.h"
+#include "core/database/pending_operations_table.h"
+#include "core/database/sql_session.h"
+#include "core/database/sync_meta_table.h"
+#include "platform/storage/database_error.h"
+#include "platform/storage/database_worker.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QSqlDatabase>
+#include <QStandardPaths>
+
+#include <qcoro/qcorofuture.h>
+
+namespace kelza {
+
+namespace {
+
+DatabaseWorker::Opener openerFor(AppDatabase::PathResolver filePath)
+{
+    return [filePath = std::move(filePath)](QSqlDatabase &database) {
+        const QString path = filePath();
+        if (path.isEmpty()) {
+            throw DatabaseError(QStringLiteral("Aucun dossier pour la base de données locale."));
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        database.setDatabaseName(path);
+        if (!database.open()) {
+            throw DatabaseError(database.lastError());
+        }
+        database_schema::configure(database);
+        database_schema::migrate(database);
+    };
+}
+
+}  // namespace
+
+QString AppDatabase::documentsFilePath()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QString() : QDir(documents).filePath(fileName);
+}
+
+AppDatabase::AppDatabase(PathResolver filePath, QObject *parent)
+    : QObject(parent), m_worker(std::make_unique<DatabaseWorker>(openerFor(std::move(filePath))))
+{
+}
+
+AppDatabase::~AppDatabase()
+{
+    close();
+}
+
+void AppDatabase::close()
+{
+    m_worker->close();
+}
+
+template <typename R>
+QFuture<R> AppDatabase::submit(std::function<R(SqlSession &)> job)
+{
+    return m_worker->submit<R>([job = std::move(job)](QSqlDatabase &database) {
+        SqlSession session(database);
+        return job(session);
+    });
+}
+
+QFuture<void> AppDatabase::submitCacheWrite(std::function<void(SqlSession &)> job)
+{
+    // The worker is closed, and so done with this job, before this object goes away.
+    return submit<void>([this, job = std::move(job)](SqlSession &session) {
+        job(session);
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT cachedEntitiesChanged(); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+QCoro::Task<> AppDatabase::upsertEntity(QString entityType, QString entityId, QByteArray json,
+                                        QDateTime updatedAt)
+{
+    co_await insertOrUpdate(CachedEntityValues::insert(entityType, entityId, json, updatedAt));
+}
+
+QCoro::Task<> AppDatabase::insertOrUpdate(CachedEntityValues values)
+{
+    values.checkInsertable();
+    co_await submitCacheWrite([values](SqlSession &session) {
+        cached_entities_table::insertOrUpdate(session, values);
+    });
+}
+
+QCoro::Task<> AppDatabase::markDeletedLocally(QString entityType, QString entityId)
+{
+    co_await submitCacheWrite([entityType, entityId](SqlSession &session) {
+        cached_entities_table::markDeletedLocally(session, entityType, entityId);
+    });
+}
+
+QCoro::Task<std::optional<CachedEntity>> AppDatabase::findOne(QString entityType, QString entityId)
+{
+    co_return co_await submit<std::optional<CachedEntity>>(
+        [entityType, entityId](SqlSession &session) {
+            return cached_entities_table::findOne(session, entityType, entityId);
+        });
+}
+
+QCoro::Task<QList<CachedEntity>> AppDatabase::allOfType(QString entityType)
+{
+    co_return co_await queryAllOfType(entityType);
+}
+
+QFuture<QList<CachedEntity>> AppDatabase::queryAllOfType(const QString &entityType)
+{
+    return submit<QList<CachedEntity>>([entityType](SqlSession &session) {
+        return cached_entities_table::allOfType(session, entityType);
+    });
+}
+
+std::unique_ptr<EntityListStream> AppDatabase::watchAllOfType(const QString &entityType)
+{
+    return std::make_unique<EntityListStream>(*this, entityType);
+}
+
+QCoro::Task<qint64> AppDatabase::enqueueOperation(QString endpoint, QString entityType,
+                                                  QString localEntityId, QString method,
+                                                  QString operation,
+                                                  std::optional<QByteArray> payload)
+{
+    const PendingOperationValues values = PendingOperationValues::queued(
+        endpoint, entityType, localEntityId, method, operation, payload);
+    values.checkInsertable();
+    co_return co_await submit<qint64>([values](SqlSession &session) {
+        return pending_operations_table::insert(session, values);
+    });
+}
+
+QCoro::Task<QList<PendingOperation>> AppDatabase::pendingOps()
+{
+    co_return co_await submit<QList<PendingOperation>>(
+        [](SqlSession &session) { return pending_operations_table::all(session); });
+}
+
+QCoro::Task<> AppDatabase::recordOperationFailure(qint64 id, QString message)
+{
+    co_await submit<void>([id, message](SqlSession &session) {
+        pending_operations_table::recordFailure(session, id, message);
+    });
+}
+
+QCoro::Task<> AppDatabase::removeOperation(qint64 id)
+{
+    co_await submit<void>(
+        [id](SqlSession &session) { pending_operations_table::remove(session, id); });
+}
+
+QCoro::Task<std::optional<QDateTime>> AppDatabase::lastSyncedAt(QString entityType)
+{
+    const std::optional<QString> text = co_await submit<std::optional<QString>>(
+        [key = sync_meta_table::lastSyncKey(entityType)](SqlSession &session) {
+            return sync_meta_table::value(session, key);
+        });
+    co_return text ? parseIsoDateTime(*text) : std::nullopt;
+}
+
+QCoro::Task<> AppDatabase::setLastSyncedAt(QString entityType, QDateTime at)
+{
+    const SyncMetaValues values{sync_meta_table::lastSyncKey(entityType), isoDateTimeText(at)};
+    co_await submit<void>([values](SqlSession &session) {
+        sync_meta_table::insertOrUpdate(session, values);
+    });
+}
+
+QCoro::Task<> AppDatabase::write(DatabaseBatch batch)
+{
+    auto job = [batch](SqlSession &session) {
+        session.transaction([&] { batch.apply(session); });
+    };
+    if (batch.changesCachedEntities()) {
+        co_await submitCacheWrite(job);
+    } else {
+        co_await submit<void>(job);
+    }
+}
+
+QCoro::Task<> AppDatabase::execute(QString sql, QVariantList parameters)
+{
+    co_await submit<void>(
+        [sql, parameters](SqlSession &session) { session.run(sql, parameters); });
+}
+
+}  // namespace kelza

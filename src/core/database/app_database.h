@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/database/database_batch.h"
+#include "core/database/database_rows.h"
+#include "core/database/database_values.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSqlDatabase;
+
+namespace kelza {
+
+class DatabaseWorker;
+class EntityListStream;
+class SqlSession;
+
+// The application's SQLite database: the cache of server records (cached_entities), the
+// outbox of writes waiting for the server (pending_operations) and the sync watermarks
+// (sync_meta).
+//
+// Every operation runs on one background worker that owns the connection, one after the
+// other in the order they are called, and returns a task to await on the calling (UI)
+// thread. Errors of SQLite and of the file system reach the caller as DatabaseError; a
+// value set lacking a column an insert needs is refused with std::invalid_argument before
+// any SQL runs. The file is opened by the first operation. JSON texts are UTF-8 bytes;
+// date-times are kept in whole seconds and read back as local times.
+class AppDatabase : public QObject {
+    Q_OBJECT
+
+public:
+    using PathResolver = std::function<QString()>;
+
+    static inline const QString fileName = QStringLiteral("kelza_local.sqlite");
+    // "kelza_local.sqlite" in the user's documents folder.
+    static QString documentsFilePath();
+
+    // filePath is asked for the file's path when the database opens.
+    explicit AppDatabase(PathResolver filePath = &AppDatabase::documentsFilePath,
+                         QObject *parent = nullptr);
+    ~AppDatabase() override;
+
+    // --- cached_entities
+    // Inserts the row, or updates data and updated_at of the row with the same key;
+    // dirty and deleted_locally keep their stored values.
+    QCoro::Task<> upsertEntity(QString entityType, QString entityId, QByteArray json,
+                               QDateTime updatedAt);
+    // Marks that row deleted; a missing row is not created.
+    QCoro::Task<> markDeletedLocally(QString entityType, QString entityId);
+    // The row, also when it is marked deleted.
+    QCoro::Task<std::optional<CachedEntity>> findOne(QString entityType, QString entityId);
+    // The rows of the type not marked deleted, most recently updated first.
+    QCoro::Task<QList<CachedEntity>> allOfType(QString entityType);
+    // The same list as a stream: the current list first, then a fresh list after writes to
+    // cached_entities made through this class, whatever the row's type. Several writes
+    // made while a list is being read are answered by one further list.
+    std::unique_ptr<EntityListStream> watchAllOfType(const QString &entityType);
+
+    // --- pending_operations
+    // Queues a write; gives its queue number.
+    QCoro::Task<qint64> enqueueOperation(QString endpoint, QString entityType,
+                                         QString localEntityId, QString method,
+                                         QString operation, std::optional<QByteArray> payload);
+    // Every queued write in queue order (created_at, then id).
+    QCoro::Task<QList<PendingOperation>> pendingOps();
+    QCoro::Task<> recordOperationFailure(qint64 id, QString message);
+    QCoro::Task<> removeOperation(qint64 id);
+
+    // --- sync_meta
+    // The watermark of the type; none when it was never stored or does not parse.
+    QCoro::Task<std::optional<QDateTime>> lastSyncedAt(QString entityType);
+    // Stores the watermark as ISO-8601 text ("Z" for a UTC time, no zone for a local time).
+    QCoro::Task<> setLastSyncedAt(QString entityType, QDateTime at);
+
+    // --- table layer
+    // Inserts or updates one cache row with the effect of upsertEntity for a value set
+    // made by CachedEntityValues::insert.
+    QCoro::Task<> insertOrUpdate(CachedEntityValues values);
+    // Applies the writes of the batch in one transaction: all of them or none.
+    QCoro::Task<> write(DatabaseBatch batch);
+    // A plain SQL statement with bound positional parameters. Streams are not told about
+    // what it changes.
+    QCoro::Task<> execute(QString sql, QVariantList parameters = {});
+
+    // Lets the running operations finish and closes the file; later operations fail.
+    void close();
+
+Q_SIGNALS:
+    // A write through this class changed cached_entities; emitted on this object's thread.
+    void cachedEntitiesChanged();
+
+private:
+    friend class EntityListStream;
+
+    QFuture<QList<CachedEntity>> queryAllOfType(const QString &entityType);
+    template <typename R>
+    QFuture<R> submit(std::function<R(SqlSession &)> job);
+    // Runs a write and, when it succeeded, signals the change to the cache.
+    QFuture<void> submitCacheWrite(std::function<void(SqlSession &)> job);
+
+    std::unique_ptr<DatabaseWorker> m_worker;
+};
+
+}  // namespace kelza

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/database/database_values.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace kelza {
+
+class SqlSession;
+
+// Writes that the local store applies together, in one transaction: all of them or none.
+// The sync pull writes a page of records this way, and an offline write stores its outbox
+// row and its optimistic cache row this way, so that a crash cannot leave one without the
+// other. Each method records one write with the effect of the AppDatabase operation of the
+// same name; value sets are checked when they are added.
+class DatabaseBatch {
+public:
+    void insertOrUpdate(const CachedEntityValues &values);
+    void markDeletedLocally(const QString &entityType, const QString &entityId);
+    // Deletes the cache row of that key (the optimistic copy of a record created offline).
+    void removeEntity(const QString &entityType, const QString &entityId);
+    void enqueueOperation(const QString &endpoint, const QString &entityType,
+                          const QString &localEntityId, const QString &method,
+                          const QString &operation, const std::optional<QByteArray> &payload);
+    void removeOperation(qint64 id);
+    void setLastSyncedAt(const QString &entityType, const QDateTime &at);
+
+    bool isEmpty() const { return m_writes.isEmpty(); }
+    qsizetype size() const { return m_writes.size(); }
+    bool changesCachedEntities() const;
+
+    // Runs the writes in order; the database worker calls it inside the transaction.
+    void apply(SqlSession &session) const;
+
+private:
+    struct EntityKey {
+        QString entityType;
+        QString entityId;
+    };
+    struct MarkDeleted : EntityKey {};
+    struct RemoveEntity : EntityKey {};
+    struct RemoveOperation {
+        qint64 id;
+    };
+    using Write = std::variant<CachedEntityValues, MarkDeleted, RemoveEntity,
+                               PendingOperationValues, RemoveOperation, SyncMetaValues>;
+
+    QList<Write> m_writes;
+};
+
+}  // namespace kelza

@@ -1,0 +1,89 @@
+#include "core/database/database_schema.h"
+
+#include "core/database/sql_session.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+namespace kelza::database_schema {
+
+namespace {
+
+const QString createCachedEntities = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS cached_entities ("
+    "entity_type TEXT NOT NULL, "
+    "entity_id TEXT NOT NULL, "
+    "data TEXT NOT NULL, "
+    "updated_at INTEGER NOT NULL, "
+    "dirty INTEGER NOT NULL DEFAULT 0 CHECK (dirty IN (0, 1)), "
+    "deleted_locally INTEGER NOT NULL DEFAULT 0 CHECK (deleted_locally IN (0, 1)), "
+    "PRIMARY KEY (entity_type, entity_id))");
+
+const QString createPendingOperations = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS pending_operations ("
+    "id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+    "entity_type TEXT NOT NULL, "
+    "operation TEXT NOT NULL, "
+    "method TEXT NOT NULL, "
+    "endpoint TEXT NOT NULL, "
+    "payload TEXT NULL, "
+    "local_entity_id TEXT NULL, "
+    "created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), "
+    "retry_count INTEGER NOT NULL DEFAULT 0, "
+    "last_error TEXT NULL)");
+
+const QString createSyncMeta = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS sync_meta ("
+    "key TEXT NOT NULL, "
+    "value TEXT NOT NULL, "
+    "PRIMARY KEY (key))");
+
+int storedVersion(SqlSession &session)
+{
+    QSqlQuery &query = session.run(QStringLiteral("PRAGMA user_version"));
+    const int version = query.next() ? query.value(0).toInt() : 0;
+    query.finish();
+    return version;
+}
+
+void createAll(SqlSession &session)
+{
+    session.run(createCachedEntities);
+    session.run(createPendingOperations);
+    session.run(createSyncMeta);
+}
+
+void upgradeFromVersion1(SqlSession &session)
+{
+    session.run(QStringLiteral("DROP TABLE IF EXISTS cached_entities;"));
+    createAll(session);
+    session.run(QStringLiteral("DELETE FROM sync_meta WHERE substr(key, 1, 10) = 'last_sync_'"));
+}
+
+}  // namespace
+
+void configure(QSqlDatabase &database)
+{
+    SqlSession session(database);
+    session.run(QStringLiteral("PRAGMA journal_mode = WAL")).finish();
+    session.run(QStringLiteral("PRAGMA synchronous = FULL"));
+}
+
+void migrate(QSqlDatabase &database)
+{
+    SqlSession session(database);
+    session.transaction([&] {
+        const int version = storedVersion(session);
+        if (version == 0) {
+            createAll(session);
+        } else if (version == 1) {
+            upgradeFromVersion1(session);
+        } else {
+            return;
+        }
+        session.run(QStringLiteral("PRAGMA user_version = %1").arg(currentVersion));
+    });
+}
+
+}  // namespace kelza::database_schema

@@ -1,0 +1,33 @@
+#include "core/database/sync_meta_table.h"
+
+#include "core/database/sql_session.h"
+
+#include <QSqlQuery>
+
+namespace kelza::sync_meta_table {
+
+QString lastSyncKey(const QString &entityType)
+{
+    return QStringLiteral("last_sync_") + entityType;
+}
+
+void insertOrUpdate(SqlSession &session, const SyncMetaValues &values)
+{
+    values.checkInsertable();
+    session.run(QStringLiteral("INSERT INTO sync_meta (key, value) VALUES (?, ?) "
+                               "ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
+                {*values.key, *values.value});
+}
+
+std::optional<QString> value(SqlSession &session, const QString &key)
+{
+    QSqlQuery &query = session.run(QStringLiteral("SELECT value FROM sync_meta WHERE key = ?"), {key});
+    if (!query.next()) {
+        return std::nullopt;
+    }
+    QString found = query.value(0).toString();
+    query.finish();
+    return found;
+}
+
+}  // namespace kelza::sync_meta_table

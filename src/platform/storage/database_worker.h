@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/storage/database_error.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QSqlDatabase>
+#include <QString>
+#include <QThread>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+class QObject;
+
+namespace kelza {
+
+// One background thread that owns one SQL connection; nothing else ever touches it.
+//
+// Jobs run on that thread one after another, in the order submit() was called. Their
+// results come back through a QFuture, which a coroutine awaits with `co_await`; an
+// exception thrown by a job is rethrown there unchanged. submit() and close() are called
+// from one thread (the UI thread).
+//
+// The connection is opened by the first job: the opener receives the new, unopened
+// connection and prepares it (file name, open, settings, schema). When the opener
+// throws, that job fails with its exception and the next job tries again.
+class DatabaseWorker {
+public:
+    using Opener = std::function<void(QSqlDatabase &)>;
+
+    explicit DatabaseWorker(Opener opener, const QString &driver = QStringLiteral("QSQLITE"));
+    ~DatabaseWorker();
+
+    DatabaseWorker(const DatabaseWorker &) = delete;
+    DatabaseWorker &operator=(const DatabaseWorker &) = delete;
+
+    template <typename R>
+    QFuture<R> submit(std::function<R(QSqlDatabase &)> job);
+
+    // Lets the jobs already submitted finish, closes and removes the connection and ends
+    // the thread; returns when all that is done. Jobs submitted later fail with
+    // DatabaseError. Closing twice does nothing.
+    void close();
+    bool isClosed() const { return m_closed; }
+
+private:
+    // Runs on the worker thread, after everything posted before; false once closed.
+    bool post(std::function<void()> task);
+    // Worker thread only: the open connection, opening it when needed.
+    QSqlDatabase &connection();
+    void closeConnection();
+
+    Opener m_opener;
+    QString m_driver;
+    QString m_connectionName;
+    QThread m_thread;
+    std::unique_ptr<QObject> m_context;  // lives in m_thread; receives the posted jobs
+    QSqlDatabase m_database;             // worker thread only
+    bool m_opened = false;               // worker thread only
+    bool m_closed = false;               // submitting thread only
+};
+
+template <typename R>
+QFuture<R> DatabaseWorker::submit(std::function<R(QSqlDatabase &)> job)
+{
+    auto promise = std::make_shared<QPromise<R>>();
+    QFuture<R> future = promise->future();
+    promise->start();
+    const bool posted = post([this, promise, job = std::move(job)] {
+        try {
+            QSqlDatabase &database = connection();
+            if constexpr (std::is_void_v<R>) {
+                job(database);
+            } else {
+                promise->addResult(job(database));
+            }
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    if (!posted) {
+        promise->setException(std::make_exception_ptr(
+            DatabaseError(QStringLiteral("La base de données locale est fermée."))));
+        promise->finish();
+    }
+    return future;
+}
+
+}  // namespace kelza
