@@ -39,6 +39,19 @@ DatabaseWorker::Opener openerFor(AppDatabase::PathResolver filePath)
     };
 }
 
+// Operations hand their future to this coroutine instead of awaiting it themselves:
+// their frames hold no `this`, and no temporary lives across a suspension (GCC 12
+// destroys some temporaries of a co_await operand twice).
+template <typename R>
+QCoro::Task<R> awaitFuture(QFuture<R> future)
+{
+    if constexpr (std::is_void_v<R>) {
+        co_await future;
+    } else {
+        co_return co_await future;
+    }
+}
+
 }  // namespace
 
 QString AppDatabase::documentsFilePath()
@@ -84,35 +97,36 @@ QFuture<void> AppDatabase::submitCacheWrite(std::function<void(SqlSession &)> jo
 QCoro::Task<> AppDatabase::upsertEntity(QString entityType, QString entityId, QByteArray json,
                                         QDateTime updatedAt)
 {
-    co_await insertOrUpdate(CachedEntityValues::insert(entityType, entityId, json, updatedAt));
+    return insertOrUpdate(CachedEntityValues::insert(entityType, entityId, json, updatedAt));
 }
 
 QCoro::Task<> AppDatabase::insertOrUpdate(CachedEntityValues values)
 {
     values.checkInsertable();
-    co_await submitCacheWrite([values](SqlSession &session) {
+    const QFuture<void> written = submitCacheWrite([values](SqlSession &session) {
         cached_entities_table::insertOrUpdate(session, values);
     });
+    co_await written;
 }
 
 QCoro::Task<> AppDatabase::markDeletedLocally(QString entityType, QString entityId)
 {
-    co_await submitCacheWrite([entityType, entityId](SqlSession &session) {
+    return awaitFuture(submitCacheWrite([entityType, entityId](SqlSession &session) {
         cached_entities_table::markDeletedLocally(session, entityType, entityId);
-    });
+    }));
 }
 
 QCoro::Task<std::optional<CachedEntity>> AppDatabase::findOne(QString entityType, QString entityId)
 {
-    co_return co_await submit<std::optional<CachedEntity>>(
+    return awaitFuture(submit<std::optional<CachedEntity>>(
         [entityType, entityId](SqlSession &session) {
             return cached_entities_table::findOne(session, entityType, entityId);
-        });
+        }));
 }
 
 QCoro::Task<QList<CachedEntity>> AppDatabase::allOfType(QString entityType)
 {
-    co_return co_await queryAllOfType(entityType);
+    return awaitFuture(queryAllOfType(entityType));
 }
 
 QFuture<QList<CachedEntity>> AppDatabase::queryAllOfType(const QString &entityType)
@@ -134,46 +148,45 @@ QCoro::Task<qint64> AppDatabase::enqueueOperation(QString endpoint, QString enti
 {
     const PendingOperationValues values = PendingOperationValues::queued(
         endpoint, entityType, localEntityId, method, operation, payload);
-    values.checkInsertable();
-    co_return co_await submit<qint64>([values](SqlSession &session) {
+    return awaitFuture(submit<qint64>([values](SqlSession &session) {
         return pending_operations_table::insert(session, values);
-    });
+    }));
 }
 
 QCoro::Task<QList<PendingOperation>> AppDatabase::pendingOps()
 {
-    co_return co_await submit<QList<PendingOperation>>(
-        [](SqlSession &session) { return pending_operations_table::all(session); });
+    return awaitFuture(submit<QList<PendingOperation>>(
+        [](SqlSession &session) { return pending_operations_table::all(session); }));
 }
 
 QCoro::Task<> AppDatabase::recordOperationFailure(qint64 id, QString message)
 {
-    co_await submit<void>([id, message](SqlSession &session) {
+    return awaitFuture(submit<void>([id, message](SqlSession &session) {
         pending_operations_table::recordFailure(session, id, message);
-    });
+    }));
 }
 
 QCoro::Task<> AppDatabase::removeOperation(qint64 id)
 {
-    co_await submit<void>(
-        [id](SqlSession &session) { pending_operations_table::remove(session, id); });
+    return awaitFuture(submit<void>(
+        [id](SqlSession &session) { pending_operations_table::remove(session, id); }));
 }
 
 QCoro::Task<std::optional<QDateTime>> AppDatabase::lastSyncedAt(QString entityType)
 {
-    const std::optional<QString> text = co_await submit<std::optional<QString>>(
+    return awaitFuture(submit<std::optional<QDateTime>>(
         [key = sync_meta_table::lastSyncKey(entityType)](SqlSession &session) {
-            return sync_meta_table::value(session, key);
-        });
-    co_return text ? parseIsoDateTime(*text) : std::nullopt;
+            const std::optional<QString> text = sync_meta_table::value(session, key);
+            return text ? parseIsoDateTime(*text) : std::nullopt;
+        }));
 }
 
 QCoro::Task<> AppDatabase::setLastSyncedAt(QString entityType, QDateTime at)
 {
     const SyncMetaValues values{sync_meta_table::lastSyncKey(entityType), isoDateTimeText(at)};
-    co_await submit<void>([values](SqlSession &session) {
+    return awaitFuture(submit<void>([values](SqlSession &session) {
         sync_meta_table::insertOrUpdate(session, values);
-    });
+    }));
 }
 
 QCoro::Task<> AppDatabase::write(DatabaseBatch batch)
@@ -181,17 +194,13 @@ QCoro::Task<> AppDatabase::write(DatabaseBatch batch)
     auto job = [batch](SqlSession &session) {
         session.transaction([&] { batch.apply(session); });
     };
-    if (batch.changesCachedEntities()) {
-        co_await submitCacheWrite(job);
-    } else {
-        co_await submit<void>(job);
-    }
+    return awaitFuture(batch.changesCachedEntities() ? submitCacheWrite(job) : submit<void>(job));
 }
 
 QCoro::Task<> AppDatabase::execute(QString sql, QVariantList parameters)
 {
-    co_await submit<void>(
-        [sql, parameters](SqlSession &session) { session.run(sql, parameters); });
+    return awaitFuture(submit<void>(
+        [sql, parameters](SqlSession &session) { session.run(sql, parameters); }));
 }
 
 }  // namespace kelza

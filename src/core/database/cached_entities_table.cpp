@@ -2,6 +2,7 @@
 
 #include "core/database/sql_session.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace kelza::cached_entities_table {
@@ -48,15 +49,30 @@ QList<SqlColumn> columnsOf(const CachedEntityValues &values)
     return columns;
 }
 
+// Which columns are present, one bit each.
+int shapeOf(const CachedEntityValues &values)
+{
+    return int(values.entityType.has_value()) | int(values.entityId.has_value()) << 1
+        | int(values.data.has_value()) << 2 | int(values.updatedAt.has_value()) << 3
+        | int(values.dirty.has_value()) << 4 | int(values.deletedLocally.has_value()) << 5;
+}
+
 }  // namespace
 
 void insertOrUpdate(SqlSession &session, const CachedEntityValues &values)
 {
     values.checkInsertable();
     const QList<SqlColumn> columns = columnsOf(values);
-    session.run(insertStatement(QStringLiteral("cached_entities"), columns,
-                                {QStringLiteral("entity_type"), QStringLiteral("entity_id")}),
-                boundValues(columns));
+    // A page of the sync pull writes hundreds of rows of one shape: build its SQL once.
+    thread_local QHash<int, QString> statements;
+    const int shape = shapeOf(values);
+    auto statement = statements.find(shape);
+    if (statement == statements.end()) {
+        statement = statements.insert(
+            shape, insertStatement(QStringLiteral("cached_entities"), columns,
+                                   {QStringLiteral("entity_type"), QStringLiteral("entity_id")}));
+    }
+    session.run(*statement, boundValues(columns));
 }
 
 void markDeletedLocally(SqlSession &session, const QString &entityType, const QString &entityId)

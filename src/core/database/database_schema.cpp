@@ -68,6 +68,7 @@ void configure(QSqlDatabase &database)
     SqlSession session(database);
     session.run(QStringLiteral("PRAGMA journal_mode = WAL")).finish();
     session.run(QStringLiteral("PRAGMA synchronous = FULL"));
+    session.run(QStringLiteral("PRAGMA temp_store = MEMORY"));
 }
 
 void migrate(QSqlDatabase &database)

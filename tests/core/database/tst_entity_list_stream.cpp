@@ -1,0 +1,160 @@
+#include "core/database/app_database.h"
+#include "core/database/entity_list_stream.h"
+#include "database_fixture.h"
+#include "platform/storage/database_error.h"
+#include "support/task_runner.h"
+#include "support/test_environment.h"
+
+#include <QTest>
+
+using namespace kelza;
+using namespace kelza::test;
+
+namespace {
+
+const QDateTime noon(QDate(2024, 3, 5), QTime(12, 0, 0));
+
+// Records what a stream delivers.
+struct Listener {
+    explicit Listener(EntityListStream &stream)
+    {
+        QObject::connect(&stream, &EntityListStream::listChanged,
+                         [this](const QList<CachedEntity> &rows) { lists << ids(rows); });
+        QObject::connect(&stream, &EntityListStream::failed,
+                         [this](std::exception_ptr) { ++failures; });
+    }
+
+    static QStringList ids(const QList<CachedEntity> &rows)
+    {
+        QStringList result;
+        for (const CachedEntity &row : rows) {
+            result << row.entityId;
+        }
+        return result;
+    }
+
+    QList<QStringList> lists;
+    int failures = 0;
+};
+
+// Lets every read already asked of the worker come back: the worker answers in order.
+void settle(AppDatabase &db)
+{
+    awaitTask(db.pendingOps());
+}
+
+}  // namespace
+
+class TestEntityListStream : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareTestEnvironment(); }
+
+    void deliversTheCurrentListThenAgainAfterAWriteOfAnyType()
+    {
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        awaitTask(db.upsertEntity("news", "1", "{}", noon));
+        const auto stream = db.watchAllOfType("news");
+        Listener news(*stream);
+        settle(db);
+        QCOMPARE(news.lists, QList<QStringList>({{"1"}}));
+
+        awaitTask(db.upsertEntity("team", "5", "{}", noon));
+        settle(db);
+        QCOMPARE(news.lists, QList<QStringList>({{"1"}, {"1"}}));
+
+        awaitTask(db.upsertEntity("news", "2", "{}", noon.addSecs(1)));
+        awaitTask(db.markDeletedLocally("news", "1"));
+        settle(db);
+        QCOMPARE(news.lists.last(), QStringList({"2"}));
+    }
+
+    void aBatchNotifiesOnceAndAnOutboxWriteNotAtAll()
+    {
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        const auto stream = db.watchAllOfType("team");
+        Listener teams(*stream);
+        settle(db);
+
+        DatabaseBatch page;
+        page.insertOrUpdate(CachedEntityValues::insert("team", "1", "{}", noon));
+        page.insertOrUpdate(CachedEntityValues::insert("team", "2", "{}", noon.addSecs(1)));
+        awaitTask(db.write(page));
+        awaitTask(db.enqueueOperation("/teams", "team", "local_1", "POST", "create", "{}"));
+        settle(db);
+
+        QCOMPARE(teams.lists, QList<QStringList>({{}, {"2", "1"}}));
+    }
+
+    void plainStatementIsNotSeenUntilTheNextTableWrite()
+    {
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        awaitTask(db.upsertEntity("team", "1", "{}", noon));
+        const auto stream = db.watchAllOfType("team");
+        Listener teams(*stream);
+        settle(db);
+
+        awaitTask(db.execute("DELETE FROM cached_entities"));
+        settle(db);
+        QCOMPARE(teams.lists, QList<QStringList>({{"1"}}));
+
+        awaitTask(db.upsertEntity("news", "9", "{}", noon));
+        settle(db);
+        QCOMPARE(teams.lists, QList<QStringList>({{"1"}, {}}));
+    }
+
+    void writesDuringAReadEndWithTheFreshList()
+    {
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        const auto stream = db.watchAllOfType("team");
+        Listener teams(*stream);
+        std::vector<QCoro::Task<>> writes;
+        for (int i = 0; i < 10; ++i) {
+            writes.push_back(db.upsertEntity("team", QString::number(i), "{}", noon.addSecs(i)));
+        }
+        for (auto &write : writes) {
+            awaitTask(std::move(write));
+        }
+        settle(db);
+        settle(db);
+
+        QVERIFY(teams.lists.size() <= 11);
+        QCOMPARE(teams.lists.last().size(), 10);
+    }
+
+    void endsWithItsObjectEvenInsideItsOwnDelivery()
+    {
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        auto stream = db.watchAllOfType("team");
+        int deliveries = 0;
+        connect(stream.get(), &EntityListStream::listChanged, this, [&] {
+            ++deliveries;
+            stream.reset();
+        });
+        settle(db);
+        awaitTask(db.upsertEntity("team", "1", "{}", noon));
+        settle(db);
+        QCOMPARE(deliveries, 1);
+        QVERIFY(!stream);
+    }
+
+    void aFailedReadIsDelivered()
+    {
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        db.close();
+        const auto stream = db.watchAllOfType("team");
+        Listener teams(*stream);
+        QTRY_COMPARE(teams.failures, 1);
+        QVERIFY(teams.lists.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEntityListStream)
+#include "tst_entity_list_stream.moc"
