@@ -25,7 +25,7 @@ QWidget *createRow(QWidget *parent)
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->addWidget(new GlyphIcon(QStringLiteral("person"), 24,
-                                    [](const ThemeData &t, QIcon::Mode) { return t.listTile.iconColor; }));
+                                    [](const ThemeData &t, QIcon::Mode, QIcon::State) { return t.listTile.iconColor; }));
     auto *texts = new QVBoxLayout;
     auto *title = new QLabel;
     title->setObjectName(QStringLiteral("title"));

@@ -63,12 +63,12 @@ void Button::setIconName(const QString &name)
         return;
     }
     if (m_kind == Kind::Icon) {
-        setIcon(materialIcon(name, [](const ThemeData &theme, QIcon::Mode mode) {
+        setIcon(materialIcon(name, [](const ThemeData &theme, QIcon::Mode mode, QIcon::State) {
             return mode == QIcon::Disabled ? theme.iconButton.disabledIconColor : theme.iconButton.iconColor;
         }));
         return;
     }
-    setIcon(materialIcon(name, [this](const ThemeData &theme, QIcon::Mode mode) {
+    setIcon(materialIcon(name, [this](const ThemeData &theme, QIcon::Mode mode, QIcon::State) {
         const ButtonThemeData *b = style(theme);
         return mode == QIcon::Disabled && !m_busy ? b->disabledForeground : b->foreground;
     }));

@@ -18,9 +18,9 @@ public:
     {
     }
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
-        paintMaterialIcon(*painter, rect, m_name, m_color(currentTheme(), mode));
+        paintMaterialIcon(*painter, rect, m_name, m_color(currentTheme(), mode, state));
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
@@ -73,7 +73,7 @@ QIcon materialIcon(const QString &name, IconColor color)
 
 QIcon materialIcon(const QString &name, const QColor &color)
 {
-    return materialIcon(name, [color](const ThemeData &, QIcon::Mode) { return color; });
+    return materialIcon(name, [color](const ThemeData &, QIcon::Mode, QIcon::State) { return color; });
 }
 
 GlyphIcon::GlyphIcon(const QString &name, int size, IconColor color, QWidget *parent)
@@ -106,7 +106,7 @@ QSize GlyphIcon::sizeHint() const
 void GlyphIcon::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintMaterialIcon(painter, rect(), m_name, m_color(currentTheme(), isEnabled() ? QIcon::Normal : QIcon::Disabled));
+    paintMaterialIcon(painter, rect(), m_name, m_color(currentTheme(), isEnabled() ? QIcon::Normal : QIcon::Disabled, QIcon::Off));
 }
 
 }  // namespace kelza::ui

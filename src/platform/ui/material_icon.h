@@ -21,7 +21,7 @@ QFont materialIconFont(int pixelSize);
 void paintMaterialIcon(QPainter &painter, const QRectF &rect, const QString &name, const QColor &color);
 
 // Picks the glyph colour when the icon is painted, so that icons follow theme changes.
-using IconColor = std::function<QColor(const ThemeData &theme, QIcon::Mode mode)>;
+using IconColor = std::function<QColor(const ThemeData &theme, QIcon::Mode mode, QIcon::State state)>;
 
 // An icon of any size drawing the named glyph.
 QIcon materialIcon(const QString &name, IconColor color);

@@ -52,7 +52,7 @@ qreal SpinnerClock::angle() const
 Spinner::Spinner(int size, QWidget *parent)
     : QWidget(parent)
     , m_size(size)
-    , m_color([](const ThemeData &theme, QIcon::Mode) { return theme.colorScheme.primary; })
+    , m_color([](const ThemeData &theme, QIcon::Mode, QIcon::State) { return theme.colorScheme.primary; })
     , m_clock(new SpinnerClock(this))
 {
     setFixedSize(size, size);
@@ -73,7 +73,7 @@ QSize Spinner::sizeHint() const
 void Spinner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintSpinner(painter, rect(), m_color(currentTheme(), QIcon::Normal), m_clock->angle());
+    paintSpinner(painter, rect(), m_color(currentTheme(), QIcon::Normal, QIcon::Off), m_clock->angle());
 }
 
 void Spinner::showEvent(QShowEvent *event)

@@ -1,0 +1,132 @@
+#include "platform/ui/bottom_sheet.h"
+
+#include "platform/ui/color_math.h"
+#include "platform/ui/theme_manager.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace kelza::ui {
+
+namespace {
+
+constexpr int kRadius = 28;
+constexpr int kMaxWidth = 640;
+constexpr int kHandleSpace = 22;
+constexpr int kRiseMs = 200;
+
+QWidget *applicationWindow(QWidget *context)
+{
+    QWidget *window = context->window();
+    while (window->parentWidget() && window->windowType() != Qt::Window)
+        window = window->parentWidget()->window();
+    return window;
+}
+
+}  // namespace
+
+BottomSheet *BottomSheet::open(QWidget *context, QWidget *content)
+{
+    return new BottomSheet(applicationWindow(context), content);
+}
+
+BottomSheet::BottomSheet(QWidget *window, QWidget *content)
+    : QWidget(window)
+    , m_content(content)
+    , m_rise(new QVariantAnimation(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+    m_content->setParent(this);
+    window->installEventFilter(this);
+    m_rise->setDuration(kRiseMs);
+    m_rise->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_rise, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_shown = value.toReal();
+        place();
+    });
+    connect(m_rise, &QVariantAnimation::finished, this, [this] {
+        if (m_closing)
+            QWidget::close();
+    });
+    place();
+    show();
+    raise();
+    setFocus();
+    m_rise->setStartValue(0.0);
+    m_rise->setEndValue(1.0);
+    m_rise->start();
+}
+
+QRect BottomSheet::sheetRect(qreal shown) const
+{
+    const int width = qMin(this->width(), kMaxWidth);
+    const QSize hint = m_content->sizeHint();
+    const int contentHeight = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : hint.height();
+    const int height = qMin(contentHeight + kHandleSpace + 16, this->height() * 9 / 10);
+    const int top = this->height() - int(height * shown);
+    return {(this->width() - width) / 2, top, width, height};
+}
+
+void BottomSheet::place()
+{
+    setGeometry(parentWidget()->rect());
+    const QRect sheet = sheetRect(m_shown);
+    m_content->setGeometry(sheet.adjusted(0, kHandleSpace, 0, -16));
+    update();
+}
+
+void BottomSheet::done(const QVariant &result)
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    Q_EMIT finished(result);
+    m_rise->stop();
+    m_rise->setStartValue(m_shown);
+    m_rise->setEndValue(0.0);
+    m_rise->start();
+}
+
+void BottomSheet::paintEvent(QPaintEvent *)
+{
+    const ThemeData &t = currentTheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), withAlpha(t.colorScheme.shadow, int(130 * m_shown)));
+    const QRect sheet = sheetRect(m_shown);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(t.colorScheme.surface);
+    // Rounded at the top only: the bottom corners run past the window's edge.
+    painter.drawRoundedRect(sheet.adjusted(0, 0, 0, kRadius), kRadius, kRadius);
+    QRectF handle(0, 0, 32, 4);
+    handle.moveCenter(QPointF(sheet.center().x(), sheet.top() + kHandleSpace / 2.0));
+    painter.setBrush(withAlpha(t.colorScheme.onSurfaceVariant, 100));
+    painter.drawRoundedRect(handle, 2, 2);
+}
+
+void BottomSheet::mousePressEvent(QMouseEvent *event)
+{
+    if (!sheetRect(m_shown).contains(event->position().toPoint()))
+        done();
+}
+
+void BottomSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        done();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kelza::ui

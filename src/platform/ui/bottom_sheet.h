@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QVariant>
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace kelza::ui {
+
+// A modal sheet that rises from the bottom of the application window over a dimmed
+// backdrop. A click on the backdrop or Escape dismisses it (finished with an invalid
+// result); the content closes it with a result through done(result).
+class BottomSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    // Shows `content` in a sheet over the window holding `context`.
+    static BottomSheet *open(QWidget *context, QWidget *content);
+
+    QWidget *content() const { return m_content; }
+    void done(const QVariant &result = {});
+
+Q_SIGNALS:
+    void finished(const QVariant &result);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    BottomSheet(QWidget *window, QWidget *content);
+    QRect sheetRect(qreal shown) const;
+    void place();
+
+    QWidget *m_content;
+    qreal m_shown = 0;  // 0 hidden below the window, 1 fully risen
+    QVariantAnimation *m_rise;
+    bool m_closing = false;
+};
+
+}  // namespace kelza::ui

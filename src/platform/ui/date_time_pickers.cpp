@@ -1,0 +1,183 @@
+#include "platform/ui/date_time_pickers.h"
+
+#include "platform/ui/button.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <qcorosignal.h>
+
+namespace kelza::ui {
+
+namespace {
+
+// The toolkit's own texts keep its default language.
+const QLocale kToolkitLocale(QLocale::English, QLocale::UnitedStates);
+
+QLabel *helpText(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setProperty("textStyle", "labelMedium");
+    return label;
+}
+
+void addCancelAndOk(QDialog *dialog, QVBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    auto *cancel = new Button(Button::Kind::Text, QStringLiteral("Cancel"));
+    auto *ok = new Button(Button::Kind::Text, QStringLiteral("OK"));
+    ok->setDefault(true);
+    row->addWidget(cancel);
+    row->addWidget(ok);
+    layout->addLayout(row);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+}
+
+QSpinBox *timePart(int maximum)
+{
+    auto *box = new QSpinBox;
+    box->setRange(0, maximum);
+    box->setWrapping(true);
+    box->setAlignment(Qt::AlignCenter);
+    box->setProperty("textStyle", "displayMedium");
+    box->setButtonSymbols(QAbstractSpinBox::PlusMinus);
+    box->setMinimumWidth(110);
+    return box;
+}
+
+// Reports how a dialog ended: its result, or Rejected when it was destroyed first (its
+// parent went away), so that a coroutine awaiting it always resumes.
+class DialogOutcome : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DialogOutcome(QDialog *dialog)
+    {
+        connect(dialog, &QDialog::finished, this, &DialogOutcome::settle);
+        connect(dialog, &QObject::destroyed, this, [this] { settle(QDialog::Rejected); });
+    }
+
+Q_SIGNALS:
+    void settled(int result);
+
+private:
+    void settle(int result)
+    {
+        if (m_settled)
+            return;
+        m_settled = true;
+        Q_EMIT settled(result);
+    }
+
+    bool m_settled = false;
+};
+
+}  // namespace
+
+DatePickerDialog::DatePickerDialog(const QDate &initial, const QDate &first, const QDate &last, QWidget *parent)
+    : QDialog(parent)
+    , m_calendar(new QCalendarWidget)
+{
+    setProperty("kind", "dialog");
+    setModal(true);
+    setWindowTitle(QStringLiteral("Select date"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 16, 24, 12);
+    layout->addWidget(helpText(QStringLiteral("Select date")));
+    m_calendar->setLocale(kToolkitLocale);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setGridVisible(false);
+    m_calendar->setDateRange(first, last);
+    layout->addWidget(m_calendar);
+    addCancelAndOk(this, layout);
+    setSelectedDate(initial);
+    connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
+}
+
+QDate DatePickerDialog::selectedDate() const
+{
+    return m_calendar->selectedDate();
+}
+
+void DatePickerDialog::setSelectedDate(const QDate &date)
+{
+    m_calendar->setSelectedDate(qBound(m_calendar->minimumDate(), date, m_calendar->maximumDate()));
+}
+
+TimePickerDialog::TimePickerDialog(const QTime &initial, QWidget *parent)
+    : QDialog(parent)
+    , m_hour(timePart(23))
+    , m_minute(timePart(59))
+{
+    setProperty("kind", "dialog");
+    setModal(true);
+    setWindowTitle(QStringLiteral("Select time"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 16, 24, 12);
+    layout->addWidget(helpText(QStringLiteral("Enter time")));
+    auto *row = new QHBoxLayout;
+    auto *colon = new QLabel(QStringLiteral(":"));
+    colon->setProperty("textStyle", "displayMedium");
+    row->addWidget(m_hour);
+    row->addWidget(colon);
+    row->addWidget(m_minute);
+    layout->addLayout(row);
+    auto *captions = new QHBoxLayout;
+    captions->addWidget(helpText(QStringLiteral("Hour")), 1);
+    captions->addWidget(helpText(QStringLiteral("Minute")), 1);
+    layout->addLayout(captions);
+    addCancelAndOk(this, layout);
+    setSelectedTime(initial);
+}
+
+QTime TimePickerDialog::selectedTime() const
+{
+    return QTime(m_hour->value(), m_minute->value());
+}
+
+void TimePickerDialog::setSelectedTime(const QTime &time)
+{
+    m_hour->setValue(time.hour());
+    m_minute->setValue(time.minute());
+}
+
+QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first, QDate last)
+{
+    QPointer<DatePickerDialog> dialog = new DatePickerDialog(initial, first, last, parent);
+    DialogOutcome outcome(dialog);
+    dialog->open();
+    const int result = co_await qCoro(&outcome, &DialogOutcome::settled);
+    if (!dialog)
+        co_return std::nullopt;
+    const QDate chosen = dialog->selectedDate();
+    delete dialog;
+    if (result != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return chosen;
+}
+
+QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial)
+{
+    QPointer<TimePickerDialog> dialog = new TimePickerDialog(initial, parent);
+    DialogOutcome outcome(dialog);
+    dialog->open();
+    const int result = co_await qCoro(&outcome, &DialogOutcome::settled);
+    if (!dialog)
+        co_return std::nullopt;
+    const QTime chosen = dialog->selectedTime();
+    delete dialog;
+    if (result != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return chosen;
+}
+
+}  // namespace kelza::ui
+
+#include "date_time_pickers.moc"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QTime>
+
+#include <qcorotask.h>
+
+#include <optional>
+
+class QCalendarWidget;
+class QSpinBox;
+
+namespace kelza::ui {
+
+// A modal calendar offering the days from `first` to `last`, opened on `initial`.
+// Like the rest of the toolkit's own texts, its texts are the toolkit's default (English).
+class DatePickerDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    DatePickerDialog(const QDate &initial, const QDate &first, const QDate &last, QWidget *parent);
+    QDate selectedDate() const;
+    void setSelectedDate(const QDate &date);
+
+private:
+    QCalendarWidget *m_calendar;
+};
+
+// A modal hour and minute choice, opened on `initial`.
+class TimePickerDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    TimePickerDialog(const QTime &initial, QWidget *parent);
+    QTime selectedTime() const;
+    void setSelectedTime(const QTime &time);
+
+private:
+    QSpinBox *m_hour;
+    QSpinBox *m_minute;
+};
+
+// Shows the picker and gives the chosen date, or nothing when it was cancelled (or its
+// parent went away). `initial` is brought within [first, last].
+QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first, QDate last);
+QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial);
+
+}  // namespace kelza::ui

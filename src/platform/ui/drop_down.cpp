@@ -1,0 +1,86 @@
+#include "platform/ui/drop_down.h"
+
+#include "platform/ui/material_icon.h"
+
+#include <QComboBox>
+
+namespace kelza::ui {
+
+DropDown::DropDown(const QString &label, QWidget *parent)
+    : InputDecorator(parent)
+    , m_combo(new QComboBox)
+{
+    m_combo->setProperty("kind", "field");
+    m_combo->setFrame(false);
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setContent(m_combo);
+    setCursor(Qt::PointingHandCursor);
+    auto *arrow = new GlyphIcon(QStringLiteral("arrow_drop_down"), 24, [](const ThemeData &theme, QIcon::Mode, QIcon::State) {
+        return theme.iconButton.iconColor;
+    });
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSuffixWidget(arrow);
+    setLabel(label);
+    connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        refresh();
+        Q_EMIT currentIndexChanged(index);
+    });
+}
+
+void DropDown::addItem(const QString &text, const QVariant &value)
+{
+    const bool first = m_combo->count() == 0;
+    m_combo->addItem(text, value);
+    // Nothing is chosen until the user or the caller chooses.
+    if (first)
+        m_combo->setCurrentIndex(-1);
+}
+
+void DropDown::clear()
+{
+    m_combo->clear();
+}
+
+int DropDown::count() const
+{
+    return m_combo->count();
+}
+
+int DropDown::currentIndex() const
+{
+    return m_combo->currentIndex();
+}
+
+void DropDown::setCurrentIndex(int index)
+{
+    m_combo->setCurrentIndex(index);
+}
+
+QVariant DropDown::currentValue() const
+{
+    return m_combo->currentData();
+}
+
+void DropDown::setCurrentValue(const QVariant &value)
+{
+    m_combo->setCurrentIndex(m_combo->findData(value));
+}
+
+bool DropDown::hasValue() const
+{
+    return m_combo->currentIndex() >= 0;
+}
+
+void DropDown::showHint(const QString &hint)
+{
+    m_combo->setPlaceholderText(hint);
+}
+
+void DropDown::mousePressEvent(QMouseEvent *event)
+{
+    InputDecorator::mousePressEvent(event);
+    if (isEnabled())
+        m_combo->showPopup();
+}
+
+}  // namespace kelza::ui

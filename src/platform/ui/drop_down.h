@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/input_decorator.h"
+
+#include <QVariant>
+
+class QComboBox;
+
+namespace kelza::ui {
+
+// A choice among fixed items, decorated like a text field (label, outline, error text).
+class DropDown : public InputDecorator {
+    Q_OBJECT
+
+public:
+    explicit DropDown(const QString &label = {}, QWidget *parent = nullptr);
+
+    void addItem(const QString &text, const QVariant &value = {});
+    void clear();
+    int count() const;
+    int currentIndex() const;
+    void setCurrentIndex(int index);
+    QVariant currentValue() const;
+    // Selects the item holding `value`; none when no item holds it.
+    void setCurrentValue(const QVariant &value);
+    QComboBox *comboBox() const { return m_combo; }
+
+Q_SIGNALS:
+    void currentIndexChanged(int index);
+
+protected:
+    bool hasValue() const override;
+    void showHint(const QString &hint) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QComboBox *m_combo;
+};
+
+}  // namespace kelza::ui

@@ -1,0 +1,72 @@
+#include "platform/ui/modal_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kelza::ui {
+
+ModalDialog::ModalDialog(QWidget *parent, const QString &title)
+    : QDialog(parent)
+    , m_title(new QLabel)
+    , m_message(new QLabel)
+    , m_body(new QVBoxLayout)
+    , m_actions(new QHBoxLayout)
+{
+    setProperty("kind", "dialog");
+    setModal(true);
+    setMinimumWidth(320);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 20);
+    layout->setSpacing(16);
+    m_title->setProperty("textStyle", "headlineSmall");
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    m_message->setProperty("textStyle", "bodyMedium");
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->hide();
+    layout->addWidget(m_title);
+    layout->addWidget(m_message);
+    m_body->setSpacing(12);
+    layout->addLayout(m_body, 1);
+    m_actions->setSpacing(8);
+    m_actions->addStretch(1);
+    layout->addLayout(m_actions);
+    setTitle(title);
+}
+
+void ModalDialog::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    m_title->setVisible(!title.isEmpty());
+    setWindowTitle(title);
+}
+
+void ModalDialog::setMessage(const QString &message)
+{
+    m_message->setText(message);
+    m_message->setVisible(!message.isEmpty());
+}
+
+void ModalDialog::setContent(QWidget *content)
+{
+    m_body->addWidget(content);
+}
+
+Button *ModalDialog::addCustomAction(const QString &text, Button::Kind kind)
+{
+    auto *button = new Button(kind, text);
+    button->setAutoDefault(false);
+    m_actions->addWidget(button);
+    return button;
+}
+
+Button *ModalDialog::addAction(const QString &text, Button::Kind kind, int result)
+{
+    Button *button = addCustomAction(text, kind);
+    connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+    return button;
+}
+
+}  // namespace kelza::ui

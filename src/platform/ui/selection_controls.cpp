@@ -1,0 +1,192 @@
+#include "platform/ui/selection_controls.h"
+
+#include "platform/ui/color_math.h"
+#include "platform/ui/row_text.h"
+#include "platform/ui/theme_manager.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kelza::ui {
+
+namespace {
+
+constexpr int kIndicatorBox = 40;  // the touch area around the indicator
+constexpr int kGap = 8;
+constexpr int kPaddingV = 8;
+
+int textWidth(int rowWidth)
+{
+    return qMax(1, rowWidth - kIndicatorBox - kGap);
+}
+
+int rowHeight(const QString &title, const QString &subtitle, int width)
+{
+    return qMax(kIndicatorBox + 2 * kPaddingV / 2, rowTextHeight(title, subtitle, textWidth(width)) + 2 * kPaddingV);
+}
+
+QSize rowSizeHint(const QString &title, const QString &subtitle)
+{
+    const int width = kIndicatorBox + kGap + 360;
+    return {width, rowHeight(title, subtitle, width)};
+}
+
+QRectF indicatorRect(const QRect &row, qreal side)
+{
+    QRectF box(0, 0, side, side);
+    box.moveCenter(QPointF(row.left() + kIndicatorBox / 2.0, row.center().y() + 0.5));
+    return box;
+}
+
+QColor unselectedColor(bool enabled)
+{
+    const QColor c = currentTheme().colorScheme.onSurfaceVariant;
+    return enabled ? c : withAlpha(c, 97);
+}
+
+QColor selectedColor(bool enabled)
+{
+    const QColor c = currentTheme().colorScheme.primary;
+    return enabled ? c : withAlpha(currentTheme().colorScheme.onSurface, 97);
+}
+
+void paintHover(QPainter &painter, const QRect &row, bool hovered, const QColor &color)
+{
+    if (!hovered)
+        return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withAlpha(color, 20));
+    painter.drawEllipse(indicatorRect(row, kIndicatorBox));
+}
+
+QRect textRect(const QRect &row)
+{
+    return row.adjusted(kIndicatorBox + kGap, 0, 0, 0);
+}
+
+}  // namespace
+
+CheckBox::CheckBox(const QString &title, QWidget *parent)
+    : QCheckBox(title, parent)
+{
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { updateGeometry(); });
+}
+
+void CheckBox::setSubtitle(const QString &subtitle)
+{
+    m_subtitle = subtitle;
+    updateGeometry();
+    update();
+}
+
+QSize CheckBox::sizeHint() const
+{
+    return rowSizeHint(text(), m_subtitle);
+}
+
+QSize CheckBox::minimumSizeHint() const
+{
+    return {kIndicatorBox, kIndicatorBox};
+}
+
+int CheckBox::heightForWidth(int width) const
+{
+    return rowHeight(text(), m_subtitle, width);
+}
+
+bool CheckBox::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+void CheckBox::paintEvent(QPaintEvent *)
+{
+    const ColorScheme &s = currentTheme().colorScheme;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool on = checkState() != Qt::Unchecked;
+    paintHover(painter, rect(), underMouse() && isEnabled(), on ? s.primary : s.onSurface);
+
+    const QRectF box = indicatorRect(rect(), 18);
+    if (on) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(selectedColor(isEnabled()));
+        painter.drawRoundedRect(box, 2, 2);
+        QPen mark(s.onPrimary, 2);
+        mark.setCapStyle(Qt::RoundCap);
+        mark.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(mark);
+        if (checkState() == Qt::PartiallyChecked) {
+            painter.drawLine(QPointF(box.left() + 4, box.center().y()), QPointF(box.right() - 4, box.center().y()));
+        } else {
+            QPainterPath tick;
+            tick.moveTo(box.left() + 4, box.center().y());
+            tick.lineTo(box.left() + 7.5, box.bottom() - 5);
+            tick.lineTo(box.right() - 4, box.top() + 5);
+            painter.drawPath(tick);
+        }
+    } else {
+        painter.setPen(QPen(unselectedColor(isEnabled()), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
+    }
+    paintRowText(painter, textRect(rect()), text(), m_subtitle, isEnabled());
+}
+
+RadioButton::RadioButton(const QString &title, QWidget *parent)
+    : QRadioButton(title, parent)
+{
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { updateGeometry(); });
+}
+
+void RadioButton::setSubtitle(const QString &subtitle)
+{
+    m_subtitle = subtitle;
+    updateGeometry();
+    update();
+}
+
+QSize RadioButton::sizeHint() const
+{
+    return rowSizeHint(text(), m_subtitle);
+}
+
+QSize RadioButton::minimumSizeHint() const
+{
+    return {kIndicatorBox, kIndicatorBox};
+}
+
+int RadioButton::heightForWidth(int width) const
+{
+    return rowHeight(text(), m_subtitle, width);
+}
+
+bool RadioButton::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+void RadioButton::paintEvent(QPaintEvent *)
+{
+    const ColorScheme &s = currentTheme().colorScheme;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintHover(painter, rect(), underMouse() && isEnabled(), isChecked() ? s.primary : s.onSurface);
+    const QColor color = isChecked() ? selectedColor(isEnabled()) : unselectedColor(isEnabled());
+    painter.setPen(QPen(color, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(indicatorRect(rect(), 18));
+    if (isChecked()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(indicatorRect(rect(), 10));
+    }
+    paintRowText(painter, textRect(rect()), text(), m_subtitle, isEnabled());
+}
+
+}  // namespace kelza::ui

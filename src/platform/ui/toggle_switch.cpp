@@ -1,0 +1,95 @@
+#include "platform/ui/toggle_switch.h"
+
+#include "platform/ui/color_math.h"
+#include "platform/ui/row_text.h"
+#include "platform/ui/theme_manager.h"
+
+#include <QPainter>
+
+namespace kelza::ui {
+
+namespace {
+
+constexpr int kTrackWidth = 52;
+constexpr int kTrackHeight = 32;
+constexpr int kGap = 16;
+constexpr int kPaddingV = 8;
+
+}  // namespace
+
+Switch::Switch(const QString &title, QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setText(title);
+    setCheckable(true);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { updateGeometry(); });
+}
+
+void Switch::setSubtitle(const QString &subtitle)
+{
+    m_subtitle = subtitle;
+    updateGeometry();
+    update();
+}
+
+int Switch::heightForWidth(int width) const
+{
+    if (text().isEmpty())
+        return kTrackHeight;
+    return qMax(kTrackHeight + 2 * kPaddingV,
+                rowTextHeight(text(), m_subtitle, width - kTrackWidth - kGap) + 2 * kPaddingV);
+}
+
+QSize Switch::sizeHint() const
+{
+    if (text().isEmpty())
+        return {kTrackWidth, kTrackHeight};
+    const int width = 360 + kGap + kTrackWidth;
+    return {width, heightForWidth(width)};
+}
+
+QRectF Switch::trackRect() const
+{
+    return QRectF(width() - kTrackWidth, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
+}
+
+bool Switch::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+void Switch::paintEvent(QPaintEvent *)
+{
+    const ColorScheme &s = currentTheme().colorScheme;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool enabled = isEnabled();
+    const QRectF track = trackRect().adjusted(1, 1, -1, -1);
+    const qreal radius = track.height() / 2;
+    QRectF thumb;
+    if (isChecked()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(enabled ? s.primary : withAlpha(s.onSurface, 31));
+        painter.drawRoundedRect(track, radius, radius);
+        thumb = QRectF(0, 0, 24, 24);
+        thumb.moveCenter(QPointF(track.right() - radius, track.center().y()));
+        painter.setBrush(enabled ? s.onPrimary : s.surface);
+    } else {
+        painter.setPen(QPen(enabled ? s.outline : withAlpha(s.onSurface, 31), 2));
+        painter.setBrush(enabled ? s.surfaceVariant : withAlpha(s.surfaceVariant, 31));
+        painter.drawRoundedRect(track, radius, radius);
+        thumb = QRectF(0, 0, 16, 16);
+        thumb.moveCenter(QPointF(track.left() + radius, track.center().y()));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(enabled ? s.outline : withAlpha(s.onSurface, 97));
+    }
+    if (underMouse() && enabled)
+        thumb.adjust(-2, -2, 2, 2);
+    painter.drawEllipse(thumb);
+    if (!text().isEmpty())
+        paintRowText(painter, rect().adjusted(0, 0, -(kTrackWidth + kGap), 0), text(), m_subtitle, enabled);
+}
+
+}  // namespace kelza::ui

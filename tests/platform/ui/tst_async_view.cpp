@@ -1,0 +1,107 @@
+#include "kit_theme_fixture.h"
+
+#include "platform/ui/async_view.h"
+
+#include <QLabel>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace kelza;
+using namespace kelza::ui;
+
+namespace {
+
+struct Fixture {
+    AsyncView view;
+    QLabel *placeholder = new QLabel(QStringLiteral("…"));
+    QLabel *data = new QLabel;
+    QLabel *empty = new QLabel(QStringLiteral("Aucune équipe"));
+    QString lastError;
+    int renders = 0;
+
+    Fixture()
+    {
+        view.setPlaceholder(placeholder);
+        view.setDataView(data);
+        view.setEmptyView(empty);
+        view.setErrorFactory([this](std::exception_ptr error) {
+            lastError = AsyncValue<int>::error(error).errorMessage();
+            return new QLabel(lastError);
+        });
+    }
+
+    void show(const AsyncValue<QStringList> &value)
+    {
+        view.showValue(
+            value,
+            [this](const QStringList &names) {
+                ++renders;
+                data->setText(names.join(QLatin1Char(',')));
+            },
+            [](const QStringList &names) { return names.isEmpty(); });
+    }
+};
+
+}  // namespace
+
+class TestAsyncView : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        testing::useFixtureTheme();
+    }
+
+    void showsTheFaceOfTheValue()
+    {
+        Fixture f;
+        f.view.show();
+        f.show(AsyncValue<QStringList>::loading());
+        QCOMPARE(f.view.face(), AsyncView::Face::Loading);
+        QCOMPARE(f.view.currentView(), f.placeholder);
+
+        f.show(AsyncValue<QStringList>::data({QStringLiteral("FC Lions"), QStringLiteral("AS Aigles")}));
+        QCOMPARE(f.view.face(), AsyncView::Face::Data);
+        QCOMPARE(f.view.currentView(), f.data);
+        QCOMPARE(f.data->text(), QStringLiteral("FC Lions,AS Aigles"));
+        QVERIFY(!f.placeholder->isVisible());
+
+        f.show(AsyncValue<QStringList>::error(std::make_exception_ptr(std::runtime_error("Réseau indisponible"))));
+        QCOMPARE(f.view.face(), AsyncView::Face::Error);
+        QCOMPARE(qobject_cast<QLabel *>(f.view.currentView())->text(), QStringLiteral("Réseau indisponible"));
+        QVERIFY(!f.data->isVisible());
+
+        f.show(AsyncValue<QStringList>::data({}));
+        QCOMPARE(f.view.face(), AsyncView::Face::Empty);
+        QCOMPARE(f.view.currentView(), f.empty);
+    }
+
+    // A reload keeps showing the previous data rather than the placeholders.
+    void reloadKeepsTheData()
+    {
+        Fixture f;
+        const auto loaded = AsyncValue<QStringList>::data({QStringLiteral("FC Lions")});
+        f.show(loaded);
+        f.show(loaded.asReloading());
+        QCOMPARE(f.view.face(), AsyncView::Face::Data);
+        QCOMPARE(f.view.currentView(), f.data);
+    }
+
+    void newErrorReplacesTheErrorView()
+    {
+        Fixture f;
+        f.show(AsyncValue<QStringList>::error(std::make_exception_ptr(std::runtime_error("Premier"))));
+        QPointer<QWidget> first = f.view.currentView();
+        f.show(AsyncValue<QStringList>::error(std::make_exception_ptr(std::runtime_error("Second"))));
+        QCOMPARE(qobject_cast<QLabel *>(f.view.currentView())->text(), QStringLiteral("Second"));
+        QTRY_VERIFY(!first);
+    }
+};
+
+QTEST_MAIN(TestAsyncView)
+#include "tst_async_view.moc"

@@ -1,0 +1,112 @@
+#include "kit_theme_fixture.h"
+
+#include "platform/ui/date_time_pickers.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <optional>
+
+using namespace kelza::ui;
+
+namespace {
+
+template <typename T>
+QCoro::Task<> keep(QCoro::Task<std::optional<T>> task, std::optional<std::optional<T>> *out)
+{
+    *out = co_await std::move(task);
+}
+
+template <typename D>
+D *openDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *d = qobject_cast<D *>(w); d && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class TestDateTimePickers : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        testing::useFixtureTheme();
+    }
+
+    void datePickerOffersOnlyTheRange()
+    {
+        const QDate first(2026, 1, 1), last(2026, 12, 31);
+        DatePickerDialog early(QDate(2020, 5, 5), first, last, nullptr);
+        QCOMPARE(early.selectedDate(), first);
+        DatePickerDialog late(QDate(2030, 5, 5), first, last, nullptr);
+        QCOMPARE(late.selectedDate(), last);
+        DatePickerDialog inside(QDate(2026, 6, 15), first, last, nullptr);
+        QCOMPARE(inside.selectedDate(), QDate(2026, 6, 15));
+        auto *calendar = inside.findChild<QCalendarWidget *>();
+        QCOMPARE(calendar->minimumDate(), first);
+        QCOMPARE(calendar->maximumDate(), last);
+    }
+
+    void pickDateGivesTheChosenDayOrNothing_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<std::optional<QDate>>("expected");
+        QTest::newRow("accepted") << true << std::optional<QDate>(QDate(2026, 3, 9));
+        QTest::newRow("cancelled") << false << std::optional<QDate>();
+    }
+
+    void pickDateGivesTheChosenDayOrNothing()
+    {
+        QFETCH(bool, accept);
+        QFETCH(std::optional<QDate>, expected);
+        QWidget window;
+        window.show();
+        std::optional<std::optional<QDate>> result;
+        auto task = keep(pickDate(&window, QDate(2026, 3, 1), QDate(2026, 1, 1), QDate(2026, 12, 31)), &result);
+        auto *dialog = openDialog<DatePickerDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->selectedDate(), QDate(2026, 3, 1));
+        dialog->setSelectedDate(QDate(2026, 3, 9));
+        accept ? dialog->accept() : dialog->reject();
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(*result, expected);
+    }
+
+    void pickerClosedWithItsWindowGivesNothing()
+    {
+        auto *window = new QWidget;
+        window->show();
+        std::optional<std::optional<QTime>> result;
+        auto task = keep(pickTime(window, QTime(18, 30)), &result);
+        auto *dialog = openDialog<TimePickerDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->selectedTime(), QTime(18, 30));
+        delete window;
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(*result, std::optional<QTime>());
+    }
+
+    void pickTimeGivesTheChosenTime()
+    {
+        QWidget window;
+        window.show();
+        std::optional<std::optional<QTime>> result;
+        auto task = keep(pickTime(&window, QTime(9, 0)), &result);
+        auto *dialog = openDialog<TimePickerDialog>();
+        dialog->setSelectedTime(QTime(20, 45));
+        dialog->accept();
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(*result, std::optional<QTime>(QTime(20, 45)));
+    }
+};
+
+QTEST_MAIN(TestDateTimePickers)
+#include "tst_date_time_pickers.moc"

@@ -1,0 +1,120 @@
+#include "kit_theme_fixture.h"
+
+#include "platform/ui/bottom_sheet.h"
+#include "platform/ui/modal_dialog.h"
+#include "platform/ui/refresh_action.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kelza::ui;
+
+class TestOverlays : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        testing::useFixtureTheme();
+    }
+
+    void dialogActionsCloseWithTheirResult()
+    {
+        QWidget window;
+        window.show();
+        ModalDialog dialog(&window, QStringLiteral("Supprimer le membre ?"));
+        dialog.setMessage(QStringLiteral("Cette action est définitive."));
+        dialog.addAction(QStringLiteral("Annuler"), Button::Kind::Text, QDialog::Rejected);
+        Button *remove = dialog.addAction(QStringLiteral("Supprimer"), Button::Kind::Filled, 7);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.open();
+        remove->click();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), 7);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void dialogShowsServerTextAsPlainText()
+    {
+        ModalDialog dialog(nullptr, QStringLiteral("<b>Titre</b>"));
+        dialog.setMessage(QStringLiteral("<i>message</i>"));
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    void bottomSheetRisesAndCloses()
+    {
+        QWidget window;
+        window.resize(600, 500);
+        window.show();
+        auto *content = new QPushButton(QStringLiteral("Programmer"));
+        QPointer<BottomSheet> sheet = BottomSheet::open(&window, content);
+        QSignalSpy finished(sheet.data(), &BottomSheet::finished);
+        QCOMPARE(sheet->parentWidget(), &window);
+        QCOMPARE(sheet->geometry(), window.rect());
+        connect(content, &QPushButton::clicked, sheet, [&sheet] { sheet->done(42); });
+        content->click();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), 42);
+        QTRY_VERIFY(!sheet);
+    }
+
+    void bottomSheetDismissedByBackdropOrEscape_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("backdrop") << false;
+        QTest::newRow("escape") << true;
+    }
+
+    void bottomSheetDismissedByBackdropOrEscape()
+    {
+        QFETCH(bool, escape);
+        QWidget window;
+        window.resize(600, 500);
+        window.show();
+        QPointer<BottomSheet> sheet = BottomSheet::open(&window, new QLabel(QStringLiteral("Contenu")));
+        QSignalSpy finished(sheet.data(), &BottomSheet::finished);
+        if (escape)
+            QTest::keyClick(sheet, Qt::Key_Escape);
+        else
+            QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(300, 5));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!finished.at(0).at(0).isValid());
+        QTRY_VERIFY(!sheet);
+    }
+
+    void refreshRunsOnF5InsideThePageAndOnItsButton()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *page = new QWidget;
+        auto *inside = new QLineEdit(page);
+        auto *outside = new QLineEdit;
+        layout->addWidget(page);
+        layout->addWidget(outside);
+        int refreshes = 0;
+        auto *action = new RefreshAction(page, [&refreshes] { ++refreshes; });
+        QPushButton *button = action->createButton(page);
+        QCOMPARE(button->toolTip(), QStringLiteral("Actualiser (F5)"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        inside->setFocus();
+        QTest::keyClick(inside, Qt::Key_F5);
+        QCOMPARE(refreshes, 1);
+        outside->setFocus();
+        QTest::keyClick(outside, Qt::Key_F5);
+        QCOMPARE(refreshes, 1);
+        button->click();
+        QCOMPARE(refreshes, 2);
+    }
+};
+
+QTEST_MAIN(TestOverlays)
+#include "tst_overlays.moc"

@@ -1,0 +1,132 @@
+#include "kit_theme_fixture.h"
+
+#include "platform/ui/chip.h"
+#include "platform/ui/drop_down.h"
+#include "platform/ui/segmented_choice.h"
+#include "platform/ui/selection_controls.h"
+#include "platform/ui/toggle_switch.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kelza::ui;
+
+class TestSelectionControls : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        testing::useFixtureTheme();
+    }
+
+    // A click anywhere on the row, the title included, toggles it.
+    void wholeRowToggles()
+    {
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *check = new CheckBox(QStringLiteral("Modifications apportées à votre compte"));
+        auto *toggle = new Switch(QStringLiteral("Notifications"));
+        toggle->setSubtitle(QStringLiteral("Sur cet appareil"));
+        layout->addWidget(check);
+        layout->addWidget(toggle);
+        page.resize(500, 200);
+        page.show();
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() - 10, check->height() / 2));
+        QVERIFY(check->isChecked());
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(10, toggle->height() / 2));
+        QVERIFY(toggle->isChecked());
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(toggle->width() - 10, toggle->height() / 2));
+        QVERIFY(!toggle->isChecked());
+    }
+
+    void radioRowsExcludeEachOther()
+    {
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *publicRow = new RadioButton(QStringLiteral("Public"));
+        publicRow->setSubtitle(QStringLiteral("Les informations sont disponibles pour tous"));
+        auto *privateRow = new RadioButton(QStringLiteral("Privé"));
+        layout->addWidget(publicRow);
+        layout->addWidget(privateRow);
+        page.show();
+        QTest::mouseClick(publicRow, Qt::LeftButton);
+        QVERIFY(publicRow->isChecked());
+        QTest::mouseClick(privateRow, Qt::LeftButton);
+        QVERIFY(privateRow->isChecked());
+        QVERIFY(!publicRow->isChecked());
+        // A subtitle makes the row taller.
+        QVERIFY(publicRow->heightForWidth(400) > privateRow->heightForWidth(400));
+    }
+
+    void choiceChipsAreExclusiveFilterChipsAreNot()
+    {
+        QButtonGroup choices;
+        Chip all(QStringLiteral("Tous"));
+        Chip mine(QStringLiteral("Mes équipes"));
+        choices.addButton(&all);
+        choices.addButton(&mine);
+        all.click();
+        mine.click();
+        QVERIFY(mine.isChecked());
+        QVERIFY(!all.isChecked());
+
+        Chip u17(QStringLiteral("U17"), Chip::Variant::Filter);
+        Chip u19(QStringLiteral("U19"), Chip::Variant::Filter);
+        QVERIFY(u17.icon().isNull());
+        u17.click();
+        u19.click();
+        QVERIFY(u17.isChecked() && u19.isChecked());
+        // A selected filter chip shows its check.
+        QVERIFY(!u17.icon().isNull());
+        u17.click();
+        QVERIFY(!u17.isChecked());
+        QVERIFY(u17.icon().isNull());
+    }
+
+    void segmentedChoiceSelectsOne()
+    {
+        SegmentedChoice order;
+        order.addSegment(QStringLiteral("Croissant"), QStringLiteral("asc"), QStringLiteral("arrow_upward"));
+        order.addSegment(QStringLiteral("Décroissant"), QStringLiteral("desc"), QStringLiteral("arrow_downward"));
+        QCOMPARE(order.selectedIndex(), 0);
+        QSignalSpy changed(&order, &SegmentedChoice::selectionChanged);
+        order.segment(1)->click();
+        QCOMPARE(order.selectedValue(), QVariant(QStringLiteral("desc")));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toInt(), 1);
+        // Clicking the selected segment keeps it selected.
+        order.segment(1)->click();
+        QCOMPARE(order.selectedIndex(), 1);
+        order.setSelectedValue(QStringLiteral("asc"));
+        QCOMPARE(order.selectedIndex(), 0);
+        QCOMPARE(order.segment(0)->property("segment").toString(), QStringLiteral("first"));
+        QCOMPARE(order.segment(1)->property("segment").toString(), QStringLiteral("last"));
+    }
+
+    void dropDownStartsWithoutChoice()
+    {
+        DropDown post(QStringLiteral("Poste"));
+        post.setHint(QStringLiteral("Choisir un poste"));
+        post.addItem(QStringLiteral("Gardien"), 1);
+        post.addItem(QStringLiteral("Défenseur"), 2);
+        QCOMPARE(post.currentIndex(), -1);
+        QVERIFY(!post.labelFloats());
+        QSignalSpy changed(&post, &DropDown::currentIndexChanged);
+        post.setCurrentValue(2);
+        QCOMPARE(post.currentIndex(), 1);
+        QCOMPARE(post.currentValue(), QVariant(2));
+        QVERIFY(post.labelFloats());
+        QCOMPARE(changed.count(), 1);
+        post.setCurrentValue(99);
+        QCOMPARE(post.currentIndex(), -1);
+    }
+};
+
+QTEST_MAIN(TestSelectionControls)
+#include "tst_selection_controls.moc"
