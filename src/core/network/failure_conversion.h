@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/network/failure.h"
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <utility>
+
+namespace kelza {
+
+// What a repository's caller receives for any error of its own calls: a Failure
+// passes unchanged, a transport error is converted, anything else (an answer of
+// the wrong shape included) becomes "Une erreur est survenue.".
+Failure toFailure(std::exception_ptr error) noexcept;
+
+// Awaits `task` and rethrows its error, if any, as toFailure() gives it.
+template <typename T>
+QCoro::Task<T> converted(QCoro::Task<T> task)
+{
+    std::exception_ptr error;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            co_return;
+        } else {
+            co_return co_await std::move(task);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    throw toFailure(error);
+}
+
+} // namespace kelza
