@@ -1,7 +1,8 @@
 #include "platform/routing/not_found_page.h"
 
+#include "platform/ui/button.h"
+
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -21,7 +22,7 @@ NotFoundPage::NotFoundPage(const QString &error, QWidget *parent)
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
 
-    auto *home = new QPushButton(QStringLiteral("Home"), this);
+    auto *home = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Home"), this);
     connect(home, &QPushButton::clicked, this, &NotFoundPage::homeRequested);
 
     auto *layout = new QVBoxLayout(this);
