@@ -2,7 +2,7 @@
 
 #include "core/database/cached_entities_table.h"
 #include "core/database/database_schema.h"
-#include "core/database/entity_list_stream.h"
+#include "core/database/entity_list_watch.h"
 #include "core/database/iso_date_time.h"
 #include "core/database/pending_operations_table.h"
 #include "core/database/sql_session.h"
@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 
@@ -136,9 +137,27 @@ QFuture<QList<CachedEntity>> AppDatabase::queryAllOfType(const QString &entityTy
     });
 }
 
-std::unique_ptr<EntityListStream> AppDatabase::watchAllOfType(const QString &entityType)
+Stream<QList<CachedEntity>> AppDatabase::watchAllOfType(const QString &entityType)
 {
-    return std::make_unique<EntityListStream>(*this, entityType);
+    using Rows = QList<CachedEntity>;
+    return Stream<Rows>([database = QPointer<AppDatabase>(this),
+                         entityType](Stream<Rows>::OnValue onValue, Stream<Rows>::OnError onError) {
+        if (!database) {
+            onError(std::make_exception_ptr(
+                DatabaseError::closed()));
+            return Subscription();
+        }
+        // Owned by the database, so it goes with it; otherwise it ends with the subscription.
+        QPointer<EntityListWatch> watch = new EntityListWatch(*database, entityType);
+        QObject::connect(watch, &EntityListWatch::listRead, watch, std::move(onValue));
+        QObject::connect(watch, &EntityListWatch::readFailed, watch, std::move(onError));
+        return Subscription([watch] {
+            if (watch) {
+                watch->disconnect();
+                watch->deleteLater();
+            }
+        });
+    });
 }
 
 QCoro::Task<qint64> AppDatabase::enqueueOperation(QString endpoint, QString entityType,

@@ -3,6 +3,7 @@
 #include "core/database/database_batch.h"
 #include "core/database/database_rows.h"
 #include "core/database/database_values.h"
+#include "platform/providers/stream.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -23,7 +24,6 @@ class QSqlDatabase;
 namespace kelza {
 
 class DatabaseWorker;
-class EntityListStream;
 class SqlSession;
 
 // The application's SQLite database: the cache of server records (cached_entities), the
@@ -62,10 +62,11 @@ public:
     QCoro::Task<std::optional<CachedEntity>> findOne(QString entityType, QString entityId);
     // The rows of the type not marked deleted, most recently updated first.
     QCoro::Task<QList<CachedEntity>> allOfType(QString entityType);
-    // The same list as a stream: the current list first, then a fresh list after writes to
-    // cached_entities made through this class, whatever the row's type. Several writes
-    // made while a list is being read are answered by one further list.
-    std::unique_ptr<EntityListStream> watchAllOfType(const QString &entityType);
+    // The same list as a stream: each listener receives the current list first, then a
+    // fresh list after writes to cached_entities made through this class, whatever the
+    // row's type. Several writes made while a list is being read are answered by one
+    // further list. A failed read is delivered as an error; the next write reads again.
+    Stream<QList<CachedEntity>> watchAllOfType(const QString &entityType);
 
     // --- pending_operations
     // Queues a write; gives its queue number.
@@ -101,7 +102,7 @@ Q_SIGNALS:
     void cachedEntitiesChanged();
 
 private:
-    friend class EntityListStream;
+    friend class EntityListWatch;
 
     QFuture<QList<CachedEntity>> queryAllOfType(const QString &entityType);
     template <typename R>

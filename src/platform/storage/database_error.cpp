@@ -13,4 +13,9 @@ DatabaseError::DatabaseError(const QString &message)
 {
 }
 
+DatabaseError DatabaseError::closed()
+{
+    return DatabaseError(QStringLiteral("La base de données locale est fermée."));
+}
+
 }  // namespace kelza

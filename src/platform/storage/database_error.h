@@ -13,6 +13,9 @@ public:
     explicit DatabaseError(const QSqlError &error);
     explicit DatabaseError(const QString &message);
 
+    // The error of an operation asked of a database that has been closed.
+    static DatabaseError closed();
+
     const QSqlError &sqlError() const { return m_error; }
 
 private:

@@ -84,7 +84,7 @@ QFuture<R> DatabaseWorker::submit(std::function<R(QSqlDatabase &)> job)
     });
     if (!posted) {
         promise->setException(std::make_exception_ptr(
-            DatabaseError(QStringLiteral("La base de données locale est fermée."))));
+            DatabaseError::closed()));
         promise->finish();
     }
     return future;

@@ -1,5 +1,4 @@
 #include "core/database/app_database.h"
-#include "core/database/entity_list_stream.h"
 #include "database_fixture.h"
 #include "platform/storage/database_error.h"
 #include "support/task_runner.h"
@@ -14,14 +13,12 @@ namespace {
 
 const QDateTime noon(QDate(2024, 3, 5), QTime(12, 0, 0));
 
-// Records what a stream delivers.
+// Listens to a stream and records what it delivers.
 struct Listener {
-    explicit Listener(EntityListStream &stream)
+    explicit Listener(const Stream<QList<CachedEntity>> &stream)
+        : subscription(stream.listen([this](const QList<CachedEntity> &rows) { lists << ids(rows); },
+                                     [this](std::exception_ptr) { ++failures; }))
     {
-        QObject::connect(&stream, &EntityListStream::listChanged,
-                         [this](const QList<CachedEntity> &rows) { lists << ids(rows); });
-        QObject::connect(&stream, &EntityListStream::failed,
-                         [this](std::exception_ptr) { ++failures; });
     }
 
     static QStringList ids(const QList<CachedEntity> &rows)
@@ -35,6 +32,7 @@ struct Listener {
 
     QList<QStringList> lists;
     int failures = 0;
+    Subscription subscription;
 };
 
 // Lets every read already asked of the worker come back: the worker answers in order.
@@ -45,7 +43,7 @@ void settle(AppDatabase &db)
 
 }  // namespace
 
-class TestEntityListStream : public QObject {
+class TestAppDatabaseWatch : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -57,7 +55,7 @@ private Q_SLOTS:
         AppDatabase &db = fixture.database();
         awaitTask(db.upsertEntity("news", "1", "{}", noon));
         const auto stream = db.watchAllOfType("news");
-        Listener news(*stream);
+        Listener news(stream);
         settle(db);
         QCOMPARE(news.lists, QList<QStringList>({{"1"}}));
 
@@ -76,7 +74,7 @@ private Q_SLOTS:
         DatabaseFixture fixture;
         AppDatabase &db = fixture.database();
         const auto stream = db.watchAllOfType("team");
-        Listener teams(*stream);
+        Listener teams(stream);
         settle(db);
 
         DatabaseBatch page;
@@ -95,7 +93,7 @@ private Q_SLOTS:
         AppDatabase &db = fixture.database();
         awaitTask(db.upsertEntity("team", "1", "{}", noon));
         const auto stream = db.watchAllOfType("team");
-        Listener teams(*stream);
+        Listener teams(stream);
         settle(db);
 
         awaitTask(db.execute("DELETE FROM cached_entities"));
@@ -112,7 +110,7 @@ private Q_SLOTS:
         DatabaseFixture fixture;
         AppDatabase &db = fixture.database();
         const auto stream = db.watchAllOfType("team");
-        Listener teams(*stream);
+        Listener teams(stream);
         std::vector<QCoro::Task<>> writes;
         for (int i = 0; i < 10; ++i) {
             writes.push_back(db.upsertEntity("team", QString::number(i), "{}", noon.addSecs(i)));
@@ -127,21 +125,55 @@ private Q_SLOTS:
         QCOMPARE(teams.lists.last().size(), 10);
     }
 
-    void endsWithItsObjectEvenInsideItsOwnDelivery()
+    void everyListenerGetsTheCurrentListFirst()
     {
         DatabaseFixture fixture;
         AppDatabase &db = fixture.database();
-        auto stream = db.watchAllOfType("team");
+        awaitTask(db.upsertEntity("team", "1", "{}", noon));
+        const auto stream = db.watchAllOfType("team");
+        Listener first(stream);
+        settle(db);
+        awaitTask(db.upsertEntity("team", "2", "{}", noon.addSecs(1)));
+        Listener second(stream);
+        settle(db);
+
+        QCOMPARE(first.lists, QList<QStringList>({{"1"}, {"2", "1"}}));
+        QCOMPARE(second.lists, QList<QStringList>({{"2", "1"}}));
+    }
+
+    void endsWithItsSubscriptionEvenInsideADelivery()
+    {
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
         int deliveries = 0;
-        connect(stream.get(), &EntityListStream::listChanged, this, [&] {
+        Subscription subscription;
+        subscription = db.watchAllOfType("team").listen([&](const QList<CachedEntity> &) {
             ++deliveries;
-            stream.reset();
+            subscription.cancel();
         });
         settle(db);
         awaitTask(db.upsertEntity("team", "1", "{}", noon));
         settle(db);
         QCOMPARE(deliveries, 1);
-        QVERIFY(!stream);
+
+        Listener ended(db.watchAllOfType("team"));
+        ended.subscription.cancel();
+        awaitTask(db.upsertEntity("team", "2", "{}", noon));
+        settle(db);
+        QVERIFY(ended.lists.isEmpty());
+    }
+
+    void aListenerOutlivingTheDatabaseHearsNothingMore()
+    {
+        auto fixture = std::make_unique<DatabaseFixture>();
+        const auto stream = fixture->database().watchAllOfType("team");
+        Listener teams(stream);
+        settle(fixture->database());
+        fixture.reset();
+        QCOMPARE(teams.lists.size(), 1);
+        teams.subscription.cancel();
+        Listener late(stream);
+        QCOMPARE(late.failures, 1);
     }
 
     void aFailedReadIsDelivered()
@@ -150,11 +182,11 @@ private Q_SLOTS:
         AppDatabase &db = fixture.database();
         db.close();
         const auto stream = db.watchAllOfType("team");
-        Listener teams(*stream);
+        Listener teams(stream);
         QTRY_COMPARE(teams.failures, 1);
         QVERIFY(teams.lists.isEmpty());
     }
 };
 
-QTEST_GUILESS_MAIN(TestEntityListStream)
-#include "tst_entity_list_stream.moc"
+QTEST_GUILESS_MAIN(TestAppDatabaseWatch)
+#include "tst_app_database_watch.moc"
