@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/media/image_disk_cache.h"
+#include "platform/media/image_download.h"
+
+#include <QCache>
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+
+namespace kelza::media {
+
+struct NetworkImageLoaderOptions
+{
+    // Empty: "images" under the application's cache location.
+    QString diskCacheDirectory;
+    qint64 maxDownloadBytes = 10 * 1024 * 1024;
+    qint64 maxDiskCacheBytes = 200 * 1024 * 1024;
+    qint64 maxMemoryCacheBytes = 100 * 1024 * 1024;
+    std::chrono::milliseconds transferTimeout = std::chrono::seconds(30);
+};
+
+// Loads the pictures of avatars and covers: from the in-memory cache of decoded images,
+// else from the disk cache, else from the network (an anonymous GET: no token, no
+// cookies). Only http(s) addresses are fetched. Pictures are decoded off the UI thread;
+// loads of one address at the same time share one download.
+class NetworkImageLoader final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `manager` null: the loader makes its own.
+    explicit NetworkImageLoader(QNetworkAccessManager *manager = nullptr, NetworkImageLoaderOptions options = {},
+                                QObject *parent = nullptr);
+    ~NetworkImageLoader() override;
+
+    // The application's loader, made on first use; `setShared` puts another in its
+    // place (start-up, tests), null goes back to the default one.
+    static NetworkImageLoader &shared();
+    static void setShared(NetworkImageLoader *loader);
+
+    // The decoded picture when it is in memory; a null image otherwise.
+    QImage cachedImage(const QUrl &url) const;
+    // The picture at `url`, or a null image when it cannot be had (not an http(s)
+    // address, a failed or oversized download, bytes that are no picture). Never throws.
+    QCoro::Task<QImage> load(QUrl url);
+
+    // Empties the in-memory cache of decoded images; the disk cache stays.
+    void clearMemoryCache();
+
+Q_SIGNALS:
+    // A load of `key` ended (a null image when it failed).
+    void loadEnded(const QString &key, const QImage &image);
+
+private:
+    QCoro::Task<QImage> fetch(QUrl url);
+    QCoro::Task<QImage> waitForLoadOf(QString key);
+
+    QNetworkAccessManager *m_manager;
+    NetworkImageLoaderOptions m_options;
+    ImageDiskCache m_disk;
+    QCache<QString, QImage> m_memory;
+    QSet<QString> m_inFlight;
+};
+
+} // namespace kelza::media
