@@ -1,0 +1,16 @@
+#include "features/follow/data/models/follow_status.h"
+
+#include "platform/json/json_reader.h"
+
+namespace kelza {
+
+FollowStatus FollowStatus::fromJson(const boost::json::object &json)
+{
+    FollowStatus status;
+    const auto following = json.find("following");
+    status.following = following != json.end() && following->value().is_bool() && following->value().get_bool();
+    status.followersCount = json::readOptionalInt(json, "followers_count").value_or(0);
+    return status;
+}
+
+} // namespace kelza
