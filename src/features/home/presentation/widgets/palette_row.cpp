@@ -1,0 +1,81 @@
+#include "features/home/presentation/widgets/palette_row.h"
+
+#include "core/constants/app_theme.h"
+#include "features/home/presentation/widgets/nav_glyph.h"
+#include "platform/ui/theme_manager.h"
+
+#include <QPainter>
+
+namespace kelza {
+
+namespace {
+
+constexpr int rowHeight = 44;
+constexpr int sidePadding = 14;
+constexpr int glyphSize = 20;
+constexpr int gap = 12;
+constexpr int hoverAlpha = 15; // 6 % of 255
+
+} // namespace
+
+PaletteRow::PaletteRow(PaletteEntry entry, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_entry(std::move(entry))
+{
+    setText(m_entry.item.label);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(m_entry.item.label);
+}
+
+QSize PaletteRow::sizeHint() const
+{
+    return {320, rowHeight};
+}
+
+void PaletteRow::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void PaletteRow::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void PaletteRow::paintEvent(QPaintEvent *)
+{
+    const ui::ThemeData &theme = ui::currentTheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_hovered) {
+        QColor tint = AppColors::primary;
+        tint.setAlpha(hoverAlpha);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawRoundedRect(rect().adjusted(4, 2, -4, -2), 10, 10);
+    }
+
+    const QRectF glyph(sidePadding, (height() - glyphSize) / 2.0, glyphSize, glyphSize);
+    paintNavGlyph(painter, glyph, m_entry.item.icon, AppColors::primary);
+
+    const ui::TextStyle groupStyle = theme.textTheme.labelSmall;
+    painter.setFont(groupStyle.font());
+    const int groupWidth = painter.fontMetrics().horizontalAdvance(m_entry.group);
+    const QRect groupRect(width() - sidePadding - groupWidth, 0, groupWidth, height());
+    painter.setPen(AppColors::textSecondary);
+    painter.drawText(groupRect, Qt::AlignVCenter | Qt::AlignRight, m_entry.group);
+
+    const ui::TextStyle labelStyle = theme.textTheme.bodyMedium;
+    painter.setFont(labelStyle.font());
+    const int labelLeft = int(glyph.right()) + gap;
+    const QRect labelRect(labelLeft, 0, groupRect.left() - gap - labelLeft, height());
+    painter.setPen(theme.colorScheme.onSurface);
+    painter.drawText(labelRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(m_entry.item.label, Qt::ElideRight, labelRect.width()));
+}
+
+} // namespace kelza
