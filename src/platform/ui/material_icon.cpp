@@ -3,7 +3,9 @@
 #include "platform/ui/theme_manager.h"
 
 #include <QIconEngine>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 
 namespace kelza::ui {
@@ -46,6 +48,25 @@ private:
     IconColor m_color;
 };
 
+const QLatin1String kOutlinedSuffix("_outlined");
+
+// The font has no "_outlined" variants: the outline of the filled glyph stands for them,
+// centred by its text box as the filled glyph is.
+void paintGlyphOutline(QPainter &painter, const QRectF &rect, const QString &glyph, const QColor &color)
+{
+    const qreal size = qMin(rect.width(), rect.height());
+    const QFont font = materialIconFont(qFloor(size));
+    QPainterPath path;
+    path.addText(QPointF(0, 0), font, glyph);
+    const QFontMetricsF metrics(font);
+    const QRectF box(0, -metrics.ascent(), metrics.horizontalAdvance(glyph), metrics.height());
+    path.translate(rect.center() - box.center());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(path, QPen(color, qMax(1.0, size / 18.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.restore();
+}
+
 }  // namespace
 
 QFont materialIconFont(int pixelSize)
@@ -58,6 +79,10 @@ QFont materialIconFont(int pixelSize)
 
 void paintMaterialIcon(QPainter &painter, const QRectF &rect, const QString &name, const QColor &color)
 {
+    if (name.endsWith(kOutlinedSuffix)) {
+        paintGlyphOutline(painter, rect, name.chopped(kOutlinedSuffix.size()), color);
+        return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(materialIconFont(qFloor(qMin(rect.width(), rect.height()))));

@@ -17,7 +17,8 @@ inline const QString kMaterialIconsFamily = QStringLiteral("Material Icons");
 // The font drawing glyphs `pixelSize` high.
 QFont materialIconFont(int pixelSize);
 
-// Draws the glyph named `name`, as large as fits, centred in `rect`.
+// Draws the glyph named `name`, as large as fits, centred in `rect`. A name ending in
+// "_outlined" ("home_outlined") draws the outline of the filled glyph.
 void paintMaterialIcon(QPainter &painter, const QRectF &rect, const QString &name, const QColor &color);
 
 // Picks the glyph colour when the icon is painted, so that icons follow theme changes.

@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/palette_row.h"
 
 #include "core/constants/app_theme.h"
-#include "features/home/presentation/widgets/nav_glyph.h"
+#include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 
 #include <QPainter>
@@ -60,7 +60,7 @@ void PaletteRow::paintEvent(QPaintEvent *)
     }
 
     const QRectF glyph(sidePadding, (height() - glyphSize) / 2.0, glyphSize, glyphSize);
-    paintNavGlyph(painter, glyph, m_entry.item.icon, AppColors::primary);
+    ui::paintMaterialIcon(painter, glyph, m_entry.item.icon, AppColors::primary);
 
     const ui::TextStyle groupStyle = theme.textTheme.labelSmall;
     painter.setFont(groupStyle.font());
