@@ -3,6 +3,8 @@
 #include "platform/http/transport.h"
 #include "platform/system/sleeper.h"
 
+#include <QPointer>
+
 namespace kelza::http {
 
 namespace {
@@ -30,9 +32,13 @@ QCoro::Task<ErrorOutcome> RetryInterceptor::onError(TransportError error)
 
     RequestOptions next = error.options();
     next.extra.insert(retryCountKey, retries + 1);
+    // This interceptor goes with its transport: after the wait only locals are safe to use.
+    const QPointer<Transport> transport(&m_transport);
     co_await m_sleeper.sleep(std::chrono::seconds(retries + 1));
+    if (!transport)
+        co_return ErrorOutcome(std::move(error));
     try {
-        co_return ErrorOutcome(co_await m_transport.fetch(std::move(next)));
+        co_return ErrorOutcome(co_await transport->fetch(std::move(next)));
     } catch (const TransportError &) {
         // The later attempt's failure is dropped: the caller learns why the first one failed.
     }

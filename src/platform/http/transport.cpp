@@ -10,6 +10,7 @@
 #include <QMimeDatabase>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 
 namespace kelza::http {
 
@@ -147,11 +148,16 @@ QCoro::Task<Response> Transport::fetch(RequestOptions options)
         failure = error;
     }
 
+    // A retry waits: the transport may be destroyed meanwhile, and then the
+    // error goes back to the caller without touching it again.
+    const QPointer<Transport> self(this);
     ErrorOutcome outcome(std::move(*failure));
     for (const std::unique_ptr<Interceptor> &interceptor : m_interceptors) {
         outcome = co_await interceptor->onError(std::get<TransportError>(std::move(outcome)));
         if (Response *response = std::get_if<Response>(&outcome))
             co_return std::move(*response);
+        if (!self)
+            break;
     }
     throw std::get<TransportError>(std::move(outcome));
 }

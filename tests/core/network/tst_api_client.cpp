@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpServer>
+#include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -105,6 +106,8 @@ private Q_SLOTS:
 
     void retriedRequestReturnsTheFourthAttemptsAnswer();
     void unreachableServerIsTriedFourTimes();
+    void clientDestroyedDuringARetryWait();
+    void retryAfterAnUnauthorizedAnswerGoesOutWithoutToken();
     void answersAreNotRetried_data();
     void answersAreNotRetried();
     void unauthorizedDropsTheTokenBeforeTheCallerSeesTheError();
@@ -251,6 +254,52 @@ void TestApiClient::unreachableServerIsTriedFourTimes()
     QVERIFY(!error->options().extra.contains(u"retryCount"_qs));
     QCOMPARE(m_retryWaits->requestedWaits(), (Waits{1s, 2s, 3s}));
     QCOMPARE(m_counter->attempts, 4);
+}
+
+void TestApiClient::clientDestroyedDuringARetryWait()
+{
+    m_retryWaits = std::make_unique<VirtualSleeper>(VirtualSleeper::Mode::Manual);
+    auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort()));
+    const auto box = startTask(client->get(u"/teams"_qs));
+    QTRY_COMPARE(m_retryWaits->pendingCount(), 1);
+
+    client.reset();
+    m_retryWaits->completeAll();
+    QVERIFY(box->done);
+    const std::optional<TransportError> error = transportErrorOf(box->outcome);
+    QVERIFY(error);
+    QCOMPARE(error->kind(), Kind::ConnectionError);
+    QCOMPARE(m_retryWaits->requestedWaits(), Waits{1s});
+}
+
+void TestApiClient::retryAfterAnUnauthorizedAnswerGoesOutWithoutToken()
+{
+    m_retryWaits = std::make_unique<VirtualSleeper>(VirtualSleeper::Mode::Manual);
+    const quint16 port = closedPort();
+    auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
+    client->setAuthToken(u"expired"_qs);
+    const auto waiting = startTask(client->get(u"/teams"_qs));
+    QTRY_COMPARE(m_retryWaits->pendingCount(), 1);
+
+    // The server comes up and refuses the token on another request.
+    QHttpServer server;
+    QList<QByteArray> teamsAuthorization;
+    server.route(u"/api/auth/user"_qs, [] {
+        return QHttpServerResponse(QJsonObject{{u"message"_qs, u"Unauthenticated."_qs}},
+                                   QHttpServerResponse::StatusCode::Unauthorized);
+    });
+    server.route(u"/api/teams"_qs, [&teamsAuthorization](const QHttpServerRequest &request) {
+        teamsAuthorization.append(request.value("Authorization"));
+        return QHttpServerResponse(QJsonObject{});
+    });
+    QCOMPARE(server.listen(QHostAddress::LocalHost, port), port);
+    const auto rejected = test::runTask(client->get(u"/auth/user"_qs));
+    QCOMPARE(transportErrorOf(rejected)->response()->statusCode, 401);
+
+    m_retryWaits->advance(1s);
+    QTRY_VERIFY(waiting->done);
+    QVERIFY(waiting->outcome.succeeded());
+    QCOMPARE(teamsAuthorization, QList<QByteArray>{QByteArray()});
 }
 
 void TestApiClient::answersAreNotRetried_data()
