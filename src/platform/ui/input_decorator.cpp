@@ -118,12 +118,17 @@ void InputDecorator::refresh()
     update();
 }
 
+int InputDecorator::inputHeight() const
+{
+    const int text = qCeil(lineHeight(currentTheme().textTheme.bodyLarge));
+    return m_content ? qMax(text, m_content->sizeHint().height()) : text;
+}
+
 int InputDecorator::boxHeight() const
 {
-    const ThemeData &t = currentTheme();
-    const InputDecorationThemeData &d = t.inputDecoration;
+    const InputDecorationThemeData &d = currentTheme().inputDecoration;
     const int pad = d.dense ? d.contentPadding.vertical / 2 : d.contentPadding.vertical;
-    int height = 2 * pad + qCeil(lineHeight(t.textTheme.bodyLarge));
+    int height = 2 * pad + inputHeight();
     if (!m_label.isEmpty())
         height += qCeil(lineHeight(d.floatingLabelStyle)) / 2 + 4;
     return height;
@@ -162,9 +167,9 @@ void InputDecorator::layoutContent()
     const ThemeData &t = currentTheme();
     const InputDecorationThemeData &d = t.inputDecoration;
     const QRect box = boxRect();
-    const int inputHeight = qCeil(lineHeight(t.textTheme.bodyLarge));
+    const int contentHeight = inputHeight();
     const int labelSpace = m_label.isEmpty() ? 0 : qCeil(lineHeight(d.floatingLabelStyle)) / 2 + 4;
-    const int top = box.top() + (box.height() - inputHeight + labelSpace) / 2;
+    const int top = box.top() + (box.height() - contentHeight + labelSpace) / 2;
     int left = d.contentPadding.horizontal + prefixWidth();
     int right = box.right() - d.contentPadding.horizontal + 1;
     if (m_suffix) {
@@ -173,7 +178,7 @@ void InputDecorator::layoutContent()
         m_suffix->setGeometry(right, box.top() + (box.height() - s.height()) / 2, s.width(), s.height());
         right -= 4;
     }
-    m_content->setGeometry(left, top, qMax(0, right - left), inputHeight);
+    m_content->setGeometry(left, top, qMax(0, right - left), contentHeight);
 }
 
 void InputDecorator::resizeEvent(QResizeEvent *event)

@@ -57,6 +57,7 @@ protected:
 
 private:
     bool contentFocused() const;
+    int inputHeight() const;
     int boxHeight() const;
     QRect boxRect() const;
     int prefixWidth() const;

@@ -170,7 +170,18 @@ QString fieldRules(const ThemeData &t)
     const TextStyle input = t.textTheme.bodyLarge;
     const QColor selection = withAlpha(t.colorScheme.primary, 60);
     QString out;
-    out += rule(QStringLiteral("QLineEdit[kind=\"field\"], QComboBox[kind=\"field\"]"),
+    // A bare line edit (search boxes, dialogs) looks like a dense decorated field.
+    const QColor fill = in.filled ? in.fillColor : withAlpha(in.fillColor, 0);
+    out += rule(QStringLiteral("QLineEdit:!read-only"),
+                QStringLiteral("background: %1; %2border-radius: %3; padding: 6px 10px; %4selection-background-color: "
+                               "%5; ")
+                    .arg(css(fill), borderDecl(in.border.visible() ? in.border : BorderSide{fill, 1}),
+                         px(std::min<qreal>(in.radius, 14)), textDecl(input), css(selection)));
+    out += rule(QStringLiteral("QLineEdit:!read-only:focus"), borderDecl(in.focusedBorder));
+    // Inside a decorated field the decorator draws the frame: these rules come after the
+    // bare ones and repeat their states so that they win.
+    out += rule(QStringLiteral("QLineEdit[kind=\"field\"], QLineEdit[kind=\"field\"]:!read-only, "
+                               "QLineEdit[kind=\"field\"]:!read-only:focus, QComboBox[kind=\"field\"]"),
                 QStringLiteral("background: transparent; border: none; padding: 0px; %1selection-background-color: "
                                "%2; ")
                     .arg(textDecl(input), css(selection)));
@@ -180,14 +191,6 @@ QString fieldRules(const ThemeData &t)
                                "selection-color: %5; outline: none; ")
                     .arg(css(t.colorScheme.surface), textDecl(input), css(t.divider.color), css(selection),
                          css(input.color)));
-    // A bare line edit (search boxes, dialogs) looks like a dense decorated field.
-    const QColor fill = in.filled ? in.fillColor : withAlpha(in.fillColor, 0);
-    out += rule(QStringLiteral("QLineEdit:!read-only"),
-                QStringLiteral("background: %1; %2border-radius: %3; padding: 6px 10px; %4selection-background-color: "
-                               "%5; ")
-                    .arg(css(fill), borderDecl(in.border.visible() ? in.border : BorderSide{fill, 1}),
-                         px(std::min<qreal>(in.radius, 14)), textDecl(input), css(selection)));
-    out += rule(QStringLiteral("QLineEdit:!read-only:focus"), borderDecl(in.focusedBorder));
     return out;
 }
 
