@@ -1,5 +1,7 @@
 #include "kit_theme_fixture.h"
 
+#include "core/constants/app_theme.h"
+
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
@@ -49,18 +51,25 @@ private Q_SLOTS:
 
     void filledButtonBackground_data()
     {
+        QTest::addColumn<bool>("appTheme");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QColor>("expected");
         const ThemeData theme = testing::fixtureTheme();
-        QTest::newRow("enabled") << true << QColor(0x16A34A);
-        // The disabled fill is the primary at alpha 110 over the page, a pale green, not grey.
-        QTest::newRow("disabled") << false << blend(theme.scaffoldBackground, theme.filledButton.disabledBackground);
+        QTest::newRow("enabled") << false << true << QColor(0x16A34A);
+        QTest::newRow("disabled") << false << false
+                                  << blend(theme.scaffoldBackground, theme.filledButton.disabledBackground);
+        // The application's light theme: #16A34A at alpha 110 over the page #F6F7F9, a pale green, not grey.
+        QTest::newRow("application light theme, disabled")
+            << true << false << blend(QColor(0xF6F7F9), QColor(0x16, 0xA3, 0x4A, 110));
     }
 
     void filledButtonBackground()
     {
+        QFETCH(bool, appTheme);
         QFETCH(bool, enabled);
         QFETCH(QColor, expected);
+        ThemeManager::instance().setTheme(appTheme ? kelza::AppTheme::lightTheme() : testing::fixtureTheme(),
+                                          ThemeManager::Transition::Immediate);
         QWidget page;
         page.setAutoFillBackground(true);
         auto *button = new Button(Button::Kind::Filled, QStringLiteral("Enregistrer"), &page);
@@ -70,6 +79,7 @@ private Q_SLOTS:
         const QColor actual = centreColumnPixel(page.grab().toImage());
         QVERIFY2(near(actual, expected), qPrintable(actual.name() + QStringLiteral(" != ") + expected.name()));
         QVERIFY(actual.green() > actual.red() + 40);
+        testing::useFixtureTheme();
     }
 
     void busyDisablesAndDropsTheLabel()

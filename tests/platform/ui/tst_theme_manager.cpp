@@ -32,6 +32,30 @@ private Q_SLOTS:
         QCOMPARE(QApplication::font().family(), QStringLiteral("Inter"));
     }
 
+    // Roles the application leaves out take the toolkit's defaults from the main ones.
+    void derivedRolesFollowTheMainOnes()
+    {
+        ColorScheme s;
+        s.primary = QColor(0x4CC96A);
+        s.onPrimary = QColor(0x05142A);
+        s.secondary = QColor(0x16A34A);
+        s.onSecondary = Qt::white;
+        s.surface = QColor(0x0B2540);
+        s.onSurface = Qt::white;
+        s.background = QColor(0x121212);
+        s.onBackground = Qt::white;
+        s.outline = QColor(0x123456);
+        s.fillDerivedRoles();
+        QCOMPARE(s.secondaryContainer, QColor(0x16A34A));
+        QCOMPARE(s.inverseSurface, QColor(Qt::white));
+        QCOMPARE(s.onInverseSurface, QColor(0x0B2540));
+        QCOMPARE(s.outline, QColor(0x123456));
+        const ThemeData t = ThemeData::fromScheme(s, testing::fixtureTextTheme(Qt::white));
+        QCOMPARE(t.snackBar.background, QColor(Qt::white));
+        QCOMPARE(t.navigationBar.indicatorColor, QColor(0x16A34A));
+        QCOMPARE(t.scaffoldBackground, QColor(0x121212));
+    }
+
     void textStyleRulesFollowTheTextTheme()
     {
         const QString sheet = buildStyleSheet(testing::fixtureTheme());
