@@ -208,6 +208,31 @@ QCoro::Task<> AppDatabase::setLastSyncedAt(QString entityType, QDateTime at)
     }));
 }
 
+QCoro::Task<std::optional<QString>> AppDatabase::metaValue(QString key)
+{
+    return awaitFuture(submit<std::optional<QString>>(
+        [key](SqlSession &session) { return sync_meta_table::value(session, key); }));
+}
+
+QCoro::Task<> AppDatabase::setMetaValue(QString key, QString value)
+{
+    const SyncMetaValues values{key, value};
+    return awaitFuture(submit<void>([values](SqlSession &session) {
+        sync_meta_table::insertOrUpdate(session, values);
+    }));
+}
+
+QCoro::Task<> AppDatabase::clearAccountData()
+{
+    return awaitFuture(submitCacheWrite([](SqlSession &session) {
+        session.transaction([&] {
+            session.run(QStringLiteral("DELETE FROM cached_entities"));
+            session.run(QStringLiteral("DELETE FROM pending_operations"));
+            sync_meta_table::removeWatermarks(session);
+        });
+    }));
+}
+
 QCoro::Task<> AppDatabase::write(DatabaseBatch batch)
 {
     auto job = [batch](SqlSession &session) {

@@ -84,6 +84,14 @@ public:
     // Stores the watermark as ISO-8601 text ("Z" for a UTC time, no zone for a local time).
     QCoro::Task<> setLastSyncedAt(QString entityType, QDateTime at);
 
+    // Any other value of sync_meta, by key; none when it was never stored.
+    QCoro::Task<std::optional<QString>> metaValue(QString key);
+    QCoro::Task<> setMetaValue(QString key, QString value);
+
+    // Forgets everything that belongs to the signed-in account, in one transaction: every
+    // cached row, every queued write and every watermark.
+    QCoro::Task<> clearAccountData();
+
     // --- table layer
     // Inserts or updates one cache row with the effect of upsertEntity for a value set
     // made by CachedEntityValues::insert.

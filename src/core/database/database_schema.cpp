@@ -1,6 +1,7 @@
 #include "core/database/database_schema.h"
 
 #include "core/database/sql_session.h"
+#include "core/database/sync_meta_table.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -58,7 +59,7 @@ void upgradeFromVersion1(SqlSession &session)
 {
     session.run(QStringLiteral("DROP TABLE IF EXISTS cached_entities;"));
     createAll(session);
-    session.run(QStringLiteral("DELETE FROM sync_meta WHERE substr(key, 1, 10) = 'last_sync_'"));
+    sync_meta_table::removeWatermarks(session);
 }
 
 }  // namespace

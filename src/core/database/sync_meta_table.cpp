@@ -30,4 +30,9 @@ std::optional<QString> value(SqlSession &session, const QString &key)
     return found;
 }
 
+void removeWatermarks(SqlSession &session)
+{
+    session.run(QStringLiteral("DELETE FROM sync_meta WHERE substr(key, 1, 10) = 'last_sync_'"));
+}
+
 }  // namespace kelza::sync_meta_table

@@ -18,6 +18,8 @@ QString lastSyncKey(const QString &entityType);
 // Inserts the key with its value, or updates the value of that key.
 void insertOrUpdate(SqlSession &session, const SyncMetaValues &values);
 std::optional<QString> value(SqlSession &session, const QString &key);
+// Deletes every "last_sync_" watermark, so the next pulls fetch everything.
+void removeWatermarks(SqlSession &session);
 
 }  // namespace sync_meta_table
 }  // namespace kelza
