@@ -1,0 +1,41 @@
+#pragma once
+
+#include "features/auth/application/auth_state.h"
+#include "platform/providers/state_notifier.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+
+namespace kelza {
+
+class AuthRepository;
+
+// Holds the sign-in state. Starts AuthUnknown; restore() applies the stored
+// sign-in only while the state is still AuthUnknown, so a forced sign-out that
+// arrives meanwhile (an HTTP 401 to the start-up check) stands.
+class AuthNotifier final : public StateNotifier<AuthStatePtr>, public std::enable_shared_from_this<AuthNotifier>
+{
+public:
+    explicit AuthNotifier(AuthRepository &repository);
+
+    // Starts the restore of the stored sign-in without waiting for it.
+    void startRestore();
+
+    // On failure the state is unchanged and the Failure reaches the caller.
+    QCoro::Task<> login(QString identifier, QString password);
+    QCoro::Task<> completeRegistration(AppUser user, QString token);
+    // Replaces the signed-in user after a profile or contact change. Applied only
+    // while the same user is signed in: a late answer after a sign-out is ignored.
+    void updateUser(const AppUser &user);
+    QCoro::Task<> logout();
+    void forceLogout();
+
+private:
+    static QCoro::Task<> restore(std::weak_ptr<AuthNotifier> self, AuthRepository *repository);
+
+    AuthRepository &m_repository;
+};
+
+} // namespace kelza

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "features/auth/data/models/app_user.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <boost/json/object.hpp>
+
+#include <optional>
+
+namespace kelza {
+
+class ApiClient;
+class CredentialStore;
+class PreferencesStore;
+class AccountOwnership;
+
+// A sign-up waiting for its telephone code: nothing of it is stored yet.
+struct PendingRegistration
+{
+    QString token;
+    AppUser user;
+};
+
+// The gateway to the server's authentication endpoints and the keeper of the
+// stored sign-in: "access_token" in the credential store and "current_user_json"
+// in the preferences. A stored sign-in exists only when both exist.
+//
+// Calls documented as converted throw Failure for every error. Passwords, codes
+// and tokens never reach a log or an error text.
+class AuthRepository
+{
+public:
+    static inline const QString tokenKey = QStringLiteral("access_token");
+    static inline const QString userKey = QStringLiteral("current_user_json");
+
+    // `ownership` may be null (no local data to protect).
+    AuthRepository(ApiClient &client, CredentialStore &credentials, PreferencesStore &preferences,
+                   AccountOwnership *ownership);
+
+    // The stored user refreshed by the server, the stored user when the check
+    // fails, or none when there is no stored sign-in (then nothing is sent).
+    QCoro::Task<std::optional<AppUser>> restoreSession();
+
+    QCoro::Task<AppUser> login(QString identifier, QString password);                    // converted
+    QCoro::Task<PendingRegistration> registerPending(QString email, QString nom, QString password,
+                                                     QString prenoms, QString telephone); // converted
+    QCoro::Task<std::optional<QString>> resendOtp(QString telephone);                    // converted
+    QCoro::Task<> verifyPhone(QString telephone, QString otp);                           // converted
+    // Stores a verified sign-up as a sign-in answer would be stored; not converted.
+    QCoro::Task<AppUser> completeSession(AppUser user, QString token);
+    QCoro::Task<std::optional<QString>> forgotPassword(QString identifier);              // converted
+    QCoro::Task<> resetPassword(QString identifier, QString newPassword, QString otp);   // converted
+    QCoro::Task<> changePassword(QString currentPassword, QString newPassword);          // converted
+    QCoro::Task<std::optional<QString>> requestContactChange(QString newValue, QString type); // converted
+    QCoro::Task<AppUser> confirmContactChange(QString otp);                              // converted
+    // Rewrites the stored user only; not converted.
+    void updateCachedUser(const AppUser &user);
+    // Tells the server, ignoring every error of that request, then always clears
+    // the stored sign-in and the client's token.
+    QCoro::Task<> logout();
+    QCoro::Task<> deleteAccount(qint64 userId);                                          // converted
+
+private:
+    // The raw calls behind the converted operations.
+    QCoro::Task<AppUser> signIn(boost::json::object request);
+    QCoro::Task<PendingRegistration> signUp(boost::json::object request);
+    QCoro::Task<AppUser> confirmContact(boost::json::object request);
+    QCoro::Task<> deleteUser(qint64 userId);
+    QCoro::Task<std::optional<QString>> postForOtp(QString path, boost::json::object request);
+    QCoro::Task<> postOnly(QString path, boost::json::object request);
+
+    QCoro::Task<AppUser> persistSession(boost::json::object answer);
+    QCoro::Task<> clearSession();
+
+    ApiClient &m_client;
+    CredentialStore &m_credentials;
+    PreferencesStore &m_preferences;
+    AccountOwnership *m_ownership;
+};
+
+} // namespace kelza

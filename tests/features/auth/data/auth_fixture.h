@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/network/api_client.h"
+#include "features/auth/data/auth_repository.h"
+#include "support/in_memory_credential_store.h"
+#include "support/in_memory_preferences_store.h"
+#include "support/loopback_server.h"
+#include "support/virtual_sleeper.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+
+#include <memory>
+
+namespace kelza::test {
+
+inline constexpr char kStoredUser[] =
+    R"({"id":7,"nom":"Koné","prenoms":"Awa","email":"awa@club.fr","telephone":"0700000000","statut":3})";
+
+// A client, its stores and a repository over a loopback server (or over a port
+// where nothing listens, for "no network").
+struct AuthFixture
+{
+    explicit AuthFixture(bool online = true)
+    {
+        ApiClientOptions options;
+        options.baseUrl = online ? server.url(QStringLiteral("/api")).toString()
+                                 : QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort());
+        client = std::make_unique<ApiClient>(credentials, sleeper, options);
+        repository = std::make_unique<AuthRepository>(*client, credentials, preferences, nullptr);
+    }
+
+    void storeSignIn()
+    {
+        credentials.setEntry(AuthRepository::tokenKey, QStringLiteral("stored-token"));
+        preferences.setValue(AuthRepository::userKey, QString::fromUtf8(kStoredUser));
+    }
+
+    static quint16 closedPort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
+    }
+
+    LoopbackServer server;
+    InMemoryCredentialStore credentials;
+    InMemoryPreferencesStore preferences;
+    VirtualSleeper sleeper{VirtualSleeper::Mode::Immediate};
+    std::unique_ptr<ApiClient> client;
+    std::unique_ptr<AuthRepository> repository;
+};
+
+} // namespace kelza::test
