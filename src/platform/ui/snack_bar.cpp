@@ -59,7 +59,8 @@ void SnackBar::place()
 
 void SnackBar::paintEvent(QPaintEvent *)
 {
-    const SnackBarThemeData &s = currentTheme().snackBar;
+    const ThemeData &theme = currentTheme();
+    const SnackBarThemeData &s = theme.snackBar;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -67,7 +68,8 @@ void SnackBar::paintEvent(QPaintEvent *)
     const qreal radius = s.floating ? s.radius : 0;
     painter.drawRoundedRect(rect(), radius, radius);
     painter.setFont(s.contentStyle.font());
-    painter.setPen(s.contentStyle.color);
+    // On the error background the text takes the scheme's colour for text on errors.
+    painter.setPen(m_error ? theme.colorScheme.onError : s.contentStyle.color);
     painter.drawText(textRect(width()), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, m_message);
 }
 
