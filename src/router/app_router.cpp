@@ -1,6 +1,7 @@
 #include "router/app_router.h"
 
 #include "features/admin/data/models/admin_entity.h"
+#include "platform/providers/provider_container.h"
 #include "router/route_pages.h"
 #include "router/routes_activity.h"
 #include "router/routes_competition.h"
@@ -146,6 +147,21 @@ RouterConfig appRouterConfig(std::function<SignInStatus()> signInStatus, Listena
     config.redirect = [signInStatus](const RouterState &state) { return signInRedirect(signInStatus(), state); };
     config.refreshListenable = refresh;
     return config;
+}
+
+SignInStatus signInStatusOf(const AuthStatePtr &state)
+{
+    if (isAuthUnknown(state))
+        return SignInStatus::unknown;
+    return signedInUser(state) ? SignInStatus::signedIn : SignInStatus::signedOut;
+}
+
+std::shared_ptr<Router> makeAppRouter(Ref &ref)
+{
+    const std::shared_ptr<RouterRefreshSignal> refresh = ref.watch(routerRefreshProvider);
+    ProviderContainer &container = ref.container();
+    return std::make_shared<Router>(appRouterConfig(
+        [&container] { return signInStatusOf(container.read(authNotifierProvider)); }, refresh.get()));
 }
 
 } // namespace kelza

@@ -1,0 +1,97 @@
+#include "features/auth/data/auth_fixture.h"
+
+#include "core/database/app_database.h"
+#include "router/app_router.h"
+#include "router/placeholder_page.h"
+#include "router/shell_frame.h"
+#include "support/task_runner.h"
+#include "support/test_environment.h"
+
+#include <QPointer>
+#include <QTest>
+
+using namespace kelza;
+using namespace kelza::test;
+
+namespace {
+
+// The real sign-in state over a loopback server, in one container.
+struct Run
+{
+    Run(AuthFixture &f, const QString &databasePath)
+    {
+        container.overrideWith(apiClientProvider, std::shared_ptr<ApiClient>(f.client.get(), [](ApiClient *) {}));
+        container.overrideWith(credentialStoreProvider,
+                               std::shared_ptr<CredentialStore>(&f.credentials, [](CredentialStore *) {}));
+        container.overrideWith(preferencesStoreProvider,
+                               std::shared_ptr<PreferencesStore>(&f.preferences, [](PreferencesStore *) {}));
+        container.overrideWith(appDatabaseProvider, [databasePath](Ref &) {
+            return std::make_shared<AppDatabase>([databasePath] { return databasePath; });
+        });
+    }
+
+    std::shared_ptr<AuthNotifier> notifier() { return container.read(authNotifierProvider.notifier()); }
+
+    ProviderContainer container;
+};
+
+QString screenOf(const Router &router)
+{
+    QWidget *view = router.view();
+    for (const PlaceholderPage *page : view->findChildren<PlaceholderPage *>()) {
+        if (page->isVisibleTo(view))
+            return page->screen();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestAppRouterProvider : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareTestEnvironment(); }
+
+    void followsTheSignInState()
+    {
+        AuthFixture f;
+        TemporaryFolder folder;
+        Run run(f, folder.filePath(QStringLiteral("db.sqlite")));
+        const std::shared_ptr<Router> router = run.container.read(appRouterProvider);
+        const auto refresh = run.container.read(routerRefreshProvider);
+
+        // Until the stored sign-in is checked, pages open as asked.
+        QCOMPARE(router->location(), QString("/"));
+        router->go("/teams");
+        QCOMPARE(screenOf(*router), QString("TeamsListScreen"));
+
+        // No stored sign-in: once the check ends, the visitor is on the sign-in page.
+        QTRY_COMPARE(router->location(), QString("/login"));
+        QCOMPARE(screenOf(*router), QString("LoginScreen"));
+        QVERIFY(!router->view()->findChild<ShellFrame *>());
+
+        f.server.setRoute("POST", "/api/auth/login",
+                          ScriptedResponse::json(200, R"({"token":"t","user":{"id":5,"email":"u5@club.fr","telephone":"05"}})"));
+        awaitTask(run.notifier()->login(QStringLiteral("u"), QStringLiteral("p")));
+        QCOMPARE(router->location(), QString("/"));
+        QCOMPARE(screenOf(*router), QString("NewsFeedScreen"));
+
+        router->go("/teams");
+        router->push("/teams/3");
+        QPointer<ShellFrame> shell = router->view()->findChild<ShellFrame *>();
+        QVERIFY(shell);
+        run.notifier()->forceLogout();
+        QCOMPARE(router->location(), QString("/login"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!shell);
+
+        // A change of state rebuilds neither the signal nor the router.
+        QCOMPARE(run.container.read(routerRefreshProvider), refresh);
+        QCOMPARE(run.container.read(appRouterProvider), router);
+    }
+};
+
+QTEST_MAIN(TestAppRouterProvider)
+#include "tst_app_router_provider.moc"
