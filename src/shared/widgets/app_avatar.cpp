@@ -1,0 +1,119 @@
+#include "shared/widgets/app_avatar.h"
+
+#include "platform/ui/theme_manager.h"
+#include "shared/utils/media_url.h"
+#include "shared/widgets/network_picture.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <array>
+
+namespace kelza {
+
+namespace {
+
+constexpr std::chrono::milliseconds kFadeIn{180};
+constexpr qreal kRoundedRadius = 0.28;
+constexpr qreal kInitialsSize = 0.36;
+constexpr qreal kInitialsSpacing = 0.5;
+
+constexpr std::array<std::pair<QColor, QColor>, 6> kPalette{{
+    {QColor(0x16, 0xA3, 0x4A), QColor(0x0D, 0x6B, 0x32)},
+    {QColor(0x0B, 0x25, 0x40), QColor(0x16, 0x32, 0x4F)},
+    {QColor(0x2E, 0x90, 0xFA), QColor(0x1D, 0x4E, 0xD8)},
+    {QColor(0xF5, 0x9E, 0x0B), QColor(0xD9, 0x77, 0x06)},
+    {QColor(0x7C, 0x3A, 0xED), QColor(0x5B, 0x21, 0xB6)},
+    {QColor(0xE5, 0x3E, 0x4D), QColor(0xB9, 0x1C, 0x1C)},
+}};
+
+// 32-bit FNV-1a over the UTF-8 bytes: no per-process seed, no platform dependence.
+quint32 stableHash(const QString &text)
+{
+    quint32 hash = 2166136261u;
+    for (const char byte : text.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+} // namespace
+
+int avatarPaletteIndex(const QString &name)
+{
+    return int(stableHash(name) % kPalette.size());
+}
+
+AvatarColors avatarColorsFor(const QString &name)
+{
+    const auto &[first, second] = kPalette[std::size_t(avatarPaletteIndex(name))];
+    return {first, second};
+}
+
+AppAvatar::AppAvatar(const std::optional<QString> &url, const QString &name, int size, bool rounded,
+                     std::optional<ui::BorderSide> border, QWidget *parent)
+    : QWidget(parent)
+    , m_initials(initialsOf(name))
+    , m_colors(avatarColorsFor(name))
+    , m_size(size)
+    , m_radius(rounded ? kRoundedRadius * size : size / 2.0)
+    , m_border(std::move(border))
+    , m_picture(new NetworkPicture(url, kFadeIn, this))
+{
+    setFixedSize(size, size);
+    setAccessibleName(name);
+    connect(m_picture, &NetworkPicture::changed, this, qOverload<>(&QWidget::update));
+}
+
+bool AppAvatar::isLoadingPicture() const
+{
+    return m_picture->isLoading();
+}
+
+bool AppAvatar::showsPicture() const
+{
+    return m_picture->hasPicture();
+}
+
+QSize AppAvatar::sizeHint() const
+{
+    return {m_size, m_size};
+}
+
+void AppAvatar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(box, m_radius, m_radius);
+    painter.setClipPath(shape);
+
+    // The initials tile lies under the picture, which covers it once it has faded in.
+    QLinearGradient gradient(box.topLeft(), box.bottomRight());
+    gradient.setColorAt(0, m_colors.first);
+    gradient.setColorAt(1, m_colors.second);
+    painter.fillRect(box, gradient);
+    ui::TextStyle style = ui::currentTheme().textTheme.bodyMedium;
+    style.size = kInitialsSize * m_size;
+    style.weight = 800;
+    style.letterSpacing = kInitialsSpacing;
+    painter.setFont(style.font());
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, m_initials);
+
+    m_picture->paintCover(painter, box);
+
+    if (m_border && m_border->visible()) {
+        painter.setClipping(false);
+        const qreal w = m_border->width;
+        const QRectF inner = box.adjusted(w / 2, w / 2, -w / 2, -w / 2);
+        const qreal radius = qMax<qreal>(0, qMin(m_radius, inner.height() / 2) - w / 2);
+        painter.setPen(QPen(m_border->color, w));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(inner, radius, radius);
+    }
+}
+
+} // namespace kelza

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/ui/theme_data.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+
+namespace kelza {
+
+class NetworkPicture;
+
+// The two colours of an initials tile, drawn from the top-left to the bottom-right corner.
+struct AvatarColors
+{
+    QColor first;
+    QColor second;
+
+    friend bool operator==(const AvatarColors &, const AvatarColors &) = default;
+};
+
+// The palette entry (0..5) of a name: a hash of its characters that is the same on every
+// run and every machine, modulo the palette's size.
+int avatarPaletteIndex(const QString &name);
+AvatarColors avatarColorsFor(const QString &name);
+
+// A person's or a team's picture, `size` square: a circle, or a rounded square when
+// `rounded`. Until the picture arrives, and when there is none or it cannot be loaded,
+// the initials of `name` stand in its place on a gradient picked from the name.
+class AppAvatar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AppAvatar(const std::optional<QString> &url, const QString &name, int size, bool rounded = false,
+              std::optional<ui::BorderSide> border = std::nullopt, QWidget *parent = nullptr);
+
+    QString initials() const { return m_initials; }
+    AvatarColors colors() const { return m_colors; }
+    // Whether a picture is loading, and whether one is shown in place of the initials.
+    bool isLoadingPicture() const;
+    bool showsPicture() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_initials;
+    AvatarColors m_colors;
+    int m_size;
+    qreal m_radius;
+    std::optional<ui::BorderSide> m_border;
+    NetworkPicture *m_picture;
+};
+
+} // namespace kelza

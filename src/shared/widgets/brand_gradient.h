@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLinearGradient>
+#include <QRectF>
+
+namespace kelza {
+
+// The brand gradient of page headers, covers and the sign-in page: from the top-left to
+// the bottom-right corner of `rect`, deep navy, navy, then pitch green.
+QLinearGradient brandGradient(const QRectF &rect);
+
+} // namespace kelza

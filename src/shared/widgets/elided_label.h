@@ -1,0 +1,27 @@
+#pragma once
+
+#include "shared/widgets/themed_label.h"
+
+namespace kelza {
+
+// One line of text cut with an ellipsis when it does not fit its width.
+class ElidedLabel : public ThemedLabel
+{
+    Q_OBJECT
+
+public:
+    ElidedLabel(const QString &text, StylePicker style, QWidget *parent = nullptr);
+
+    QString fullText() const { return m_fullText; }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void elide();
+
+    QString m_fullText;
+};
+
+} // namespace kelza

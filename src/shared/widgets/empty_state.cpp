@@ -1,0 +1,77 @@
+#include "shared/widgets/empty_state.h"
+
+#include "core/constants/app_theme.h"
+#include "platform/ui/color_math.h"
+#include "platform/ui/material_icon.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kIconSize = 38;
+constexpr int kIconPadding = 22;
+constexpr int kHaloAlpha = 20;
+
+// The icon on its pale green disc.
+class IconDisc : public QWidget
+{
+public:
+    IconDisc(const QString &icon, QWidget *parent)
+        : QWidget(parent)
+        , m_icon(icon)
+    {
+        setFixedSize(kIconSize + 2 * kIconPadding, kIconSize + 2 * kIconPadding);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::withAlpha(AppColors::primary, kHaloAlpha));
+        painter.drawEllipse(QRectF(rect()));
+        ui::paintMaterialIcon(painter, QRectF(kIconPadding, kIconPadding, kIconSize, kIconSize), m_icon,
+                              AppColors::primary);
+    }
+
+private:
+    QString m_icon;
+};
+
+} // namespace
+
+EmptyState::EmptyState(const QString &icon, const QString &title, const std::optional<QString> &message,
+                       QWidget *action, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(32, 32, 32, 32);
+    layout->setSpacing(0);
+    layout->addStretch();
+    layout->addWidget(new IconDisc(icon, this), 0, Qt::AlignHCenter);
+    layout->addSpacing(18);
+    auto *titleLabel = new ThemedLabel(title, [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, this);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setWordWrap(true);
+    layout->addWidget(titleLabel);
+    if (message) {
+        layout->addSpacing(6);
+        auto *messageLabel =
+            new ThemedLabel(*message, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, this);
+        messageLabel->setAlignment(Qt::AlignCenter);
+        messageLabel->setWordWrap(true);
+        layout->addWidget(messageLabel);
+    }
+    if (action) {
+        layout->addSpacing(18);
+        layout->addWidget(action, 0, Qt::AlignHCenter);
+    }
+    layout->addStretch();
+}
+
+} // namespace kelza

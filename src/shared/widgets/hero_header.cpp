@@ -1,0 +1,70 @@
+#include "shared/widgets/hero_header.h"
+
+#include "core/constants/app_theme.h"
+#include "platform/ui/color_math.h"
+#include "shared/widgets/brand_gradient.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr qreal kRadius = 24;
+constexpr int kShadowAlpha = 50;
+constexpr int kSubtitleAlpha = 179;  // 70 %
+
+} // namespace
+
+HeroHeader::HeroHeader(const QString &title, const QString &subtitle, QWidget *leading, QList<QWidget *> actions,
+                       QWidget *chips, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(ui::withAlpha(AppColors::navy, kShadowAlpha));
+    shadow->setOffset(0, 12);
+    shadow->setBlurRadius(24);
+    setGraphicsEffect(shadow);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(16);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(14);
+    if (leading)
+        row->addWidget(leading);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *titleLabel = new ThemedLabel(
+        title, [](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withColor(Qt::white); }, this);
+    titleLabel->setWordWrap(true);
+    texts->addWidget(titleLabel);
+    auto *subtitleLabel = new ThemedLabel(
+        subtitle,
+        [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(ui::withAlpha(Qt::white, kSubtitleAlpha)); },
+        this);
+    subtitleLabel->setWordWrap(true);
+    texts->addWidget(subtitleLabel);
+    row->addLayout(texts, 1);
+    for (QWidget *action : actions)
+        row->addWidget(action);
+    column->addLayout(row);
+    if (chips)
+        column->addWidget(chips);
+}
+
+void HeroHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF box(rect());
+    painter.setBrush(brandGradient(box));
+    painter.drawRoundedRect(box, kRadius, kRadius);
+}
+
+} // namespace kelza

@@ -1,0 +1,49 @@
+#include "shared/widgets/info_row.h"
+
+#include "core/constants/app_theme.h"
+#include "platform/ui/material_icon.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QHBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kIconSize = 18;
+constexpr int kLabelWidth = 120;
+
+} // namespace
+
+InfoRow::InfoRow(const QString &icon, const QString &label, const std::optional<QString> &value, QWidget *valueView,
+                 QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 8);
+    layout->setSpacing(0);
+    layout->addWidget(new ui::GlyphIcon(icon, kIconSize,
+                                        [](const ui::ThemeData &, QIcon::Mode, QIcon::State) {
+                                            return AppColors::textMuted;
+                                        },
+                                        this),
+                      0, Qt::AlignTop);
+    layout->addSpacing(12);
+    auto *labelView = new ThemedLabel(label, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this);
+    labelView->setFixedWidth(kLabelWidth);
+    labelView->setWordWrap(true);
+    layout->addWidget(labelView, 0, Qt::AlignTop);
+    if (valueView) {
+        m_value = valueView;
+    } else {
+        const QString shown = value && !value->isEmpty() ? *value : QStringLiteral("—");
+        auto *valueLabel = new ThemedLabel(
+            shown, [](const ui::ThemeData &t) { return t.textTheme.bodyLarge.withWeight(600); }, this);
+        valueLabel->setWordWrap(true);
+        valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_value = valueLabel;
+    }
+    layout->addWidget(m_value, 1, Qt::AlignTop);
+}
+
+} // namespace kelza

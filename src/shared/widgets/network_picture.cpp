@@ -1,0 +1,69 @@
+#include "shared/widgets/network_picture.h"
+
+#include "platform/async/ui_task.h"
+#include "platform/media/network_image_loader.h"
+#include "shared/utils/media_url.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace kelza {
+
+NetworkPicture::NetworkPicture(const std::optional<QString> &url, std::chrono::milliseconds fadeIn, QObject *parent)
+    : QObject(parent)
+    , m_fade(new QVariantAnimation(this))
+{
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    m_fade->setDuration(int(fadeIn.count()));
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_opacity = value.toReal();
+        Q_EMIT changed();
+    });
+
+    if (const std::optional<QString> address = mediaUrl(url))
+        m_address = QUrl(*address);
+    if (!hasAddress())
+        return;
+    media::NetworkImageLoader &loader = media::NetworkImageLoader::shared();
+    m_image = loader.cachedImage(m_address);
+    if (m_image.isNull()) {
+        m_loading = true;
+        startDetached(load(QPointer<NetworkPicture>(this), &loader, m_address), "picture load");
+    }
+}
+
+QCoro::Task<> NetworkPicture::load(QPointer<NetworkPicture> self, media::NetworkImageLoader *loader, QUrl address)
+{
+    const QImage image = co_await loader->load(std::move(address));
+    if (self)
+        self->show(image);
+}
+
+void NetworkPicture::show(const QImage &image)
+{
+    m_loading = false;
+    m_image = image;
+    if (!m_image.isNull() && m_fade->duration() > 0) {
+        m_opacity = 0.0;
+        m_fade->start();
+    }
+    Q_EMIT changed();
+}
+
+void NetworkPicture::paintCover(QPainter &painter, const QRectF &box) const
+{
+    if (m_image.isNull() || m_opacity <= 0.0)
+        return;
+    const QSizeF source = m_image.size();
+    const qreal scale = qMax(box.width() / source.width(), box.height() / source.height());
+    QRectF shown(QPointF(), QSizeF(box.width() / scale, box.height() / scale));
+    shown.moveCenter(QRectF(QPointF(), source).center());
+    painter.save();
+    painter.setOpacity(painter.opacity() * m_opacity);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(box, m_image, shown);
+    painter.restore();
+}
+
+} // namespace kelza

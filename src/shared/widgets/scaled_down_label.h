@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shared/widgets/themed_label.h"
+
+namespace kelza {
+
+// One line of text that is shrunk to fit its width instead of wrapping or being cut,
+// never grown past its style's size.
+class ScaledDownLabel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ScaledDownLabel(const QString &text, ThemedLabel::StylePicker style, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    // The font the text is drawn with at the current width.
+    QFont shownFont() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    ThemedLabel::StylePicker m_style;
+};
+
+} // namespace kelza

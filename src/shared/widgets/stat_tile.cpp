@@ -1,0 +1,72 @@
+#include "shared/widgets/stat_tile.h"
+
+#include "platform/ui/color_math.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/elided_label.h"
+#include "shared/widgets/scaled_down_label.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kPadding = 14;
+constexpr int kIconSize = 20;
+constexpr int kIconPadding = 8;
+constexpr qreal kIconRadius = 12;
+constexpr int kIconBackgroundAlpha = 28;
+
+// The icon on its rounded square of the tile's colour.
+class IconSquare : public QWidget
+{
+public:
+    IconSquare(const QString &icon, const QColor &color, QWidget *parent)
+        : QWidget(parent)
+        , m_icon(icon)
+        , m_color(color)
+    {
+        setFixedSize(kIconSize + 2 * kIconPadding, kIconSize + 2 * kIconPadding);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::withAlpha(m_color, kIconBackgroundAlpha));
+        painter.drawRoundedRect(QRectF(rect()), kIconRadius, kIconRadius);
+        ui::paintMaterialIcon(painter, QRectF(kIconPadding, kIconPadding, kIconSize, kIconSize), m_icon, m_color);
+    }
+
+private:
+    QString m_icon;
+    QColor m_color;
+};
+
+} // namespace
+
+StatTile::StatTile(const QString &label, const QString &value, const QString &icon, const QColor &color,
+                   const std::optional<QString> &hint, QWidget *parent)
+    : QFrame(parent)
+    , m_value(new ScaledDownLabel(
+          value, [](const ui::ThemeData &t) { return t.textTheme.headlineMedium.withWeight(800); }, this))
+{
+    // The theme's card: its surface, radius and border.
+    setProperty("kind", "card");
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setSpacing(0);
+    layout->addWidget(new IconSquare(icon, color, this), 0, Qt::AlignLeft);
+    layout->addSpacing(10);
+    layout->addStretch();
+    layout->addWidget(m_value);
+    layout->addWidget(new ElidedLabel(label, [](const ui::ThemeData &t) { return t.textTheme.labelMedium; }, this));
+    if (hint)
+        layout->addWidget(new ElidedLabel(*hint, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this));
+}
+
+} // namespace kelza

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+
+#include <optional>
+
+namespace kelza {
+
+class ScaledDownLabel;
+
+// A statistic on a card: an icon on a pale square of `color`, the value (shrunk to fit
+// the width rather than wrapped), its label and an optional hint, each on one line.
+class StatTile : public QFrame
+{
+    Q_OBJECT
+
+public:
+    StatTile(const QString &label, const QString &value, const QString &icon, const QColor &color,
+             const std::optional<QString> &hint = std::nullopt, QWidget *parent = nullptr);
+
+    ScaledDownLabel *valueLabel() const { return m_value; }
+
+private:
+    ScaledDownLabel *m_value;
+};
+
+} // namespace kelza

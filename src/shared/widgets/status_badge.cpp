@@ -1,0 +1,80 @@
+#include "shared/widgets/status_badge.h"
+
+#include "platform/ui/color_math.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace kelza {
+
+namespace {
+
+constexpr qreal kRadius = 30;
+constexpr int kPaddingX = 10;
+constexpr int kPaddingY = 4;
+constexpr int kIconSize = 13;
+constexpr int kIconGap = 4;
+constexpr int kPaleAlpha = 28;
+
+QFont labelFont()
+{
+    ui::TextStyle style = ui::currentTheme().textTheme.labelSmall;
+    style.size = 11.5;
+    style.weight = 700;
+    style.letterSpacing = 0.2;
+    return style.font();
+}
+
+} // namespace
+
+StatusBadge::StatusBadge(const QString &label, const QColor &color, const QString &icon, bool solid, QWidget *parent)
+    : QWidget(parent)
+    , m_label(label)
+    , m_color(color)
+    , m_icon(icon)
+    , m_solid(solid)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(label);
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, [this] {
+        updateGeometry();
+        update();
+    });
+}
+
+QSize StatusBadge::sizeHint() const
+{
+    const QFontMetricsF metrics(labelFont());
+    qreal width = 2 * kPaddingX + metrics.horizontalAdvance(m_label);
+    if (!m_icon.isEmpty())
+        width += kIconSize + kIconGap;
+    const qreal height = 2 * kPaddingY + qMax<qreal>(metrics.height(), m_icon.isEmpty() ? 0 : kIconSize);
+    return {qCeil(width), qCeil(height)};
+}
+
+void StatusBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    const qreal radius = qMin(kRadius, box.height() / 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_solid ? m_color : ui::withAlpha(m_color, kPaleAlpha));
+    painter.drawRoundedRect(box, radius, radius);
+
+    const QColor content = m_solid ? QColor(Qt::white) : m_color;
+    qreal x = kPaddingX;
+    if (!m_icon.isEmpty()) {
+        ui::paintMaterialIcon(painter, QRectF(x, (box.height() - kIconSize) / 2, kIconSize, kIconSize), m_icon,
+                              content);
+        x += kIconSize + kIconGap;
+    }
+    painter.setFont(labelFont());
+    painter.setPen(content);
+    painter.drawText(QRectF(x, 0, box.width() - x - kPaddingX + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     m_label);
+}
+
+} // namespace kelza

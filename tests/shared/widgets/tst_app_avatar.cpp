@@ -1,0 +1,142 @@
+#include "picture_server.h"
+
+#include "core/constants/app_theme.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/app_avatar.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace kelza;
+
+namespace {
+
+const QStringList kNames{QStringLiteral("Jean Dupont"), QStringLiteral("Éloïse Martin"), QStringLiteral("FC Lomé"),
+                         QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Kofi Annan"),
+                         QStringLiteral("Les Éperviers"), QStringLiteral("Marie"), QStringLiteral("Paul"),
+                         QStringLiteral("ASKO Kara"), QStringLiteral("Dynamic Togolais"), QStringLiteral("x y z")};
+
+QString paletteIndexes()
+{
+    QStringList indexes;
+    for (const QString &name : kNames)
+        indexes.append(QString::number(avatarPaletteIndex(name)));
+    return indexes.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class TestAppAvatar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::prepareTestEnvironment();
+        ui::ThemeManager::instance().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+    }
+
+    void blankAddressShowsTheInitialsAtOnce_data()
+    {
+        QTest::addColumn<std::optional<QString>>("url");
+        QTest::newRow("none") << std::optional<QString>();
+        QTest::newRow("empty") << std::optional<QString>(QString());
+        QTest::newRow("blanks") << std::optional<QString>(QStringLiteral("   "));
+    }
+
+    void blankAddressShowsTheInitialsAtOnce()
+    {
+        QFETCH(std::optional<QString>, url);
+        test::PictureServer server;
+        AppAvatar avatar(url, QStringLiteral("  jean  paul dupont "), 48);
+        QVERIFY(!avatar.isLoadingPicture());
+        QVERIFY(!avatar.showsPicture());
+        QCOMPARE(avatar.initials(), QStringLiteral("JP"));
+        QCOMPARE(avatar.size(), QSize(48, 48));
+    }
+
+    void failingAddressKeepsTheInitials()
+    {
+        test::PictureServer server;
+        AppAvatar avatar(server.missingUrl(), QStringLiteral("Jean Dupont"), 48);
+        QVERIFY(avatar.isLoadingPicture());
+        QVERIFY(!avatar.showsPicture());
+        QTRY_VERIFY(!avatar.isLoadingPicture());
+        QVERIFY(!avatar.showsPicture());
+        QCOMPARE(avatar.initials(), QStringLiteral("JD"));
+    }
+
+    void pictureReplacesTheInitials()
+    {
+        test::PictureServer server;
+        AppAvatar avatar(server.pictureUrl(), QStringLiteral("Jean Dupont"), 40);
+        avatar.show();
+        QTRY_VERIFY(avatar.showsPicture());
+        // Once faded in, the picture covers the tile.
+        QTRY_COMPARE(avatar.grab().toImage().pixelColor(20, 20), QColor(Qt::magenta));
+
+        // A picture already in memory shows at once.
+        AppAvatar again(server.pictureUrl(), QStringLiteral("Jean Dupont"), 40);
+        QVERIFY(!again.isLoadingPicture());
+        QVERIFY(again.showsPicture());
+    }
+
+    void sameNameSameColoursInAnotherProcess()
+    {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--palette-indexes")});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(), paletteIndexes());
+        // The names spread over the palette.
+        const QStringList indexes = paletteIndexes().split(QLatin1Char(','));
+        QVERIFY(QSet<QString>(indexes.begin(), indexes.end()).size() > 2);
+    }
+
+    void paletteEntries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("first");
+        QTest::addColumn<QColor>("second");
+        // Fixed values: the hash does not depend on the run or the machine.
+        QTest::newRow("empty name") << QString() << QColor(0x0B2540) << QColor(0x16324F);
+        QTest::newRow("Jean Dupont") << QStringLiteral("Jean Dupont") << QColor(0xF59E0B) << QColor(0xD97706);
+        QTest::newRow("Kofi Annan") << QStringLiteral("Kofi Annan") << QColor(0x16A34A) << QColor(0x0D6B32);
+        QTest::newRow("FC Lomé") << QStringLiteral("FC Lomé") << QColor(0x2E90FA) << QColor(0x1D4ED8);
+    }
+
+    void paletteEntries()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, first);
+        QFETCH(QColor, second);
+        const AvatarColors colors = avatarColorsFor(name);
+        QCOMPARE(colors.first, first);
+        QCOMPARE(colors.second, second);
+        AppAvatar avatar(std::nullopt, name, 32, true);
+        QCOMPARE(avatar.colors(), colors);
+    }
+
+    void emptyNameShowsAQuestionMark()
+    {
+        AppAvatar avatar(std::nullopt, QStringLiteral("   "), 32);
+        QCOMPARE(avatar.initials(), QStringLiteral("?"));
+        QCOMPARE(avatar.colors(), avatarColorsFor(QStringLiteral("   ")));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 2 && qstrcmp(argv[1], "--palette-indexes") == 0) {
+        std::puts(qPrintable(paletteIndexes()));
+        return 0;
+    }
+    QApplication app(argc, argv);
+    TestAppAvatar test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_app_avatar.moc"
