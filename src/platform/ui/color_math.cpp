@@ -16,11 +16,4 @@ QColor blend(const QColor &base, const QColor &overlay)
                             float(mix(base.blueF(), overlay.blueF())), base.alphaF());
 }
 
-QColor lerpColor(const QColor &from, const QColor &to, qreal t)
-{
-    auto mix = [t](float a, float b) { return float(a + (b - a) * t); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
-}
-
 }  // namespace kelza::ui

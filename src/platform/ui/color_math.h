@@ -10,7 +10,4 @@ QColor withAlpha(QColor color, int alpha);
 // `overlay` composed over `base` (source-over); the result keeps the alpha of `base`.
 QColor blend(const QColor &base, const QColor &overlay);
 
-// The colour a fraction `t` (0..1) of the way from `from` to `to`, alpha included.
-QColor lerpColor(const QColor &from, const QColor &to, qreal t);
-
 }  // namespace kelza::ui
