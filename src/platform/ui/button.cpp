@@ -69,6 +69,8 @@ void Button::setIconName(const QString &name)
         return;
     }
     setIcon(materialIcon(name, [this](const ThemeData &theme, QIcon::Mode mode, QIcon::State) {
+        if (m_foreground.isValid())
+            return m_foreground;
         const ButtonThemeData *b = style(theme);
         return mode == QIcon::Disabled && !m_busy ? b->disabledForeground : b->foreground;
     }));
@@ -88,6 +90,20 @@ void Button::setBusy(bool busy)
     update();
 }
 
+void Button::setContentColors(const QColor &foreground, const QColor &outline)
+{
+    m_foreground = foreground;
+    m_outline = outline;
+    // A button's own rule wins over the application's style sheet.
+    setStyleSheet(foreground.isValid() ? QStringLiteral("QPushButton { color: rgba(%1, %2, %3, %4); }")
+                                             .arg(foreground.red())
+                                             .arg(foreground.green())
+                                             .arg(foreground.blue())
+                                             .arg(foreground.alpha())
+                                       : QString());
+    update();
+}
+
 void Button::paintEvent(QPaintEvent *event)
 {
     const ThemeData &theme = currentTheme();
@@ -104,7 +120,7 @@ void Button::paintEvent(QPaintEvent *event)
         const int side = m_kind == Kind::Icon ? 20 : 18;
         QRectF spot(0, 0, side, side);
         spot.moveCenter(QRectF(rect()).center());
-        const QColor color = b ? b->foreground : theme.iconButton.iconColor;
+        const QColor color = m_foreground.isValid() ? m_foreground : b ? b->foreground : theme.iconButton.iconColor;
         paintSpinner(painter, spot, color, m_spinner->angle());
     }
     // The outline is painted here: the style sheet only knows whole-pixel borders.
@@ -114,7 +130,8 @@ void Button::paintEvent(QPaintEvent *event)
         const qreal w = b->border.width;
         const QRectF box = QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2);
         const qreal radius = qMin(b->radius, box.height() / 2);
-        painter.setPen(QPen(isEnabled() || m_busy ? b->border.color : withAlpha(b->border.color, 31), w));
+        const QColor outline = m_outline.isValid() ? m_outline : b->border.color;
+        painter.setPen(QPen(isEnabled() || m_busy ? outline : withAlpha(outline, 31), w));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, radius, radius);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPushButton>
 
 namespace kelza::ui {
@@ -27,6 +28,10 @@ public:
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
 
+    // Text and icon in `foreground` and the outline in `outline`, in place of the theme's
+    // (a button on a dark header); an invalid colour keeps the theme's.
+    void setContentColors(const QColor &foreground, const QColor &outline);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -35,6 +40,8 @@ private:
 
     Kind m_kind;
     bool m_busy = false;
+    QColor m_foreground;
+    QColor m_outline;
     SpinnerClock *m_spinner = nullptr;
 };
 
