@@ -6,12 +6,16 @@
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/info_row.h"
 #include "shared/widgets/scaled_down_label.h"
+#include "shared/widgets/skeleton_box.h"
+#include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/stat_tile.h"
+#include "shared/widgets/surface_card.h"
 #include "support/test_environment.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -130,6 +134,35 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&tile));
         QCOMPARE(tile.valueLabel()->shownFont().pixelSize(),
                  ui::currentTheme().textTheme.headlineMedium.font().pixelSize());
+    }
+
+    void surfaceCardPadsItsChildAndRunsItsAction()
+    {
+        int taps = 0;
+        auto *child = new QWidget;
+        SurfaceCard card(child, {16, 16, 16, 16}, [&taps] { ++taps; });
+        card.resize(200, 100);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        // Inside the card's 1-pixel border.
+        QCOMPARE(child->geometry(), QRect(17, 17, 200 - 34, 100 - 34));
+        QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(taps, 1);
+
+        SurfaceCard still(new QWidget, {8, 4, 8, 4});
+        QVERIFY(!still.isClickable());
+    }
+
+    void skeletonListStacksFullWidthBoxes()
+    {
+        SkeletonList list(3, 72);
+        list.resize(320, 400);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const auto boxes = list.findChildren<SkeletonBox *>();
+        QCOMPARE(boxes.size(), 3);
+        for (int i = 0; i < boxes.size(); ++i)
+            QCOMPARE(boxes[i]->geometry(), QRect(16, 16 + i * (72 + 12), 320 - 32, 72));
     }
 };
 
