@@ -51,12 +51,13 @@ public:
     // Its state: location, path parameters and passed object.
     const RouterState &state() const;
 
-    // Replaces every page with the location's page. Pushed pages waiting for a result get none.
+    // Replaces the pages shown with the location's page; the shell around it, and a page that
+    // already shows that path, stay. Pushed pages waiting for a result get none.
     void go(const QString &location, std::any extra = {});
     // Opens the location's page over the current one in the same navigator; resolves with the
     // value given to pop, or with nothing when the page is torn down otherwise.
     QCoro::Task<std::any> push(QString location, std::any extra = {});
-    // Opens a page that has no path over the current one.
+    // Opens a page that has no path over the current one; the router takes ownership of it.
     QCoro::Task<std::any> pushPage(QWidget *page);
     // Replaces the top-most page with the location's page, which takes over its result.
     void replace(const QString &location, std::any extra = {});
