@@ -35,7 +35,8 @@ struct Listener {
     Subscription subscription;
 };
 
-// Lets every read already asked of the worker come back: the worker answers in order.
+// Lets the worker finish every read already asked of it; their lists may still be on
+// their way to this thread, so checks that follow use QTRY_COMPARE.
 void settle(AppDatabase &db)
 {
     awaitTask(db.pendingOps());
@@ -57,16 +58,16 @@ private Q_SLOTS:
         const auto stream = db.watchAllOfType("news");
         Listener news(stream);
         settle(db);
-        QCOMPARE(news.lists, QList<QStringList>({{"1"}}));
+        QTRY_COMPARE(news.lists, QList<QStringList>({{"1"}}));
 
         awaitTask(db.upsertEntity("team", "5", "{}", noon));
         settle(db);
-        QCOMPARE(news.lists, QList<QStringList>({{"1"}, {"1"}}));
+        QTRY_COMPARE(news.lists, QList<QStringList>({{"1"}, {"1"}}));
 
         awaitTask(db.upsertEntity("news", "2", "{}", noon.addSecs(1)));
         awaitTask(db.markDeletedLocally("news", "1"));
         settle(db);
-        QCOMPARE(news.lists.last(), QStringList({"2"}));
+        QTRY_COMPARE(news.lists.last(), QStringList({"2"}));
     }
 
     void aBatchNotifiesOnceAndAnOutboxWriteNotAtAll()
@@ -84,7 +85,7 @@ private Q_SLOTS:
         awaitTask(db.enqueueOperation("/teams", "team", "local_1", "POST", "create", "{}"));
         settle(db);
 
-        QCOMPARE(teams.lists, QList<QStringList>({{}, {"2", "1"}}));
+        QTRY_COMPARE(teams.lists, QList<QStringList>({{}, {"2", "1"}}));
     }
 
     void plainStatementIsNotSeenUntilTheNextTableWrite()
@@ -98,11 +99,11 @@ private Q_SLOTS:
 
         awaitTask(db.execute("DELETE FROM cached_entities"));
         settle(db);
-        QCOMPARE(teams.lists, QList<QStringList>({{"1"}}));
+        QTRY_COMPARE(teams.lists, QList<QStringList>({{"1"}}));
 
         awaitTask(db.upsertEntity("news", "9", "{}", noon));
         settle(db);
-        QCOMPARE(teams.lists, QList<QStringList>({{"1"}, {}}));
+        QTRY_COMPARE(teams.lists, QList<QStringList>({{"1"}, {}}));
     }
 
     void writesDuringAReadEndWithTheFreshList()
@@ -137,7 +138,7 @@ private Q_SLOTS:
         Listener second(stream);
         settle(db);
 
-        QCOMPARE(first.lists, QList<QStringList>({{"1"}, {"2", "1"}}));
+        QTRY_COMPARE(first.lists, QList<QStringList>({{"1"}, {"2", "1"}}));
         QCOMPARE(second.lists, QList<QStringList>({{"2", "1"}}));
     }
 
@@ -154,7 +155,7 @@ private Q_SLOTS:
         settle(db);
         awaitTask(db.upsertEntity("team", "1", "{}", noon));
         settle(db);
-        QCOMPARE(deliveries, 1);
+        QTRY_COMPARE(deliveries, 1);
 
         Listener ended(db.watchAllOfType("team"));
         ended.subscription.cancel();
