@@ -82,13 +82,13 @@ private:
 };
 
 // Round trip on the monitor's connection: every signal sent before has been delivered.
-void flushBus()
+void flushBus(const QDBusConnection &bus)
 {
     QDBusMessage ping = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
                                                        QStringLiteral("/org/freedesktop/DBus"),
                                                        QStringLiteral("org.freedesktop.DBus.Peer"),
                                                        QStringLiteral("Ping"));
-    QDBusConnection::sessionBus().call(ping);
+    QDBusConnection(bus).call(ping);
     QCoreApplication::processEvents();
 }
 
@@ -129,11 +129,16 @@ private Q_SLOTS:
     void followsTheSettingAtRunTime()
     {
         FakePortal portal(2);
-        PortalAppearanceMonitor monitor(QDBusConnection::sessionBus(), Appearance::Light);
+        // A connection of its own: the shared one may still hold the owner of the
+        // portal's name from an earlier test.
+        const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                                  QStringLiteral("monitor-at-run-time"));
+        PortalAppearanceMonitor monitor(bus, Appearance::Light);
         QSignalSpy changed(&monitor, &AppearanceMonitor::appearanceChanged);
 
-        portal.announce(appearanceGroup, colorSchemeKey, 1);
-        QVERIFY(changed.wait());
+        // Qt learns who owns the portal's name asynchronously and drops the portal's
+        // signals until it knows: announce until the first one is heard.
+        QTRY_VERIFY_WITH_TIMEOUT((portal.announce(appearanceGroup, colorSchemeKey, 1), !changed.isEmpty()), 5000);
         QCOMPARE(monitor.appearance(), Appearance::Dark);
         QCOMPARE(changed.takeFirst().at(0).value<Appearance>(), Appearance::Dark);
 
@@ -141,7 +146,7 @@ private Q_SLOTS:
         portal.announce(appearanceGroup, QStringLiteral("accent-color"), 2);
         portal.announce(QStringLiteral("org.gnome.desktop.interface"), colorSchemeKey, 2);
         portal.announce(appearanceGroup, colorSchemeKey, 1);
-        flushBus();
+        flushBus(bus);
         QCOMPARE(changed.size(), 0);
 
         // No preference: back to the fallback.
