@@ -35,8 +35,12 @@ PortalAppearanceMonitor::PortalAppearanceMonitor(QDBusConnection bus, Appearance
     , m_fallback(fallback)
     , m_appearance(fallback)
 {
-    m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(onSettingChanged(QString,QString,QDBusVariant)));
+    // The slot's signature is matched by type name: QDBusVariant must be known to the
+    // meta-type system first, or the connection silently fails in a fresh process.
+    qRegisterMetaType<QDBusVariant>();
+    if (!m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                       SLOT(onSettingChanged(QString,QString,QDBusVariant))))
+        qWarning("the appearance setting cannot be followed: no connection to the desktop portal's signal");
 
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                        QStringLiteral("Read"));
