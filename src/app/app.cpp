@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "router/app_router.h"
+
 #include "core/constants/app_theme.h"
 #include "platform/ui/theme_manager.h"
 
@@ -27,10 +29,8 @@ App::App(ProviderContainer &container, AppearanceMonitor &appearance, QWidget *p
     connect(&appearance, &AppearanceMonitor::appearanceChanged, this,
             [](Appearance changed) { applyTheme(changed, ui::ThemeManager::Transition::Animated); });
 
-    // Stands where the router's view goes.
-    auto *page = new QWidget(this);
-    page->setAutoFillBackground(true);
-    setCentralWidget(page);
+    // The router lives in the container; the window only shows its view.
+    setCentralWidget(m_container.read(appRouterProvider)->view());
 }
 
 }  // namespace kelza

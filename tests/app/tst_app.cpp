@@ -1,5 +1,7 @@
 #include "app/app.h"
 #include "platform/providers/provider_container.h"
+#include "platform/routing/router.h"
+#include "router/app_router.h"
 #include "platform/system/fonts.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/theme_transition.h"
@@ -8,6 +10,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -38,6 +41,23 @@ private:
 constexpr QRgb darkBackground = 0x05142A;
 constexpr QRgb lightBackground = 0xF6F7F9;
 
+// A router with one plain page, in place of the application's routes.
+std::shared_ptr<Router> onePageRouter(Ref &)
+{
+    RouterConfig config;
+    config.routes.append(Route{QStringLiteral("/"), [](const RouterState &) {
+                                   auto *page = new QWidget;
+                                   page->setLayout(new QVBoxLayout);
+                                   return page;
+                               }});
+    return std::make_shared<Router>(std::move(config));
+}
+
+QWidget *shownPage(const App &root)
+{
+    return qobject_cast<QStackedWidget *>(root.centralWidget())->currentWidget();
+}
+
 QRgb pageColour(QWidget *page)
 {
     return page->grab().toImage().pixel(2, 2) & 0xFFFFFF;
@@ -59,10 +79,25 @@ class TestApp : public QObject {
 private Q_SLOTS:
     void initTestCase() { QCOMPARE(fonts::registerApplicationFonts(), QStringList()); }
 
+    void init()
+    {
+        container = std::make_unique<ProviderContainer>();
+        container->overrideWith(appRouterProvider, &onePageRouter);
+    }
+    void cleanup() { container.reset(); }
+
+    void showsTheRoutersPage()
+    {
+        SwitchableAppearance appearance(Appearance::Light);
+        App root(*container, appearance);
+        QCOMPARE(root.centralWidget(), container->read(appRouterProvider)->view());
+        QVERIFY(shownPage(root));
+    }
+
     void isTitledKelza()
     {
         SwitchableAppearance appearance(Appearance::Light);
-        App root(container, appearance);
+        App root(*container, appearance);
         QCOMPARE(root.windowTitle(), QStringLiteral("KELZA"));
     }
 
@@ -80,22 +115,21 @@ private Q_SLOTS:
         QFETCH(QRgb, background);
         SwitchableAppearance system(appearance);
 
-        App root(container, system);
+        App root(*container, system);
 
         // Themed before it is ever shown: the first frame has the right colours.
         QCOMPARE(QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFF, background);
-        QCOMPARE(pageColour(root.centralWidget()), background);
+        QCOMPARE(pageColour(shownPage(root)), background);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
-        QCOMPARE(pageColour(root.centralWidget()), background);
+        QCOMPARE(pageColour(shownPage(root)), background);
     }
 
     void switchesThemeInPlace()
     {
         SwitchableAppearance system(Appearance::Light);
-        App root(container, system);
-        QWidget *page = root.centralWidget();
-        page->setLayout(new QVBoxLayout);
+        App root(*container, system);
+        QWidget *page = shownPage(root);
         QPointer<QLabel> title = addLabel(page, "titleLarge", QStringLiteral("Équipes"));
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
@@ -105,7 +139,7 @@ private Q_SLOTS:
 
         // The same page and label, now in the dark colours; the switch fades over the window.
         QVERIFY(title);
-        QCOMPARE(root.centralWidget(), page);
+        QCOMPARE(shownPage(root), page);
         QCOMPARE(pageColour(page), darkBackground);
         QVERIFY(title->palette().color(QPalette::WindowText) != lightText);
         QVERIFY(root.findChild<ui::ThemeTransition *>() != nullptr);
@@ -130,9 +164,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, textStyle);
         QFETCH(QString, family);
         SwitchableAppearance system(Appearance::Light);
-        App root(container, system);
-        QWidget *page = root.centralWidget();
-        page->setLayout(new QVBoxLayout);
+        App root(*container, system);
+        QWidget *page = shownPage(root);
         QLabel *label = addLabel(page, textStyle.constData(), QStringLiteral("Bonjour"));
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
@@ -141,7 +174,7 @@ private Q_SLOTS:
     }
 
 private:
-    ProviderContainer container;
+    std::unique_ptr<ProviderContainer> container;
 };
 
 QTEST_MAIN(TestApp)
