@@ -1,0 +1,133 @@
+#include "core/sync/resource_pull.h"
+
+#include "core/database/app_database.h"
+#include "core/database/database_batch.h"
+#include "core/database/iso_date_time.h"
+#include "core/network/api_client.h"
+#include "platform/async/exception_description.h"
+#include "platform/json/json_codec.h"
+#include "platform/json/json_qt.h"
+#include "platform/system/clock.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace kelza {
+
+namespace {
+
+// A member as text: a string as it is, a missing member or null as "null", any other
+// value as its JSON text.
+QString memberText(const boost::json::object &item, const QString &key)
+{
+    const boost::json::value *member = item.if_contains(json::toJsonString(key));
+    if (!member || member->is_null())
+        return QStringLiteral("null");
+    if (member->is_string())
+        return json::toQString(member->get_string());
+    return json::serializeJsonToString(*member);
+}
+
+std::optional<qint64> pageNumber(const boost::json::object &answer, boost::json::string_view key)
+{
+    const boost::json::value *member = answer.if_contains(key);
+    if (!member)
+        return std::nullopt;
+    if (member->is_int64())
+        return member->get_int64();
+    if (member->is_uint64())
+        return qint64(member->get_uint64());
+    return std::nullopt;
+}
+
+// The page after this answer's, or none when it is the last one (or when the server
+// did not give the page asked for, which would otherwise never end).
+std::optional<qint64> nextPage(const boost::json::object &answer, std::optional<qint64> asked)
+{
+    const std::optional<qint64> current = pageNumber(answer, "current_page");
+    const std::optional<qint64> last = pageNumber(answer, "last_page");
+    if (!current || !last || *current >= *last)
+        return std::nullopt;
+    if (asked && *current != *asked)
+        return std::nullopt;
+    return *current + 1;
+}
+
+http::QueryParameters pageQuery(const std::optional<QDateTime> &since, std::optional<qint64> page)
+{
+    http::QueryParameters query;
+    if (since)
+        query.append({QStringLiteral("updated_since"), isoDateTimeText(*since)});
+    if (page)
+        query.append({QStringLiteral("page"), QString::number(*page)});
+    return query;
+}
+
+// The cache writes of a page's items; `mark` moves to the latest change time among them.
+DatabaseBatch pageWrites(const SyncableResource &resource, const QList<boost::json::object> &items,
+                         const QDateTime &now, QDateTime &mark)
+{
+    DatabaseBatch batch;
+    for (const boost::json::object &item : items) {
+        const QString key = memberText(item, resource.idKey);
+        const QDateTime changed = parseIsoDateTime(memberText(item, resource.updatedAtKey)).value_or(now);
+        batch.insertOrUpdate(
+            CachedEntityValues::insert(resource.entityType, key, json::serializeJson(item), changed));
+        if (changed > mark)
+            mark = changed;
+    }
+    return batch;
+}
+
+void tellNewItems(const SyncableResource &resource, const QList<boost::json::object> &items)
+{
+    if (items.isEmpty() || !resource.onNewItems)
+        return;
+    try {
+        resource.onNewItems(items);
+    } catch (...) {
+        qDebug().noquote() << "New items hook of" << resource.entityType
+                           << "failed:" << describeCurrentException();
+    }
+}
+
+} // namespace
+
+ResourcePull::ResourcePull(AppDatabase &db, ApiClient &api, const Clock &clock)
+    : m_db(db), m_api(api), m_clock(clock)
+{
+}
+
+QCoro::Task<> ResourcePull::run(SyncableResource resource)
+{
+    auto reading = m_db.lastSyncedAt(resource.entityType);
+    const std::optional<QDateTime> since = co_await reading;
+    QDateTime mark = since.value_or(QDateTime::fromMSecsSinceEpoch(0, Qt::LocalTime));
+
+    QList<boost::json::object> pulled;
+    std::optional<qint64> page;
+    for (;;) {
+        auto fetching = m_api.get<boost::json::object>(resource.endpoint, pageQuery(since, page));
+        const ApiResponse<boost::json::object> answer = co_await fetching;
+        if (!answer.data)
+            co_return;
+
+        const QList<boost::json::object> items = resource.parsePage(*answer.data);
+        DatabaseBatch batch = pageWrites(resource, items, m_clock.now().toLocalTime(), mark);
+        page = nextPage(*answer.data, page);
+        if (!page)
+            batch.setLastSyncedAt(resource.entityType, mark);
+        auto writing = m_db.write(std::move(batch));
+        co_await writing;
+        pulled.append(items);
+        if (!page)
+            break;
+    }
+    tellNewItems(resource, pulled);
+}
+
+} // namespace kelza

@@ -1,0 +1,152 @@
+#include "core/sync/sync_service.h"
+
+#include "core/database/app_database.h"
+#include "core/network/api_client.h"
+#include "core/sync/outbox_drain.h"
+#include "core/sync/resource_pull.h"
+#include "platform/async/exception_description.h"
+#include "platform/async/ui_task.h"
+#include "platform/http/transport_error.h"
+#include "platform/system/clock.h"
+
+#include <QDebug>
+#include <QString>
+
+#include <algorithm>
+
+namespace kelza {
+
+namespace {
+
+const Clock &systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}
+
+// The text of the error being handled, for the log: a transport error's message (its
+// text names no header, no query and no token), otherwise the error's class.
+QString currentErrorText()
+{
+    try {
+        throw;
+    } catch (const http::TransportError &error) {
+        return error.message().value_or(http::transportErrorKindName(error.kind()));
+    } catch (...) {
+        return describeCurrentException();
+    }
+}
+
+} // namespace
+
+SyncService::SyncService(AppDatabase &db, ApiClient &api, ReachabilityMonitor &reachability,
+                         const Clock *clock, QObject *parent)
+    : QObject(parent), m_db(db), m_api(api), m_reachability(reachability), m_clock(clock ? *clock : systemClock())
+{
+    m_connectivity = connect(&reachability, &ReachabilityMonitor::kindsChanged, this, &SyncService::onKindsChanged);
+}
+
+SyncService::~SyncService()
+{
+    dispose();
+}
+
+void SyncService::registerResource(SyncableResource resource)
+{
+    const auto same = std::find_if(m_resources.begin(), m_resources.end(), [&](const SyncableResource &known) {
+        return known.entityType == resource.entityType;
+    });
+    if (same != m_resources.end())
+        *same = std::move(resource);
+    else
+        m_resources.append(std::move(resource));
+}
+
+Stream<SyncStatus> SyncService::statusStream() const
+{
+    if (!m_status)
+        return Stream<SyncStatus>([](Stream<SyncStatus>::OnValue, Stream<SyncStatus>::OnError) { return Subscription(); });
+    return m_status->stream();
+}
+
+void SyncService::dispose()
+{
+    disconnect(m_connectivity);
+    m_status.reset();
+}
+
+void SyncService::publish(SyncStatus status) const
+{
+    if (m_status)
+        m_status->add(status);
+}
+
+void SyncService::onKindsChanged(const ConnectionKinds &kinds)
+{
+    if (m_lastKinds == kinds)
+        return;
+    m_lastKinds = kinds;
+    if (kinds.contains(ConnectionKind::None)) {
+        publish(SyncStatus::offline);
+        return;
+    }
+    startDetached(syncNow(), "sync after a network change");
+}
+
+QCoro::Task<> SyncService::syncNow()
+{
+    if (m_running)
+        co_return;
+    m_running = true;
+    publish(SyncStatus::syncing);
+
+    std::optional<QString> failure;
+    try {
+        auto running = run();
+        if (co_await running)
+            publish(SyncStatus::idle);
+    } catch (...) {
+        failure = currentErrorText();
+    }
+    if (failure) {
+        qDebug().noquote() << QStringLiteral("SyncService.syncNow failed: ") + *failure;
+        publish(SyncStatus::error);
+    }
+    m_running = false;
+}
+
+QCoro::Task<bool> SyncService::run()
+{
+    if (m_reachability.currentKinds().contains(ConnectionKind::None)) {
+        publish(SyncStatus::offline);
+        co_return false;
+    }
+    auto draining = drainOutbox();
+    co_await draining;
+    auto pulling = pullResources();
+    co_await pulling;
+    co_return true;
+}
+
+QCoro::Task<> SyncService::drainOutbox()
+{
+    // Replayed without a session, every operation would be refused and lost.
+    auto restoring = m_api.waitForTokenRestore();
+    co_await restoring;
+    if (!m_api.token())
+        co_return;
+    OutboxDrain drain(m_db, m_api);
+    auto draining = drain.run();
+    co_await draining;
+}
+
+QCoro::Task<> SyncService::pullResources()
+{
+    ResourcePull pull(m_db, m_api, m_clock);
+    for (qsizetype i = 0; i < m_resources.size(); ++i) {
+        auto pulling = pull.run(m_resources.at(i));
+        co_await pulling;
+    }
+}
+
+} // namespace kelza

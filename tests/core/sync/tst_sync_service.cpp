@@ -1,0 +1,586 @@
+#include "core/database/database_fixture.h"
+#include "core/database/iso_date_time.h"
+#include "core/network/api_client.h"
+#include "core/sync/sync_service.h"
+#include "fake_reachability.h"
+#include "platform/http/interceptor.h"
+#include "platform/json/json_codec.h"
+#include "support/in_memory_credential_store.h"
+#include "support/loopback_server.h"
+#include "support/task_runner.h"
+#include "support/test_environment.h"
+#include "support/virtual_clock.h"
+#include "support/virtual_sleeper.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace kelza;
+using kelza::test::LoopbackServer;
+using kelza::test::ScriptedResponse;
+using Statuses = QList<SyncStatus>;
+
+namespace {
+
+const QString token = QStringLiteral("jeton-secret-42");
+
+// Turns every failure of a request to `path` into a connection error without a message.
+class SilentConnectionError final : public http::Interceptor
+{
+public:
+    explicit SilentConnectionError(QString path) : m_path(std::move(path)) {}
+
+    QCoro::Task<http::ErrorOutcome> onError(http::TransportError error) override
+    {
+        if (error.options().path != m_path)
+            co_return error;
+        co_return http::TransportError(http::TransportErrorKind::ConnectionError, error.options(), std::nullopt,
+                                       std::nullopt);
+    }
+
+private:
+    QString m_path;
+};
+
+test::InMemoryCredentialStore signedIn()
+{
+    test::InMemoryCredentialStore credentials;
+    credentials.setEntry(QStringLiteral("access_token"), token);
+    return credentials;
+}
+
+// Every debug line written while it lives.
+class LogCapture
+{
+public:
+    LogCapture() { s_lines.clear(), m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message) { s_lines.append(message); }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+struct Fixture
+{
+    Fixture()
+        : credentials(signedIn()),
+          api(credentials, sleeper, ApiClientOptions{server.url(QStringLiteral("/api")).toString()}),
+          service(files.database(), api, reachability, &clock)
+    {
+        subscription = service.statusStream().listen([this](const SyncStatus &status) { statuses.append(status); });
+    }
+
+    AppDatabase &db() { return files.database(); }
+    void sync() { test::awaitTask(service.syncNow()); }
+
+    void registerTeams(SyncableResource::NewItemsHook hook = {})
+    {
+        service.registerResource(SyncableResource{"team", "/teams", "id", "updated_at",
+                                                  &SyncableResource::laravelPage, std::move(hook)});
+    }
+    void answerTeams(const QByteArray &body) { server.setRoute("GET", "/api/teams", ScriptedResponse::json(200, body)); }
+
+    qint64 queue(const QString &endpoint, const QString &method = "POST", const QString &operation = "update",
+                 const QString &key = "1", std::optional<QByteArray> payload = QByteArray("{}"))
+    {
+        return test::awaitTask(db().enqueueOperation(endpoint, "team", key, method, operation, payload));
+    }
+    QList<PendingOperation> outbox() { return test::awaitTask(db().pendingOps()); }
+    QList<CachedEntity> teams() { return test::awaitTask(db().allOfType("team")); }
+    std::optional<CachedEntity> team(const QString &key) { return test::awaitTask(db().findOne("team", key)); }
+    std::optional<QDateTime> watermark(const QString &type = "team")
+    {
+        return test::awaitTask(db().lastSyncedAt(type));
+    }
+    QString storedWatermarkText()
+    {
+        test::RawFile raw(files.path());
+        return raw.value("SELECT value FROM sync_meta WHERE key = 'last_sync_team'").toString();
+    }
+
+    LoopbackServer server;
+    test::InMemoryCredentialStore credentials;
+    test::VirtualSleeper sleeper;
+    test::VirtualClock clock;
+    test::FakeReachability reachability;
+    test::DatabaseFixture files;
+    ApiClient api;
+    SyncService service;
+    Statuses statuses;
+    Subscription subscription;
+};
+
+boost::json::value jsonOf(const QByteArray &text)
+{
+    return json::parseJson(text);
+}
+
+QDateTime utc(const char *text)
+{
+    return *parseIsoDateTime(QString::fromLatin1(text));
+}
+
+} // namespace
+
+class TstSyncService : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::prepareTestEnvironment(); }
+
+    // --- pull
+
+    void firstPullStoresTheLatestChangeAndTheNextPullSendsIt()
+    {
+        Fixture f;
+        f.registerTeams();
+        f.answerTeams(R"({"data":[{"id":1,"updated_at":"2026-01-10T08:00:00.000000Z"},
+                                  {"id":2,"updated_at":"2026-01-12T09:30:00.000000Z"},
+                                  {"id":3,"updated_at":"2026-01-11T10:00:00.000000Z"}]})");
+
+        f.sync();
+
+        const QList<test::RecordedRequest> first = f.server.requestsTo("/api/teams");
+        QCOMPARE(first.size(), 1);
+        QVERIFY(first.first().query.isEmpty());
+        QCOMPARE(f.teams().size(), 3);
+        QCOMPARE(jsonOf(f.team("2")->data), jsonOf(R"({"id":2,"updated_at":"2026-01-12T09:30:00.000000Z"})"));
+        QCOMPARE(f.team("2")->updatedAt, utc("2026-01-12T09:30:00Z"));
+        QCOMPARE(f.watermark(), utc("2026-01-12T09:30:00Z"));
+        QCOMPARE(f.statuses, (Statuses{SyncStatus::syncing, SyncStatus::idle}));
+
+        f.sync();
+
+        const QList<test::RecordedRequest> pulls = f.server.requestsTo("/api/teams");
+        QCOMPARE(pulls.size(), 2);
+        QCOMPARE(pulls.last().query.queryItemValue("updated_since", QUrl::FullyDecoded), f.storedWatermarkText());
+        QCOMPARE(f.storedWatermarkText(), "2026-01-12T09:30:00.000Z");
+    }
+
+    void emptyFirstPageStoresTheEpochAndCallsNoHook_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("empty data") << QByteArray(R"({"data":[]})");
+        QTest::newRow("data not a list") << QByteArray(R"({"data":{"id":1}})");
+        QTest::newRow("no data") << QByteArray(R"({"message":"ok"})");
+    }
+
+    void emptyFirstPageStoresTheEpochAndCallsNoHook()
+    {
+        QFETCH(QByteArray, answer);
+        Fixture f;
+        int hookCalls = 0;
+        f.registerTeams([&](const QList<boost::json::object> &) { ++hookCalls; });
+        f.answerTeams(answer);
+
+        f.sync();
+
+        QCOMPARE(f.watermark(), QDateTime::fromMSecsSinceEpoch(0));
+        QVERIFY(f.teams().isEmpty());
+        QCOMPARE(hookCalls, 0);
+        QCOMPARE(f.statuses.last(), SyncStatus::idle);
+    }
+
+    void itemsWithoutIdOrChangeTime()
+    {
+        Fixture f;
+        f.registerTeams();
+        f.answerTeams(R"({"data":[{"name":"sans id","updated_at":"2026-01-01T00:00:00Z"},{"id":"7"},
+                                  {"id":8,"updated_at":"pas une date"}]})");
+
+        f.sync();
+
+        QVERIFY(f.team("null"));
+        const QDateTime now = f.clock.now();
+        QCOMPARE(f.team("7")->updatedAt, now);
+        QCOMPARE(f.team("8")->updatedAt, now);
+        QCOMPARE(f.watermark(), now);
+    }
+
+    void deletedMarkSurvivesAPull()
+    {
+        Fixture f;
+        test::awaitTask(f.db().upsertEntity("team", "5", R"({"id":5})", f.clock.now()));
+        test::awaitTask(f.db().markDeletedLocally("team", "5"));
+        f.registerTeams();
+        f.answerTeams(R"({"data":[{"id":5,"name":"revenu","updated_at":"2026-01-01T00:00:00Z"}]})");
+
+        f.sync();
+
+        QVERIFY(f.team("5")->deletedLocally);
+        QCOMPARE(jsonOf(f.team("5")->data), jsonOf(R"({"id":5,"name":"revenu","updated_at":"2026-01-01T00:00:00Z"})"));
+        QVERIFY(f.teams().isEmpty());
+    }
+
+    void hookReceivesThePulledItemsInPageOrder()
+    {
+        Fixture f;
+        QList<boost::json::object> told;
+        f.registerTeams([&](const QList<boost::json::object> &items) { told = items; });
+        f.answerTeams(R"({"data":[{"id":2,"titre":"b"},{"id":1,"titre":"a"}]})");
+
+        f.sync();
+
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(boost::json::value(told.at(0)), jsonOf(R"({"id":2,"titre":"b"})"));
+        QCOMPARE(boost::json::value(told.at(1)), jsonOf(R"({"id":1,"titre":"a"})"));
+    }
+
+    void failingHookDoesNotFailTheRun()
+    {
+        Fixture f;
+        f.registerTeams([](const QList<boost::json::object> &) { throw std::runtime_error("hook"); });
+        f.answerTeams(R"({"data":[{"id":1}]})");
+
+        f.sync();
+
+        QCOMPARE(f.statuses.last(), SyncStatus::idle);
+        QVERIFY(f.watermark());
+    }
+
+    void pullThatFailsEndsTheRun_data()
+    {
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::newRow("element not an object") << ScriptedResponse::json(200, R"({"data":[{"id":1},2]})");
+        QTest::newRow("answer not an object") << ScriptedResponse::json(200, "[1]");
+        QTest::newRow("server error") << ScriptedResponse::json(500, R"({"message":"panne"})");
+    }
+
+    void pullThatFailsEndsTheRun()
+    {
+        QFETCH(ScriptedResponse, answer);
+        Fixture f;
+        f.registerTeams();
+        f.service.registerResource(SyncableResource{"match", "/matches"});
+        f.server.setRoute("GET", "/api/teams", answer);
+        f.server.setRoute("GET", "/api/matches", ScriptedResponse::json(200, R"({"data":[]})"));
+
+        f.sync();
+
+        QCOMPARE(f.statuses, (Statuses{SyncStatus::syncing, SyncStatus::error}));
+        QVERIFY(f.teams().isEmpty());
+        QCOMPARE(f.watermark(), std::nullopt);
+        QVERIFY(f.server.requestsTo("/api/matches").isEmpty());
+    }
+
+    void laterPagesAreCachedBeforeTheWatermarkMoves()
+    {
+        Fixture f;
+        test::awaitTask(f.db().setLastSyncedAt("team", utc("2026-01-01T00:00:00Z")));
+        f.registerTeams();
+        f.server.setRouteSequence(
+            "GET", "/api/teams",
+            {ScriptedResponse::json(200, R"({"current_page":1,"last_page":2,
+                                             "data":[{"id":1,"updated_at":"2026-01-03T00:00:00Z"}]})"),
+             ScriptedResponse::json(200, R"({"current_page":2,"last_page":2,
+                                             "data":[{"id":2,"updated_at":"2026-01-02T00:00:00Z"}]})")});
+
+        f.sync();
+
+        const QList<test::RecordedRequest> pulls = f.server.requestsTo("/api/teams");
+        QCOMPARE(pulls.size(), 2);
+        QCOMPARE(pulls.at(0).query.queryItemValue("updated_since", QUrl::FullyDecoded), "2026-01-01T00:00:00.000Z");
+        QVERIFY(!pulls.at(0).query.hasQueryItem("page"));
+        QCOMPARE(pulls.at(1).query.queryItemValue("updated_since", QUrl::FullyDecoded), "2026-01-01T00:00:00.000Z");
+        QCOMPARE(pulls.at(1).query.queryItemValue("page"), "2");
+        QCOMPARE(f.teams().size(), 2);
+        QCOMPARE(f.watermark(), utc("2026-01-03T00:00:00Z"));
+    }
+
+    void failedLaterPageLeavesTheWatermark()
+    {
+        Fixture f;
+        f.registerTeams();
+        f.server.setRouteSequence(
+            "GET", "/api/teams",
+            {ScriptedResponse::json(200, R"({"current_page":1,"last_page":3,
+                                             "data":[{"id":1,"updated_at":"2026-01-03T00:00:00Z"}]})"),
+             ScriptedResponse::json(500, R"({"message":"panne"})")});
+
+        f.sync();
+
+        QCOMPARE(f.teams().size(), 1);
+        QCOMPARE(f.watermark(), std::nullopt);
+        QCOMPARE(f.statuses.last(), SyncStatus::error);
+    }
+
+    void pageThatIsNotTheOneAskedForEndsThePull()
+    {
+        Fixture f;
+        f.registerTeams();
+        f.answerTeams(R"({"current_page":1,"last_page":9,"data":[{"id":1,"updated_at":"2026-01-03T00:00:00Z"}]})");
+
+        f.sync();
+
+        QCOMPARE(f.server.requestsTo("/api/teams").size(), 2);
+        QCOMPARE(f.watermark(), utc("2026-01-03T00:00:00Z"));
+    }
+
+    void resourcesArePulledInRegistrationOrder()
+    {
+        Fixture f;
+        f.service.registerResource(SyncableResource{"notification", "/notifications"});
+        f.registerTeams();
+        f.service.registerResource(SyncableResource{"notification", "/notifications"});
+        for (const char *path : {"/api/notifications", "/api/teams"})
+            f.server.setRoute("GET", path, ScriptedResponse::json(200, R"({"data":[]})"));
+
+        f.sync();
+
+        QCOMPARE(f.service.resources().size(), 2);
+        const QList<test::RecordedRequest> requests = f.server.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).path, "/api/notifications");
+        QCOMPARE(requests.at(1).path, "/api/teams");
+    }
+
+    // --- outbox
+
+    void drainStopsAtAnOperationThatCannotBeDelivered()
+    {
+        Fixture f;
+        f.api.transport().addInterceptor(std::make_unique<SilentConnectionError>("/b"));
+        f.registerTeams();
+        f.answerTeams(R"({"data":[]})");
+        f.server.setRoute("POST", "/api/a", ScriptedResponse::json(200, "{}"));
+        f.server.setRoute("POST", "/api/b", ScriptedResponse::dropped());
+        f.server.setRoute("POST", "/api/c", ScriptedResponse::json(200, "{}"));
+        f.queue("/a");
+        const qint64 second = f.queue("/b");
+        f.queue("/c");
+
+        f.sync();
+
+        const QList<PendingOperation> outbox = f.outbox();
+        QCOMPARE(outbox.size(), 2);
+        QCOMPARE(outbox.at(0).id, second);
+        QCOMPARE(outbox.at(0).lastError, std::optional<QString>("Erreur réseau"));
+        QCOMPARE(outbox.at(0).retryCount, 0);
+        QCOMPARE(outbox.at(1).endpoint, "/c");
+        QCOMPARE(f.server.requestsTo("/api/a").size(), 1);
+        QVERIFY(f.server.requestsTo("/api/c").isEmpty());
+        QVERIFY(f.server.requestsTo("/api/teams").isEmpty());
+        QCOMPARE(f.statuses, (Statuses{SyncStatus::syncing, SyncStatus::error}));
+    }
+
+    void replaySendsTheStoredRequest()
+    {
+        Fixture f;
+        f.server.setRoute("PUT", "/api/teams/4", ScriptedResponse::json(200, "{}"));
+        f.server.setRoute("DELETE", "/api/teams/5", ScriptedResponse::empty(204));
+        f.queue("/teams/4", "PUT", "update", "4", QByteArray(R"({"nom":"Élan","n":7.0})"));
+        f.queue("/teams/5", "DELETE", "delete", "5", std::nullopt);
+
+        f.sync();
+
+        const QList<test::RecordedRequest> requests = f.server.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).body, QByteArray(R"({"nom":"Élan","n":7E0})"));
+        QCOMPARE(requests.at(0).header("Authorization"), "Bearer " + token.toUtf8());
+        QCOMPARE(requests.at(1).method, "DELETE");
+        QVERIFY(requests.at(1).body.isEmpty());
+        QVERIFY(f.outbox().isEmpty());
+    }
+
+    void refusedOperationsAreDroppedOthersKept_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("422") << 422 << true;
+        QTest::newRow("404") << 404 << true;
+        QTest::newRow("401") << 401 << false;
+        QTest::newRow("408") << 408 << false;
+        QTest::newRow("429") << 429 << false;
+        QTest::newRow("500") << 500 << false;
+    }
+
+    void refusedOperationsAreDroppedOthersKept()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, dropped);
+        Fixture f;
+        f.server.setRoute("POST", "/api/a", ScriptedResponse::json(status, R"({"message":"refus"})"));
+        f.server.setRoute("POST", "/api/b", ScriptedResponse::json(200, "{}"));
+        const qint64 first = f.queue("/a");
+        f.queue("/b");
+
+        f.sync();
+
+        const QList<PendingOperation> outbox = f.outbox();
+        if (dropped) {
+            QVERIFY(outbox.isEmpty());
+            QCOMPARE(f.statuses.last(), SyncStatus::idle);
+        } else {
+            QCOMPARE(outbox.size(), 2);
+            QCOMPARE(outbox.first().id, first);
+            QVERIFY(outbox.first().lastError && !outbox.first().lastError->isEmpty());
+            QVERIFY(f.server.requestsTo("/api/b").isEmpty());
+            QCOMPARE(f.statuses.last(), SyncStatus::error);
+        }
+    }
+
+    void expiredSessionKeepsTheWholeOutbox()
+    {
+        Fixture f;
+        f.server.setRoute("POST", "/api/a", ScriptedResponse::json(401, R"({"message":"Unauthenticated."})"));
+        f.queue("/a");
+        f.queue("/b");
+
+        f.sync();
+        f.sync();
+
+        QCOMPARE(f.outbox().size(), 2);
+        QCOMPARE(f.server.requestsTo("/api/a").size(), 1);
+        QCOMPARE(f.api.token(), std::nullopt);
+    }
+
+    void noDrainWithoutAToken()
+    {
+        Fixture f;
+        f.credentials.setEntry(QStringLiteral("access_token"), QString());
+        ApiClient signedOut(f.credentials, f.sleeper, ApiClientOptions{f.server.url("/api").toString()});
+        SyncService service(f.db(), signedOut, f.reachability, &f.clock);
+        service.registerResource(SyncableResource{"team", "/teams"});
+        f.answerTeams(R"({"data":[]})");
+        f.queue("/a");
+
+        test::awaitTask(service.syncNow());
+
+        QCOMPARE(f.outbox().size(), 1);
+        QVERIFY(f.server.requestsTo("/api/a").isEmpty());
+        QCOMPARE(f.server.requestsTo("/api/teams").size(), 1);
+    }
+
+    // An offline create replayed: the optimistic copy under its temporary key goes, and
+    // the next pull brings the server's record: one record in the list.
+    void replayedCreateLeavesOneRecord_data()
+    {
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<QByteArray>("pulled");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::newRow("accepted") << ScriptedResponse::json(201, R"({"id":50,"nom":"Nouvelle"})")
+                                  << QByteArray(R"({"data":[{"id":50,"nom":"Nouvelle"}]})")
+                                  << QStringList{"50", "9"};
+        QTest::newRow("refused") << ScriptedResponse::json(422, R"({"message":"Nom pris"})")
+                                 << QByteArray(R"({"data":[]})") << QStringList{"9"};
+    }
+
+    void replayedCreateLeavesOneRecord()
+    {
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(QByteArray, pulled);
+        QFETCH(QStringList, remaining);
+        Fixture f;
+        f.registerTeams();
+        f.server.setRoute("POST", "/api/teams", answer);
+        f.answerTeams(pulled);
+        test::awaitTask(f.db().upsertEntity("team", "local_1000", R"({"id":-1,"nom":"Nouvelle"})", f.clock.now()));
+        test::awaitTask(f.db().upsertEntity("team", "9", R"({"id":9})", f.clock.now()));
+        f.queue("/teams", "POST", "create", "local_1000");
+
+        f.sync();
+
+        QStringList keys;
+        for (const CachedEntity &row : f.teams())
+            keys.append(row.entityId);
+        keys.sort();
+        remaining.sort();
+        QCOMPARE(keys, remaining);
+        QVERIFY(f.outbox().isEmpty());
+    }
+
+    // --- runs
+
+    void runWithoutNetworkSendsNothing()
+    {
+        Fixture f;
+        f.registerTeams();
+        f.queue("/a");
+        f.reachability.setKinds({ConnectionKind::None});
+
+        f.sync();
+
+        QCOMPARE(f.statuses, (Statuses{SyncStatus::syncing, SyncStatus::offline}));
+        QVERIFY(f.server.requests().isEmpty());
+        QCOMPARE(f.outbox().size(), 1);
+    }
+
+    void syncDuringARunReturnsAtOnce()
+    {
+        Fixture f;
+        f.registerTeams();
+        f.server.setRoute("GET", "/api/teams", ScriptedResponse::json(200, R"({"data":[]})"));
+        auto running = std::make_shared<test::detail::TaskBox<void>>();
+        test::detail::captureOutcome(f.service.syncNow(), running);
+        QVERIFY(f.service.isRunning());
+
+        const auto second = test::runTask(f.service.syncNow());
+
+        QVERIFY(second.succeeded());
+        QCOMPARE(f.statuses, Statuses{SyncStatus::syncing});
+        QTRY_VERIFY(running->done);
+        QCOMPARE(f.server.requestsTo("/api/teams").size(), 1);
+        QCOMPARE(f.statuses, (Statuses{SyncStatus::syncing, SyncStatus::idle}));
+    }
+
+    void reachabilityChangesStartRuns()
+    {
+        Fixture f;
+        f.registerTeams();
+        f.answerTeams(R"({"data":[]})");
+        const ConnectionKinds wifi{ConnectionKind::Wifi};
+
+        f.reachability.report(wifi);
+        QTRY_VERIFY(!f.service.isRunning() && f.statuses.size() == 2);
+        f.reachability.report(wifi);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.server.requestsTo("/api/teams").size(), 1);
+
+        f.reachability.report({ConnectionKind::None});
+        QCOMPARE(f.statuses.last(), SyncStatus::offline);
+        QCOMPARE(f.server.requestsTo("/api/teams").size(), 1);
+
+        f.reachability.report({ConnectionKind::Ethernet});
+        QTRY_COMPARE(f.server.requestsTo("/api/teams").size(), 2);
+        QTRY_COMPARE(f.statuses.last(), SyncStatus::idle);
+    }
+
+    void failureIsLoggedWithoutSecrets()
+    {
+        Fixture f;
+        f.registerTeams();
+        f.server.setRoute("GET", "/api/teams", ScriptedResponse::json(500, R"({"message":"panne"})"));
+        LogCapture log;
+
+        f.sync();
+
+        const QStringList lines = log.lines().filter("SyncService.syncNow failed: ");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().startsWith("SyncService.syncNow failed: "));
+        QVERIFY(!lines.first().contains(token));
+        QVERIFY(!lines.first().contains("Authorization"));
+    }
+
+    void disposedServiceNoLongerListens()
+    {
+        Fixture f;
+        f.registerTeams();
+        f.answerTeams(R"({"data":[]})");
+
+        f.service.dispose();
+        f.reachability.report({ConnectionKind::Wifi});
+        QCoreApplication::processEvents();
+
+        QVERIFY(!f.service.isRunning());
+        QVERIFY(f.statuses.isEmpty());
+        QVERIFY(f.server.requests().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSyncService)
+#include "tst_sync_service.moc"
