@@ -170,6 +170,11 @@ void LoopbackServer::setRequestObserver(std::function<void(const RecordedRequest
     m_observer = std::move(observer);
 }
 
+void LoopbackServer::setAnswerObserver(std::function<void(const RecordedRequest &)> observer)
+{
+    m_answerObserver = std::move(observer);
+}
+
 void LoopbackServer::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
@@ -208,9 +213,10 @@ void LoopbackServer::readFrom(QTcpSocket *socket)
     const ScriptedResponse response = answerFor(*request);
     connection->answering = true;
     if (response.delay.count() > 0)
-        QTimer::singleShot(response.delay, socket, [this, socket, response] { answer(socket, response); });
+        QTimer::singleShot(response.delay, socket,
+                           [this, socket, response, request = *request] { answer(socket, response, request); });
     else
-        answer(socket, response);
+        answer(socket, response, *request);
 }
 
 ScriptedResponse LoopbackServer::answerFor(const RecordedRequest &request)
@@ -224,7 +230,7 @@ ScriptedResponse LoopbackServer::answerFor(const RecordedRequest &request)
     return response;
 }
 
-void LoopbackServer::answer(QTcpSocket *socket, const ScriptedResponse &response)
+void LoopbackServer::answer(QTcpSocket *socket, const ScriptedResponse &response, const RecordedRequest &request)
 {
     if (response.dropConnection) {
         socket->abort();
@@ -235,6 +241,10 @@ void LoopbackServer::answer(QTcpSocket *socket, const ScriptedResponse &response
         head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
     socket->write(head + response.body);
+    if (m_answerObserver) {
+        socket->flush();
+        m_answerObserver(request);
+    }
 
     auto connection = m_connections.find(socket);
     if (connection == m_connections.end())

@@ -45,6 +45,9 @@ public:
 
     // Called for each request once recorded, before it is answered.
     void setRequestObserver(std::function<void(const RecordedRequest &)> observer);
+    // Called for each request once its answer has been handed to the system (the peer
+    // can read it), before anything else happens on that connection.
+    void setAnswerObserver(std::function<void(const RecordedRequest &)> observer);
 
 private:
     struct Route
@@ -61,13 +64,14 @@ private:
     void accept();
     void readFrom(QTcpSocket *socket);
     ScriptedResponse answerFor(const RecordedRequest &request);
-    void answer(QTcpSocket *socket, const ScriptedResponse &response);
+    void answer(QTcpSocket *socket, const ScriptedResponse &response, const RecordedRequest &request);
 
     QTcpServer *m_server;
     QHash<QString, Route> m_routes;
     QHash<QTcpSocket *, Connection> m_connections;
     QList<RecordedRequest> m_requests;
     std::function<void(const RecordedRequest &)> m_observer;
+    std::function<void(const RecordedRequest &)> m_answerObserver;
     int m_connectionCount = 0;
 };
 
