@@ -9,11 +9,16 @@
 #include "platform/json/json_qt.h"
 #include "platform/system/clock.h"
 
+#include <qcoro/qcorofuture.h>
+
 #include <QDateTime>
 #include <QDebug>
+#include <QFuture>
+#include <QtConcurrentRun>
 #include <QList>
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace kelza {
@@ -67,20 +72,37 @@ http::QueryParameters pageQuery(const std::optional<QDateTime> &since, std::opti
     return query;
 }
 
-// The cache writes of a page's items; `mark` moves to the latest change time among them.
-DatabaseBatch pageWrites(const SyncableResource &resource, const QList<boost::json::object> &items,
-                         const QDateTime &now, QDateTime &mark)
+// A page read and turned into its cache writes, away from the UI thread: a page of
+// thousands of records takes longer than a frame to serialise.
+struct PreparedPage
 {
+    QList<boost::json::object> items;
     DatabaseBatch batch;
-    for (const boost::json::object &item : items) {
+    QDateTime mark;
+    std::optional<qint64> nextPage;
+    // What went wrong on the worker thread, to be thrown again on the caller's.
+    std::exception_ptr failure;
+};
+
+PreparedPage preparePage(const SyncableResource &resource, const boost::json::object &answer,
+                         std::optional<qint64> asked, const QDateTime &now, QDateTime mark)
+try {
+    PreparedPage page{resource.parsePage(answer), {}, std::move(mark), nextPage(answer, asked), {}};
+    for (const boost::json::object &item : std::as_const(page.items)) {
         const QString key = memberText(item, resource.idKey);
         const QDateTime changed = parseIsoDateTime(memberText(item, resource.updatedAtKey)).value_or(now);
-        batch.insertOrUpdate(
+        page.batch.insertOrUpdate(
             CachedEntityValues::insert(resource.entityType, key, json::serializeJson(item), changed));
-        if (changed > mark)
-            mark = changed;
+        if (changed > page.mark)
+            page.mark = changed;
     }
-    return batch;
+    if (!page.nextPage)
+        page.batch.setLastSyncedAt(resource.entityType, page.mark);
+    return page;
+} catch (...) {
+    PreparedPage failed;
+    failed.failure = std::current_exception();
+    return failed;
 }
 
 void tellNewItems(const SyncableResource &resource, const QList<boost::json::object> &items)
@@ -112,18 +134,21 @@ QCoro::Task<> ResourcePull::run(SyncableResource resource)
     std::optional<qint64> page;
     for (;;) {
         auto fetching = m_api.get<boost::json::object>(resource.endpoint, pageQuery(since, page));
-        const ApiResponse<boost::json::object> answer = co_await fetching;
+        ApiResponse<boost::json::object> answer = co_await fetching;
         if (!answer.data)
             co_return;
 
-        const QList<boost::json::object> items = resource.parsePage(*answer.data);
-        DatabaseBatch batch = pageWrites(resource, items, m_clock.now().toLocalTime(), mark);
-        page = nextPage(*answer.data, page);
-        if (!page)
-            batch.setLastSyncedAt(resource.entityType, mark);
-        auto writing = m_db.write(std::move(batch));
+        QFuture<PreparedPage> preparing =
+            QtConcurrent::run(&preparePage, resource, std::move(*answer.data), page, m_clock.now().toLocalTime(), mark);
+        PreparedPage prepared = co_await preparing;
+        if (prepared.failure)
+            std::rethrow_exception(prepared.failure);
+        auto writing = m_db.write(std::move(prepared.batch));
         co_await writing;
-        pulled.append(items);
+        mark = prepared.mark;
+        page = prepared.nextPage;
+        if (resource.onNewItems)
+            pulled.append(std::move(prepared.items));
         if (!page)
             break;
     }

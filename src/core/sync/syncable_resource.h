@@ -14,6 +14,7 @@ namespace kelza {
 // to read a page of the answer, and an optional hook told of the pulled items.
 struct SyncableResource
 {
+    // Runs on a worker thread: it must touch nothing but its argument.
     using PageParser = std::function<QList<boost::json::object>(const boost::json::object &answer)>;
     // Called with the items of a pull that brought any, without being waited for: it must
     // return at once (start a detached task for slow work). What it throws is logged and

@@ -566,6 +566,22 @@ private Q_SLOTS:
         QVERIFY(!lines.first().contains("Authorization"));
     }
 
+    // A page that cannot be read fails with the reader's own error, read on a worker
+    // thread and thrown again in the run.
+    void unreadablePageIsLoggedWithItsOwnError()
+    {
+        Fixture f;
+        f.registerTeams();
+        f.answerTeams(R"({"data":[{"id":1},2]})");
+        LogCapture log;
+
+        f.sync();
+
+        const QStringList lines = log.lines().filter("SyncService.syncNow failed: ");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains("JsonTypeError"), qPrintable(lines.first()));
+    }
+
     void disposedServiceNoLongerListens()
     {
         Fixture f;
