@@ -3,7 +3,6 @@
 #include "core/database/app_database.h"
 #include "core/database/database_batch.h"
 #include "core/database/database_rows.h"
-#include "core/database/entity_list_stream.h"
 #include "core/network/api_client.h"
 #include "platform/http/transport_error.h"
 #include "platform/json/json_codec.h"
@@ -106,7 +105,8 @@ public:
     QCoro::Task<std::optional<Model>> findById(qint64 id);
     // The cached records not marked deleted, most recently updated first.
     QCoro::Task<QList<Model>> all();
-    // The same list as a stream, read again after every write to the cache.
+    // The same list as a stream, read again after every write to the cache. The
+    // repository must outlive the stream's listeners.
     Stream<QList<Model>> watchAll();
 
 protected:
@@ -215,18 +215,7 @@ QCoro::Task<QList<Model>> LocalFirstRepository<Model>::all()
 template <typename Model>
 Stream<QList<Model>> LocalFirstRepository<Model>::watchAll()
 {
-    using Rows = QList<CachedEntity>;
-    const Stream<Rows> rows([database = &db(), type = entityType()](Stream<Rows>::OnValue onValue,
-                                                                     Stream<Rows>::OnError onError) {
-        EntityListStream *source = database->watchAllOfType(type).release();
-        QObject::connect(source, &EntityListStream::listChanged, source, std::move(onValue));
-        QObject::connect(source, &EntityListStream::failed, source, std::move(onError));
-        return Subscription([source] {
-            source->disconnect();
-            source->deleteLater();
-        });
-    });
-    return rows.map([this](const Rows &list) { return modelsOf(list); });
+    return db().watchAllOfType(entityType()).map([this](const QList<CachedEntity> &rows) { return modelsOf(rows); });
 }
 
 template <typename Model>
