@@ -1,0 +1,90 @@
+#include "core/database/database_fixture.h"
+#include "core/sync/sync_providers.h"
+#include "fake_reachability.h"
+#include "platform/providers/provider_container.h"
+#include "support/in_memory_credential_store.h"
+#include "support/loopback_server.h"
+#include "support/task_runner.h"
+#include "support/test_environment.h"
+#include "support/virtual_sleeper.h"
+
+#include <QTest>
+
+using namespace kelza;
+using kelza::test::LoopbackServer;
+using kelza::test::ScriptedResponse;
+
+namespace {
+
+// A container whose store, client and reachability are the test's.
+struct Fixture
+{
+    Fixture()
+        : database(std::make_shared<AppDatabase>([path = files.path()] { return path; })),
+          api(std::make_shared<ApiClient>(credentials, sleeper, ApiClientOptions{server.url("/api").toString()})),
+          reachability(std::make_shared<test::FakeReachability>()),
+          container(std::make_unique<ProviderContainer>())
+    {
+        container->overrideWith(appDatabaseProvider, Provider<std::shared_ptr<AppDatabase>>::fromValue(database));
+        container->overrideWith(apiClientProvider, Provider<std::shared_ptr<ApiClient>>::fromValue(api));
+        container->overrideWith(reachabilityMonitorProvider,
+                                Provider<std::shared_ptr<ReachabilityMonitor>>::fromValue(reachability));
+        server.setRoute("GET", "/api/teams", ScriptedResponse::json(200, R"({"data":[]})"));
+    }
+
+    LoopbackServer server;
+    test::InMemoryCredentialStore credentials;
+    test::VirtualSleeper sleeper;
+    test::DatabaseFixture files;
+    std::shared_ptr<AppDatabase> database;
+    std::shared_ptr<ApiClient> api;
+    std::shared_ptr<test::FakeReachability> reachability;
+    std::unique_ptr<ProviderContainer> container;
+};
+
+} // namespace
+
+class TstSyncProviders : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::prepareTestEnvironment(); }
+
+    void statusHasNoValueUntilTheFirstIsPublished()
+    {
+        Fixture f;
+        QList<SyncStatus> seen;
+        const auto subscription = f.container->listen(syncStatusProvider, [&](const AsyncValue<SyncStatus> &status) {
+            if (status.hasValue())
+                seen.append(status.value());
+        });
+        QVERIFY(!subscription.read().hasValue());
+
+        const std::shared_ptr<SyncService> service = f.container->read(syncServiceProvider);
+        service->registerResource(SyncableResource{"team", "/teams"});
+        test::awaitTask(service->syncNow());
+
+        QCOMPARE(seen, (QList<SyncStatus>{SyncStatus::syncing, SyncStatus::idle}));
+        QCOMPARE(f.container->read(syncServiceProvider), service);
+    }
+
+    void disposedContainerStopsTheService()
+    {
+        Fixture f;
+        const std::shared_ptr<SyncService> service = f.container->read(syncServiceProvider);
+        QList<SyncStatus> seen;
+        const Subscription watching = service->statusStream().listen([&](const SyncStatus &s) { seen.append(s); });
+
+        f.container.reset();
+        f.reachability->report({ConnectionKind::Wifi});
+        QCoreApplication::processEvents();
+
+        QVERIFY(!service->isRunning());
+        QVERIFY(seen.isEmpty());
+        QVERIFY(f.server.requests().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSyncProviders)
+#include "tst_sync_providers.moc"
