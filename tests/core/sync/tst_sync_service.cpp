@@ -54,7 +54,11 @@ test::InMemoryCredentialStore signedIn()
 class LogCapture
 {
 public:
-    LogCapture() { s_lines.clear(), m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    LogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
     QStringList lines() const { return s_lines; }
 
