@@ -226,7 +226,13 @@ QCoro::Task<AppUser> AuthRepository::persistSession(boost::json::object answer)
     if (m_ownership)
         co_await m_ownership->claim(user.id);
     if (token) {
-        co_await m_credentials.write(tokenKey, *token);
+        try {
+            co_await m_credentials.write(tokenKey, *token);
+        } catch (const CredentialStoreError &) {
+            // Never kept in the clear instead: without a protected store the sign-in
+            // lasts for this run only.
+            qCWarning(lcAuth) << "the credential store could not keep the token; signed in for this run only";
+        }
         m_client.setAuthToken(*token);
     }
     updateCachedUser(user);

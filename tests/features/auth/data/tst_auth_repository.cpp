@@ -59,6 +59,19 @@ private Q_SLOTS:
         QCOMPARE(stored.at("id").as_int64(), 3);
     }
 
+    void loginWithoutProtectedStoreLastsForThisRun()
+    {
+        AuthFixture f;
+        f.credentials.setFailing(true);
+        f.server.setRoute("POST", kLogin,
+                          ScriptedResponse::json(200, R"({"token":"t-1","user":{"id":3,"email":"a","telephone":"1"}})"));
+
+        QCOMPARE(awaitTask(f.repository->login(QStringLiteral("a"), QStringLiteral("p"))).id, 3);
+
+        QCOMPARE(f.client->token(), std::optional<QString>(QStringLiteral("t-1")));
+        QVERIFY(f.credentials.entries().isEmpty());
+    }
+
     void loginWithoutTokenKeepsStoredOne()
     {
         AuthFixture f;
