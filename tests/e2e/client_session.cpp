@@ -1,0 +1,135 @@
+#include "client_session.h"
+
+#include "core/database/app_database_provider.h"
+#include "core/network/api_client_provider.h"
+#include "core/sync/sync_providers.h"
+#include "features/auth/application/auth_providers.h"
+#include "platform/storage/storage_providers.h"
+#include "platform/system/reachability_monitor_provider.h"
+#include "platform/system/sleeper_provider.h"
+#include "router/app_router.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QTest>
+
+namespace kelza::e2e {
+
+ClientSession::ClientSession()
+    : m_credentials(std::make_shared<test::InMemoryCredentialStore>()),
+      m_preferences(std::make_shared<test::InMemoryPreferencesStore>()),
+      m_sleeper(std::make_shared<test::VirtualSleeper>()),
+      m_reachability(std::make_shared<SwitchableReachability>()),
+      m_container(std::make_unique<ProviderContainer>())
+{
+    devserver::DevServer::Options options;
+    options.dataDir = m_folder.filePath(QStringLiteral("server"));
+    options.console = [](const QString &) {};
+    m_server = std::make_unique<devserver::DevServer>(options);
+    if (!m_server->start(QHostAddress::LocalHost, 0))
+        qFatal("the local server did not start: %s", qPrintable(m_server->errorString()));
+    m_network.setProxy(QNetworkProxy::NoProxy);
+
+    m_container->overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(m_credentials));
+    m_container->overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(m_preferences));
+    // Retries of an unreachable server run straight through instead of waiting 1, 2 and 3 s.
+    m_container->overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(m_sleeper));
+    const QString baseUrl = apiBaseUrl();
+    m_container->overrideWith(apiClientProvider, [baseUrl](Ref &ref) {
+        ApiClientOptions options;
+        options.baseUrl = baseUrl;
+        return std::make_shared<ApiClient>(*ref.read(credentialStoreProvider), *ref.read(sleeperProvider),
+                                           options);
+    });
+    m_container->overrideWith(reachabilityMonitorProvider, std::shared_ptr<ReachabilityMonitor>(m_reachability));
+    const QString databaseFile = m_folder.filePath(AppDatabase::fileName);
+    m_container->overrideWith(appDatabaseProvider, [databaseFile](Ref &ref) {
+        auto database = std::make_shared<AppDatabase>([databaseFile] { return databaseFile; });
+        ref.onDispose([database] { database->close(); });
+        return database;
+    });
+    m_syncWatch = m_container->read(syncServiceProvider)->statusStream().listen([this](SyncStatus status) {
+        m_syncStatuses.append(status);
+    });
+}
+
+ClientSession::~ClientSession()
+{
+    m_syncWatch.cancel();
+    m_root.reset();
+    m_container.reset();
+}
+
+App &ClientSession::showRoot()
+{
+    if (!m_root) {
+        m_root = std::make_unique<App>(*m_container, m_appearance);
+        m_root->resize(1200, 800);
+        m_root->show();
+    }
+    return *m_root;
+}
+
+AppDatabase &ClientSession::database()
+{
+    return *m_container->read(appDatabaseProvider);
+}
+
+ApiClient &ClientSession::api()
+{
+    return *m_container->read(apiClientProvider);
+}
+
+bool ClientSession::signIn()
+{
+    showRoot();
+    if (!QTest::qWaitFor([this] { return location() == u"/login"; }, networkTimeout))
+        return false;
+    auto auth = m_container->read(authNotifierProvider.notifier());
+    QCoro::waitFor(auth->login(adminEmail, adminPassword));
+    return QTest::qWaitFor([this] { return location() == u"/"; }, networkTimeout);
+}
+
+int ClientSession::endedSyncRuns() const
+{
+    int ended = 0;
+    for (qsizetype i = 1; i < m_syncStatuses.size(); ++i)
+        ended += m_syncStatuses[i - 1] == SyncStatus::syncing && m_syncStatuses[i] != SyncStatus::syncing ? 1 : 0;
+    return ended;
+}
+
+bool ClientSession::showsText(const QString &text)
+{
+    const QList<QLabel *> labels = showRoot().findChildren<QLabel *>();
+    return std::any_of(labels.begin(), labels.end(),
+                       [&text](const QLabel *label) { return label->isVisible() && label->text() == text; });
+}
+
+QString ClientSession::apiBaseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/api").arg(m_server->port());
+}
+
+QString ClientSession::location()
+{
+    return m_container->read(appRouterProvider)->location();
+}
+
+QJsonObject ClientSession::serverGet(const QString &apiPath)
+{
+    QNetworkRequest request(QUrl(apiBaseUrl() + apiPath));
+    request.setRawHeader("Accept", "application/json");
+    const std::optional<QString> &token = m_container->read(apiClientProvider)->token();
+    if (token)
+        request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+    QNetworkReply *reply = m_network.get(request);
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+        reply->abort();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return answer;
+}
+
+}  // namespace kelza::e2e

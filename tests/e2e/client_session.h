@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/app.h"
+#include "core/database/app_database.h"
+#include "core/network/api_client.h"
+#include "core/sync/sync_status.h"
+#include "dev_server.h"
+#include "platform/providers/provider_container.h"
+#include "platform/providers/subscription.h"
+#include "platform/system/appearance_monitor.h"
+#include "support/in_memory_credential_store.h"
+#include "support/in_memory_preferences_store.h"
+#include "support/test_environment.h"
+#include "support/virtual_sleeper.h"
+#include "switchable_reachability.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QString>
+
+#include <memory>
+
+namespace kelza::e2e {
+
+inline const QString adminEmail = QStringLiteral("admin@kelza.test");
+inline const QString adminPassword = QStringLiteral("Admin-2026");
+// Generous: every wait is for real network and database events, which are quick.
+constexpr int networkTimeout = 20000;
+
+// A light system appearance that never changes.
+class LightAppearance final : public AppearanceMonitor {
+public:
+    Appearance appearance() const override { return Appearance::Light; }
+};
+
+// The local platform server on a free loopback port, with the demo data in a temporary
+// folder, and the real client against it: the application's providers (only the stores,
+// the sleeper, the API address and the database file are the test's) and its root view.
+class ClientSession {
+public:
+    ClientSession();
+    ~ClientSession();
+
+    devserver::DevServer &server() { return *m_server; }
+    ProviderContainer &container() { return *m_container; }
+    // The root view, built and shown on first call.
+    App &showRoot();
+
+    AppDatabase &database();
+    ApiClient &api();
+
+    QString apiBaseUrl() const;
+    QString location();
+
+    // Shows the root view and signs in with the demo administrator; true once the
+    // shell's home page is shown.
+    bool signIn();
+    // The machine's network, connected at start.
+    SwitchableReachability &reachability() { return *m_reachability; }
+    // The statuses the sync service has published so far, oldest first.
+    const QList<SyncStatus> &syncStatuses() const { return m_syncStatuses; }
+    // How many sync runs have ended (each went from syncing to another status).
+    int endedSyncRuns() const;
+
+    // True when a visible label of the root view shows exactly this text.
+    bool showsText(const QString &text);
+
+    // A GET of the API with the client's current token, outside the client; the JSON
+    // object answered, or an empty one.
+    QJsonObject serverGet(const QString &apiPath);
+
+private:
+    test::TemporaryFolder m_folder;
+    std::unique_ptr<devserver::DevServer> m_server;
+    std::shared_ptr<test::InMemoryCredentialStore> m_credentials;
+    std::shared_ptr<test::InMemoryPreferencesStore> m_preferences;
+    std::shared_ptr<test::VirtualSleeper> m_sleeper;
+    std::shared_ptr<SwitchableReachability> m_reachability;
+    LightAppearance m_appearance;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<ProviderContainer> m_container;
+    std::unique_ptr<App> m_root;
+    QList<SyncStatus> m_syncStatuses;
+    Subscription m_syncWatch;
+};
+
+}  // namespace kelza::e2e
