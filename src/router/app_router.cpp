@@ -1,6 +1,9 @@
 #include "router/app_router.h"
 
 #include "features/admin/data/models/admin_entity.h"
+#include "features/auth/presentation/forgot_password_screen.h"
+#include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/register_screen.h"
 #include "platform/providers/provider_container.h"
 #include "router/route_pages.h"
 #include "router/routes_activity.h"
@@ -135,13 +138,15 @@ QList<Route> mainRoutes()
     };
 }
 
-RouterConfig appRouterConfig(std::function<SignInStatus()> signInStatus, Listenable *refresh)
+RouterConfig appRouterConfig(ProviderContainer &container, std::function<SignInStatus()> signInStatus,
+                             Listenable *refresh)
 {
     RouterConfig config;
     config.routes = {
-        constant(QStringLiteral("/login"), QStringLiteral("LoginScreen")),
-        constant(QStringLiteral("/register"), QStringLiteral("RegisterScreen")),
-        constant(QStringLiteral("/forgot-password"), QStringLiteral("ForgotPasswordScreen")),
+        Route{QStringLiteral("/login"), [&container](const RouterState &) { return new LoginScreen(container); }, {}},
+        Route{QStringLiteral("/register"), [&container](const RouterState &) { return new RegisterScreen(container); }, {}},
+        Route{QStringLiteral("/forgot-password"),
+              [&container](const RouterState &) { return new ForgotPasswordScreen(container); }, {}},
         shellRoute(),
     };
     config.redirect = [signInStatus](const RouterState &state) { return signInRedirect(signInStatus(), state); };
@@ -161,7 +166,7 @@ std::shared_ptr<Router> makeAppRouter(Ref &ref)
     const std::shared_ptr<RouterRefreshSignal> refresh = ref.watch(routerRefreshProvider);
     ProviderContainer &container = ref.container();
     return std::make_shared<Router>(appRouterConfig(
-        [&container] { return signInStatusOf(container.read(authNotifierProvider)); }, refresh.get()));
+        container, [&container] { return signInStatusOf(container.read(authNotifierProvider)); }, refresh.get()));
 }
 
 } // namespace kelza

@@ -16,8 +16,10 @@ QList<Route> mainRoutes();
 
 // The application's routes: the three sign-in pages, then the shell with the main list,
 // peopleRoutes, competitionRoutes and activityRoutes; guarded by the sign-in state that
-// `signInStatus` reads when asked, and refreshed by `refresh`.
-RouterConfig appRouterConfig(std::function<SignInStatus()> signInStatus, Listenable *refresh);
+// `signInStatus` reads when asked, and refreshed by `refresh`. The pages reach the
+// application's services through `container`, which outlives the router.
+RouterConfig appRouterConfig(ProviderContainer &container, std::function<SignInStatus()> signInStatus,
+                             Listenable *refresh);
 
 SignInStatus signInStatusOf(const AuthStatePtr &state);
 

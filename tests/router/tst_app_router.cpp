@@ -1,3 +1,7 @@
+#include "features/auth/presentation/forgot_password_screen.h"
+#include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/register_screen.h"
+#include "platform/providers/provider_container.h"
 #include "platform/routing/not_found_page.h"
 #include "router/app_router.h"
 #include "router/placeholder_page.h"
@@ -49,13 +53,14 @@ class TestAppRouter : public QObject
 private:
     SignInStatus m_status = SignInStatus::signedIn;
     RefreshSource m_refresh;
+    ProviderContainer m_container;
     std::unique_ptr<Router> m_router;
 
     void start(SignInStatus status)
     {
         m_status = status;
         m_router = std::make_unique<Router>(
-            appRouterConfig([this] { return m_status; }, &m_refresh));
+            appRouterConfig(m_container, [this] { return m_status; }, &m_refresh));
     }
 
     void changeStatus(SignInStatus status)
@@ -75,10 +80,18 @@ private:
         return nullptr;
     }
 
+    // The name of the screen shown: a placeholder's, or one of the sign-in pages.
     QString screen() const
     {
-        const PlaceholderPage *page = visible<PlaceholderPage>();
-        return page ? page->screen() : QString();
+        if (const PlaceholderPage *page = visible<PlaceholderPage>())
+            return page->screen();
+        if (visible<LoginScreen>())
+            return QStringLiteral("LoginScreen");
+        if (visible<RegisterScreen>())
+            return QStringLiteral("RegisterScreen");
+        if (visible<ForgotPasswordScreen>())
+            return QStringLiteral("ForgotPasswordScreen");
+        return {};
     }
 
     QVariantMap arguments() const

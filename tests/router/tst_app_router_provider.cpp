@@ -1,6 +1,7 @@
 #include "features/auth/data/auth_fixture.h"
 
 #include "core/database/app_database.h"
+#include "features/auth/presentation/login_screen.h"
 #include "router/app_router.h"
 #include "router/placeholder_page.h"
 #include "router/shell_frame.h"
@@ -41,6 +42,10 @@ QString screenOf(const Router &router)
     for (const PlaceholderPage *page : view->findChildren<PlaceholderPage *>()) {
         if (page->isVisibleTo(view))
             return page->screen();
+    }
+    for (const LoginScreen *page : view->findChildren<LoginScreen *>()) {
+        if (page->isVisibleTo(view))
+            return QStringLiteral("LoginScreen");
     }
     return {};
 }

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "features/auth/data/auth_repository.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+
+namespace kelza {
+
+class AuthAppBar;
+class AuthNotifier;
+class MessageLine;
+class ObscureToggle;
+class ProviderContainer;
+
+namespace ui {
+class Button;
+class CheckBox;
+class TextField;
+} // namespace ui
+
+// The sign-up page of "/register", in two steps. The form step registers a pending
+// account and has a code sent to its telephone; the code step confirms that telephone,
+// and only then is the account stored and signed in (the router's guard then leaves this
+// page). Once an account is pending, the page stays on the code step.
+class RegisterScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RegisterScreen(ProviderContainer &container, QWidget *parent = nullptr);
+
+    bool isBusy() const { return m_busy; }
+    bool showsCodeStep() const { return m_pending.has_value(); }
+
+private:
+    QWidget *buildFormStep();
+    QWidget *buildCodeStep();
+    void submit();
+    void verify();
+    void resend();
+    void setBusy(bool busy);
+    void setError(const QString &error);
+    void setInformation(const QString &information);
+    void holdPending(PendingRegistration pending);
+    void startTask(QCoro::Task<> task, bool showOtherErrors);
+
+    static QCoro::Task<> registerAccount(QPointer<RegisterScreen> self, std::shared_ptr<AuthRepository> repository,
+                                         QString email, QString nom, QString password, QString prenoms,
+                                         QString telephone);
+    static QCoro::Task<> confirmCode(QPointer<RegisterScreen> self, std::shared_ptr<AuthRepository> repository,
+                                     std::shared_ptr<AuthNotifier> notifier, PendingRegistration pending,
+                                     QString code);
+    static QCoro::Task<> sendNewCode(QPointer<RegisterScreen> self, std::shared_ptr<AuthRepository> repository,
+                                     QString telephone);
+
+    ProviderContainer &m_container;
+    bool m_busy = false;
+    std::optional<PendingRegistration> m_pending;
+
+    AuthAppBar *m_appBar;
+    QStackedWidget *m_steps;
+    ui::TextField *m_prenoms;
+    ui::TextField *m_nom;
+    ui::TextField *m_email;
+    ui::TextField *m_telephone;
+    ui::TextField *m_password;
+    ui::TextField *m_confirmation;
+    ObscureToggle *m_obscure;
+    ui::CheckBox *m_terms;
+    MessageLine *m_formError;
+    ui::Button *m_create;
+    QLabel *m_information;
+    ui::TextField *m_code;
+    MessageLine *m_codeError;
+    ui::Button *m_verify;
+    ui::Button *m_resend;
+};
+
+} // namespace kelza

@@ -1,0 +1,61 @@
+#include "features/auth/presentation/widgets/auth_app_bar.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/theme_manager.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kHeight = 64;
+constexpr int kSideMargin = 8;
+
+} // namespace
+
+AuthAppBar::AuthAppBar(const QString &title, QWidget *parent)
+    : QWidget(parent)
+    , m_back(ui::Button::icon(QStringLiteral("arrow_back"), QStringLiteral("Retour")))
+    , m_title(new QLabel)
+{
+    setFixedHeight(kHeight);
+    setAutoFillBackground(true);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setText(title);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    row->setSpacing(0);
+    row->addWidget(m_back);
+    row->addWidget(m_title, 1);
+    connect(m_back, &QPushButton::clicked, this, &AuthAppBar::backRequested);
+    applyStyle();
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, &AuthAppBar::applyStyle);
+}
+
+void AuthAppBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+QString AuthAppBar::title() const
+{
+    return m_title->text();
+}
+
+void AuthAppBar::applyStyle()
+{
+    const ui::AppBarThemeData &bar = ui::currentTheme().appBar;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, bar.background);
+    setPalette(palette);
+    m_title->setFont(bar.titleStyle.font());
+    m_title->setContentsMargins(bar.titleSpacing, 0, 0, 0);
+    QPalette titlePalette = m_title->palette();
+    titlePalette.setColor(QPalette::WindowText, bar.foreground);
+    m_title->setPalette(titlePalette);
+}
+
+} // namespace kelza
