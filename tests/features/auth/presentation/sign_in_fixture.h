@@ -110,10 +110,12 @@ inline QLabel *labelOf(QWidget *root, const QString &text)
     return nullptr;
 }
 
+// Replaces the field's text as typing would (validators and length limits apply); key
+// clicks cannot carry accented letters.
 inline void typeInto(ui::TextField *field, const QString &text)
 {
     field->lineEdit()->clear();
-    QTest::keyClicks(field->lineEdit(), text);
+    field->lineEdit()->insert(text);
 }
 
 // The message of the snack bar shown in the window of `context`, or an empty text.
