@@ -3,19 +3,43 @@
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
 #include "core/sync/sync_providers.h"
-#include "features/auth/application/auth_providers.h"
+#include "features/auth/presentation/login_screen.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_field.h"
 #include "platform/storage/storage_providers.h"
 #include "platform/system/reachability_monitor_provider.h"
 #include "platform/system/sleeper_provider.h"
 #include "router/app_router.h"
 
 #include <QJsonDocument>
-#include <QLabel>
+#include <QLineEdit>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QTest>
 
 namespace kelza::e2e {
+
+namespace {
+
+ui::TextField *fieldLabelled(QWidget *root, const QString &label)
+{
+    for (ui::TextField *field : root->findChildren<ui::TextField *>()) {
+        if (field->label() == label && field->isVisible())
+            return field;
+    }
+    qFatal("no field labelled %s", qPrintable(label));
+}
+
+ui::Button *buttonShowing(QWidget *root, const QString &text)
+{
+    for (ui::Button *button : root->findChildren<ui::Button *>()) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    qFatal("no button showing %s", qPrintable(text));
+}
+
+}  // namespace
 
 ClientSession::ClientSession()
     : m_credentials(std::make_shared<test::InMemoryCredentialStore>()),
@@ -84,11 +108,21 @@ ApiClient &ClientSession::api()
 
 bool ClientSession::signIn()
 {
-    showRoot();
-    if (!QTest::qWaitFor([this] { return location() == u"/login"; }, networkTimeout))
+    App &root = showRoot();
+    LoginScreen *screen = nullptr;
+    const bool loginShown = QTest::qWaitFor(
+        [&] {
+            screen = root.findChild<LoginScreen *>();
+            return location() == u"/login" && screen && screen->isVisible()
+                && !m_container->read(syncServiceProvider)->isRunning();
+        },
+        networkTimeout);
+    if (!loginShown)
         return false;
-    auto auth = m_container->read(authNotifierProvider.notifier());
-    QCoro::waitFor(auth->login(adminEmail, adminPassword));
+    m_syncStatuses.clear();
+    QTest::keyClicks(fieldLabelled(screen, QStringLiteral("Email ou téléphone"))->lineEdit(), adminEmail);
+    QTest::keyClicks(fieldLabelled(screen, QStringLiteral("Mot de passe"))->lineEdit(), adminPassword);
+    QTest::mouseClick(buttonShowing(screen, QStringLiteral("Se connecter")), Qt::LeftButton);
     return QTest::qWaitFor([this] { return location() == u"/"; }, networkTimeout);
 }
 
@@ -98,13 +132,6 @@ int ClientSession::endedSyncRuns() const
     for (qsizetype i = 1; i < m_syncStatuses.size(); ++i)
         ended += m_syncStatuses[i - 1] == SyncStatus::syncing && m_syncStatuses[i] != SyncStatus::syncing ? 1 : 0;
     return ended;
-}
-
-bool ClientSession::showsText(const QString &text)
-{
-    const QList<QLabel *> labels = showRoot().findChildren<QLabel *>();
-    return std::any_of(labels.begin(), labels.end(),
-                       [&text](const QLabel *label) { return label->isVisible() && label->text() == text; });
 }
 
 QString ClientSession::apiBaseUrl() const

@@ -53,18 +53,16 @@ public:
     QString apiBaseUrl() const;
     QString location();
 
-    // Shows the root view and signs in with the demo administrator; true once the
-    // shell's home page is shown.
+    // Shows the root view and signs in with the demo administrator through the sign-in
+    // screen; true once the shell's home page is shown. The sync statuses recorded so far
+    // are dropped first.
     bool signIn();
     // The machine's network, connected at start.
     SwitchableReachability &reachability() { return *m_reachability; }
-    // The statuses the sync service has published so far, oldest first.
+    // The statuses the sync service has published since the last sign-in, oldest first.
     const QList<SyncStatus> &syncStatuses() const { return m_syncStatuses; }
     // How many sync runs have ended (each went from syncing to another status).
     int endedSyncRuns() const;
-
-    // True when a visible label of the root view shows exactly this text.
-    bool showsText(const QString &text);
 
     // A GET of the API with the client's current token, outside the client; the JSON
     // object answered, or an empty one.
