@@ -1,0 +1,186 @@
+#include "features/home/presentation/app_shell.h"
+
+#include "core/sync/sync_providers.h"
+#include "features/auth/application/auth_providers.h"
+#include "features/home/presentation/widgets/command_palette.h"
+#include "features/home/presentation/widgets/sidebar.h"
+#include "features/home/presentation/widgets/sync_banner.h"
+#include "features/home/presentation/widgets/user_footer.h"
+#include "features/notifications/application/notifications_providers.h"
+#include "platform/async/ui_task.h"
+#include "platform/routing/router.h"
+#include "platform/ui/navigation_item.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int plusIndex = 4; // "Plus" in the bottom bar
+
+int bottomBarIndex(const QString &location)
+{
+    const QList<NavItem> &items = bottomNavItems();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i].path == location)
+            return i;
+    }
+    return -1;
+}
+
+QCoro::Task<> syncOnce(std::shared_ptr<SyncService> service)
+{
+    co_await service->syncNow();
+}
+
+QCoro::Task<> signOut(std::shared_ptr<AuthNotifier> notifier)
+{
+    co_await notifier->logout();
+}
+
+} // namespace
+
+AppShell::AppShell(ProviderContainer &container, RouterAccess router, const QString &location, QWidget *child,
+                   QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_router(std::move(router))
+    , m_location(location)
+    , m_sidebar(new Sidebar)
+    , m_banner(new SyncBanner)
+    , m_bottomBar(new ui::NavigationBar(ui::NavigationItem::Place::Bar))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    for (const NavItem &item : bottomNavItems())
+        m_bottomBar->addItem(item.icon, item.selectedIcon, item.label);
+
+    auto *content = new QVBoxLayout;
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    content->addWidget(m_banner);
+    content->addWidget(child, 1);
+    content->addWidget(m_bottomBar);
+    auto *frame = new QHBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(m_sidebar);
+    frame->addLayout(content, 1);
+
+    connect(m_sidebar, &Sidebar::navigate, this, &AppShell::go);
+    connect(m_sidebar, &Sidebar::openPalette, this, &AppShell::openPalette);
+    connect(m_sidebar->footer(), &UserFooter::logoutRequested, this, [this] {
+        startDetached(signOut(m_container.read(authNotifierProvider.notifier())), "sign-out from the account menu");
+    });
+    connect(m_bottomBar, &ui::NavigationBar::itemChosen, this,
+            [this](int index) { go(bottomNavItems().at(index).path); });
+
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), [this] { openPalette(); });
+    const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
+    for (int i = 0; i < 4; ++i) {
+        const QString path = bottomNavItems().at(i).path;
+        addShortcut(QKeySequence(Qt::CTRL | digits[i]), [this, path] { go(path); });
+    }
+
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { rebuild(); });
+    m_unread = container.listen(this, unreadNotificationsCountProvider, [this](const AsyncValue<int> &) { rebuild(); });
+    m_syncStatus = container.listen(this, syncStatusProvider, [this](const AsyncValue<SyncStatus> &) { rebuild(); });
+    rebuild();
+}
+
+void AppShell::setLocation(const QString &location)
+{
+    m_location = location;
+    rebuild();
+}
+
+void AppShell::go(const QString &path)
+{
+    if (path == m_location)
+        return;
+    m_router().go(path);
+}
+
+void AppShell::openPalette()
+{
+    QWidget *host = window();
+    auto *palette = new CommandPalette(m_groups, host);
+    palette->setAttribute(Qt::WA_DeleteOnClose);
+    palette->placeOver(*host);
+    // Connected to the shell: a palette that closes after the shell is gone goes nowhere.
+    connect(palette, &QDialog::finished, this, [this, palette] {
+        if (const std::optional<QString> path = palette->chosenPath())
+            go(*path);
+    });
+    palette->open();
+}
+
+void AppShell::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!hasFocus() && !isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+    if (!m_syncStarted) {
+        m_syncStarted = true;
+        // Queued behind the events of the first frame.
+        QTimer::singleShot(0, this, &AppShell::startFirstSync);
+    }
+}
+
+void AppShell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    rebuild();
+}
+
+void AppShell::addShortcut(const QKeySequence &keys, std::function<void()> action)
+{
+    auto *shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, std::move(action));
+    m_shortcuts.append(shortcut);
+}
+
+void AppShell::rebuild()
+{
+    const AuthStatePtr auth = m_auth.read();
+    const AppUser *user = signedInUser(auth);
+    const AsyncValue<int> unreadValue = m_unread.read();
+    const int unread = unreadValue.hasValue() ? unreadValue.value() : 0;
+    const AsyncValue<SyncStatus> status = m_syncStatus.read();
+    m_groups = buildNavGroups(isAdministrator(auth));
+
+    m_banner->setStatus(status.hasValue() ? status.value() : SyncStatus::idle);
+
+    const bool wide = width() >= sidebarMinWidth;
+    for (QShortcut *shortcut : std::as_const(m_shortcuts))
+        shortcut->setEnabled(wide);
+    m_sidebar->setVisible(wide);
+    if (wide) {
+        m_sidebar->setGroups(m_groups);
+        m_sidebar->setActiveItem(activeNavItem(m_groups, m_location));
+        m_sidebar->setExtended(width() >= extendedMinWidth);
+        m_sidebar->setUnreadCount(unread);
+        m_sidebar->footer()->setUser(user ? user->fullName() : QString(), user ? user->email : QString(),
+                                     user ? user->avatar : std::nullopt);
+    }
+
+    const int barIndex = wide ? -1 : bottomBarIndex(m_location);
+    m_bottomBar->setVisible(barIndex >= 0);
+    if (barIndex >= 0) {
+        m_bottomBar->setCurrentIndex(barIndex);
+        m_bottomBar->item(plusIndex)->setBadgeCount(barIndex == plusIndex ? 0 : unread);
+    }
+}
+
+void AppShell::startFirstSync()
+{
+    startDetached(syncOnce(m_container.read(syncServiceProvider)), "sync after the shell's first frame");
+}
+
+} // namespace kelza

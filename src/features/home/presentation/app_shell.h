@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/sync/sync_status.h"
+#include "features/auth/application/auth_state.h"
+#include "features/home/data/models/nav_model.h"
+#include "features/home/presentation/router_access.h"
+#include "platform/providers/async_value.h"
+#include "platform/providers/provider_subscription.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QShortcut;
+
+namespace kelza {
+
+class ProviderContainer;
+class Sidebar;
+class SyncBanner;
+
+namespace ui {
+class NavigationBar;
+}
+
+// The frame around every page of the signed-in application: from 700 wide a sidebar
+// (extended from 1000) with keyboard shortcuts and the command palette, below 700 a
+// bottom navigation bar on the five bar pages only; a banner while the sync service is
+// busy, offline or failed; the unread notifications as badges. It starts one sync after
+// its first frame.
+//
+// The router's shell route builds it around the shell navigator's view (`child`) and
+// tells it each new location with setLocation().
+class AppShell : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int sidebarMinWidth = 700;
+    static constexpr int extendedMinWidth = 1000;
+
+    AppShell(ProviderContainer &container, RouterAccess router, const QString &location, QWidget *child,
+             QWidget *parent = nullptr);
+
+    // The path of the current location, without query string.
+    void setLocation(const QString &location);
+    const QString &location() const { return m_location; }
+
+    // Goes to `path`, replacing the current location; nothing when it is the location.
+    void go(const QString &path);
+    // Shows the command palette over the window and goes to the path it closes with.
+    void openPalette();
+
+    Sidebar *sidebar() const { return m_sidebar; }
+    ui::NavigationBar *bottomBar() const { return m_bottomBar; }
+    SyncBanner *banner() const { return m_banner; }
+    QList<QShortcut *> shortcuts() const { return m_shortcuts; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void addShortcut(const QKeySequence &keys, std::function<void()> action);
+    void rebuild();
+    void startFirstSync();
+
+    ProviderContainer &m_container;
+    RouterAccess m_router;
+    QString m_location;
+    ProviderSubscription<AuthStatePtr> m_auth;
+    ProviderSubscription<AsyncValue<int>> m_unread;
+    ProviderSubscription<AsyncValue<SyncStatus>> m_syncStatus;
+    QList<NavGroup> m_groups;
+    Sidebar *m_sidebar;
+    SyncBanner *m_banner;
+    ui::NavigationBar *m_bottomBar;
+    QList<QShortcut *> m_shortcuts;
+    bool m_syncStarted = false;
+};
+
+} // namespace kelza

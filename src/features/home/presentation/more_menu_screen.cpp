@@ -1,0 +1,141 @@
+#include "features/home/presentation/more_menu_screen.h"
+
+#include "core/constants/app_theme.h"
+#include "features/auth/application/auth_providers.h"
+#include "features/home/presentation/widgets/menu_tile.h"
+#include "features/notifications/application/notifications_providers.h"
+#include "platform/async/ui_task.h"
+#include "platform/routing/router.h"
+#include "platform/ui/button.h"
+#include "platform/ui/card.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/section_header.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int margin = 16;
+constexpr int sectionSpace = 20;
+
+QLabel *plainLabel(const QString &text, const ui::TextStyle &style, const QColor &color)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(style.font());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QCoro::Task<> openPage(Router *router, QString path)
+{
+    co_await router->push(std::move(path));
+}
+
+} // namespace
+
+MoreMenuScreen::MoreMenuScreen(ProviderContainer &container, RouterAccess router, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_router(std::move(router))
+    , m_back(ui::Button::icon(QStringLiteral("arrow_back"), QStringLiteral("Retour")))
+    , m_body(new QWidget)
+    , m_bodyLayout(new QVBoxLayout(m_body))
+{
+    const ui::ThemeData &theme = ui::currentTheme();
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 8, 16, 8);
+    bar->addWidget(m_back);
+    bar->addWidget(plainLabel(QStringLiteral("Plus"), theme.textTheme.titleLarge, AppColors::navy), 1);
+    m_back->hide();
+    connect(m_back, &ui::Button::clicked, this, [this] { m_router().pop(); });
+
+    m_bodyLayout->setContentsMargins(margin, margin, margin, margin);
+    m_bodyLayout->setSpacing(0);
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(m_body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(scroll, 1);
+
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
+    m_unread = container.listen(this, unreadNotificationsCountProvider, [this](const AsyncValue<int> &) { render(); });
+    render();
+}
+
+void MoreMenuScreen::showEvent(QShowEvent *event)
+{
+    m_back->setVisible(m_router().canPop());
+    QWidget::showEvent(event);
+}
+
+void MoreMenuScreen::render()
+{
+    const AuthStatePtr auth = m_auth.read();
+    const AppUser *user = signedInUser(auth);
+    const AsyncValue<int> unread = m_unread.read();
+    m_groups = buildMenuGroups(isAdministrator(auth), unread.hasValue() ? unread.value() : 0);
+
+    while (QLayoutItem *item = m_bodyLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_grids.clear();
+    m_userCard = nullptr;
+
+    const ui::ThemeData &theme = ui::currentTheme();
+    if (user) {
+        m_userCard = new ui::Card;
+        m_userCard->setClickable(true);
+        auto *row = new QHBoxLayout(m_userCard);
+        auto *avatar = new AppAvatar(user->avatar, user->fullName(), 48, true);
+        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *texts = new QVBoxLayout;
+        texts->addWidget(plainLabel(user->fullName(), theme.textTheme.titleMedium, AppColors::navy));
+        texts->addWidget(plainLabel(user->email, theme.textTheme.bodySmall, AppColors::textSecondary));
+        auto *chevron = new ui::GlyphIcon(QStringLiteral("chevron_right"), 22,
+                                          [](const ui::ThemeData &, QIcon::Mode, QIcon::State) {
+                                              return AppColors::textSecondary;
+                                          });
+        row->addWidget(avatar);
+        row->addSpacing(12);
+        row->addLayout(texts, 1);
+        row->addWidget(chevron);
+        connect(m_userCard, &ui::Card::clicked, this, [this] { open(QStringLiteral("/profile")); });
+        m_bodyLayout->addWidget(m_userCard);
+        m_bodyLayout->addSpacing(sectionSpace);
+    }
+
+    for (const MenuGroup &group : std::as_const(m_groups)) {
+        m_bodyLayout->addWidget(new SectionHeader(group.title));
+        auto *grid = new MenuGrid(group.items);
+        for (MenuTile *tile : grid->tiles())
+            connect(tile, &MenuTile::clicked, this, [this, path = tile->item().path] { open(path); });
+        m_bodyLayout->addWidget(grid);
+        m_bodyLayout->addSpacing(sectionSpace);
+        m_grids.append(grid);
+    }
+    m_bodyLayout->addStretch(1);
+}
+
+void MoreMenuScreen::open(const QString &path)
+{
+    startDetached(openPage(&m_router(), path), "open a page from the more menu");
+}
+
+} // namespace kelza

@@ -1,0 +1,99 @@
+#include "features/home/presentation/widgets/sidebar_tile.h"
+
+#include "core/constants/app_theme.h"
+#include "platform/ui/count_badge.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
+
+#include <QPainter>
+
+namespace kelza {
+
+namespace {
+
+constexpr int tileHeight = 44;
+constexpr int glyphSize = 22;
+constexpr int padding = 14;
+constexpr int gap = 14;
+constexpr qreal radius = 12;
+constexpr int selectedAlpha = 26; // 10 % of 255
+constexpr int hoverAlpha = 15;    // 6 % of 255
+constexpr QSize selectedBar{4, 18};
+
+} // namespace
+
+SidebarTile::SidebarTile(NavItem item, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_item(std::move(item))
+{
+    setText(m_item.label);
+    setAccessibleName(m_item.label);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SidebarTile::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+void SidebarTile::setExtended(bool extended)
+{
+    m_extended = extended;
+    setToolTip(extended ? QString() : m_item.label);
+    updateGeometry();
+    update();
+}
+
+void SidebarTile::setBadgeCount(int count)
+{
+    m_badge = count;
+    update();
+}
+
+QSize SidebarTile::sizeHint() const
+{
+    return {m_extended ? 232 : 52, tileHeight};
+}
+
+void SidebarTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_selected || underMouse()) {
+        QColor tint = AppColors::primary;
+        tint.setAlpha(m_selected ? selectedAlpha : hoverAlpha);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawRoundedRect(area, radius, radius);
+    }
+
+    const qreal glyphLeft = m_extended ? padding : (width() - glyphSize) / 2.0;
+    const QRectF glyph(glyphLeft, (height() - glyphSize) / 2.0, glyphSize, glyphSize);
+    ui::paintMaterialIcon(painter, glyph, glyphName(), m_selected ? AppColors::primary : AppColors::textSecondary);
+    ui::paintCountBadge(painter, QPointF(glyph.right() + 8, glyph.top() - 6), m_badge);
+
+    if (!m_extended)
+        return;
+    QFont font = ui::currentTheme().textTheme.bodyMedium.font();
+    font.setWeight(m_selected ? QFont::Bold : QFont::Medium);
+    painter.setFont(font);
+    painter.setPen(m_selected ? AppColors::primary : AppColors::navy);
+    const int labelLeft = int(glyph.right()) + gap;
+    const int labelRight = width() - padding - (m_selected ? selectedBar.width() + 6 : 0);
+    const QRect label(labelLeft, 0, qMax(0, labelRight - labelLeft), height());
+    painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(m_item.label, Qt::ElideRight, label.width()));
+    if (m_selected) {
+        const QRectF bar(width() - 8 - selectedBar.width(), (height() - selectedBar.height()) / 2.0,
+                         selectedBar.width(), selectedBar.height());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppColors::primary);
+        painter.drawRoundedRect(bar, 2, 2);
+    }
+}
+
+} // namespace kelza

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/database/app_database_provider.h"
+#include "core/network/api_client_provider.h"
+#include "core/notifications/local_notifications_service.h"
+#include "core/sync/sync_providers.h"
+#include "features/notifications/data/models/app_notification.h"
+#include "features/notifications/data/notifications_repository.h"
+#include "platform/providers/providers.h"
+#include "platform/storage/storage_providers.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace kelza {
+
+// The notifications repository of the run. Building it registers the "notification"
+// resource with the sync service, so the first read must come before the first sync.
+inline const Provider<std::shared_ptr<NotificationsRepository>> notificationsRepositoryProvider{[](Ref &ref) {
+    auto repository = std::make_shared<NotificationsRepository>(
+        *ref.watch(appDatabaseProvider), *ref.watch(apiClientProvider), *ref.watch(preferencesStoreProvider),
+        LocalNotificationsService::instance());
+    ref.watch(syncServiceProvider)->registerResource(NotificationsRepository::syncResource(repository));
+    return repository;
+}};
+
+// The cached notifications, most recently updated first, again after every change.
+inline const StreamProvider<QList<AppNotification>> notificationsListProvider{
+    autoDispose, [](Ref &ref) { return ref.watch(notificationsRepositoryProvider)->watchAll(); }};
+
+// The server's count of unread notifications.
+inline const FutureProvider<int> unreadNotificationsCountProvider{autoDispose, [](Ref &ref) -> QCoro::Task<int> {
+    const std::shared_ptr<NotificationsRepository> repository = ref.watch(notificationsRepositoryProvider);
+    co_return co_await repository->unreadCount();
+}};
+
+// One notification read from the server.
+inline const FutureProviderFamily<AppNotification, qint64> notificationDetailProvider{
+    autoDispose, [](Ref &ref, qint64 id) -> QCoro::Task<AppNotification> {
+        const std::shared_ptr<NotificationsRepository> repository = ref.watch(notificationsRepositoryProvider);
+        co_return co_await repository->fetchDetail(id);
+    }};
+
+} // namespace kelza

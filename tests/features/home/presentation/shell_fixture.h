@@ -1,0 +1,156 @@
+#pragma once
+
+// The signed-in application in miniature: a provider container over a loopback server,
+// in-memory stores and a local store in a temporary folder, and a router whose shell
+// route builds the application shell, guarded by the sign-in state.
+
+#include "core/constants/app_theme.h"
+#include "core/database/app_database_provider.h"
+#include "core/network/api_client_provider.h"
+#include "features/auth/application/auth_providers.h"
+#include "features/home/presentation/app_shell.h"
+#include "features/home/presentation/more_menu_screen.h"
+#include "features/notifications/application/notifications_providers.h"
+#include "platform/providers/providers.h"
+#include "platform/routing/router.h"
+#include "platform/storage/storage_providers.h"
+#include "platform/system/reachability_monitor_provider.h"
+#include "platform/system/sleeper_provider.h"
+#include "platform/ui/theme_manager.h"
+#include "router/router_refresh_signal.h"
+#include "router/sign_in_guard.h"
+#include "support/in_memory_credential_store.h"
+#include "support/in_memory_preferences_store.h"
+#include "support/loopback_server.h"
+#include "support/task_runner.h"
+#include "support/test_environment.h"
+#include "support/virtual_sleeper.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace kelza::test {
+
+// Always on the network.
+class OnlineReachability final : public ReachabilityMonitor
+{
+public:
+    ConnectionKinds currentKinds() const override { return {ConnectionKind::Ethernet}; }
+};
+
+enum class Session { none, member, administrator };
+
+inline QByteArray userJson(bool administrator)
+{
+    return administrator
+        ? QByteArray(R"({"id":1,"nom":"Diallo","prenoms":"Awa","email":"awa@club.test","telephone":"0700","is_admin":true})")
+        : QByteArray(R"({"id":2,"nom":"Koné","prenoms":"Issa","email":"issa@club.test","telephone":"0701"})");
+}
+
+inline void useAppTheme()
+{
+    ui::ThemeManager::instance().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+}
+
+// A page that only shows its path.
+inline QWidget *plainPage(const RouterState &state)
+{
+    return new QLabel(state.path);
+}
+
+class ShellFixture
+{
+public:
+    explicit ShellFixture(Session session = Session::member, int unread = 0)
+    {
+        server.setRoute("GET", QStringLiteral("/api/notifications/unread-count"),
+                        ScriptedResponse::json(200, QStringLiteral(R"({"count":%1})").arg(unread).toUtf8()));
+        server.setRoute("GET", QStringLiteral("/api/notifications"), ScriptedResponse::json(200, R"({"data":[]})"));
+        server.setRoute("POST", QStringLiteral("/api/auth/logout"), ScriptedResponse::json(200, "{}"));
+        if (session != Session::none) {
+            credentials->setEntry(QStringLiteral("access_token"), QStringLiteral("token"));
+            preferences->setValue(QStringLiteral("current_user_json"),
+                                  QString::fromUtf8(userJson(session == Session::administrator)));
+        }
+        container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(credentials));
+        container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
+        container.overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(sleeper));
+        container.overrideWith(reachabilityMonitorProvider,
+                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<OnlineReachability>()));
+        container.overrideWith(appDatabaseProvider, std::make_shared<AppDatabase>(
+                                                        [path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] {
+                                                            return path;
+                                                        }));
+        container.overrideWith(apiClientProvider, std::make_shared<ApiClient>(
+                                                      *credentials, *sleeper,
+                                                      ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+    }
+
+    ~ShellFixture()
+    {
+        router.reset();
+        refresh.reset();
+    }
+
+    // Opens `location` in a window `width` wide, shown and active.
+    void start(const QString &location, int width)
+    {
+        refresh = std::make_unique<RouterRefreshSignal>(container.read(authNotifierProvider.notifier())->changes());
+        RouterConfig config;
+        config.initialLocation = location;
+        config.refreshListenable = refresh.get();
+        config.redirect = [this](const RouterState &state) { return signInRedirect(status(), state); };
+        config.routes.append(Route{QStringLiteral("/login"), &plainPage, {}});
+        ShellRoute shell;
+        shell.builder = [this](const RouterState &state, QWidget *navigator) -> QWidget * {
+            return new AppShell(container, [this]() -> Router & { return *router; }, state.path, navigator);
+        };
+        shell.update = [](QWidget *frame, const RouterState &state) {
+            static_cast<AppShell *>(frame)->setLocation(state.path);
+        };
+        for (const char *path : {"/", "/matches", "/competitions", "/teams", "/teams/:id", "/teams/:id/members",
+                                 "/calendar", "/settings", "/profile", "/notifications", "/admin", "/admin/teams"})
+            shell.routes.append(Route{QString::fromLatin1(path), &plainPage, {}});
+        shell.routes.append(Route{QStringLiteral("/more"), [this](const RouterState &) -> QWidget * {
+                                      return new MoreMenuScreen(container, [this]() -> Router & { return *router; });
+                                  }, {}});
+        config.routes.append(shell);
+        router = std::make_unique<Router>(config);
+
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(router->view());
+        window.resize(width, 720);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    AppShell *shell() const { return window.findChild<AppShell *>(); }
+
+    SignInStatus status()
+    {
+        const AuthStatePtr state = container.read(authNotifierProvider);
+        if (isAuthUnknown(state))
+            return SignInStatus::unknown;
+        return signedInUser(state) ? SignInStatus::signedIn : SignInStatus::signedOut;
+    }
+
+    TemporaryFolder folder;
+    LoopbackServer server;
+    std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
+    std::shared_ptr<InMemoryPreferencesStore> preferences = std::make_shared<InMemoryPreferencesStore>();
+    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
+    ProviderContainer container;
+    std::unique_ptr<RouterRefreshSignal> refresh;
+    std::unique_ptr<Router> router;
+    QWidget window;
+};
+
+} // namespace kelza::test
+
+Q_DECLARE_METATYPE(kelza::test::Session)

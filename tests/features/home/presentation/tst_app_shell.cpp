@@ -1,0 +1,379 @@
+#include "shell_fixture.h"
+
+#include "features/home/presentation/widgets/command_palette.h"
+#include "features/home/presentation/widgets/palette_row.h"
+#include "features/home/presentation/widgets/sidebar.h"
+#include "features/home/presentation/widgets/sidebar_search.h"
+#include "features/home/presentation/widgets/sidebar_tile.h"
+#include "features/home/presentation/widgets/sync_banner.h"
+#include "features/home/presentation/widgets/user_footer.h"
+#include "platform/ui/count_badge.h"
+#include "platform/json/json_codec.h"
+#include "platform/ui/navigation_item.h"
+#include "platform/ui/text_field.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+using namespace kelza;
+using kelza::test::Session;
+using kelza::test::ShellFixture;
+
+namespace {
+
+SidebarTile *tileFor(const AppShell &shell, const QString &path)
+{
+    for (SidebarTile *tile : shell.sidebar()->tiles()) {
+        if (tile->item().path == path)
+            return tile;
+    }
+    return nullptr;
+}
+
+QStringList selectedPaths(const AppShell &shell)
+{
+    QStringList paths;
+    for (SidebarTile *tile : shell.sidebar()->tiles()) {
+        if (tile->isSelected())
+            paths.append(tile->item().path);
+    }
+    return paths;
+}
+
+void pressControl(ShellFixture &f, Qt::Key key)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : f.shell();
+    QTest::keyClick(target, key, Qt::ControlModifier);
+}
+
+QAction *menuAction(const AppShell &shell, const QString &text)
+{
+    for (QAction *action : shell.sidebar()->footer()->accountMenu()->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+CommandPalette *openPalette()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *palette = qobject_cast<CommandPalette *>(widget); palette && palette->isVisible())
+            return palette;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestAppShell : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::prepareTestEnvironment();
+        test::useAppTheme();
+    }
+
+    void layoutFollowsTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sidebar");
+        QTest::addColumn<bool>("extended");
+        QTest::newRow("699: bottom bar") << 699 << false << false;
+        QTest::newRow("700: narrow sidebar") << 700 << true << false;
+        QTest::newRow("999: narrow sidebar") << 999 << true << false;
+        QTest::newRow("1000: extended sidebar") << 1000 << true << true;
+    }
+    void layoutFollowsTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, sidebar);
+        QFETCH(bool, extended);
+        ShellFixture f;
+        f.start(QStringLiteral("/teams"), width);
+        AppShell *shell = f.shell();
+        QVERIFY(shell);
+        QCOMPARE(shell->sidebar()->isVisible(), sidebar);
+        QCOMPARE(shell->bottomBar()->isVisible(), !sidebar);
+        if (sidebar) {
+            QCOMPARE(shell->sidebar()->isExtended(), extended);
+            QCOMPARE(shell->sidebar()->width(), extended ? Sidebar::extendedWidth : Sidebar::narrowWidth);
+            QCOMPARE(shell->sidebar()->search()->isExtended(), extended);
+            QCOMPARE(shell->sidebar()->search()->toolTip(),
+                     extended ? QString() : QStringLiteral("Rechercher (Ctrl+K)"));
+        } else {
+            QCOMPARE(shell->bottomBar()->currentIndex(), 3);
+            QCOMPARE(shell->bottomBar()->item(3)->text(), QStringLiteral("Équipes"));
+        }
+    }
+
+    void sidebarWidthAnimatesWhenTheWindowCrosses1000()
+    {
+        ShellFixture f;
+        f.start(QStringLiteral("/"), 1200);
+        Sidebar *sidebar = f.shell()->sidebar();
+        f.window.resize(800, 720);
+        QVERIFY(!sidebar->isExtended());
+        auto *animation = sidebar->findChild<QPropertyAnimation *>();
+        QVERIFY(animation);
+        QCOMPARE(animation->duration(), 200);
+        QCOMPARE(animation->endValue().toInt(), Sidebar::narrowWidth);
+        QTRY_COMPARE(sidebar->width(), Sidebar::narrowWidth);
+    }
+
+    void bottomBarOnlyOnTheBarPages_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("index");
+        QTest::newRow("/") << "/" << 0;
+        QTest::newRow("/teams") << "/teams" << 3;
+        QTest::newRow("/more") << "/more" << 4;
+        QTest::newRow("team page") << "/teams/12" << -1;
+        QTest::newRow("/calendar") << "/calendar" << -1;
+        QTest::newRow("/settings") << "/settings" << -1;
+    }
+    void bottomBarOnlyOnTheBarPages()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, index);
+        ShellFixture f;
+        f.start(location, 699);
+        QCOMPARE(f.shell()->bottomBar()->isVisible(), index >= 0);
+        if (index >= 0)
+            QCOMPARE(f.shell()->bottomBar()->currentIndex(), index);
+    }
+
+    void bottomBarGoes()
+    {
+        ShellFixture f;
+        f.start(QStringLiteral("/"), 500);
+        QTest::mouseClick(f.shell()->bottomBar()->item(1), Qt::LeftButton);
+        QCOMPARE(f.router->location(), QStringLiteral("/matches"));
+        QCOMPARE(f.shell()->bottomBar()->currentIndex(), 1);
+    }
+
+    void shortcutsFrom700_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("700") << 700 << "/matches";
+        QTest::newRow("1200") << 1200 << "/matches";
+        QTest::newRow("699: nothing") << 699 << "/";
+    }
+    void shortcutsFrom700()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, expected);
+        ShellFixture f;
+        f.start(QStringLiteral("/"), width);
+        QSignalSpy moves(f.router.get(), &Router::locationChanged);
+        pressControl(f, Qt::Key_1); // already on "/": nothing
+        QCOMPARE(moves.count(), 0);
+        pressControl(f, Qt::Key_2);
+        QCOMPARE(f.router->location(), expected);
+        if (width >= 700) {
+            pressControl(f, Qt::Key_4);
+            QCOMPARE(f.router->location(), QStringLiteral("/teams"));
+            pressControl(f, Qt::Key_3);
+            QCOMPARE(f.router->location(), QStringLiteral("/competitions"));
+        }
+    }
+
+    void activeEntry_data()
+    {
+        QTest::addColumn<Session>("session");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("team members") << Session::member << "/teams/12/members" << QStringList{"/teams"};
+        QTest::newRow("/more: none") << Session::member << "/more" << QStringList{};
+        QTest::newRow("administration teams")
+            << Session::administrator << "/admin/teams" << QStringList{"/admin/teams"};
+    }
+    void activeEntry()
+    {
+        QFETCH(Session, session);
+        QFETCH(QString, location);
+        QFETCH(QStringList, selected);
+        ShellFixture f(session);
+        f.start(location, 1200);
+        QTRY_COMPARE(selectedPaths(*f.shell()), selected);
+        for (SidebarTile *tile : f.shell()->sidebar()->tiles())
+            QCOMPARE(tile->glyphName(), tile->isSelected() ? tile->item().selectedIcon : tile->item().icon);
+    }
+
+    void unreadBadges_data()
+    {
+        QTest::addColumn<int>("unread");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << "0";
+        QTest::newRow("1200") << 1200 << "999+";
+    }
+    void unreadBadges()
+    {
+        QFETCH(int, unread);
+        QFETCH(QString, text);
+        ShellFixture f(Session::member, unread);
+        f.start(QStringLiteral("/"), 1200);
+        SidebarTile *notifications = tileFor(*f.shell(), QStringLiteral("/notifications"));
+        QTRY_COMPARE(notifications->badgeCount(), unread);
+        QCOMPARE(ui::countBadgeText(notifications->badgeCount()), text);
+        for (SidebarTile *tile : f.shell()->sidebar()->tiles()) {
+            if (tile != notifications)
+                QCOMPARE(tile->badgeCount(), 0);
+        }
+    }
+
+    void plusCarriesTheBadgeButOnMore_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("badge");
+        QTest::newRow("/") << "/" << 5;
+        QTest::newRow("/matches") << "/matches" << 5;
+        QTest::newRow("/competitions") << "/competitions" << 5;
+        QTest::newRow("/teams") << "/teams" << 5;
+        QTest::newRow("/more") << "/more" << 0;
+    }
+    void plusCarriesTheBadgeButOnMore()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, badge);
+        ShellFixture f(Session::member, 5);
+        f.start(location, 600);
+        QTRY_VERIFY(f.container.read(unreadNotificationsCountProvider).hasValue());
+        QCOMPARE(f.shell()->bottomBar()->item(4)->badgeCount(), badge);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(f.shell()->bottomBar()->item(i)->badgeCount(), 0);
+    }
+
+    void noUnreadNoBadgeInTheBar()
+    {
+        ShellFixture f(Session::member, 0);
+        f.start(QStringLiteral("/"), 600);
+        QTRY_VERIFY(f.container.read(unreadNotificationsCountProvider).hasValue());
+        QCOMPARE(f.shell()->bottomBar()->item(4)->badgeCount(), 0);
+    }
+
+    void bannerIsHiddenWhileIdle()
+    {
+        ShellFixture f;
+        f.start(QStringLiteral("/"), 1200);
+        QTRY_VERIFY(f.server.requestsTo(QStringLiteral("/api/notifications")).size() == 1);
+        QTRY_COMPARE(f.shell()->banner()->status(), SyncStatus::idle);
+        QVERIFY(!f.shell()->banner()->isVisible());
+        QCOMPARE(f.shell()->banner()->height(), 0);
+    }
+
+    void oneSyncPerAppearance()
+    {
+        ShellFixture f;
+        f.start(QStringLiteral("/"), 1200);
+        // The unread count, read while the shell builds, registers the notifications before the sync.
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("/api/notifications")).size(), 1);
+        QVERIFY(!f.server.requestsTo(QStringLiteral("/api/notifications/unread-count")).isEmpty());
+        f.router->go(QStringLiteral("/matches"));
+        f.router->go(QStringLiteral("/teams"));
+        QTest::qWait(50);
+        QCOMPARE(f.server.requestsTo(QStringLiteral("/api/notifications")).size(), 1);
+
+        menuAction(*f.shell(), QStringLiteral("Déconnexion"))->trigger();
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/login"));
+        QVERIFY(!f.shell());
+
+        AppUser user = AppUser::fromJson(json::parseJson(test::userJson(false)).as_object());
+        test::awaitTask(f.container.read(authNotifierProvider.notifier())->completeRegistration(user, "token"));
+        QTRY_VERIFY(f.shell());
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("/api/notifications")).size(), 2);
+    }
+
+    void accountMenu()
+    {
+        ShellFixture f;
+        f.start(QStringLiteral("/settings"), 1200);
+        QTRY_COMPARE(f.status(), SignInStatus::signedIn);
+        QStringList texts;
+        for (QAction *action : f.shell()->sidebar()->footer()->accountMenu()->actions())
+            texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(texts, (QStringList{"Mon profil", "Paramètres", "-", "Déconnexion"}));
+        QCOMPARE(f.shell()->sidebar()->footer()->toolTip(), QStringLiteral("Mon compte"));
+
+        QSignalSpy moves(f.router.get(), &Router::locationChanged);
+        menuAction(*f.shell(), QStringLiteral("Paramètres"))->trigger();
+        QCOMPARE(moves.count(), 0);
+        menuAction(*f.shell(), QStringLiteral("Mon profil"))->trigger();
+        QCOMPARE(f.router->location(), QStringLiteral("/profile"));
+
+        menuAction(*f.shell(), QStringLiteral("Déconnexion"))->trigger();
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/login"));
+        QCOMPARE(f.status(), SignInStatus::signedOut);
+    }
+
+    void footerAndAdministrationFollowTheSignIn()
+    {
+        ShellFixture f(Session::administrator);
+        f.start(QStringLiteral("/"), 1200);
+        QCOMPARE(f.status(), SignInStatus::unknown);
+        UserFooter *footer = f.shell()->sidebar()->footer();
+        QCOMPARE(footer->fullName(), QString());
+        QCOMPARE(footer->email(), QString());
+        QVERIFY(!f.shell()->sidebar()->groupHeaders().contains(QStringLiteral("ADMINISTRATION")));
+
+        QTRY_COMPARE(f.status(), SignInStatus::signedIn);
+        QCOMPARE(footer->fullName(), QStringLiteral("Awa Diallo"));
+        QCOMPARE(footer->email(), QStringLiteral("awa@club.test"));
+        QCOMPARE(f.shell()->sidebar()->groupHeaders(),
+                 (QStringList{"MATCHS", "COMPÉTITIONS", "ÉQUIPES", "COMMUNAUTÉ", "MON COMPTE", "ADMINISTRATION"}));
+    }
+
+    void paletteGoesToTheChosenPath()
+    {
+        ShellFixture f;
+        f.start(QStringLiteral("/"), 1200);
+        pressControl(f, Qt::Key_K);
+        CommandPalette *palette = openPalette();
+        QVERIFY(palette);
+        QCOMPARE(palette->shownEntries().size(), 19);
+        palette->searchField()->lineEdit()->insert(QStringLiteral("mat"));
+        QTest::keyClick(palette->searchField()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f.router->location(), QStringLiteral("/matches"));
+    }
+
+    void paletteFromTheSearchControlOffersAdministration()
+    {
+        ShellFixture f(Session::administrator);
+        f.start(QStringLiteral("/"), 1200);
+        QTRY_COMPARE(f.status(), SignInStatus::signedIn);
+        QTest::mouseClick(f.shell()->sidebar()->search(), Qt::LeftButton);
+        CommandPalette *palette = openPalette();
+        QVERIFY(palette);
+        QCOMPARE(palette->shownEntries().size(), 25);
+        palette->reject();
+        QCOMPARE(f.router->location(), QStringLiteral("/"));
+    }
+
+    void paletteClosedAfterTheShellWentGoesNowhere()
+    {
+        ShellFixture f;
+        f.start(QStringLiteral("/"), 1200);
+        QTRY_COMPARE(f.status(), SignInStatus::signedIn);
+        f.shell()->openPalette();
+        QPointer<CommandPalette> palette = openPalette();
+        QVERIFY(palette);
+        test::awaitTask(f.container.read(authNotifierProvider.notifier())->logout());
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/login"));
+        QVERIFY(!f.shell());
+        QVERIFY(palette);
+        palette->searchField()->lineEdit()->insert(QStringLiteral("mat"));
+        QTest::keyClick(palette->searchField()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f.router->location(), QStringLiteral("/login"));
+    }
+};
+
+QTEST_MAIN(TestAppShell)
+#include "tst_app_shell.moc"

@@ -1,0 +1,118 @@
+#include "shell_fixture.h"
+
+#include "features/home/presentation/widgets/menu_tile.h"
+#include "platform/ui/card.h"
+
+#include <QStandardPaths>
+
+using namespace kelza;
+using kelza::test::Session;
+using kelza::test::ShellFixture;
+
+namespace {
+
+MoreMenuScreen *menuOf(const ShellFixture &f)
+{
+    return f.window.findChild<MoreMenuScreen *>();
+}
+
+QStringList titlesOf(const MoreMenuScreen &menu)
+{
+    QStringList titles;
+    for (const MenuGroup &group : menu.groups())
+        titles.append(group.title);
+    return titles;
+}
+
+MenuTile *tileFor(const MoreMenuScreen &menu, const QString &path)
+{
+    for (MenuGrid *grid : menu.grids()) {
+        for (MenuTile *tile : grid->tiles()) {
+            if (tile->item().path == path)
+                return tile;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestMoreMenuScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::prepareTestEnvironment();
+        test::useAppTheme();
+    }
+
+    void userCardAndAdministrationFollowTheSignIn()
+    {
+        ShellFixture f(Session::administrator);
+        f.start(QStringLiteral("/more"), 500);
+        MoreMenuScreen *menu = menuOf(f);
+        QVERIFY(menu);
+        QCOMPARE(f.status(), SignInStatus::unknown);
+        QVERIFY(!menu->userCard());
+        QVERIFY(!titlesOf(*menu).contains(QStringLiteral("Administration")));
+
+        QTRY_COMPARE(f.status(), SignInStatus::signedIn);
+        QVERIFY(menu->userCard());
+        QCOMPARE(titlesOf(*menu), (QStringList{"Matchs", "Compétitions", "Équipes", "Communauté", "Mon compte",
+                                               "Administration"}));
+        QTest::mouseClick(menu->userCard(), Qt::LeftButton);
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/profile"));
+    }
+
+    void notificationsBadge_data()
+    {
+        QTest::addColumn<int>("unread");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("none") << 0 << "";
+        QTest::newRow("1200 in full") << 1200 << "1200";
+    }
+    void notificationsBadge()
+    {
+        QFETCH(int, unread);
+        QFETCH(QString, badge);
+        ShellFixture f(Session::member, unread);
+        f.start(QStringLiteral("/more"), 500);
+        QTRY_VERIFY(f.container.read(unreadNotificationsCountProvider).hasValue());
+        MoreMenuScreen *menu = menuOf(f);
+        QTRY_COMPARE(tileFor(*menu, QStringLiteral("/notifications"))->badgeText(), badge);
+        QCOMPARE(tileFor(*menu, QStringLiteral("/calendar"))->badgeText(), QString());
+    }
+
+    void tilesOpenAboveTheMenu()
+    {
+        ShellFixture f;
+        f.start(QStringLiteral("/more"), 500);
+        MoreMenuScreen *menu = menuOf(f);
+        QTest::mouseClick(tileFor(*menu, QStringLiteral("/settings")), Qt::LeftButton);
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/settings"));
+        QVERIFY(!menu->isVisible());
+        QVERIFY(f.router->pop());
+        QCOMPARE(f.router->location(), QStringLiteral("/more"));
+        QCOMPARE(menuOf(f), menu);
+        QVERIFY(menu->isVisible());
+    }
+
+    void gridKeepsTheTileShape()
+    {
+        ShellFixture f;
+        f.start(QStringLiteral("/more"), 1200);
+        MoreMenuScreen *menu = menuOf(f);
+        MenuGrid *grid = menu->grids().at(3); // "Communauté": four tiles
+        QTRY_VERIFY(grid->width() > 0);
+        QCOMPARE(grid->columnCount(), menuColumnCount(grid->width()));
+        const QRect first = grid->tiles().at(0)->geometry();
+        const QRect second = grid->tiles().at(1)->geometry();
+        QCOMPARE(second.left() - first.right() - 1, 10);
+        QVERIFY(qAbs(double(first.width()) / first.height() - 1.35) < 0.02);
+    }
+};
+
+QTEST_MAIN(TestMoreMenuScreen)
+#include "tst_more_menu_screen.moc"
