@@ -7,6 +7,7 @@
 #include "core/constants/app_theme.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
+#include "core/sync/sync_providers.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/home/presentation/app_shell.h"
 #include "features/home/presentation/more_menu_screen.h"
@@ -94,6 +95,11 @@ public:
     {
         router.reset();
         refresh.reset();
+        // A sync the shell started must end before the store it writes to goes.
+        if (container.contains(syncServiceProvider)) {
+            const std::shared_ptr<SyncService> service = container.read(syncServiceProvider);
+            QTest::qWaitFor([&service] { return !service->isRunning(); });
+        }
     }
 
     // Opens `location` in a window `width` wide, shown and active.

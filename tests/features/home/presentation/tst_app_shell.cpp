@@ -267,7 +267,12 @@ private Q_SLOTS:
         QTRY_VERIFY(f.server.requestsTo(QStringLiteral("/api/notifications")).size() == 1);
         QTRY_COMPARE(f.shell()->banner()->status(), SyncStatus::idle);
         QVERIFY(!f.shell()->banner()->isVisible());
-        QCOMPARE(f.shell()->banner()->height(), 0);
+        // The page starts at the top: the banner takes no space.
+        const QList<QLabel *> labels = f.shell()->findChildren<QLabel *>();
+        const auto page = std::find_if(labels.begin(), labels.end(),
+                                       [](QLabel *label) { return label->text() == QStringLiteral("/"); });
+        QVERIFY(page != labels.end());
+        QCOMPARE((*page)->mapTo(f.shell(), QPoint(0, 0)).y(), 0);
     }
 
     void oneSyncPerAppearance()
@@ -284,7 +289,7 @@ private Q_SLOTS:
 
         menuAction(*f.shell(), QStringLiteral("Déconnexion"))->trigger();
         QTRY_COMPARE(f.router->location(), QStringLiteral("/login"));
-        QVERIFY(!f.shell());
+        QTRY_VERIFY(!f.shell());
 
         AppUser user = AppUser::fromJson(json::parseJson(test::userJson(false)).as_object());
         test::awaitTask(f.container.read(authNotifierProvider.notifier())->completeRegistration(user, "token"));
@@ -367,7 +372,7 @@ private Q_SLOTS:
         QVERIFY(palette);
         test::awaitTask(f.container.read(authNotifierProvider.notifier())->logout());
         QTRY_COMPARE(f.router->location(), QStringLiteral("/login"));
-        QVERIFY(!f.shell());
+        QTRY_VERIFY(!f.shell());
         QVERIFY(palette);
         palette->searchField()->lineEdit()->insert(QStringLiteral("mat"));
         QTest::keyClick(palette->searchField()->lineEdit(), Qt::Key_Return);

@@ -63,8 +63,9 @@ boost::json::object objectOf(const QByteArray &text)
 
 QList<boost::json::object> itemsOf(const QByteArray &array)
 {
+    const boost::json::value parsed = json::parseJson(array);
     QList<boost::json::object> items;
-    for (const boost::json::value &item : json::parseJson(array).as_array())
+    for (const boost::json::value &item : parsed.as_array())
         items.append(item.as_object());
     return items;
 }

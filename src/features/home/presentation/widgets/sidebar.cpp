@@ -66,6 +66,7 @@ Sidebar::Sidebar(QWidget *parent)
     : QWidget(parent)
     , m_logo(new QLabel)
     , m_search(new SidebarSearch)
+    , m_scroll(new QScrollArea)
     , m_list(new QWidget)
     , m_listLayout(new QVBoxLayout(m_list))
     , m_footer(new UserFooter)
@@ -76,12 +77,11 @@ Sidebar::Sidebar(QWidget *parent)
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(2);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(m_list);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setWidget(m_list);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
 
     auto *layout = new QVBoxLayout(this);
@@ -89,7 +89,7 @@ Sidebar::Sidebar(QWidget *parent)
     layout->setSpacing(12);
     layout->addWidget(m_logo);
     layout->addWidget(m_search);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_scroll, 1);
     layout->addWidget(divider());
     layout->addWidget(m_footer);
 
@@ -186,6 +186,8 @@ void Sidebar::applyExtended()
     m_logo->setPixmap(logo(m_extended));
     m_logo->setAlignment(m_extended ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     m_search->setExtended(m_extended);
+    // Narrow, the icons need every pixel: the list scrolls by wheel only.
+    m_scroll->setVerticalScrollBarPolicy(m_extended ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     layout()->setAlignment(m_search, m_extended ? Qt::Alignment() : Qt::AlignHCenter);
     m_footer->setExtended(m_extended);
     for (QWidget *header : std::as_const(m_headers))

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPropertyAnimation;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kelza {
@@ -68,6 +69,7 @@ private:
     bool m_extended = true;
     QLabel *m_logo;
     SidebarSearch *m_search;
+    QScrollArea *m_scroll;
     QWidget *m_list;
     QVBoxLayout *m_listLayout;
     UserFooter *m_footer;
