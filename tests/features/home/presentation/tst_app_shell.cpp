@@ -108,6 +108,10 @@ private Q_SLOTS:
             QCOMPARE(shell->sidebar()->search()->isExtended(), extended);
             QCOMPARE(shell->sidebar()->search()->toolTip(),
                      extended ? QString() : QStringLiteral("Rechercher (Ctrl+K)"));
+            for (SidebarTile *tile : shell->sidebar()->tiles()) {
+                QCOMPARE(tile->isExtended(), extended);
+                QCOMPARE(tile->toolTip(), extended ? QString() : tile->item().label);
+            }
         } else {
             QCOMPARE(shell->bottomBar()->currentIndex(), 3);
             QCOMPARE(shell->bottomBar()->item(3)->text(), QStringLiteral("Équipes"));
