@@ -5,6 +5,7 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/register_screen.h"
 #include "platform/providers/provider_container.h"
+#include "router/app_shell_route.h"
 #include "router/route_pages.h"
 #include "router/routes_activity.h"
 #include "router/routes_competition.h"
@@ -165,8 +166,10 @@ std::shared_ptr<Router> makeAppRouter(Ref &ref)
 {
     const std::shared_ptr<RouterRefreshSignal> refresh = ref.watch(routerRefreshProvider);
     ProviderContainer &container = ref.container();
-    return std::make_shared<Router>(appRouterConfig(
-        container, [&container] { return signInStatusOf(container.read(authNotifierProvider)); }, refresh.get()));
+    RouterConfig config = appRouterConfig(
+        container, [&container] { return signInStatusOf(container.read(authNotifierProvider)); }, refresh.get());
+    useAppShell(config, container);
+    return std::make_shared<Router>(std::move(config));
 }
 
 } // namespace kelza

@@ -4,7 +4,7 @@
 #include "features/auth/presentation/login_screen.h"
 #include "router/app_router.h"
 #include "router/placeholder_page.h"
-#include "router/shell_frame.h"
+#include "features/home/presentation/app_shell.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 
@@ -75,7 +75,7 @@ private Q_SLOTS:
         // No stored sign-in: once the check ends, the visitor is on the sign-in page.
         QTRY_COMPARE(router->location(), QString("/login"));
         QCOMPARE(screenOf(*router), QString("LoginScreen"));
-        QVERIFY(!router->view()->findChild<ShellFrame *>());
+        QVERIFY(!router->view()->findChild<AppShell *>());
 
         f.server.setRoute("POST", "/api/auth/login",
                           ScriptedResponse::json(200, R"({"token":"t","user":{"id":5,"email":"u5@club.fr","telephone":"05"}})"));
@@ -85,7 +85,7 @@ private Q_SLOTS:
 
         router->go("/teams");
         router->push("/teams/3");
-        QPointer<ShellFrame> shell = router->view()->findChild<ShellFrame *>();
+        QPointer<AppShell> shell = router->view()->findChild<AppShell *>();
         QVERIFY(shell);
         run.notifier()->forceLogout();
         QCOMPARE(router->location(), QString("/login"));
