@@ -47,9 +47,12 @@ private Q_SLOTS:
         QVERIFY(session.server().requestLog().contains(QStringLiteral("POST /auth/login")));
         QVERIFY(session.api().token().has_value());
 
-        // The first sync pulls every page of the server's teams into the cache.
+        // A sync pulls every page of the server's teams into the cache. The shell starts one
+        // after its first frame: this one waits for it to end.
+        QTRY_VERIFY_WITH_TIMEOUT(!sync->isRunning(), networkTimeout);
+        const int endedBefore = session.endedSyncRuns();
         QCoro::waitFor(sync->syncNow());
-        QCOMPARE(session.endedSyncRuns(), 1);
+        QCOMPARE(session.endedSyncRuns(), endedBefore + 1);
         QCOMPARE(session.syncStatuses().last(), SyncStatus::idle);
         const QList<ClubTeam> cached = QCoro::waitFor(teams.all());
         QCOMPARE(cached.size(), session.server().store().all(QStringLiteral("teams")).size());
