@@ -4,6 +4,7 @@
 
 #include "core/constants/app_theme.h"
 #include "core/database/app_database.h"
+#include "core/sync/sync_providers.h"
 #include "features/auth/application/auth_providers.h"
 #include "platform/providers/provider_container.h"
 #include "platform/ui/button.h"
@@ -58,6 +59,11 @@ struct SignInFixture
     {
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The shell syncs after its first frame; that run must end before the client goes.
+        if (container.contains(syncServiceProvider)) {
+            const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);
+            QTest::qWaitFor([&sync] { return !sync->isRunning(); });
+        }
     }
 
     // The page of type W that the router shows, or none.
