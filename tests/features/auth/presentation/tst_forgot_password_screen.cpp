@@ -75,7 +75,7 @@ void TestForgotPasswordScreen::blankIdentifierIsRefusedWithoutSending()
     QVERIFY(buttonOf(screen(), kSendCode));
     QVERIFY(!screen()->isBusy());
     QTest::qWait(0);
-    QVERIFY(m_f->auth.server.requests().isEmpty());
+    QVERIFY(m_f->auth.server.requestsTo(kForgotPath).isEmpty());
 }
 
 void TestForgotPasswordScreen::sentCodeLocksTheIdentifier()

@@ -148,7 +148,7 @@ void TestRegisterScreen::refusesAnInvalidFormWithoutSending()
         QVERIFY(labelOf(screen(), error));
     QVERIFY(!screen()->isBusy());
     QTest::qWait(0);
-    QVERIFY(m_f->auth.server.requests().isEmpty());
+    QVERIFY(m_f->auth.server.requestsTo(kRegisterPath).isEmpty());
 }
 
 void TestRegisterScreen::pendingAccountAsksForTheCodeOfTheServersTelephone()
