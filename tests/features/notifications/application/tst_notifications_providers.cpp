@@ -1,0 +1,78 @@
+#include "features/notifications/application/notifications_providers.h"
+#include "platform/system/sleeper_provider.h"
+#include "support/in_memory_credential_store.h"
+#include "support/in_memory_preferences_store.h"
+#include "support/loopback_server.h"
+#include "support/task_runner.h"
+#include "support/test_environment.h"
+#include "support/virtual_sleeper.h"
+
+#include <QTest>
+
+using namespace kelza;
+using kelza::test::ScriptedResponse;
+
+namespace {
+
+class OnlineReachability final : public ReachabilityMonitor
+{
+public:
+    ConnectionKinds currentKinds() const override { return {ConnectionKind::Ethernet}; }
+};
+
+} // namespace
+
+class TestNotificationsProviders : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::prepareTestEnvironment(); }
+
+    void readingTheUnreadCountRegistersTheNotificationsBeforeTheFirstSync()
+    {
+        test::TemporaryFolder folder;
+        test::LoopbackServer server;
+        server.setRoute("GET", QStringLiteral("/api/notifications/unread-count"),
+                        ScriptedResponse::json(200, R"({"count":3})"));
+        server.setRoute("GET", QStringLiteral("/api/notifications"),
+                        ScriptedResponse::json(200, R"({"data":[{"id":8,"titre":"t","updated_at":null}]})"));
+        auto credentials = std::make_shared<test::InMemoryCredentialStore>();
+        auto preferences = std::make_shared<test::InMemoryPreferencesStore>();
+        auto sleeper = std::make_shared<test::VirtualSleeper>();
+        ProviderContainer container;
+        container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
+        container.overrideWith(reachabilityMonitorProvider,
+                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<OnlineReachability>()));
+        container.overrideWith(appDatabaseProvider,
+                               std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] {
+                                   return path;
+                               }));
+        container.overrideWith(apiClientProvider,
+                               std::make_shared<ApiClient>(*credentials, *sleeper,
+                                                           ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+
+        auto count = container.listen(unreadNotificationsCountProvider, [](const AsyncValue<int> &) {});
+        const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);
+        QCOMPARE(sync->resources().size(), 1);
+        const SyncableResource &resource = sync->resources().first();
+        QCOMPARE(resource.entityType, QStringLiteral("notification"));
+        QCOMPARE(resource.endpoint, QStringLiteral("/notifications"));
+        QCOMPARE(resource.idKey, QStringLiteral("id"));
+        QCOMPARE(resource.updatedAtKey, QStringLiteral("updated_at"));
+        QVERIFY(resource.onNewItems);
+        QTRY_VERIFY(count.read().hasValue());
+        QCOMPARE(count.read().value(), 3);
+
+        // The pull hands its items to the hook: the first run stores the highest id.
+        test::awaitTask(sync->syncNow());
+        QTRY_COMPARE(preferences->value(NotificationsRepository::lastNotifiedKey), QStringLiteral("8"));
+        auto list = container.listen(notificationsListProvider, [](const AsyncValue<QList<AppNotification>> &) {});
+        QTRY_VERIFY(list.read().hasValue());
+        QCOMPARE(list.read().value().size(), 1);
+        QCOMPARE(list.read().value().first().id, 8);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNotificationsProviders)
+#include "tst_notifications_providers.moc"
