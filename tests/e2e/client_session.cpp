@@ -4,6 +4,7 @@
 #include "core/network/api_client_provider.h"
 #include "core/sync/sync_providers.h"
 #include "features/auth/presentation/login_screen.h"
+#include "features/home/presentation/app_shell.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "platform/storage/storage_providers.h"
@@ -123,7 +124,13 @@ bool ClientSession::signIn()
     QTest::keyClicks(fieldLabelled(screen, QStringLiteral("Email ou téléphone"))->lineEdit(), adminEmail);
     QTest::keyClicks(fieldLabelled(screen, QStringLiteral("Mot de passe"))->lineEdit(), adminPassword);
     QTest::mouseClick(buttonShowing(screen, QStringLiteral("Se connecter")), Qt::LeftButton);
-    return QTest::qWaitFor([this] { return location() == u"/"; }, networkTimeout);
+    return QTest::qWaitFor([this] { return location() == u"/" && shownShell(); }, networkTimeout);
+}
+
+AppShell *ClientSession::shownShell()
+{
+    AppShell *shell = showRoot().findChild<AppShell *>();
+    return shell && shell->isVisible() ? shell : nullptr;
 }
 
 int ClientSession::endedSyncRuns() const

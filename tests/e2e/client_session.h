@@ -21,6 +21,10 @@
 
 #include <memory>
 
+namespace kelza {
+class AppShell;
+}
+
 namespace kelza::e2e {
 
 inline const QString adminEmail = QStringLiteral("admin@kelza.test");
@@ -57,6 +61,8 @@ public:
     // screen; true once the shell's home page is shown. The sync statuses recorded so far
     // are dropped first.
     bool signIn();
+    // The application shell when it is shown.
+    AppShell *shownShell();
     // The machine's network, connected at start.
     SwitchableReachability &reachability() { return *m_reachability; }
     // The statuses the sync service has published since the last sign-in, oldest first.

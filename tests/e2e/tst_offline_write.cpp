@@ -2,9 +2,9 @@
 #include "club_teams_repository.h"
 
 #include "core/sync/sync_providers.h"
-#include "features/auth/application/auth_providers.h"
+#include "features/home/presentation/app_shell.h"
+#include "features/home/presentation/widgets/sync_banner.h"
 
-#include <QLabel>
 #include <QTest>
 
 using namespace kelza;
@@ -12,6 +12,8 @@ using namespace kelza::e2e;
 
 namespace {
 
+const QString offlineBanner =
+    QStringLiteral("Mode hors-ligne : les modifications seront synchronisées plus tard.");
 const QString newTeamName = QStringLiteral("ASEC Mimosas — réserve");
 
 qsizetype serverTeamsNamed(ClientSession &session, const QString &name)
@@ -36,15 +38,17 @@ private Q_SLOTS:
         ClubTeamsRepository teams(session.database(), session.api());
         auto sync = session.container().read(syncServiceProvider);
         sync->registerResource(ClubTeamsRepository::syncResource());
-        session.signIn();
-        QCoro::waitFor(sync->syncNow());
+        QVERIFY(session.signIn());
+        SyncBanner *banner = session.shownShell()->banner();
+        QTRY_VERIFY_WITH_TIMEOUT(session.endedSyncRuns() == 1, networkTimeout);
         const qsizetype serverTeams = session.server().store().all(QStringLiteral("teams")).size();
         QCOMPARE(QCoro::waitFor(teams.all()).size(), serverTeams);
 
         // The server goes away, and with it the network.
         session.server().goOffline();
         session.reachability().switchTo({ConnectionKind::None});
-        QCOMPARE(session.syncStatuses().last(), SyncStatus::offline);
+        QTRY_VERIFY_WITH_TIMEOUT(banner->isVisible(), networkTimeout);
+        QCOMPARE(banner->text(), offlineBanner);
 
         const ClubTeam optimistic = QCoro::waitFor(teams.create(newTeamName));
         QVERIFY(optimistic.id < 0);
@@ -62,6 +66,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, newTeamName), 1, networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(!sync->isRunning(), networkTimeout);
         QCOMPARE(session.syncStatuses().last(), SyncStatus::idle);
+        QTRY_VERIFY_WITH_TIMEOUT(!banner->isVisible(), networkTimeout);
         QVERIFY(QCoro::waitFor(session.database().pendingOps()).isEmpty());
         QCOMPARE(session.server().requestLog().count(QStringLiteral("POST /teams")), 1);
         QCOMPARE(serverTeamsNamed(session, newTeamName), 1);
