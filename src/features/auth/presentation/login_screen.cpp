@@ -45,7 +45,6 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
     , m_container(container)
     , m_identifier(new ui::TextField(QStringLiteral("Email ou téléphone")))
     , m_password(new ui::TextField(QStringLiteral("Mot de passe")))
-    , m_obscure(new ObscureToggle({m_password}, this))
     , m_error(MessageLine::error())
     , m_submit(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Se connecter")))
     , m_smallGlow(new GlowCircle(kGlowColor, kSmallGlow, this))
@@ -102,6 +101,7 @@ QWidget *LoginScreen::buildForm()
 
     m_identifier->setPrefixIconName(QStringLiteral("alternate_email"));
     m_password->setPrefixIconName(QStringLiteral("lock_outline"));
+    new ObscureToggle({m_password}, this);
     form->addWidget(m_identifier);
     form->addWidget(m_password);
     connect(m_password, &ui::TextField::submitted, this, &LoginScreen::submit);

@@ -10,7 +10,6 @@ namespace kelza {
 
 class AuthNotifier;
 class MessageLine;
-class ObscureToggle;
 class ProviderContainer;
 
 namespace ui {
@@ -47,7 +46,6 @@ private:
     bool m_busy = false;
     ui::TextField *m_identifier;
     ui::TextField *m_password;
-    ObscureToggle *m_obscure;
     MessageLine *m_error;
     ui::Button *m_submit;
     QWidget *m_smallGlow;

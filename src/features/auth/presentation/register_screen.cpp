@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QStackedWidget>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -30,8 +29,7 @@ namespace {
 constexpr int kCodeLength = 6;
 constexpr int kSpacing = 14;
 constexpr int kBadgeSize = 72;
-constexpr qreal kCodeFontSize = 26;
-constexpr qreal kCodeLetterSpacing = 8;
+constexpr int kCodeFontSize = 22;
 
 const QString kFormTitle = QStringLiteral("Créer un compte");
 const QString kCodeTitle = QStringLiteral("Vérification du téléphone");
@@ -59,14 +57,12 @@ RegisterScreen::RegisterScreen(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
     , m_appBar(new AuthAppBar(kFormTitle))
-    , m_steps(new QStackedWidget)
     , m_prenoms(new ui::TextField(QStringLiteral("Prénoms")))
     , m_nom(new ui::TextField(QStringLiteral("Nom")))
     , m_email(new ui::TextField(QStringLiteral("Email")))
     , m_telephone(new ui::TextField(QStringLiteral("Téléphone")))
     , m_password(new ui::TextField(QStringLiteral("Mot de passe")))
     , m_confirmation(new ui::TextField(QStringLiteral("Confirmer le mot de passe")))
-    , m_obscure(new ObscureToggle({m_password, m_confirmation}, this))
     , m_terms(new ui::CheckBox(QStringLiteral("J'accepte les conditions d'utilisation")))
     , m_formError(MessageLine::error())
     , m_create(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Créer mon compte")))
@@ -77,13 +73,19 @@ RegisterScreen::RegisterScreen(ProviderContainer &container, QWidget *parent)
     , m_verify(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Vérifier et continuer")))
     , m_resend(new ui::Button(ui::Button::Kind::Text, QStringLiteral("Renvoyer le code")))
 {
-    m_steps->addWidget(buildFormStep());
-    m_steps->addWidget(buildCodeStep());
+    auto *steps = new QWidget;
+    auto *stepsLayout = new QVBoxLayout(steps);
+    stepsLayout->setContentsMargins(0, 0, 0, 0);
+    m_formStep = buildFormStep();
+    m_codeStep = buildCodeStep();
+    m_codeStep->setVisible(false);
+    stepsLayout->addWidget(m_formStep);
+    stepsLayout->addWidget(m_codeStep);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(m_appBar);
-    page->addWidget(centeredColumn(m_steps), 1);
+    page->addWidget(centeredColumn(steps), 1);
     connect(m_appBar, &AuthAppBar::backRequested, this, [this] { m_container.read(appRouterProvider)->pop(); });
 }
 
@@ -110,6 +112,8 @@ QWidget *RegisterScreen::buildFormStep()
     m_telephone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_password->setPrefixIconName(QStringLiteral("lock_outline"));
     m_confirmation->setPrefixIconName(QStringLiteral("lock_outline"));
+    // One eye, on the password, hides or shows both.
+    new ObscureToggle({m_password, m_confirmation}, this);
     for (ui::TextField *field : {m_email, m_telephone, m_password, m_confirmation})
         form->addWidget(field);
     form->addWidget(m_terms);
@@ -135,10 +139,9 @@ QWidget *RegisterScreen::buildCodeStep()
     code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), code));
     code->setInputMethodHints(Qt::ImhDigitsOnly);
     code->setAlignment(Qt::AlignCenter);
-    QFont figures = code->font();
-    figures.setPixelSize(qRound(kCodeFontSize));
-    figures.setLetterSpacing(QFont::AbsoluteSpacing, kCodeLetterSpacing);
-    code->setFont(figures);
+    // Large figures: the theme's style sheet sets the size of field text, and this field's
+    // own rule wins over it.
+    code->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: 700;").arg(kCodeFontSize));
     column->addWidget(m_code);
     column->addWidget(m_codeError);
     column->addWidget(m_verify);
@@ -288,7 +291,8 @@ void RegisterScreen::holdPending(PendingRegistration pending)
 {
     m_pending = std::move(pending);
     m_appBar->setTitle(kCodeTitle);
-    m_steps->setCurrentIndex(1);
+    m_formStep->setVisible(false);
+    m_codeStep->setVisible(true);
 }
 
 void RegisterScreen::setBusy(bool busy)

@@ -10,14 +10,12 @@
 #include <optional>
 
 class QLabel;
-class QStackedWidget;
 
 namespace kelza {
 
 class AuthAppBar;
 class AuthNotifier;
 class MessageLine;
-class ObscureToggle;
 class ProviderContainer;
 
 namespace ui {
@@ -66,14 +64,14 @@ private:
     std::optional<PendingRegistration> m_pending;
 
     AuthAppBar *m_appBar;
-    QStackedWidget *m_steps;
+    QWidget *m_formStep = nullptr;
+    QWidget *m_codeStep = nullptr;
     ui::TextField *m_prenoms;
     ui::TextField *m_nom;
     ui::TextField *m_email;
     ui::TextField *m_telephone;
     ui::TextField *m_password;
     ui::TextField *m_confirmation;
-    ObscureToggle *m_obscure;
     ui::CheckBox *m_terms;
     MessageLine *m_formError;
     ui::Button *m_create;
