@@ -1,10 +1,9 @@
 #include "features/auth/presentation/sign_in_emblem.h"
 
-
 // The resources of a static library are registered by hand, outside every namespace.
 static void registerSignInResources()
 {
-    Q_INIT_RESOURCE(sign_in);
+    Q_INIT_RESOURCE(branding);
 }
 
 namespace kelza {
@@ -13,7 +12,7 @@ QPixmap signInEmblem(int height, qreal devicePixelRatio)
 {
     static const bool registered = (registerSignInResources(), true);
     Q_UNUSED(registered)
-    QPixmap emblem(QStringLiteral(":/assets/branding/sign_in_emblem.png"));
+    QPixmap emblem(QStringLiteral(":/assets/branding/logo_emblem_transparent.png"));
     QPixmap scaled = emblem.scaledToHeight(qRound(height * devicePixelRatio), Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(devicePixelRatio);
     return scaled;

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void successLeavesForHomeThroughTheGuard();
     void eyeTogglesOnlyWhetherThePasswordIsHidden();
     void linksOpenSignUpAndRecoveryOverSignIn();
+    void showsTheEmblem();
 
 private:
     LoginScreen *screen() const { return m_f->shown<LoginScreen>(); }
@@ -195,6 +196,17 @@ void TestLoginScreen::linksOpenSignUpAndRecoveryOverSignIn()
     buttonOf(m_f->shown<ForgotPasswordScreen>(), QString())->click(); // the back arrow
     QCOMPARE(m_f->router->location(), QStringLiteral("/login"));
     QCOMPARE(screen(), login.data());
+}
+
+void TestLoginScreen::showsTheEmblem()
+{
+    bool shown = false;
+    for (const QLabel *label : screen()->findChildren<QLabel *>()) {
+        const QPixmap pixmap = label->pixmap();
+        if (!pixmap.isNull() && qRound(pixmap.height() / pixmap.devicePixelRatio()) == 84)
+            shown = true;
+    }
+    QVERIFY(shown);
 }
 
 QTEST_MAIN(TestLoginScreen)
