@@ -17,7 +17,7 @@ void applyTheme(Appearance appearance, ui::ThemeManager::Transition transition)
         appearance == Appearance::Dark ? AppTheme::darkTheme() : AppTheme::lightTheme(), transition);
 }
 
-}  // namespace
+} // namespace
 
 App::App(ProviderContainer &container, AppearanceMonitor &appearance, QWidget *parent)
     : QMainWindow(parent)
@@ -33,4 +33,4 @@ App::App(ProviderContainer &container, AppearanceMonitor &appearance, QWidget *p
     setCentralWidget(m_container.read(appRouterProvider)->view());
 }
 
-}  // namespace kelza
+} // namespace kelza

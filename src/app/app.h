@@ -11,7 +11,8 @@ class ProviderContainer;
 // The root view: the application's window, titled "KELZA". Its theme follows the
 // system appearance: the matching theme from the first frame, then a switch in place
 // whenever the system changes appearance.
-class App : public QMainWindow {
+class App : public QMainWindow
+{
     Q_OBJECT
 
 public:
@@ -21,4 +22,4 @@ private:
     ProviderContainer &m_container;
 };
 
-}  // namespace kelza
+} // namespace kelza

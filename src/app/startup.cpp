@@ -31,4 +31,4 @@ QCoro::Task<bool> initializeNotifications(LocalNotificationsService &service)
     co_return true;
 }
 
-}  // namespace kelza::startup
+} // namespace kelza::startup

@@ -17,5 +17,5 @@ void prepareToolkit();
 // goes on without them; returns whether they are available.
 QCoro::Task<bool> initializeNotifications(LocalNotificationsService &service);
 
-}  // namespace startup
-}  // namespace kelza
+} // namespace startup
+} // namespace kelza

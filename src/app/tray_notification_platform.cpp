@@ -32,4 +32,4 @@ QCoro::Task<> TrayNotificationPlatform::show(qint64, QString title, QString body
     co_return;
 }
 
-}  // namespace kelza
+} // namespace kelza

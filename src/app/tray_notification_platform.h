@@ -10,7 +10,8 @@ namespace kelza {
 
 // Notifications as balloon messages of a system tray icon, where the desktop has no
 // freedesktop notification service (Windows).
-class TrayNotificationPlatform final : public NotificationPlatform {
+class TrayNotificationPlatform final : public NotificationPlatform
+{
 public:
     TrayNotificationPlatform();
     ~TrayNotificationPlatform() override;
@@ -22,4 +23,4 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_tray;
 };
 
-}  // namespace kelza
+} // namespace kelza

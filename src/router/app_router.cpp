@@ -31,8 +31,7 @@ auto idArgument(const QString &name)
 Route adminManage()
 {
     Route route = withArguments(
-        QStringLiteral("/admin/manage/:table/:id"), QStringLiteral("AdminManageScreen"),
-        [](const RouterState &state) {
+        QStringLiteral("/admin/manage/:table/:id"), QStringLiteral("AdminManageScreen"), [](const RouterState &state) {
             const AdminEntity entity = *AdminEntity::fromKey(state.parameter(QStringLiteral("table")));
             return QVariantMap{{QStringLiteral("entity"), entity.key()},
                                {QStringLiteral("id"), idParameter(state, QStringLiteral("id"))}};
@@ -48,9 +47,7 @@ Route adminManage()
 ShellRoute shellRoute()
 {
     ShellRoute shell;
-    shell.builder = [](const RouterState &state, QWidget *navigator) {
-        return new ShellFrame(state.path, navigator);
-    };
+    shell.builder = [](const RouterState &state, QWidget *navigator) { return new ShellFrame(state.path, navigator); };
     shell.update = [](QWidget *frame, const RouterState &state) {
         static_cast<ShellFrame *>(frame)->setLocation(state.path);
     };
@@ -80,7 +77,8 @@ QList<Route> mainRoutes()
         withArguments(QStringLiteral("/competitions/:id"), QStringLiteral("CompetitionDetailScreen"),
                       idArgument(QStringLiteral("competitionId"))),
         withArguments(QStringLiteral("/competitions/:id/teams/:teamId/selection"),
-                      QStringLiteral("CompetitionSelectionScreen"), [](const RouterState &state) {
+                      QStringLiteral("CompetitionSelectionScreen"),
+                      [](const RouterState &state) {
                           QVariantMap arguments = idAs(QStringLiteral("competitionId"), state);
                           arguments.insert(QStringLiteral("teamId"), idParameter(state, QStringLiteral("teamId")));
                           return arguments;
@@ -93,12 +91,16 @@ QList<Route> mainRoutes()
                                              {QStringLiteral("friendly"), false}};
                       }),
         withArguments(QStringLiteral("/matches/friendly"), schedule,
-                      [](const RouterState &) { return QVariantMap{{QStringLiteral("friendly"), true}}; }),
+                      [](const RouterState &) {
+                          return QVariantMap{{QStringLiteral("friendly"), true}};
+                      }),
         withArguments(QStringLiteral("/matches/:id"), QStringLiteral("MatchDetailScreen"),
                       idArgument(QStringLiteral("matchId"))),
         // The match to edit comes with the navigation; the :id segment is not read.
         withPassedObject(QStringLiteral("/matches/:id/edit"), schedule,
-                         [](const RouterState &) { return QVariantMap{{QStringLiteral("friendly"), false}}; }),
+                         [](const RouterState &) {
+                             return QVariantMap{{QStringLiteral("friendly"), false}};
+                         }),
         withArguments(QStringLiteral("/matches/:id/live"), QStringLiteral("MatchLiveConsoleScreen"),
                       idArgument(QStringLiteral("matchId"))),
         constant(QStringLiteral("/activities"), QStringLiteral("ActivitiesListScreen")),
@@ -129,7 +131,8 @@ QList<Route> mainRoutes()
         constant(QStringLiteral("/admin/teams"), QStringLiteral("AdminTeamsScreen")),
         constant(QStringLiteral("/admin/competitions"), QStringLiteral("AdminCompetitionsScreen")),
         constant(QStringLiteral("/admin/fields"), QStringLiteral("AdminFieldsScreen")),
-        Route{QStringLiteral("/admin/moderation"), {},
+        Route{QStringLiteral("/admin/moderation"),
+              {},
               [](const RouterState &) { return std::optional<QString>(QStringLiteral("/admin/teams")); }},
         constant(QStringLiteral("/admin/plans"), QStringLiteral("AdminPlansScreen")),
         constant(QStringLiteral("/admin/plans/new"), QStringLiteral("AdminPlanFormScreen")),
@@ -145,9 +148,12 @@ RouterConfig appRouterConfig(ProviderContainer &container, std::function<SignInS
     RouterConfig config;
     config.routes = {
         Route{QStringLiteral("/login"), [&container](const RouterState &) { return new LoginScreen(container); }, {}},
-        Route{QStringLiteral("/register"), [&container](const RouterState &) { return new RegisterScreen(container); }, {}},
+        Route{QStringLiteral("/register"),
+              [&container](const RouterState &) { return new RegisterScreen(container); },
+              {}},
         Route{QStringLiteral("/forgot-password"),
-              [&container](const RouterState &) { return new ForgotPasswordScreen(container); }, {}},
+              [&container](const RouterState &) { return new ForgotPasswordScreen(container); },
+              {}},
         shellRoute(),
     };
     config.redirect = [signInStatus](const RouterState &state) { return signInRedirect(signInStatus(), state); };

@@ -5,8 +5,7 @@
 
 namespace kelza {
 
-PlaceholderPage::PlaceholderPage(const QString &screen, QVariantMap arguments, std::any passedObject,
-                                 QWidget *parent)
+PlaceholderPage::PlaceholderPage(const QString &screen, QVariantMap arguments, std::any passedObject, QWidget *parent)
     : QWidget(parent)
     , m_screen(screen)
     , m_arguments(std::move(arguments))

@@ -15,8 +15,8 @@ class PlaceholderPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit PlaceholderPage(const QString &screen, QVariantMap arguments = {},
-                             std::any passedObject = {}, QWidget *parent = nullptr);
+    explicit PlaceholderPage(const QString &screen, QVariantMap arguments = {}, std::any passedObject = {},
+                             QWidget *parent = nullptr);
 
     const QString &screen() const { return m_screen; }
     const QVariantMap &arguments() const { return m_arguments; }

@@ -12,11 +12,10 @@ Route constant(const QString &path, const QString &screen)
 Route withArguments(const QString &path, const QString &screen,
                     std::function<QVariantMap(const RouterState &)> arguments)
 {
-    return Route{path,
-                 [screen, arguments](const RouterState &state) {
-                     return new PlaceholderPage(screen, arguments(state));
-                 },
-                 {}};
+    return Route{
+        path,
+        [screen, arguments](const RouterState &state) { return new PlaceholderPage(screen, arguments(state)); },
+        {}};
 }
 
 Route withPassedObject(const QString &path, const QString &screen,
@@ -24,8 +23,7 @@ Route withPassedObject(const QString &path, const QString &screen,
 {
     return Route{path,
                  [screen, arguments](const RouterState &state) {
-                     return new PlaceholderPage(screen, arguments ? arguments(state) : QVariantMap(),
-                                                state.extra);
+                     return new PlaceholderPage(screen, arguments ? arguments(state) : QVariantMap(), state.extra);
                  },
                  {}};
 }

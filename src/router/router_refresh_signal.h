@@ -13,7 +13,7 @@ class RouterRefreshSignal : public Listenable
     Q_OBJECT
 
 public:
-    template <typename Event>
+    template<typename Event>
     explicit RouterRefreshSignal(const Stream<Event> &events)
     {
         notifyListeners();

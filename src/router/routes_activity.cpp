@@ -10,11 +10,11 @@ const QList<Route> &activityRoutes()
 {
     static const QList<Route> routes{
         constant(QStringLiteral("/messaging/directory"), QStringLiteral("GroupDirectoryScreen")),
-        withArguments(QStringLiteral("/messaging/groups/:id/details"), QStringLiteral("GroupDetailScreen"),
-                      [](const RouterState &state) {
-                          return QVariantMap{
-                              {QStringLiteral("conversationId"), idParameter(state, QStringLiteral("id"))}};
-                      }),
+        withArguments(
+            QStringLiteral("/messaging/groups/:id/details"), QStringLiteral("GroupDetailScreen"),
+            [](const RouterState &state) {
+                return QVariantMap{{QStringLiteral("conversationId"), idParameter(state, QStringLiteral("id"))}};
+            }),
         // The conversation to edit comes with the navigation; the :id segment is not read.
         withPassedObject(QStringLiteral("/messaging/groups/:id/edit"), QStringLiteral("CreateConversationScreen")),
         constant(QStringLiteral("/settings/password"), QStringLiteral("ChangePasswordScreen")),

@@ -15,8 +15,8 @@ const QList<Route> &competitionRoutes()
                       [](const RouterState &state) {
                           return QVariantMap{{QStringLiteral("matchId"), idParameter(state, QStringLiteral("id"))}};
                       }),
-        withArguments(QStringLiteral("/competitions/:id/resources/:type"),
-                      QStringLiteral("CompetitionResourcesScreen"), [](const RouterState &state) {
+        withArguments(QStringLiteral("/competitions/:id/resources/:type"), QStringLiteral("CompetitionResourcesScreen"),
+                      [](const RouterState &state) {
                           return QVariantMap{
                               {QStringLiteral("competitionId"), idParameter(state, QStringLiteral("id"))},
                               {QStringLiteral("resourceType"), state.parameter(QStringLiteral("type"))}};

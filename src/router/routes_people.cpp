@@ -39,7 +39,9 @@ const QList<Route> &peopleRoutes()
                           return QVariantMap{{QStringLiteral("userId"), idParameter(state, QStringLiteral("id"))}};
                       }),
         withArguments(QStringLiteral("/career"), QStringLiteral("CareerScreen"),
-                      [](const RouterState &) { return QVariantMap{{QStringLiteral("userId"), QVariant()}}; }),
+                      [](const RouterState &) {
+                          return QVariantMap{{QStringLiteral("userId"), QVariant()}};
+                      }),
         constant(QStringLiteral("/card"), QStringLiteral("MembershipCardScreen")),
         constant(QStringLiteral("/plans"), QStringLiteral("PlansScreen")),
     };

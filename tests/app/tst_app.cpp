@@ -1,10 +1,10 @@
 #include "app/app.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/router.h"
-#include "router/app_router.h"
 #include "platform/system/fonts.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/theme_transition.h"
+#include "router/app_router.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -19,12 +19,12 @@ using namespace kelza;
 namespace {
 
 // The system appearance as the test sets it.
-class SwitchableAppearance final : public AppearanceMonitor {
+class SwitchableAppearance final : public AppearanceMonitor
+{
 public:
     explicit SwitchableAppearance(Appearance appearance)
         : m_appearance(appearance)
-    {
-    }
+    { }
 
     Appearance appearance() const override { return m_appearance; }
 
@@ -71,9 +71,10 @@ QLabel *addLabel(QWidget *page, const char *textStyle, const QString &text)
     return label;
 }
 
-}  // namespace
+} // namespace
 
-class TestApp : public QObject {
+class TestApp : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

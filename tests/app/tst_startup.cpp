@@ -7,7 +7,8 @@ using namespace kelza;
 
 namespace {
 
-class RefusingPlatform final : public NotificationPlatform {
+class RefusingPlatform final : public NotificationPlatform
+{
 public:
     QCoro::Task<> initialize(NotificationSettings) override
     {
@@ -17,15 +18,17 @@ public:
     QCoro::Task<> show(qint64, QString, QString) override { co_return; }
 };
 
-class AcceptingPlatform final : public NotificationPlatform {
+class AcceptingPlatform final : public NotificationPlatform
+{
 public:
     QCoro::Task<> initialize(NotificationSettings) override { co_return; }
     QCoro::Task<> show(qint64, QString, QString) override { co_return; }
 };
 
-}  // namespace
+} // namespace
 
-class TestStartup : public QObject {
+class TestStartup : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

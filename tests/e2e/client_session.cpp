@@ -5,11 +5,11 @@
 #include "core/sync/sync_providers.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/home/presentation/app_shell.h"
-#include "platform/ui/button.h"
-#include "platform/ui/text_field.h"
 #include "platform/storage/storage_providers.h"
 #include "platform/system/reachability_monitor_provider.h"
 #include "platform/system/sleeper_provider.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_field.h"
 #include "router/app_router.h"
 
 #include <QJsonDocument>
@@ -40,14 +40,14 @@ ui::Button *buttonShowing(QWidget *root, const QString &text)
     qFatal("no button showing %s", qPrintable(text));
 }
 
-}  // namespace
+} // namespace
 
 ClientSession::ClientSession()
-    : m_credentials(std::make_shared<test::InMemoryCredentialStore>()),
-      m_preferences(std::make_shared<test::InMemoryPreferencesStore>()),
-      m_sleeper(std::make_shared<test::VirtualSleeper>()),
-      m_reachability(std::make_shared<SwitchableReachability>()),
-      m_container(std::make_unique<ProviderContainer>())
+    : m_credentials(std::make_shared<test::InMemoryCredentialStore>())
+    , m_preferences(std::make_shared<test::InMemoryPreferencesStore>())
+    , m_sleeper(std::make_shared<test::VirtualSleeper>())
+    , m_reachability(std::make_shared<SwitchableReachability>())
+    , m_container(std::make_unique<ProviderContainer>())
 {
     devserver::DevServer::Options options;
     options.dataDir = m_folder.filePath(QStringLiteral("server"));
@@ -65,8 +65,7 @@ ClientSession::ClientSession()
     m_container->overrideWith(apiClientProvider, [baseUrl](Ref &ref) {
         ApiClientOptions options;
         options.baseUrl = baseUrl;
-        return std::make_shared<ApiClient>(*ref.read(credentialStoreProvider), *ref.read(sleeperProvider),
-                                           options);
+        return std::make_shared<ApiClient>(*ref.read(credentialStoreProvider), *ref.read(sleeperProvider), options);
     });
     m_container->overrideWith(reachabilityMonitorProvider, std::shared_ptr<ReachabilityMonitor>(m_reachability));
     const QString databaseFile = m_folder.filePath(AppDatabase::fileName);
@@ -114,8 +113,8 @@ bool ClientSession::signIn()
     const bool loginShown = QTest::qWaitFor(
         [&] {
             screen = root.findChild<LoginScreen *>();
-            return location() == u"/login" && screen && screen->isVisible()
-                && !m_container->read(syncServiceProvider)->isRunning();
+            return location() == u"/login" && screen && screen->isVisible() &&
+                !m_container->read(syncServiceProvider)->isRunning();
         },
         networkTimeout);
     if (!loginShown)
@@ -166,4 +165,4 @@ QJsonObject ClientSession::serverGet(const QString &apiPath)
     return answer;
 }
 
-}  // namespace kelza::e2e
+} // namespace kelza::e2e

@@ -33,7 +33,8 @@ inline const QString adminPassword = QStringLiteral("Admin-2026");
 constexpr int networkTimeout = 20000;
 
 // A light system appearance that never changes.
-class LightAppearance final : public AppearanceMonitor {
+class LightAppearance final : public AppearanceMonitor
+{
 public:
     Appearance appearance() const override { return Appearance::Light; }
 };
@@ -41,7 +42,8 @@ public:
 // The local platform server on a free loopback port, with the demo data in a temporary
 // folder, and the real client against it: the application's providers (only the stores,
 // the sleeper, the API address and the database file are the test's) and its root view.
-class ClientSession {
+class ClientSession
+{
 public:
     ClientSession();
     ~ClientSession();
@@ -89,4 +91,4 @@ private:
     Subscription m_syncWatch;
 };
 
-}  // namespace kelza::e2e
+} // namespace kelza::e2e

@@ -16,21 +16,23 @@ boost::json::object teamToJson(const ClubTeam &team)
     return {{"id", team.id}, {"nom", team.name.toStdString()}};
 }
 
-}  // namespace
+} // namespace
 
 ClubTeamsRepository::ClubTeamsRepository(AppDatabase &db, ApiClient &api)
     : LocalFirstRepository<ClubTeam>(db, api, QStringLiteral("team"), &teamFromJson, &teamToJson,
                                      [](const ClubTeam &team) { return QString::number(team.id); })
-{
-}
+{ }
 
 QCoro::Task<ClubTeam> ClubTeamsRepository::create(QString name)
 {
     const qint64 localId = localRecordId();
     const std::string utf8Name = name.toStdString();
-    auto creating = mutate(QStringLiteral("/teams"), "POST", QStringLiteral("create"),
-                           [localId, utf8Name] { return boost::json::object{{"id", localId}, {"nom", utf8Name}}; },
-                           std::nullopt, boost::json::value{{"nom", utf8Name}});
+    auto creating = mutate(
+        QStringLiteral("/teams"), "POST", QStringLiteral("create"),
+        [localId, utf8Name] {
+            return boost::json::object{{"id", localId}, {"nom", utf8Name}};
+        },
+        std::nullopt, boost::json::value{{"nom", utf8Name}});
     co_return *(co_await creating);
 }
 
@@ -42,4 +44,4 @@ SyncableResource ClubTeamsRepository::syncResource()
     return resource;
 }
 
-}  // namespace kelza::e2e
+} // namespace kelza::e2e

@@ -32,4 +32,4 @@ public:
     static SyncableResource syncResource();
 };
 
-}  // namespace kelza::e2e
+} // namespace kelza::e2e

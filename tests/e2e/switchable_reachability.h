@@ -5,7 +5,8 @@
 namespace kelza::e2e {
 
 // The machine's network as the test sets it: connected until told otherwise.
-class SwitchableReachability final : public ReachabilityMonitor {
+class SwitchableReachability final : public ReachabilityMonitor
+{
 public:
     ConnectionKinds currentKinds() const override { return m_kinds; }
 
@@ -19,4 +20,4 @@ private:
     ConnectionKinds m_kinds{ConnectionKind::Ethernet};
 };
 
-}  // namespace kelza::e2e
+} // namespace kelza::e2e

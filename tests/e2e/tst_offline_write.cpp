@@ -12,8 +12,7 @@ using namespace kelza::e2e;
 
 namespace {
 
-const QString offlineBanner =
-    QStringLiteral("Mode hors-ligne : les modifications seront synchronisées plus tard.");
+const QString offlineBanner = QStringLiteral("Mode hors-ligne : les modifications seront synchronisées plus tard.");
 const QString newTeamName = QStringLiteral("ASEC Mimosas — réserve");
 
 qsizetype serverTeamsNamed(ClientSession &session, const QString &name)
@@ -24,9 +23,10 @@ qsizetype serverTeamsNamed(ClientSession &session, const QString &name)
     return count;
 }
 
-}  // namespace
+} // namespace
 
-class TestOfflineWrite : public QObject {
+class TestOfflineWrite : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -72,9 +72,8 @@ private Q_SLOTS:
         QCOMPARE(serverTeamsNamed(session, newTeamName), 1);
 
         const QList<ClubTeam> cached = QCoro::waitFor(teams.all());
-        const auto pulled = std::find_if(cached.begin(), cached.end(), [](const ClubTeam &team) {
-            return team.name == newTeamName && team.id > 0;
-        });
+        const auto pulled = std::find_if(cached.begin(), cached.end(),
+                                         [](const ClubTeam &team) { return team.name == newTeamName && team.id > 0; });
         QVERIFY2(pulled != cached.end(), "the pull brings the server's record of the replayed team");
     }
 };

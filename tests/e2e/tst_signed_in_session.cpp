@@ -51,9 +51,10 @@ QAction *actionShowing(const QMenu *menu, const QString &text)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
-class TestSignedInSession : public QObject {
+class TestSignedInSession : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -82,9 +83,8 @@ private Q_SLOTS:
         QCOMPARE(namesOf(cached), serverTeamNames(session));
 
         // The notifications entry of the sidebar shows the server's unread count.
-        const int unread = session.serverGet(QStringLiteral("/notifications/unread-count"))
-                               .value(QStringLiteral("count"))
-                               .toInt(-1);
+        const int unread =
+            session.serverGet(QStringLiteral("/notifications/unread-count")).value(QStringLiteral("count")).toInt(-1);
         QVERIFY2(unread > 0, "the demo administrator has unread notifications");
         SidebarTile *notifications = badgeTile(*shell);
         QVERIFY(notifications);

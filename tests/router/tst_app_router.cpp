@@ -59,8 +59,8 @@ private:
     void start(SignInStatus status)
     {
         m_status = status;
-        m_router = std::make_unique<Router>(
-            appRouterConfig(m_container, [this] { return m_status; }, &m_refresh));
+        m_router = std::make_unique<Router>(appRouterConfig(
+            m_container, [this] { return m_status; }, &m_refresh));
     }
 
     void changeStatus(SignInStatus status)
@@ -69,7 +69,7 @@ private:
         m_refresh.notifyListeners();
     }
 
-    template <typename W>
+    template<typename W>
     W *visible() const
     {
         QWidget *view = m_router->view();
@@ -163,15 +163,18 @@ private Q_SLOTS:
         row("/admin/teams", "AdminTeamsScreen");
         row("/admin/competitions", "AdminCompetitionsScreen");
         row("/admin/fields", "AdminFieldsScreen");
-        QTest::newRow("/admin/moderation") << "/admin/moderation" << "/admin/teams" << "AdminTeamsScreen"
-                                           << QVariantMap{};
+        QTest::newRow("/admin/moderation") << "/admin/moderation"
+                                           << "/admin/teams"
+                                           << "AdminTeamsScreen" << QVariantMap{};
         row("/admin/plans", "AdminPlansScreen");
         row("/admin/plans/new", "AdminPlanFormScreen");
         row("/admin/plans/2/edit", "AdminPlanFormScreen", {{"planId", id(2)}});
         row("/admin/manage/terrains/5", "AdminManageScreen", {{"entity", "terrains"}, {"id", id(5)}});
-        QTest::newRow("/admin/manage/foo/5") << "/admin/manage/foo/5" << "/admin" << "AdminDashboardScreen"
-                                             << QVariantMap{};
-        QTest::newRow("/admin/manage/Equipes/5") << "/admin/manage/Equipes/5" << "/admin"
+        QTest::newRow("/admin/manage/foo/5") << "/admin/manage/foo/5"
+                                             << "/admin"
+                                             << "AdminDashboardScreen" << QVariantMap{};
+        QTest::newRow("/admin/manage/Equipes/5") << "/admin/manage/Equipes/5"
+                                                 << "/admin"
                                                  << "AdminDashboardScreen" << QVariantMap{};
         // peopleRoutes
         row("/teams", "TeamsListScreen");
@@ -220,10 +223,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("login") << "/login" << "LoginScreen";
-        QTest::newRow("register") << "/register" << "RegisterScreen";
-        QTest::newRow("forgot password") << "/forgot-password" << "ForgotPasswordScreen";
-        QTest::newRow("login with query") << "/login?from=%2Fteams" << "LoginScreen";
+        QTest::newRow("login") << "/login"
+                               << "LoginScreen";
+        QTest::newRow("register") << "/register"
+                                  << "RegisterScreen";
+        QTest::newRow("forgot password") << "/forgot-password"
+                                         << "ForgotPasswordScreen";
+        QTest::newRow("login with query") << "/login?from=%2Fteams"
+                                          << "LoginScreen";
     }
 
     void signInPagesStandOutsideTheShell()

@@ -2,9 +2,9 @@
 
 #include "core/database/app_database.h"
 #include "features/auth/presentation/login_screen.h"
+#include "features/home/presentation/app_shell.h"
 #include "router/app_router.h"
 #include "router/placeholder_page.h"
-#include "features/home/presentation/app_shell.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 
@@ -77,8 +77,9 @@ private Q_SLOTS:
         QCOMPARE(screenOf(*router), QString("LoginScreen"));
         QVERIFY(!router->view()->findChild<AppShell *>());
 
-        f.server.setRoute("POST", "/api/auth/login",
-                          ScriptedResponse::json(200, R"({"token":"t","user":{"id":5,"email":"u5@club.fr","telephone":"05"}})"));
+        f.server.setRoute(
+            "POST", "/api/auth/login",
+            ScriptedResponse::json(200, R"({"token":"t","user":{"id":5,"email":"u5@club.fr","telephone":"05"}})"));
         awaitTask(run.notifier()->login(QStringLiteral("u"), QStringLiteral("p")));
         QCOMPARE(router->location(), QString("/"));
         QCOMPARE(screenOf(*router), QString("NewsFeedScreen"));

@@ -15,19 +15,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("target"); // empty: no redirect
         const auto unknown = SignInStatus::unknown, in = SignInStatus::signedIn, out = SignInStatus::signedOut;
-        QTest::newRow("unknown, shell page") << unknown << "/teams" << "";
-        QTest::newRow("unknown, sign-in page") << unknown << "/login" << "";
-        QTest::newRow("visitor, home") << out << "/" << "/login";
-        QTest::newRow("visitor, teams") << out << "/teams" << "/login";
-        QTest::newRow("visitor, login") << out << "/login" << "";
-        QTest::newRow("visitor, login with query") << out << "/login?next=%2Fteams" << "";
-        QTest::newRow("visitor, register") << out << "/register" << "";
-        QTest::newRow("visitor, forgot password") << out << "/forgot-password" << "";
-        QTest::newRow("visitor, login prefix") << out << "/login/more" << "/login";
-        QTest::newRow("signed in, login") << in << "/login" << "/";
-        QTest::newRow("signed in, register") << in << "/register" << "/";
-        QTest::newRow("signed in, forgot password") << in << "/forgot-password?x" << "/";
-        QTest::newRow("signed in, teams") << in << "/teams" << "";
+        QTest::newRow("unknown, shell page") << unknown << "/teams"
+                                             << "";
+        QTest::newRow("unknown, sign-in page") << unknown << "/login"
+                                               << "";
+        QTest::newRow("visitor, home") << out << "/"
+                                       << "/login";
+        QTest::newRow("visitor, teams") << out << "/teams"
+                                        << "/login";
+        QTest::newRow("visitor, login") << out << "/login"
+                                        << "";
+        QTest::newRow("visitor, login with query") << out << "/login?next=%2Fteams"
+                                                   << "";
+        QTest::newRow("visitor, register") << out << "/register"
+                                           << "";
+        QTest::newRow("visitor, forgot password") << out << "/forgot-password"
+                                                  << "";
+        QTest::newRow("visitor, login prefix") << out << "/login/more"
+                                               << "/login";
+        QTest::newRow("signed in, login") << in << "/login"
+                                          << "/";
+        QTest::newRow("signed in, register") << in << "/register"
+                                             << "/";
+        QTest::newRow("signed in, forgot password") << in << "/forgot-password?x"
+                                                    << "/";
+        QTest::newRow("signed in, teams") << in << "/teams"
+                                          << "";
     }
 
     void redirect()

@@ -31,8 +31,8 @@ public:
     explicit LoopbackServer(QObject *parent = nullptr);
     ~LoopbackServer() override;
 
-    QUrl baseUrl() const;                            // "http://127.0.0.1:<port>"
-    QUrl url(const QString &pathAndQuery) const;     // baseUrl + "/api/x?y=1"
+    QUrl baseUrl() const; // "http://127.0.0.1:<port>"
+    QUrl url(const QString &pathAndQuery) const; // baseUrl + "/api/x?y=1"
 
     void setRoute(const QByteArray &method, const QString &path, ScriptedResponse response);
     // Answers in order, one per request; the last answer repeats.

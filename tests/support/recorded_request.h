@@ -14,10 +14,10 @@ namespace kelza::test {
 struct RecordedRequest
 {
     QByteArray method;
-    QString path;     // decoded, without the query
+    QString path; // decoded, without the query
     QUrlQuery query;
     QList<QPair<QByteArray, QByteArray>> headers; // in arrival order, names as sent
-    QByteArray body;  // raw (multipart bodies included), chunked encoding removed
+    QByteArray body; // raw (multipart bodies included), chunked encoding removed
 
     // The first header of that name (case-insensitive); empty when absent.
     QByteArray header(const QByteArray &name) const;

@@ -18,25 +18,25 @@
 // guards against hangs and is never a specified delay.
 namespace kelza::test {
 
-template <typename T>
+template<typename T>
 struct TaskOutcome
 {
     using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
     std::optional<Stored> value; // set when the task returned
-    std::exception_ptr error;    // set when it threw
+    std::exception_ptr error; // set when it threw
     bool timedOut = false;
 
     bool succeeded() const { return value.has_value(); }
 
-    template <typename E>
+    template<typename E>
     bool threw() const
     {
         return errorAs<E>().has_value();
     }
 
     // A copy of the exception when it is of type E.
-    template <typename E>
+    template<typename E>
     std::optional<E> errorAs() const
     {
         if (!error)
@@ -63,7 +63,7 @@ struct TaskOutcome
 
 namespace detail {
 
-template <typename T>
+template<typename T>
 struct TaskBox
 {
     TaskOutcome<T> outcome;
@@ -71,7 +71,7 @@ struct TaskBox
     QEventLoop *loop = nullptr;
 };
 
-template <typename T>
+template<typename T>
 QCoro::Task<> captureOutcome(QCoro::Task<T> task, std::shared_ptr<TaskBox<T>> box)
 {
     try {
@@ -91,7 +91,7 @@ QCoro::Task<> captureOutcome(QCoro::Task<T> task, std::shared_ptr<TaskBox<T>> bo
 
 } // namespace detail
 
-template <typename T>
+template<typename T>
 TaskOutcome<T> runTask(QCoro::Task<T> task, std::chrono::milliseconds safetyLimit = std::chrono::seconds(30))
 {
     auto box = std::make_shared<detail::TaskBox<T>>();
@@ -109,7 +109,7 @@ TaskOutcome<T> runTask(QCoro::Task<T> task, std::chrono::milliseconds safetyLimi
 }
 
 // The task's value; its exception is rethrown here.
-template <typename T>
+template<typename T>
 auto awaitTask(QCoro::Task<T> task)
 {
     if constexpr (std::is_void_v<T>)

@@ -12,7 +12,8 @@ void prepareTestEnvironment()
     QStandardPaths::setTestModeEnabled(true);
 }
 
-TemporaryFolder::TemporaryFolder() : m_dir(QDir::tempPath() + QStringLiteral("/kelza-test-XXXXXX"))
+TemporaryFolder::TemporaryFolder()
+    : m_dir(QDir::tempPath() + QStringLiteral("/kelza-test-XXXXXX"))
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");

@@ -6,10 +6,11 @@ namespace kelza::test {
 
 VirtualClock::VirtualClock()
     : VirtualClock(QDateTime(QDate(2026, 1, 15), QTime(10, 0), QTimeZone::utc()))
-{
-}
+{ }
 
-VirtualClock::VirtualClock(QDateTime start) : m_now(std::move(start)) {}
+VirtualClock::VirtualClock(QDateTime start)
+    : m_now(std::move(start))
+{ }
 
 QDateTime VirtualClock::now() const
 {

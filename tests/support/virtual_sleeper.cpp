@@ -6,7 +6,10 @@
 
 namespace kelza::test {
 
-VirtualSleeper::VirtualSleeper(Mode mode, VirtualClock *clock) : m_mode(mode), m_clock(clock) {}
+VirtualSleeper::VirtualSleeper(Mode mode, VirtualClock *clock)
+    : m_mode(mode)
+    , m_clock(clock)
+{ }
 
 QCoro::Task<> VirtualSleeper::sleep(std::chrono::milliseconds duration)
 {
@@ -28,10 +31,10 @@ void VirtualSleeper::advance(std::chrono::milliseconds step)
 {
     const std::chrono::milliseconds target = m_now + step;
     for (;;) {
-        auto next = std::min_element(m_pending.begin(), m_pending.end(),
-                                     [](const PendingWait &a, const PendingWait &b) {
-                                         return a.due != b.due ? a.due < b.due : a.order < b.order;
-                                     });
+        auto next =
+            std::min_element(m_pending.begin(), m_pending.end(), [](const PendingWait &a, const PendingWait &b) {
+                return a.due != b.due ? a.due < b.due : a.order < b.order;
+            });
         if (next == m_pending.end() || next->due > target)
             break;
         const PendingWait wait = *next;
@@ -47,9 +50,7 @@ void VirtualSleeper::completeAll()
     if (m_pending.isEmpty())
         return;
     const auto latest = std::max_element(m_pending.begin(), m_pending.end(),
-                                         [](const PendingWait &a, const PendingWait &b) {
-                                             return a.due < b.due;
-                                         });
+                                         [](const PendingWait &a, const PendingWait &b) { return a.due < b.due; });
     advance(latest->due - m_now);
 }
 

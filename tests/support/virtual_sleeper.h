@@ -56,7 +56,7 @@ private:
         std::chrono::milliseconds due;
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> handle);
-        void await_resume() const noexcept {}
+        void await_resume() const noexcept { }
     };
 
     void moveTo(std::chrono::milliseconds time);

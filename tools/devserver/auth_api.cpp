@@ -27,7 +27,7 @@ HttpResponse done(const QString &message)
     return HttpResponse::message(200, message);
 }
 
-}  // namespace
+} // namespace
 
 void AuthApi::registerRoutes(Router &router)
 {
@@ -76,9 +76,10 @@ void AuthApi::setPassword(JsonStore &store, qint64 userId, const QString &passwo
 QString AuthApi::issueToken(qint64 userId)
 {
     const QString token = secrets::newToken();
-    m_context.store.insert(tokensTable, {{QStringLiteral("user_id"), userId},
-                                         {QStringLiteral("digest"), secrets::tokenDigest(token)},
-                                         {QStringLiteral("created_at"), m_context.nowText()}});
+    m_context.store.insert(tokensTable,
+                           {{QStringLiteral("user_id"), userId},
+                            {QStringLiteral("digest"), secrets::tokenDigest(token)},
+                            {QStringLiteral("created_at"), m_context.nowText()}});
     return token;
 }
 
@@ -89,12 +90,11 @@ void AuthApi::revokeTokens(qint64 userId)
     });
 }
 
-void AuthApi::issueCode(qint64 userId, const QString &purpose, const QString &destination,
-                        const QJsonObject &extra)
+void AuthApi::issueCode(qint64 userId, const QString &purpose, const QString &destination, const QJsonObject &extra)
 {
     m_context.store.removeIf(codesTable, [userId, &purpose](const QJsonObject &row) {
-        return row.value(QStringLiteral("user_id")).toInteger() == userId
-            && row.value(QStringLiteral("purpose")).toString() == purpose;
+        return row.value(QStringLiteral("user_id")).toInteger() == userId &&
+            row.value(QStringLiteral("purpose")).toString() == purpose;
     });
     const QString code = secrets::newCode();
     QJsonObject row = extra;
@@ -110,9 +110,9 @@ std::optional<QJsonObject> AuthApi::consumeCode(qint64 userId, const QString &pu
 {
     const QString digest = secrets::codeDigest(code.trimmed());
     const auto row = m_context.store.findFirst(codesTable, [&](const QJsonObject &r) {
-        return r.value(QStringLiteral("user_id")).toInteger() == userId
-            && r.value(QStringLiteral("purpose")).toString() == purpose
-            && r.value(QStringLiteral("digest")).toString() == digest;
+        return r.value(QStringLiteral("user_id")).toInteger() == userId &&
+            r.value(QStringLiteral("purpose")).toString() == purpose &&
+            r.value(QStringLiteral("digest")).toString() == digest;
     });
     if (row)
         m_context.store.remove(codesTable, recordId(*row));
@@ -135,8 +135,7 @@ HttpResponse AuthApi::login(const ApiCall &call)
         return HttpResponse::message(403, QStringLiteral("Ce compte est bloqué."));
     const QString token = issueToken(recordId(*user));
     m_context.commit();
-    return HttpResponse::json(200, QJsonObject{{QStringLiteral("user"), *user},
-                                               {QStringLiteral("token"), token}});
+    return HttpResponse::json(200, QJsonObject{{QStringLiteral("user"), *user}, {QStringLiteral("token"), token}});
 }
 
 HttpResponse AuthApi::registerAccount(const ApiCall &call)
@@ -159,9 +158,11 @@ HttpResponse AuthApi::registerAccount(const ApiCall &call)
         return HttpResponse::validation(QStringLiteral("pass"),
                                         QStringLiteral("Le mot de passe doit contenir au moins 6 caractères."));
     if (users::findByEmail(m_context.store, email))
-        return HttpResponse::validation(QStringLiteral("email"), QStringLiteral("Cette adresse e-mail est déjà utilisée."));
+        return HttpResponse::validation(QStringLiteral("email"),
+                                        QStringLiteral("Cette adresse e-mail est déjà utilisée."));
     if (users::findByTelephone(m_context.store, telephone))
-        return HttpResponse::validation(QStringLiteral("telephone"), QStringLiteral("Ce numéro de téléphone est déjà utilisé."));
+        return HttpResponse::validation(QStringLiteral("telephone"),
+                                        QStringLiteral("Ce numéro de téléphone est déjà utilisé."));
 
     const QString now = m_context.nowText();
     QJsonObject user{{QStringLiteral("nom"), nom},
@@ -187,7 +188,8 @@ HttpResponse AuthApi::resendOtp(const ApiCall &call)
     const QString telephone = text(call.body(), "telephone");
     const auto user = users::findByTelephone(m_context.store, telephone);
     if (!user)
-        return HttpResponse::validation(QStringLiteral("telephone"), QStringLiteral("Aucun compte n'utilise ce numéro."));
+        return HttpResponse::validation(QStringLiteral("telephone"),
+                                        QStringLiteral("Aucun compte n'utilise ce numéro."));
     issueCode(recordId(*user), QStringLiteral("verify-phone"), user->value(QStringLiteral("telephone")).toString());
     return done(QStringLiteral("Un code de vérification a été envoyé."));
 }
@@ -278,8 +280,9 @@ HttpResponse AuthApi::confirmContactChange(const ApiCall &call)
     user.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(users::table, user);
     m_context.commit();
-    return HttpResponse::json(200, QJsonObject{{QStringLiteral("message"), QStringLiteral("Contact modifié.")},
-                                               {QStringLiteral("user"), user}});
+    return HttpResponse::json(
+        200,
+        QJsonObject{{QStringLiteral("message"), QStringLiteral("Contact modifié.")}, {QStringLiteral("user"), user}});
 }
 
 HttpResponse AuthApi::logout(const ApiCall &call)
@@ -305,4 +308,4 @@ HttpResponse AuthApi::deleteAccount(const ApiCall &call)
     return done(QStringLiteral("Compte supprimé."));
 }
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

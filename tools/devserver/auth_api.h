@@ -13,9 +13,12 @@ namespace kelza::devserver {
 // Sign-in, sign-up with a phone code, password recovery, sign-out, the signed-in
 // user, password and contact changes, account deletion; and the bearer tokens that
 // every other endpoint checks. One-time codes go to the server's console only.
-class AuthApi {
+class AuthApi
+{
 public:
-    explicit AuthApi(ServerContext &context) : m_context(context) {}
+    explicit AuthApi(ServerContext &context)
+        : m_context(context)
+    { }
 
     void registerRoutes(Router &router);
     // The user a bearer token belongs to; none when unknown or the account is blocked.
@@ -41,12 +44,11 @@ private:
     void revokeTokens(qint64 userId);
     // Draws a code, keeps its digest (replacing an older one of the same purpose) and
     // shows it on the console.
-    void issueCode(qint64 userId, const QString &purpose, const QString &destination,
-                   const QJsonObject &extra = {});
+    void issueCode(qint64 userId, const QString &purpose, const QString &destination, const QJsonObject &extra = {});
     // The code record when the code matches; it is used up.
     std::optional<QJsonObject> consumeCode(qint64 userId, const QString &purpose, const QString &code);
 
     ServerContext &m_context;
 };
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

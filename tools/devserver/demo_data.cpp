@@ -22,35 +22,40 @@ QJsonValue orNull(const QString &text)
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
-struct Club {
+struct Club
+{
     QString name;
     QString place;
-    int ownerIndex;  // index into the user list
+    int ownerIndex; // index into the user list
     QColor primary;
     QColor secondary;
-    QList<std::pair<QString, QString>> teams;  // team name, age category
+    QList<std::pair<QString, QString>> teams; // team name, age category
 };
 
-struct MatchPlan {
-    int home;  // team index
+struct MatchPlan
+{
+    int home; // team index
     int away;
-    int competition;  // competition index, -1 for a friendly
+    int competition; // competition index, -1 for a friendly
     int dayOffset;
     QString hour;
     int statut;
     int homeGoals;
     int awayGoals;
-    int field;  // field index
+    int field; // field index
 };
 
 // Builds the records in order, each with a change time a little later than the last.
-class Builder {
+class Builder
+{
 public:
     Builder(ServerContext &context, QString mediaRoot)
-        : m_context(context), m_mediaRoot(std::move(mediaRoot)), m_random(20261214),
-          m_now(context.now()), m_base(m_now.addDays(-21))
-    {
-    }
+        : m_context(context)
+        , m_mediaRoot(std::move(mediaRoot))
+        , m_random(20261214)
+        , m_now(context.now())
+        , m_base(m_now.addDays(-21))
+    { }
 
     void build()
     {
@@ -126,55 +131,90 @@ private:
 };
 
 const QList<std::pair<QString, QString>> playerNames = {
-    {QStringLiteral("Yann"), QStringLiteral("Kouadio")},       {QStringLiteral("Moussa"), QStringLiteral("Bamba")},
-    {QStringLiteral("Franck"), QStringLiteral("Kessié")},      {QStringLiteral("Adama"), QStringLiteral("Ouattara")},
-    {QStringLiteral("Jean-Michel"), QStringLiteral("Aka")},    {QStringLiteral("Christian"), QStringLiteral("N'Guessan")},
-    {QStringLiteral("Souleymane"), QStringLiteral("Traoré")},  {QStringLiteral("Arnaud"), QStringLiteral("Gbagbo")},
-    {QStringLiteral("Didier"), QStringLiteral("Zokora")},      {QStringLiteral("Mamadou"), QStringLiteral("Sangaré")},
-    {QStringLiteral("Kevin"), QStringLiteral("Brou")},         {QStringLiteral("Lassina"), QStringLiteral("Coulibaly")},
-    {QStringLiteral("Hervé"), QStringLiteral("Yapi")},         {QStringLiteral("Wilfried"), QStringLiteral("Assamoi")},
-    {QStringLiteral("Junior"), QStringLiteral("Konan")},       {QStringLiteral("Ismaël"), QStringLiteral("Cissé")},
-    {QStringLiteral("Fatou"), QStringLiteral("Diabaté")},      {QStringLiteral("Awa"), QStringLiteral("Koffi")},
-    {QStringLiteral("Grâce"), QStringLiteral("Ahoua")},        {QStringLiteral("Nadège"), QStringLiteral("Tanoh")},
-    {QStringLiteral("Salimata"), QStringLiteral("Fofana")},    {QStringLiteral("Prisca"), QStringLiteral("Gnamien")},
-    {QStringLiteral("Eric"), QStringLiteral("Boka")},          {QStringLiteral("Cheick"), QStringLiteral("Doumbia")},
-    {QStringLiteral("Rodrigue"), QStringLiteral("Ehui")},      {QStringLiteral("Thierry"), QStringLiteral("Amani")},
-    {QStringLiteral("Sékou"), QStringLiteral("Camara")},       {QStringLiteral("Boris"), QStringLiteral("Kacou")},
+    {QStringLiteral("Yann"), QStringLiteral("Kouadio")},
+    {QStringLiteral("Moussa"), QStringLiteral("Bamba")},
+    {QStringLiteral("Franck"), QStringLiteral("Kessié")},
+    {QStringLiteral("Adama"), QStringLiteral("Ouattara")},
+    {QStringLiteral("Jean-Michel"), QStringLiteral("Aka")},
+    {QStringLiteral("Christian"), QStringLiteral("N'Guessan")},
+    {QStringLiteral("Souleymane"), QStringLiteral("Traoré")},
+    {QStringLiteral("Arnaud"), QStringLiteral("Gbagbo")},
+    {QStringLiteral("Didier"), QStringLiteral("Zokora")},
+    {QStringLiteral("Mamadou"), QStringLiteral("Sangaré")},
+    {QStringLiteral("Kevin"), QStringLiteral("Brou")},
+    {QStringLiteral("Lassina"), QStringLiteral("Coulibaly")},
+    {QStringLiteral("Hervé"), QStringLiteral("Yapi")},
+    {QStringLiteral("Wilfried"), QStringLiteral("Assamoi")},
+    {QStringLiteral("Junior"), QStringLiteral("Konan")},
+    {QStringLiteral("Ismaël"), QStringLiteral("Cissé")},
+    {QStringLiteral("Fatou"), QStringLiteral("Diabaté")},
+    {QStringLiteral("Awa"), QStringLiteral("Koffi")},
+    {QStringLiteral("Grâce"), QStringLiteral("Ahoua")},
+    {QStringLiteral("Nadège"), QStringLiteral("Tanoh")},
+    {QStringLiteral("Salimata"), QStringLiteral("Fofana")},
+    {QStringLiteral("Prisca"), QStringLiteral("Gnamien")},
+    {QStringLiteral("Eric"), QStringLiteral("Boka")},
+    {QStringLiteral("Cheick"), QStringLiteral("Doumbia")},
+    {QStringLiteral("Rodrigue"), QStringLiteral("Ehui")},
+    {QStringLiteral("Thierry"), QStringLiteral("Amani")},
+    {QStringLiteral("Sékou"), QStringLiteral("Camara")},
+    {QStringLiteral("Boris"), QStringLiteral("Kacou")},
 };
 
 const QStringList fieldPosts = {
-    QStringLiteral("Gardien de But"),   QStringLiteral("Défenseur Central"), QStringLiteral("Défenseur Latéral Droit"),
-    QStringLiteral("Milieu Défensif"),  QStringLiteral("Milieu Central"),    QStringLiteral("Milieu Offensif"),
-    QStringLiteral("Attaquant"),        QStringLiteral("Avant-Centre"),
+    QStringLiteral("Gardien de But"),  QStringLiteral("Défenseur Central"), QStringLiteral("Défenseur Latéral Droit"),
+    QStringLiteral("Milieu Défensif"), QStringLiteral("Milieu Central"),    QStringLiteral("Milieu Offensif"),
+    QStringLiteral("Attaquant"),       QStringLiteral("Avant-Centre"),
 };
 
 const QStringList feet = {QStringLiteral("Droit"), QStringLiteral("Gauche"), QStringLiteral("Droit")};
 
 const QList<Club> clubs = {
-    {QStringLiteral("ES Plateau"), QStringLiteral("Plateau, Abidjan"), 1, QColor(243, 124, 32), QColor(20, 120, 60),
+    {QStringLiteral("ES Plateau"),
+     QStringLiteral("Plateau, Abidjan"),
+     1,
+     QColor(243, 124, 32),
+     QColor(20, 120, 60),
      {{QStringLiteral("ES Plateau Seniors"), QStringLiteral("Senior")},
       {QStringLiteral("ES Plateau Juniors"), QStringLiteral("Junior")},
       {QStringLiteral("ES Plateau Cadets"), QStringLiteral("Cadet")},
       {QStringLiteral("ES Plateau Féminines"), QStringLiteral("Senior")}}},
-    {QStringLiteral("RC Yopougon"), QStringLiteral("Yopougon, Abidjan"), 2, QColor(200, 30, 45), QColor(250, 250, 250),
+    {QStringLiteral("RC Yopougon"),
+     QStringLiteral("Yopougon, Abidjan"),
+     2,
+     QColor(200, 30, 45),
+     QColor(250, 250, 250),
      {{QStringLiteral("RC Yopougon Seniors"), QStringLiteral("Senior")},
       {QStringLiteral("RC Yopougon Juniors"), QStringLiteral("Junior")},
       {QStringLiteral("RC Yopougon Minimes"), QStringLiteral("Minime")}}},
-    {QStringLiteral("Olympique Cocody"), QStringLiteral("Cocody, Abidjan"), 3, QColor(30, 80, 170), QColor(240, 200, 40),
+    {QStringLiteral("Olympique Cocody"),
+     QStringLiteral("Cocody, Abidjan"),
+     3,
+     QColor(30, 80, 170),
+     QColor(240, 200, 40),
      {{QStringLiteral("Olympique Cocody Seniors"), QStringLiteral("Senior")},
       {QStringLiteral("Olympique Cocody Cadets"), QStringLiteral("Cadet")},
       {QStringLiteral("Olympique Cocody Féminines"), QStringLiteral("Senior")}}},
-    {QStringLiteral("AS Marcory"), QStringLiteral("Marcory, Abidjan"), 2, QColor(110, 40, 140), QColor(250, 250, 250),
+    {QStringLiteral("AS Marcory"),
+     QStringLiteral("Marcory, Abidjan"),
+     2,
+     QColor(110, 40, 140),
+     QColor(250, 250, 250),
      {{QStringLiteral("AS Marcory Seniors"), QStringLiteral("Senior")},
       {QStringLiteral("AS Marcory Juniors"), QStringLiteral("Junior")}}},
-    {QStringLiteral("US Treichville"), QStringLiteral("Treichville, Abidjan"), 0, QColor(20, 20, 20), QColor(250, 200, 0),
+    {QStringLiteral("US Treichville"),
+     QStringLiteral("Treichville, Abidjan"),
+     0,
+     QColor(20, 20, 20),
+     QColor(250, 200, 0),
      {{QStringLiteral("US Treichville Seniors"), QStringLiteral("Senior")},
       {QStringLiteral("US Treichville Cadets"), QStringLiteral("Cadet")}}},
 };
 
 void Builder::buildUsers()
 {
-    struct Staff {
+    struct Staff
+    {
         QString prenoms, nom, email, telephone, profession;
         int statut;
         bool admin;
@@ -201,30 +241,42 @@ void Builder::buildUsers()
         m_users.append(m_context.store.insert(users::table, record));
     };
     for (const Staff &s : staff) {
-        add({{QStringLiteral("nom"), s.nom}, {QStringLiteral("prenoms"), s.prenoms},
-             {QStringLiteral("email"), s.email}, {QStringLiteral("telephone"), s.telephone},
-             {QStringLiteral("genre"), s.prenoms == QLatin1String("Aminata") || s.prenoms == QLatin1String("Mariam")
-                                           ? QStringLiteral("Féminin") : QStringLiteral("Masculin")},
+        add({{QStringLiteral("nom"), s.nom},
+             {QStringLiteral("prenoms"), s.prenoms},
+             {QStringLiteral("email"), s.email},
+             {QStringLiteral("telephone"), s.telephone},
+             {QStringLiteral("genre"),
+              s.prenoms == QLatin1String("Aminata") || s.prenoms == QLatin1String("Mariam")
+                  ? QStringLiteral("Féminin")
+                  : QStringLiteral("Masculin")},
              {QStringLiteral("profession"), s.profession},
-             {QStringLiteral("biographie"), QStringLiteral("Au service du football de quartier depuis plus de dix ans.")},
-             {QStringLiteral("statut"), s.statut}, {QStringLiteral("is_admin"), s.admin}});
+             {QStringLiteral("biographie"),
+              QStringLiteral("Au service du football de quartier depuis plus de dix ans.")},
+             {QStringLiteral("statut"), s.statut},
+             {QStringLiteral("is_admin"), s.admin}});
     }
     for (qsizetype i = 0; i < playerNames.size(); ++i) {
         const auto &[prenoms, nom] = playerNames[i];
         const bool woman = i >= 16 && i <= 21;
         QString login = (prenoms + QLatin1Char('.') + nom).toLower();
-        login.replace(QLatin1Char('\''), QString()).replace(QStringLiteral("é"), QStringLiteral("e"))
-            .replace(QStringLiteral("è"), QStringLiteral("e")).replace(QStringLiteral("ë"), QStringLiteral("e"))
-            .replace(QStringLiteral("â"), QStringLiteral("a")).replace(QStringLiteral("ï"), QStringLiteral("i"));
-        add({{QStringLiteral("nom"), nom}, {QStringLiteral("prenoms"), prenoms},
+        login.replace(QLatin1Char('\''), QString())
+            .replace(QStringLiteral("é"), QStringLiteral("e"))
+            .replace(QStringLiteral("è"), QStringLiteral("e"))
+            .replace(QStringLiteral("ë"), QStringLiteral("e"))
+            .replace(QStringLiteral("â"), QStringLiteral("a"))
+            .replace(QStringLiteral("ï"), QStringLiteral("i"));
+        add({{QStringLiteral("nom"), nom},
+             {QStringLiteral("prenoms"), prenoms},
              {QStringLiteral("email"), QString(login + QStringLiteral("@kelza.test"))},
-             {QStringLiteral("telephone"), QStringLiteral("+22505%1").arg(10000000 + i * 7919, 8, 10, QLatin1Char('0'))},
+             {QStringLiteral("telephone"),
+              QStringLiteral("+22505%1").arg(10000000 + i * 7919, 8, 10, QLatin1Char('0'))},
              {QStringLiteral("genre"), woman ? QStringLiteral("Féminin") : QStringLiteral("Masculin")},
              {QStringLiteral("profession"), QStringLiteral("Footballeur")},
              {QStringLiteral("date_de_naissance"),
               QDate(woman ? 2000 : 1995 + int(i % 12), 1 + int(i % 12), 1 + int(i * 3 % 28)).toString(Qt::ISODate)},
              {QStringLiteral("citation"), QStringLiteral("Le travail paie toujours.")},
-             {QStringLiteral("statut"), 1}, {QStringLiteral("is_admin"), false}});
+             {QStringLiteral("statut"), 1},
+             {QStringLiteral("is_admin"), false}});
     }
     for (const Account &account : accounts()) {
         const auto found = users::findByEmail(m_context.store, account.email);
@@ -304,17 +356,22 @@ void Builder::buildClubsAndTeams()
 
 void Builder::buildFields()
 {
-    struct Plan {
+    struct Plan
+    {
         QString name, place;
         double latitude, longitude;
         int owner;
     };
     const QList<Plan> plans = {
-        {QStringLiteral("Stade Municipal du Plateau"), QStringLiteral("Boulevard de la République, Plateau"), 5.3236, -4.0200, 1},
-        {QStringLiteral("Terrain Synthétique de Yopougon Selmer"), QStringLiteral("Selmer, Yopougon"), 5.3451, -4.0892, 2},
-        {QStringLiteral("Complexe Sportif de Cocody Angré"), QStringLiteral("Angré 8e tranche, Cocody"), 5.3969, -3.9893, 3},
+        {QStringLiteral("Stade Municipal du Plateau"), QStringLiteral("Boulevard de la République, Plateau"), 5.3236,
+         -4.0200, 1},
+        {QStringLiteral("Terrain Synthétique de Yopougon Selmer"), QStringLiteral("Selmer, Yopougon"), 5.3451, -4.0892,
+         2},
+        {QStringLiteral("Complexe Sportif de Cocody Angré"), QStringLiteral("Angré 8e tranche, Cocody"), 5.3969,
+         -3.9893, 3},
         {QStringLiteral("Stade Anoumabo de Marcory"), QStringLiteral("Anoumabo, Marcory"), 5.2990, -3.9830, 2},
-        {QStringLiteral("Parc des Sports de Treichville"), QStringLiteral("Avenue 21, Treichville"), 5.2932, -4.0090, 0},
+        {QStringLiteral("Parc des Sports de Treichville"), QStringLiteral("Avenue 21, Treichville"), 5.2932, -4.0090,
+         0},
     };
     for (const Plan &plan : plans) {
         const Json owner = user(plan.owner);
@@ -324,13 +381,15 @@ void Builder::buildFields()
                    {QStringLiteral("latitude"), plan.latitude},
                    {QStringLiteral("longitude"), plan.longitude},
                    {QStringLiteral("statut"), 1},
-                   {QStringLiteral("owner"), Json{{QStringLiteral("id"), recordId(owner)},
-                                                  {QStringLiteral("nom"), owner.value(QStringLiteral("nom"))},
-                                                  {QStringLiteral("prenoms"), owner.value(QStringLiteral("prenoms"))}}},
+                   {QStringLiteral("owner"),
+                    Json{{QStringLiteral("id"), recordId(owner)},
+                         {QStringLiteral("nom"), owner.value(QStringLiteral("nom"))},
+                         {QStringLiteral("prenoms"), owner.value(QStringLiteral("prenoms"))}}},
                    {QStringLiteral("created_at"), stamp()}};
         field = m_context.store.insert(QStringLiteral("fields"), field);
-        field.insert(QStringLiteral("photo"),
-                     orNull(demo_media::writePitch(m_mediaRoot, QStringLiteral("fields/terrain_%1.png").arg(recordId(field)))));
+        field.insert(
+            QStringLiteral("photo"),
+            orNull(demo_media::writePitch(m_mediaRoot, QStringLiteral("fields/terrain_%1.png").arg(recordId(field)))));
         field.insert(QStringLiteral("updated_at"), field.value(QStringLiteral("created_at")));
         m_context.store.replace(QStringLiteral("fields"), field);
         m_fields.append(field);
@@ -339,7 +398,8 @@ void Builder::buildFields()
 
 void Builder::buildCompetitions()
 {
-    struct Plan {
+    struct Plan
+    {
         QString name, description, category, genre;
         int dayOffset, statut, selection, owner;
         QList<int> teams, fields;
@@ -348,20 +408,52 @@ void Builder::buildCompetitions()
     const QList<Plan> plans = {
         {QStringLiteral("Coupe du District d'Abidjan"),
          QStringLiteral("La coupe des clubs seniors des communes d'Abidjan, en matchs aller simples."),
-         QStringLiteral("Senior"), QStringLiteral("Masculin"), -15, 1, 1, 0, {0, 4, 7, 10, 12}, {0, 4},
-         QColor(243, 124, 32), QColor(120, 30, 20)},
+         QStringLiteral("Senior"),
+         QStringLiteral("Masculin"),
+         -15,
+         1,
+         1,
+         0,
+         {0, 4, 7, 10, 12},
+         {0, 4},
+         QColor(243, 124, 32),
+         QColor(120, 30, 20)},
         {QStringLiteral("Championnat Régional Cadets"),
          QStringLiteral("Le championnat des moins de 17 ans du district, phase de poules."),
-         QStringLiteral("Cadet"), QStringLiteral("Masculin"), 10, 0, 0, 3, {2, 8, 13}, {2},
-         QColor(30, 80, 170), QColor(20, 160, 180)},
+         QStringLiteral("Cadet"),
+         QStringLiteral("Masculin"),
+         10,
+         0,
+         0,
+         3,
+         {2, 8, 13},
+         {2},
+         QColor(30, 80, 170),
+         QColor(20, 160, 180)},
         {QStringLiteral("Tournoi de la Paix"),
          QStringLiteral("Tournoi juniors de fin de saison, joué au profit des écoles de football."),
-         QStringLiteral("Junior"), QStringLiteral("Masculin"), -26, 3, 0, 2, {1, 5, 11}, {1, 3},
-         QColor(20, 120, 60), QColor(200, 200, 40)},
+         QStringLiteral("Junior"),
+         QStringLiteral("Masculin"),
+         -26,
+         3,
+         0,
+         2,
+         {1, 5, 11},
+         {1, 3},
+         QColor(20, 120, 60),
+         QColor(200, 200, 40)},
         {QStringLiteral("Coupe Féminine de l'Amitié"),
          QStringLiteral("Rencontres amicales entre les sections féminines des clubs."),
-         QStringLiteral("Senior"), QStringLiteral("Féminin"), 20, 0, 0, 1, {3, 9}, {0},
-         QColor(200, 40, 120), QColor(250, 160, 60)},
+         QStringLiteral("Senior"),
+         QStringLiteral("Féminin"),
+         20,
+         0,
+         0,
+         1,
+         {3, 9},
+         {0},
+         QColor(200, 40, 120),
+         QColor(250, 160, 60)},
     };
     for (const Plan &plan : plans) {
         const Json owner = user(plan.owner);
@@ -387,9 +479,9 @@ void Builder::buildCompetitions()
                          {QStringLiteral("created_at"), stamp()}};
         competition = m_context.store.insert(QStringLiteral("competitions"), competition);
         competition.insert(QStringLiteral("photo"),
-                           orNull(demo_media::writeBanner(m_mediaRoot,
-                                                          QStringLiteral("competitions/affiche_%1.png").arg(recordId(competition)),
-                                                          plan.from, plan.to)));
+                           orNull(demo_media::writeBanner(
+                               m_mediaRoot, QStringLiteral("competitions/affiche_%1.png").arg(recordId(competition)),
+                               plan.from, plan.to)));
         m_competitions.append(competition);
         m_competitionTeams.append(plan.teams);
     }
@@ -398,13 +490,13 @@ void Builder::buildCompetitions()
 void Builder::buildMatches()
 {
     const QList<MatchPlan> plans = {
-        {0, 4, 0, -14, QStringLiteral("16:00"), 3, 2, 1, 0},   {7, 10, 0, -13, QStringLiteral("16:00"), 3, 0, 0, 4},
-        {12, 0, 0, -7, QStringLiteral("15:30"), 3, 1, 3, 4},   {4, 7, 0, -6, QStringLiteral("16:00"), 3, 2, 2, 0},
-        {10, 12, 0, 0, QStringLiteral("15:00"), 1, 1, 0, 4},   {0, 7, 0, 3, QStringLiteral("16:00"), 0, 0, 0, 0},
-        {4, 10, 0, 4, QStringLiteral("17:00"), 0, 0, 0, 4},    {12, 4, 0, 10, QStringLiteral("16:00"), 2, 0, 0, 0},
-        {1, 5, 2, -25, QStringLiteral("10:00"), 3, 3, 1, 1},   {5, 11, 2, -22, QStringLiteral("10:00"), 3, 1, 1, 3},
-        {11, 1, 2, -18, QStringLiteral("10:00"), 3, 0, 2, 3},  {2, 8, 1, 12, QStringLiteral("09:30"), 0, 0, 0, 2},
-        {8, 13, 1, 19, QStringLiteral("09:30"), 0, 0, 0, 2},   {3, 9, -1, 5, QStringLiteral("17:30"), 0, 0, 0, 0},
+        {0, 4, 0, -14, QStringLiteral("16:00"), 3, 2, 1, 0},  {7, 10, 0, -13, QStringLiteral("16:00"), 3, 0, 0, 4},
+        {12, 0, 0, -7, QStringLiteral("15:30"), 3, 1, 3, 4},  {4, 7, 0, -6, QStringLiteral("16:00"), 3, 2, 2, 0},
+        {10, 12, 0, 0, QStringLiteral("15:00"), 1, 1, 0, 4},  {0, 7, 0, 3, QStringLiteral("16:00"), 0, 0, 0, 0},
+        {4, 10, 0, 4, QStringLiteral("17:00"), 0, 0, 0, 4},   {12, 4, 0, 10, QStringLiteral("16:00"), 2, 0, 0, 0},
+        {1, 5, 2, -25, QStringLiteral("10:00"), 3, 3, 1, 1},  {5, 11, 2, -22, QStringLiteral("10:00"), 3, 1, 1, 3},
+        {11, 1, 2, -18, QStringLiteral("10:00"), 3, 0, 2, 3}, {2, 8, 1, 12, QStringLiteral("09:30"), 0, 0, 0, 2},
+        {8, 13, 1, 19, QStringLiteral("09:30"), 0, 0, 0, 2},  {3, 9, -1, 5, QStringLiteral("17:30"), 0, 0, 0, 0},
         {6, 2, -1, -3, QStringLiteral("09:00"), 3, 2, 4, 1},
     };
     for (const MatchPlan &plan : plans) {
@@ -422,16 +514,20 @@ void Builder::buildMatches()
         const Json field = m_fields.at(plan.field);
         const int ownerIndex = friendly ? m_teamOwners.at(plan.home) : 0;
         Json match{{QStringLiteral("id_utilisateur"), userId(ownerIndex)},
-                   {QStringLiteral("id_competition"), friendly ? QJsonValue(QJsonValue::Null) : competition.value(QStringLiteral("id"))},
+                   {QStringLiteral("id_competition"),
+                    friendly ? QJsonValue(QJsonValue::Null) : competition.value(QStringLiteral("id"))},
                    {QStringLiteral("id_equipe_domicile"), home.value(QStringLiteral("id"))},
                    {QStringLiteral("id_equipe_exterieur"), away.value(QStringLiteral("id"))},
                    {QStringLiteral("statut"), plan.statut},
                    {QStringLiteral("date_debut"), day(plan.dayOffset)},
                    {QStringLiteral("heure_debut"), plan.hour},
                    {QStringLiteral("id_annonciateur_public"), userId(m_teamOwners.at(plan.home))},
-                   {QStringLiteral("genre"), home.value(QStringLiteral("nom")).toString().endsWith(QStringLiteral("Féminines"))
-                                                 ? QStringLiteral("Féminin") : QStringLiteral("Masculin")},
-                   {QStringLiteral("categorie"), friendly ? QStringLiteral("Cadet") : competition.value(QStringLiteral("categorie")).toString()},
+                   {QStringLiteral("genre"),
+                    home.value(QStringLiteral("nom")).toString().endsWith(QStringLiteral("Féminines"))
+                        ? QStringLiteral("Féminin")
+                        : QStringLiteral("Masculin")},
+                   {QStringLiteral("categorie"),
+                    friendly ? QStringLiteral("Cadet") : competition.value(QStringLiteral("categorie")).toString()},
                    {QStringLiteral("lieu"), field.value(QStringLiteral("id"))},
                    {QStringLiteral("saison"), season},
                    {QStringLiteral("id_arbitre_principal"), userId(2)},
@@ -442,9 +538,10 @@ void Builder::buildMatches()
                    {QStringLiteral("id_chronometreur"), QJsonValue::Null},
                    {QStringLiteral("home_team"), matchTeam(plan.home)},
                    {QStringLiteral("away_team"), matchTeam(plan.away)},
-                   {QStringLiteral("competition"), friendly ? QJsonValue(QJsonValue::Null)
-                                                            : QJsonValue(Json{{QStringLiteral("id"), competition.value(QStringLiteral("id"))},
-                                                                              {QStringLiteral("nom"), competition.value(QStringLiteral("nom"))}})},
+                   {QStringLiteral("competition"),
+                    friendly ? QJsonValue(QJsonValue::Null)
+                             : QJsonValue(Json{{QStringLiteral("id"), competition.value(QStringLiteral("id"))},
+                                               {QStringLiteral("nom"), competition.value(QStringLiteral("nom"))}})},
                    {QStringLiteral("field"), fieldRef(plan.field)}};
         match = m_context.store.insert(QStringLiteral("matches"), match);
         const qint64 matchId = recordId(match);
@@ -456,16 +553,19 @@ void Builder::buildMatches()
             qint64 eventId = matchId * 100;
             auto event = [&](qint64 teamId, int playerIndex, const QString &kind, int minute) {
                 const Json player = playerIndex >= 0 ? user(playerIndex) : Json{};
-                events.append(Json{{QStringLiteral("id"), ++eventId},
-                                   {QStringLiteral("id_match"), matchId},
-                                   {QStringLiteral("id_equipe"), teamId},
-                                   {QStringLiteral("id_utilisateur"), playerIndex >= 0 ? recordId(player) : 0},
-                                   {QStringLiteral("jeu"), kind},
-                                   {QStringLiteral("temps"), QStringLiteral("%1:%2").arg(minute, 2, 10, QLatin1Char('0'))
-                                                                .arg(int(m_random.bounded(60)), 2, 10, QLatin1Char('0'))},
-                                   {QStringLiteral("statut"), 1},
-                                   {QStringLiteral("player"), playerIndex >= 0 ? QJsonValue(users::personRef(player))
-                                                                               : QJsonValue(QJsonValue::Null)}});
+                events.append(
+                    Json{{QStringLiteral("id"), ++eventId},
+                         {QStringLiteral("id_match"), matchId},
+                         {QStringLiteral("id_equipe"), teamId},
+                         {QStringLiteral("id_utilisateur"), playerIndex >= 0 ? recordId(player) : 0},
+                         {QStringLiteral("jeu"), kind},
+                         {QStringLiteral("temps"),
+                          QStringLiteral("%1:%2")
+                              .arg(minute, 2, 10, QLatin1Char('0'))
+                              .arg(int(m_random.bounded(60)), 2, 10, QLatin1Char('0'))},
+                         {QStringLiteral("statut"), 1},
+                         {QStringLiteral("player"),
+                          playerIndex >= 0 ? QJsonValue(users::personRef(player)) : QJsonValue(QJsonValue::Null)}});
             };
             event(0, -1, QStringLiteral("Début de match"), 0);
             auto goals = [&](int team, int count) {
@@ -483,19 +583,21 @@ void Builder::buildMatches()
 
             auto score = [&](int team, int scored, int conceded, qint64 rowId) {
                 const QString result = scored > conceded ? QStringLiteral("Victoire")
-                                     : scored < conceded ? QStringLiteral("Défaite") : QStringLiteral("Match nul");
-                return Json{{QStringLiteral("id"), rowId},
-                            {QStringLiteral("id_equipe"), m_teams.at(team).value(QStringLiteral("id"))},
-                            {QStringLiteral("buts"), scored},
-                            {QStringLiteral("buts_encaisses"), conceded},
-                            {QStringLiteral("tires_cadres"), scored + int(m_random.bounded(6))},
-                            {QStringLiteral("tires_non_cadres"), int(m_random.bounded(8))},
-                            {QStringLiteral("tires_au_buts"), 0},
-                            {QStringLiteral("coups_francs"), int(m_random.bounded(10))},
-                            {QStringLiteral("corners"), int(m_random.bounded(9))},
-                            {QStringLiteral("cartons_jaunes"), team == plan.away ? 1 : 0},
-                            {QStringLiteral("cartons_rouges"), 0},
-                            {QStringLiteral("resultat"), plan.statut == 3 ? QJsonValue(result) : QJsonValue(QJsonValue::Null)}};
+                    : scored < conceded                  ? QStringLiteral("Défaite")
+                                                         : QStringLiteral("Match nul");
+                return Json{
+                    {QStringLiteral("id"), rowId},
+                    {QStringLiteral("id_equipe"), m_teams.at(team).value(QStringLiteral("id"))},
+                    {QStringLiteral("buts"), scored},
+                    {QStringLiteral("buts_encaisses"), conceded},
+                    {QStringLiteral("tires_cadres"), scored + int(m_random.bounded(6))},
+                    {QStringLiteral("tires_non_cadres"), int(m_random.bounded(8))},
+                    {QStringLiteral("tires_au_buts"), 0},
+                    {QStringLiteral("coups_francs"), int(m_random.bounded(10))},
+                    {QStringLiteral("corners"), int(m_random.bounded(9))},
+                    {QStringLiteral("cartons_jaunes"), team == plan.away ? 1 : 0},
+                    {QStringLiteral("cartons_rouges"), 0},
+                    {QStringLiteral("resultat"), plan.statut == 3 ? QJsonValue(result) : QJsonValue(QJsonValue::Null)}};
             };
             scores.append(score(plan.home, plan.homeGoals, plan.awayGoals, matchId * 10 + 1));
             scores.append(score(plan.away, plan.awayGoals, plan.homeGoals, matchId * 10 + 2));
@@ -563,10 +665,14 @@ void Builder::finishTeams()
         }
         team.insert(QStringLiteral("members_count"), members);
         team.insert(QStringLiteral("statistics"),
-                    Json{{QStringLiteral("total_matches"), played}, {QStringLiteral("wins"), wins},
-                         {QStringLiteral("draws"), draws}, {QStringLiteral("defeats"), defeats},
-                         {QStringLiteral("goals_scored"), scored}, {QStringLiteral("goals_conceded"), conceded},
-                         {QStringLiteral("points"), wins * 3 + draws}, {QStringLiteral("members_count"), members}});
+                    Json{{QStringLiteral("total_matches"), played},
+                         {QStringLiteral("wins"), wins},
+                         {QStringLiteral("draws"), draws},
+                         {QStringLiteral("defeats"), defeats},
+                         {QStringLiteral("goals_scored"), scored},
+                         {QStringLiteral("goals_conceded"), conceded},
+                         {QStringLiteral("points"), wins * 3 + draws},
+                         {QStringLiteral("members_count"), members}});
         team.insert(QStringLiteral("competitions"), competitions);
         team.insert(QStringLiteral("updated_at"), stamp());
         m_context.store.replace(QStringLiteral("teams"), team);
@@ -575,7 +681,8 @@ void Builder::finishTeams()
 
 void Builder::buildActivities()
 {
-    struct Plan {
+    struct Plan
+    {
         QString title, content, hour;
         int team, dayOffset, statut, field;
     };
@@ -584,17 +691,17 @@ void Builder::buildActivities()
          QStringLiteral("Travail du pressing haut et des sorties de balle avant le match de coupe."),
          QStringLiteral("17:30"), 0, 1, 0, 0},
         {QStringLiteral("Séance de récupération"),
-         QStringLiteral("Footing léger, étirements et soins après la victoire à Treichville."),
-         QStringLiteral("10:00"), 0, -2, 3, 0},
+         QStringLiteral("Footing léger, étirements et soins après la victoire à Treichville."), QStringLiteral("10:00"),
+         0, -2, 3, 0},
         {QStringLiteral("Détection des jeunes talents"),
-         QStringLiteral("Journée portes ouvertes pour les joueurs nés en 2010 et 2011."),
-         QStringLiteral("09:00"), 8, 6, 0, 2},
+         QStringLiteral("Journée portes ouvertes pour les joueurs nés en 2010 et 2011."), QStringLiteral("09:00"), 8, 6,
+         0, 2},
         {QStringLiteral("Réunion du bureau"),
-         QStringLiteral("Budget de la saison, déplacements et équipements des cadets."),
-         QStringLiteral("18:00"), 12, 0, 1, 4},
+         QStringLiteral("Budget de la saison, déplacements et équipements des cadets."), QStringLiteral("18:00"), 12, 0,
+         1, 4},
         {QStringLiteral("Stage de préparation"),
-         QStringLiteral("Stage de trois jours à Grand-Bassam, annulé faute de transport."),
-         QStringLiteral("08:00"), 5, 15, 2, 1},
+         QStringLiteral("Stage de trois jours à Grand-Bassam, annulé faute de transport."), QStringLiteral("08:00"), 5,
+         15, 2, 1},
     };
     for (const Plan &plan : plans) {
         const int ownerIndex = m_teamOwners.at(plan.team);
@@ -632,25 +739,35 @@ void Builder::buildNews()
 {
     const QString banner = demo_media::writeBanner(m_mediaRoot, QStringLiteral("news/coupe_district.png"),
                                                    QColor(243, 124, 32), QColor(20, 120, 60));
-    const QString image = banner.isEmpty() ? QString()
-                                           : QStringLiteral("<p><img src=\"/storage/%1\" alt=\"Affiche\"></p>").arg(banner);
-    struct Plan {
+    const QString image =
+        banner.isEmpty() ? QString() : QStringLiteral("<p><img src=\"/storage/%1\" alt=\"Affiche\"></p>").arg(banner);
+    struct Plan
+    {
         int author;
         QString html;
         int comments, likes, views;
     };
     const QList<Plan> plans = {
-        {1, QStringLiteral("<h2>L'ES Plateau s'impose à Treichville</h2>%1<p>Menés au score, les joueurs d'Ibrahim Koné "
-                           "ont renversé la rencontre en seconde période (3-1). <strong>Prochain rendez-vous : "
-                           "l'Olympique Cocody au Stade Municipal.</strong></p>").arg(image), 2, 14, 120},
-        {0, QStringLiteral("<h2>Bienvenue sur KELZA</h2><p>Retrouvez vos équipes, vos matchs et vos compétitions au même "
-                           "endroit. Les gestionnaires peuvent dès maintenant créer leurs équipes et inscrire leurs "
-                           "joueurs.</p><ul><li>Calendrier partagé</li><li>Console de match en direct</li>"
-                           "<li>Messagerie de groupe</li></ul>"), 0, 31, 402},
-        {3, QStringLiteral("<h2>Détection des jeunes talents</h2><p>L'Olympique Cocody organise une journée de détection "
-                           "pour les joueurs nés en 2010 et 2011. Inscriptions auprès de Mariam Touré.</p>"), 1, 9, 77},
-        {2, QStringLiteral("<h2>Tournoi de la Paix : le bilan</h2><p>Trois équipes, six buts par match en moyenne et une "
-                           "belle victoire des juniors de l'ES Plateau. Merci aux bénévoles !</p>"), 0, 5, 58},
+        {1,
+         QStringLiteral("<h2>L'ES Plateau s'impose à Treichville</h2>%1<p>Menés au score, les joueurs d'Ibrahim Koné "
+                        "ont renversé la rencontre en seconde période (3-1). <strong>Prochain rendez-vous : "
+                        "l'Olympique Cocody au Stade Municipal.</strong></p>")
+             .arg(image),
+         2, 14, 120},
+        {0,
+         QStringLiteral("<h2>Bienvenue sur KELZA</h2><p>Retrouvez vos équipes, vos matchs et vos compétitions au même "
+                        "endroit. Les gestionnaires peuvent dès maintenant créer leurs équipes et inscrire leurs "
+                        "joueurs.</p><ul><li>Calendrier partagé</li><li>Console de match en direct</li>"
+                        "<li>Messagerie de groupe</li></ul>"),
+         0, 31, 402},
+        {3,
+         QStringLiteral("<h2>Détection des jeunes talents</h2><p>L'Olympique Cocody organise une journée de détection "
+                        "pour les joueurs nés en 2010 et 2011. Inscriptions auprès de Mariam Touré.</p>"),
+         1, 9, 77},
+        {2,
+         QStringLiteral("<h2>Tournoi de la Paix : le bilan</h2><p>Trois équipes, six buts par match en moyenne et une "
+                        "belle victoire des juniors de l'ES Plateau. Merci aux bénévoles !</p>"),
+         0, 5, 58},
     };
     for (const Plan &plan : plans) {
         const QString now = stamp();
@@ -670,20 +787,36 @@ void Builder::buildNews()
 
 void Builder::buildConversations()
 {
-    struct Plan {
+    struct Plan
+    {
         QString subject, description, type;
         int owner;
-        QList<int> members;  // user indexes; the owner is an administrator of the group
+        QList<int> members; // user indexes; the owner is an administrator of the group
         int lastAuthor;
         QString lastMessage;
     };
     const QList<Plan> plans = {
-        {QStringLiteral("Staff ES Plateau"), QStringLiteral("Organisation des entraînements et des déplacements."),
-         QStringLiteral("prive"), 1, {1, 0, 4, 5, 6}, 4, QStringLiteral("Coach, le bus part à 13h samedi ?")},
-        {QStringLiteral("Arbitres et officiels d'Abidjan"), QStringLiteral("Désignations et comptes rendus de matchs."),
-         QStringLiteral("public"), 0, {0, 1, 2}, 2, QStringLiteral("Les désignations de la 5e journée sont en ligne.")},
-        {QStringLiteral("Parents des Cadets"), QStringLiteral("Informations pour les familles des joueurs cadets."),
-         QStringLiteral("prive"), 3, {3, 1, 8, 9}, 3, QStringLiteral("Pensez aux certificats médicaux avant vendredi.")},
+        {QStringLiteral("Staff ES Plateau"),
+         QStringLiteral("Organisation des entraînements et des déplacements."),
+         QStringLiteral("prive"),
+         1,
+         {1, 0, 4, 5, 6},
+         4,
+         QStringLiteral("Coach, le bus part à 13h samedi ?")},
+        {QStringLiteral("Arbitres et officiels d'Abidjan"),
+         QStringLiteral("Désignations et comptes rendus de matchs."),
+         QStringLiteral("public"),
+         0,
+         {0, 1, 2},
+         2,
+         QStringLiteral("Les désignations de la 5e journée sont en ligne.")},
+        {QStringLiteral("Parents des Cadets"),
+         QStringLiteral("Informations pour les familles des joueurs cadets."),
+         QStringLiteral("prive"),
+         3,
+         {3, 1, 8, 9},
+         3,
+         QStringLiteral("Pensez aux certificats médicaux avant vendredi.")},
     };
     for (const Plan &plan : plans) {
         QJsonArray members;
@@ -727,7 +860,8 @@ void Builder::buildNotifications()
                            {QStringLiteral("statut"), 0}};
     const Json storedProposition = m_context.store.insert(QStringLiteral("propositions"), proposition);
 
-    struct Plan {
+    struct Plan
+    {
         int recipient;
         QString title, content, link, tables, category;
         bool read;
@@ -737,32 +871,37 @@ void Builder::buildNotifications()
     };
     const QString nextMatch = QStringLiteral("/matches/%1").arg(recordId(m_matches.at(5)));
     const QList<Plan> plans = {
-        {0, QStringLiteral("Rapport hebdomadaire"), QStringLiteral("12 nouveaux joueurs et 2 équipes créées cette semaine."),
-         QString(), QString(), QStringLiteral("systeme"), true},
+        {0, QStringLiteral("Rapport hebdomadaire"),
+         QStringLiteral("12 nouveaux joueurs et 2 équipes créées cette semaine."), QString(), QString(),
+         QStringLiteral("systeme"), true},
         {1, QStringLiteral("Inscription validée"),
          QStringLiteral("ES Plateau Cadets est inscrite au Championnat Régional Cadets."),
          QStringLiteral("/competitions/%1").arg(recordId(m_competitions.at(1))), QStringLiteral("competitions"),
          QStringLiteral("competition"), true},
         {1, QStringLiteral("Résultat : US Treichville 1 - 3 ES Plateau"),
          QStringLiteral("Victoire de vos seniors en Coupe du District d'Abidjan."),
-         QStringLiteral("/matches/%1").arg(recordId(m_matches.at(2))), QStringLiteral("matchs"), QStringLiteral("match"), true},
+         QStringLiteral("/matches/%1").arg(recordId(m_matches.at(2))), QStringLiteral("matchs"),
+         QStringLiteral("match"), true},
         {1, QStringLiteral("Proposition de match amical"),
-         QStringLiteral("Serge Yao propose un match amical entre RC Yopougon Minimes et ES Plateau Cadets."),
-         QString(), QStringLiteral("matchs"), QStringLiteral("proposition"), false, true},
+         QStringLiteral("Serge Yao propose un match amical entre RC Yopougon Minimes et ES Plateau Cadets."), QString(),
+         QStringLiteral("matchs"), QStringLiteral("proposition"), false, true},
         {1, QStringLiteral("Nouvelle actualité"), QString(), QStringLiteral("/news/2"), QStringLiteral("actualites"),
          QStringLiteral("publication"), false, false, QStringLiteral("Bienvenue sur KELZA"),
          QStringLiteral("Retrouvez vos équipes, vos matchs et vos compétitions au même endroit.")},
         {0, QStringLiteral("Terrain à valider"),
          QStringLiteral("Le Parc des Sports de Treichville attend la validation de ses horaires."),
-         QStringLiteral("/fields/%1").arg(recordId(m_fields.at(4))), QStringLiteral("terrains"), QStringLiteral("terrain"), false},
+         QStringLiteral("/fields/%1").arg(recordId(m_fields.at(4))), QStringLiteral("terrains"),
+         QStringLiteral("terrain"), false},
         {1, QStringLiteral("Match programmé"),
          QStringLiteral("ES Plateau Seniors - Olympique Cocody Seniors, dans 3 jours au Stade Municipal du Plateau."),
          nextMatch, QStringLiteral("matchs"), QStringLiteral("match"), false},
         {1, QStringLiteral("Activité demain : Entraînement tactique"),
          QStringLiteral("Rendez-vous à 17h30 au Stade Municipal du Plateau."), QStringLiteral("/activities/1"),
          QStringLiteral("activites"), QStringLiteral("activite"), false},
-        {0, QStringLiteral("Nouvelle équipe"), QStringLiteral("Mariam Touré a créé l'équipe Olympique Cocody Féminines."),
-         QStringLiteral("/teams/%1").arg(recordId(m_teams.at(9))), QStringLiteral("equipes"), QStringLiteral("equipe"), false},
+        {0, QStringLiteral("Nouvelle équipe"),
+         QStringLiteral("Mariam Touré a créé l'équipe Olympique Cocody Féminines."),
+         QStringLiteral("/teams/%1").arg(recordId(m_teams.at(9))), QStringLiteral("equipes"), QStringLiteral("equipe"),
+         false},
     };
     for (const Plan &plan : plans) {
         const QString now = stamp();
@@ -776,8 +915,10 @@ void Builder::buildNotifications()
              {QStringLiteral("tables"), orNull(plan.tables)},
              {QStringLiteral("categorie"), plan.category},
              {QStringLiteral("photo"), QJsonValue::Null},
-             {QStringLiteral("id_proposition"), plan.withProposition ? storedProposition.value(QStringLiteral("id")) : QJsonValue(QJsonValue::Null)},
-             {QStringLiteral("proposition"), plan.withProposition ? QJsonValue(storedProposition) : QJsonValue(QJsonValue::Null)},
+             {QStringLiteral("id_proposition"),
+              plan.withProposition ? storedProposition.value(QStringLiteral("id")) : QJsonValue(QJsonValue::Null)},
+             {QStringLiteral("proposition"),
+              plan.withProposition ? QJsonValue(storedProposition) : QJsonValue(QJsonValue::Null)},
              {QStringLiteral("titre_publication"), orNull(plan.publicationTitle)},
              {QStringLiteral("contenu_publication"), orNull(plan.publicationContent)},
              {QStringLiteral("created_at"), now},
@@ -787,7 +928,7 @@ void Builder::buildNotifications()
     }
 }
 
-}  // namespace
+} // namespace
 
 QList<Account> accounts()
 {
@@ -804,4 +945,4 @@ void fill(ServerContext &context, const QString &mediaRoot)
     Builder(context, mediaRoot).build();
 }
 
-}  // namespace kelza::devserver::demo_data
+} // namespace kelza::devserver::demo_data

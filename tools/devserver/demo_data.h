@@ -8,7 +8,8 @@
 namespace kelza::devserver::demo_data {
 
 // A demo account that can sign in (demo data, printed at start and in the README).
-struct Account {
+struct Account
+{
     QString role;
     QString name;
     QString email;
@@ -24,4 +25,4 @@ QList<Account> accounts();
 // mediaRoot when it is set.
 void fill(ServerContext &context, const QString &mediaRoot);
 
-}  // namespace kelza::devserver::demo_data
+} // namespace kelza::devserver::demo_data

@@ -20,7 +20,7 @@ QString save(const QImage &image, const QString &mediaRoot, const QString &relat
     return relativePath;
 }
 
-}  // namespace
+} // namespace
 
 QString writeBadge(const QString &mediaRoot, const QString &relativePath, const QColor &primary,
                    const QColor &secondary)
@@ -52,16 +52,15 @@ QString writePitch(const QString &mediaRoot, const QString &relativePath)
     const QColor dark(62, 140, 68);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const bool line = x == 10 || x == width - 11 || y == 10 || y == height - 11 || x == width / 2
-                || std::abs(std::hypot(x - width / 2.0, y - height / 2.0) - 32) < 0.8;
+            const bool line = x == 10 || x == width - 11 || y == 10 || y == height - 11 || x == width / 2 ||
+                std::abs(std::hypot(x - width / 2.0, y - height / 2.0) - 32) < 0.8;
             image.setPixelColor(x, y, line ? QColor(Qt::white) : ((x / 32) % 2 == 0 ? light : dark));
         }
     }
     return save(image, mediaRoot, relativePath);
 }
 
-QString writeBanner(const QString &mediaRoot, const QString &relativePath, const QColor &from,
-                    const QColor &to)
+QString writeBanner(const QString &mediaRoot, const QString &relativePath, const QColor &from, const QColor &to)
 {
     constexpr int width = 480;
     constexpr int height = 240;
@@ -69,12 +68,13 @@ QString writeBanner(const QString &mediaRoot, const QString &relativePath, const
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const double t = double(x + y) / (width + height);
-            image.setPixelColor(x, y, QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
-                                                       float(from.greenF() + (to.greenF() - from.greenF()) * t),
-                                                       float(from.blueF() + (to.blueF() - from.blueF()) * t)));
+            image.setPixelColor(x, y,
+                                QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+                                                 float(from.greenF() + (to.greenF() - from.greenF()) * t),
+                                                 float(from.blueF() + (to.blueF() - from.blueF()) * t)));
         }
     }
     return save(image, mediaRoot, relativePath);
 }
 
-}  // namespace kelza::devserver::demo_media
+} // namespace kelza::devserver::demo_media

@@ -11,7 +11,6 @@ namespace kelza::devserver::demo_media {
 QString writeBadge(const QString &mediaRoot, const QString &relativePath, const QColor &primary,
                    const QColor &secondary);
 QString writePitch(const QString &mediaRoot, const QString &relativePath);
-QString writeBanner(const QString &mediaRoot, const QString &relativePath, const QColor &from,
-                    const QColor &to);
+QString writeBanner(const QString &mediaRoot, const QString &relativePath, const QColor &from, const QColor &to);
 
-}  // namespace kelza::devserver::demo_media
+} // namespace kelza::devserver::demo_media

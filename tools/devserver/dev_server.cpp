@@ -39,27 +39,26 @@ std::function<QDateTime()> clockOr(std::function<QDateTime()> clock)
     return [] { return QDateTime::currentDateTimeUtc(); };
 }
 
-}  // namespace
+} // namespace
 
 DevServer::DevServer(Options options, QObject *parent)
-    : QObject(parent),
-      m_options(std::move(options)),
-      m_store(joinPath(m_options.dataDir, QStringLiteral("devserver.json"))),
-      m_context{m_store, clockOr(m_options.clock), consoleOr(m_options.console)},
-      m_auth(m_context),
-      m_teams(m_context),
-      m_notifications(m_context),
-      m_lists(m_context, m_options.perPage),
-      m_media(joinPath(m_options.dataDir, QStringLiteral("storage"))),
-      m_http([this](const HttpRequest &request) { return handle(request); })
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_store(joinPath(m_options.dataDir, QStringLiteral("devserver.json")))
+    , m_context{m_store, clockOr(m_options.clock), consoleOr(m_options.console)}
+    , m_auth(m_context)
+    , m_teams(m_context)
+    , m_notifications(m_context)
+    , m_lists(m_context, m_options.perPage)
+    , m_media(joinPath(m_options.dataDir, QStringLiteral("storage")))
+    , m_http([this](const HttpRequest &request) { return handle(request); })
 {
     m_auth.registerRoutes(m_router);
     m_teams.registerRoutes(m_router);
     m_notifications.registerRoutes(m_router);
     m_lists.registerRoutes(m_router);
-    m_http.setDelayPolicy([this](const HttpRequest &request) {
-        return request.path.startsWith(controlPrefix) ? 0 : m_delayMs;
-    });
+    m_http.setDelayPolicy(
+        [this](const HttpRequest &request) { return request.path.startsWith(controlPrefix) ? 0 : m_delayMs; });
     m_reopenTimer.setSingleShot(true);
     connect(&m_reopenTimer, &QTimer::timeout, this, [this] { goOnline(); });
 }
@@ -146,9 +145,8 @@ HttpResponse DevServer::handle(const HttpRequest &request)
     } else {
         response = HttpResponse::message(404, QStringLiteral("Ressource introuvable."));
     }
-    m_context.console(QStringLiteral("%1 %2 -> %3")
-                          .arg(QString::fromLatin1(request.method), request.path)
-                          .arg(response.status));
+    m_context.console(
+        QStringLiteral("%1 %2 -> %3").arg(QString::fromLatin1(request.method), request.path).arg(response.status));
     return response;
 }
 
@@ -161,21 +159,17 @@ HttpResponse DevServer::handleApi(const HttpRequest &request, const QString &api
     if (forced != m_forcedStatuses.cend()) {
         if (forced->htmlBody) {
             return {forced->status, "text/html",
-                    "<!DOCTYPE html><html><body><h1>" + QByteArray::number(forced->status)
-                        + "</h1></body></html>"};
+                    "<!DOCTYPE html><html><body><h1>" + QByteArray::number(forced->status) + "</h1></body></html>"};
         }
         return HttpResponse::message(forced->status, QStringLiteral("Erreur simulée par le serveur de démonstration."));
     }
-    return m_router.dispatch(request, apiPath,
-                             [this](const QString &token) { return m_auth.userForToken(token); });
+    return m_router.dispatch(request, apiPath, [this](const QString &token) { return m_auth.userForToken(token); });
 }
 
 HttpResponse DevServer::handleControl(const HttpRequest &request, const QString &command)
 {
     const QUrlQuery &query = request.query;
-    auto number = [&query](const char *name, bool *ok) {
-        return query.queryItemValue(QLatin1String(name)).toInt(ok);
-    };
+    auto number = [&query](const char *name, bool *ok) { return query.queryItemValue(QLatin1String(name)).toInt(ok); };
     bool ok = false;
     if (command == QLatin1String("delay")) {
         const int ms = number("ms", &ok);
@@ -188,7 +182,8 @@ HttpResponse DevServer::handleControl(const HttpRequest &request, const QString 
         const QString path = query.queryItemValue(QStringLiteral("path"), QUrl::FullyDecoded);
         const int code = number("code", &ok);
         if (!path.startsWith(QLatin1Char('/')) || !ok || code < 0 || code > 599)
-            return HttpResponse::message(400, QStringLiteral("Paramètres path (/teams…) et code (0 pour retirer) attendus."));
+            return HttpResponse::message(
+                400, QStringLiteral("Paramètres path (/teams…) et code (0 pour retirer) attendus."));
         forceStatus(path, code, query.queryItemValue(QStringLiteral("body")) == QLatin1String("html"));
         return HttpResponse::json(200, QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("code"), code}});
     }
@@ -205,10 +200,10 @@ HttpResponse DevServer::handleControl(const HttpRequest &request, const QString 
         return HttpResponse::message(200, QStringLiteral("Interrupteurs remis à zéro."));
     }
     if (command == QLatin1String("requests")) {
-        return HttpResponse::json(200, QJsonObject{{QStringLiteral("requests"),
-                                                    QJsonArray::fromStringList(m_requestLog)}});
+        return HttpResponse::json(200,
+                                  QJsonObject{{QStringLiteral("requests"), QJsonArray::fromStringList(m_requestLog)}});
     }
     return HttpResponse::message(404, QStringLiteral("Commande inconnue."));
 }
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

@@ -25,15 +25,17 @@ namespace kelza::devserver {
 // and test switches under "/__control/" (a delay, a forced status for a path, closing
 // the port for a while). Its records live in <dataDir>/devserver.json and its media
 // in <dataDir>/storage; a folder without records is filled with the demo data.
-class DevServer : public QObject {
+class DevServer : public QObject
+{
     Q_OBJECT
 public:
-    struct Options {
-        QString dataDir;            // empty: records in memory, no media folder
-        bool reset = false;         // start again from the demo data
+    struct Options
+    {
+        QString dataDir; // empty: records in memory, no media folder
+        bool reset = false; // start again from the demo data
         int perPage = ListApi::defaultPerPage;
-        std::function<QDateTime()> clock;                 // UTC; the system clock when empty
-        std::function<void(const QString &)> console;     // standard output when empty
+        std::function<QDateTime()> clock; // UTC; the system clock when empty
+        std::function<void(const QString &)> console; // standard output when empty
     };
 
     explicit DevServer(Options options, QObject *parent = nullptr);
@@ -61,7 +63,8 @@ public:
     JsonStore &store() { return m_store; }
 
 private:
-    struct ForcedStatus {
+    struct ForcedStatus
+    {
         int status;
         bool htmlBody;
     };
@@ -88,4 +91,4 @@ private:
     QString m_errorString;
 };
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

@@ -21,30 +21,48 @@ HttpResponse HttpResponse::message(int status, const QString &text)
 
 HttpResponse HttpResponse::validation(const QString &field, const QString &text)
 {
-    return json(422, QJsonObject{{QStringLiteral("message"), text},
-                                 {QStringLiteral("errors"), QJsonObject{{field, QJsonArray{text}}}}});
+    return json(422,
+                QJsonObject{{QStringLiteral("message"), text},
+                            {QStringLiteral("errors"), QJsonObject{{field, QJsonArray{text}}}}});
 }
 
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 411: return "Length Required";
-    case 413: return "Payload Too Large";
-    case 422: return "Unprocessable Content";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 411:
+        return "Length Required";
+    case 413:
+        return "Payload Too Large";
+    case 422:
+        return "Unprocessable Content";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "Status";
     }
 }
 
@@ -62,4 +80,4 @@ QByteArray HttpResponse::serialize(bool keepAlive) const
     return out;
 }
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

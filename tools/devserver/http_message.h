@@ -10,9 +10,10 @@
 namespace kelza::devserver {
 
 // One parsed HTTP request. Header names are stored in lower case.
-struct HttpRequest {
+struct HttpRequest
+{
     QByteArray method;
-    QString path;  // decoded path, without the query
+    QString path; // decoded path, without the query
     QUrlQuery query;
     QHash<QByteArray, QByteArray> headers;
     QByteArray body;
@@ -21,7 +22,8 @@ struct HttpRequest {
 };
 
 // One answer, written back by the connection.
-struct HttpResponse {
+struct HttpResponse
+{
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
@@ -39,4 +41,4 @@ struct HttpResponse {
 
 QByteArray reasonPhrase(int status);
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

@@ -94,4 +94,4 @@ bool HttpRequestParser::parseHead(const QByteArray &head)
     return true;
 }
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

@@ -10,7 +10,8 @@ namespace kelza::devserver {
 
 // Incremental parser of HTTP/1.1 requests with a Content-Length body (what Qt's
 // network access manager sends). Feed bytes as they arrive, then take requests.
-class HttpRequestParser {
+class HttpRequestParser
+{
 public:
     enum class State { NeedMore, Ready, Invalid };
 
@@ -38,4 +39,4 @@ private:
     bool m_pendingKeepAlive = true;
 };
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

@@ -11,13 +11,16 @@
 
 namespace kelza::devserver {
 
-struct HttpServer::Connection {
+struct HttpServer::Connection
+{
     HttpRequestParser parser;
     bool answering = false;
 };
 
 HttpServer::HttpServer(Handler handler, QObject *parent)
-    : QObject(parent), m_handler(std::move(handler)), m_tcpServer(new QTcpServer(this))
+    : QObject(parent)
+    , m_handler(std::move(handler))
+    , m_tcpServer(new QTcpServer(this))
 {
     connect(m_tcpServer, &QTcpServer::newConnection, this, &HttpServer::acceptConnections);
 }
@@ -82,8 +85,7 @@ void HttpServer::serve(QTcpSocket *socket)
     case HttpRequestParser::State::NeedMore:
         return;
     case HttpRequestParser::State::Invalid:
-        socket->write(HttpResponse::message(connection->parser.errorStatus(),
-                                            QStringLiteral("Requête invalide."))
+        socket->write(HttpResponse::message(connection->parser.errorStatus(), QStringLiteral("Requête invalide."))
                           .serialize(false));
         socket->disconnectFromHost();
         return;
@@ -118,4 +120,4 @@ void HttpServer::serve(QTcpSocket *socket)
         answer();
 }
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

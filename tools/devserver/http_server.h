@@ -18,7 +18,8 @@ namespace kelza::devserver {
 // A small HTTP/1.1 server over QTcpServer: keep-alive connections, one request at a
 // time per connection, an optional delay before each answer, and a way to close the
 // port (dropping every open connection) and to open it again on the same port.
-class HttpServer : public QObject {
+class HttpServer : public QObject
+{
     Q_OBJECT
 public:
     using Handler = std::function<HttpResponse(const HttpRequest &)>;
@@ -55,4 +56,4 @@ private:
     QString m_errorString;
 };
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

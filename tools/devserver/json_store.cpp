@@ -14,7 +14,9 @@ qint64 recordId(const QJsonObject &record)
     return record.value(QStringLiteral("id")).toInteger();
 }
 
-JsonStore::JsonStore(QString filePath) : m_filePath(std::move(filePath)) {}
+JsonStore::JsonStore(QString filePath)
+    : m_filePath(std::move(filePath))
+{ }
 
 bool JsonStore::load()
 {
@@ -57,8 +59,7 @@ bool JsonStore::save() const
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(QJsonObject{{QStringLiteral("tables"), tables},
-                                         {QStringLiteral("next_ids"), nextIds}})
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("tables"), tables}, {QStringLiteral("next_ids"), nextIds}})
                    .toJson(QJsonDocument::Indented));
     if (!file.commit())
         return false;
@@ -83,8 +84,8 @@ std::optional<QJsonObject> JsonStore::find(const QString &table, qint64 id) cons
     return findFirst(table, [id](const QJsonObject &row) { return recordId(row) == id; });
 }
 
-std::optional<QJsonObject> JsonStore::findFirst(
-    const QString &table, const std::function<bool(const QJsonObject &)> &match) const
+std::optional<QJsonObject> JsonStore::findFirst(const QString &table,
+                                                const std::function<bool(const QJsonObject &)> &match) const
 {
     const auto it = m_tables.find(table);
     if (it == m_tables.end())
@@ -138,4 +139,4 @@ int JsonStore::removeIf(const QString &table, const std::function<bool(const QJs
     return int(it->second.removeIf(match));
 }
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

@@ -13,7 +13,8 @@ namespace kelza::devserver {
 
 // The server's records: named tables of JSON objects keyed by their "id", kept in
 // memory and written to one JSON file after every change (atomically, owner-only).
-class JsonStore {
+class JsonStore
+{
 public:
     // An empty path keeps the records in memory only.
     explicit JsonStore(QString filePath = {});
@@ -44,4 +45,4 @@ private:
 
 qint64 recordId(const QJsonObject &record);
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

@@ -44,7 +44,7 @@ std::optional<QJsonObject> visibleConversation(const QJsonObject &record, const 
     return view;
 }
 
-}  // namespace
+} // namespace
 
 QList<ListedResource> ListApi::resources()
 {
@@ -96,4 +96,4 @@ HttpResponse ListApi::detail(const ListedResource &resource, const ApiCall &call
     return HttpResponse::json(200, *view);
 }
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

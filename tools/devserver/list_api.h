@@ -14,20 +14,24 @@ namespace kelza::devserver {
 
 // A synchronised list: its path, its table, and what the signed-in user sees of each
 // record (none hides it).
-struct ListedResource {
+struct ListedResource
+{
     QString path;
     QString table;
     std::function<std::optional<QJsonObject>(const QJsonObject &record, const QJsonObject &user)> view;
-    bool withDetail = true;  // also answer GET path/{id}
+    bool withDetail = true; // also answer GET path/{id}
 };
 
 // The eight synchronised list endpoints as pages, and the detail of one record.
-class ListApi {
+class ListApi
+{
 public:
     static constexpr int defaultPerPage = 10;
 
     ListApi(ServerContext &context, int perPage = defaultPerPage)
-        : m_context(context), m_perPage(perPage) {}
+        : m_context(context)
+        , m_perPage(perPage)
+    { }
 
     void registerRoutes(Router &router);
     static QList<ListedResource> resources();
@@ -40,4 +44,4 @@ private:
     int m_perPage;
 };
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

@@ -17,17 +17,22 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("kelza-devserver"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Serveur local de la plateforme KELZA (données de démonstration)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Serveur local de la plateforme KELZA (données de démonstration)."));
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port d'écoute (0 : un port libre)."),
                                         QStringLiteral("port"), QStringLiteral("8787"));
-    const QCommandLineOption hostOption(QStringLiteral("host"), QStringLiteral("Adresse d'écoute (boucle locale uniquement)."),
+    const QCommandLineOption hostOption(QStringLiteral("host"),
+                                        QStringLiteral("Adresse d'écoute (boucle locale uniquement)."),
                                         QStringLiteral("host"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption dataOption(
-        QStringLiteral("data"), QStringLiteral("Dossier des données et des médias."), QStringLiteral("dir"),
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("kelza-devserver")));
-    const QCommandLineOption resetOption(QStringLiteral("reset"), QStringLiteral("Repartir des données de démonstration."));
-    const QCommandLineOption delayOption(QStringLiteral("delay"), QStringLiteral("Délai avant chaque réponse, en millisecondes."),
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Dossier des données et des médias."),
+                                        QStringLiteral("dir"),
+                                        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                            .filePath(QStringLiteral("kelza-devserver")));
+    const QCommandLineOption resetOption(QStringLiteral("reset"),
+                                         QStringLiteral("Repartir des données de démonstration."));
+    const QCommandLineOption delayOption(QStringLiteral("delay"),
+                                         QStringLiteral("Délai avant chaque réponse, en millisecondes."),
                                          QStringLiteral("ms"), QStringLiteral("0"));
     parser.addOptions({portOption, hostOption, dataOption, resetOption, delayOption});
     parser.process(app);
@@ -63,8 +68,8 @@ int main(int argc, char *argv[])
     out << "Données : " << options.dataDir << Qt::endl;
     out << "Comptes de démonstration :" << Qt::endl;
     for (const auto &account : kelza::devserver::demo_data::accounts()) {
-        out << "  " << account.role << " (" << account.name << ") : " << account.email << " ou "
-            << account.telephone << " / mot de passe " << account.password << Qt::endl;
+        out << "  " << account.role << " (" << account.name << ") : " << account.email << " ou " << account.telephone
+            << " / mot de passe " << account.password << Qt::endl;
     }
     // Machine-readable: scripts and tests wait for this line.
     out << "KELZA devserver listening on http://" << host.toString() << ':' << server.port() << "/api" << Qt::endl;

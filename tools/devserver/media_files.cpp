@@ -29,7 +29,7 @@ HttpResponse notFound()
     return HttpResponse::message(404, QStringLiteral("Fichier introuvable."));
 }
 
-}  // namespace
+} // namespace
 
 HttpResponse MediaFiles::serve(const QString &relativePath) const
 {
@@ -48,4 +48,4 @@ HttpResponse MediaFiles::serve(const QString &relativePath) const
     return {200, contentTypeOf(path), file.readAll()};
 }
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

@@ -8,9 +8,12 @@ namespace kelza::devserver {
 
 // Serves the files of one folder read-only: "/storage/teams/a.png" reads
 // <root>/teams/a.png. Paths that leave the folder are refused.
-class MediaFiles {
+class MediaFiles
+{
 public:
-    explicit MediaFiles(QString root) : m_root(std::move(root)) {}
+    explicit MediaFiles(QString root)
+        : m_root(std::move(root))
+    { }
 
     QString root() const { return m_root; }
     HttpResponse serve(const QString &relativePath) const;
@@ -19,4 +22,4 @@ private:
     QString m_root;
 };
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

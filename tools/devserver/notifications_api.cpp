@@ -16,7 +16,7 @@ bool isUnread(const QJsonObject &notification)
     return notification.value(QStringLiteral("statut_lecture")).toString() != readState;
 }
 
-}  // namespace
+} // namespace
 
 void NotificationsApi::registerRoutes(Router &router)
 {
@@ -89,8 +89,8 @@ HttpResponse NotificationsApi::answerProposition(const ApiCall &call)
         m_context.store.replace(table, notification);
     }
     m_context.commit();
-    return HttpResponse::message(200, statut.toInt() == 1 ? QStringLiteral("Proposition acceptée.")
-                                                          : QStringLiteral("Proposition refusée."));
+    return HttpResponse::message(
+        200, statut.toInt() == 1 ? QStringLiteral("Proposition acceptée.") : QStringLiteral("Proposition refusée."));
 }
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

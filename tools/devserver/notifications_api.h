@@ -6,9 +6,12 @@
 namespace kelza::devserver {
 
 // The unread count, the read marks and the answer to a friendly-match proposal.
-class NotificationsApi {
+class NotificationsApi
+{
 public:
-    explicit NotificationsApi(ServerContext &context) : m_context(context) {}
+    explicit NotificationsApi(ServerContext &context)
+        : m_context(context)
+    { }
 
     void registerRoutes(Router &router);
 
@@ -24,4 +27,4 @@ private:
     ServerContext &m_context;
 };
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

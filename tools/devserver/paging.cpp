@@ -22,7 +22,7 @@ QDateTime updatedAt(const QJsonObject &item)
     return parseTime(item.value(QStringLiteral("updated_at")).toString());
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &query, int perPage)
 {
@@ -62,4 +62,4 @@ std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &q
                        {QStringLiteral("total"), total}};
 }
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

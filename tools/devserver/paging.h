@@ -15,4 +15,4 @@ namespace kelza::devserver {
 // instant; "page" counts from 1. None when "updated_since" is not an ISO-8601 date-time.
 std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &query, int perPage);
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

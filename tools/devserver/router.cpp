@@ -75,4 +75,4 @@ HttpResponse Router::dispatch(const HttpRequest &request, const QString &apiPath
     return HttpResponse::message(404, QStringLiteral("Ressource introuvable."));
 }
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

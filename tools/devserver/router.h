@@ -12,11 +12,12 @@
 namespace kelza::devserver {
 
 // One API request as a handler sees it.
-struct ApiCall {
+struct ApiCall
+{
     const HttpRequest &request;
-    QList<qint64> ids;   // the numeric path arguments, in order
-    QJsonObject user;    // the signed-in user; empty on a public route called without a token
-    QString token;       // the bearer token presented, when it was valid
+    QList<qint64> ids; // the numeric path arguments, in order
+    QJsonObject user; // the signed-in user; empty on a public route called without a token
+    QString token; // the bearer token presented, when it was valid
 
     bool signedIn() const { return !user.isEmpty(); }
     qint64 userId() const;
@@ -31,14 +32,15 @@ enum class Access { Public, SignedIn };
 
 // Matches "/teams/{id}/members"-like patterns, in the order they were added; "{id}"
 // matches a decimal number. Routes marked SignedIn answer 401 without a valid token.
-class Router {
+class Router
+{
 public:
     void add(const QByteArray &method, const QString &pattern, Access access, RouteHandler handler);
-    HttpResponse dispatch(const HttpRequest &request, const QString &apiPath,
-                          const TokenResolver &resolveToken) const;
+    HttpResponse dispatch(const HttpRequest &request, const QString &apiPath, const TokenResolver &resolveToken) const;
 
 private:
-    struct Route {
+    struct Route
+    {
         QByteArray method;
         QStringList segments;
         Access access;
@@ -51,4 +53,4 @@ private:
 
 QString bearerToken(const HttpRequest &request);
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

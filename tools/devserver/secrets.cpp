@@ -20,14 +20,13 @@ QByteArray randomBytes(int count)
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              iterations, digestLength);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
+                                              digestLength);
 }
 
 QString sha256Hex(const QString &text)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 // Compares without stopping at the first difference.
@@ -41,14 +40,13 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
     return difference == 0;
 }
 
-}  // namespace
+} // namespace
 
 QJsonObject hashPassword(const QString &password)
 {
     const QByteArray salt = randomBytes(16);
     return {{QStringLiteral("salt"), QString::fromLatin1(salt.toHex())},
-            {QStringLiteral("hash"),
-             QString::fromLatin1(derive(password, salt, passwordIterations).toHex())},
+            {QStringLiteral("hash"), QString::fromLatin1(derive(password, salt, passwordIterations).toHex())},
             {QStringLiteral("iterations"), passwordIterations}};
 }
 
@@ -82,4 +80,4 @@ QString codeDigest(const QString &code)
     return sha256Hex(code);
 }
 
-}  // namespace kelza::devserver::secrets
+} // namespace kelza::devserver::secrets

@@ -18,4 +18,4 @@ QString tokenDigest(const QString &token);
 QString newCode();
 QString codeDigest(const QString &code);
 
-}  // namespace kelza::devserver::secrets
+} // namespace kelza::devserver::secrets

@@ -13,4 +13,4 @@ void ServerContext::commit() const
         console(QStringLiteral("Attention : impossible d'écrire les données sur le disque."));
 }
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

@@ -10,10 +10,11 @@
 namespace kelza::devserver {
 
 // What every group of endpoints shares: the records, the clock and the console.
-struct ServerContext {
+struct ServerContext
+{
     JsonStore &store;
-    std::function<QDateTime()> now;                  // UTC
-    std::function<void(const QString &)> console;    // the server's console lines
+    std::function<QDateTime()> now; // UTC
+    std::function<void(const QString &)> console; // the server's console lines
 
     // The current time as the server writes it: ISO-8601, UTC, milliseconds.
     QString nowText() const { return timestamp(now()); }
@@ -22,4 +23,4 @@ struct ServerContext {
     void commit() const;
 };
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

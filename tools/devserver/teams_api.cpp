@@ -2,7 +2,6 @@
 
 #include "users.h"
 
-
 namespace kelza::devserver {
 
 namespace {
@@ -19,8 +18,7 @@ HttpResponse forbidden()
 
 bool mayEdit(const QJsonObject &team, const ApiCall &call)
 {
-    return team.value(QStringLiteral("id_utilisateur")).toInteger() == call.userId()
-        || users::isAdmin(call.user);
+    return team.value(QStringLiteral("id_utilisateur")).toInteger() == call.userId() || users::isAdmin(call.user);
 }
 
 // "lieu" as sent: a non-empty text, or null.
@@ -30,7 +28,7 @@ QJsonValue place(const QJsonObject &body)
     return lieu.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(lieu);
 }
 
-}  // namespace
+} // namespace
 
 void TeamsApi::registerRoutes(Router &router)
 {
@@ -63,7 +61,8 @@ QJsonArray TeamsApi::memberList(qint64 teamId) const
         for (QJsonObject position : m_context.store.all(positionsTable)) {
             if (position.value(QStringLiteral("id_utilisateur")).toInteger() != userId)
                 continue;
-            if (const auto team = m_context.store.find(table, position.value(QStringLiteral("id_equipe")).toInteger())) {
+            if (const auto team =
+                    m_context.store.find(table, position.value(QStringLiteral("id_equipe")).toInteger())) {
                 position.insert(QStringLiteral("team"),
                                 QJsonObject{{QStringLiteral("id"), team->value(QStringLiteral("id"))},
                                             {QStringLiteral("nom"), team->value(QStringLiteral("nom"))},
@@ -104,22 +103,26 @@ HttpResponse TeamsApi::create(const ApiCall &call)
     QJsonObject owner = users::personRef(call.user);
     owner.insert(QStringLiteral("email"), call.user.value(QStringLiteral("email")));
     const QString now = m_context.nowText();
-    const QJsonObject team = m_context.store.insert(
-        table, {{QStringLiteral("id_utilisateur"), call.userId()},
-                {QStringLiteral("nom"), nom},
-                {QStringLiteral("lieu"), place(body)},
-                {QStringLiteral("logo"), QJsonValue::Null},
-                {QStringLiteral("statut"), 1},
-                {QStringLiteral("members_count"), 0},
-                {QStringLiteral("statistics"),
-                 QJsonObject{{QStringLiteral("total_matches"), 0}, {QStringLiteral("wins"), 0},
-                             {QStringLiteral("draws"), 0}, {QStringLiteral("defeats"), 0},
-                             {QStringLiteral("goals_scored"), 0}, {QStringLiteral("goals_conceded"), 0},
-                             {QStringLiteral("points"), 0}, {QStringLiteral("members_count"), 0}}},
-                {QStringLiteral("owner"), owner},
-                {QStringLiteral("competitions"), QJsonArray{}},
-                {QStringLiteral("created_at"), now},
-                {QStringLiteral("updated_at"), now}});
+    const QJsonObject team = m_context.store.insert(table,
+                                                    {{QStringLiteral("id_utilisateur"), call.userId()},
+                                                     {QStringLiteral("nom"), nom},
+                                                     {QStringLiteral("lieu"), place(body)},
+                                                     {QStringLiteral("logo"), QJsonValue::Null},
+                                                     {QStringLiteral("statut"), 1},
+                                                     {QStringLiteral("members_count"), 0},
+                                                     {QStringLiteral("statistics"),
+                                                      QJsonObject{{QStringLiteral("total_matches"), 0},
+                                                                  {QStringLiteral("wins"), 0},
+                                                                  {QStringLiteral("draws"), 0},
+                                                                  {QStringLiteral("defeats"), 0},
+                                                                  {QStringLiteral("goals_scored"), 0},
+                                                                  {QStringLiteral("goals_conceded"), 0},
+                                                                  {QStringLiteral("points"), 0},
+                                                                  {QStringLiteral("members_count"), 0}}},
+                                                     {QStringLiteral("owner"), owner},
+                                                     {QStringLiteral("competitions"), QJsonArray{}},
+                                                     {QStringLiteral("created_at"), now},
+                                                     {QStringLiteral("updated_at"), now}});
     m_context.commit();
     return HttpResponse::json(201, team);
 }
@@ -162,4 +165,4 @@ HttpResponse TeamsApi::remove(const ApiCall &call)
     return HttpResponse::message(200, QStringLiteral("Équipe supprimée."));
 }
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

@@ -9,9 +9,12 @@ namespace kelza::devserver {
 
 // One team with its members, its member list, and creating, editing and deleting a
 // team (what the client's local-first writes and their replays send).
-class TeamsApi {
+class TeamsApi
+{
 public:
-    explicit TeamsApi(ServerContext &context) : m_context(context) {}
+    explicit TeamsApi(ServerContext &context)
+        : m_context(context)
+    { }
 
     void registerRoutes(Router &router);
 
@@ -31,4 +34,4 @@ private:
     ServerContext &m_context;
 };
 
-}  // namespace kelza::devserver
+} // namespace kelza::devserver

@@ -57,4 +57,4 @@ QJsonObject personRef(const QJsonObject &user)
             {QStringLiteral("avatar"), user.value(QStringLiteral("avatar"))}};
 }
 
-}  // namespace kelza::devserver::users
+} // namespace kelza::devserver::users

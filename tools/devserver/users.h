@@ -26,4 +26,4 @@ bool isAdmin(const QJsonObject &user);
 // The person reference other records carry: id, nom, prenoms, avatar.
 QJsonObject personRef(const QJsonObject &user);
 
-}  // namespace kelza::devserver::users
+} // namespace kelza::devserver::users

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <qcoro/qcorotask.h>
+#include <QCoro/QCoroTask>
 
 #include <cstdio>
 #include <exception>
@@ -38,13 +38,13 @@ double perSecond(int rows, qint64 nanoseconds)
 
 QList<DatabaseBatch> batches(const QList<QByteArray> &records, int batchSize)
 {
-    const QDateTime at = QDateTime::currentDateTimeUtc();  // as pulled records carry it
+    const QDateTime at = QDateTime::currentDateTimeUtc(); // as pulled records carry it
     QList<DatabaseBatch> result;
     for (int start = 0; start < records.size(); start += batchSize) {
         DatabaseBatch batch;
         for (int i = start; i < std::min<int>(start + batchSize, records.size()); ++i) {
-            batch.insertOrUpdate(CachedEntityValues::insert(QStringLiteral("team"), QString::number(i),
-                                                            records.at(i), at.addSecs(i)));
+            batch.insertOrUpdate(
+                CachedEntityValues::insert(QStringLiteral("team"), QString::number(i), records.at(i), at.addSecs(i)));
         }
         result << batch;
     }
@@ -53,8 +53,7 @@ QList<DatabaseBatch> batches(const QList<QByteArray> &records, int batchSize)
 
 // Writes every record in batches of batchSize, one batch after the other; gives the time
 // spent writing and the time including building the batches.
-QCoro::Task<std::pair<qint64, qint64>> writeAll(AppDatabase &db, const QList<QByteArray> &records,
-                                                int batchSize)
+QCoro::Task<std::pair<qint64, qint64>> writeAll(AppDatabase &db, const QList<QByteArray> &records, int batchSize)
 {
     QElapsedTimer timer;
     timer.start();
@@ -71,8 +70,8 @@ void report(const char *what, int batchSize, std::pair<qint64, qint64> times)
 {
     std::printf("%s, batches of %5d: %8.0f rows/s written (%4.0f ms), "
                 "%8.0f rows/s with building the batches (%4.0f ms)\n",
-                what, batchSize, perSecond(rowCount, times.first), times.first / 1e6,
-                perSecond(rowCount, times.second), times.second / 1e6);
+                what, batchSize, perSecond(rowCount, times.first), times.first / 1e6, perSecond(rowCount, times.second),
+                times.second / 1e6);
 }
 
 QCoro::Task<int> run()
@@ -98,7 +97,7 @@ QCoro::Task<int> run()
         for (int batchSize : {100, 500, 1000, rowCount}) {
             QTemporaryDir folder;
             AppDatabase db([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; });
-            co_await db.pendingOps();  // opens the file
+            co_await db.pendingOps(); // opens the file
             report("insert", batchSize, co_await writeAll(db, records, batchSize));
             report("update", batchSize, co_await writeAll(db, records, batchSize));
 
@@ -107,8 +106,8 @@ QCoro::Task<int> run()
                 timer.start();
                 const QList<CachedEntity> rows = co_await db.allOfType(QStringLiteral("team"));
                 const qint64 elapsed = timer.nsecsElapsed();
-                std::printf("allOfType: %8.0f rows/s (%.0f ms, %lld rows)\n",
-                            perSecond(rows.size(), elapsed), elapsed / 1e6, qlonglong(rows.size()));
+                std::printf("allOfType: %8.0f rows/s (%.0f ms, %lld rows)\n", perSecond(rows.size(), elapsed),
+                            elapsed / 1e6, qlonglong(rows.size()));
             }
         }
         co_return 0;
@@ -124,7 +123,7 @@ QCoro::Task<> runAndQuit()
     QCoreApplication::exit(status);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

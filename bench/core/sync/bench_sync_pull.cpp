@@ -93,7 +93,7 @@ public:
     }
 
 private:
-    template <typename Job>
+    template<typename Job>
     void run(Job job)
     {
         QMetaObject::invokeMethod(&m_context, job, Qt::BlockingQueuedConnection);

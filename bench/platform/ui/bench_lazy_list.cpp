@@ -24,8 +24,9 @@ QWidget *createRow(QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
-    layout->addWidget(new GlyphIcon(QStringLiteral("person"), 24,
-                                    [](const ThemeData &t, QIcon::Mode, QIcon::State) { return t.listTile.iconColor; }));
+    layout->addWidget(new GlyphIcon(QStringLiteral("person"), 24, [](const ThemeData &t, QIcon::Mode, QIcon::State) {
+        return t.listTile.iconColor;
+    }));
     auto *texts = new QVBoxLayout;
     auto *title = new QLabel;
     title->setObjectName(QStringLiteral("title"));
@@ -57,11 +58,11 @@ double firstScreenMs()
     list.setCount(100000);
     list.resize(1280, 800);
     list.show();
-    list.grab();  // lays out and paints the first screen
+    list.grab(); // lays out and paints the first screen
     return timer.nsecsElapsed() / 1e6;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -205,7 +205,7 @@ void save(QWidget *widget, const QString &path)
     widget->grab().save(path);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -43,8 +43,8 @@ TextStyle scaleStyle(const QString &family, qreal size, qreal letterSpacing, qre
 }
 
 // The scale's style with the weight, colour and, where given, spacing and height of the theme.
-TextStyle themed(TextStyle style, int weight, const QColor &color,
-                 std::optional<qreal> letterSpacing = {}, std::optional<qreal> height = {})
+TextStyle themed(TextStyle style, int weight, const QColor &color, std::optional<qreal> letterSpacing = {},
+                 std::optional<qreal> height = {})
 {
     style.weight = weight;
     style.color = color;
@@ -188,7 +188,7 @@ void styleLightNavigation(ThemeData &t)
     bar.unselectedIconColor = AppColors::textMuted;
 }
 
-}  // namespace
+} // namespace
 
 ThemeData AppTheme::lightTheme()
 {
@@ -284,4 +284,4 @@ ThemeData AppTheme::darkTheme()
     return t;
 }
 
-}  // namespace kelza
+} // namespace kelza

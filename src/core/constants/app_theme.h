@@ -7,7 +7,8 @@
 namespace kelza {
 
 // The palette every screen takes its colours from.
-struct AppColors {
+struct AppColors
+{
     static constexpr QColor primary{0x16, 0xA3, 0x4A};
     static constexpr QColor primaryLight{0x4C, 0xC9, 0x6A};
     static constexpr QColor navy{0x0B, 0x25, 0x40};
@@ -26,9 +27,10 @@ struct AppColors {
 };
 
 // The two visual themes of the application. Each call builds a new theme.
-struct AppTheme {
+struct AppTheme
+{
     static ui::ThemeData lightTheme();
     static ui::ThemeData darkTheme();
 };
 
-}  // namespace kelza
+} // namespace kelza

@@ -17,7 +17,7 @@
 #include <QSqlDatabase>
 #include <QStandardPaths>
 
-#include <qcoro/qcorofuture.h>
+#include <QCoro/QCoroFuture>
 
 namespace kelza {
 
@@ -43,7 +43,7 @@ DatabaseWorker::Opener openerFor(AppDatabase::PathResolver filePath)
 // Operations hand their future to this coroutine instead of awaiting it themselves:
 // their frames hold no `this`, and no temporary lives across a suspension (GCC 12
 // destroys some temporaries of a co_await operand twice).
-template <typename R>
+template<typename R>
 QCoro::Task<R> awaitFuture(QFuture<R> future)
 {
     if constexpr (std::is_void_v<R>) {
@@ -53,7 +53,7 @@ QCoro::Task<R> awaitFuture(QFuture<R> future)
     }
 }
 
-}  // namespace
+} // namespace
 
 QString AppDatabase::documentsFilePath()
 {
@@ -62,9 +62,9 @@ QString AppDatabase::documentsFilePath()
 }
 
 AppDatabase::AppDatabase(PathResolver filePath, QObject *parent)
-    : QObject(parent), m_worker(std::make_unique<DatabaseWorker>(openerFor(std::move(filePath))))
-{
-}
+    : QObject(parent)
+    , m_worker(std::make_unique<DatabaseWorker>(openerFor(std::move(filePath))))
+{ }
 
 AppDatabase::~AppDatabase()
 {
@@ -76,7 +76,7 @@ void AppDatabase::close()
     m_worker->close();
 }
 
-template <typename R>
+template<typename R>
 QFuture<R> AppDatabase::submit(std::function<R(SqlSession &)> job)
 {
     return m_worker->submit<R>([job = std::move(job)](QSqlDatabase &database) {
@@ -90,13 +90,12 @@ QFuture<void> AppDatabase::submitCacheWrite(std::function<void(SqlSession &)> jo
     // The worker is closed, and so done with this job, before this object goes away.
     return submit<void>([this, job = std::move(job)](SqlSession &session) {
         job(session);
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT cachedEntitiesChanged(); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT cachedEntitiesChanged(); }, Qt::QueuedConnection);
     });
 }
 
-QCoro::Task<> AppDatabase::upsertEntity(QString entityType, QString entityId, QByteArray json,
-                                        QDateTime updatedAt)
+QCoro::Task<> AppDatabase::upsertEntity(QString entityType, QString entityId, QByteArray json, QDateTime updatedAt)
 {
     return insertOrUpdate(CachedEntityValues::insert(entityType, entityId, json, updatedAt));
 }
@@ -104,9 +103,8 @@ QCoro::Task<> AppDatabase::upsertEntity(QString entityType, QString entityId, QB
 QCoro::Task<> AppDatabase::insertOrUpdate(CachedEntityValues values)
 {
     values.checkInsertable();
-    const QFuture<void> written = submitCacheWrite([values](SqlSession &session) {
-        cached_entities_table::insertOrUpdate(session, values);
-    });
+    const QFuture<void> written =
+        submitCacheWrite([values](SqlSession &session) { cached_entities_table::insertOrUpdate(session, values); });
     co_await written;
 }
 
@@ -119,10 +117,9 @@ QCoro::Task<> AppDatabase::markDeletedLocally(QString entityType, QString entity
 
 QCoro::Task<std::optional<CachedEntity>> AppDatabase::findOne(QString entityType, QString entityId)
 {
-    return awaitFuture(submit<std::optional<CachedEntity>>(
-        [entityType, entityId](SqlSession &session) {
-            return cached_entities_table::findOne(session, entityType, entityId);
-        }));
+    return awaitFuture(submit<std::optional<CachedEntity>>([entityType, entityId](SqlSession &session) {
+        return cached_entities_table::findOne(session, entityType, entityId);
+    }));
 }
 
 QCoro::Task<QList<CachedEntity>> AppDatabase::allOfType(QString entityType)
@@ -132,19 +129,17 @@ QCoro::Task<QList<CachedEntity>> AppDatabase::allOfType(QString entityType)
 
 QFuture<QList<CachedEntity>> AppDatabase::queryAllOfType(const QString &entityType)
 {
-    return submit<QList<CachedEntity>>([entityType](SqlSession &session) {
-        return cached_entities_table::allOfType(session, entityType);
-    });
+    return submit<QList<CachedEntity>>(
+        [entityType](SqlSession &session) { return cached_entities_table::allOfType(session, entityType); });
 }
 
 Stream<QList<CachedEntity>> AppDatabase::watchAllOfType(const QString &entityType)
 {
     using Rows = QList<CachedEntity>;
-    return Stream<Rows>([database = QPointer<AppDatabase>(this),
-                         entityType](Stream<Rows>::OnValue onValue, Stream<Rows>::OnError onError) {
+    return Stream<Rows>([database = QPointer<AppDatabase>(this), entityType](Stream<Rows>::OnValue onValue,
+                                                                             Stream<Rows>::OnError onError) {
         if (!database) {
-            onError(std::make_exception_ptr(
-                DatabaseError::closed()));
+            onError(std::make_exception_ptr(DatabaseError::closed()));
             return Subscription();
         }
         // Owned by the database, so it goes with it; otherwise it ends with the subscription.
@@ -160,41 +155,36 @@ Stream<QList<CachedEntity>> AppDatabase::watchAllOfType(const QString &entityTyp
     });
 }
 
-QCoro::Task<qint64> AppDatabase::enqueueOperation(QString endpoint, QString entityType,
-                                                  QString localEntityId, QString method,
-                                                  QString operation,
-                                                  std::optional<QByteArray> payload)
+QCoro::Task<qint64> AppDatabase::enqueueOperation(QString endpoint, QString entityType, QString localEntityId,
+                                                  QString method, QString operation, std::optional<QByteArray> payload)
 {
-    const PendingOperationValues values = PendingOperationValues::queued(
-        endpoint, entityType, localEntityId, method, operation, payload);
-    return awaitFuture(submit<qint64>([values](SqlSession &session) {
-        return pending_operations_table::insert(session, values);
-    }));
+    const PendingOperationValues values =
+        PendingOperationValues::queued(endpoint, entityType, localEntityId, method, operation, payload);
+    return awaitFuture(
+        submit<qint64>([values](SqlSession &session) { return pending_operations_table::insert(session, values); }));
 }
 
 QCoro::Task<QList<PendingOperation>> AppDatabase::pendingOps()
 {
-    return awaitFuture(submit<QList<PendingOperation>>(
-        [](SqlSession &session) { return pending_operations_table::all(session); }));
+    return awaitFuture(
+        submit<QList<PendingOperation>>([](SqlSession &session) { return pending_operations_table::all(session); }));
 }
 
 QCoro::Task<> AppDatabase::recordOperationFailure(qint64 id, QString message)
 {
-    return awaitFuture(submit<void>([id, message](SqlSession &session) {
-        pending_operations_table::recordFailure(session, id, message);
-    }));
+    return awaitFuture(submit<void>(
+        [id, message](SqlSession &session) { pending_operations_table::recordFailure(session, id, message); }));
 }
 
 QCoro::Task<> AppDatabase::removeOperation(qint64 id)
 {
-    return awaitFuture(submit<void>(
-        [id](SqlSession &session) { pending_operations_table::remove(session, id); }));
+    return awaitFuture(submit<void>([id](SqlSession &session) { pending_operations_table::remove(session, id); }));
 }
 
 QCoro::Task<std::optional<QDateTime>> AppDatabase::lastSyncedAt(QString entityType)
 {
-    return awaitFuture(submit<std::optional<QDateTime>>(
-        [key = sync_meta_table::lastSyncKey(entityType)](SqlSession &session) {
+    return awaitFuture(
+        submit<std::optional<QDateTime>>([key = sync_meta_table::lastSyncKey(entityType)](SqlSession &session) {
             const std::optional<QString> text = sync_meta_table::value(session, key);
             return text ? parseIsoDateTime(*text) : std::nullopt;
         }));
@@ -203,23 +193,21 @@ QCoro::Task<std::optional<QDateTime>> AppDatabase::lastSyncedAt(QString entityTy
 QCoro::Task<> AppDatabase::setLastSyncedAt(QString entityType, QDateTime at)
 {
     const SyncMetaValues values{sync_meta_table::lastSyncKey(entityType), isoDateTimeText(at)};
-    return awaitFuture(submit<void>([values](SqlSession &session) {
-        sync_meta_table::insertOrUpdate(session, values);
-    }));
+    return awaitFuture(
+        submit<void>([values](SqlSession &session) { sync_meta_table::insertOrUpdate(session, values); }));
 }
 
 QCoro::Task<std::optional<QString>> AppDatabase::metaValue(QString key)
 {
-    return awaitFuture(submit<std::optional<QString>>(
-        [key](SqlSession &session) { return sync_meta_table::value(session, key); }));
+    return awaitFuture(
+        submit<std::optional<QString>>([key](SqlSession &session) { return sync_meta_table::value(session, key); }));
 }
 
 QCoro::Task<> AppDatabase::setMetaValue(QString key, QString value)
 {
     const SyncMetaValues values{key, value};
-    return awaitFuture(submit<void>([values](SqlSession &session) {
-        sync_meta_table::insertOrUpdate(session, values);
-    }));
+    return awaitFuture(
+        submit<void>([values](SqlSession &session) { sync_meta_table::insertOrUpdate(session, values); }));
 }
 
 QCoro::Task<> AppDatabase::clearAccountData()
@@ -235,16 +223,13 @@ QCoro::Task<> AppDatabase::clearAccountData()
 
 QCoro::Task<> AppDatabase::write(DatabaseBatch batch)
 {
-    auto job = [batch](SqlSession &session) {
-        session.transaction([&] { batch.apply(session); });
-    };
+    auto job = [batch](SqlSession &session) { session.transaction([&] { batch.apply(session); }); };
     return awaitFuture(batch.changesCachedEntities() ? submitCacheWrite(job) : submit<void>(job));
 }
 
 QCoro::Task<> AppDatabase::execute(QString sql, QVariantList parameters)
 {
-    return awaitFuture(submit<void>(
-        [sql, parameters](SqlSession &session) { session.run(sql, parameters); }));
+    return awaitFuture(submit<void>([sql, parameters](SqlSession &session) { session.run(sql, parameters); }));
 }
 
-}  // namespace kelza
+} // namespace kelza

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include <qcoro/qcorotask.h>
+#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -36,7 +36,8 @@ class SqlSession;
 // value set lacking a column an insert needs is refused with std::invalid_argument before
 // any SQL runs. The file is opened by the first operation. JSON texts are UTF-8 bytes;
 // date-times are kept in whole seconds and read back as local times.
-class AppDatabase : public QObject {
+class AppDatabase : public QObject
+{
     Q_OBJECT
 
 public:
@@ -47,15 +48,13 @@ public:
     static QString documentsFilePath();
 
     // filePath is asked for the file's path when the database opens.
-    explicit AppDatabase(PathResolver filePath = &AppDatabase::documentsFilePath,
-                         QObject *parent = nullptr);
+    explicit AppDatabase(PathResolver filePath = &AppDatabase::documentsFilePath, QObject *parent = nullptr);
     ~AppDatabase() override;
 
     // --- cached_entities
     // Inserts the row, or updates data and updated_at of the row with the same key;
     // dirty and deleted_locally keep their stored values.
-    QCoro::Task<> upsertEntity(QString entityType, QString entityId, QByteArray json,
-                               QDateTime updatedAt);
+    QCoro::Task<> upsertEntity(QString entityType, QString entityId, QByteArray json, QDateTime updatedAt);
     // Marks that row deleted; a missing row is not created.
     QCoro::Task<> markDeletedLocally(QString entityType, QString entityId);
     // The row, also when it is marked deleted.
@@ -70,8 +69,7 @@ public:
 
     // --- pending_operations
     // Queues a write; gives its queue number.
-    QCoro::Task<qint64> enqueueOperation(QString endpoint, QString entityType,
-                                         QString localEntityId, QString method,
+    QCoro::Task<qint64> enqueueOperation(QString endpoint, QString entityType, QString localEntityId, QString method,
                                          QString operation, std::optional<QByteArray> payload);
     // Every queued write in queue order (created_at, then id).
     QCoro::Task<QList<PendingOperation>> pendingOps();
@@ -113,7 +111,7 @@ private:
     friend class EntityListWatch;
 
     QFuture<QList<CachedEntity>> queryAllOfType(const QString &entityType);
-    template <typename R>
+    template<typename R>
     QFuture<R> submit(std::function<R(SqlSession &)> job);
     // Runs a write and, when it succeeded, signals the change to the cache.
     QFuture<void> submitCacheWrite(std::function<void(SqlSession &)> job);
@@ -121,4 +119,4 @@ private:
     std::unique_ptr<DatabaseWorker> m_worker;
 };
 
-}  // namespace kelza
+} // namespace kelza

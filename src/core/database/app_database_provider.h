@@ -16,4 +16,4 @@ inline const Provider<std::shared_ptr<AppDatabase>> appDatabaseProvider{[](Ref &
     return database;
 }};
 
-}  // namespace kelza
+} // namespace kelza

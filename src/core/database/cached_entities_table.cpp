@@ -9,9 +9,9 @@ namespace kelza::cached_entities_table {
 
 namespace {
 
-const QString selectColumns = QStringLiteral(
-    "SELECT entity_type, entity_id, CAST(data AS BLOB), updated_at, dirty, deleted_locally "
-    "FROM cached_entities ");
+const QString selectColumns =
+    QStringLiteral("SELECT entity_type, entity_id, CAST(data AS BLOB), updated_at, dirty, deleted_locally "
+                   "FROM cached_entities ");
 
 CachedEntity readRow(const QSqlQuery &query)
 {
@@ -52,12 +52,12 @@ QList<SqlColumn> columnsOf(const CachedEntityValues &values)
 // Which columns are present, one bit each.
 int shapeOf(const CachedEntityValues &values)
 {
-    return int(values.entityType.has_value()) | int(values.entityId.has_value()) << 1
-        | int(values.data.has_value()) << 2 | int(values.updatedAt.has_value()) << 3
-        | int(values.dirty.has_value()) << 4 | int(values.deletedLocally.has_value()) << 5;
+    return int(values.entityType.has_value()) | int(values.entityId.has_value()) << 1 |
+        int(values.data.has_value()) << 2 | int(values.updatedAt.has_value()) << 3 |
+        int(values.dirty.has_value()) << 4 | int(values.deletedLocally.has_value()) << 5;
 }
 
-}  // namespace
+} // namespace
 
 void insertOrUpdate(SqlSession &session, const CachedEntityValues &values)
 {
@@ -68,9 +68,9 @@ void insertOrUpdate(SqlSession &session, const CachedEntityValues &values)
     const int shape = shapeOf(values);
     auto statement = statements.find(shape);
     if (statement == statements.end()) {
-        statement = statements.insert(
-            shape, insertStatement(QStringLiteral("cached_entities"), columns,
-                                   {QStringLiteral("entity_type"), QStringLiteral("entity_id")}));
+        statement = statements.insert(shape,
+                                      insertStatement(QStringLiteral("cached_entities"), columns,
+                                                      {QStringLiteral("entity_type"), QStringLiteral("entity_id")}));
     }
     session.run(*statement, boundValues(columns));
 }
@@ -88,12 +88,10 @@ void remove(SqlSession &session, const QString &entityType, const QString &entit
                 {entityType, entityId});
 }
 
-std::optional<CachedEntity> findOne(SqlSession &session, const QString &entityType,
-                                    const QString &entityId)
+std::optional<CachedEntity> findOne(SqlSession &session, const QString &entityType, const QString &entityId)
 {
-    QSqlQuery &query = session.run(selectColumns
-                                       + QStringLiteral("WHERE entity_type = ? AND entity_id = ?"),
-                                   {entityType, entityId});
+    QSqlQuery &query =
+        session.run(selectColumns + QStringLiteral("WHERE entity_type = ? AND entity_id = ?"), {entityType, entityId});
     if (!query.next()) {
         return std::nullopt;
     }
@@ -104,9 +102,9 @@ std::optional<CachedEntity> findOne(SqlSession &session, const QString &entityTy
 
 QList<CachedEntity> allOfType(SqlSession &session, const QString &entityType)
 {
-    QSqlQuery &query = session.run(selectColumns
-                                       + QStringLiteral("WHERE entity_type = ? AND deleted_locally = 0 "
-                                                        "ORDER BY updated_at DESC"),
+    QSqlQuery &query = session.run(selectColumns +
+                                       QStringLiteral("WHERE entity_type = ? AND deleted_locally = 0 "
+                                                      "ORDER BY updated_at DESC"),
                                    {entityType});
     QList<CachedEntity> rows;
     while (query.next()) {
@@ -115,4 +113,4 @@ QList<CachedEntity> allOfType(SqlSession &session, const QString &entityType)
     return rows;
 }
 
-}  // namespace kelza::cached_entities_table
+} // namespace kelza::cached_entities_table

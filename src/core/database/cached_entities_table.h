@@ -20,10 +20,9 @@ void insertOrUpdate(SqlSession &session, const CachedEntityValues &values);
 // Sets deleted_locally on the row of that key; creates no row.
 void markDeletedLocally(SqlSession &session, const QString &entityType, const QString &entityId);
 void remove(SqlSession &session, const QString &entityType, const QString &entityId);
-std::optional<CachedEntity> findOne(SqlSession &session, const QString &entityType,
-                                    const QString &entityId);
+std::optional<CachedEntity> findOne(SqlSession &session, const QString &entityType, const QString &entityId);
 // The rows of the type not marked deleted, most recently updated first.
 QList<CachedEntity> allOfType(SqlSession &session, const QString &entityType);
 
-}  // namespace cached_entities_table
-}  // namespace kelza
+} // namespace cached_entities_table
+} // namespace kelza

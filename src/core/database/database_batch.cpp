@@ -9,12 +9,13 @@ namespace kelza {
 
 namespace {
 
-template <typename... Handlers>
-struct Overloaded : Handlers... {
+template<typename... Handlers>
+struct Overloaded : Handlers...
+{
     using Handlers::operator()...;
 };
 
-}  // namespace
+} // namespace
 
 void DatabaseBatch::insertOrUpdate(const CachedEntityValues &values)
 {
@@ -32,13 +33,11 @@ void DatabaseBatch::removeEntity(const QString &entityType, const QString &entit
     m_writes.append(RemoveEntity{{entityType, entityId}});
 }
 
-void DatabaseBatch::enqueueOperation(const QString &endpoint, const QString &entityType,
-                                     const QString &localEntityId, const QString &method,
-                                     const QString &operation,
+void DatabaseBatch::enqueueOperation(const QString &endpoint, const QString &entityType, const QString &localEntityId,
+                                     const QString &method, const QString &operation,
                                      const std::optional<QByteArray> &payload)
 {
-    m_writes.append(PendingOperationValues::queued(endpoint, entityType, localEntityId, method,
-                                                   operation, payload));
+    m_writes.append(PendingOperationValues::queued(endpoint, entityType, localEntityId, method, operation, payload));
 }
 
 void DatabaseBatch::removeOperation(qint64 id)
@@ -54,9 +53,8 @@ void DatabaseBatch::setLastSyncedAt(const QString &entityType, const QDateTime &
 bool DatabaseBatch::changesCachedEntities() const
 {
     return std::any_of(m_writes.cbegin(), m_writes.cend(), [](const Write &write) {
-        return std::holds_alternative<CachedEntityValues>(write)
-            || std::holds_alternative<MarkDeleted>(write)
-            || std::holds_alternative<RemoveEntity>(write);
+        return std::holds_alternative<CachedEntityValues>(write) || std::holds_alternative<MarkDeleted>(write) ||
+            std::holds_alternative<RemoveEntity>(write);
     });
 }
 
@@ -67,9 +65,7 @@ void DatabaseBatch::apply(SqlSession &session) const
         [&](const MarkDeleted &key) {
             cached_entities_table::markDeletedLocally(session, key.entityType, key.entityId);
         },
-        [&](const RemoveEntity &key) {
-            cached_entities_table::remove(session, key.entityType, key.entityId);
-        },
+        [&](const RemoveEntity &key) { cached_entities_table::remove(session, key.entityType, key.entityId); },
         [&](const PendingOperationValues &values) { pending_operations_table::insert(session, values); },
         [&](const RemoveOperation &write) { pending_operations_table::remove(session, write.id); },
         [&](const SyncMetaValues &values) { sync_meta_table::insertOrUpdate(session, values); },
@@ -79,4 +75,4 @@ void DatabaseBatch::apply(SqlSession &session) const
     }
 }
 
-}  // namespace kelza
+} // namespace kelza

@@ -19,15 +19,15 @@ class SqlSession;
 // row and its optimistic cache row this way, so that a crash cannot leave one without the
 // other. Each method records one write with the effect of the AppDatabase operation of the
 // same name; value sets are checked when they are added.
-class DatabaseBatch {
+class DatabaseBatch
+{
 public:
     void insertOrUpdate(const CachedEntityValues &values);
     void markDeletedLocally(const QString &entityType, const QString &entityId);
     // Deletes the cache row of that key (the optimistic copy of a record created offline).
     void removeEntity(const QString &entityType, const QString &entityId);
-    void enqueueOperation(const QString &endpoint, const QString &entityType,
-                          const QString &localEntityId, const QString &method,
-                          const QString &operation, const std::optional<QByteArray> &payload);
+    void enqueueOperation(const QString &endpoint, const QString &entityType, const QString &localEntityId,
+                          const QString &method, const QString &operation, const std::optional<QByteArray> &payload);
     void removeOperation(qint64 id);
     void setLastSyncedAt(const QString &entityType, const QDateTime &at);
 
@@ -39,19 +39,23 @@ public:
     void apply(SqlSession &session) const;
 
 private:
-    struct EntityKey {
+    struct EntityKey
+    {
         QString entityType;
         QString entityId;
     };
-    struct MarkDeleted : EntityKey {};
-    struct RemoveEntity : EntityKey {};
-    struct RemoveOperation {
+    struct MarkDeleted : EntityKey
+    { };
+    struct RemoveEntity : EntityKey
+    { };
+    struct RemoveOperation
+    {
         qint64 id;
     };
-    using Write = std::variant<CachedEntityValues, MarkDeleted, RemoveEntity,
-                               PendingOperationValues, RemoveOperation, SyncMetaValues>;
+    using Write = std::variant<CachedEntityValues, MarkDeleted, RemoveEntity, PendingOperationValues, RemoveOperation,
+                               SyncMetaValues>;
 
     QList<Write> m_writes;
 };
 
-}  // namespace kelza
+} // namespace kelza

@@ -12,7 +12,8 @@ namespace kelza {
 // date-times carry whole seconds and are local times.
 
 // A cached server record (table cached_entities).
-struct CachedEntity {
+struct CachedEntity
+{
     QString entityType;
     QString entityId;
     QByteArray data;
@@ -24,7 +25,8 @@ struct CachedEntity {
 };
 
 // A queued write waiting for the server (table pending_operations).
-struct PendingOperation {
+struct PendingOperation
+{
     qint64 id = 0;
     QString entityType;
     QString operation;
@@ -40,11 +42,12 @@ struct PendingOperation {
 };
 
 // A watermark of the sync service (table sync_meta).
-struct SyncMetaData {
+struct SyncMetaData
+{
     QString key;
     QString value;
 
     bool operator==(const SyncMetaData &) const = default;
 };
 
-}  // namespace kelza
+} // namespace kelza

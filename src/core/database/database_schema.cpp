@@ -11,34 +11,33 @@ namespace kelza::database_schema {
 
 namespace {
 
-const QString createCachedEntities = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS cached_entities ("
-    "entity_type TEXT NOT NULL, "
-    "entity_id TEXT NOT NULL, "
-    "data TEXT NOT NULL, "
-    "updated_at INTEGER NOT NULL, "
-    "dirty INTEGER NOT NULL DEFAULT 0 CHECK (dirty IN (0, 1)), "
-    "deleted_locally INTEGER NOT NULL DEFAULT 0 CHECK (deleted_locally IN (0, 1)), "
-    "PRIMARY KEY (entity_type, entity_id))");
+const QString createCachedEntities =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS cached_entities ("
+                   "entity_type TEXT NOT NULL, "
+                   "entity_id TEXT NOT NULL, "
+                   "data TEXT NOT NULL, "
+                   "updated_at INTEGER NOT NULL, "
+                   "dirty INTEGER NOT NULL DEFAULT 0 CHECK (dirty IN (0, 1)), "
+                   "deleted_locally INTEGER NOT NULL DEFAULT 0 CHECK (deleted_locally IN (0, 1)), "
+                   "PRIMARY KEY (entity_type, entity_id))");
 
-const QString createPendingOperations = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS pending_operations ("
-    "id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-    "entity_type TEXT NOT NULL, "
-    "operation TEXT NOT NULL, "
-    "method TEXT NOT NULL, "
-    "endpoint TEXT NOT NULL, "
-    "payload TEXT NULL, "
-    "local_entity_id TEXT NULL, "
-    "created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), "
-    "retry_count INTEGER NOT NULL DEFAULT 0, "
-    "last_error TEXT NULL)");
+const QString createPendingOperations =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS pending_operations ("
+                   "id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                   "entity_type TEXT NOT NULL, "
+                   "operation TEXT NOT NULL, "
+                   "method TEXT NOT NULL, "
+                   "endpoint TEXT NOT NULL, "
+                   "payload TEXT NULL, "
+                   "local_entity_id TEXT NULL, "
+                   "created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), "
+                   "retry_count INTEGER NOT NULL DEFAULT 0, "
+                   "last_error TEXT NULL)");
 
-const QString createSyncMeta = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS sync_meta ("
-    "key TEXT NOT NULL, "
-    "value TEXT NOT NULL, "
-    "PRIMARY KEY (key))");
+const QString createSyncMeta = QStringLiteral("CREATE TABLE IF NOT EXISTS sync_meta ("
+                                              "key TEXT NOT NULL, "
+                                              "value TEXT NOT NULL, "
+                                              "PRIMARY KEY (key))");
 
 int storedVersion(SqlSession &session)
 {
@@ -62,7 +61,7 @@ void upgradeFromVersion1(SqlSession &session)
     sync_meta_table::removeWatermarks(session);
 }
 
-}  // namespace
+} // namespace
 
 void configure(QSqlDatabase &database)
 {
@@ -88,4 +87,4 @@ void migrate(QSqlDatabase &database)
     });
 }
 
-}  // namespace kelza::database_schema
+} // namespace kelza::database_schema

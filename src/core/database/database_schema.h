@@ -17,4 +17,4 @@ void configure(QSqlDatabase &database);
 // outbox keeps its rows.
 void migrate(QSqlDatabase &database);
 
-}  // namespace kelza::database_schema
+} // namespace kelza::database_schema

@@ -7,16 +7,15 @@ namespace kelza {
 
 namespace {
 
-template <typename T>
+template<typename T>
 void require(const std::optional<T> &column, const char *table, const char *name)
 {
     if (!column.has_value()) {
-        throw std::invalid_argument(std::string(table) + "." + name
-                                    + " is required on insert");
+        throw std::invalid_argument(std::string(table) + "." + name + " is required on insert");
     }
 }
 
-}  // namespace
+} // namespace
 
 CachedEntityValues CachedEntityValues::insert(const QString &entityType, const QString &entityId,
                                               const QByteArray &json, const QDateTime &updatedAt)
@@ -37,12 +36,10 @@ void CachedEntityValues::checkInsertable() const
     require(updatedAt, "cached_entities", "updated_at");
 }
 
-PendingOperationValues PendingOperationValues::queued(const QString &endpoint,
-                                                     const QString &entityType,
-                                                     const QString &localEntityId,
-                                                     const QString &method,
-                                                     const QString &operation,
-                                                     const std::optional<QByteArray> &payload)
+PendingOperationValues PendingOperationValues::queued(const QString &endpoint, const QString &entityType,
+                                                      const QString &localEntityId, const QString &method,
+                                                      const QString &operation,
+                                                      const std::optional<QByteArray> &payload)
 {
     PendingOperationValues values;
     values.endpoint = endpoint;
@@ -69,4 +66,4 @@ void SyncMetaValues::checkInsertable() const
     require(value, "sync_meta", "value");
 }
 
-}  // namespace kelza
+} // namespace kelza

@@ -5,7 +5,9 @@
 namespace kelza {
 
 EntityListWatch::EntityListWatch(AppDatabase &database, const QString &entityType)
-    : QObject(&database), m_database(&database), m_entityType(entityType)
+    : QObject(&database)
+    , m_database(&database)
+    , m_entityType(entityType)
 {
     connect(&m_watcher, &QFutureWatcherBase::finished, this, &EntityListWatch::deliver);
     connect(&database, &AppDatabase::cachedEntitiesChanged, this, &EntityListWatch::reload);
@@ -47,4 +49,4 @@ void EntityListWatch::deliver()
     }
 }
 
-}  // namespace kelza
+} // namespace kelza

@@ -18,7 +18,8 @@ class AppDatabase;
 // then again after every write to the cache made through the AppDatabase, and emits each
 // list. A write made while a list is being read is answered by one further read. Nothing
 // is emitted after the object is destroyed.
-class EntityListWatch : public QObject {
+class EntityListWatch : public QObject
+{
     Q_OBJECT
 
 public:
@@ -36,7 +37,7 @@ private:
     QString m_entityType;
     QFutureWatcher<QList<CachedEntity>> m_watcher;
     bool m_loading = false;
-    bool m_stale = false;  // a write came while a list was being read
+    bool m_stale = false; // a write came while a list was being read
 };
 
-}  // namespace kelza
+} // namespace kelza

@@ -21,4 +21,4 @@ QString isoDateTimeText(const QDateTime &dateTime);
 // for text of another shape or a date or time that does not exist.
 std::optional<QDateTime> parseIsoDateTime(QStringView text);
 
-}  // namespace kelza
+} // namespace kelza

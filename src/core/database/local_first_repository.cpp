@@ -19,9 +19,11 @@ const Clock &systemClock()
 
 LocalFirstRepositoryBase::LocalFirstRepositoryBase(AppDatabase &db, ApiClient &api, QString entityType,
                                                    const Clock *clock)
-    : m_db(db), m_api(api), m_entityType(std::move(entityType)), m_clock(clock ? *clock : systemClock())
-{
-}
+    : m_db(db)
+    , m_api(api)
+    , m_entityType(std::move(entityType))
+    , m_clock(clock ? *clock : systemClock())
+{ }
 
 qint64 LocalFirstRepositoryBase::localRecordId() const
 {

@@ -62,9 +62,8 @@ protected:
     QDateTime now() const;
 
     // The outbox row of an offline write, in the batch that also holds its cache change.
-    void queueOperation(DatabaseBatch &batch, const QString &endpoint, const QString &key,
-                        const QByteArray &method, const QString &operation,
-                        const std::optional<boost::json::value> &payload) const;
+    void queueOperation(DatabaseBatch &batch, const QString &endpoint, const QString &key, const QByteArray &method,
+                        const QString &operation, const std::optional<boost::json::value> &payload) const;
 
 private:
     AppDatabase &m_db;
@@ -78,7 +77,7 @@ private:
 // writes go through mutate(): the server first, its answer cached; when the server
 // cannot be reached, the write is queued in the outbox and an optimistic copy cached in
 // the same transaction, to be replayed by the sync service.
-template <typename Model>
+template<typename Model>
 class LocalFirstRepository : protected LocalFirstRepositoryBase
 {
 public:
@@ -110,14 +109,13 @@ public:
     Stream<QList<Model>> watchAll();
 
 protected:
-    LocalFirstRepository(AppDatabase &db, ApiClient &api, QString entityType, FromJson fromJson,
-                         ToJson toJson, IdOf idOf, const Clock *clock = nullptr)
-        : LocalFirstRepositoryBase(db, api, std::move(entityType), clock),
-          m_fromJson(std::move(fromJson)),
-          m_toJson(std::move(toJson)),
-          m_idOf(std::move(idOf))
-    {
-    }
+    LocalFirstRepository(AppDatabase &db, ApiClient &api, QString entityType, FromJson fromJson, ToJson toJson,
+                         IdOf idOf, const Clock *clock = nullptr)
+        : LocalFirstRepositoryBase(db, api, std::move(entityType), clock)
+        , m_fromJson(std::move(fromJson))
+        , m_toJson(std::move(toJson))
+        , m_idOf(std::move(idOf))
+    { }
     ~LocalFirstRepository() = default;
 
     Model fromJson(const boost::json::object &record) const { return m_fromJson(record); }
@@ -139,11 +137,10 @@ private:
     const IdOf m_idOf;
 };
 
-template <typename Model>
-QCoro::Task<std::optional<Model>> LocalFirstRepository<Model>::mutate(QString endpoint, QByteArray method,
-                                                                      QString operation, BuildLocal buildLocal,
-                                                                      std::optional<QString> existingId,
-                                                                      std::optional<boost::json::value> payload)
+template<typename Model>
+QCoro::Task<std::optional<Model>>
+LocalFirstRepository<Model>::mutate(QString endpoint, QByteArray method, QString operation, BuildLocal buildLocal,
+                                    std::optional<QString> existingId, std::optional<boost::json::value> payload)
 {
     const bool isDelete = operation == QLatin1String("delete");
     std::optional<ApiResponse<boost::json::value>> answer;
@@ -184,7 +181,7 @@ QCoro::Task<std::optional<Model>> LocalFirstRepository<Model>::mutate(QString en
     co_return result;
 }
 
-template <typename Model>
+template<typename Model>
 QCoro::Task<Model> LocalFirstRepository<Model>::fetchAndCache(QString path)
 {
     auto fetching = api().template get<boost::json::object>(path);
@@ -194,7 +191,7 @@ QCoro::Task<Model> LocalFirstRepository<Model>::fetchAndCache(QString path)
     co_return co_await caching;
 }
 
-template <typename Model>
+template<typename Model>
 QCoro::Task<std::optional<Model>> LocalFirstRepository<Model>::findById(qint64 id)
 {
     auto finding = db().findOne(entityType(), QString::number(id));
@@ -204,7 +201,7 @@ QCoro::Task<std::optional<Model>> LocalFirstRepository<Model>::findById(qint64 i
     co_return fromJson(recordOf(*row));
 }
 
-template <typename Model>
+template<typename Model>
 QCoro::Task<QList<Model>> LocalFirstRepository<Model>::all()
 {
     auto reading = db().allOfType(entityType());
@@ -212,13 +209,13 @@ QCoro::Task<QList<Model>> LocalFirstRepository<Model>::all()
     co_return modelsOf(rows);
 }
 
-template <typename Model>
+template<typename Model>
 Stream<QList<Model>> LocalFirstRepository<Model>::watchAll()
 {
     return db().watchAllOfType(entityType()).map([this](const QList<CachedEntity> &rows) { return modelsOf(rows); });
 }
 
-template <typename Model>
+template<typename Model>
 QCoro::Task<Model> LocalFirstRepository<Model>::cacheRecord(boost::json::object record)
 {
     Model model = fromJson(record);
@@ -227,7 +224,7 @@ QCoro::Task<Model> LocalFirstRepository<Model>::cacheRecord(boost::json::object 
     co_return model;
 }
 
-template <typename Model>
+template<typename Model>
 QList<Model> LocalFirstRepository<Model>::modelsOf(const QList<CachedEntity> &rows) const
 {
     QList<Model> models;

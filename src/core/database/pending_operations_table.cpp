@@ -8,13 +8,13 @@ namespace kelza::pending_operations_table {
 
 namespace {
 
-template <typename T>
+template<typename T>
 QVariant nullable(const std::optional<T> &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
 
-template <typename T>
+template<typename T>
 std::optional<T> optionalValue(const QVariant &value)
 {
     return value.isNull() ? std::nullopt : std::optional<T>(value.value<T>());
@@ -56,23 +56,23 @@ QList<SqlColumn> columnsOf(const PendingOperationValues &values)
     return columns;
 }
 
-}  // namespace
+} // namespace
 
 qint64 insert(SqlSession &session, const PendingOperationValues &values)
 {
     values.checkInsertable();
     const QList<SqlColumn> columns = columnsOf(values);
-    const QSqlQuery &query = session.run(insertStatement(QStringLiteral("pending_operations"), columns),
-                                         boundValues(columns));
+    const QSqlQuery &query =
+        session.run(insertStatement(QStringLiteral("pending_operations"), columns), boundValues(columns));
     return query.lastInsertId().toLongLong();
 }
 
 QList<PendingOperation> all(SqlSession &session)
 {
-    QSqlQuery &query = session.run(QStringLiteral(
-        "SELECT id, entity_type, operation, method, endpoint, CAST(payload AS BLOB), "
-        "local_entity_id, created_at, retry_count, last_error "
-        "FROM pending_operations ORDER BY created_at ASC, id ASC"));
+    QSqlQuery &query =
+        session.run(QStringLiteral("SELECT id, entity_type, operation, method, endpoint, CAST(payload AS BLOB), "
+                                   "local_entity_id, created_at, retry_count, last_error "
+                                   "FROM pending_operations ORDER BY created_at ASC, id ASC"));
     QList<PendingOperation> rows;
     while (query.next()) {
         PendingOperation row;
@@ -93,8 +93,7 @@ QList<PendingOperation> all(SqlSession &session)
 
 void recordFailure(SqlSession &session, qint64 id, const QString &message)
 {
-    session.run(QStringLiteral("UPDATE pending_operations SET last_error = ? WHERE id = ?"),
-                {message, id});
+    session.run(QStringLiteral("UPDATE pending_operations SET last_error = ? WHERE id = ?"), {message, id});
 }
 
 void remove(SqlSession &session, qint64 id)
@@ -102,4 +101,4 @@ void remove(SqlSession &session, qint64 id)
     session.run(QStringLiteral("DELETE FROM pending_operations WHERE id = ?"), {id});
 }
 
-}  // namespace kelza::pending_operations_table
+} // namespace kelza::pending_operations_table

@@ -20,5 +20,5 @@ QList<PendingOperation> all(SqlSession &session);
 void recordFailure(SqlSession &session, qint64 id, const QString &message);
 void remove(SqlSession &session, qint64 id);
 
-}  // namespace pending_operations_table
-}  // namespace kelza
+} // namespace pending_operations_table
+} // namespace kelza

@@ -27,8 +27,7 @@ QSqlQuery &SqlSession::run(const QString &sql, const QVariantList &parameters)
     return query;
 }
 
-QString insertStatement(const QString &table, const QList<SqlColumn> &columns,
-                        const QStringList &conflictKeys)
+QString insertStatement(const QString &table, const QList<SqlColumn> &columns, const QStringList &conflictKeys)
 {
     QStringList names;
     QStringList placeholders;
@@ -40,13 +39,12 @@ QString insertStatement(const QString &table, const QList<SqlColumn> &columns,
             updates << column.name + QStringLiteral(" = excluded.") + column.name;
         }
     }
-    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (")
-        + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-        + placeholders.join(QStringLiteral(", ")) + QStringLiteral(")");
+    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+        QStringLiteral(") VALUES (") + placeholders.join(QStringLiteral(", ")) + QStringLiteral(")");
     if (!conflictKeys.isEmpty()) {
-        sql += QStringLiteral(" ON CONFLICT (") + conflictKeys.join(QStringLiteral(", "))
-            + (updates.isEmpty() ? QStringLiteral(") DO NOTHING")
-                                 : QStringLiteral(") DO UPDATE SET ") + updates.join(QStringLiteral(", ")));
+        sql += QStringLiteral(" ON CONFLICT (") + conflictKeys.join(QStringLiteral(", ")) +
+            (updates.isEmpty() ? QStringLiteral(") DO NOTHING")
+                               : QStringLiteral(") DO UPDATE SET ") + updates.join(QStringLiteral(", ")));
     }
     return sql;
 }
@@ -88,4 +86,4 @@ void SqlSession::rollback()
     m_database.rollback();
 }
 
-}  // namespace kelza
+} // namespace kelza

@@ -35,4 +35,4 @@ void removeWatermarks(SqlSession &session)
     session.run(QStringLiteral("DELETE FROM sync_meta WHERE substr(key, 1, 10) = 'last_sync_'"));
 }
 
-}  // namespace kelza::sync_meta_table
+} // namespace kelza::sync_meta_table

@@ -21,5 +21,5 @@ std::optional<QString> value(SqlSession &session, const QString &key);
 // Deletes every "last_sync_" watermark, so the next pulls fetch everything.
 void removeWatermarks(SqlSession &session);
 
-}  // namespace sync_meta_table
-}  // namespace kelza
+} // namespace sync_meta_table
+} // namespace kelza

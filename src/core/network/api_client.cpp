@@ -31,7 +31,8 @@ http::TransportSettings transportSettings(const ApiClientOptions &options)
 } // namespace
 
 ApiClient::ApiClient(CredentialStore &credentials, Sleeper &sleeper, ApiClientOptions options, QObject *parent)
-    : QObject(parent), m_transport(transportSettings(options))
+    : QObject(parent)
+    , m_transport(transportSettings(options))
 {
     m_transport.addInterceptor(std::make_unique<AuthInterceptor>(*this));
     m_transport.addInterceptor(std::make_unique<http::RetryInterceptor>(m_transport, sleeper));
@@ -80,7 +81,7 @@ void ApiClient::finishRestore(const std::optional<QString> &stored)
 }
 
 http::RequestOptions ApiClient::makeOptions(QByteArray method, QString path, http::RequestBody body,
-                                        http::QueryParameters queryParameters)
+                                            http::QueryParameters queryParameters)
 {
     http::RequestOptions options;
     options.method = std::move(method);
@@ -90,7 +91,7 @@ http::RequestOptions ApiClient::makeOptions(QByteArray method, QString path, htt
     return options;
 }
 
-template <>
+template<>
 ApiResponse<boost::json::value> ApiClient::fitBody(http::Response response, const http::RequestOptions &)
 {
     ApiResponse<boost::json::value> fitted{response.statusCode, std::nullopt};
@@ -99,7 +100,7 @@ ApiResponse<boost::json::value> ApiClient::fitBody(http::Response response, cons
     return fitted;
 }
 
-template <>
+template<>
 ApiResponse<boost::json::object> ApiClient::fitBody(http::Response response, const http::RequestOptions &options)
 {
     ApiResponse<boost::json::object> fitted{response.statusCode, std::nullopt};
@@ -111,7 +112,7 @@ ApiResponse<boost::json::object> ApiClient::fitBody(http::Response response, con
     return fitted;
 }
 
-template <>
+template<>
 ApiResponse<boost::json::array> ApiClient::fitBody(http::Response response, const http::RequestOptions &options)
 {
     ApiResponse<boost::json::array> fitted{response.statusCode, std::nullopt};

@@ -27,7 +27,7 @@ class Sleeper;
 
 // A successful answer: its HTTP status and its decoded body, none when the body
 // was empty. Body is boost::json::value, boost::json::object or boost::json::array.
-template <typename Body>
+template<typename Body>
 struct ApiResponse
 {
     int statusCode = 0;
@@ -57,39 +57,38 @@ class ApiClient final : public QObject
     Q_OBJECT
 
 public:
-    ApiClient(CredentialStore &credentials, Sleeper &sleeper, ApiClientOptions options = {},
-              QObject *parent = nullptr);
+    ApiClient(CredentialStore &credentials, Sleeper &sleeper, ApiClientOptions options = {}, QObject *parent = nullptr);
     ~ApiClient() override;
 
-    template <typename Body = boost::json::value>
+    template<typename Body = boost::json::value>
     QCoro::Task<ApiResponse<Body>> get(QString path, http::QueryParameters queryParameters = {})
     {
         return fetchAs<Body>(makeOptions("GET", std::move(path), http::RequestBody(), std::move(queryParameters)));
     }
-    template <typename Body = boost::json::value>
+    template<typename Body = boost::json::value>
     QCoro::Task<ApiResponse<Body>> post(QString path, std::optional<boost::json::value> data = std::nullopt)
     {
         return request<Body>(std::move(path), std::move(data), "POST");
     }
-    template <typename Body = boost::json::value>
+    template<typename Body = boost::json::value>
     QCoro::Task<ApiResponse<Body>> put(QString path, std::optional<boost::json::value> data = std::nullopt)
     {
         return request<Body>(std::move(path), std::move(data), "PUT");
     }
     // DELETE (a C++ keyword, hence the name).
-    template <typename Body = boost::json::value>
+    template<typename Body = boost::json::value>
     QCoro::Task<ApiResponse<Body>> deleteResource(QString path, std::optional<boost::json::value> data = std::nullopt)
     {
         return request<Body>(std::move(path), std::move(data), "DELETE");
     }
     // POST of a multipart form. A form is sent once: a retry of it fails at once.
-    template <typename Body = boost::json::value>
+    template<typename Body = boost::json::value>
     QCoro::Task<ApiResponse<Body>> uploadFile(QString path, http::MultipartForm form)
     {
         return fetchAs<Body>(makeOptions("POST", std::move(path), http::RequestBody(std::move(form)), {}));
     }
     // A request with an explicit method ("POST", "PUT", "DELETE").
-    template <typename Body = boost::json::value>
+    template<typename Body = boost::json::value>
     QCoro::Task<ApiResponse<Body>> request(QString path, std::optional<boost::json::value> data, QByteArray method)
     {
         http::RequestBody body;
@@ -116,13 +115,13 @@ Q_SIGNALS:
 
 private:
     static http::RequestOptions makeOptions(QByteArray method, QString path, http::RequestBody body,
-                                        http::QueryParameters queryParameters);
+                                            http::QueryParameters queryParameters);
     // The answer's body as the caller's type; throws a transport error of the
     // kind other when it does not fit (an empty body always fits).
-    template <typename Body>
+    template<typename Body>
     static ApiResponse<Body> fitBody(http::Response response, const http::RequestOptions &options);
 
-    template <typename Body>
+    template<typename Body>
     QCoro::Task<ApiResponse<Body>> fetchAs(http::RequestOptions options)
     {
         const http::RequestOptions asked = options;
@@ -141,11 +140,11 @@ private:
     bool m_tokenDecided = false;
 };
 
-template <>
+template<>
 ApiResponse<boost::json::value> ApiClient::fitBody(http::Response response, const http::RequestOptions &options);
-template <>
+template<>
 ApiResponse<boost::json::object> ApiClient::fitBody(http::Response response, const http::RequestOptions &options);
-template <>
+template<>
 ApiResponse<boost::json::array> ApiClient::fitBody(http::Response response, const http::RequestOptions &options);
 
 } // namespace kelza

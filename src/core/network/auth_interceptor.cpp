@@ -4,7 +4,9 @@
 
 namespace kelza {
 
-AuthInterceptor::AuthInterceptor(ApiClient &client) : m_client(client) {}
+AuthInterceptor::AuthInterceptor(ApiClient &client)
+    : m_client(client)
+{ }
 
 QCoro::Task<> AuthInterceptor::onRequest(http::RequestOptions &options)
 {

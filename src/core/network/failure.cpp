@@ -48,17 +48,17 @@ Failure fromErrorBody(const boost::json::object &body, int statusCode)
 {
     const boost::json::value *message = body.if_contains("message");
     const boost::json::value *errors = body.if_contains("errors");
-    return Failure(message && !message->is_null() ? displayText(*message) : Failure::fallbackMessage(),
-                   statusCode,
+    return Failure(message && !message->is_null() ? displayText(*message) : Failure::fallbackMessage(), statusCode,
                    errors && errors->is_object() ? std::optional(errors->get_object()) : std::nullopt);
 }
 
 } // namespace
 
 Failure::Failure(QString message, std::optional<int> statusCode, std::optional<boost::json::object> errors)
-    : m_message(std::move(message)), m_statusCode(statusCode), m_errors(std::move(errors))
-{
-}
+    : m_message(std::move(message))
+    , m_statusCode(statusCode)
+    , m_errors(std::move(errors))
+{ }
 
 QString Failure::fallbackMessage()
 {

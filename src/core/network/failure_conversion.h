@@ -15,7 +15,7 @@ namespace kelza {
 Failure toFailure(std::exception_ptr error) noexcept;
 
 // Awaits `task` and rethrows its error, if any, as toFailure() gives it.
-template <typename T>
+template<typename T>
 QCoro::Task<T> converted(QCoro::Task<T> task)
 {
     std::exception_ptr error;

@@ -31,7 +31,6 @@ private:
 
 // Told on every HTTP 401 answer; the sign-in state listens to it.
 class UnauthorizedNotifier final : public ListenerList
-{
-};
+{ };
 
 } // namespace kelza

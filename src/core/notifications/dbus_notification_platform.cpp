@@ -27,12 +27,11 @@ void throwOnError(const QDBusMessage &reply)
         throw NotificationError(reply.errorName() + QLatin1String(": ") + reply.errorMessage());
 }
 
-}  // namespace
+} // namespace
 
 DBusNotificationPlatform::DBusNotificationPlatform(QDBusConnection bus)
     : m_bus(std::move(bus))
-{
-}
+{ }
 
 QCoro::Task<> DBusNotificationPlatform::initialize(NotificationSettings settings)
 {
@@ -48,10 +47,10 @@ QCoro::Task<> DBusNotificationPlatform::show(qint64 id, QString title, QString b
     const QVariantMap hints{{QStringLiteral("desktop-entry"), m_settings.applicationIdentity}};
     const QVariantList arguments{m_settings.applicationName,
                                  m_daemonIds.value(id, 0u),
-                                 QString(),  // no icon
+                                 QString(), // no icon
                                  title,
                                  body.toHtmlEscaped(),
-                                 QStringList(),  // no actions: a click does nothing
+                                 QStringList(), // no actions: a click does nothing
                                  hints,
                                  daemonDefaultTimeout};
     const QDBusMessage reply = co_await m_bus.asyncCall(methodCall(QStringLiteral("Notify"), arguments));
@@ -60,4 +59,4 @@ QCoro::Task<> DBusNotificationPlatform::show(qint64 id, QString title, QString b
         m_daemonIds.insert(id, reply.arguments().constFirst().toUInt());
 }
 
-}  // namespace kelza
+} // namespace kelza

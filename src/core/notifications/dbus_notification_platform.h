@@ -8,7 +8,8 @@
 namespace kelza {
 
 // org.freedesktop.Notifications on a D-Bus connection (normally the session bus).
-class DBusNotificationPlatform final : public NotificationPlatform {
+class DBusNotificationPlatform final : public NotificationPlatform
+{
 public:
     explicit DBusNotificationPlatform(QDBusConnection bus);
 
@@ -19,7 +20,7 @@ public:
 private:
     QDBusConnection m_bus;
     NotificationSettings m_settings;
-    QHash<qint64, uint> m_daemonIds;  // our id -> the daemon's id of the notification shown for it
+    QHash<qint64, uint> m_daemonIds; // our id -> the daemon's id of the notification shown for it
 };
 
-}  // namespace kelza
+} // namespace kelza

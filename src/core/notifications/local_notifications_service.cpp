@@ -14,8 +14,7 @@ LocalNotificationsService &LocalNotificationsService::instance()
 
 LocalNotificationsService::LocalNotificationsService(std::unique_ptr<NotificationPlatform> plugin)
     : m_plugin(std::move(plugin))
-{
-}
+{ }
 
 QCoro::Task<> LocalNotificationsService::initialize()
 {
@@ -33,4 +32,4 @@ QCoro::Task<> LocalNotificationsService::show(qint64 id, QString title, QString 
     co_await m_plugin->show(id, std::move(title), std::move(body));
 }
 
-}  // namespace kelza
+} // namespace kelza

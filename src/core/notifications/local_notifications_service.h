@@ -11,7 +11,8 @@ namespace kelza {
 
 // Shows desktop notifications (toasts) for new notifications and private messages.
 // Used on the UI thread only.
-class LocalNotificationsService {
+class LocalNotificationsService
+{
 public:
     static const QString applicationName;
     static const QString applicationIdentity;
@@ -38,4 +39,4 @@ private:
     bool m_initialized = false;
 };
 
-}  // namespace kelza
+} // namespace kelza

@@ -15,10 +15,19 @@ NotificationPlatformFactory &fallbackFactory()
 }
 
 // Stands in where the desktop offers no notification service at all.
-class UnavailableNotificationPlatform final : public NotificationPlatform {
+class UnavailableNotificationPlatform final : public NotificationPlatform
+{
 public:
-    QCoro::Task<> initialize(NotificationSettings) override { throw unavailable(); co_return; }
-    QCoro::Task<> show(qint64, QString, QString) override { throw unavailable(); co_return; }
+    QCoro::Task<> initialize(NotificationSettings) override
+    {
+        throw unavailable();
+        co_return;
+    }
+    QCoro::Task<> show(qint64, QString, QString) override
+    {
+        throw unavailable();
+        co_return;
+    }
 
 private:
     static NotificationError unavailable()
@@ -27,12 +36,11 @@ private:
     }
 };
 
-}  // namespace
+} // namespace
 
 NotificationError::NotificationError(const QString &message)
     : std::runtime_error(message.toStdString())
-{
-}
+{ }
 
 void setFallbackNotificationPlatform(NotificationPlatformFactory factory)
 {
@@ -49,4 +57,4 @@ std::unique_ptr<NotificationPlatform> createNotificationPlatform()
     return std::make_unique<UnavailableNotificationPlatform>();
 }
 
-}  // namespace kelza
+} // namespace kelza

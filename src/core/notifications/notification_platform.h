@@ -10,21 +10,24 @@
 namespace kelza {
 
 // What the application tells the desktop about itself when it starts showing notifications.
-struct NotificationSettings {
+struct NotificationSettings
+{
     QString applicationName;
-    QString applicationIdentity;  // under which the desktop groups the application's toasts
+    QString applicationIdentity; // under which the desktop groups the application's toasts
     QString activatorGuid;
 };
 
 // The desktop notification service refused a request or cannot be reached.
-class NotificationError : public std::runtime_error {
+class NotificationError : public std::runtime_error
+{
 public:
     explicit NotificationError(const QString &message);
 };
 
 // A desktop's notification service. Title and body are plain text; a platform whose
 // service interprets markup escapes them itself.
-class NotificationPlatform {
+class NotificationPlatform
+{
 public:
     virtual ~NotificationPlatform() = default;
 
@@ -43,4 +46,4 @@ void setFallbackNotificationPlatform(NotificationPlatformFactory factory);
 // else a platform that reports every request as failed.
 std::unique_ptr<NotificationPlatform> createNotificationPlatform();
 
-}  // namespace kelza
+} // namespace kelza

@@ -38,15 +38,18 @@ DatabaseBatch settle(const PendingOperation &operation)
 {
     DatabaseBatch batch;
     batch.removeOperation(operation.id);
-    if (operation.operation == QLatin1String("create") && operation.localEntityId
-        && operation.localEntityId->startsWith(QLatin1String("local_")))
+    if (operation.operation == QLatin1String("create") && operation.localEntityId &&
+        operation.localEntityId->startsWith(QLatin1String("local_")))
         batch.removeEntity(operation.entityType, *operation.localEntityId);
     return batch;
 }
 
 } // namespace
 
-OutboxDrain::OutboxDrain(AppDatabase &db, ApiClient &api) : m_db(db), m_api(api) {}
+OutboxDrain::OutboxDrain(AppDatabase &db, ApiClient &api)
+    : m_db(db)
+    , m_api(api)
+{ }
 
 QCoro::Task<> OutboxDrain::run()
 {
@@ -66,8 +69,8 @@ QCoro::Task<> OutboxDrain::replay(PendingOperation operation)
 
     std::optional<http::TransportError> failure;
     try {
-        auto sending = m_api.request<boost::json::value>(operation.endpoint, std::move(body),
-                                                         operation.method.toLatin1());
+        auto sending =
+            m_api.request<boost::json::value>(operation.endpoint, std::move(body), operation.method.toLatin1());
         co_await sending;
     } catch (const http::TransportError &error) {
         failure = error;

@@ -9,14 +9,14 @@
 #include "platform/json/json_qt.h"
 #include "platform/system/clock.h"
 
-#include <qcoro/qcorofuture.h>
+#include <QCoro/QCoroFuture>
 
 #include <QDateTime>
 #include <QDebug>
 #include <QFuture>
-#include <QtConcurrentRun>
 #include <QList>
 #include <QString>
+#include <QtConcurrentRun>
 
 #include <exception>
 #include <optional>
@@ -112,17 +112,17 @@ void tellNewItems(const SyncableResource &resource, const QList<boost::json::obj
     try {
         resource.onNewItems(items);
     } catch (...) {
-        qDebug().noquote() << "New items hook of" << resource.entityType
-                           << "failed:" << describeCurrentException();
+        qDebug().noquote() << "New items hook of" << resource.entityType << "failed:" << describeCurrentException();
     }
 }
 
 } // namespace
 
 ResourcePull::ResourcePull(AppDatabase &db, ApiClient &api, const Clock &clock)
-    : m_db(db), m_api(api), m_clock(clock)
-{
-}
+    : m_db(db)
+    , m_api(api)
+    , m_clock(clock)
+{ }
 
 QCoro::Task<> ResourcePull::run(SyncableResource resource)
 {

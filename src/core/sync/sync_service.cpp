@@ -39,9 +39,13 @@ QString currentErrorText()
 
 } // namespace
 
-SyncService::SyncService(AppDatabase &db, ApiClient &api, ReachabilityMonitor &reachability,
-                         const Clock *clock, QObject *parent)
-    : QObject(parent), m_db(db), m_api(api), m_reachability(reachability), m_clock(clock ? *clock : systemClock())
+SyncService::SyncService(AppDatabase &db, ApiClient &api, ReachabilityMonitor &reachability, const Clock *clock,
+                         QObject *parent)
+    : QObject(parent)
+    , m_db(db)
+    , m_api(api)
+    , m_reachability(reachability)
+    , m_clock(clock ? *clock : systemClock())
 {
     m_connectivity = connect(&reachability, &ReachabilityMonitor::kindsChanged, this, &SyncService::onKindsChanged);
 }
@@ -65,7 +69,8 @@ void SyncService::registerResource(SyncableResource resource)
 Stream<SyncStatus> SyncService::statusStream() const
 {
     if (!m_status)
-        return Stream<SyncStatus>([](Stream<SyncStatus>::OnValue, Stream<SyncStatus>::OnError) { return Subscription(); });
+        return Stream<SyncStatus>(
+            [](Stream<SyncStatus>::OnValue, Stream<SyncStatus>::OnError) { return Subscription(); });
     return m_status->stream();
 }
 

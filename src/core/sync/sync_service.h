@@ -30,8 +30,8 @@ class SyncService final : public QObject
 public:
     // Subscribes to `reachability` at once. `clock` gives the change time of items that
     // carry none (the system clock when none). All of them must outlive the service.
-    SyncService(AppDatabase &db, ApiClient &api, ReachabilityMonitor &reachability,
-                const Clock *clock = nullptr, QObject *parent = nullptr);
+    SyncService(AppDatabase &db, ApiClient &api, ReachabilityMonitor &reachability, const Clock *clock = nullptr,
+                QObject *parent = nullptr);
     ~SyncService() override;
 
     // Appends a resource to the pull order. A resource registered again for the same

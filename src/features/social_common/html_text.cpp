@@ -10,8 +10,7 @@ QString stripHtml(const QString &html)
     static const QRegularExpression blockEnd(QStringLiteral("</(p|h[1-6]|div|li)>"),
                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"),
-                                               QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     QString text = html;
     text.replace(blockEnd, QStringLiteral(" "));
     text.replace(tag, QString());

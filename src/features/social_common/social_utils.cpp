@@ -9,10 +9,10 @@ namespace {
 
 const QRegularExpression &isoDatePattern()
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(
-        R"((\d{4})-(\d{2})-(\d{2}))"
-        R"((?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)"
-        R"((Z|([+-])(\d{2})(?::?(\d{2}))?)?)?)")));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"((\d{4})-(\d{2})-(\d{2}))"
+                                                           R"((?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)"
+                                                           R"((Z|([+-])(\d{2})(?::?(\d{2}))?)?)?)")));
     return pattern;
 }
 

@@ -21,8 +21,8 @@ QString className(const std::type_info *type)
         return QStringLiteral("unknown exception");
 #if defined(__GNUG__)
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                          &std::free);
     if (status == 0 && demangled)
         return QString::fromUtf8(demangled.get());
 #endif

@@ -20,8 +20,7 @@ void reportToCaller(const UiTaskErrorHandling &handling)
         if (handling.clearBusy)
             handling.clearBusy();
         if (handling.showError)
-            handling.showError(handling.errorText.isEmpty() ? QString::fromUtf8(genericErrorText)
-                                                            : handling.errorText);
+            handling.showError(handling.errorText.isEmpty() ? QString::fromUtf8(genericErrorText) : handling.errorText);
     } catch (...) {
         qCWarning(lcTask).noquote() << "error handler of a UI task threw" << describeCurrentException();
     }

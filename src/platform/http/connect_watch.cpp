@@ -9,7 +9,8 @@
 namespace kelza::http {
 
 ConnectWatch::ConnectWatch(QNetworkReply *reply, std::chrono::milliseconds timeout, Sleeper *sleeper)
-    : QObject(reply), m_reply(reply)
+    : QObject(reply)
+    , m_reply(reply)
 {
     connect(reply, &QNetworkReply::requestSent, this, &ConnectWatch::markConnected);
     connect(reply, &QNetworkReply::encrypted, this, &ConnectWatch::markConnected);

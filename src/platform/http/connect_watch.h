@@ -32,8 +32,7 @@ public:
 private:
     void markConnected();
     void expire();
-    static QCoro::Task<> expireAfter(Sleeper &sleeper, std::chrono::milliseconds timeout,
-                                     QPointer<ConnectWatch> watch);
+    static QCoro::Task<> expireAfter(Sleeper &sleeper, std::chrono::milliseconds timeout, QPointer<ConnectWatch> watch);
 
     QNetworkReply *m_reply;
     bool m_connecting = true;

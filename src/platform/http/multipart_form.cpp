@@ -4,7 +4,9 @@
 
 namespace kelza::http {
 
-MultipartForm::MultipartForm() : m_sent(std::make_shared<bool>(false)) {}
+MultipartForm::MultipartForm()
+    : m_sent(std::make_shared<bool>(false))
+{ }
 
 void MultipartForm::addField(const QString &name, const QString &value)
 {

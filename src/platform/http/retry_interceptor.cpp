@@ -13,16 +13,16 @@ const QString retryCountKey = QStringLiteral("retryCount");
 
 bool isRetried(TransportErrorKind kind)
 {
-    return kind == TransportErrorKind::ConnectionTimeout || kind == TransportErrorKind::ReceiveTimeout
-        || kind == TransportErrorKind::ConnectionError;
+    return kind == TransportErrorKind::ConnectionTimeout || kind == TransportErrorKind::ReceiveTimeout ||
+        kind == TransportErrorKind::ConnectionError;
 }
 
 } // namespace
 
 RetryInterceptor::RetryInterceptor(Transport &transport, Sleeper &sleeper)
-    : m_transport(transport), m_sleeper(sleeper)
-{
-}
+    : m_transport(transport)
+    , m_sleeper(sleeper)
+{ }
 
 QCoro::Task<ErrorOutcome> RetryInterceptor::onError(TransportError error)
 {

@@ -85,7 +85,9 @@ TransportError networkFailure(QNetworkReply::NetworkError code, const ConnectWat
 
 } // namespace
 
-Transport::Transport(TransportSettings settings, QObject *parent) : QObject(parent), m_settings(std::move(settings))
+Transport::Transport(TransportSettings settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
 {
     m_manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
@@ -131,9 +133,9 @@ bool Transport::isSameOrigin(const QUrl &url) const
 {
     const QUrl &base = m_settings.baseUrl;
     const int defaultPort = base.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80;
-    return url.isValid() && url.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0
-        && url.host().compare(base.host(), Qt::CaseInsensitive) == 0
-        && url.port(defaultPort) == base.port(defaultPort) && url.userInfo().isEmpty();
+    return url.isValid() && url.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0 &&
+        url.host().compare(base.host(), Qt::CaseInsensitive) == 0 && url.port(defaultPort) == base.port(defaultPort) &&
+        url.userInfo().isEmpty();
 }
 
 QCoro::Task<Response> Transport::fetch(RequestOptions options)
@@ -235,8 +237,9 @@ QHttpMultiPart *Transport::buildMultipart(const RequestOptions &options) const
                                  QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(file.fileName));
         }
         QHttpPart part;
-        part.setRawHeader("Content-Disposition", "form-data; name=" + dispositionValue(file.name)
-                                                     + "; filename=" + dispositionValue(file.fileName));
+        part.setRawHeader("Content-Disposition",
+                          "form-data; name=" + dispositionValue(file.name) +
+                              "; filename=" + dispositionValue(file.fileName));
         part.setRawHeader("Content-Type", QMimeDatabase().mimeTypeForFile(file.filePath).name().toLatin1());
         part.setBodyDevice(device);
         multipart->append(part);

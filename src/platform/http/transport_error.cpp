@@ -27,13 +27,16 @@ QString transportErrorKindName(TransportErrorKind kind)
 
 TransportError::TransportError(TransportErrorKind kind, RequestOptions options, std::optional<Response> response,
                                std::optional<QString> message)
-    : m_kind(kind), m_options(std::move(options)), m_response(std::move(response)), m_message(std::move(message))
+    : m_kind(kind)
+    , m_options(std::move(options))
+    , m_response(std::move(response))
+    , m_message(std::move(message))
 {
     // An error value may be kept, copied or logged: it never holds the credentials.
     m_options.headers.remove("Authorization");
     // The path only: a query may carry search texts, and headers the token.
-    QString text = QStringLiteral("TransportError(") + transportErrorKindName(m_kind) + QStringLiteral(") ")
-        + QString::fromLatin1(m_options.method) + u' ' + m_options.path.section(u'?', 0, 0);
+    QString text = QStringLiteral("TransportError(") + transportErrorKindName(m_kind) + QStringLiteral(") ") +
+        QString::fromLatin1(m_options.method) + u' ' + m_options.path.section(u'?', 0, 0);
     if (m_response)
         text += QStringLiteral(" HTTP ") + QString::number(m_response->statusCode);
     if (m_message)

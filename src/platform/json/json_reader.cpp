@@ -12,14 +12,21 @@ namespace {
 const char *kindName(const boost::json::value &value)
 {
     switch (value.kind()) {
-    case boost::json::kind::null: return "null";
-    case boost::json::kind::bool_: return "a boolean";
+    case boost::json::kind::null:
+        return "null";
+    case boost::json::kind::bool_:
+        return "a boolean";
     case boost::json::kind::int64:
-    case boost::json::kind::uint64: return "an integer";
-    case boost::json::kind::double_: return "a real";
-    case boost::json::kind::string: return "a string";
-    case boost::json::kind::array: return "an array";
-    case boost::json::kind::object: return "an object";
+    case boost::json::kind::uint64:
+        return "an integer";
+    case boost::json::kind::double_:
+        return "a real";
+    case boost::json::kind::string:
+        return "a string";
+    case boost::json::kind::array:
+        return "an array";
+    case boost::json::kind::object:
+        return "an object";
     }
     return "an unknown value";
 }
@@ -47,7 +54,7 @@ const boost::json::value &required(const boost::json::object &object, boost::jso
 }
 
 // Applies `convert` to the value under `key`, naming the key in any error.
-template <typename Convert>
+template<typename Convert>
 decltype(auto) convertUnder(boost::json::string_view key, const boost::json::value &value, Convert convert)
 {
     try {
@@ -57,13 +64,13 @@ decltype(auto) convertUnder(boost::json::string_view key, const boost::json::val
     }
 }
 
-template <typename Convert>
+template<typename Convert>
 decltype(auto) readRequired(const boost::json::object &object, boost::json::string_view key, Convert convert)
 {
     return convertUnder(key, required(object, key), convert);
 }
 
-template <typename Convert>
+template<typename Convert>
 auto readOptional(const boost::json::object &object, boost::json::string_view key, Convert convert)
     -> std::optional<decltype(convert(std::declval<const boost::json::value &>()))>
 {
@@ -122,10 +129,14 @@ qint64 intValue(const boost::json::value &value)
 double doubleValue(const boost::json::value &value)
 {
     switch (value.kind()) {
-    case boost::json::kind::int64: return double(value.get_int64());
-    case boost::json::kind::uint64: return double(value.get_uint64());
-    case boost::json::kind::double_: return value.get_double();
-    default: throwWrongType("a number", value);
+    case boost::json::kind::int64:
+        return double(value.get_int64());
+    case boost::json::kind::uint64:
+        return double(value.get_uint64());
+    case boost::json::kind::double_:
+        return value.get_double();
+    default:
+        throwWrongType("a number", value);
     }
 }
 
@@ -209,10 +220,9 @@ bool readBoolOr(const boost::json::object &object, boost::json::string_view key,
 
 const boost::json::object &readObject(const boost::json::object &object, boost::json::string_view key)
 {
-    return convertUnder(key, required(object, key),
-                        [](const boost::json::value &value) -> const boost::json::object & {
-                            return objectValue(value);
-                        });
+    return convertUnder(key, required(object, key), [](const boost::json::value &value) -> const boost::json::object & {
+        return objectValue(value);
+    });
 }
 
 const boost::json::object *readOptionalObject(const boost::json::object &object, boost::json::string_view key)
@@ -223,10 +233,9 @@ const boost::json::object *readOptionalObject(const boost::json::object &object,
 
 const boost::json::array &readArray(const boost::json::object &object, boost::json::string_view key)
 {
-    return convertUnder(key, required(object, key),
-                        [](const boost::json::value &value) -> const boost::json::array & {
-                            return arrayValue(value);
-                        });
+    return convertUnder(key, required(object, key), [](const boost::json::value &value) -> const boost::json::array & {
+        return arrayValue(value);
+    });
 }
 
 const boost::json::array *readOptionalArray(const boost::json::object &object, boost::json::string_view key)

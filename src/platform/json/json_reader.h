@@ -65,7 +65,7 @@ std::string elementPath(boost::json::string_view key, qsizetype index);
 } // namespace detail
 
 // A nested record read by `reader(const boost::json::object &)`.
-template <typename Reader>
+template<typename Reader>
 auto readRecord(const boost::json::object &object, boost::json::string_view key, Reader &&reader)
 {
     const boost::json::object &nested = readObject(object, key);
@@ -76,7 +76,7 @@ auto readRecord(const boost::json::object &object, boost::json::string_view key,
     }
 }
 
-template <typename Reader>
+template<typename Reader>
 auto readOptionalRecord(const boost::json::object &object, boost::json::string_view key, Reader &&reader)
     -> std::optional<decltype(reader(object))>
 {
@@ -91,7 +91,7 @@ auto readOptionalRecord(const boost::json::object &object, boost::json::string_v
 }
 
 // A list whose every element must be an object read by `reader`.
-template <typename Reader>
+template<typename Reader>
 auto readRecordList(const boost::json::array &array, boost::json::string_view key, Reader &&reader)
     -> QList<decltype(reader(std::declval<const boost::json::object &>()))>
 {
@@ -107,14 +107,14 @@ auto readRecordList(const boost::json::array &array, boost::json::string_view ke
     return records;
 }
 
-template <typename Reader>
+template<typename Reader>
 auto readRecordList(const boost::json::object &object, boost::json::string_view key, Reader &&reader)
 {
     return readRecordList(readArray(object, key), key, std::forward<Reader>(reader));
 }
 
 // No value when the key is missing or null.
-template <typename Reader>
+template<typename Reader>
 auto readOptionalRecordList(const boost::json::object &object, boost::json::string_view key, Reader &&reader)
     -> std::optional<decltype(readRecordList(std::declval<const boost::json::array &>(), key, reader))>
 {

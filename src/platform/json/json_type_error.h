@@ -12,14 +12,18 @@ namespace kelza::json {
 class JsonTypeError : public std::runtime_error
 {
 public:
-    explicit JsonTypeError(const std::string &what) : std::runtime_error(what) {}
+    explicit JsonTypeError(const std::string &what)
+        : std::runtime_error(what)
+    { }
 };
 
 // Thrown when a text is not valid JSON. Its text never quotes the input.
 class JsonParseError : public std::runtime_error
 {
 public:
-    explicit JsonParseError(const std::string &what) : std::runtime_error(what) {}
+    explicit JsonParseError(const std::string &what)
+        : std::runtime_error(what)
+    { }
 };
 
 } // namespace kelza::json

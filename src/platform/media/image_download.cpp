@@ -19,8 +19,8 @@ bool isHttpScheme(const QString &scheme)
 void verifyRedirects(QNetworkReply *reply)
 {
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
-        const bool downgrade = reply->url().scheme() == QLatin1String("https")
-            && target.scheme() != QLatin1String("https");
+        const bool downgrade =
+            reply->url().scheme() == QLatin1String("https") && target.scheme() != QLatin1String("https");
         if (isDownloadableImageUrl(target) && !downgrade)
             Q_EMIT reply->redirectAllowed();
         else
@@ -31,11 +31,10 @@ void verifyRedirects(QNetworkReply *reply)
 // Abandons the download once the body is known to exceed `maxBytes`.
 void capSize(QNetworkReply *reply, qint64 maxBytes)
 {
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, maxBytes](qint64 received, qint64 total) {
-                         if (received > maxBytes || total > maxBytes)
-                             reply->abort();
-                     });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
+        if (received > maxBytes || total > maxBytes)
+            reply->abort();
+    });
 }
 
 } // namespace
@@ -46,7 +45,7 @@ bool isDownloadableImageUrl(const QUrl &url)
 }
 
 QCoro::Task<std::optional<QByteArray>> downloadImage(QNetworkAccessManager &manager, QUrl url,
-                                                      ImageDownloadLimits limits, QObject *requester)
+                                                     ImageDownloadLimits limits, QObject *requester)
 {
     if (!isDownloadableImageUrl(url))
         co_return std::nullopt;

@@ -28,6 +28,6 @@ bool isDownloadableImageUrl(const QUrl &url);
 // over the size limit.
 // `requester` is recorded as the request's originating object.
 QCoro::Task<std::optional<QByteArray>> downloadImage(QNetworkAccessManager &manager, QUrl url,
-                                                      ImageDownloadLimits limits, QObject *requester);
+                                                     ImageDownloadLimits limits, QObject *requester);
 
 } // namespace kelza::media

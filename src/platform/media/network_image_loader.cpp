@@ -48,8 +48,7 @@ NetworkImageLoader::NetworkImageLoader(QNetworkAccessManager *manager, NetworkIm
     , m_disk(m_options.diskCacheDirectory.isEmpty() ? defaultDiskCacheDirectory() : m_options.diskCacheDirectory,
              m_options.maxDiskCacheBytes)
     , m_memory(int(qMin<qint64>(m_options.maxMemoryCacheBytes / 1024, std::numeric_limits<int>::max())))
-{
-}
+{ }
 
 NetworkImageLoader::~NetworkImageLoader()
 {

@@ -17,8 +17,9 @@ namespace kelza {
 // watches), its state is loading *and* keeps the previous data: isLoading() and isReloading() are
 // true and value() still gives the old data. A reload after an error starts from plain loading.
 // Copies are cheap: the data is shared, never copied.
-template <typename T>
-class AsyncValue {
+template<typename T>
+class AsyncValue
+{
 public:
     // Loading with no previous data.
     AsyncValue() = default;
@@ -28,16 +29,16 @@ public:
     static AsyncValue data(T value)
     {
         AsyncValue result;
-        result.loading_ = false;
-        result.value_ = std::make_shared<const T>(std::move(value));
+        result.m_loading = false;
+        result.m_value = std::make_shared<const T>(std::move(value));
         return result;
     }
 
     static AsyncValue error(std::exception_ptr error)
     {
         AsyncValue result;
-        result.loading_ = false;
-        result.error_ = std::move(error);
+        result.m_loading = false;
+        result.m_error = std::move(error);
         return result;
     }
 
@@ -45,35 +46,35 @@ public:
     AsyncValue asReloading() const
     {
         AsyncValue result;
-        result.value_ = value_;
+        result.m_value = m_value;
         return result;
     }
 
-    bool isLoading() const { return loading_; }
-    bool isReloading() const { return loading_ && value_ != nullptr; }
-    bool hasValue() const { return value_ != nullptr; }
-    bool hasError() const { return error_ != nullptr; }
+    bool isLoading() const { return m_loading; }
+    bool isReloading() const { return m_loading && m_value != nullptr; }
+    bool hasValue() const { return m_value != nullptr; }
+    bool hasError() const { return m_error != nullptr; }
 
     // The data; throws std::logic_error when there is none (check hasValue() first).
     const T &value() const
     {
-        if (!value_)
+        if (!m_value)
             throw std::logic_error("AsyncValue::value() called without data");
-        return *value_;
+        return *m_value;
     }
 
     // The data, or nullptr when there is none.
-    const T *valueOrNull() const { return value_.get(); }
+    const T *valueOrNull() const { return m_value.get(); }
 
-    std::exception_ptr error() const { return error_; }
+    std::exception_ptr error() const { return m_error; }
 
     // The text a user reads for the error (see errorMessageOf); empty when there is none.
-    QString errorMessage() const { return errorMessageOf(error_); }
+    QString errorMessage() const { return errorMessageOf(m_error); }
 
 private:
-    bool loading_ = true;
-    std::shared_ptr<const T> value_;
-    std::exception_ptr error_;
+    bool m_loading = true;
+    std::shared_ptr<const T> m_value;
+    std::exception_ptr m_error;
 };
 
 } // namespace kelza

@@ -20,7 +20,7 @@ void addErrorDescriber(ErrorDescriber describer);
 // Teaches errorMessageOf an error type thrown by value that is no std::exception, once, next to
 // the type's definition:
 //   [[maybe_unused]] const bool failureDescribed = registerErrorMessage<Failure>(&Failure::message);
-template <typename E, typename Message>
+template<typename E, typename Message>
 bool registerErrorMessage(Message message)
 {
     detail::addErrorDescriber([message](const std::exception_ptr &error) -> std::optional<QString> {

@@ -13,16 +13,16 @@ namespace kelza {
 // The entry of a FutureProvider<T>: runs the task of its create function and holds its outcome.
 // Building again keeps the previous data while the new task runs; the outcome of a task whose
 // build was replaced, or whose entry was disposed, is dropped.
-template <typename T>
-class FutureElement final : public ProviderElement<AsyncValue<T>> {
+template<typename T>
+class FutureElement final : public ProviderElement<AsyncValue<T>>
+{
 public:
     using Create = std::function<QCoro::Task<T>(Ref &)>;
 
     FutureElement(ProviderContainer &container, ProviderKey key, bool autoDispose, Create create)
         : ProviderElement<AsyncValue<T>>(container, std::move(key), autoDispose)
-        , create_(std::move(create))
-    {
-    }
+        , m_create(std::move(create))
+    { }
 
 protected:
     void build(const std::shared_ptr<Ref> &ref) override
@@ -31,7 +31,7 @@ protected:
         this->setState(previous ? previous->asReloading() : AsyncValue<T>::loading());
         QCoro::Task<T> task;
         try {
-            task = create_(*ref);
+            task = m_create(*ref);
         } catch (...) {
             this->setState(AsyncValue<T>::error(std::current_exception()));
             return;
@@ -42,8 +42,8 @@ protected:
 
 private:
     // Detached: catches everything itself. `ref` keeps the Ref the task may still use alive.
-    static QCoro::Task<> deliver(QCoro::Task<T> task, std::shared_ptr<Ref> ref,
-                                 std::weak_ptr<FutureElement> weakSelf, quint64 generation)
+    static QCoro::Task<> deliver(QCoro::Task<T> task, std::shared_ptr<Ref> ref, std::weak_ptr<FutureElement> weakSelf,
+                                 quint64 generation)
     {
         AsyncValue<T> outcome;
         try {
@@ -57,7 +57,7 @@ private:
             self->setState(std::move(outcome));
     }
 
-    Create create_;
+    Create m_create;
 };
 
 } // namespace kelza

@@ -16,8 +16,9 @@ namespace kelza {
 //
 // A coroutine create function captures nothing (captures of lambda coroutines dangle) and takes
 // what it needs from the Ref before its first co_await.
-template <typename T>
-class FutureProvider : public ProviderDefinition<FutureElement<T>, std::function<QCoro::Task<T>(Ref &)>> {
+template<typename T>
+class FutureProvider : public ProviderDefinition<FutureElement<T>, std::function<QCoro::Task<T>(Ref &)>>
+{
 public:
     using ProviderDefinition<FutureElement<T>, std::function<QCoro::Task<T>(Ref &)>>::ProviderDefinition;
 

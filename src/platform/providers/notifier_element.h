@@ -13,45 +13,45 @@ namespace kelza {
 // The entry of a StateNotifierProvider<N>: the notifier object and its current state. A change of
 // state tells the watchers of the state; only a new notifier (a rebuild) tells the watchers of the
 // notifier.
-template <typename N>
-class NotifierElement final : public ProviderElement<typename N::State> {
+template<typename N>
+class NotifierElement final : public ProviderElement<typename N::State>
+{
 public:
     using State = typename N::State;
     using Create = std::function<std::shared_ptr<N>(Ref &)>;
 
     NotifierElement(ProviderContainer &container, ProviderKey key, bool autoDispose, Create create)
         : ProviderElement<State>(container, std::move(key), autoDispose)
-        , create_(std::move(create))
-    {
-    }
+        , m_create(std::move(create))
+    { }
 
     std::shared_ptr<N> notifier() const
     {
         this->state(); // throws what the create function threw
-        return notifier_;
+        return m_notifier;
     }
 
 protected:
     void build(const std::shared_ptr<Ref> &ref) override
     {
         try {
-            notifier_ = create_(*ref);
-            if (!notifier_)
+            m_notifier = m_create(*ref);
+            if (!m_notifier)
                 throw std::logic_error("a state-notifier provider returned no notifier");
-            changes_ = notifier_->changes().listen([this](const State &state) { this->setState(state); });
-            this->setState(notifier_->state());
+            m_changes = m_notifier->changes().listen([this](const State &state) { this->setState(state); });
+            this->setState(m_notifier->state());
         } catch (...) {
-            notifier_.reset();
+            m_notifier.reset();
             this->setError(std::current_exception());
         }
     }
 
-    void releaseBuild() override { changes_.cancel(); }
+    void releaseBuild() override { m_changes.cancel(); }
 
 private:
-    Create create_;
-    std::shared_ptr<N> notifier_;
-    Subscription changes_;
+    Create m_create;
+    std::shared_ptr<N> m_notifier;
+    Subscription m_changes;
 };
 
 } // namespace kelza

@@ -9,8 +9,9 @@ namespace kelza {
 //
 //   inline const Provider<std::shared_ptr<ApiClient>> apiClientProvider{
 //       [](Ref &) { return std::make_shared<ApiClient>(); }};
-template <typename T>
-class Provider : public ProviderDefinition<ValueElement<T>, std::function<T(Ref &)>> {
+template<typename T>
+class Provider : public ProviderDefinition<ValueElement<T>, std::function<T(Ref &)>>
+{
 public:
     using ProviderDefinition<ValueElement<T>, std::function<T(Ref &)>>::ProviderDefinition;
 

@@ -15,27 +15,27 @@ ProviderContainer::~ProviderContainer()
 
 void ProviderContainer::dispose()
 {
-    if (disposing_)
+    if (m_disposing)
         return;
-    disposing_ = true;
-    while (!creationOrder_.empty())
-        drop(*creationOrder_.back());
+    m_disposing = true;
+    while (!m_creationOrder.empty())
+        drop(*m_creationOrder.back());
     // Entries whose first build never returned.
-    while (!elements_.empty())
-        drop(*elements_.begin()->second);
-    dirty_.clear();
+    while (!m_elements.empty())
+        drop(*m_elements.begin()->second);
+    m_dirty.clear();
 }
 
 std::shared_ptr<ProviderElementBase> ProviderContainer::find(const ProviderKey &key) const
 {
-    const auto it = elements_.find(key);
-    return it == elements_.end() ? nullptr : it->second;
+    const auto it = m_elements.find(key);
+    return it == m_elements.end() ? nullptr : it->second;
 }
 
 std::vector<std::shared_ptr<ProviderElementBase>> ProviderContainer::membersOf(const void *family) const
 {
     std::vector<std::shared_ptr<ProviderElementBase>> members;
-    for (const auto &[key, element] : elements_) {
+    for (const auto &[key, element] : m_elements) {
         if (key.origin == family && key.arg)
             members.push_back(element);
     }
@@ -44,9 +44,9 @@ std::vector<std::shared_ptr<ProviderElementBase>> ProviderContainer::membersOf(c
 
 void ProviderContainer::mount(const std::shared_ptr<ProviderElementBase> &element)
 {
-    elements_.emplace(element->key(), element);
+    m_elements.emplace(element->key(), element);
     element->mount();
-    creationOrder_.push_back(element.get());
+    m_creationOrder.push_back(element.get());
 }
 
 void ProviderContainer::invalidateElement(ProviderElementBase &element)
@@ -63,27 +63,27 @@ void ProviderContainer::drop(ProviderElementBase &element)
 {
     // Keeps the entry alive until its disposal has run.
     const auto keep = element.shared_from_this();
-    elements_.erase(element.key());
-    std::erase(creationOrder_, &element);
+    m_elements.erase(element.key());
+    std::erase(m_creationOrder, &element);
     element.dispose();
 }
 
 void ProviderContainer::scheduleFlush(ProviderElementBase &element)
 {
-    dirty_.push_back(element.weak_from_this());
-    if (flushPending_ || disposing_)
+    m_dirty.push_back(element.weak_from_this());
+    if (m_flushPending || m_disposing)
         return;
-    flushPending_ = true;
+    m_flushPending = true;
     post([this] { flushDirty(); });
 }
 
 void ProviderContainer::flushDirty()
 {
-    flushPending_ = false;
+    m_flushPending = false;
     // Building may make more entries dirty; they are built in the same turn. Entries nobody
     // listens to stay dirty until they are read.
-    while (!dirty_.empty()) {
-        for (const auto &weakElement : std::exchange(dirty_, {})) {
+    while (!m_dirty.empty()) {
+        for (const auto &weakElement : std::exchange(m_dirty, {})) {
             const auto element = weakElement.lock();
             if (element && element->hasListeners())
                 element->flush();
@@ -93,7 +93,7 @@ void ProviderContainer::flushDirty()
 
 void ProviderContainer::post(std::function<void()> task)
 {
-    QMetaObject::invokeMethod(&context_, std::move(task), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&m_context, std::move(task), Qt::QueuedConnection);
 }
 
 } // namespace kelza

@@ -29,7 +29,8 @@ namespace kelza {
 // Destroying the container disposes every entry in reverse creation order. An entry counts as
 // created when its first build returns, so what a provider watched while building was created
 // before it and is disposed after it.
-class ProviderContainer {
+class ProviderContainer
+{
 public:
     ProviderContainer();
     ~ProviderContainer();
@@ -38,7 +39,7 @@ public:
 
     // The provider's current value, building it first when needed. Reading an auto-dispose
     // provider without listening to it keeps it only until the next event-loop turn.
-    template <typename P>
+    template<typename P>
     auto read(const P &provider)
     {
         return P::valueOf(*obtain(provider));
@@ -46,7 +47,7 @@ public:
 
     // Calls onChange(state) after every change of the provider's state (not for the current one:
     // read it from the handle). See ProviderSubscription.
-    template <typename P, typename OnChange>
+    template<typename P, typename OnChange>
     ProviderSubscription<typename P::State> listen(const P &provider, OnChange onChange)
     {
         return listenWith(nullptr, provider, std::move(onChange));
@@ -54,7 +55,7 @@ public:
 
     // The same, for a QObject (a widget): the listening also ends when `context` is destroyed, and
     // onChange is never called after that.
-    template <typename P, typename OnChange>
+    template<typename P, typename OnChange>
     ProviderSubscription<typename P::State> listen(QObject *context, const P &provider, OnChange onChange)
     {
         return listenWith(context, provider, std::move(onChange));
@@ -63,7 +64,7 @@ public:
     // A listened entry builds again (a future or stream provider keeping its data meanwhile) at the
     // next event-loop turn or read; an entry nobody listens to is dropped. Given a family, every
     // member of it.
-    template <typename P>
+    template<typename P>
     void invalidate(const P &provider)
     {
         if constexpr (requires { typename P::FamilyCreate; }) {
@@ -75,7 +76,7 @@ public:
     }
 
     // Whether the provider currently has an entry.
-    template <typename P>
+    template<typename P>
     bool contains(const P &provider) const
     {
         if constexpr (requires { typename P::FamilyCreate; })
@@ -86,18 +87,17 @@ public:
 
     // Replaces what a provider builds, for tests: a value, or a function with the provider's
     // create signature (for a family: the family's). Must come before the provider's first read.
-    template <typename P, typename Replacement>
+    template<typename P, typename Replacement>
     void overrideWith(const P &provider, Replacement replacement)
     {
         if (contains(provider))
             throw std::logic_error("override of a provider that is already built");
         if constexpr (requires { typename P::FamilyCreate; }) {
-            familyOverrides_[&provider] =
-                std::make_shared<const typename P::FamilyCreate>(std::move(replacement));
+            m_familyOverrides[&provider] = std::make_shared<const typename P::FamilyCreate>(std::move(replacement));
         } else if constexpr (std::is_constructible_v<typename P::Create, Replacement>) {
-            overrides_[provider.key()] = std::make_shared<const typename P::Create>(std::move(replacement));
+            m_overrides[provider.key()] = std::make_shared<const typename P::Create>(std::move(replacement));
         } else {
-            overrides_[provider.key()] =
+            m_overrides[provider.key()] =
                 std::make_shared<const typename P::Create>(P::fromValue(std::move(replacement)));
         }
     }
@@ -109,10 +109,10 @@ private:
     friend class Ref;
     friend class ProviderElementBase;
 
-    template <typename P>
+    template<typename P>
     std::shared_ptr<typename P::Element> obtain(const P &provider)
     {
-        if (disposing_)
+        if (m_disposing)
             throw std::logic_error("provider read from a disposed container");
         const ProviderKey key = provider.key();
         auto element = find(key);
@@ -127,21 +127,21 @@ private:
         return std::static_pointer_cast<typename P::Element>(element);
     }
 
-    template <typename D>
+    template<typename D>
     typename D::Create createFor(const D &definition) const
     {
         using Create = typename D::Create;
         const ProviderKey key = definition.key();
-        if (const auto it = overrides_.find(key); it != overrides_.end())
+        if (const auto it = m_overrides.find(key); it != m_overrides.end())
             return *static_cast<const Create *>(it->second.get());
         if (key.arg) {
-            if (const auto it = familyOverrides_.find(key.origin); it != familyOverrides_.end())
+            if (const auto it = m_familyOverrides.find(key.origin); it != m_familyOverrides.end())
                 return definition.bindFamilyCreate(it->second.get());
         }
         return definition.create();
     }
 
-    template <typename P, typename OnChange>
+    template<typename P, typename OnChange>
     ProviderSubscription<typename P::State> listenWith(QObject *context, const P &provider, OnChange onChange)
     {
         using State = typename P::State;
@@ -150,7 +150,7 @@ private:
         return ProviderSubscription<State>(element, std::move(listener));
     }
 
-    template <typename P>
+    template<typename P>
     auto watchFrom(ProviderElementBase &dependent, const P &provider)
     {
         const auto element = obtain(provider);
@@ -167,39 +167,39 @@ private:
     void flushDirty();
     void post(std::function<void()> task);
 
-    QObject context_;
-    std::unordered_map<ProviderKey, std::shared_ptr<ProviderElementBase>, ProviderKeyHash> elements_;
-    std::vector<ProviderElementBase *> creationOrder_;
-    std::vector<std::weak_ptr<ProviderElementBase>> dirty_;
-    std::unordered_map<ProviderKey, std::shared_ptr<const void>, ProviderKeyHash> overrides_;
-    std::unordered_map<const void *, std::shared_ptr<const void>> familyOverrides_;
-    bool flushPending_ = false;
-    bool disposing_ = false;
+    QObject m_context;
+    std::unordered_map<ProviderKey, std::shared_ptr<ProviderElementBase>, ProviderKeyHash> m_elements;
+    std::vector<ProviderElementBase *> m_creationOrder;
+    std::vector<std::weak_ptr<ProviderElementBase>> m_dirty;
+    std::unordered_map<ProviderKey, std::shared_ptr<const void>, ProviderKeyHash> m_overrides;
+    std::unordered_map<const void *, std::shared_ptr<const void>> m_familyOverrides;
+    bool m_flushPending = false;
+    bool m_disposing = false;
 };
 
 // Ref's templates need the whole container.
 
-template <typename P>
+template<typename P>
 auto Ref::watch(const P &provider)
 {
     return container().watchFrom(element(), provider);
 }
 
-template <typename P>
+template<typename P>
 auto Ref::read(const P &provider)
 {
     return container().read(provider);
 }
 
-template <typename P, typename OnChange>
+template<typename P, typename OnChange>
 void Ref::listen(const P &provider, OnChange onChange)
 {
-    auto subscription = std::make_shared<ProviderSubscription<typename P::State>>(
-        container().listen(provider, std::move(onChange)));
+    auto subscription =
+        std::make_shared<ProviderSubscription<typename P::State>>(container().listen(provider, std::move(onChange)));
     onDispose([subscription] { subscription->close(); });
 }
 
-template <typename P>
+template<typename P>
 void Ref::invalidate(const P &provider)
 {
     container().invalidate(provider);

@@ -11,21 +11,24 @@ namespace kelza {
 class Ref;
 
 // Passed first to a provider or family to make its entries auto-dispose.
-struct AutoDisposeTag {
+struct AutoDisposeTag
+{
     explicit constexpr AutoDisposeTag() = default;
 };
 inline constexpr AutoDisposeTag autoDispose{};
 
 namespace detail {
-struct FamilyMemberTag {};
+struct FamilyMemberTag
+{ };
 } // namespace detail
 
 // What every provider kind has in common: how to build its entry and its identity. A provider
 // declared on its own is identified by the address it was declared at (declare providers as
 // `inline const` globals; copies keep that identity); a family member by its family's address and
 // its argument.
-template <typename ElementT, typename CreateT>
-class ProviderDefinition {
+template<typename ElementT, typename CreateT>
+class ProviderDefinition
+{
 public:
     using Element = ElementT;
     using State = typename ElementT::State;
@@ -36,42 +39,39 @@ public:
     static constexpr bool watchesNotifierOnly = false;
 
     explicit ProviderDefinition(Create create)
-        : create_(std::move(create))
-        , origin_(this)
-    {
-    }
+        : m_create(std::move(create))
+        , m_origin(this)
+    { }
 
     ProviderDefinition(AutoDisposeTag, Create create)
-        : create_(std::move(create))
-        , autoDispose_(true)
-        , origin_(this)
-    {
-    }
+        : m_create(std::move(create))
+        , m_autoDispose(true)
+        , m_origin(this)
+    { }
 
-    ProviderDefinition(detail::FamilyMemberTag, const void *family, std::shared_ptr<const FamilyArg> arg,
-                       Create create, bool autoDispose, FamilyBinder bindFamily)
-        : create_(std::move(create))
-        , autoDispose_(autoDispose)
-        , origin_(family)
-        , arg_(std::move(arg))
-        , bindFamily_(std::move(bindFamily))
-    {
-    }
+    ProviderDefinition(detail::FamilyMemberTag, const void *family, std::shared_ptr<const FamilyArg> arg, Create create,
+                       bool autoDispose, FamilyBinder bindFamily)
+        : m_create(std::move(create))
+        , m_autoDispose(autoDispose)
+        , m_origin(family)
+        , m_arg(std::move(arg))
+        , m_bindFamily(std::move(bindFamily))
+    { }
 
-    ProviderKey key() const { return {origin_, arg_}; }
-    bool isAutoDispose() const { return autoDispose_; }
-    const Create &create() const { return create_; }
-    Create bindFamilyCreate(const void *familyCreate) const { return bindFamily_(familyCreate); }
+    ProviderKey key() const { return {m_origin, m_arg}; }
+    bool isAutoDispose() const { return m_autoDispose; }
+    const Create &create() const { return m_create; }
+    Create bindFamilyCreate(const void *familyCreate) const { return m_bindFamily(familyCreate); }
     const ProviderDefinition &definition() const { return *this; }
 
     static State valueOf(const Element &element) { return element.state(); }
 
 private:
-    Create create_;
-    bool autoDispose_ = false;
-    const void *origin_;
-    std::shared_ptr<const FamilyArg> arg_;
-    FamilyBinder bindFamily_;
+    Create m_create;
+    bool m_autoDispose = false;
+    const void *m_origin;
+    std::shared_ptr<const FamilyArg> m_arg;
+    FamilyBinder m_bindFamily;
 };
 
 } // namespace kelza

@@ -6,11 +6,10 @@
 namespace kelza {
 
 ProviderElementBase::ProviderElementBase(ProviderContainer &container, ProviderKey key, bool autoDispose)
-    : container_(container)
-    , key_(std::move(key))
-    , autoDispose_(autoDispose)
-{
-}
+    : m_container(container)
+    , m_key(std::move(key))
+    , m_autoDispose(autoDispose)
+{ }
 
 ProviderElementBase::~ProviderElementBase() = default;
 
@@ -22,36 +21,36 @@ void ProviderElementBase::mount()
 
 void ProviderElementBase::markDirty()
 {
-    if (disposed_ || dirty_)
+    if (m_disposed || m_dirty)
         return;
-    dirty_ = true;
-    container_.scheduleFlush(*this);
+    m_dirty = true;
+    m_container.scheduleFlush(*this);
 }
 
 void ProviderElementBase::flush()
 {
-    if (dirty_ && !disposed_)
+    if (m_dirty && !m_disposed)
         runBuild();
 }
 
 void ProviderElementBase::dispose()
 {
-    if (disposed_)
+    if (m_disposed)
         return;
-    disposed_ = true;
+    m_disposed = true;
     tearDownBuild();
-    for (const Edge &edge : std::exchange(dependents_, {}))
-        std::erase_if(edge.element->dependencies_,
+    for (const Edge &edge : std::exchange(m_dependents, {}))
+        std::erase_if(edge.element->m_dependencies,
                       [this](const Edge &dependency) { return dependency.element == this; });
 }
 
 void ProviderElementBase::addDependency(ProviderElementBase &dependency, bool notifierOnly)
 {
-    for (Edge &edge : dependencies_) {
+    for (Edge &edge : m_dependencies) {
         if (edge.element == &dependency) {
             if (!notifierOnly) {
                 edge.notifierOnly = false;
-                for (Edge &back : dependency.dependents_) {
+                for (Edge &back : dependency.m_dependents) {
                     if (back.element == this)
                         back.notifierOnly = false;
                 }
@@ -59,18 +58,18 @@ void ProviderElementBase::addDependency(ProviderElementBase &dependency, bool no
             return;
         }
     }
-    dependencies_.push_back({&dependency, notifierOnly});
-    dependency.dependents_.push_back({this, notifierOnly});
+    m_dependencies.push_back({&dependency, notifierOnly});
+    dependency.m_dependents.push_back({this, notifierOnly});
 }
 
 void ProviderElementBase::addDisposer(std::function<void()> callback)
 {
-    disposers_.push_back(std::move(callback));
+    m_disposers.push_back(std::move(callback));
 }
 
 void ProviderElementBase::stateChanged()
 {
-    if (building_)
+    if (m_building)
         return;
     notifyDependents(false);
     notifyListeners();
@@ -78,30 +77,30 @@ void ProviderElementBase::stateChanged()
 
 void ProviderElementBase::listenerAdded()
 {
-    ++listenerCount_;
+    ++m_listenerCount;
 }
 
 void ProviderElementBase::listenerRemoved()
 {
-    --listenerCount_;
+    --m_listenerCount;
     scheduleAutoDisposeCheck();
 }
 
 void ProviderElementBase::runBuild()
 {
-    const bool rebuilding = built_;
+    const bool rebuilding = m_built;
     tearDownBuild();
-    dirty_ = false;
-    building_ = true;
-    ref_ = std::make_shared<Ref>(container_, *this);
+    m_dirty = false;
+    m_building = true;
+    m_ref = std::make_shared<Ref>(m_container, *this);
     try {
-        build(ref_);
+        build(m_ref);
     } catch (...) {
-        building_ = false;
+        m_building = false;
         throw;
     }
-    building_ = false;
-    built_ = true;
+    m_building = false;
+    m_built = true;
     if (rebuilding) {
         notifyDependents(true);
         notifyListeners();
@@ -110,26 +109,26 @@ void ProviderElementBase::runBuild()
 
 void ProviderElementBase::tearDownBuild()
 {
-    ++generation_;
-    if (ref_) {
-        ref_->detach();
-        ref_.reset();
+    ++m_generation;
+    if (m_ref) {
+        m_ref->detach();
+        m_ref.reset();
     }
     releaseBuild();
-    for (const auto &callback : std::exchange(disposers_, {})) {
+    for (const auto &callback : std::exchange(m_disposers, {})) {
         try {
             callback();
         } catch (...) {
             qWarning("kelza: an onDispose callback threw an exception");
         }
     }
-    for (const Edge &edge : std::exchange(dependencies_, {}))
+    for (const Edge &edge : std::exchange(m_dependencies, {}))
         edge.element->removeDependent(this);
 }
 
 void ProviderElementBase::notifyDependents(bool rebuilt)
 {
-    const auto dependents = dependents_;
+    const auto dependents = m_dependents;
     for (const Edge &edge : dependents) {
         if (rebuilt || !edge.notifierOnly)
             edge.element->markDirty();
@@ -138,17 +137,17 @@ void ProviderElementBase::notifyDependents(bool rebuilt)
 
 void ProviderElementBase::removeDependent(ProviderElementBase *dependent)
 {
-    std::erase_if(dependents_, [dependent](const Edge &edge) { return edge.element == dependent; });
+    std::erase_if(m_dependents, [dependent](const Edge &edge) { return edge.element == dependent; });
     scheduleAutoDisposeCheck();
 }
 
 void ProviderElementBase::scheduleAutoDisposeCheck()
 {
-    if (!autoDispose_ || disposed_ || hasListeners() || autoDisposeCheckPending_)
+    if (!m_autoDispose || m_disposed || hasListeners() || m_autoDisposeCheckPending)
         return;
-    autoDisposeCheckPending_ = true;
+    m_autoDisposeCheckPending = true;
     std::weak_ptr<ProviderElementBase> weakSelf = weak_from_this();
-    container_.post([weakSelf] {
+    m_container.post([weakSelf] {
         if (const auto self = weakSelf.lock())
             self->checkAutoDispose();
     });
@@ -156,9 +155,9 @@ void ProviderElementBase::scheduleAutoDisposeCheck()
 
 void ProviderElementBase::checkAutoDispose()
 {
-    autoDisposeCheckPending_ = false;
-    if (!disposed_ && !hasListeners())
-        container_.drop(*this);
+    m_autoDisposeCheckPending = false;
+    if (!m_disposed && !hasListeners())
+        m_container.drop(*this);
 }
 
 } // namespace kelza

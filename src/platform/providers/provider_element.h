@@ -27,18 +27,19 @@ class Ref;
 // again (after an invalidation or a change of something watched) replaces the previous build: its
 // onDispose callbacks run, its dependencies are released and a stale asynchronous result is
 // dropped. An auto-dispose entry that is not listened is disposed one event-loop turn later.
-class ProviderElementBase : public std::enable_shared_from_this<ProviderElementBase> {
+class ProviderElementBase : public std::enable_shared_from_this<ProviderElementBase>
+{
 public:
     ProviderElementBase(ProviderContainer &container, ProviderKey key, bool autoDispose);
     virtual ~ProviderElementBase();
     ProviderElementBase(const ProviderElementBase &) = delete;
     ProviderElementBase &operator=(const ProviderElementBase &) = delete;
 
-    const ProviderKey &key() const { return key_; }
-    bool isDisposed() const { return disposed_; }
-    bool isBuilding() const { return building_; }
-    bool isDirty() const { return dirty_; }
-    bool hasListeners() const { return listenerCount_ > 0 || !dependents_.empty(); }
+    const ProviderKey &key() const { return m_key; }
+    bool isDisposed() const { return m_disposed; }
+    bool isBuilding() const { return m_building; }
+    bool isDirty() const { return m_dirty; }
+    bool hasListeners() const { return m_listenerCount > 0 || !m_dependents.empty(); }
 
     // Builds for the first time.
     void mount();
@@ -56,18 +57,19 @@ protected:
     virtual void build(const std::shared_ptr<Ref> &ref) = 0;
     virtual void notifyListeners() = 0;
     // Ends what the current build started (subscriptions); called before every rebuild and at disposal.
-    virtual void releaseBuild() {}
+    virtual void releaseBuild() { }
 
     // To be called after every change of the state. During a build nothing is told; the build's
     // end tells everybody once.
     void stateChanged();
     void listenerAdded();
     void listenerRemoved();
-    quint64 generation() const { return generation_; }
-    bool isCurrent(quint64 generation) const { return !disposed_ && generation == generation_; }
+    quint64 generation() const { return m_generation; }
+    bool isCurrent(quint64 generation) const { return !m_disposed && generation == m_generation; }
 
 private:
-    struct Edge {
+    struct Edge
+    {
         ProviderElementBase *element;
         bool notifierOnly;
     };
@@ -79,30 +81,32 @@ private:
     void scheduleAutoDisposeCheck();
     void checkAutoDispose();
 
-    ProviderContainer &container_;
-    ProviderKey key_;
-    bool autoDispose_;
-    bool built_ = false;
-    bool building_ = false;
-    bool dirty_ = false;
-    bool disposed_ = false;
-    bool autoDisposeCheckPending_ = false;
-    quint64 generation_ = 0;
-    int listenerCount_ = 0;
-    std::shared_ptr<Ref> ref_;
-    std::vector<std::function<void()>> disposers_;
-    std::vector<Edge> dependencies_;
-    std::vector<Edge> dependents_;
+    ProviderContainer &m_container;
+    ProviderKey m_key;
+    bool m_autoDispose;
+    bool m_built = false;
+    bool m_building = false;
+    bool m_dirty = false;
+    bool m_disposed = false;
+    bool m_autoDisposeCheckPending = false;
+    quint64 m_generation = 0;
+    int m_listenerCount = 0;
+    std::shared_ptr<Ref> m_ref;
+    std::vector<std::function<void()>> m_disposers;
+    std::vector<Edge> m_dependencies;
+    std::vector<Edge> m_dependents;
 };
 
 // An entry whose state is an S. Plain providers may hold an error instead (their create function
 // threw): reading the state then throws it again.
-template <typename S>
-class ProviderElement : public ProviderElementBase {
+template<typename S>
+class ProviderElement : public ProviderElementBase
+{
 public:
     using State = S;
 
-    struct Listener {
+    struct Listener
+    {
         std::function<void(const S &)> onChange;
         QPointer<QObject> context;
         bool hasContext = false;
@@ -114,17 +118,17 @@ public:
 
     ~ProviderElement() override
     {
-        for (const auto &listener : listeners_)
+        for (const auto &listener : m_listeners)
             QObject::disconnect(listener->contextConnection);
     }
 
     const S &state() const
     {
-        if (error_)
-            std::rethrow_exception(error_);
-        if (!state_)
+        if (m_error)
+            std::rethrow_exception(m_error);
+        if (!m_state)
             throw std::logic_error("provider state read before it was built");
-        return *state_;
+        return *m_state;
     }
 
     std::shared_ptr<Listener> addListener(std::function<void(const S &)> onChange, QObject *context)
@@ -137,15 +141,14 @@ public:
             std::weak_ptr<ProviderElement> weakSelf =
                 std::static_pointer_cast<ProviderElement>(this->shared_from_this());
             std::weak_ptr<Listener> weakListener = listener;
-            listener->contextConnection =
-                QObject::connect(context, &QObject::destroyed, [weakSelf, weakListener] {
-                    const auto self = weakSelf.lock();
-                    const auto closing = weakListener.lock();
-                    if (self && closing)
-                        self->removeListener(closing);
-                });
+            listener->contextConnection = QObject::connect(context, &QObject::destroyed, [weakSelf, weakListener] {
+                const auto self = weakSelf.lock();
+                const auto closing = weakListener.lock();
+                if (self && closing)
+                    self->removeListener(closing);
+            });
         }
-        listeners_.push_back(listener);
+        m_listeners.push_back(listener);
         listenerAdded();
         return listener;
     }
@@ -156,34 +159,34 @@ public:
             return;
         listener->active = false;
         QObject::disconnect(listener->contextConnection);
-        std::erase(listeners_, listener);
+        std::erase(m_listeners, listener);
         listenerRemoved();
     }
 
 protected:
-    const std::optional<S> &currentState() const { return state_; }
+    const std::optional<S> &currentState() const { return m_state; }
 
     void setState(S next)
     {
-        state_ = std::move(next);
-        error_ = nullptr;
+        m_state = std::move(next);
+        m_error = nullptr;
         stateChanged();
     }
 
     void setError(std::exception_ptr error)
     {
-        state_.reset();
-        error_ = std::move(error);
+        m_state.reset();
+        m_error = std::move(error);
         stateChanged();
     }
 
     void notifyListeners() override
     {
-        if (!state_)
+        if (!m_state)
             return;
         // Listeners may close subscriptions or change states while they are told.
-        const S current = *state_;
-        const auto listeners = listeners_;
+        const S current = *m_state;
+        const auto listeners = m_listeners;
         for (const auto &listener : listeners) {
             if (!listener->active || (listener->hasContext && !listener->context))
                 continue;
@@ -196,9 +199,9 @@ protected:
     }
 
 private:
-    std::optional<S> state_;
-    std::exception_ptr error_;
-    std::vector<std::shared_ptr<Listener>> listeners_;
+    std::optional<S> m_state;
+    std::exception_ptr m_error;
+    std::vector<std::shared_ptr<Listener>> m_listeners;
 };
 
 } // namespace kelza

@@ -26,31 +26,29 @@ namespace kelza {
 //
 // The create function takes the key BY VALUE: a coroutine keeps its parameters, a reference would
 // dangle after the first co_await.
-template <typename P, typename Key>
-class Family {
+template<typename P, typename Key>
+class Family
+{
 public:
     using Member = P;
     using Result = std::invoke_result_t<const typename P::Create &, Ref &>;
     using FamilyCreate = std::function<Result(Ref &, Key)>;
 
     explicit Family(FamilyCreate create)
-        : create_(std::move(create))
-    {
-    }
+        : m_create(std::move(create))
+    { }
 
     Family(AutoDisposeTag, FamilyCreate create)
-        : create_(std::move(create))
-        , autoDispose_(true)
-    {
-    }
+        : m_create(std::move(create))
+        , m_autoDispose(true)
+    { }
 
     P operator()(Key key) const
     {
         auto arg = std::make_shared<const FamilyArgOf<Key>>(key);
-        return P(detail::FamilyMemberTag{}, this, std::move(arg), bind(create_, key), autoDispose_,
-                 [key](const void *familyCreate) {
-                     return bind(*static_cast<const FamilyCreate *>(familyCreate), key);
-                 });
+        return P(
+            detail::FamilyMemberTag{}, this, std::move(arg), bind(m_create, key), m_autoDispose,
+            [key](const void *familyCreate) { return bind(*static_cast<const FamilyCreate *>(familyCreate), key); });
     }
 
 private:
@@ -59,17 +57,17 @@ private:
         return [create = std::move(create), key = std::move(key)](Ref &ref) { return create(ref, key); };
     }
 
-    FamilyCreate create_;
-    bool autoDispose_ = false;
+    FamilyCreate m_create;
+    bool m_autoDispose = false;
 };
 
-template <typename T, typename Key>
+template<typename T, typename Key>
 using ProviderFamily = Family<Provider<T>, Key>;
-template <typename T, typename Key>
+template<typename T, typename Key>
 using FutureProviderFamily = Family<FutureProvider<T>, Key>;
-template <typename T, typename Key>
+template<typename T, typename Key>
 using StreamProviderFamily = Family<StreamProvider<T>, Key>;
-template <typename N, typename Key>
+template<typename N, typename Key>
 using StateNotifierProviderFamily = Family<StateNotifierProvider<N>, Key>;
 
 } // namespace kelza

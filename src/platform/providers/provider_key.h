@@ -9,7 +9,8 @@
 namespace kelza {
 
 // The argument of a family member, compared by value.
-class FamilyArg {
+class FamilyArg
+{
 public:
     virtual ~FamilyArg() = default;
     // Only called on arguments of the same family, hence of the same type.
@@ -17,34 +18,35 @@ public:
     virtual std::size_t hash() const = 0;
 };
 
-template <typename Key>
-class FamilyArgOf final : public FamilyArg {
+template<typename Key>
+class FamilyArgOf final : public FamilyArg
+{
 public:
     explicit FamilyArgOf(Key key)
-        : key_(std::move(key))
-    {
-    }
+        : m_key(std::move(key))
+    { }
 
     bool equals(const FamilyArg &other) const override
     {
-        return key_ == static_cast<const FamilyArgOf &>(other).key_;
+        return m_key == static_cast<const FamilyArgOf &>(other).m_key;
     }
 
     std::size_t hash() const override
     {
-        if constexpr (requires { qHash(key_); })
-            return qHash(key_);
+        if constexpr (requires { qHash(m_key); })
+            return qHash(m_key);
         else
-            return std::hash<Key>{}(key_);
+            return std::hash<Key>{}(m_key);
     }
 
 private:
-    Key key_;
+    Key m_key;
 };
 
 // Identifies an entry of a container: the provider's address, or for a family member the
 // family's address and the member's argument.
-struct ProviderKey {
+struct ProviderKey
+{
     const void *origin = nullptr;
     std::shared_ptr<const FamilyArg> arg;
 
@@ -56,7 +58,8 @@ struct ProviderKey {
     }
 };
 
-struct ProviderKeyHash {
+struct ProviderKeyHash
+{
     std::size_t operator()(const ProviderKey &key) const
     {
         const std::size_t base = std::hash<const void *>{}(key.origin);

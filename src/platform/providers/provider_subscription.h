@@ -14,33 +14,32 @@ namespace kelza {
 //
 // A screen keeps the handle as a member, so it ends with the screen:
 //
-//   team_ = container.listen(this, teamProvider(id), [this](const AsyncValue<Team> &team) { render(team); });
-//   render(team_.read());
-template <typename S>
-class [[nodiscard]] ProviderSubscription {
+//   m_team = container.listen(this, teamProvider(id), [this](const AsyncValue<Team> &team) { render(team); });
+//   render(m_team.read());
+template<typename S>
+class [[nodiscard]] ProviderSubscription
+{
 public:
     using Listener = typename ProviderElement<S>::Listener;
 
     ProviderSubscription() = default;
     ProviderSubscription(std::weak_ptr<ProviderElement<S>> element, std::shared_ptr<Listener> listener)
-        : element_(std::move(element))
-        , listener_(std::move(listener))
-    {
-    }
+        : m_element(std::move(element))
+        , m_listener(std::move(listener))
+    { }
     ~ProviderSubscription() { close(); }
 
     ProviderSubscription(ProviderSubscription &&other) noexcept
-        : element_(std::exchange(other.element_, {}))
-        , listener_(std::exchange(other.listener_, {}))
-    {
-    }
+        : m_element(std::exchange(other.m_element, {}))
+        , m_listener(std::exchange(other.m_listener, {}))
+    { }
 
     ProviderSubscription &operator=(ProviderSubscription &&other) noexcept
     {
         if (this != &other) {
             close();
-            element_ = std::exchange(other.element_, {});
-            listener_ = std::exchange(other.listener_, {});
+            m_element = std::exchange(other.m_element, {});
+            m_listener = std::exchange(other.m_listener, {});
         }
         return *this;
     }
@@ -48,14 +47,14 @@ public:
     ProviderSubscription(const ProviderSubscription &) = delete;
     ProviderSubscription &operator=(const ProviderSubscription &) = delete;
 
-    bool isActive() const { return listener_ && listener_->active && !element_.expired(); }
+    bool isActive() const { return m_listener && m_listener->active && !m_element.expired(); }
 
     // The current state, brought up to date first. Throws std::logic_error once closed, and what a
     // plain provider's create function threw.
     S read() const
     {
-        const auto element = element_.lock();
-        if (!element || !listener_ || !listener_->active)
+        const auto element = m_element.lock();
+        if (!element || !m_listener || !m_listener->active)
             throw std::logic_error("read from a closed provider subscription");
         element->flush();
         return element->state();
@@ -63,17 +62,17 @@ public:
 
     void close()
     {
-        if (!listener_)
+        if (!m_listener)
             return;
-        if (const auto element = element_.lock())
-            element->removeListener(listener_);
-        listener_.reset();
-        element_.reset();
+        if (const auto element = m_element.lock())
+            element->removeListener(m_listener);
+        m_listener.reset();
+        m_element.reset();
     }
 
 private:
-    std::weak_ptr<ProviderElement<S>> element_;
-    std::shared_ptr<Listener> listener_;
+    std::weak_ptr<ProviderElement<S>> m_element;
+    std::shared_ptr<Listener> m_listener;
 };
 
 } // namespace kelza

@@ -8,10 +8,9 @@
 namespace kelza {
 
 Ref::Ref(ProviderContainer &container, ProviderElementBase &element)
-    : container_(&container)
-    , element_(&element)
-{
-}
+    : m_container(&container)
+    , m_element(&element)
+{ }
 
 void Ref::invalidateSelf()
 {
@@ -26,14 +25,14 @@ void Ref::onDispose(std::function<void()> callback)
 ProviderContainer &Ref::container() const
 {
     element();
-    return *container_;
+    return *m_container;
 }
 
 ProviderElementBase &Ref::element() const
 {
-    if (!element_)
+    if (!m_element)
         throw std::logic_error("Ref used after its provider was rebuilt or disposed");
-    return *element_;
+    return *m_element;
 }
 
 } // namespace kelza

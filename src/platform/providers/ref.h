@@ -20,35 +20,36 @@ class ProviderElementBase;
 // until its task ends too): keep it only in what an onDispose callback stops. Once the build is
 // replaced or the entry disposed, every call throws std::logic_error (a future provider's late
 // result is dropped anyway). Dependencies belong before a coroutine's first co_await.
-class Ref {
+class Ref
+{
 public:
     Ref(ProviderContainer &container, ProviderElementBase &element);
     Ref(const Ref &) = delete;
     Ref &operator=(const Ref &) = delete;
 
-    template <typename P>
+    template<typename P>
     auto watch(const P &provider);
-    template <typename P>
+    template<typename P>
     auto read(const P &provider);
-    template <typename P, typename OnChange>
+    template<typename P, typename OnChange>
     void listen(const P &provider, OnChange onChange);
-    template <typename P>
+    template<typename P>
     void invalidate(const P &provider);
 
     void invalidateSelf();
     void onDispose(std::function<void()> callback);
 
     // False once this build was replaced or its entry disposed.
-    bool mounted() const { return element_ != nullptr; }
+    bool mounted() const { return m_element != nullptr; }
     ProviderContainer &container() const;
 
 private:
     friend class ProviderElementBase;
-    void detach() { element_ = nullptr; }
+    void detach() { m_element = nullptr; }
     ProviderElementBase &element() const;
 
-    ProviderContainer *container_;
-    ProviderElementBase *element_;
+    ProviderContainer *m_container;
+    ProviderElementBase *m_element;
 };
 
 } // namespace kelza

@@ -10,8 +10,9 @@ namespace kelza {
 
 // The notifier object of a StateNotifierProvider, as something to watch or read: watching it
 // rebuilds the watcher only when the notifier object is replaced, never on a change of state.
-template <typename N>
-class NotifierOf {
+template<typename N>
+class NotifierOf
+{
 public:
     using Definition = ProviderDefinition<NotifierElement<N>, std::function<std::shared_ptr<N>(Ref &)>>;
     using Element = NotifierElement<N>;
@@ -20,16 +21,15 @@ public:
     static constexpr bool watchesNotifierOnly = true;
 
     explicit NotifierOf(const Definition &provider)
-        : provider_(provider)
-    {
-    }
+        : m_provider(provider)
+    { }
 
-    ProviderKey key() const { return provider_.key(); }
-    const Definition &definition() const { return provider_; }
+    ProviderKey key() const { return m_provider.key(); }
+    const Definition &definition() const { return m_provider; }
     static std::shared_ptr<N> valueOf(const Element &element) { return element.notifier(); }
 
 private:
-    Definition provider_;
+    Definition m_provider;
 };
 
 // A StateNotifier subclass N and its state. Watching the provider gives the state (and rebuilds on
@@ -40,9 +40,9 @@ private:
 //   }};
 //   ref.watch(authNotifierProvider);                        // std::shared_ptr<const AuthState>
 //   container.read(authNotifierProvider.notifier())->logout();
-template <typename N>
-class StateNotifierProvider
-    : public ProviderDefinition<NotifierElement<N>, std::function<std::shared_ptr<N>(Ref &)>> {
+template<typename N>
+class StateNotifierProvider : public ProviderDefinition<NotifierElement<N>, std::function<std::shared_ptr<N>(Ref &)>>
+{
 public:
     using Create = std::function<std::shared_ptr<N>(Ref &)>;
     using ProviderDefinition<NotifierElement<N>, Create>::ProviderDefinition;
@@ -59,20 +59,19 @@ public:
 //
 //   inline const StateProvider<int> selectedTabProvider{[](Ref &) { return 0; }};
 //   container.read(selectedTabProvider.notifier())->setState(2);
-template <typename T>
-class StateProvider : public StateNotifierProvider<StateController<T>> {
+template<typename T>
+class StateProvider : public StateNotifierProvider<StateController<T>>
+{
 public:
     using Create = typename StateNotifierProvider<StateController<T>>::Create;
 
     explicit StateProvider(std::function<T(Ref &)> initial)
         : StateNotifierProvider<StateController<T>>(controllerOf(std::move(initial)))
-    {
-    }
+    { }
 
     StateProvider(AutoDisposeTag, std::function<T(Ref &)> initial)
         : StateNotifierProvider<StateController<T>>(autoDispose, controllerOf(std::move(initial)))
-    {
-    }
+    { }
 
     static Create fromValue(T value)
     {

@@ -26,68 +26,69 @@ namespace kelza {
 //   - Stream<T>::fromSignal(sender, &Sender::changed): every emission of a one-argument signal;
 //   - a StreamController<T> (below): a broadcast source fed by add();
 //   - any other subscribe function, e.g. one that first reads the current rows, then follows a signal.
-template <typename T>
-class Stream {
+template<typename T>
+class Stream
+{
 public:
     using OnValue = std::function<void(const T &)>;
     using OnError = std::function<void(std::exception_ptr)>;
     using SubscribeFunction = std::function<Subscription(OnValue, OnError)>;
 
     explicit Stream(SubscribeFunction subscribe)
-        : subscribe_(std::move(subscribe))
-    {
-    }
+        : m_subscribe(std::move(subscribe))
+    { }
 
     [[nodiscard]] Subscription listen(OnValue onValue, OnError onError = {}) const
     {
         if (!onError)
             onError = [](std::exception_ptr) {};
-        return subscribe_(std::move(onValue), std::move(onError));
+        return m_subscribe(std::move(onValue), std::move(onError));
     }
 
     // The same stream with every value converted; an exception thrown by convert is delivered as
     // an error of the new stream.
-    template <typename Convert>
+    template<typename Convert>
     auto map(Convert convert) const
     {
         using U = std::decay_t<std::invoke_result_t<Convert, const T &>>;
-        return Stream<U>([source = *this, convert](typename Stream<U>::OnValue onValue,
-                                                   typename Stream<U>::OnError onError) {
-            return source.listen(
-                [convert, onValue, onError](const T &value) {
-                    std::optional<U> converted;
-                    try {
-                        converted.emplace(convert(value));
-                    } catch (...) {
-                        onError(std::current_exception());
-                        return;
-                    }
-                    onValue(*converted);
-                },
-                onError);
-        });
+        return Stream<U>(
+            [source = *this, convert](typename Stream<U>::OnValue onValue, typename Stream<U>::OnError onError) {
+                return source.listen(
+                    [convert, onValue, onError](const T &value) {
+                        std::optional<U> converted;
+                        try {
+                            converted.emplace(convert(value));
+                        } catch (...) {
+                            onError(std::current_exception());
+                            return;
+                        }
+                        onValue(*converted);
+                    },
+                    onError);
+            });
     }
 
     // Every emission of `signal` (a signal of `sender` carrying one T) while subscribed.
-    template <typename Sender, typename Signal>
+    template<typename Sender, typename Signal>
     static Stream fromSignal(const Sender *sender, Signal signal)
     {
         return Stream([sender, signal](OnValue onValue, OnError) {
-            const auto connection = QObject::connect(
-                sender, signal, sender, [onValue](const T &value) { onValue(value); });
+            const auto connection =
+                QObject::connect(sender, signal, sender, [onValue](const T &value) { onValue(value); });
             return Subscription([connection] { QObject::disconnect(connection); });
         });
     }
 
 private:
-    SubscribeFunction subscribe_;
+    SubscribeFunction m_subscribe;
 };
 
 // A broadcast source: every value given to add() reaches the listeners subscribed at that moment,
 // in the order they subscribed. A listener receives only values added after it subscribed. When
 // the controller is destroyed its subscriptions stay valid but receive nothing more.
-template <typename T>
-class StreamController {
+template<typename T>
+class StreamController
+{
 public:
     StreamController() = default;
     StreamController(const StreamController &) = delete;
@@ -109,13 +110,12 @@ public:
         }
     }
 
-    bool hasListener() const { return !core_->listeners.empty(); }
+    bool hasListener() const { return !m_core->listeners.empty(); }
 
     Stream<T> stream() const
     {
-        std::weak_ptr<Core> weakCore = core_;
-        return Stream<T>([weakCore](typename Stream<T>::OnValue onValue,
-                                    typename Stream<T>::OnError onError) {
+        std::weak_ptr<Core> weakCore = m_core;
+        return Stream<T>([weakCore](typename Stream<T>::OnValue onValue, typename Stream<T>::OnError onError) {
             const auto core = weakCore.lock();
             if (!core)
                 return Subscription();
@@ -130,19 +130,21 @@ public:
     }
 
 private:
-    struct Listener {
+    struct Listener
+    {
         typename Stream<T>::OnValue onValue;
         typename Stream<T>::OnError onError;
         bool active = true;
     };
-    struct Core {
+    struct Core
+    {
         std::vector<std::shared_ptr<Listener>> listeners;
     };
 
     // Listeners may subscribe or cancel while a value is delivered.
-    std::vector<std::shared_ptr<Listener>> snapshot() const { return core_->listeners; }
+    std::vector<std::shared_ptr<Listener>> snapshot() const { return m_core->listeners; }
 
-    std::shared_ptr<Core> core_ = std::make_shared<Core>();
+    std::shared_ptr<Core> m_core = std::make_shared<Core>();
 };
 
 } // namespace kelza

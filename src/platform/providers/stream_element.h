@@ -11,16 +11,16 @@ namespace kelza {
 
 // The entry of a StreamProvider<T>: loading until the stream delivers, then its latest value or
 // error. Building again keeps the latest data until the new stream delivers.
-template <typename T>
-class StreamElement final : public ProviderElement<AsyncValue<T>> {
+template<typename T>
+class StreamElement final : public ProviderElement<AsyncValue<T>>
+{
 public:
     using Create = std::function<Stream<T>(Ref &)>;
 
     StreamElement(ProviderContainer &container, ProviderKey key, bool autoDispose, Create create)
         : ProviderElement<AsyncValue<T>>(container, std::move(key), autoDispose)
-        , create_(std::move(create))
-    {
-    }
+        , m_create(std::move(create))
+    { }
 
 protected:
     void build(const std::shared_ptr<Ref> &ref) override
@@ -28,7 +28,7 @@ protected:
         const auto &previous = this->currentState();
         this->setState(previous ? previous->asReloading() : AsyncValue<T>::loading());
         try {
-            subscription_ = create_(*ref).listen(
+            m_subscription = m_create(*ref).listen(
                 [this](const T &value) { this->setState(AsyncValue<T>::data(value)); },
                 [this](std::exception_ptr error) { this->setState(AsyncValue<T>::error(error)); });
         } catch (...) {
@@ -36,11 +36,11 @@ protected:
         }
     }
 
-    void releaseBuild() override { subscription_.cancel(); }
+    void releaseBuild() override { m_subscription.cancel(); }
 
 private:
-    Create create_;
-    Subscription subscription_;
+    Create m_create;
+    Subscription m_subscription;
 };
 
 } // namespace kelza

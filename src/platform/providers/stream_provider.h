@@ -10,8 +10,9 @@ namespace kelza {
 //
 //   inline const StreamProvider<QList<Team>> teamsListProvider{autoDispose,
 //       [](Ref &ref) { return ref.watch(teamsRepositoryProvider)->watchAll(); }};
-template <typename T>
-class StreamProvider : public ProviderDefinition<StreamElement<T>, std::function<Stream<T>(Ref &)>> {
+template<typename T>
+class StreamProvider : public ProviderDefinition<StreamElement<T>, std::function<Stream<T>(Ref &)>>
+{
 public:
     using ProviderDefinition<StreamElement<T>, std::function<Stream<T>(Ref &)>>::ProviderDefinition;
 };

@@ -5,9 +5,8 @@
 namespace kelza {
 
 Subscription::Subscription(std::function<void()> cancel)
-    : cancel_(std::move(cancel))
-{
-}
+    : m_cancel(std::move(cancel))
+{ }
 
 Subscription::~Subscription()
 {
@@ -15,22 +14,21 @@ Subscription::~Subscription()
 }
 
 Subscription::Subscription(Subscription &&other) noexcept
-    : cancel_(std::exchange(other.cancel_, {}))
-{
-}
+    : m_cancel(std::exchange(other.m_cancel, {}))
+{ }
 
 Subscription &Subscription::operator=(Subscription &&other) noexcept
 {
     if (this != &other) {
         cancel();
-        cancel_ = std::exchange(other.cancel_, {});
+        m_cancel = std::exchange(other.m_cancel, {});
     }
     return *this;
 }
 
 void Subscription::cancel()
 {
-    if (auto cancel = std::exchange(cancel_, {}))
+    if (auto cancel = std::exchange(m_cancel, {}))
         cancel();
 }
 

@@ -6,7 +6,8 @@ namespace kelza {
 
 // An open subscription to a stream or a signal. Move-only; the subscription ends when the handle
 // is cancelled or destroyed, whichever comes first. A default-constructed handle holds nothing.
-class Subscription {
+class Subscription
+{
 public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel);
@@ -18,10 +19,10 @@ public:
     Subscription &operator=(const Subscription &) = delete;
 
     void cancel();
-    bool isActive() const { return static_cast<bool>(cancel_); }
+    bool isActive() const { return static_cast<bool>(m_cancel); }
 
 private:
-    std::function<void()> cancel_;
+    std::function<void()> m_cancel;
 };
 
 } // namespace kelza

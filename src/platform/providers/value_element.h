@@ -8,29 +8,29 @@
 namespace kelza {
 
 // The entry of a Provider<T>: the value its create function returns, or the error it threw.
-template <typename T>
-class ValueElement final : public ProviderElement<T> {
+template<typename T>
+class ValueElement final : public ProviderElement<T>
+{
 public:
     using Create = std::function<T(Ref &)>;
 
     ValueElement(ProviderContainer &container, ProviderKey key, bool autoDispose, Create create)
         : ProviderElement<T>(container, std::move(key), autoDispose)
-        , create_(std::move(create))
-    {
-    }
+        , m_create(std::move(create))
+    { }
 
 protected:
     void build(const std::shared_ptr<Ref> &ref) override
     {
         try {
-            this->setState(create_(*ref));
+            this->setState(m_create(*ref));
         } catch (...) {
             this->setError(std::current_exception());
         }
     }
 
 private:
-    Create create_;
+    Create m_create;
 };
 
 } // namespace kelza

@@ -7,8 +7,7 @@ namespace kelza {
 RouteTemplate::RouteTemplate(const QString &pattern)
     : m_pattern(pattern)
     , m_segments(segmentsOf(canonicalPath(pattern)))
-{
-}
+{ }
 
 QString RouteTemplate::canonicalPath(QStringView path)
 {

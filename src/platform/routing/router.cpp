@@ -64,14 +64,16 @@ Router::~Router()
         m_refresh->removeListener(m_refreshListener);
     Completions torn;
     for (RootEntry &entry : m_root) {
-        std::visit([&torn](auto &e) {
-            if constexpr (requires { e.pages; }) {
-                for (Page &page : e.pages)
-                    torn.push_back(page.completion);
-            } else {
-                torn.push_back(e.completion);
-            }
-        }, entry);
+        std::visit(
+            [&torn](auto &e) {
+                if constexpr (requires { e.pages; }) {
+                    for (Page &page : e.pages)
+                        torn.push_back(page.completion);
+                } else {
+                    torn.push_back(e.completion);
+                }
+            },
+            entry);
     }
     m_root.clear();
     delete m_view;
@@ -110,8 +112,7 @@ Router::Target Router::resolve(const QString &location, std::any extra) const
                 target.error = QStringLiteral("no routes for location: ") + current;
                 return target;
             }
-            next = target.route->route.redirect ? target.route->route.redirect(target.state)
-                                                : std::nullopt;
+            next = target.route->route.redirect ? target.route->route.redirect(target.state) : std::nullopt;
             if (!next || *next == current)
                 return target;
         }

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include <qcoro/qcorotask.h>
+#include <QCoro/QCoroTask>
 
 #include <any>
 #include <memory>

@@ -11,8 +11,7 @@ RouterState RouterState::forLocation(const QString &location, std::any extra)
     RouterState state;
     state.location = location;
     const qsizetype end = location.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-    state.path = RouteTemplate::canonicalPath(end < 0 ? QStringView(location)
-                                                      : QStringView(location).first(end));
+    state.path = RouteTemplate::canonicalPath(end < 0 ? QStringView(location) : QStringView(location).first(end));
     state.extra = std::move(extra);
     return state;
 }

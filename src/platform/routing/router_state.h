@@ -20,7 +20,7 @@ public:
 struct RouterState
 {
     QString location; // as asked for, query string included
-    QString path;     // without the query string
+    QString path; // without the query string
     QHash<QString, QString> pathParameters;
     std::any extra; // the object passed along with a push; empty when none
 
@@ -32,7 +32,7 @@ struct RouterState
     qint64 intParameter(const QString &name) const;
 
     // The passed object when it holds a T, else none.
-    template <typename T>
+    template<typename T>
     const T *extraAs() const
     {
         return std::any_cast<T>(&extra);

@@ -8,7 +8,8 @@
 namespace kelza {
 
 // An error of the database engine or of its file, as the SQL driver reported it.
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public std::runtime_error
+{
 public:
     explicit DatabaseError(const QSqlError &error);
     explicit DatabaseError(const QString &message);
@@ -22,4 +23,4 @@ private:
     QSqlError m_error;
 };
 
-}  // namespace kelza
+} // namespace kelza

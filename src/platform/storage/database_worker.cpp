@@ -15,13 +15,13 @@ QString nextConnectionName()
     return QStringLiteral("kelza_database_worker_%1").arg(++counter);
 }
 
-}  // namespace
+} // namespace
 
 DatabaseWorker::DatabaseWorker(Opener opener, const QString &driver)
-    : m_opener(std::move(opener)),
-      m_driver(driver),
-      m_connectionName(nextConnectionName()),
-      m_context(std::make_unique<QObject>())
+    : m_opener(std::move(opener))
+    , m_driver(driver)
+    , m_connectionName(nextConnectionName())
+    , m_context(std::make_unique<QObject>())
 {
     m_thread.setObjectName(QStringLiteral("DatabaseWorker"));
     m_context->moveToThread(&m_thread);
@@ -83,4 +83,4 @@ void DatabaseWorker::closeConnection()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-}  // namespace kelza
+} // namespace kelza

@@ -27,7 +27,8 @@ namespace kelza {
 // The connection is opened by the first job: the opener receives the new, unopened
 // connection and prepares it (file name, open, settings, schema). When the opener
 // throws, that job fails with its exception and the next job tries again.
-class DatabaseWorker {
+class DatabaseWorker
+{
 public:
     using Opener = std::function<void(QSqlDatabase &)>;
 
@@ -37,7 +38,7 @@ public:
     DatabaseWorker(const DatabaseWorker &) = delete;
     DatabaseWorker &operator=(const DatabaseWorker &) = delete;
 
-    template <typename R>
+    template<typename R>
     QFuture<R> submit(std::function<R(QSqlDatabase &)> job);
 
     // Lets the jobs already submitted finish, closes and removes the connection and ends
@@ -57,13 +58,13 @@ private:
     QString m_driver;
     QString m_connectionName;
     QThread m_thread;
-    std::unique_ptr<QObject> m_context;  // lives in m_thread; receives the posted jobs
-    QSqlDatabase m_database;             // worker thread only
-    bool m_opened = false;               // worker thread only
-    bool m_closed = false;               // submitting thread only
+    std::unique_ptr<QObject> m_context; // lives in m_thread; receives the posted jobs
+    QSqlDatabase m_database; // worker thread only
+    bool m_opened = false; // worker thread only
+    bool m_closed = false; // submitting thread only
 };
 
-template <typename R>
+template<typename R>
 QFuture<R> DatabaseWorker::submit(std::function<R(QSqlDatabase &)> job)
 {
     auto promise = std::make_shared<QPromise<R>>();
@@ -83,11 +84,10 @@ QFuture<R> DatabaseWorker::submit(std::function<R(QSqlDatabase &)> job)
         promise->finish();
     });
     if (!posted) {
-        promise->setException(std::make_exception_ptr(
-            DatabaseError::closed()));
+        promise->setException(std::make_exception_ptr(DatabaseError::closed()));
         promise->finish();
     }
     return future;
 }
 
-}  // namespace kelza
+} // namespace kelza

@@ -14,7 +14,7 @@ struct DeleteLater
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-template <typename JobType>
+template<typename JobType>
 std::unique_ptr<JobType, DeleteLater> makeJob(const QString &service, const QString &key)
 {
     std::unique_ptr<JobType, DeleteLater> job(new JobType(service));
@@ -40,13 +40,15 @@ QCoro::Task<> run(QKeychain::Job &job)
 // The text names the operation, the key and the store's error code, never a value.
 [[noreturn]] void throwStoreError(const char *operation, const QString &key, QKeychain::Error error)
 {
-    throw CredentialStoreError(std::string("credential store: ") + operation + " of \"" + key.toStdString()
-                               + "\" failed (QtKeychain error " + std::to_string(int(error)) + ")");
+    throw CredentialStoreError(std::string("credential store: ") + operation + " of \"" + key.toStdString() +
+                               "\" failed (QtKeychain error " + std::to_string(int(error)) + ")");
 }
 
 } // namespace
 
-KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(std::move(service)) {}
+KeychainCredentialStore::KeychainCredentialStore(QString service)
+    : m_service(std::move(service))
+{ }
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 {

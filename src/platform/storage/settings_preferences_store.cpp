@@ -4,13 +4,11 @@ namespace kelza {
 
 SettingsPreferencesStore::SettingsPreferencesStore()
     : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("KELZA"), QStringLiteral("KELZA"))
-{
-}
+{ }
 
 SettingsPreferencesStore::SettingsPreferencesStore(const QString &iniFilePath)
     : m_settings(iniFilePath, QSettings::IniFormat)
-{
-}
+{ }
 
 std::optional<QString> SettingsPreferencesStore::value(const QString &key) const
 {

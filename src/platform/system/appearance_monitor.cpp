@@ -12,12 +12,12 @@ namespace kelza {
 namespace {
 
 // Where the system has no way to tell its appearance: the palette it started with.
-class FixedAppearanceMonitor final : public AppearanceMonitor {
+class FixedAppearanceMonitor final : public AppearanceMonitor
+{
 public:
     explicit FixedAppearanceMonitor(Appearance appearance)
         : m_appearance(appearance)
-    {
-    }
+    { }
 
     Appearance appearance() const override { return m_appearance; }
 
@@ -25,7 +25,7 @@ private:
     Appearance m_appearance;
 };
 
-}  // namespace
+} // namespace
 
 Appearance paletteAppearance(const QPalette &palette)
 {
@@ -47,4 +47,4 @@ std::unique_ptr<AppearanceMonitor> createSystemAppearanceMonitor()
 #endif
 }
 
-}  // namespace kelza
+} // namespace kelza

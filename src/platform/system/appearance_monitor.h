@@ -12,7 +12,8 @@ enum class Appearance { Light, Dark };
 
 // The operating system's light or dark appearance, and its changes while the
 // application runs.
-class AppearanceMonitor : public QObject {
+class AppearanceMonitor : public QObject
+{
     Q_OBJECT
 
 public:
@@ -32,4 +33,4 @@ Appearance paletteAppearance(const QPalette &palette);
 // application's own theme changes the palette.
 std::unique_ptr<AppearanceMonitor> createSystemAppearanceMonitor();
 
-}  // namespace kelza
+} // namespace kelza

@@ -27,7 +27,7 @@ QVariant unwrapped(QVariant value)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 PortalAppearanceMonitor::PortalAppearanceMonitor(QDBusConnection bus, Appearance fallback, QObject *parent)
     : AppearanceMonitor(parent)
@@ -39,19 +39,18 @@ PortalAppearanceMonitor::PortalAppearanceMonitor(QDBusConnection bus, Appearance
     // meta-type system first, or the connection silently fails in a fresh process.
     qRegisterMetaType<QDBusVariant>();
     if (!m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                       SLOT(onSettingChanged(QString,QString,QDBusVariant))))
+                       SLOT(onSettingChanged(QString, QString, QDBusVariant))))
         qWarning("the appearance setting cannot be followed: no connection to the desktop portal's signal");
 
-    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
-                                                       QStringLiteral("Read"));
+    QDBusMessage read =
+        QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
     read.setArguments({appearanceGroup, colorSchemeKey});
     const QDBusMessage reply = m_bus.call(read, QDBus::Block, readTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
         m_appearance = fromColorScheme(reply.arguments().constFirst());
 }
 
-void PortalAppearanceMonitor::onSettingChanged(const QString &group, const QString &key,
-                                               const QDBusVariant &value)
+void PortalAppearanceMonitor::onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
 {
     if (group != appearanceGroup || key != colorSchemeKey)
         return;
@@ -73,4 +72,4 @@ Appearance PortalAppearanceMonitor::fromColorScheme(const QVariant &value) const
     return m_fallback;
 }
 
-}  // namespace kelza
+} // namespace kelza

@@ -10,7 +10,8 @@ namespace kelza {
 // The freedesktop desktop portal's "org.freedesktop.appearance" "color-scheme" setting,
 // read once when created and followed through the portal's SettingChanged signal.
 // "No preference", or no portal at all, gives the fallback.
-class PortalAppearanceMonitor final : public AppearanceMonitor {
+class PortalAppearanceMonitor final : public AppearanceMonitor
+{
     Q_OBJECT
 
 public:
@@ -29,4 +30,4 @@ private:
     Appearance m_appearance;
 };
 
-}  // namespace kelza
+} // namespace kelza

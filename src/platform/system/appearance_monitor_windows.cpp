@@ -16,12 +16,11 @@ const QString personalizeKey =
 
 bool isColorSetChange(const MSG &msg)
 {
-    return msg.message == WM_SETTINGCHANGE && msg.lParam != 0
-        && QString::fromWCharArray(reinterpret_cast<const wchar_t *>(msg.lParam))
-               == QLatin1String("ImmersiveColorSet");
+    return msg.message == WM_SETTINGCHANGE && msg.lParam != 0 &&
+        QString::fromWCharArray(reinterpret_cast<const wchar_t *>(msg.lParam)) == QLatin1String("ImmersiveColorSet");
 }
 
-}  // namespace
+} // namespace
 
 WindowsAppearanceMonitor::WindowsAppearanceMonitor(Appearance fallback, QObject *parent)
     : AppearanceMonitor(parent)
@@ -57,6 +56,6 @@ Appearance WindowsAppearanceMonitor::readRegistry() const
     return lightApps.toInt() == 0 ? Appearance::Dark : Appearance::Light;
 }
 
-}  // namespace kelza
+} // namespace kelza
 
 #endif

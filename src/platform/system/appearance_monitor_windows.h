@@ -12,7 +12,10 @@ namespace kelza {
 
 // The user's "AppsUseLightTheme" registry value, read again whenever Windows announces
 // a change of its colour set.
-class WindowsAppearanceMonitor final : public AppearanceMonitor, private QAbstractNativeEventFilter {
+class WindowsAppearanceMonitor final
+    : public AppearanceMonitor
+    , private QAbstractNativeEventFilter
+{
 public:
     explicit WindowsAppearanceMonitor(Appearance fallback, QObject *parent = nullptr);
     ~WindowsAppearanceMonitor() override;
@@ -27,6 +30,6 @@ private:
     Appearance m_appearance;
 };
 
-}  // namespace kelza
+} // namespace kelza
 
 #endif

@@ -9,9 +9,10 @@ namespace kelza::fonts {
 
 namespace {
 
-struct FontFiles {
+struct FontFiles
+{
     QLatin1String family;
-    QLatin1String folder;  // relative to a fonts directory
+    QLatin1String folder; // relative to a fonts directory
     QLatin1String pattern;
 };
 
@@ -46,7 +47,7 @@ void addFontFiles(const FontFiles &files, const QStringList &dirs)
     }
 }
 
-}  // namespace
+} // namespace
 
 QStringList registerApplicationFonts()
 {
@@ -62,4 +63,4 @@ QStringList registerApplicationFonts()
     return missing;
 }
 
-}  // namespace kelza::fonts
+} // namespace kelza::fonts

@@ -17,4 +17,4 @@ inline constexpr QLatin1String iconFamily{"Material Icons"};
 // application exists. Returns the families that are still missing.
 QStringList registerApplicationFonts();
 
-}  // namespace kelza::fonts
+} // namespace kelza::fonts

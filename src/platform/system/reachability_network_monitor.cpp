@@ -39,7 +39,8 @@ ConnectionKinds connectionKindsFor(QNetworkInformation::Reachability reachabilit
 }
 
 NetworkReachabilityMonitor::NetworkReachabilityMonitor(QObject *parent)
-    : ReachabilityMonitor(parent), m_information(loadReachabilityBackend())
+    : ReachabilityMonitor(parent)
+    , m_information(loadReachabilityBackend())
 {
     if (!m_information)
         return;

@@ -84,4 +84,4 @@ void AsyncView::showEmpty()
     showView(Face::Empty, m_empty ? m_empty : m_data);
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

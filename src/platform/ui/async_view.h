@@ -14,7 +14,8 @@ namespace kelza::ui {
 // Shows one of the four faces of a provider's value: placeholders while it loads, an
 // error view when it failed, the data view, or the empty view when there is nothing to
 // show. A value reloading with its previous data keeps showing the data.
-class AsyncView : public QWidget {
+class AsyncView : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -40,7 +41,7 @@ public:
 
     // Shows `value`: `render` fills the data view with the data unless `isEmpty` says
     // there is nothing to show.
-    template <typename T, typename Render, typename IsEmpty>
+    template<typename T, typename Render, typename IsEmpty>
     void showValue(const AsyncValue<T> &value, Render &&render, IsEmpty &&isEmpty)
     {
         if (value.hasValue()) {
@@ -70,4 +71,4 @@ private:
     Face m_face = Face::Loading;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

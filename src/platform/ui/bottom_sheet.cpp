@@ -26,7 +26,7 @@ QWidget *applicationWindow(QWidget *context)
     return window;
 }
 
-}  // namespace
+} // namespace
 
 BottomSheet *BottomSheet::open(QWidget *context, QWidget *content)
 {
@@ -129,4 +129,4 @@ bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -10,7 +10,8 @@ namespace kelza::ui {
 // A modal sheet that rises from the bottom of the application window over a dimmed
 // backdrop. A click on the backdrop or Escape dismisses it (finished with an invalid
 // result); the content closes it with a result through done(result).
-class BottomSheet : public QWidget {
+class BottomSheet : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -35,9 +36,9 @@ private:
     void place();
 
     QWidget *m_content;
-    qreal m_shown = 0;  // 0 hidden below the window, 1 fully risen
+    qreal m_shown = 0; // 0 hidden below the window, 1 fully risen
     QVariantAnimation *m_rise;
     bool m_closing = false;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

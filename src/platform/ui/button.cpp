@@ -17,15 +17,19 @@ namespace {
 const char *kindName(Button::Kind kind)
 {
     switch (kind) {
-    case Button::Kind::Filled: return "filled";
-    case Button::Kind::Outlined: return "outlined";
-    case Button::Kind::Text: return "text";
-    case Button::Kind::Icon: return "icon";
+    case Button::Kind::Filled:
+        return "filled";
+    case Button::Kind::Outlined:
+        return "outlined";
+    case Button::Kind::Text:
+        return "text";
+    case Button::Kind::Icon:
+        return "icon";
     }
     return "";
 }
 
-}  // namespace
+} // namespace
 
 Button::Button(Kind kind, const QString &text, QWidget *parent)
     : QPushButton(text, parent)
@@ -48,10 +52,14 @@ Button *Button::icon(const QString &iconName, const QString &tooltip, QWidget *p
 const ButtonThemeData *Button::style(const ThemeData &theme) const
 {
     switch (m_kind) {
-    case Kind::Filled: return &theme.filledButton;
-    case Kind::Outlined: return &theme.outlinedButton;
-    case Kind::Text: return &theme.textButton;
-    case Kind::Icon: return nullptr;
+    case Kind::Filled:
+        return &theme.filledButton;
+    case Kind::Outlined:
+        return &theme.outlinedButton;
+    case Kind::Text:
+        return &theme.textButton;
+    case Kind::Icon:
+        return nullptr;
     }
     return nullptr;
 }
@@ -137,4 +145,4 @@ void Button::paintEvent(QPaintEvent *event)
     }
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

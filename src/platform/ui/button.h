@@ -11,7 +11,8 @@ struct ButtonThemeData;
 
 // A themed push button: filled, outlined, text or icon-only. While busy it is disabled
 // and shows a small spinner in place of its label.
-class Button : public QPushButton {
+class Button : public QPushButton
+{
     Q_OBJECT
 
 public:
@@ -45,4 +46,4 @@ private:
     SpinnerClock *m_spinner = nullptr;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

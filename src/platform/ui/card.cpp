@@ -43,4 +43,4 @@ void Card::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT clicked();
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -6,7 +6,8 @@ namespace kelza::ui {
 
 // The theme's card: its colour, corner radius and border, with 16 of inner margin.
 // A clickable card shows a hover tint and emits clicked().
-class Card : public QFrame {
+class Card : public QFrame
+{
     Q_OBJECT
 
 public:
@@ -25,4 +26,4 @@ private:
     bool m_clickable = false;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -34,4 +34,4 @@ void Chip::updateIcon()
     }));
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -6,7 +6,8 @@ namespace kelza::ui {
 
 // A selectable pill. A choice chip is one of several exclusive choices (put them in an
 // exclusive QButtonGroup); a filter chip toggles on its own and shows a check while selected.
-class Chip : public QPushButton {
+class Chip : public QPushButton
+{
     Q_OBJECT
 
 public:
@@ -24,4 +25,4 @@ private:
     QString m_iconName;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

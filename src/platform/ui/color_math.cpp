@@ -16,4 +16,4 @@ QColor blend(const QColor &base, const QColor &overlay)
                             float(mix(base.blueF(), overlay.blueF())), base.alphaF());
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -10,4 +10,4 @@ QColor withAlpha(QColor color, int alpha);
 // `overlay` composed over `base` (source-over); the result keeps the alpha of `base`.
 QColor blend(const QColor &base, const QColor &overlay);
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -17,7 +17,7 @@ QFont badgeFont()
     return currentTheme().textTheme.labelSmall.withSize(10).withWeight(700).font();
 }
 
-}  // namespace
+} // namespace
 
 QString countBadgeText(int count)
 {
@@ -81,4 +81,4 @@ void CountBadge::paintEvent(QPaintEvent *)
     paintCountBadge(painter, QPointF(width(), (height() - kHeight) / 2.0), m_count);
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

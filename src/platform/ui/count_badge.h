@@ -16,7 +16,8 @@ void paintCountBadge(QPainter &painter, const QPointF &topRight, int count);
 QSize countBadgeSize(int count);
 
 // A small red pill with a count, hidden while the count is 0.
-class CountBadge : public QWidget {
+class CountBadge : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -34,4 +35,4 @@ private:
     int m_count = 0;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -10,7 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <qcorosignal.h>
+#include <QCoro/QCoroSignal>
 
 namespace kelza::ui {
 
@@ -54,7 +54,8 @@ QSpinBox *timePart(int maximum)
 
 // Reports how a dialog ended: its result, or Rejected when it was destroyed first (its
 // parent went away), so that a coroutine awaiting it always resumes.
-class DialogOutcome : public QObject {
+class DialogOutcome : public QObject
+{
     Q_OBJECT
 
 public:
@@ -79,7 +80,7 @@ private:
     bool m_settled = false;
 };
 
-}  // namespace
+} // namespace
 
 DatePickerDialog::DatePickerDialog(const QDate &initial, const QDate &first, const QDate &last, QWidget *parent)
     : QDialog(parent)
@@ -178,6 +179,6 @@ QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial)
     co_return chosen;
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui
 
 #include "date_time_pickers.moc"

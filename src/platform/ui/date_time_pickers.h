@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QTime>
 
-#include <qcorotask.h>
+#include <QCoro/QCoroTask>
 
 #include <optional>
 
@@ -15,7 +15,8 @@ namespace kelza::ui {
 
 // A modal calendar offering the days from `first` to `last`, opened on `initial`.
 // Like the rest of the toolkit's own texts, its texts are the toolkit's default (English).
-class DatePickerDialog : public QDialog {
+class DatePickerDialog : public QDialog
+{
     Q_OBJECT
 
 public:
@@ -28,7 +29,8 @@ private:
 };
 
 // A modal hour and minute choice, opened on `initial`.
-class TimePickerDialog : public QDialog {
+class TimePickerDialog : public QDialog
+{
     Q_OBJECT
 
 public:
@@ -46,4 +48,4 @@ private:
 QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first, QDate last);
 QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial);
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -15,9 +15,9 @@ DropDown::DropDown(const QString &label, QWidget *parent)
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setContent(m_combo);
     setCursor(Qt::PointingHandCursor);
-    auto *arrow = new GlyphIcon(QStringLiteral("arrow_drop_down"), 24, [](const ThemeData &theme, QIcon::Mode, QIcon::State) {
-        return theme.iconButton.iconColor;
-    });
+    auto *arrow =
+        new GlyphIcon(QStringLiteral("arrow_drop_down"), 24,
+                      [](const ThemeData &theme, QIcon::Mode, QIcon::State) { return theme.iconButton.iconColor; });
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     setSuffixWidget(arrow);
     setLabel(label);
@@ -83,4 +83,4 @@ void DropDown::mousePressEvent(QMouseEvent *event)
         m_combo->showPopup();
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -9,7 +9,8 @@ class QComboBox;
 namespace kelza::ui {
 
 // A choice among fixed items, decorated like a text field (label, outline, error text).
-class DropDown : public InputDecorator {
+class DropDown : public InputDecorator
+{
     Q_OBJECT
 
 public:
@@ -37,4 +38,4 @@ private:
     QComboBox *m_combo;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

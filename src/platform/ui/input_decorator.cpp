@@ -22,7 +22,7 @@ qreal lineHeight(const TextStyle &style)
     return QFontMetricsF(style.font()).height();
 }
 
-}  // namespace
+} // namespace
 
 InputDecorator::InputDecorator(QWidget *parent)
     : QWidget(parent)
@@ -277,4 +277,4 @@ void InputDecorator::paintEvent(QPaintEvent *)
     }
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -10,7 +10,8 @@ namespace kelza::ui {
 // focus colour when focused, the error colour on error), a label that floats to the
 // top when the input is focused or filled, and the error text below it.
 // The input itself (a line edit, a combo box) is the content widget.
-class InputDecorator : public QWidget {
+class InputDecorator : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -71,4 +72,4 @@ private:
     QString m_prefixIcon;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

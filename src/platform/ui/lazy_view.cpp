@@ -198,8 +198,7 @@ bool LazyView::viewportEvent(QEvent *event)
 
 LazyList::LazyList(QWidget *parent)
     : LazyView(parent)
-{
-}
+{ }
 
 int LazyList::columnsFor(int) const
 {
@@ -209,8 +208,7 @@ int LazyList::columnsFor(int) const
 LazyGrid::LazyGrid(int maxCellWidth, QWidget *parent)
     : LazyView(parent)
     , m_maxCellWidth(qMax(1, maxCellWidth))
-{
-}
+{ }
 
 void LazyGrid::setMaxCellWidth(int width)
 {
@@ -225,4 +223,4 @@ int LazyGrid::columnsFor(int viewportWidth) const
     return qMax(1, (viewportWidth + m_maxCellWidth - 1) / m_maxCellWidth);
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -12,7 +12,8 @@ namespace kelza::ui {
 // A scrolling view of many items of one height that creates widgets only for the
 // items on screen: rows leaving the screen are put aside and bound again to the
 // items coming in. Items are laid out in rows of one or more columns.
-class LazyView : public QAbstractScrollArea {
+class LazyView : public QAbstractScrollArea
+{
     Q_OBJECT
 
 public:
@@ -78,7 +79,8 @@ private:
 };
 
 // One item per row.
-class LazyList : public LazyView {
+class LazyList : public LazyView
+{
     Q_OBJECT
 
 public:
@@ -89,7 +91,8 @@ protected:
 };
 
 // As many columns as fit with cells no wider than the given width (at least one).
-class LazyGrid : public LazyView {
+class LazyGrid : public LazyView
+{
     Q_OBJECT
 
 public:
@@ -103,4 +106,4 @@ private:
     int m_maxCellWidth;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -2,8 +2,8 @@
 
 #include "platform/ui/theme_manager.h"
 
-#include <QIconEngine>
 #include <QFontMetricsF>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -12,13 +12,13 @@ namespace kelza::ui {
 
 namespace {
 
-class GlyphIconEngine : public QIconEngine {
+class GlyphIconEngine : public QIconEngine
+{
 public:
     GlyphIconEngine(QString name, IconColor color)
         : m_name(std::move(name))
         , m_color(std::move(color))
-    {
-    }
+    { }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -67,7 +67,7 @@ void paintGlyphOutline(QPainter &painter, const QRectF &rect, const QString &gly
     painter.restore();
 }
 
-}  // namespace
+} // namespace
 
 QFont materialIconFont(int pixelSize)
 {
@@ -131,7 +131,8 @@ QSize GlyphIcon::sizeHint() const
 void GlyphIcon::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintMaterialIcon(painter, rect(), m_name, m_color(currentTheme(), isEnabled() ? QIcon::Normal : QIcon::Disabled, QIcon::Off));
+    paintMaterialIcon(painter, rect(), m_name,
+                      m_color(currentTheme(), isEnabled() ? QIcon::Normal : QIcon::Disabled, QIcon::Off));
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

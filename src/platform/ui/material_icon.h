@@ -29,7 +29,8 @@ QIcon materialIcon(const QString &name, IconColor color);
 QIcon materialIcon(const QString &name, const QColor &color);
 
 // A widget showing one glyph, `size` square.
-class GlyphIcon : public QWidget {
+class GlyphIcon : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -49,4 +50,4 @@ private:
     IconColor m_color;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

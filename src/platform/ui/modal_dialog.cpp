@@ -69,4 +69,4 @@ Button *ModalDialog::addAction(const QString &text, Button::Kind kind, int resul
     return button;
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

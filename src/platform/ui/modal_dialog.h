@@ -12,7 +12,8 @@ namespace kelza::ui {
 // A modal dialog: a title, a message or any content, and a row of actions at the
 // end. Each action closes the dialog with its result unless it is told not to.
 // Open it with open() and read the result from finished(int).
-class ModalDialog : public QDialog {
+class ModalDialog : public QDialog
+{
     Q_OBJECT
 
 public:
@@ -35,4 +36,4 @@ private:
     QBoxLayout *m_actions;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

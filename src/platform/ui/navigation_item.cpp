@@ -25,7 +25,7 @@ const NavigationThemeData &navigationTheme(NavigationItem::Place place)
     return place == NavigationItem::Place::Rail ? t.navigationRail : t.navigationBar;
 }
 
-}  // namespace
+} // namespace
 
 NavigationItem::NavigationItem(Place place, const QString &iconName, const QString &selectedIconName,
                                const QString &label, QWidget *parent)
@@ -93,9 +93,8 @@ void NavigationItem::paintEvent(QPaintEvent *)
 NavigationBar::NavigationBar(NavigationItem::Place place, QWidget *parent)
     : QWidget(parent)
     , m_place(place)
-    , m_layout(new QBoxLayout(place == NavigationItem::Place::Bar ? QBoxLayout::LeftToRight
-                                                                  : QBoxLayout::TopToBottom,
-                              this))
+    , m_layout(
+          new QBoxLayout(place == NavigationItem::Place::Bar ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this))
     , m_group(new QButtonGroup(this))
 {
     m_layout->setContentsMargins(8, place == NavigationItem::Place::Bar ? 4 : 12, 8, 4);
@@ -159,4 +158,4 @@ void NavigationBar::paintEvent(QPaintEvent *)
     }
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -9,7 +9,8 @@ namespace kelza::ui {
 
 // One destination of a navigation rail or bottom navigation bar: a glyph on an
 // indicator pill when selected, the label below, and an optional count badge on the glyph.
-class NavigationItem : public QAbstractButton {
+class NavigationItem : public QAbstractButton
+{
     Q_OBJECT
 
 public:
@@ -33,7 +34,8 @@ private:
 };
 
 // A row (bottom bar) or column (rail) of navigation items of which one is selected.
-class NavigationBar : public QWidget {
+class NavigationBar : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -59,4 +61,4 @@ private:
     QButtonGroup *m_group;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -23,4 +23,4 @@ QPushButton *RefreshAction::createButton(QWidget *parent)
     return button;
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -10,7 +10,8 @@ namespace kelza::ui {
 
 // Pull-to-refresh on the desktop: F5 while the focus is inside `page`, and a toolbar
 // button, both running the same refresh (which invalidates the page's provider).
-class RefreshAction : public QAction {
+class RefreshAction : public QAction
+{
     Q_OBJECT
 
 public:
@@ -22,4 +23,4 @@ private:
     std::function<void()> m_refresh;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

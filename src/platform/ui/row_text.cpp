@@ -26,7 +26,7 @@ int textHeight(const TextStyle &style, const QString &text, int width)
     return QFontMetrics(style.font()).boundingRect(QRect(0, 0, qMax(1, width), 100000), kFlags, text).height();
 }
 
-}  // namespace
+} // namespace
 
 int rowTextHeight(const QString &title, const QString &subtitle, int width)
 {
@@ -56,4 +56,4 @@ void paintRowText(QPainter &painter, const QRect &rect, const QString &title, co
     painter.restore();
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

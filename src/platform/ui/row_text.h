@@ -12,4 +12,4 @@ namespace kelza::ui {
 int rowTextHeight(const QString &title, const QString &subtitle, int width);
 void paintRowText(QPainter &painter, const QRect &rect, const QString &title, const QString &subtitle, bool enabled);
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

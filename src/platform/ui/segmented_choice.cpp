@@ -87,4 +87,4 @@ QPushButton *SegmentedChoice::segment(int index) const
     return qobject_cast<QPushButton *>(m_group->button(index));
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -10,7 +10,8 @@ class QPushButton;
 namespace kelza::ui {
 
 // A row of joined segments of which exactly one is selected.
-class SegmentedChoice : public QWidget {
+class SegmentedChoice : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -37,4 +38,4 @@ private:
     QList<QVariant> m_values;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -11,7 +11,7 @@ namespace kelza::ui {
 
 namespace {
 
-constexpr int kIndicatorBox = 40;  // the touch area around the indicator
+constexpr int kIndicatorBox = 40; // the touch area around the indicator
 constexpr int kGap = 8;
 constexpr int kPaddingV = 8;
 
@@ -64,7 +64,7 @@ QRect textRect(const QRect &row)
     return row.adjusted(kIndicatorBox + kGap, 0, 0, 0);
 }
 
-}  // namespace
+} // namespace
 
 CheckBox::CheckBox(const QString &title, QWidget *parent)
     : QCheckBox(title, parent)
@@ -189,4 +189,4 @@ void RadioButton::paintEvent(QPaintEvent *)
     paintRowText(painter, textRect(rect()), text(), m_subtitle, isEnabled());
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

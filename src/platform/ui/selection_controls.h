@@ -7,7 +7,8 @@ namespace kelza::ui {
 
 // A check box row: the box at the start, then its title and an optional subtitle.
 // The whole row toggles it.
-class CheckBox : public QCheckBox {
+class CheckBox : public QCheckBox
+{
     Q_OBJECT
 
 public:
@@ -28,7 +29,8 @@ private:
 
 // A radio row: the round indicator at the start, then its title and an optional
 // subtitle. Radio rows under one parent (or in one QButtonGroup) exclude each other.
-class RadioButton : public QRadioButton {
+class RadioButton : public QRadioButton
+{
     Q_OBJECT
 
 public:
@@ -47,4 +49,4 @@ private:
     QString m_subtitle;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -15,7 +15,7 @@ namespace {
 
 QPointer<ShimmerClock> g_clock;
 
-}  // namespace
+} // namespace
 
 ShimmerClock::ShimmerClock(QObject *parent)
     : QObject(parent)
@@ -54,8 +54,8 @@ void ShimmerClock::release()
         m_animation->stop();
 }
 
-void paintShimmer(QPainter &painter, const QRectF &shape, qreal radius, const QColor &base,
-                  const QColor &highlight, qreal phase)
+void paintShimmer(QPainter &painter, const QRectF &shape, qreal radius, const QColor &base, const QColor &highlight,
+                  qreal phase)
 {
     // The band is as wide as the shape and travels from fully left of it to fully right.
     const qreal width = shape.width();
@@ -125,4 +125,4 @@ void ShimmerBox::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -10,7 +10,8 @@ namespace kelza::ui {
 
 // The phase (0..1) of the moving highlight shared by every loading placeholder, so that
 // they all shine together: a light band sweeps left to right once every period.
-class ShimmerClock : public QObject {
+class ShimmerClock : public QObject
+{
     Q_OBJECT
 
 public:
@@ -37,12 +38,13 @@ private:
 };
 
 // Fills `shape` (a rounded rectangle) with `base` and the band of `highlight` at `phase`.
-void paintShimmer(QPainter &painter, const QRectF &shape, qreal radius, const QColor &base,
-                  const QColor &highlight, qreal phase);
+void paintShimmer(QPainter &painter, const QRectF &shape, qreal radius, const QColor &base, const QColor &highlight,
+                  qreal phase);
 
 // A placeholder block under the moving highlight. Without colours it takes them from the
 // theme's surface variant.
-class ShimmerBox : public QWidget {
+class ShimmerBox : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -63,4 +65,4 @@ private:
     bool m_running = false;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -25,7 +25,7 @@ QWidget *applicationWindow(QWidget *context)
     return window;
 }
 
-}  // namespace
+} // namespace
 
 SnackBar::SnackBar(const QString &message, bool error, QWidget *window)
     : QWidget(window)
@@ -40,8 +40,8 @@ SnackBar::SnackBar(const QString &message, bool error, QWidget *window)
 QRect SnackBar::textRect(int width) const
 {
     const QFontMetrics metrics(currentTheme().snackBar.contentStyle.font());
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, width - 2 * kPaddingH, 10000),
-                                              Qt::TextWordWrap | Qt::AlignLeft, m_message);
+    const QRect bounds =
+        metrics.boundingRect(QRect(0, 0, width - 2 * kPaddingH, 10000), Qt::TextWordWrap | Qt::AlignLeft, m_message);
     return {kPaddingH, kPaddingV, width - 2 * kPaddingH, bounds.height()};
 }
 
@@ -117,4 +117,4 @@ SnackBar *showSnack(QWidget *context, const QString &message, bool error, std::c
     return SnackBarHost::of(context)->show(message, error, duration);
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

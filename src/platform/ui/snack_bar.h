@@ -8,7 +8,8 @@
 namespace kelza::ui {
 
 // A short message at the bottom of the application window.
-class SnackBar : public QWidget {
+class SnackBar : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -32,7 +33,8 @@ private:
 // Owns the snack bar of one application window: one bar at a time, kept in place when
 // the window resizes. It lives on the top-level window, so a bar outlives the page
 // (or the dialog) that asked for it.
-class SnackBarHost : public QObject {
+class SnackBarHost : public QObject
+{
     Q_OBJECT
 
 public:
@@ -60,4 +62,4 @@ private:
 SnackBar *showSnack(QWidget *context, const QString &message, bool error = false,
                     std::chrono::milliseconds duration = SnackBarHost::kDefaultDuration);
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

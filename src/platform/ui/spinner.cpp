@@ -88,4 +88,4 @@ void Spinner::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

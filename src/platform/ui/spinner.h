@@ -13,7 +13,8 @@ namespace kelza::ui {
 void paintSpinner(QPainter &painter, const QRectF &rect, const QColor &color, qreal angle);
 
 // Turns an angle from 0 to 360 degrees once per second while running.
-class SpinnerClock : public QObject {
+class SpinnerClock : public QObject
+{
     Q_OBJECT
 
 public:
@@ -29,7 +30,8 @@ private:
 };
 
 // The indeterminate circular progress indicator, in the primary colour unless told.
-class Spinner : public QWidget {
+class Spinner : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -48,4 +50,4 @@ private:
     SpinnerClock *m_clock;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -60,20 +60,22 @@ QString rule(const QString &selector, const QString &body)
 QString buttonRules(const QString &kind, const ButtonThemeData &b)
 {
     const QString sel = QStringLiteral("QPushButton[kind=\"%1\"]").arg(kind);
-    const QColor hovered = b.background.alpha() == 0 ? withAlpha(b.overlay, b.overlay.alpha() / 2)
-                                                     : blend(b.background, b.overlay);
+    const QColor hovered =
+        b.background.alpha() == 0 ? withAlpha(b.overlay, b.overlay.alpha() / 2) : blend(b.background, b.overlay);
     const QColor pressed = b.background.alpha() == 0 ? b.overlay : blend(b.background, b.overlay);
     QString out;
     // The outline is drawn by the button itself (its width need not be whole pixels);
     // the padding keeps room for it.
-    out += rule(sel, QStringLiteral("background-color: %1; %2border: none; border-radius: %3; padding: %4 %5; ")
-                         .arg(css(b.background), textDecl(b.textStyle.withColor(b.foreground)),
-                              px(clampedRadius(b.radius, b.padding, b.textStyle, 0)), px(b.padding.vertical),
-                              px(b.padding.horizontal)));
+    out += rule(sel,
+                QStringLiteral("background-color: %1; %2border: none; border-radius: %3; padding: %4 %5; ")
+                    .arg(css(b.background), textDecl(b.textStyle.withColor(b.foreground)),
+                         px(clampedRadius(b.radius, b.padding, b.textStyle, 0)), px(b.padding.vertical),
+                         px(b.padding.horizontal)));
     out += rule(sel + QStringLiteral(":hover"), QStringLiteral("background-color: %1; ").arg(css(hovered)));
     out += rule(sel + QStringLiteral(":pressed"), QStringLiteral("background-color: %1; ").arg(css(pressed)));
-    out += rule(sel + QStringLiteral(":disabled"), QStringLiteral("background-color: %1; color: %2; ")
-                                                       .arg(css(b.disabledBackground), css(b.disabledForeground)));
+    out += rule(
+        sel + QStringLiteral(":disabled"),
+        QStringLiteral("background-color: %1; color: %2; ").arg(css(b.disabledBackground), css(b.disabledForeground)));
     return out;
 }
 
@@ -83,9 +85,10 @@ QString iconButtonRules(const ThemeData &t)
     const QString sel = QStringLiteral("QPushButton[kind=\"icon\"]");
     const int radius = i.iconSize / 2 + 8;
     QString out;
-    out += rule(sel, QStringLiteral("background-color: transparent; border: none; border-radius: %1; padding: 8px; "
-                                    "color: %2; ")
-                         .arg(px(radius), css(i.iconColor)));
+    out += rule(sel,
+                QStringLiteral("background-color: transparent; border: none; border-radius: %1; padding: 8px; "
+                               "color: %2; ")
+                    .arg(px(radius), css(i.iconColor)));
     out += rule(sel + QStringLiteral(":hover"),
                 QStringLiteral("background-color: %1; ").arg(css(withAlpha(i.iconColor, 20))));
     out += rule(sel + QStringLiteral(":pressed"),
@@ -100,11 +103,13 @@ QString chipRules(const ThemeData &t)
     const QString sel = QStringLiteral("QPushButton[kind=\"chip\"]");
     const qreal radius = clampedRadius(c.radius, c.padding, c.labelStyle, c.border.width);
     QString out;
-    out += rule(sel, QStringLiteral("background-color: %1; %2%3border-radius: %4; padding: %5 %6; ")
-                         .arg(css(c.background), textDecl(c.labelStyle), borderDecl(c.border), px(radius),
-                              px(c.padding.vertical), px(c.padding.horizontal)));
-    out += rule(sel + QStringLiteral(":hover"),
-                QStringLiteral("background-color: %1; ").arg(css(blend(c.background, withAlpha(c.labelStyle.color, 20)))));
+    out += rule(sel,
+                QStringLiteral("background-color: %1; %2%3border-radius: %4; padding: %5 %6; ")
+                    .arg(css(c.background), textDecl(c.labelStyle), borderDecl(c.border), px(radius),
+                         px(c.padding.vertical), px(c.padding.horizontal)));
+    out +=
+        rule(sel + QStringLiteral(":hover"),
+             QStringLiteral("background-color: %1; ").arg(css(blend(c.background, withAlpha(c.labelStyle.color, 20)))));
     out += rule(sel + QStringLiteral(":checked"),
                 QStringLiteral("background-color: %1; color: %2; ")
                     .arg(css(c.selectedColor), css(c.secondaryLabelStyle.color)));
@@ -124,9 +129,10 @@ QString segmentRules(const ThemeData &t)
     const EdgePadding padding{16, 8};
     const qreal radius = clampedRadius(o.radius, padding, t.textTheme.labelLarge, border.width);
     QString out;
-    out += rule(sel, QStringLiteral("background-color: transparent; %1%2border-radius: 0px; padding: %3 %4; ")
-                         .arg(textDecl(t.textTheme.labelLarge), borderDecl(border), px(padding.vertical),
-                              px(padding.horizontal)));
+    out += rule(
+        sel,
+        QStringLiteral("background-color: transparent; %1%2border-radius: 0px; padding: %3 %4; ")
+            .arg(textDecl(t.textTheme.labelLarge), borderDecl(border), px(padding.vertical), px(padding.horizontal)));
     // Neighbours share one border line.
     out += rule(sel + QStringLiteral("[segment=\"middle\"], ") + sel + QStringLiteral("[segment=\"last\"]"),
                 QStringLiteral("border-left: none; "));
@@ -137,8 +143,9 @@ QString segmentRules(const ThemeData &t)
                 QStringLiteral("border-top-right-radius: %1; border-bottom-right-radius: %1; ").arg(r));
     out += rule(sel + QStringLiteral(":hover"),
                 QStringLiteral("background-color: %1; ").arg(css(withAlpha(t.textTheme.labelLarge.color, 15))));
-    out += rule(sel + QStringLiteral(":checked"), QStringLiteral("background-color: %1; color: %2; ")
-                                                      .arg(css(c.selectedColor), css(c.secondaryLabelStyle.color)));
+    out += rule(sel + QStringLiteral(":checked"),
+                QStringLiteral("background-color: %1; color: %2; ")
+                    .arg(css(c.selectedColor), css(c.secondaryLabelStyle.color)));
     out += rule(sel + QStringLiteral(":disabled"),
                 QStringLiteral("color: %1; ").arg(css(withAlpha(t.textTheme.labelLarge.color, 97))));
     return out;
@@ -148,12 +155,11 @@ QString textStyleRules(const ThemeData &t)
 {
     const TextTheme &x = t.textTheme;
     const std::pair<const char *, const TextStyle *> styles[] = {
-        {"displayLarge", &x.displayLarge},   {"displayMedium", &x.displayMedium}, {"displaySmall", &x.displaySmall},
-        {"headlineLarge", &x.headlineLarge}, {"headlineMedium", &x.headlineMedium},
-        {"headlineSmall", &x.headlineSmall}, {"titleLarge", &x.titleLarge},       {"titleMedium", &x.titleMedium},
-        {"titleSmall", &x.titleSmall},       {"bodyLarge", &x.bodyLarge},         {"bodyMedium", &x.bodyMedium},
-        {"bodySmall", &x.bodySmall},         {"labelLarge", &x.labelLarge},       {"labelMedium", &x.labelMedium},
-        {"labelSmall", &x.labelSmall},
+        {"displayLarge", &x.displayLarge},   {"displayMedium", &x.displayMedium},   {"displaySmall", &x.displaySmall},
+        {"headlineLarge", &x.headlineLarge}, {"headlineMedium", &x.headlineMedium}, {"headlineSmall", &x.headlineSmall},
+        {"titleLarge", &x.titleLarge},       {"titleMedium", &x.titleMedium},       {"titleSmall", &x.titleSmall},
+        {"bodyLarge", &x.bodyLarge},         {"bodyMedium", &x.bodyMedium},         {"bodySmall", &x.bodySmall},
+        {"labelLarge", &x.labelLarge},       {"labelMedium", &x.labelMedium},       {"labelSmall", &x.labelSmall},
     };
     QString out;
     for (const auto &[name, style] : styles)
@@ -186,11 +192,11 @@ QString fieldRules(const ThemeData &t)
                                "%2; ")
                     .arg(textDecl(input), css(selection)));
     out += rule(QStringLiteral("QComboBox[kind=\"field\"]::drop-down"), QStringLiteral("border: none; width: 0px; "));
-    out += rule(QStringLiteral("QComboBox[kind=\"field\"] QAbstractItemView"),
-                QStringLiteral("background: %1; %2border: 1px solid %3; selection-background-color: %4; "
-                               "selection-color: %5; outline: none; ")
-                    .arg(css(t.colorScheme.surface), textDecl(input), css(t.divider.color), css(selection),
-                         css(input.color)));
+    out += rule(
+        QStringLiteral("QComboBox[kind=\"field\"] QAbstractItemView"),
+        QStringLiteral("background: %1; %2border: 1px solid %3; selection-background-color: %4; "
+                       "selection-color: %5; outline: none; ")
+            .arg(css(t.colorScheme.surface), textDecl(input), css(t.divider.color), css(selection), css(input.color)));
     return out;
 }
 
@@ -204,14 +210,15 @@ QString chromeRules(const ThemeData &t)
     out += rule(QStringLiteral("QToolTip"),
                 QStringLiteral("background-color: %1; color: %2; border: none; padding: 4px 8px; %3")
                     .arg(css(s.inverseSurface), css(s.onInverseSurface), fontDecl(t.textTheme.bodySmall)));
-    out += rule(QStringLiteral("QMenu"), QStringLiteral("background-color: %1; border: 1px solid %2; padding: 6px 0px; "
-                                                        "%3")
-                                             .arg(css(s.surface), css(t.divider.color), textDecl(t.textTheme.bodyLarge)));
+    out += rule(QStringLiteral("QMenu"),
+                QStringLiteral("background-color: %1; border: 1px solid %2; padding: 6px 0px; "
+                               "%3")
+                    .arg(css(s.surface), css(t.divider.color), textDecl(t.textTheme.bodyLarge)));
     out += rule(QStringLiteral("QMenu::item"), QStringLiteral("padding: 8px 24px 8px 16px; background: transparent; "));
     out += rule(QStringLiteral("QMenu::item:selected"),
                 QStringLiteral("background-color: %1; ").arg(css(withAlpha(s.primary, 30))));
-    out += rule(QStringLiteral("QMenu::separator"), QStringLiteral("height: 1px; margin: 6px 0px; background: %1; ")
-                                                        .arg(css(t.divider.color)));
+    out += rule(QStringLiteral("QMenu::separator"),
+                QStringLiteral("height: 1px; margin: 6px 0px; background: %1; ").arg(css(t.divider.color)));
     const NavigationThemeData &nav = t.navigationRail;
     out += rule(QStringLiteral("QTabBar"), QStringLiteral("qproperty-drawBase: 0; "));
     out += rule(QStringLiteral("QTabBar::tab"),
@@ -222,12 +229,12 @@ QString chromeRules(const ThemeData &t)
                 QStringLiteral("background: %1; ").arg(css(withAlpha(s.primary, 15))));
     out += rule(QStringLiteral("QTabBar::tab:selected"),
                 QStringLiteral("color: %1; border-bottom: 3px solid %1; ").arg(css(s.primary)));
-    out += rule(QStringLiteral("QDialog[kind=\"dialog\"]"),
-                QStringLiteral("background-color: %1; ").arg(css(s.surface)));
+    out +=
+        rule(QStringLiteral("QDialog[kind=\"dialog\"]"), QStringLiteral("background-color: %1; ").arg(css(s.surface)));
     return out;
 }
 
-}  // namespace
+} // namespace
 
 QString buildStyleSheet(const ThemeData &theme)
 {
@@ -244,4 +251,4 @@ QString buildStyleSheet(const ThemeData &theme)
     return sheet;
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

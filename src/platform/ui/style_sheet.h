@@ -17,4 +17,4 @@ namespace kelza::ui {
 // - `tone` with `textStyle`: "error" or "primary" to take that colour of the scheme instead.
 QString buildStyleSheet(const ThemeData &theme);
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

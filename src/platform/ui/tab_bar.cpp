@@ -21,11 +21,12 @@ int TabBar::addTab(const QString &label, const QString &iconName)
     if (iconName.isEmpty())
         return QTabBar::addTab(label);
     // The selected tab draws its icon in the "on" state.
-    return QTabBar::addTab(materialIcon(iconName, [](const ThemeData &theme, QIcon::Mode, QIcon::State state) {
-                               return state == QIcon::On ? theme.colorScheme.primary
-                                                         : theme.navigationRail.unselectedIconColor;
-                           }),
+    return QTabBar::addTab(materialIcon(iconName,
+                                        [](const ThemeData &theme, QIcon::Mode, QIcon::State state) {
+                                            return state == QIcon::On ? theme.colorScheme.primary
+                                                                      : theme.navigationRail.unselectedIconColor;
+                                        }),
                            label);
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -5,7 +5,8 @@
 namespace kelza::ui {
 
 // The theme's tab bar: labels (with an optional glyph) and an underline on the selected tab.
-class TabBar : public QTabBar {
+class TabBar : public QTabBar
+{
     Q_OBJECT
 
 public:
@@ -13,4 +14,4 @@ public:
     int addTab(const QString &label, const QString &iconName = {});
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

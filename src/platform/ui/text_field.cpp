@@ -61,9 +61,10 @@ void PasswordField::setRevealed(bool revealed)
 {
     lineEdit()->setEchoMode(revealed ? QLineEdit::Normal : QLineEdit::Password);
     m_eye->setIconName(revealed ? QStringLiteral("visibility_off") : QStringLiteral("visibility"));
-    const QString tip = revealed ? QStringLiteral("Masquer le mot de passe") : QStringLiteral("Afficher le mot de passe");
+    const QString tip =
+        revealed ? QStringLiteral("Masquer le mot de passe") : QStringLiteral("Afficher le mot de passe");
     m_eye->setToolTip(tip);
     m_eye->setAccessibleName(tip);
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -9,7 +9,8 @@ namespace kelza::ui {
 class Button;
 
 // A one-line text input with a floating label, a hint and an error text.
-class TextField : public InputDecorator {
+class TextField : public InputDecorator
+{
     Q_OBJECT
 
 public:
@@ -32,7 +33,8 @@ private:
 };
 
 // A password input: hidden characters, and an eye at the end that shows or hides them.
-class PasswordField : public TextField {
+class PasswordField : public TextField
+{
     Q_OBJECT
 
 public:
@@ -45,4 +47,4 @@ private:
     Button *m_eye;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -15,11 +15,11 @@ void fillIfInvalid(QColor &role, const QColor &from)
 }
 
 // Opacities of the material state layers, as alphas of 255.
-constexpr int kDisabledContainerAlpha = 31;  // 12 %
-constexpr int kDisabledContentAlpha = 97;    // 38 %
-constexpr int kPressedOverlayAlpha = 31;     // 12 %
+constexpr int kDisabledContainerAlpha = 31; // 12 %
+constexpr int kDisabledContentAlpha = 97; // 38 %
+constexpr int kPressedOverlayAlpha = 31; // 12 %
 
-}  // namespace
+} // namespace
 
 QFont TextStyle::font() const
 {
@@ -75,12 +75,29 @@ ThemeData ThemeData::fromScheme(ColorScheme scheme, const TextTheme &text)
     const QColor transparent = withAlpha(s.surface, 0);
     const TextStyle buttonText = text.labelLarge.withColor(s.primary);
 
-    t.filledButton = {s.surface, s.primary, disabledContainer, disabledContent,
-                      withAlpha(s.primary, kPressedOverlayAlpha), {}, {24, 10}, 20, 1, buttonText};
-    t.outlinedButton = {transparent, s.primary, transparent, disabledContent,
-                        withAlpha(s.primary, kPressedOverlayAlpha), {s.outline, 1}, {24, 10}, 20, 0, buttonText};
-    t.textButton = {transparent, s.primary, transparent, disabledContent,
-                    withAlpha(s.primary, kPressedOverlayAlpha), {}, {12, 8}, 20, 0, buttonText};
+    t.filledButton = {s.surface,
+                      s.primary,
+                      disabledContainer,
+                      disabledContent,
+                      withAlpha(s.primary, kPressedOverlayAlpha),
+                      {},
+                      {24, 10},
+                      20,
+                      1,
+                      buttonText};
+    t.outlinedButton = {transparent,
+                        s.primary,
+                        transparent,
+                        disabledContent,
+                        withAlpha(s.primary, kPressedOverlayAlpha),
+                        {s.outline, 1},
+                        {24, 10},
+                        20,
+                        0,
+                        buttonText};
+    t.textButton = {
+        transparent, s.primary, transparent, disabledContent, withAlpha(s.primary, kPressedOverlayAlpha), {},
+        {12, 8},     20,        0,           buttonText};
     t.iconButton = {s.onSurfaceVariant, disabledContent, 24};
 
     InputDecorationThemeData &in = t.inputDecoration;
@@ -100,14 +117,25 @@ ThemeData ThemeData::fromScheme(ColorScheme scheme, const TextTheme &text)
     in.focusedErrorBorder = {s.error, 2};
     in.disabledBorder = {disabledContent, 1};
 
-    t.chip = {transparent, disabledContainer, s.secondaryContainer, {8, 6}, {s.outline, 1}, 8,
-              text.labelLarge.withColor(s.onSurfaceVariant), text.labelLarge.withColor(s.onSecondaryContainer)};
+    t.chip = {transparent,
+              disabledContainer,
+              s.secondaryContainer,
+              {8, 6},
+              {s.outline, 1},
+              8,
+              text.labelLarge.withColor(s.onSurfaceVariant),
+              text.labelLarge.withColor(s.onSecondaryContainer)};
     t.floatingButton = {s.onPrimaryContainer, s.primaryContainer, 6, 6, 16};
 
-    const NavigationThemeData navigation{s.surface, {}, 0, s.secondaryContainer, 16,
+    const NavigationThemeData navigation{s.surface,
+                                         {},
+                                         0,
+                                         s.secondaryContainer,
+                                         16,
                                          text.labelMedium.withColor(s.onSurface),
                                          text.labelMedium.withColor(s.onSurfaceVariant),
-                                         s.onSecondaryContainer, s.onSurfaceVariant};
+                                         s.onSecondaryContainer,
+                                         s.onSurfaceVariant};
     t.navigationRail = navigation;
     t.navigationBar = navigation;
     t.navigationBar.surfaceTint = s.primary;
@@ -120,4 +148,4 @@ ThemeData ThemeData::fromScheme(ColorScheme scheme, const TextTheme &text)
     return t;
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

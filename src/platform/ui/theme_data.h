@@ -18,7 +18,8 @@ enum class Brightness { Light, Dark };
 enum class Ripple { Standard, Sparkle };
 
 // A width of 0 draws no line.
-struct BorderSide {
+struct BorderSide
+{
     QColor color;
     qreal width = 0.0;
 
@@ -27,7 +28,8 @@ struct BorderSide {
 };
 
 // Padding given as "across" (left and right) and "down" (top and bottom).
-struct EdgePadding {
+struct EdgePadding
+{
     int horizontal = 0;
     int vertical = 0;
 
@@ -35,18 +37,34 @@ struct EdgePadding {
     friend bool operator==(const EdgePadding &, const EdgePadding &) = default;
 };
 
-struct TextStyle {
+struct TextStyle
+{
     QString family;
-    qreal size = 14.0;        // logical pixels
-    int weight = 400;         // 100..900, as in CSS
-    qreal letterSpacing = 0;  // logical pixels added between letters
-    qreal height = 0;         // line height as a multiple of the size; 0 = the font's own
+    qreal size = 14.0; // logical pixels
+    int weight = 400; // 100..900, as in CSS
+    qreal letterSpacing = 0; // logical pixels added between letters
+    qreal height = 0; // line height as a multiple of the size; 0 = the font's own
     QColor color;
 
     // The style with another size, weight or colour (the themes derive many styles this way).
-    TextStyle withSize(qreal s) const { TextStyle t = *this; t.size = s; return t; }
-    TextStyle withWeight(int w) const { TextStyle t = *this; t.weight = w; return t; }
-    TextStyle withColor(const QColor &c) const { TextStyle t = *this; t.color = c; return t; }
+    TextStyle withSize(qreal s) const
+    {
+        TextStyle t = *this;
+        t.size = s;
+        return t;
+    }
+    TextStyle withWeight(int w) const
+    {
+        TextStyle t = *this;
+        t.weight = w;
+        return t;
+    }
+    TextStyle withColor(const QColor &c) const
+    {
+        TextStyle t = *this;
+        t.color = c;
+        return t;
+    }
 
     QFont font() const;
     // The line height in pixels for this style (the font's own when height is 0).
@@ -55,7 +73,8 @@ struct TextStyle {
     friend bool operator==(const TextStyle &, const TextStyle &) = default;
 };
 
-struct TextTheme {
+struct TextTheme
+{
     TextStyle displayLarge, displayMedium, displaySmall;
     TextStyle headlineLarge, headlineMedium, headlineSmall;
     TextStyle titleLarge, titleMedium, titleSmall;
@@ -65,7 +84,8 @@ struct TextTheme {
     friend bool operator==(const TextTheme &, const TextTheme &) = default;
 };
 
-struct ColorScheme {
+struct ColorScheme
+{
     Brightness brightness = Brightness::Light;
     QColor primary, onPrimary;
     QColor secondary, onSecondary;
@@ -86,12 +106,13 @@ struct ColorScheme {
     friend bool operator==(const ColorScheme &, const ColorScheme &) = default;
 };
 
-struct AppBarThemeData {
+struct AppBarThemeData
+{
     QColor background;
-    QColor foreground;  // title, actions and icons
+    QColor foreground; // title, actions and icons
     qreal elevation = 0;
     qreal scrolledUnderElevation = 0;
-    QColor surfaceTint;  // invalid = no tint
+    QColor surfaceTint; // invalid = no tint
     bool centerTitle = false;
     int titleSpacing = 16;
     TextStyle titleStyle;
@@ -99,10 +120,11 @@ struct AppBarThemeData {
     friend bool operator==(const AppBarThemeData &, const AppBarThemeData &) = default;
 };
 
-struct CardThemeData {
+struct CardThemeData
+{
     QColor color;
     QColor shadowColor;
-    QColor surfaceTint;  // invalid = no tint
+    QColor surfaceTint; // invalid = no tint
     qreal elevation = 0;
     int margin = 0;
     qreal radius = 12;
@@ -112,12 +134,13 @@ struct CardThemeData {
 };
 
 // Filled, outlined and text buttons share one description.
-struct ButtonThemeData {
-    QColor background;          // transparent for outlined and text buttons
-    QColor foreground;          // text and icon
+struct ButtonThemeData
+{
+    QColor background; // transparent for outlined and text buttons
+    QColor foreground; // text and icon
     QColor disabledBackground;
     QColor disabledForeground;
-    QColor overlay;             // pressed and hovered overlay, drawn over the background
+    QColor overlay; // pressed and hovered overlay, drawn over the background
     BorderSide border;
     EdgePadding padding;
     qreal radius = 20;
@@ -127,7 +150,8 @@ struct ButtonThemeData {
     friend bool operator==(const ButtonThemeData &, const ButtonThemeData &) = default;
 };
 
-struct IconButtonThemeData {
+struct IconButtonThemeData
+{
     QColor iconColor;
     QColor disabledIconColor;
     int iconSize = 24;
@@ -135,18 +159,19 @@ struct IconButtonThemeData {
     friend bool operator==(const IconButtonThemeData &, const IconButtonThemeData &) = default;
 };
 
-struct InputDecorationThemeData {
+struct InputDecorationThemeData
+{
     bool filled = false;
     QColor fillColor;
     TextStyle labelStyle;
-    TextStyle floatingLabelStyle;  // the label once it has floated
+    TextStyle floatingLabelStyle; // the label once it has floated
     TextStyle hintStyle;
     TextStyle errorStyle;
     EdgePadding contentPadding;
     bool dense = false;
-    bool outline = true;  // outline around the field; false = an underline below it
+    bool outline = true; // outline around the field; false = an underline below it
     qreal radius = 4;
-    BorderSide border;               // at rest
+    BorderSide border; // at rest
     BorderSide focusedBorder;
     BorderSide errorBorder;
     BorderSide focusedErrorBorder;
@@ -155,20 +180,22 @@ struct InputDecorationThemeData {
     friend bool operator==(const InputDecorationThemeData &, const InputDecorationThemeData &) = default;
 };
 
-struct ChipThemeData {
+struct ChipThemeData
+{
     QColor background;
     QColor disabledBackground;
     QColor selectedColor;
     EdgePadding padding;
     BorderSide border;
     qreal radius = 8;
-    TextStyle labelStyle;           // unselected
-    TextStyle secondaryLabelStyle;  // on the selected colour
+    TextStyle labelStyle; // unselected
+    TextStyle secondaryLabelStyle; // on the selected colour
 
     friend bool operator==(const ChipThemeData &, const ChipThemeData &) = default;
 };
 
-struct FloatingButtonThemeData {
+struct FloatingButtonThemeData
+{
     QColor foreground;
     QColor background;
     qreal elevation = 6;
@@ -179,9 +206,10 @@ struct FloatingButtonThemeData {
 };
 
 // Navigation rail (side) and bottom navigation bar share one description.
-struct NavigationThemeData {
+struct NavigationThemeData
+{
     QColor background;
-    QColor surfaceTint;  // invalid = no tint
+    QColor surfaceTint; // invalid = no tint
     qreal elevation = 0;
     QColor indicatorColor;
     qreal indicatorRadius = 16;
@@ -193,17 +221,19 @@ struct NavigationThemeData {
     friend bool operator==(const NavigationThemeData &, const NavigationThemeData &) = default;
 };
 
-struct SnackBarThemeData {
+struct SnackBarThemeData
+{
     QColor background;
-    QColor errorBackground;  // the red variant shown for failures
+    QColor errorBackground; // the red variant shown for failures
     TextStyle contentStyle;
     qreal radius = 4;
-    bool floating = false;  // floats above the content, away from the window's edges
+    bool floating = false; // floats above the content, away from the window's edges
 
     friend bool operator==(const SnackBarThemeData &, const SnackBarThemeData &) = default;
 };
 
-struct ListTileThemeData {
+struct ListTileThemeData
+{
     qreal radius = 0;
     QColor iconColor;
     TextStyle titleStyle;
@@ -212,7 +242,8 @@ struct ListTileThemeData {
     friend bool operator==(const ListTileThemeData &, const ListTileThemeData &) = default;
 };
 
-struct DividerThemeData {
+struct DividerThemeData
+{
     QColor color;
     qreal thickness = 1;
     qreal space = 16;
@@ -220,11 +251,12 @@ struct DividerThemeData {
     friend bool operator==(const DividerThemeData &, const DividerThemeData &) = default;
 };
 
-struct ThemeData {
+struct ThemeData
+{
     bool useMaterial3 = true;
     Brightness brightness = Brightness::Light;
     QColor primaryColor;
-    QColor scaffoldBackground;  // page background
+    QColor scaffoldBackground; // page background
     Ripple ripple = Ripple::Standard;
 
     ColorScheme colorScheme;
@@ -252,4 +284,4 @@ struct ThemeData {
     friend bool operator==(const ThemeData &, const ThemeData &) = default;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

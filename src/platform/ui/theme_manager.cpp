@@ -34,21 +34,20 @@ ThemeData themeFromPalette(const QPalette &p)
     base.family = QApplication::font().family();
     base.color = s.onSurface;
     TextTheme text;
-    for (TextStyle *style : {&text.displayLarge, &text.displayMedium, &text.displaySmall, &text.headlineLarge,
-                             &text.headlineMedium, &text.headlineSmall, &text.titleLarge, &text.titleMedium,
-                             &text.titleSmall, &text.bodyLarge, &text.bodyMedium, &text.bodySmall,
-                             &text.labelLarge, &text.labelMedium, &text.labelSmall})
+    for (TextStyle *style :
+         {&text.displayLarge, &text.displayMedium, &text.displaySmall, &text.headlineLarge, &text.headlineMedium,
+          &text.headlineSmall, &text.titleLarge, &text.titleMedium, &text.titleSmall, &text.bodyLarge, &text.bodyMedium,
+          &text.bodySmall, &text.labelLarge, &text.labelMedium, &text.labelSmall})
         *style = base;
     return ThemeData::fromScheme(s, text);
 }
 
-}  // namespace
+} // namespace
 
 ThemeManager::ThemeManager(QObject *parent)
     : QObject(parent)
     , m_theme(themeFromPalette(QApplication::palette()))
-{
-}
+{ }
 
 ThemeManager &ThemeManager::instance()
 {
@@ -61,8 +60,8 @@ void ThemeManager::setTheme(const ThemeData &theme, Transition transition)
 {
     if (transition == Transition::Animated) {
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && !window->isMinimized() && window->windowType() != Qt::ToolTip
-                && window->windowType() != Qt::Popup)
+            if (window->isVisible() && !window->isMinimized() && window->windowType() != Qt::ToolTip &&
+                window->windowType() != Qt::Popup)
                 ThemeTransition::start(window, kTransitionMs);
         }
     }
@@ -82,4 +81,4 @@ void ThemeManager::apply()
     qApp->setStyleSheet(buildStyleSheet(m_theme));
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

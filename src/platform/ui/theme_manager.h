@@ -10,7 +10,8 @@ namespace kelza::ui {
 // sheet generated from the theme and the application font. Open pages are never
 // rebuilt: they are re-polished in place, and a visible window fades from its old
 // look to the new one over `kTransitionMs`.
-class ThemeManager : public QObject {
+class ThemeManager : public QObject
+{
     Q_OBJECT
 
 public:
@@ -36,6 +37,9 @@ private:
 };
 
 // Shorthand for the theme every kit widget paints with.
-inline const ThemeData &currentTheme() { return ThemeManager::instance().theme(); }
+inline const ThemeData &currentTheme()
+{
+    return ThemeManager::instance().theme();
+}
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

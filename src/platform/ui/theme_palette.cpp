@@ -36,4 +36,4 @@ QPalette buildPalette(const ThemeData &theme)
     return p;
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -9,4 +9,4 @@ namespace kelza::ui {
 // The application palette for a theme: what Fusion and unstyled widgets paint with.
 QPalette buildPalette(const ThemeData &theme);
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

@@ -56,4 +56,4 @@ bool ThemeTransition::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

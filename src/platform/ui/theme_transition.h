@@ -9,7 +9,8 @@ namespace kelza::ui {
 
 // A picture of a window as it looked before a theme change, laid over it and faded
 // out, so that the window appears to move from the old colours to the new ones.
-class ThemeTransition : public QWidget {
+class ThemeTransition : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -27,4 +28,4 @@ private:
     qreal m_opacity = 1.0;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

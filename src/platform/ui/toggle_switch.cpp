@@ -15,7 +15,7 @@ constexpr int kTrackHeight = 32;
 constexpr int kGap = 16;
 constexpr int kPaddingV = 8;
 
-}  // namespace
+} // namespace
 
 Switch::Switch(const QString &title, QWidget *parent)
     : QAbstractButton(parent)
@@ -92,4 +92,4 @@ void Switch::paintEvent(QPaintEvent *)
         paintRowText(painter, rect().adjusted(0, 0, -(kTrackWidth + kGap), 0), text(), m_subtitle, enabled);
 }
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

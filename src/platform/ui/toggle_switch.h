@@ -6,7 +6,8 @@ namespace kelza::ui {
 
 // An on/off switch. With a title it is a row: title and optional subtitle at the
 // start, the switch at the end, and the whole row toggles it.
-class Switch : public QAbstractButton {
+class Switch : public QAbstractButton
+{
     Q_OBJECT
 
 public:
@@ -26,4 +27,4 @@ private:
     QString m_subtitle;
 };
 
-}  // namespace kelza::ui
+} // namespace kelza::ui

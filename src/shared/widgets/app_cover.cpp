@@ -15,7 +15,7 @@ constexpr int kOverlaySide = 16;
 constexpr int kOverlayBottom = 14;
 constexpr int kShadeAlpha = 150;
 constexpr qreal kFootballSize = 0.35;
-constexpr int kFootballAlpha = 61;  // 24 %
+constexpr int kFootballAlpha = 61; // 24 %
 
 QPainterPath roundedShape(const QRectF &r, const CornerRadii &c)
 {
@@ -24,8 +24,8 @@ QPainterPath roundedShape(const QRectF &r, const CornerRadii &c)
     path.lineTo(r.right() - c.topRight, r.top());
     path.arcTo(r.right() - 2 * c.topRight, r.top(), 2 * c.topRight, 2 * c.topRight, 90, -90);
     path.lineTo(r.right(), r.bottom() - c.bottomRight);
-    path.arcTo(r.right() - 2 * c.bottomRight, r.bottom() - 2 * c.bottomRight, 2 * c.bottomRight, 2 * c.bottomRight,
-               0, -90);
+    path.arcTo(r.right() - 2 * c.bottomRight, r.bottom() - 2 * c.bottomRight, 2 * c.bottomRight, 2 * c.bottomRight, 0,
+               -90);
     path.lineTo(r.left() + c.bottomLeft, r.bottom());
     path.arcTo(r.left(), r.bottom() - 2 * c.bottomLeft, 2 * c.bottomLeft, 2 * c.bottomLeft, 270, -90);
     path.lineTo(r.left(), r.top() + c.topLeft);
@@ -71,9 +71,9 @@ void AppCover::placeOverlay()
     if (!m_overlay)
         return;
     const int width = qMax(0, this->width() - 2 * kOverlaySide);
-    const int height = qMin(m_overlay->heightForWidth(width) > 0 ? m_overlay->heightForWidth(width)
-                                                                 : m_overlay->sizeHint().height(),
-                            this->height() - kOverlayBottom);
+    const int height =
+        qMin(m_overlay->heightForWidth(width) > 0 ? m_overlay->heightForWidth(width) : m_overlay->sizeHint().height(),
+             this->height() - kOverlayBottom);
     m_overlay->setGeometry(kOverlaySide, this->height() - kOverlayBottom - height, width, qMax(0, height));
 }
 

@@ -55,14 +55,15 @@ EmptyState::EmptyState(const QString &icon, const QString &title, const std::opt
     layout->addStretch();
     layout->addWidget(new IconDisc(icon, this), 0, Qt::AlignHCenter);
     layout->addSpacing(18);
-    auto *titleLabel = new ThemedLabel(title, [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, this);
+    auto *titleLabel = new ThemedLabel(
+        title, [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, this);
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setWordWrap(true);
     layout->addWidget(titleLabel);
     if (message) {
         layout->addSpacing(6);
-        auto *messageLabel =
-            new ThemedLabel(*message, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, this);
+        auto *messageLabel = new ThemedLabel(
+            *message, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, this);
         messageLabel->setAlignment(Qt::AlignCenter);
         messageLabel->setWordWrap(true);
         layout->addWidget(messageLabel);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr qreal kRadius = 24;
 constexpr int kShadowAlpha = 50;
-constexpr int kSubtitleAlpha = 179;  // 70 %
+constexpr int kSubtitleAlpha = 179; // 70 %
 
 } // namespace
 
@@ -45,7 +45,9 @@ HeroHeader::HeroHeader(const QString &title, const QString &subtitle, QWidget *l
     texts->addWidget(titleLabel);
     auto *subtitleLabel = new ThemedLabel(
         subtitle,
-        [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(ui::withAlpha(Qt::white, kSubtitleAlpha)); },
+        [](const ui::ThemeData &t) {
+            return t.textTheme.bodyMedium.withColor(ui::withAlpha(Qt::white, kSubtitleAlpha));
+        },
         this);
     subtitleLabel->setWordWrap(true);
     texts->addWidget(subtitleLabel);

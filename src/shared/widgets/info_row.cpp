@@ -22,14 +22,13 @@ InfoRow::InfoRow(const QString &icon, const QString &label, const std::optional<
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 8);
     layout->setSpacing(0);
-    layout->addWidget(new ui::GlyphIcon(icon, kIconSize,
-                                        [](const ui::ThemeData &, QIcon::Mode, QIcon::State) {
-                                            return AppColors::textMuted;
-                                        },
-                                        this),
+    layout->addWidget(new ui::GlyphIcon(
+                          icon, kIconSize,
+                          [](const ui::ThemeData &, QIcon::Mode, QIcon::State) { return AppColors::textMuted; }, this),
                       0, Qt::AlignTop);
     layout->addSpacing(12);
-    auto *labelView = new ThemedLabel(label, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this);
+    auto *labelView = new ThemedLabel(
+        label, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this);
     labelView->setFixedWidth(kLabelWidth);
     labelView->setWordWrap(true);
     layout->addWidget(labelView, 0, Qt::AlignTop);

@@ -15,12 +15,13 @@ SectionHeader::SectionHeader(const QString &title, const std::optional<QString> 
     row->setContentsMargins(padding);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *titleLabel = new ThemedLabel(title, [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, this);
+    auto *titleLabel = new ThemedLabel(
+        title, [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, this);
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
     if (subtitle) {
-        auto *subtitleLabel =
-            new ThemedLabel(*subtitle, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this);
+        auto *subtitleLabel = new ThemedLabel(
+            *subtitle, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this);
         subtitleLabel->setWordWrap(true);
         texts->addWidget(subtitleLabel);
     }

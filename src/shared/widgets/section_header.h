@@ -16,8 +16,7 @@ class SectionHeader : public QWidget
 
 public:
     explicit SectionHeader(const QString &title, const std::optional<QString> &subtitle = std::nullopt,
-                           QWidget *trailing = nullptr, QMargins padding = {4, 24, 4, 10},
-                           QWidget *parent = nullptr);
+                           QWidget *trailing = nullptr, QMargins padding = {4, 24, 4, 10}, QWidget *parent = nullptr);
 };
 
 } // namespace kelza

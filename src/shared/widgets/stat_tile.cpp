@@ -64,9 +64,11 @@ StatTile::StatTile(const QString &label, const QString &value, const QString &ic
     layout->addSpacing(10);
     layout->addStretch();
     layout->addWidget(m_value);
-    layout->addWidget(new ElidedLabel(label, [](const ui::ThemeData &t) { return t.textTheme.labelMedium; }, this));
+    layout->addWidget(new ElidedLabel(
+        label, [](const ui::ThemeData &t) { return t.textTheme.labelMedium; }, this));
     if (hint)
-        layout->addWidget(new ElidedLabel(*hint, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this));
+        layout->addWidget(new ElidedLabel(
+            *hint, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this));
 }
 
 } // namespace kelza

@@ -57,8 +57,8 @@ void TestApiConstants::builders_data()
     QTest::newRow("propositionById") << ApiConstants::propositionById(10) << "/propositions/10";
     QTest::newRow("adminUserStatus") << ApiConstants::adminUserStatus(7) << "/admin/users/7/status";
     QTest::newRow("adminTeamStatus") << ApiConstants::adminTeamStatus(3) << "/admin/teams/3/status";
-    QTest::newRow("adminCompetitionStatus") << ApiConstants::adminCompetitionStatus(4)
-                                            << "/admin/competitions/4/status";
+    QTest::newRow("adminCompetitionStatus")
+        << ApiConstants::adminCompetitionStatus(4) << "/admin/competitions/4/status";
     QTest::newRow("adminFieldStatus") << ApiConstants::adminFieldStatus(9) << "/admin/fields/9/status";
 }
 
@@ -82,12 +82,18 @@ void TestApiConstants::mediaBaseUrl_data()
     QTest::addColumn<QString>("apiBaseUrl");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("api") << "https://club.example/api" << "https://club.example";
-    QTest::newRow("api slash") << "https://club.example/api/" << "https://club.example";
-    QTest::newRow("nested api") << "http://127.0.0.1:8787/v2/api" << "http://127.0.0.1:8787/v2";
-    QTest::newRow("no api ending") << "https://club.example/rest" << "https://club.example/rest";
-    QTest::newRow("api inside only") << "https://club.example/api/v1" << "https://club.example/api/v1";
-    QTest::newRow("apis") << "https://club.example/apis" << "https://club.example/apis";
+    QTest::newRow("api") << "https://club.example/api"
+                         << "https://club.example";
+    QTest::newRow("api slash") << "https://club.example/api/"
+                               << "https://club.example";
+    QTest::newRow("nested api") << "http://127.0.0.1:8787/v2/api"
+                                << "http://127.0.0.1:8787/v2";
+    QTest::newRow("no api ending") << "https://club.example/rest"
+                                   << "https://club.example/rest";
+    QTest::newRow("api inside only") << "https://club.example/api/v1"
+                                     << "https://club.example/api/v1";
+    QTest::newRow("apis") << "https://club.example/apis"
+                          << "https://club.example/apis";
 }
 
 void TestApiConstants::mediaBaseUrl()

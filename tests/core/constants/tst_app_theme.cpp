@@ -16,9 +16,10 @@ QColor rgba(QRgb rgb, int alpha = 255)
     return c;
 }
 
-}  // namespace
+} // namespace
 
-class TestAppTheme : public QObject {
+class TestAppTheme : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -78,7 +79,8 @@ private Q_SLOTS:
         QTest::newRow("app bar title") << light.appBar.titleStyle << "Manrope" << 21.0 << 700 << -0.3 << 1.22;
         QTest::newRow("filled button") << light.filledButton.textStyle << "Inter" << 15.0 << 600 << 0.1 << 20.0 / 14;
         QTest::newRow("list tile title") << light.listTile.titleStyle << "Inter" << 16.0 << 600 << 0.5 << 1.5;
-        QTest::newRow("bar unselected") << light.navigationBar.unselectedLabelStyle << "Inter" << 11.0 << 500 << 0.2 << 16.0 / 11;
+        QTest::newRow("bar unselected") << light.navigationBar.unselectedLabelStyle << "Inter" << 11.0 << 500 << 0.2
+                                        << 16.0 / 11;
     }
 
     void textStyles()
@@ -140,7 +142,8 @@ private Q_SLOTS:
         QCOMPARE(dark.brightness, ui::Brightness::Dark);
         QVERIFY(dark.inputDecoration.fillColor != AppColors::inputFill);
         QVERIFY(dark.snackBar.background != AppColors::navy);
-        QCOMPARE(dark.textButton.padding, ui::ThemeData::fromScheme(dark.colorScheme, dark.textTheme).textButton.padding);
+        QCOMPARE(dark.textButton.padding,
+                 ui::ThemeData::fromScheme(dark.colorScheme, dark.textTheme).textButton.padding);
     }
 
     void eachCallBuildsAnEqualNewTheme()

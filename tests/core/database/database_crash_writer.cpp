@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <qcoro/qcorotask.h>
+#include <QCoro/QCoroTask>
 
 #include <cstdio>
 #include <exception>
@@ -21,10 +21,10 @@ QCoro::Task<> queueForever(AppDatabase &db)
     try {
         for (int i = 0;; ++i) {
             const QString number = QString::number(i);
-            const qint64 id = co_await db.enqueueOperation(
-                QStringLiteral("/teams"), QStringLiteral("team"), QStringLiteral("local_") + number,
-                QStringLiteral("POST"), QStringLiteral("create"),
-                QByteArray("{\"nom\":\"Équipe ") + number.toUtf8() + "\"}");
+            const qint64 id = co_await db.enqueueOperation(QStringLiteral("/teams"), QStringLiteral("team"),
+                                                           QStringLiteral("local_") + number, QStringLiteral("POST"),
+                                                           QStringLiteral("create"),
+                                                           QByteArray("{\"nom\":\"Équipe ") + number.toUtf8() + "\"}");
             std::printf("%lld\n", qlonglong(id));
             std::fflush(stdout);
         }
@@ -34,7 +34,7 @@ QCoro::Task<> queueForever(AppDatabase &db)
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

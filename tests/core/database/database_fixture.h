@@ -13,7 +13,8 @@
 namespace kelza::test {
 
 // A local store over a file in a temporary folder.
-class DatabaseFixture {
+class DatabaseFixture
+{
 public:
     QString path() const { return m_folder.filePath(QStringLiteral("kelza_local.sqlite")); }
 
@@ -34,7 +35,8 @@ private:
 };
 
 // Reads the file through a connection of its own, as another process would.
-class RawFile {
+class RawFile
+{
 public:
     explicit RawFile(const QString &path)
         : m_name(QStringLiteral("raw_%1").arg(quintptr(this)))
@@ -52,13 +54,10 @@ public:
         return query.next() ? query.value(0) : QVariant();
     }
 
-    bool exec(const QString &sql) const
-    {
-        return QSqlQuery(QSqlDatabase::database(m_name)).exec(sql);
-    }
+    bool exec(const QString &sql) const { return QSqlQuery(QSqlDatabase::database(m_name)).exec(sql); }
 
 private:
     QString m_name;
 };
 
-}  // namespace kelza::test
+} // namespace kelza::test

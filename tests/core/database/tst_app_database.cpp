@@ -16,9 +16,10 @@ namespace {
 
 const QDateTime noon(QDate(2024, 3, 5), QTime(12, 0, 0));
 
-}  // namespace
+} // namespace
 
-class TestAppDatabase : public QObject {
+class TestAppDatabase : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -33,8 +34,7 @@ private Q_SLOTS:
 
         const auto row = awaitTask(db.findOne("team", "7"));
         QVERIFY(row);
-        QCOMPARE(*row, (CachedEntity{"team", "7", "{\"id\":7,\"nom\":\"Lions\"}", noon.addSecs(60),
-                                     false, false}));
+        QCOMPARE(*row, (CachedEntity{"team", "7", "{\"id\":7,\"nom\":\"Lions\"}", noon.addSecs(60), false, false}));
         QVERIFY(!awaitTask(db.findOne("team", "8")));
         QVERIFY(!awaitTask(db.findOne("match", "7")));
     }
@@ -118,8 +118,7 @@ private Q_SLOTS:
         DatabaseFixture fixture;
         AppDatabase &db = fixture.database();
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        const qint64 id = awaitTask(
-            db.enqueueOperation("/teams/4", "team", "4", "DELETE", "delete", std::nullopt));
+        const qint64 id = awaitTask(db.enqueueOperation("/teams/4", "team", "4", "DELETE", "delete", std::nullopt));
         const QDateTime after = QDateTime::currentDateTime().addSecs(1);
 
         const QList<PendingOperation> ops = awaitTask(db.pendingOps());
@@ -151,8 +150,8 @@ private Q_SLOTS:
                              {QDateTime::currentSecsSinceEpoch() - 60}));
         QList<qint64> queued;
         for (int i = 0; i < 20; ++i) {
-            queued << awaitTask(db.enqueueOperation(QStringLiteral("/teams/%1").arg(i), "team",
-                                                    QString::number(i), "PUT", "update", "{}"));
+            queued << awaitTask(db.enqueueOperation(QStringLiteral("/teams/%1").arg(i), "team", QString::number(i),
+                                                    "PUT", "update", "{}"));
         }
 
         QList<qint64> order;
@@ -190,8 +189,7 @@ private Q_SLOTS:
                              << "2024-03-05T14:07:09.120Z";
         QTest::newRow("local") << QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 0), Qt::LocalTime)
                                << "2024-03-05T14:07:09.000";
-        QTest::newRow("epoch") << QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)
-                               << "1970-01-01T00:00:00.000Z";
+        QTest::newRow("epoch") << QDateTime::fromMSecsSinceEpoch(0, Qt::UTC) << "1970-01-01T00:00:00.000Z";
     }
 
     void watermarkRoundTripsAsIsoText()
@@ -217,8 +215,7 @@ private Q_SLOTS:
         DatabaseFixture fixture;
         AppDatabase &db = fixture.database();
         QVERIFY(!awaitTask(db.lastSyncedAt("team")));
-        awaitTask(db.execute("INSERT INTO sync_meta (key, value) VALUES (?, ?)",
-                             {"last_sync_news", "hier soir"}));
+        awaitTask(db.execute("INSERT INTO sync_meta (key, value) VALUES (?, ?)", {"last_sync_news", "hier soir"}));
         QVERIFY(!awaitTask(db.lastSyncedAt("news")));
     }
 
@@ -248,10 +245,18 @@ private Q_SLOTS:
         QFETCH(int, missing);
         CachedEntityValues values = CachedEntityValues::insert("team", "1", "{}", noon);
         switch (missing) {
-        case 0: values.entityType.reset(); break;
-        case 1: values.entityId.reset(); break;
-        case 2: values.data.reset(); break;
-        default: values.updatedAt.reset(); break;
+        case 0:
+            values.entityType.reset();
+            break;
+        case 1:
+            values.entityId.reset();
+            break;
+        case 2:
+            values.data.reset();
+            break;
+        default:
+            values.updatedAt.reset();
+            break;
         }
         int openings = 0;
         AppDatabase db([&openings] {
@@ -295,7 +300,7 @@ private Q_SLOTS:
         DatabaseBatch broken;
         broken.enqueueOperation("/teams", "team", "local_2", "POST", "create", "{}");
         broken.insertOrUpdate(CachedEntityValues::insert("team", "local_2", "{}", noon));
-        broken.insertOrUpdate(CachedEntityValues::insert("team", "local_3", QByteArray(), noon));  // NULL data
+        broken.insertOrUpdate(CachedEntityValues::insert("team", "local_3", QByteArray(), noon)); // NULL data
         QVERIFY(runTask(db.write(broken)).threw<DatabaseError>());
         QCOMPARE(awaitTask(db.pendingOps()).size(), 1);
         QVERIFY(!awaitTask(db.findOne("team", "local_2")));

@@ -11,7 +11,8 @@
 using namespace kelza;
 using namespace kelza::test;
 
-class TestAppDatabaseDurability : public QObject {
+class TestAppDatabaseDurability : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -21,8 +22,7 @@ private Q_SLOTS:
     {
         DatabaseFixture fixture;
         QProcess writer;
-        writer.start(QDir(QCoreApplication::applicationDirPath()).filePath("database_crash_writer"),
-                     {fixture.path()});
+        writer.start(QDir(QCoreApplication::applicationDirPath()).filePath("database_crash_writer"), {fixture.path()});
         QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
 
         QList<qint64> reported;
@@ -36,7 +36,7 @@ private Q_SLOTS:
                 pending.remove(0, end + 1);
             }
         }
-        writer.kill();  // SIGKILL, while it is writing the next ones
+        writer.kill(); // SIGKILL, while it is writing the next ones
         QVERIFY(writer.waitForFinished());
 
         const QList<PendingOperation> ops = awaitTask(fixture.database().pendingOps());

@@ -43,9 +43,10 @@ void writeVersion1File(const QString &path)
     }
 }
 
-}  // namespace
+} // namespace
 
-class TestAppDatabaseFile : public QObject {
+class TestAppDatabaseFile : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -54,8 +55,7 @@ private Q_SLOTS:
     void defaultFileIsInTheDocumentsFolder()
     {
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        QCOMPARE(AppDatabase::documentsFilePath(),
-                 QDir(documents).filePath(QStringLiteral("kelza_local.sqlite")));
+        QCOMPARE(AppDatabase::documentsFilePath(), QDir(documents).filePath(QStringLiteral("kelza_local.sqlite")));
     }
 
     void fileIsCreatedByTheFirstOperationWithTheCurrentSchema()
@@ -77,7 +77,8 @@ private Q_SLOTS:
         RawFile raw(path);
         QCOMPARE(raw.value("PRAGMA user_version").toInt(), 2);
         QCOMPARE(raw.value("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
-                           "WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name)").toString(),
+                           "WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name)")
+                     .toString(),
                  QString("cached_entities,pending_operations,sync_meta"));
     }
 

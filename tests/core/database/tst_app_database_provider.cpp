@@ -18,9 +18,10 @@ const QDateTime noon(QDate(2024, 3, 5), QTime(12, 0, 0));
 const StreamProvider<QList<CachedEntity>> cachedTeamsProvider{
     autoDispose, [](Ref &ref) { return ref.watch(appDatabaseProvider)->watchAllOfType("team"); }};
 
-}  // namespace
+} // namespace
 
-class TestAppDatabaseProvider : public QObject {
+class TestAppDatabaseProvider : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -47,8 +48,8 @@ private Q_SLOTS:
         container.overrideWith(appDatabaseProvider, Provider<std::shared_ptr<AppDatabase>>::fromValue(database));
 
         QList<int> sizes;
-        const auto subscription = container.listen(
-            cachedTeamsProvider, [&sizes](const AsyncValue<QList<CachedEntity>> &teams) {
+        const auto subscription =
+            container.listen(cachedTeamsProvider, [&sizes](const AsyncValue<QList<CachedEntity>> &teams) {
                 if (teams.hasValue()) {
                     sizes << int(teams.valueOrNull()->size());
                 }

@@ -14,12 +14,12 @@ namespace {
 const QDateTime noon(QDate(2024, 3, 5), QTime(12, 0, 0));
 
 // Listens to a stream and records what it delivers.
-struct Listener {
+struct Listener
+{
     explicit Listener(const Stream<QList<CachedEntity>> &stream)
         : subscription(stream.listen([this](const QList<CachedEntity> &rows) { lists << ids(rows); },
                                      [this](std::exception_ptr) { ++failures; }))
-    {
-    }
+    { }
 
     static QStringList ids(const QList<CachedEntity> &rows)
     {
@@ -42,9 +42,10 @@ void settle(AppDatabase &db)
     awaitTask(db.pendingOps());
 }
 
-}  // namespace
+} // namespace
 
-class TestAppDatabaseWatch : public QObject {
+class TestAppDatabaseWatch : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

@@ -4,7 +4,8 @@
 
 using namespace kelza;
 
-class TestIsoDateTime : public QObject {
+class TestIsoDateTime : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -12,13 +13,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDateTime>("at");
         QTest::addColumn<QString>("text");
-        QTest::newRow("utc") << QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 6), Qt::UTC)
-                             << "2024-01-02T03:04:05.006Z";
+        QTest::newRow("utc") << QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 6), Qt::UTC) << "2024-01-02T03:04:05.006Z";
         QTest::newRow("local") << QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::LocalTime)
                                << "2024-01-02T03:04:05.000";
         QTest::newRow("offset is written as utc")
-            << QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::OffsetFromUTC, 3600)
-            << "2024-01-02T02:04:05.000Z";
+            << QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::OffsetFromUTC, 3600) << "2024-01-02T02:04:05.000Z";
         QTest::newRow("small year") << QDateTime(QDate(812, 12, 25), QTime(0, 0), Qt::UTC)
                                     << "0812-12-25T00:00:00.000Z";
         QTest::newRow("large year") << QDateTime(QDate(12024, 1, 1), QTime(0, 0), Qt::UTC)
@@ -38,19 +37,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("at");
         const QDate day(2024, 3, 5);
-        QTest::newRow("microseconds, utc") << "2024-03-05T14:07:09.120456Z"
-                                           << QDateTime(day, QTime(14, 7, 9, 120), Qt::UTC);
-        QTest::newRow("offset") << "2024-03-05T14:07:09+01:00"
-                                << QDateTime(day, QTime(13, 7, 9), Qt::UTC);
-        QTest::newRow("negative offset, no colon") << "2024-03-05T14:07:09-0230"
-                                                   << QDateTime(day, QTime(16, 37, 9), Qt::UTC);
-        QTest::newRow("space, no seconds") << "2024-03-05 14:07"
-                                           << QDateTime(day, QTime(14, 7), Qt::LocalTime);
+        QTest::newRow("microseconds, utc")
+            << "2024-03-05T14:07:09.120456Z" << QDateTime(day, QTime(14, 7, 9, 120), Qt::UTC);
+        QTest::newRow("offset") << "2024-03-05T14:07:09+01:00" << QDateTime(day, QTime(13, 7, 9), Qt::UTC);
+        QTest::newRow("negative offset, no colon")
+            << "2024-03-05T14:07:09-0230" << QDateTime(day, QTime(16, 37, 9), Qt::UTC);
+        QTest::newRow("space, no seconds") << "2024-03-05 14:07" << QDateTime(day, QTime(14, 7), Qt::LocalTime);
         QTest::newRow("date only") << "2024-03-05" << QDateTime(day, QTime(0, 0), Qt::LocalTime);
-        QTest::newRow("basic format") << "20240305T140709Z"
-                                      << QDateTime(day, QTime(14, 7, 9), Qt::UTC);
-        QTest::newRow("one fraction digit") << "2024-03-05T14:07:09.5"
-                                            << QDateTime(day, QTime(14, 7, 9, 500), Qt::LocalTime);
+        QTest::newRow("basic format") << "20240305T140709Z" << QDateTime(day, QTime(14, 7, 9), Qt::UTC);
+        QTest::newRow("one fraction digit")
+            << "2024-03-05T14:07:09.5" << QDateTime(day, QTime(14, 7, 9, 500), Qt::LocalTime);
     }
 
     void readsTheFormsServersSend()

@@ -45,39 +45,45 @@ class ItemsRepository final : public LocalFirstRepository<Item>
 {
 public:
     ItemsRepository(AppDatabase &db, ApiClient &api, const Clock &clock)
-        : LocalFirstRepository<Item>(db, api, QStringLiteral("team"), &Item::fromJson, &Item::toJson,
-                                     [](const Item &item) { return QString::number(item.id); }, &clock)
-    {
-    }
+        : LocalFirstRepository<Item>(
+              db, api, QStringLiteral("team"), &Item::fromJson, &Item::toJson,
+              [](const Item &item) { return QString::number(item.id); }, &clock)
+    { }
 
     QCoro::Task<Item> create(QString name)
     {
         boost::json::object local{{"id", localRecordId()}, {"name", json::toJsonString(name)}};
-        auto creating = mutate(QStringLiteral("/teams"), "POST", QStringLiteral("create"),
-                               [local] { return local; }, std::nullopt,
-                               boost::json::value{{"name", json::toJsonString(name)}});
+        auto creating = mutate(
+            QStringLiteral("/teams"), "POST", QStringLiteral("create"), [local] { return local; }, std::nullopt,
+            boost::json::value{{"name", json::toJsonString(name)}});
         co_return *co_await creating;
     }
 
     QCoro::Task<Item> update(Item item)
     {
         const boost::json::object local = Item::toJson(item);
-        auto updating = mutate(QStringLiteral("/teams/%1").arg(item.id), "PUT", QStringLiteral("update"),
-                               [local] { return local; }, QString::number(item.id), boost::json::value(local));
+        auto updating = mutate(
+            QStringLiteral("/teams/%1").arg(item.id), "PUT", QStringLiteral("update"), [local] { return local; },
+            QString::number(item.id), boost::json::value(local));
         co_return *co_await updating;
     }
 
     QCoro::Task<std::optional<Item>> remove(qint64 id)
     {
-        return mutate(QStringLiteral("/teams/%1").arg(id), "DELETE", QStringLiteral("delete"),
-                      [] { return boost::json::object(); }, QString::number(id), std::nullopt);
+        return mutate(
+            QStringLiteral("/teams/%1").arg(id), "DELETE", QStringLiteral("delete"),
+            [] { return boost::json::object(); }, QString::number(id), std::nullopt);
     }
 
     // An offline create whose optimistic record the reader rejects.
     QCoro::Task<std::optional<Item>> createUnreadable()
     {
-        return mutate(QStringLiteral("/teams"), "POST", QStringLiteral("create"),
-                      [] { return boost::json::object{{"name", 5}}; }, std::nullopt, std::nullopt);
+        return mutate(
+            QStringLiteral("/teams"), "POST", QStringLiteral("create"),
+            [] {
+                return boost::json::object{{"name", 5}};
+            },
+            std::nullopt, std::nullopt);
     }
 };
 
@@ -95,10 +101,9 @@ struct Fixture
     explicit Fixture(bool reachable = true)
         : api(credentials, sleeper,
               ApiClientOptions{reachable ? server.url(QStringLiteral("/api")).toString()
-                                         : QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort())}),
-          repository(files.database(), api, clock)
-    {
-    }
+                                         : QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort())})
+        , repository(files.database(), api, clock)
+    { }
 
     AppDatabase &db() { return files.database(); }
     QList<PendingOperation> outbox() { return test::awaitTask(db().pendingOps()); }
@@ -138,8 +143,8 @@ private Q_SLOTS:
         QTest::newRow("bare record") << QByteArray(R"({"id":7,"name":"Serveur"})") << "7"
                                      << QByteArray(R"({"id":7,"name":"Serveur"})");
         QTest::newRow("two members") << QByteArray(R"({"a":{},"b":1})") << "0" << QByteArray(R"({"a":{},"b":1})");
-        QTest::newRow("one member holding a list") << QByteArray(R"({"a":[1,2]})") << "0"
-                                                   << QByteArray(R"({"a":[1,2]})");
+        QTest::newRow("one member holding a list")
+            << QByteArray(R"({"a":[1,2]})") << "0" << QByteArray(R"({"a":[1,2]})");
     }
 
     void onlineUpdateCachesTheServersRecord()

@@ -35,7 +35,7 @@ quint16 closedPort()
 }
 
 // Starts the task without waiting for it; the box says when it is done.
-template <typename T>
+template<typename T>
 std::shared_ptr<test::detail::TaskBox<T>> startTask(QCoro::Task<T> task)
 {
     auto box = std::make_shared<test::detail::TaskBox<T>>();
@@ -43,7 +43,7 @@ std::shared_ptr<test::detail::TaskBox<T>> startTask(QCoro::Task<T> task)
     return box;
 }
 
-template <typename T>
+template<typename T>
 std::optional<TransportError> transportErrorOf(const test::TaskOutcome<T> &outcome)
 {
     return outcome.template errorAs<TransportError>();
@@ -53,7 +53,9 @@ std::optional<TransportError> transportErrorOf(const test::TaskOutcome<T> &outco
 class SlowCredentialStore final : public CredentialStore
 {
 public:
-    explicit SlowCredentialStore(std::optional<QString> token) : m_token(std::move(token)) {}
+    explicit SlowCredentialStore(std::optional<QString> token)
+        : m_token(std::move(token))
+    { }
 
     QCoro::Task<std::optional<QString>> read(QString) override
     {
@@ -203,9 +205,9 @@ void TestApiClient::methodsAndBodies()
         withBody ? std::optional(json::parseJson(R"({"id_utilisateur":7,"poste":"Gardien"})")) : std::nullopt;
 
     const QString path = ApiConstants::teamMembers(3);
-    const auto outcome = test::runTask(method == "POST"  ? client->post<boost::json::object>(path, body)
-                                       : method == "PUT" ? client->put<boost::json::object>(path, body)
-                                                         : client->deleteResource<boost::json::object>(path, body));
+    const auto outcome = test::runTask(method == "POST"      ? client->post<boost::json::object>(path, body)
+                                           : method == "PUT" ? client->put<boost::json::object>(path, body)
+                                                             : client->deleteResource<boost::json::object>(path, body));
     QVERIFY(outcome.succeeded());
     QVERIFY(outcome.value->data->contains("ok"));
 
@@ -330,9 +332,8 @@ void TestApiClient::unauthorizedDropsTheTokenBeforeTheCallerSeesTheError()
     auto client = clientFor(apiBase());
     client->setAuthToken(u"expired"_qs);
     QStringList events;
-    client->unauthorized().addListener([&events, &client] {
-        events << (client->token() ? u"told with token"_qs : u"told without token"_qs);
-    });
+    client->unauthorized().addListener(
+        [&events, &client] { events << (client->token() ? u"told with token"_qs : u"told without token"_qs); });
 
     const auto outcome = test::runTask(client->get(u"/auth/user"_qs));
     events << u"caller"_qs;
@@ -482,8 +483,7 @@ void TestApiClient::redirectToAnotherOriginGetsNoToken()
 {
     LoopbackServer elsewhere;
     elsewhere.setRoute("GET", u"/api/me"_qs, ScriptedResponse::json(200, "{}"));
-    m_server->setRoute("GET", u"/api/me"_qs,
-                       ScriptedResponse::redirect(302, elsewhere.url(u"/api/me"_qs).toEncoded()));
+    m_server->setRoute("GET", u"/api/me"_qs, ScriptedResponse::redirect(302, elsewhere.url(u"/api/me"_qs).toEncoded()));
     auto client = clientFor(apiBase());
     client->setAuthToken(u"secret"_qs);
 

@@ -14,9 +14,9 @@ namespace {
 
 TransportError answered(int status, const QByteArray &body)
 {
-    const boost::json::value data = body.isEmpty() ? boost::json::value(nullptr)
-                                                   : kelza::json::tryParseJson(body).value_or(
-                                                         boost::json::value(body.toStdString()));
+    const boost::json::value data = body.isEmpty()
+        ? boost::json::value(nullptr)
+        : kelza::json::tryParseJson(body).value_or(boost::json::value(body.toStdString()));
     return TransportError(Kind::BadResponse, RequestOptions{}, Response{status, data},
                           QStringLiteral("Le serveur a répondu avec le statut HTTP %1.").arg(status));
 }
@@ -50,8 +50,8 @@ void TestFailure::jsonErrorAnswer_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("hasErrors");
 
-    QTest::newRow("message and errors") << 422 << QByteArray(R"({"message":"x","errors":{"nom":["requis"]}})")
-                                        << "x" << true;
+    QTest::newRow("message and errors") << 422 << QByteArray(R"({"message":"x","errors":{"nom":["requis"]}})") << "x"
+                                        << true;
     QTest::newRow("null message") << 404 << QByteArray(R"({"message":null})") << "Une erreur est survenue." << false;
     QTest::newRow("no message") << 400 << QByteArray(R"({"error":"nope"})") << "Une erreur est survenue." << false;
     QTest::newRow("number message") << 400 << QByteArray(R"({"message":5})") << "5" << false;
@@ -120,8 +120,7 @@ void TestFailure::unansweredKinds_data()
                                  << u"certificat"_qs;
     QTest::newRow("cancel") << Kind::Cancel << std::optional<QString>() << u"Une erreur est survenue."_qs;
     QTest::newRow("other") << Kind::Other << std::optional<QString>(u"forme"_qs) << u"forme"_qs;
-    QTest::newRow("other without message") << Kind::Other << std::optional<QString>()
-                                           << u"Une erreur est survenue."_qs;
+    QTest::newRow("other without message") << Kind::Other << std::optional<QString>() << u"Une erreur est survenue."_qs;
 }
 
 void TestFailure::unansweredKinds()

@@ -17,7 +17,8 @@ namespace {
 const QString daemonService = QStringLiteral("org.freedesktop.Notifications");
 const QString daemonPath = QStringLiteral("/org/freedesktop/Notifications");
 
-struct NotifyCall {
+struct NotifyCall
+{
     QString appName;
     uint replacesId;
     QString appIcon;
@@ -28,7 +29,8 @@ struct NotifyCall {
     int expireTimeout;
 };
 
-class FakeDaemon : public QObject {
+class FakeDaemon : public QObject
+{
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
@@ -91,9 +93,10 @@ QDBusConnection daemonConnection()
     return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-daemon"));
 }
 
-}  // namespace
+} // namespace
 
-class TestDBusNotificationPlatform : public QObject {
+class TestDBusNotificationPlatform : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -118,9 +121,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("markup") << "<b>x</b>" << "&lt;b&gt;x&lt;/b&gt;";
-        QTest::newRow("ampersand") << "Tom & Jerry" << "Tom &amp; Jerry";
-        QTest::newRow("plain") << "Nouveau message de Awa" << "Nouveau message de Awa";
+        QTest::newRow("markup") << "<b>x</b>"
+                                << "&lt;b&gt;x&lt;/b&gt;";
+        QTest::newRow("ampersand") << "Tom & Jerry"
+                                   << "Tom &amp; Jerry";
+        QTest::newRow("plain") << "Nouveau message de Awa"
+                               << "Nouveau message de Awa";
     }
 
     void showSendsEscapedBody()

@@ -12,25 +12,27 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Shown {
+struct Shown
+{
     qint64 id;
     QString title;
     QString body;
 };
 
-struct PlatformLog {
+struct PlatformLog
+{
     QList<NotificationSettings> initializations;
     QList<Shown> shown;
 };
 
 // Records what reaches the platform; initialisation takes one event-loop turn.
-class FakePlatform final : public NotificationPlatform {
+class FakePlatform final : public NotificationPlatform
+{
 public:
     explicit FakePlatform(PlatformLog &log, bool failing = false)
         : m_log(log)
         , m_failing(failing)
-    {
-    }
+    { }
 
     QCoro::Task<> initialize(NotificationSettings settings) override
     {
@@ -69,9 +71,10 @@ std::optional<QString> run(QCoro::Task<> task)
     return QCoro::waitFor(errorOf(std::move(task)));
 }
 
-}  // namespace
+} // namespace
 
-class TestLocalNotificationsService : public QObject {
+class TestLocalNotificationsService : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -96,9 +99,8 @@ private Q_SLOTS:
         const NotificationSettings &settings = log.initializations.constFirst();
         QCOMPARE(settings.applicationName, QStringLiteral("KELZA"));
         QCOMPARE(settings.applicationIdentity, QStringLiteral("Var.Ozavovir.Aruduzaz"));
-        const QRegularExpression guid(QStringLiteral(
-            "^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"),
-            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression guid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"),
+                                      QRegularExpression::CaseInsensitiveOption);
         QVERIFY(guid.match(settings.activatorGuid).hasMatch());
     }
 

@@ -20,10 +20,10 @@ namespace {
 struct Fixture
 {
     Fixture()
-        : database(std::make_shared<AppDatabase>([path = files.path()] { return path; })),
-          api(std::make_shared<ApiClient>(credentials, sleeper, ApiClientOptions{server.url("/api").toString()})),
-          reachability(std::make_shared<test::FakeReachability>()),
-          container(std::make_unique<ProviderContainer>())
+        : database(std::make_shared<AppDatabase>([path = files.path()] { return path; }))
+        , api(std::make_shared<ApiClient>(credentials, sleeper, ApiClientOptions{server.url("/api").toString()}))
+        , reachability(std::make_shared<test::FakeReachability>())
+        , container(std::make_unique<ProviderContainer>())
     {
         container->overrideWith(appDatabaseProvider, Provider<std::shared_ptr<AppDatabase>>::fromValue(database));
         container->overrideWith(apiClientProvider, Provider<std::shared_ptr<ApiClient>>::fromValue(api));

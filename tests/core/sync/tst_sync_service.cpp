@@ -29,7 +29,9 @@ const QString token = QStringLiteral("jeton-secret-42");
 class SilentConnectionError final : public http::Interceptor
 {
 public:
-    explicit SilentConnectionError(QString path) : m_path(std::move(path)) {}
+    explicit SilentConnectionError(QString path)
+        : m_path(std::move(path))
+    { }
 
     QCoro::Task<http::ErrorOutcome> onError(http::TransportError error) override
     {
@@ -71,9 +73,9 @@ private:
 struct Fixture
 {
     Fixture()
-        : credentials(signedIn()),
-          api(credentials, sleeper, ApiClientOptions{server.url(QStringLiteral("/api")).toString()}),
-          service(files.database(), api, reachability, &clock)
+        : credentials(signedIn())
+        , api(credentials, sleeper, ApiClientOptions{server.url(QStringLiteral("/api")).toString()})
+        , service(files.database(), api, reachability, &clock)
     {
         subscription = service.statusStream().listen([this](const SyncStatus &status) { statuses.append(status); });
     }
@@ -83,10 +85,13 @@ struct Fixture
 
     void registerTeams(SyncableResource::NewItemsHook hook = {})
     {
-        service.registerResource(SyncableResource{"team", "/teams", "id", "updated_at",
-                                                  &SyncableResource::laravelPage, std::move(hook)});
+        service.registerResource(
+            SyncableResource{"team", "/teams", "id", "updated_at", &SyncableResource::laravelPage, std::move(hook)});
     }
-    void answerTeams(const QByteArray &body) { server.setRoute("GET", "/api/teams", ScriptedResponse::json(200, body)); }
+    void answerTeams(const QByteArray &body)
+    {
+        server.setRoute("GET", "/api/teams", ScriptedResponse::json(200, body));
+    }
 
     qint64 queue(const QString &endpoint, const QString &method = "POST", const QString &operation = "update",
                  const QString &key = "1", std::optional<QByteArray> payload = QByteArray("{}"))
@@ -277,11 +282,10 @@ private Q_SLOTS:
         Fixture f;
         test::awaitTask(f.db().setLastSyncedAt("team", utc("2026-01-01T00:00:00Z")));
         f.registerTeams();
-        f.server.setRouteSequence(
-            "GET", "/api/teams",
-            {ScriptedResponse::json(200, R"({"current_page":1,"last_page":2,
+        f.server.setRouteSequence("GET", "/api/teams",
+                                  {ScriptedResponse::json(200, R"({"current_page":1,"last_page":2,
                                              "data":[{"id":1,"updated_at":"2026-01-03T00:00:00Z"}]})"),
-             ScriptedResponse::json(200, R"({"current_page":2,"last_page":2,
+                                   ScriptedResponse::json(200, R"({"current_page":2,"last_page":2,
                                              "data":[{"id":2,"updated_at":"2026-01-02T00:00:00Z"}]})")});
 
         f.sync();
@@ -300,11 +304,10 @@ private Q_SLOTS:
     {
         Fixture f;
         f.registerTeams();
-        f.server.setRouteSequence(
-            "GET", "/api/teams",
-            {ScriptedResponse::json(200, R"({"current_page":1,"last_page":3,
+        f.server.setRouteSequence("GET", "/api/teams",
+                                  {ScriptedResponse::json(200, R"({"current_page":1,"last_page":3,
                                              "data":[{"id":1,"updated_at":"2026-01-03T00:00:00Z"}]})"),
-             ScriptedResponse::json(500, R"({"message":"panne"})")});
+                                   ScriptedResponse::json(500, R"({"message":"panne"})")});
 
         f.sync();
 
@@ -468,8 +471,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("pulled");
         QTest::addColumn<QStringList>("remaining");
         QTest::newRow("accepted") << ScriptedResponse::json(201, R"({"id":50,"nom":"Nouvelle"})")
-                                  << QByteArray(R"({"data":[{"id":50,"nom":"Nouvelle"}]})")
-                                  << QStringList{"50", "9"};
+                                  << QByteArray(R"({"data":[{"id":50,"nom":"Nouvelle"}]})") << QStringList{"50", "9"};
         QTest::newRow("refused") << ScriptedResponse::json(422, R"({"message":"Nom pris"})")
                                  << QByteArray(R"({"data":[]})") << QStringList{"9"};
     }

@@ -13,13 +13,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("paragraphs") << QString("<p>Victoire</p><p>Match nul</p>")
-                                    << QString("Victoire Match nul");
-        QTest::newRow("blocks in capitals") << QString("<H2>Titre</H2><DIV>a</DIV><ul><li>x</li><li>y</li></ul>")
-                                            << QString("Titre a x y");
+        QTest::newRow("paragraphs") << QString("<p>Victoire</p><p>Match nul</p>") << QString("Victoire Match nul");
+        QTest::newRow("blocks in capitals")
+            << QString("<H2>Titre</H2><DIV>a</DIV><ul><li>x</li><li>y</li></ul>") << QString("Titre a x y");
         QTest::newRow("inline tags run together") << QString("<b>Gr</b><i>and</i>") << QString("Grand");
-        QTest::newRow("tag with attributes") << QString("Voir <a href=\"x\">ici</a>.")
-                                             << QString("Voir ici.");
+        QTest::newRow("tag with attributes") << QString("Voir <a href=\"x\">ici</a>.") << QString("Voir ici.");
         QTest::newRow("less-than without tag") << QString("a < b") << QString("a < b");
         QTest::newRow("entities") << QString("A&nbsp;&amp;&nbsp;B &quot;C&quot; l&#39;équipe")
                                   << QString("A & B \"C\" l'équipe");
@@ -62,10 +60,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("double quotes") << QString("<p>x</p><img class=\"c\" src=\"/storage/a.jpg\"><img src=\"b.jpg\">")
                                        << QString("/storage/a.jpg");
-        QTest::newRow("capitals, single quotes") << QString("<IMG SRC='https://h/p.png' alt=x>")
-                                                 << QString("https://h/p.png");
-        QTest::newRow("first tag has none") << QString("<img alt=\"x\"><img src=\"b.jpg\">")
-                                            << QString("b.jpg");
+        QTest::newRow("capitals, single quotes")
+            << QString("<IMG SRC='https://h/p.png' alt=x>") << QString("https://h/p.png");
+        QTest::newRow("first tag has none") << QString("<img alt=\"x\"><img src=\"b.jpg\">") << QString("b.jpg");
         QTest::newRow("no src") << QString("<img alt=\"x\">") << QString();
         QTest::newRow("unquoted src") << QString("<img src=a.jpg>") << QString();
         QTest::newRow("no image") << QString("<p>texte</p>") << QString();

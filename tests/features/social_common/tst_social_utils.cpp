@@ -41,13 +41,10 @@ private Q_SLOTS:
         QTest::newRow("trailing text") << QString("2026-03-01T10:00:00Zabc") << none;
         QTest::newRow("date alone") << QString("2026-03-01") << local(2026, 3, 1, 0, 0);
         QTest::newRow("utc instant") << QString("2026-07-14T10:30:00Z") << local(2026, 7, 14, 12, 30);
-        QTest::newRow("no zone: local clock time") << QString("2026-07-14T10:30:00")
-                                                   << local(2026, 7, 14, 10, 30);
-        QTest::newRow("blank separator, no seconds") << QString("2026-07-14 10:30")
-                                                     << local(2026, 7, 14, 10, 30);
+        QTest::newRow("no zone: local clock time") << QString("2026-07-14T10:30:00") << local(2026, 7, 14, 10, 30);
+        QTest::newRow("blank separator, no seconds") << QString("2026-07-14 10:30") << local(2026, 7, 14, 10, 30);
         QTest::newRow("offset") << QString("2026-01-10T08:00:00+05:30") << local(2026, 1, 10, 3, 30);
-        QTest::newRow("compact negative offset") << QString("2026-01-10T08:00:00-0100")
-                                                 << local(2026, 1, 10, 10, 0);
+        QTest::newRow("compact negative offset") << QString("2026-01-10T08:00:00-0100") << local(2026, 1, 10, 10, 0);
         QTest::newRow("fraction") << QString("2026-01-10T08:00:00.123456Z")
                                   << QDateTime(QDate(2026, 1, 10), QTime(9, 0, 0, 123), Qt::LocalTime);
     }
@@ -106,8 +103,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("date") << QString("2026-03-01") << QString("dimanche 1 mars 2026");
-        QTest::newRow("utc instant after local midnight") << QString("2026-07-14T23:30:00Z")
-                                                          << QString("mercredi 15 juillet 2026");
+        QTest::newRow("utc instant after local midnight")
+            << QString("2026-07-14T23:30:00Z") << QString("mercredi 15 juillet 2026");
         QTest::newRow("empty") << QString("") << QString();
         QTest::newRow("word") << QString("demain") << QString();
     }
@@ -126,27 +123,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("earlier today") << local(2026, 6, 15, 0, 1) << local(2026, 6, 15, 23, 59)
                                        << QString("Aujourd'hui");
-        QTest::newRow("yesterday, two minutes ago") << local(2026, 6, 14, 23, 59)
-                                                    << local(2026, 6, 15, 0, 1) << QString("Hier");
+        QTest::newRow("yesterday, two minutes ago")
+            << local(2026, 6, 14, 23, 59) << local(2026, 6, 15, 0, 1) << QString("Hier");
         QTest::newRow("two days") << local(2026, 6, 13, 23, 59) << local(2026, 6, 15, 0, 1)
                                   << QString("samedi 13 juin");
-        QTest::newRow("tomorrow") << local(2026, 6, 16, 9, 0) << local(2026, 6, 15, 9, 0)
-                                  << QString("mardi 16 juin");
+        QTest::newRow("tomorrow") << local(2026, 6, 16, 9, 0) << local(2026, 6, 15, 9, 0) << QString("mardi 16 juin");
         // Summer time starts on 29 March 2026 at 02:00 (a 23-hour day).
-        QTest::newRow("spring: yesterday 23:59") << local(2026, 3, 28, 23, 59)
-                                                 << local(2026, 3, 29, 0, 1) << QString("Hier");
-        QTest::newRow("spring: today 00:01") << local(2026, 3, 29, 0, 1) << local(2026, 3, 29, 23, 59)
-                                             << QString("Aujourd'hui");
-        QTest::newRow("spring: day after") << local(2026, 3, 29, 0, 1) << local(2026, 3, 30, 0, 30)
-                                           << QString("Hier");
+        QTest::newRow("spring: yesterday 23:59")
+            << local(2026, 3, 28, 23, 59) << local(2026, 3, 29, 0, 1) << QString("Hier");
+        QTest::newRow("spring: today 00:01")
+            << local(2026, 3, 29, 0, 1) << local(2026, 3, 29, 23, 59) << QString("Aujourd'hui");
+        QTest::newRow("spring: day after") << local(2026, 3, 29, 0, 1) << local(2026, 3, 30, 0, 30) << QString("Hier");
         // Winter time returns on 25 October 2026 at 03:00 (a 25-hour day).
-        QTest::newRow("autumn: today 00:01") << local(2026, 10, 25, 0, 1) << local(2026, 10, 25, 23, 59)
-                                             << QString("Aujourd'hui");
-        QTest::newRow("autumn: yesterday 23:59") << local(2026, 10, 24, 23, 59)
-                                                 << local(2026, 10, 25, 0, 1) << QString("Hier");
-        QTest::newRow("autumn: two days, 25 hours") << local(2026, 10, 24, 23, 59)
-                                                    << local(2026, 10, 26, 0, 1)
-                                                    << QString("samedi 24 octobre");
+        QTest::newRow("autumn: today 00:01")
+            << local(2026, 10, 25, 0, 1) << local(2026, 10, 25, 23, 59) << QString("Aujourd'hui");
+        QTest::newRow("autumn: yesterday 23:59")
+            << local(2026, 10, 24, 23, 59) << local(2026, 10, 25, 0, 1) << QString("Hier");
+        QTest::newRow("autumn: two days, 25 hours")
+            << local(2026, 10, 24, 23, 59) << local(2026, 10, 26, 0, 1) << QString("samedi 24 octobre");
     }
 
     void dayLabel()

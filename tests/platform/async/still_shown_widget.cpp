@@ -12,7 +12,9 @@
 namespace kelza {
 
 StillShownWidget::StillShownWidget(Sleeper &sleeper, QWidget *parent)
-    : QWidget(parent), m_sleeper(sleeper), m_label(new QLabel(this))
+    : QWidget(parent)
+    , m_sleeper(sleeper)
+    , m_label(new QLabel(this))
 {
     m_label->setTextFormat(Qt::PlainText);
     auto *layout = new QVBoxLayout(this);

@@ -35,11 +35,16 @@ QCoro::Task<> work(Sleeper &sleeper, bool waitFirst, Thrown thrown)
     if (waitFirst)
         co_await sleeper.sleep(std::chrono::milliseconds(100));
     switch (thrown) {
-    case Thrown::Integer: throw 42;
-    case Thrown::PlainStruct: throw NotAnException{7};
-    case Thrown::StdError: throw std::runtime_error("token=s3cr3t");
-    case Thrown::JsonError: throw json::JsonTypeError("id: expected an integer, got a string");
-    case Thrown::Nothing: co_return;
+    case Thrown::Integer:
+        throw 42;
+    case Thrown::PlainStruct:
+        throw NotAnException{7};
+    case Thrown::StdError:
+        throw std::runtime_error("token=s3cr3t");
+    case Thrown::JsonError:
+        throw json::JsonTypeError("id: expected an integer, got a string");
+    case Thrown::Nothing:
+        co_return;
     }
 }
 

@@ -26,7 +26,8 @@ namespace {
 class RawServer
 {
 public:
-    explicit RawServer(QByteArray greeting = {}) : m_greeting(std::move(greeting))
+    explicit RawServer(QByteArray greeting = {})
+        : m_greeting(std::move(greeting))
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
@@ -45,7 +46,7 @@ private:
 };
 
 // Starts the task without waiting for it; the box says when it is done.
-template <typename T>
+template<typename T>
 std::shared_ptr<test::detail::TaskBox<T>> startTask(QCoro::Task<T> task)
 {
     auto box = std::make_shared<test::detail::TaskBox<T>>();
@@ -135,21 +136,22 @@ void TestTransport::resolvesPathsAgainstTheBase_data()
     QTest::addColumn<QueryParameters>("query");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("relative") << "https://club.example/api" << "/teams" << QueryParameters{}
-                              << "https://club.example/api/teams";
-    QTest::newRow("base with slash") << "https://club.example/api/" << "/teams/3" << QueryParameters{}
-                                     << "https://club.example/api/teams/3";
-    QTest::newRow("no leading slash") << "https://club.example/api" << "teams" << QueryParameters{}
-                                      << "https://club.example/api/teams";
-    QTest::newRow("absolute kept") << "https://club.example/api" << "https://cdn.example/x" << QueryParameters{}
-                                   << "https://cdn.example/x";
-    QTest::newRow("query encoded") << "https://club.example/api" << "/teams"
+    QTest::newRow("relative") << "https://club.example/api"
+                              << "/teams" << QueryParameters{} << "https://club.example/api/teams";
+    QTest::newRow("base with slash") << "https://club.example/api/"
+                                     << "/teams/3" << QueryParameters{} << "https://club.example/api/teams/3";
+    QTest::newRow("no leading slash") << "https://club.example/api"
+                                      << "teams" << QueryParameters{} << "https://club.example/api/teams";
+    QTest::newRow("absolute kept") << "https://club.example/api"
+                                   << "https://cdn.example/x" << QueryParameters{} << "https://cdn.example/x";
+    QTest::newRow("query encoded") << "https://club.example/api"
+                                   << "/teams"
                                    << QueryParameters{{u"updated_since"_qs, u"2024-01-01T10:00:00+01:00"_qs},
                                                       {u"q"_qs, u"é & co"_qs}}
                                    << "https://club.example/api/teams?updated_since=2024-01-01T10%3A00%3A00%2B01%3A00"
                                       "&q=%C3%A9%20%26%20co";
-    QTest::newRow("query appended") << "https://club.example/api" << "/teams?page=2"
-                                    << QueryParameters{{u"per_page"_qs, u"20"_qs}}
+    QTest::newRow("query appended") << "https://club.example/api"
+                                    << "/teams?page=2" << QueryParameters{{u"per_page"_qs, u"20"_qs}}
                                     << "https://club.example/api/teams?page=2&per_page=20";
 }
 
@@ -192,8 +194,8 @@ void TestTransport::decodesAnswers_data()
     QTest::addColumn<ScriptedResponse>("answer");
     QTest::addColumn<QByteArray>("decoded");
 
-    QTest::newRow("object, key order kept") << ScriptedResponse::json(200, R"({"z":1,"a":2.0})")
-                                            << QByteArray(R"({"z":1,"a":2E0})");
+    QTest::newRow("object, key order kept")
+        << ScriptedResponse::json(200, R"({"z":1,"a":2.0})") << QByteArray(R"({"z":1,"a":2E0})");
     QTest::newRow("list") << ScriptedResponse::json(201, R"([1,2])") << QByteArray("[1,2]");
     QTest::newRow("empty") << ScriptedResponse::empty(204) << QByteArray("null");
     QTest::newRow("html as text") << ScriptedResponse::html(200, "<p>ok</p>") << QByteArray(R"("<p>ok</p>")");
@@ -345,8 +347,8 @@ void TestTransport::multipartFormIsSentOnce()
     const test::RecordedRequest request = m_server->requests().constFirst();
     QVERIFY(request.header("Content-Type").startsWith("multipart/form-data; boundary="));
     QVERIFY(request.body.contains("name=\"type\"\r\n\r\nphoto\r\n"));
-    QVERIFY(request.body.contains("name=\"commentaire\"\r\n\r\nTr\xC3\xA8s %22beau%22\r\n")
-            || request.body.contains("Tr\xC3\xA8s \"beau\""));
+    QVERIFY(request.body.contains("name=\"commentaire\"\r\n\r\nTr\xC3\xA8s %22beau%22\r\n") ||
+            request.body.contains("Tr\xC3\xA8s \"beau\""));
     QVERIFY(request.body.contains("name=\"fichier\"; filename=\"logo \xC3\xA9quipe.png\""));
     QVERIFY(request.body.contains("name=\"image\"; filename=\"choisi.png\""));
     QVERIFY(request.body.contains("PNGDATA"));

@@ -69,10 +69,8 @@ private Q_SLOTS:
     {
         // JSON text cannot hold NaN or infinities, but a value built in code can.
         QVERIFY_THROWS_EXCEPTION(JsonTypeError, intValue(boost::json::value(std::nan(""))));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError,
-                                 intValue(boost::json::value(std::numeric_limits<double>::infinity())));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError,
-                                 intValue(boost::json::value(-std::numeric_limits<double>::infinity())));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, intValue(boost::json::value(std::numeric_limits<double>::infinity())));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, intValue(boost::json::value(-std::numeric_limits<double>::infinity())));
         QCOMPARE(intValue(boost::json::value(-9223372036854775808.0)), std::numeric_limits<qint64>::min());
     }
 

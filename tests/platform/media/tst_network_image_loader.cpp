@@ -35,7 +35,7 @@ ScriptedResponse picture(const QByteArray &bytes)
     return response;
 }
 
-template <typename T>
+template<typename T>
 std::shared_ptr<test::detail::TaskBox<T>> startTask(QCoro::Task<T> task)
 {
     auto box = std::make_shared<test::detail::TaskBox<T>>();
@@ -139,7 +139,8 @@ void TestNetworkImageLoader::refusesAddressesThatAreNotHttp_data()
     file.write(pngOf(QSize(2, 2), Qt::blue));
     file.close();
     QTest::newRow("local file") << QUrl::fromLocalFile(png).toString();
-    QTest::newRow("data") << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngOf(QSize(2, 2), Qt::red).toBase64());
+    QTest::newRow("data") << QStringLiteral("data:image/png;base64,") +
+            QString::fromLatin1(pngOf(QSize(2, 2), Qt::red).toBase64());
     QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/a.png");
     QTest::newRow("relative") << QStringLiteral("storage/a.png");
     QTest::newRow("empty") << QString();

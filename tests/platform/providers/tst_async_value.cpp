@@ -10,7 +10,8 @@ using namespace kelza;
 
 namespace {
 
-struct CustomError {
+struct CustomError
+{
     QString text;
 };
 
@@ -21,7 +22,8 @@ struct CustomError {
 
 Q_DECLARE_METATYPE(std::exception_ptr)
 
-class TestAsyncValue : public QObject {
+class TestAsyncValue : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

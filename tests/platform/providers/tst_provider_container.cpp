@@ -13,7 +13,8 @@ using namespace kelza;
 namespace {
 
 // A server stand-in: every fetch waits until the test answers it.
-class Backend : public QObject {
+class Backend : public QObject
+{
     Q_OBJECT
 public:
     int fetches = 0;
@@ -43,7 +44,8 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-struct Query {
+struct Query
+{
     QString text;
     int page = 1;
     bool operator==(const Query &) const = default;
@@ -53,15 +55,13 @@ size_t qHash(const Query &query, size_t seed = 0)
     return qHashMulti(seed, query.text, query.page);
 }
 
-inline const Provider<Backend *> backendProvider{[](Ref &) -> Backend * {
-    throw std::logic_error("the test overrides the backend");
-}};
+inline const Provider<Backend *> backendProvider{
+    [](Ref &) -> Backend * { throw std::logic_error("the test overrides the backend"); }};
 
-inline const FutureProvider<int> answerProvider{
-    [](Ref &ref) { return ref.watch(backendProvider)->fetch(0); }};
+inline const FutureProvider<int> answerProvider{[](Ref &ref) { return ref.watch(backendProvider)->fetch(0); }};
 
-inline const FutureProvider<int> autoAnswerProvider{
-    autoDispose, [](Ref &ref) { return ref.watch(backendProvider)->fetch(0); }};
+inline const FutureProvider<int> autoAnswerProvider{autoDispose,
+                                                    [](Ref &ref) { return ref.watch(backendProvider)->fetch(0); }};
 
 inline const FutureProviderFamily<int, Query> searchProvider{
     autoDispose, [](Ref &ref, Query query) { return ref.watch(backendProvider)->fetch(query.page); }};
@@ -83,10 +83,10 @@ inline const Provider<int> doubledProvider{[](Ref &ref) {
 }};
 
 inline const Provider<int> autoCountedProvider{autoDispose, [](Ref &ref) {
-    ++builds;
-    ref.onDispose([] { disposals.append(QStringLiteral("auto")); });
-    return 3;
-}};
+                                                   ++builds;
+                                                   ref.onDispose([] { disposals.append(QStringLiteral("auto")); });
+                                                   return 3;
+                                               }};
 
 Ref *lastRef = nullptr;
 
@@ -110,7 +110,8 @@ inline const Provider<QList<int>> doublingLogProvider{[](Ref &ref) {
 
 } // namespace
 
-class TestProviderContainer : public QObject {
+class TestProviderContainer : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -192,7 +193,8 @@ private Q_SLOTS:
         ProviderContainer container;
         container.overrideWith(backendProvider, &backend);
         QList<AsyncValue<int>> seen;
-        auto subscription = container.listen(answerProvider, [&seen](const AsyncValue<int> &value) { seen.append(value); });
+        auto subscription =
+            container.listen(answerProvider, [&seen](const AsyncValue<int> &value) { seen.append(value); });
         backend.answer(1);
         settle();
         seen.clear();
@@ -337,7 +339,8 @@ private Q_SLOTS:
         ProviderContainer container;
         container.overrideWith(backendProvider, &backend);
         QList<AsyncValue<int>> seen;
-        auto subscription = container.listen(sumProvider, [&seen](const AsyncValue<int> &value) { seen.append(value); });
+        auto subscription =
+            container.listen(sumProvider, [&seen](const AsyncValue<int> &value) { seen.append(value); });
         container.invalidate(sumProvider);
         settle();
         QCOMPARE(backend.fetches, 2);
@@ -372,8 +375,7 @@ private Q_SLOTS:
         ProviderContainer container;
         auto screen = std::make_unique<QObject>();
         int calls = 0;
-        auto subscription =
-            container.listen(screen.get(), autoCountedProvider, [&calls](int) { ++calls; });
+        auto subscription = container.listen(screen.get(), autoCountedProvider, [&calls](int) { ++calls; });
         screen.reset();
         QVERIFY(!subscription.isActive());
         container.invalidate(autoCountedProvider);

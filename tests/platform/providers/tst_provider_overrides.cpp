@@ -11,7 +11,8 @@ using namespace kelza;
 
 namespace {
 
-struct Client {
+struct Client
+{
     QString name;
 };
 
@@ -30,7 +31,8 @@ inline const StateProvider<int> pageProvider{[](Ref &) { return 1; }};
 
 } // namespace
 
-class TestProviderOverrides : public QObject {
+class TestProviderOverrides : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

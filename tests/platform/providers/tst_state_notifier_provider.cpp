@@ -11,7 +11,8 @@ using namespace kelza;
 
 namespace {
 
-struct Session {
+struct Session
+{
     QString user;
     bool operator==(const Session &) const = default;
 };
@@ -20,12 +21,12 @@ using SessionState = std::shared_ptr<const Session>;
 
 const SessionState signedOut = std::make_shared<const Session>();
 
-class SessionNotifier : public StateNotifier<SessionState> {
+class SessionNotifier : public StateNotifier<SessionState>
+{
 public:
     SessionNotifier()
         : StateNotifier(signedOut)
-    {
-    }
+    { }
     void signIn(const QString &user) { setState(std::make_shared<const Session>(Session{user})); }
     void signOut() { setState(signedOut); }
 };
@@ -54,7 +55,8 @@ void settle()
 
 } // namespace
 
-class TestStateNotifierProvider : public QObject {
+class TestStateNotifierProvider : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -71,7 +73,9 @@ private Q_SLOTS:
         auto subscription = container.listen(sessionProvider, [&told](const SessionState &) { ++told; });
         int streamed = 0;
         const Subscription changes =
-            container.read(sessionProvider.notifier())->changes().listen([&streamed](const SessionState &) { ++streamed; });
+            container.read(sessionProvider.notifier())->changes().listen([&streamed](const SessionState &) {
+                ++streamed;
+            });
 
         container.read(sessionProvider.notifier())->signOut();
         QCOMPARE(told, 0);
@@ -82,7 +86,8 @@ private Q_SLOTS:
     {
         ProviderContainer container;
         QList<SessionState> seen;
-        auto subscription = container.listen(sessionProvider, [&seen](const SessionState &state) { seen.append(state); });
+        auto subscription =
+            container.listen(sessionProvider, [&seen](const SessionState &state) { seen.append(state); });
         const auto notifier = container.read(sessionProvider.notifier());
 
         notifier->signIn(QStringLiteral("Awa"));

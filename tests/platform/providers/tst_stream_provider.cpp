@@ -11,7 +11,8 @@ using namespace kelza;
 
 namespace {
 
-class Emitter : public QObject {
+class Emitter : public QObject
+{
     Q_OBJECT
 Q_SIGNALS:
     void valueChanged(int value);
@@ -26,8 +27,8 @@ void settle()
 inline const Provider<StreamController<int> *> sourceProvider{
     [](Ref &) -> StreamController<int> * { throw std::logic_error("the test overrides the source"); }};
 
-inline const StreamProvider<int> numbersProvider{
-    autoDispose, [](Ref &ref) { return ref.watch(sourceProvider)->stream(); }};
+inline const StreamProvider<int> numbersProvider{autoDispose,
+                                                 [](Ref &ref) { return ref.watch(sourceProvider)->stream(); }};
 
 inline const StateProvider<int> factorProvider{[](Ref &) { return 1; }};
 
@@ -38,7 +39,8 @@ inline const StreamProvider<int> scaledProvider{[](Ref &ref) {
 
 } // namespace
 
-class TestStreamProvider : public QObject {
+class TestStreamProvider : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -101,7 +103,9 @@ private Q_SLOTS:
         Emitter emitter;
         QList<int> seen;
         Subscription subscription =
-            Stream<int>::fromSignal(&emitter, &Emitter::valueChanged).listen([&seen](int value) { seen.append(value); });
+            Stream<int>::fromSignal(&emitter, &Emitter::valueChanged).listen([&seen](int value) {
+                seen.append(value);
+            });
         Q_EMIT emitter.valueChanged(1);
         subscription.cancel();
         Q_EMIT emitter.valueChanged(2);
@@ -114,7 +118,8 @@ private Q_SLOTS:
         ProviderContainer container;
         container.overrideWith(sourceProvider, &source);
         QList<AsyncValue<int>> seen;
-        auto subscription = container.listen(numbersProvider, [&seen](const AsyncValue<int> &value) { seen.append(value); });
+        auto subscription =
+            container.listen(numbersProvider, [&seen](const AsyncValue<int> &value) { seen.append(value); });
         QVERIFY(subscription.read().isLoading());
 
         source.add(1);

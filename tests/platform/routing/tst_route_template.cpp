@@ -18,22 +18,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("matches");
         QTest::addColumn<Parameters>("parameters");
-        QTest::newRow("root") << "/" << "/" << true << Parameters{};
-        QTest::newRow("root is no prefix") << "/" << "/teams" << false << Parameters{};
-        QTest::newRow("literal") << "/teams" << "/teams" << true << Parameters{};
-        QTest::newRow("trailing slash") << "/teams" << "/teams/" << true << Parameters{};
-        QTest::newRow("longer path") << "/teams" << "/teams/3" << false << Parameters{};
-        QTest::newRow("shorter path") << "/teams/:id" << "/teams" << false << Parameters{};
-        QTest::newRow("parameter") << "/teams/:id/members" << "/teams/12/members" << true
-                                   << Parameters{{"id", "12"}};
+        QTest::newRow("root") << "/"
+                              << "/" << true << Parameters{};
+        QTest::newRow("root is no prefix") << "/"
+                                           << "/teams" << false << Parameters{};
+        QTest::newRow("literal") << "/teams"
+                                 << "/teams" << true << Parameters{};
+        QTest::newRow("trailing slash") << "/teams"
+                                        << "/teams/" << true << Parameters{};
+        QTest::newRow("longer path") << "/teams"
+                                     << "/teams/3" << false << Parameters{};
+        QTest::newRow("shorter path") << "/teams/:id"
+                                      << "/teams" << false << Parameters{};
+        QTest::newRow("parameter") << "/teams/:id/members"
+                                   << "/teams/12/members" << true << Parameters{{"id", "12"}};
         QTest::newRow("two parameters") << "/competitions/:id/teams/:teamId/selection"
                                         << "/competitions/4/teams/9/selection" << true
                                         << Parameters{{"id", "4"}, {"teamId", "9"}};
-        QTest::newRow("empty segment") << "/teams/:id" << "/teams//" << false << Parameters{};
-        QTest::newRow("percent-decoded") << "/settings/contact/:type" << "/settings/contact/e%20mail"
-                                         << true << Parameters{{"type", "e mail"}};
-        QTest::newRow("literal differs") << "/teams/create" << "/teams/created" << false << Parameters{};
-        QTest::newRow("case matters") << "/teams" << "/Teams" << false << Parameters{};
+        QTest::newRow("empty segment") << "/teams/:id"
+                                       << "/teams//" << false << Parameters{};
+        QTest::newRow("percent-decoded") << "/settings/contact/:type"
+                                         << "/settings/contact/e%20mail" << true << Parameters{{"type", "e mail"}};
+        QTest::newRow("literal differs") << "/teams/create"
+                                         << "/teams/created" << false << Parameters{};
+        QTest::newRow("case matters") << "/teams"
+                                      << "/Teams" << false << Parameters{};
     }
 
     void match()
@@ -52,10 +61,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("path");
-        QTest::newRow("plain") << "/teams" << "/teams";
-        QTest::newRow("query") << "/login?from=%2Fteams" << "/login";
-        QTest::newRow("fragment") << "/news/3#comments" << "/news/3";
-        QTest::newRow("empty") << "" << "/";
+        QTest::newRow("plain") << "/teams"
+                               << "/teams";
+        QTest::newRow("query") << "/login?from=%2Fteams"
+                               << "/login";
+        QTest::newRow("fragment") << "/news/3#comments"
+                                  << "/news/3";
+        QTest::newRow("empty") << ""
+                               << "/";
     }
 
     void stateOfLocation()

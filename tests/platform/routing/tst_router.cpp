@@ -149,13 +149,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("page");
-        QTest::newRow("literal before parameter") << "/teams/create" << "create team";
-        QTest::newRow("integer parameter") << "/teams/12" << "team 12";
-        QTest::newRow("query string") << "/teams/12?tab=2" << "team 12";
-        QTest::newRow("route redirect") << "/old" << "teams";
-        QTest::newRow("no integer") << "/teams/abc" << "no routes for location: /teams/abc";
-        QTest::newRow("no route") << "/nowhere?x=1" << "no routes for location: /nowhere?x=1";
-        QTest::newRow("redirect loop") << "/loop" << "too many redirects for location: /loop";
+        QTest::newRow("literal before parameter") << "/teams/create"
+                                                  << "create team";
+        QTest::newRow("integer parameter") << "/teams/12"
+                                           << "team 12";
+        QTest::newRow("query string") << "/teams/12?tab=2"
+                                      << "team 12";
+        QTest::newRow("route redirect") << "/old"
+                                        << "teams";
+        QTest::newRow("no integer") << "/teams/abc"
+                                    << "no routes for location: /teams/abc";
+        QTest::newRow("no route") << "/nowhere?x=1"
+                                  << "no routes for location: /nowhere?x=1";
+        QTest::newRow("redirect loop") << "/loop"
+                                       << "too many redirects for location: /loop";
     }
 
     void matchesInDeclarationOrder()

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QThread>
 
-#include <qcoro/qcorofuture.h>
+#include <QCoro/QCoroFuture>
 
 #include <stdexcept>
 
@@ -14,12 +14,13 @@ using namespace kelza;
 
 namespace {
 
-struct JobFailure {
+struct JobFailure
+{
     int code;
 };
 
 // Waits for a future while the event loop runs, as the UI thread does.
-template <typename R>
+template<typename R>
 R resultOf(QFuture<R> future)
 {
     if (!QTest::qWaitFor([&] { return future.isFinished(); }, 10000)) {
@@ -32,9 +33,10 @@ R resultOf(QFuture<R> future)
     }
 }
 
-}  // namespace
+} // namespace
 
-class TestDatabaseWorker : public QObject {
+class TestDatabaseWorker : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -75,8 +77,7 @@ private Q_SLOTS:
         QCOMPARE(openings, 1);
         QVERIFY(alwaysOpen);
         QVERIFY(threads.first() != QThread::currentThread());
-        QVERIFY(std::all_of(threads.cbegin(), threads.cend(),
-                            [&](QThread *t) { return t == threads.first(); }));
+        QVERIFY(std::all_of(threads.cbegin(), threads.cend(), [&](QThread *t) { return t == threads.first(); }));
     }
 
     void returnsResultsAndRethrowsTheJobsOwnException()

@@ -41,8 +41,9 @@ void TestSettingsPreferencesStore::removeAndKeys()
     store.setValue(u"notifications_last_notified_id"_qs, u"3"_qs);
     store.setValue(u"current_user_json"_qs, u"{}"_qs);
     store.setValue(u"messages_last_notified_id"_qs, u"9"_qs);
-    QCOMPARE(store.keys(), QStringList({u"current_user_json"_qs, u"messages_last_notified_id"_qs,
-                                        u"notifications_last_notified_id"_qs}));
+    QCOMPARE(
+        store.keys(),
+        QStringList({u"current_user_json"_qs, u"messages_last_notified_id"_qs, u"notifications_last_notified_id"_qs}));
 
     store.remove(u"messages_last_notified_id"_qs);
     store.remove(u"missing"_qs);

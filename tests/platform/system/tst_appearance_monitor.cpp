@@ -25,15 +25,15 @@ const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Setting
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");
 
-class FakePortalSettings : public QObject {
+class FakePortalSettings : public QObject
+{
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 
 public:
     explicit FakePortalSettings(uint colorScheme)
         : m_colorScheme(colorScheme)
-    {
-    }
+    { }
 
 public Q_SLOTS:
     // Like the real portal, Read wraps the value in one more variant.
@@ -47,7 +47,8 @@ private:
 };
 
 // The portal on its own connection and thread, for the lifetime of one test.
-class FakePortal {
+class FakePortal
+{
 public:
     explicit FakePortal(uint colorScheme)
         : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-portal")))
@@ -69,8 +70,8 @@ public:
 
     void announce(const QString &group, const QString &key, uint value)
     {
-        QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface,
-                                                         QStringLiteral("SettingChanged"));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
         signal.setArguments({group, key, QVariant::fromValue(QDBusVariant(value))});
         m_bus.send(signal);
     }
@@ -84,17 +85,17 @@ private:
 // Round trip on the monitor's connection: every signal sent before has been delivered.
 void flushBus(const QDBusConnection &bus)
 {
-    QDBusMessage ping = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                       QStringLiteral("/org/freedesktop/DBus"),
-                                                       QStringLiteral("org.freedesktop.DBus.Peer"),
-                                                       QStringLiteral("Ping"));
+    QDBusMessage ping =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
     QDBusConnection(bus).call(ping);
     QCoreApplication::processEvents();
 }
 
-}  // namespace
+} // namespace
 
-class TestAppearanceMonitor : public QObject {
+class TestAppearanceMonitor : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -102,12 +103,13 @@ private Q_SLOTS:
 
     void readsThePortalAtStart_data()
     {
-        QTest::addColumn<std::optional<uint>>("colorScheme");  // nothing: no portal on the bus
+        QTest::addColumn<std::optional<uint>>("colorScheme"); // nothing: no portal on the bus
         QTest::addColumn<Appearance>("fallback");
         QTest::addColumn<Appearance>("expected");
         QTest::newRow("prefer dark") << std::optional<uint>(1) << Appearance::Light << Appearance::Dark;
         QTest::newRow("prefer light") << std::optional<uint>(2) << Appearance::Dark << Appearance::Light;
-        QTest::newRow("no preference, light palette") << std::optional<uint>(0) << Appearance::Light << Appearance::Light;
+        QTest::newRow("no preference, light palette")
+            << std::optional<uint>(0) << Appearance::Light << Appearance::Light;
         QTest::newRow("no preference, dark palette") << std::optional<uint>(0) << Appearance::Dark << Appearance::Dark;
         QTest::newRow("no portal") << std::optional<uint>() << Appearance::Dark << Appearance::Dark;
     }
@@ -131,8 +133,8 @@ private Q_SLOTS:
         FakePortal portal(2);
         // A connection of its own: the shared one may still hold the owner of the
         // portal's name from an earlier test.
-        const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                                  QStringLiteral("monitor-at-run-time"));
+        const QDBusConnection bus =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("monitor-at-run-time"));
         PortalAppearanceMonitor monitor(bus, Appearance::Light);
         QSignalSpy changed(&monitor, &AppearanceMonitor::appearanceChanged);
 

@@ -7,14 +7,12 @@
 
 using namespace kelza;
 
-class TestFonts : public QObject {
+class TestFonts : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
-    void registersTheApplicationFamilies()
-    {
-        QCOMPARE(fonts::registerApplicationFonts(), QStringList());
-    }
+    void registersTheApplicationFamilies() { QCOMPARE(fonts::registerApplicationFonts(), QStringList()); }
 
     void familiesResolve_data()
     {

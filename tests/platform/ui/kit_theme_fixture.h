@@ -66,4 +66,4 @@ inline void useFixtureTheme(Brightness brightness = Brightness::Light)
     ThemeManager::instance().setTheme(fixtureTheme(brightness), ThemeManager::Transition::Immediate);
 }
 
-}  // namespace kelza::ui::testing
+} // namespace kelza::ui::testing

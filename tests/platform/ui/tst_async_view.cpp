@@ -14,7 +14,8 @@ using namespace kelza::ui;
 
 namespace {
 
-struct Fixture {
+struct Fixture
+{
     AsyncView view;
     QLabel *placeholder = new QLabel(QStringLiteral("…"));
     QLabel *data = new QLabel;
@@ -45,9 +46,10 @@ struct Fixture {
     }
 };
 
-}  // namespace
+} // namespace
 
-class TestAsyncView : public QObject {
+class TestAsyncView : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

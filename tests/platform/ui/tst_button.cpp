@@ -18,8 +18,8 @@ namespace {
 // Whether two colours differ by at most `tolerance` on every channel.
 bool near(const QColor &a, const QColor &b, int tolerance = 3)
 {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-           && qAbs(a.blue() - b.blue()) <= tolerance;
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+        qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
 QColor centreColumnPixel(const QImage &image)
@@ -37,9 +37,10 @@ int inkPixels(const QImage &image)
     return count;
 }
 
-}  // namespace
+} // namespace
 
-class TestButton : public QObject {
+class TestButton : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -109,7 +110,8 @@ private Q_SLOTS:
         button.setBusy(false);
         QVERIFY(button.isEnabled());
         const int idleWhite = whitePixels(button.grab().toImage());
-        QVERIFY2(busyWhite > 0 && busyWhite < idleWhite, qPrintable(QStringLiteral("%1 %2").arg(busyWhite).arg(idleWhite)));
+        QVERIFY2(busyWhite > 0 && busyWhite < idleWhite,
+                 qPrintable(QStringLiteral("%1 %2").arg(busyWhite).arg(idleWhite)));
     }
 
     void iconNamesDrawTheirGlyphs()

@@ -7,7 +7,8 @@
 
 using namespace kelza::ui;
 
-class TestCountBadge : public QObject {
+class TestCountBadge : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

@@ -13,13 +13,13 @@ using namespace kelza::ui;
 
 namespace {
 
-template <typename T>
+template<typename T>
 QCoro::Task<> keep(QCoro::Task<std::optional<T>> task, std::optional<std::optional<T>> *out)
 {
     *out = co_await std::move(task);
 }
 
-template <typename D>
+template<typename D>
 D *openDialog()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -29,9 +29,10 @@ D *openDialog()
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
-class TestDateTimePickers : public QObject {
+class TestDateTimePickers : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

@@ -23,9 +23,10 @@ QString shownText(const LazyView &view, int index)
     return label ? label->text() : QString();
 }
 
-}  // namespace
+} // namespace
 
-class TestLazyView : public QObject {
+class TestLazyView : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

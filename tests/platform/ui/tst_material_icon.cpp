@@ -40,7 +40,8 @@ Ink inkOf(const QString &name)
 
 } // namespace
 
-class TestMaterialIcon : public QObject {
+class TestMaterialIcon : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

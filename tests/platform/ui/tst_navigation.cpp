@@ -9,7 +9,8 @@
 
 using namespace kelza::ui;
 
-class TestNavigation : public QObject {
+class TestNavigation : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

@@ -15,7 +15,8 @@
 
 using namespace kelza::ui;
 
-class TestOverlays : public QObject {
+class TestOverlays : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

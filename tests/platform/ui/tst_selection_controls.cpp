@@ -15,7 +15,8 @@
 
 using namespace kelza::ui;
 
-class TestSelectionControls : public QObject {
+class TestSelectionControls : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

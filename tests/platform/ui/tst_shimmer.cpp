@@ -31,9 +31,10 @@ int brightestX(qreal phase)
     return best;
 }
 
-}  // namespace
+} // namespace
 
-class TestShimmer : public QObject {
+class TestShimmer : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

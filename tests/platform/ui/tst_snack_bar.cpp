@@ -11,7 +11,8 @@
 
 using namespace kelza::ui;
 
-class TestSnackBar : public QObject {
+class TestSnackBar : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

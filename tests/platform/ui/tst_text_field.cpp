@@ -17,8 +17,8 @@ namespace {
 
 bool near(const QColor &a, const QColor &b, int tolerance)
 {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-           && qAbs(a.blue() - b.blue()) <= tolerance;
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+        qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
 QString describe(const QColor &a, const QColor &b)
@@ -26,9 +26,10 @@ QString describe(const QColor &a, const QColor &b)
     return a.name() + QStringLiteral(" expected ") + b.name();
 }
 
-}  // namespace
+} // namespace
 
-class TestTextField : public QObject {
+class TestTextField : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -50,8 +51,8 @@ private Q_SLOTS:
         QTest::newRow("at rest: only the fill") << false << QString() << fill << 0.0;
         QTest::newRow("focused: green 1.8") << true << QString() << QColor(0x16A34A) << 1.8;
         QTest::newRow("error: red 1.4") << false << QStringLiteral("Champ requis") << QColor(0xE53E4D) << 1.4;
-        QTest::newRow("error while focused: red 1.8") << true << QStringLiteral("Champ requis") << QColor(0xE53E4D)
-                                                        << 1.8;
+        QTest::newRow("error while focused: red 1.8")
+            << true << QStringLiteral("Champ requis") << QColor(0xE53E4D) << 1.8;
     }
 
     void outlineByState()

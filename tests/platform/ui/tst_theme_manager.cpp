@@ -13,7 +13,8 @@
 
 using namespace kelza::ui;
 
-class TestThemeManager : public QObject {
+class TestThemeManager : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

@@ -33,8 +33,7 @@ void TestMediaUrl::mediaUrlJoinsTheMediaRoot_data()
     QTest::newRow("none") << OptionalText() << OptionalText();
     QTest::newRow("empty") << OptionalText(u""_qs) << OptionalText();
     QTest::newRow("blanks") << OptionalText(u"  \t "_qs) << OptionalText();
-    QTest::newRow("relative") << OptionalText(u"teams/logo.png"_qs)
-                              << OptionalText(root + u"/storage/teams/logo.png");
+    QTest::newRow("relative") << OptionalText(u"teams/logo.png"_qs) << OptionalText(root + u"/storage/teams/logo.png");
     QTest::newRow("storage with slash") << OptionalText(u"/storage/a.jpg"_qs) << OptionalText(root + u"/storage/a.jpg");
     QTest::newRow("storage") << OptionalText(u"storage/a.jpg"_qs) << OptionalText(root + u"/storage/a.jpg");
     QTest::newRow("slash") << OptionalText(u"/avatars/u.png"_qs) << OptionalText(root + u"/storage/avatars/u.png");
@@ -59,7 +58,8 @@ void TestMediaUrl::mediaUrlJoinsTheMediaRoot()
 
 void TestMediaUrl::mediaUrlUsesTheCompiledRoot()
 {
-    QCOMPARE(mediaUrl(u"teams/logo.png"_qs), OptionalText(kelza::ApiConstants::mediaBaseUrl() + u"/storage/teams/logo.png"));
+    QCOMPARE(mediaUrl(u"teams/logo.png"_qs),
+             OptionalText(kelza::ApiConstants::mediaBaseUrl() + u"/storage/teams/logo.png"));
 }
 
 void TestMediaUrl::initials_data()
@@ -67,11 +67,16 @@ void TestMediaUrl::initials_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("three words, extra blanks") << "  jean   paul\tdupont  " << "JP";
-    QTest::newRow("one word with accent") << "éloïse" << "É";
-    QTest::newRow("empty") << "" << "?";
-    QTest::newRow("blank") << " \t\n " << "?";
-    QTest::newRow("already upper") << "Awa Traoré" << "AT";
+    QTest::newRow("three words, extra blanks") << "  jean   paul\tdupont  "
+                                               << "JP";
+    QTest::newRow("one word with accent") << "éloïse"
+                                          << "É";
+    QTest::newRow("empty") << ""
+                           << "?";
+    QTest::newRow("blank") << " \t\n "
+                           << "?";
+    QTest::newRow("already upper") << "Awa Traoré"
+                                   << "AT";
     QTest::newRow("non-breaking space separates") << u"awa\u00A0traoré"_qs << "AT";
     QTest::newRow("emoji kept whole") << u"\U0001F600 x"_qs << u"\U0001F600X"_qs;
 }

@@ -14,10 +14,18 @@ using namespace kelza;
 
 namespace {
 
-const QStringList kNames{QStringLiteral("Jean Dupont"), QStringLiteral("Éloïse Martin"), QStringLiteral("FC Lomé"),
-                         QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Kofi Annan"),
-                         QStringLiteral("Les Éperviers"), QStringLiteral("Marie"), QStringLiteral("Paul"),
-                         QStringLiteral("ASKO Kara"), QStringLiteral("Dynamic Togolais"), QStringLiteral("x y z")};
+const QStringList kNames{QStringLiteral("Jean Dupont"),
+                         QStringLiteral("Éloïse Martin"),
+                         QStringLiteral("FC Lomé"),
+                         QStringLiteral("a"),
+                         QStringLiteral("b"),
+                         QStringLiteral("Kofi Annan"),
+                         QStringLiteral("Les Éperviers"),
+                         QStringLiteral("Marie"),
+                         QStringLiteral("Paul"),
+                         QStringLiteral("ASKO Kara"),
+                         QStringLiteral("Dynamic Togolais"),
+                         QStringLiteral("x y z")};
 
 QString paletteIndexes()
 {

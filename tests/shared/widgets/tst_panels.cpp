@@ -108,7 +108,8 @@ private Q_SLOTS:
     void statTileShrinksALongValue()
     {
         StatTile tile(QStringLiteral("Buts marqués cette saison"), QStringLiteral("1 234 567 890 buts"),
-                      QStringLiteral("sports_soccer"), AppColors::primary, QStringLiteral("depuis le début de la saison régulière"));
+                      QStringLiteral("sports_soccer"), AppColors::primary,
+                      QStringLiteral("depuis le début de la saison régulière"));
         tile.resize(140, 150);
         tile.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tile));

@@ -23,14 +23,13 @@ struct Answer
     QByteArray location;
 };
 
-QCoro::Task<Answer> send(QNetworkAccessManager *manager, QByteArray method, QNetworkRequest request,
-                         QByteArray body)
+QCoro::Task<Answer> send(QNetworkAccessManager *manager, QByteArray method, QNetworkRequest request, QByteArray body)
 {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = manager->sendCustomRequest(request, method, body);
     co_await reply;
-    Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->error(),
-                  reply->readAll(), reply->rawHeader("Location")};
+    Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->error(), reply->readAll(),
+                  reply->rawHeader("Location")};
     reply->deleteLater();
     co_return answer;
 }
@@ -129,7 +128,8 @@ private Q_SLOTS:
     void delaysAnAnswerPastATransferTimeout()
     {
         LoopbackServer server;
-        server.setRoute("GET", "/api/slow", ScriptedResponse::json(200, "{}").withDelay(std::chrono::milliseconds(2000)));
+        server.setRoute("GET", "/api/slow",
+                        ScriptedResponse::json(200, "{}").withDelay(std::chrono::milliseconds(2000)));
         QNetworkAccessManager manager;
         QNetworkRequest request(server.url("/api/slow"));
         request.setTransferTimeout(50);

@@ -54,7 +54,8 @@ private Q_SLOTS:
         QVERIFY(order.isEmpty());
         sleeper.advance(milliseconds(51));
         QCOMPARE(order, QStringList({"a", "b", "c"}));
-        QCOMPARE(sleeper.requestedWaits(), QList<milliseconds>({milliseconds(400), milliseconds(350), milliseconds(400)}));
+        QCOMPARE(sleeper.requestedWaits(),
+                 QList<milliseconds>({milliseconds(400), milliseconds(350), milliseconds(400)}));
         QCOMPARE(start.msecsTo(clock.now()), 400);
     }
 

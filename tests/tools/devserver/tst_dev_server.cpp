@@ -23,7 +23,8 @@ const QString managerPassword = QStringLiteral("Coach-2026");
 const QString adminEmail = QStringLiteral("admin@kelza.test");
 const QString adminPassword = QStringLiteral("Admin-2026");
 
-struct Answer {
+struct Answer
+{
     int status = 0;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QByteArray contentType;
@@ -35,7 +36,8 @@ struct Answer {
 };
 
 // A server on a free loopback port over a temporary data folder, and a client for it.
-class Peer {
+class Peer
+{
 public:
     explicit Peer(const QString &dataDir, bool reset = false)
     {
@@ -48,8 +50,7 @@ public:
         network.setProxy(QNetworkProxy::NoProxy);
     }
 
-    Answer send(const QByteArray &method, const QString &path, const QJsonObject &body = {},
-                const QString &token = {})
+    Answer send(const QByteArray &method, const QString &path, const QJsonObject &body = {}, const QString &token = {})
     {
         QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server->port()).arg(path)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
@@ -69,12 +70,16 @@ public:
         return answer;
     }
 
-    Answer get(const QString &apiPath, const QString &token) { return send("GET", QStringLiteral("/api") + apiPath, {}, token); }
+    Answer get(const QString &apiPath, const QString &token)
+    {
+        return send("GET", QStringLiteral("/api") + apiPath, {}, token);
+    }
 
     QString signIn(const QString &identifier, const QString &password)
     {
-        const Answer answer = send("POST", QStringLiteral("/api/auth/login"),
-                                   {{QStringLiteral("EmailOuTelephone"), identifier}, {QStringLiteral("pass"), password}});
+        const Answer answer =
+            send("POST", QStringLiteral("/api/auth/login"),
+                 {{QStringLiteral("EmailOuTelephone"), identifier}, {QStringLiteral("pass"), password}});
         return answer.object().value(QStringLiteral("token")).toString();
     }
 
@@ -103,7 +108,7 @@ QList<qint64> idsOf(const QJsonArray &items)
     return ids;
 }
 
-}  // namespace
+} // namespace
 
 class TestDevServer : public QObject
 {
@@ -125,9 +130,9 @@ private Q_SLOTS:
         QFETCH(QString, identifier);
         QTemporaryDir dir;
         Peer peer(dir.path());
-        const Answer login = peer.send("POST", QStringLiteral("/api/auth/login"),
-                                       {{QStringLiteral("EmailOuTelephone"), identifier},
-                                        {QStringLiteral("pass"), managerPassword}});
+        const Answer login =
+            peer.send("POST", QStringLiteral("/api/auth/login"),
+                      {{QStringLiteral("EmailOuTelephone"), identifier}, {QStringLiteral("pass"), managerPassword}});
         QCOMPARE(login.status, 200);
         const QJsonObject user = login.object().value(QStringLiteral("user")).toObject();
         QCOMPARE(user.value(QStringLiteral("email")).toString(), managerEmail);
@@ -154,7 +159,8 @@ private Q_SLOTS:
         QTest::newRow("wrong password") << managerEmail << QStringLiteral("coach-2026") << false << 422;
         QTest::newRow("unknown account") << QStringLiteral("personne@kelza.test") << managerPassword << false << 422;
         QTest::newRow("no password") << managerEmail << QString() << false << 422;
-        QTest::newRow("player without password") << QStringLiteral("yann.kouadio@kelza.test") << QStringLiteral("x") << false << 422;
+        QTest::newRow("player without password")
+            << QStringLiteral("yann.kouadio@kelza.test") << QStringLiteral("x") << false << 422;
         QTest::newRow("blocked account") << managerEmail << managerPassword << true << 403;
     }
 
@@ -174,9 +180,9 @@ private Q_SLOTS:
             manager.insert(QStringLiteral("is_blocked"), true);
             store.replace(QStringLiteral("users"), manager);
         }
-        const Answer answer = peer.send("POST", QStringLiteral("/api/auth/login"),
-                                        {{QStringLiteral("EmailOuTelephone"), identifier},
-                                         {QStringLiteral("pass"), password}});
+        const Answer answer =
+            peer.send("POST", QStringLiteral("/api/auth/login"),
+                      {{QStringLiteral("EmailOuTelephone"), identifier}, {QStringLiteral("pass"), password}});
         QCOMPARE(answer.status, status);
         QVERIFY(!answer.object().value(QStringLiteral("message")).toString().isEmpty());
         QVERIFY(!answer.object().contains(QStringLiteral("token")));
@@ -185,10 +191,11 @@ private Q_SLOTS:
     void checksTheBearerToken_data()
     {
         QTest::addColumn<QString>("path");
-        for (const QString path : {QStringLiteral("/teams"), QStringLiteral("/matches"), QStringLiteral("/competitions"),
-                                   QStringLiteral("/fields"), QStringLiteral("/activities"), QStringLiteral("/news"),
-                                   QStringLiteral("/conversations"), QStringLiteral("/notifications"),
-                                   QStringLiteral("/notifications/unread-count"), QStringLiteral("/teams/1")})
+        for (const QString path :
+             {QStringLiteral("/teams"), QStringLiteral("/matches"), QStringLiteral("/competitions"),
+              QStringLiteral("/fields"), QStringLiteral("/activities"), QStringLiteral("/news"),
+              QStringLiteral("/conversations"), QStringLiteral("/notifications"),
+              QStringLiteral("/notifications/unread-count"), QStringLiteral("/teams/1")})
             QTest::newRow(qPrintable(path)) << path;
     }
 
@@ -232,12 +239,13 @@ private Q_SLOTS:
         QVERIFY(!resent.body.contains(code.toLatin1()));
 
         QJsonObject wrong = phone;
-        wrong.insert(QStringLiteral("otp"), code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000"));
+        wrong.insert(QStringLiteral("otp"),
+                     code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000"));
         QCOMPARE(peer.send("POST", QStringLiteral("/api/auth/verify-phone"), wrong).status, 422);
         QJsonObject right = phone;
         right.insert(QStringLiteral("otp"), code);
         QCOMPARE(peer.send("POST", QStringLiteral("/api/auth/verify-phone"), right).status, 200);
-        QCOMPARE(peer.send("POST", QStringLiteral("/api/auth/verify-phone"), right).status, 422);  // used up
+        QCOMPARE(peer.send("POST", QStringLiteral("/api/auth/verify-phone"), right).status, 422); // used up
         QCOMPARE(peer.signIn(QStringLiteral("awa@exemple.ci"), QStringLiteral("secret1")).isEmpty(), false);
     }
 
@@ -253,7 +261,9 @@ private Q_SLOTS:
         QVERIFY(!asked.body.contains(code.toLatin1()));
         // An unknown account gets the same answer and no code.
         QCOMPARE(peer.send("POST", QStringLiteral("/api/auth/forgot-password"),
-                           {{QStringLiteral("email_ou_telephone"), QStringLiteral("x@y.z")}}).body, asked.body);
+                           {{QStringLiteral("email_ou_telephone"), QStringLiteral("x@y.z")}})
+                     .body,
+                 asked.body);
         QCOMPARE(peer.lastCode(), code);
 
         auto reset = [&](const QString &otp, const QString &password) {
@@ -290,16 +300,18 @@ private Q_SLOTS:
         const QJsonObject newest = second.data().last().toObject();
         const QString since = newest.value(QStringLiteral("updated_at")).toString();
         QVERIFY(since.endsWith(QLatin1Char('Z')));
-        const Answer changed = peer.get(QStringLiteral("/teams?updated_since=") + QString::fromLatin1(QUrl::toPercentEncoding(since)), token);
+        const Answer changed = peer.get(
+            QStringLiteral("/teams?updated_since=") + QString::fromLatin1(QUrl::toPercentEncoding(since)), token);
         QCOMPARE(idsOf(changed.data()), QList<qint64>{newest.value(QStringLiteral("id")).toInteger()});
         QCOMPARE(peer.get(QStringLiteral("/teams?updated_since=demain"), token).status, 422);
 
         // The members the client reads.
         const QJsonObject team = first.data().first().toObject();
-        for (const char *key : {"id", "id_utilisateur", "nom", "lieu", "logo", "statut", "members_count",
-                                "statistics", "owner", "competitions", "created_at", "updated_at"})
+        for (const char *key : {"id", "id_utilisateur", "nom", "lieu", "logo", "statut", "members_count", "statistics",
+                                "owner", "competitions", "created_at", "updated_at"})
             QVERIFY2(team.contains(QLatin1String(key)), key);
-        const Answer detail = peer.get(QStringLiteral("/teams/%1").arg(team.value(QStringLiteral("id")).toInteger()), token);
+        const Answer detail =
+            peer.get(QStringLiteral("/teams/%1").arg(team.value(QStringLiteral("id")).toInteger()), token);
         QVERIFY(!detail.object().value(QStringLiteral("members")).toArray().isEmpty());
     }
 
@@ -310,7 +322,10 @@ private Q_SLOTS:
         const QString manager = peer.signIn(managerEmail, managerPassword);
         const QString admin = peer.signIn(adminEmail, adminPassword);
         auto unread = [&](const QString &token) {
-            return peer.get(QStringLiteral("/notifications/unread-count"), token).object().value(QStringLiteral("count")).toInt();
+            return peer.get(QStringLiteral("/notifications/unread-count"), token)
+                .object()
+                .value(QStringLiteral("count"))
+                .toInt();
         };
         QCOMPARE(unread(manager), 4);
         QCOMPARE(unread(admin), 2);
@@ -329,7 +344,9 @@ private Q_SLOTS:
         const qint64 id = target.value(QStringLiteral("id")).toInteger();
         QCOMPARE(peer.send("PUT", QStringLiteral("/api/notifications/%1/read").arg(id), {}, manager).status, 200);
         QCOMPARE(unread(manager), 3);
-        QCOMPARE(peer.send("PUT", QStringLiteral("/api/notifications/%1/read").arg(idsOf(theirs).first()), {}, manager).status, 404);
+        QCOMPARE(peer.send("PUT", QStringLiteral("/api/notifications/%1/read").arg(idsOf(theirs).first()), {}, manager)
+                     .status,
+                 404);
 
         // The next pull brings the read state.
         const QJsonArray pulled = peer.get(QStringLiteral("/notifications?updated_since=") + watermark, manager).data();
@@ -359,8 +376,10 @@ private Q_SLOTS:
         QCOMPARE(peer.send("PUT", path, {{QStringLiteral("statut"), 1}}, admin).status, 403);
         QCOMPARE(peer.send("PUT", path, {{QStringLiteral("statut"), 3}}, manager).status, 422);
         QCOMPARE(peer.send("PUT", path, {{QStringLiteral("statut"), 2}}, manager).status, 200);
-        const Answer detail = peer.get(QStringLiteral("/notifications/%1").arg(notification.value(QStringLiteral("id")).toInteger()), manager);
-        QCOMPARE(detail.object().value(QStringLiteral("proposition")).toObject().value(QStringLiteral("statut")).toInt(), 2);
+        const Answer detail = peer.get(
+            QStringLiteral("/notifications/%1").arg(notification.value(QStringLiteral("id")).toInteger()), manager);
+        QCOMPARE(
+            detail.object().value(QStringLiteral("proposition")).toObject().value(QStringLiteral("statut")).toInt(), 2);
     }
 
     void createsEditsAndDeletesTeams()
@@ -380,24 +399,33 @@ private Q_SLOTS:
         QVERIFY(team.value(QStringLiteral("lieu")).isNull());
         QCOMPARE(team.value(QStringLiteral("statut")).toInt(), 1);
         QCOMPARE(total(), before + 1);
-        QCOMPARE(peer.send("POST", QStringLiteral("/api/teams"), {{QStringLiteral("nom"), QStringLiteral(" ")}}, manager).status, 422);
+        QCOMPARE(
+            peer.send("POST", QStringLiteral("/api/teams"), {{QStringLiteral("nom"), QStringLiteral(" ")}}, manager)
+                .status,
+            422);
 
         // A plain member may neither create nor edit a team.
         peer.send("POST", QStringLiteral("/api/auth/register"),
-                  {{QStringLiteral("nom"), QStringLiteral("Kra")}, {QStringLiteral("prenoms"), QStringLiteral("Luc")},
-                   {QStringLiteral("email"), QStringLiteral("luc@exemple.ci")}, {QStringLiteral("telephone"), QStringLiteral("0102")},
+                  {{QStringLiteral("nom"), QStringLiteral("Kra")},
+                   {QStringLiteral("prenoms"), QStringLiteral("Luc")},
+                   {QStringLiteral("email"), QStringLiteral("luc@exemple.ci")},
+                   {QStringLiteral("telephone"), QStringLiteral("0102")},
                    {QStringLiteral("pass"), QStringLiteral("secret1")}});
         const QString member = peer.signIn(QStringLiteral("luc@exemple.ci"), QStringLiteral("secret1"));
         const QString path = QStringLiteral("/api/teams/%1").arg(team.value(QStringLiteral("id")).toInteger());
-        QCOMPARE(peer.send("POST", QStringLiteral("/api/teams"), {{QStringLiteral("nom"), QStringLiteral("X")}}, member).status, 403);
+        QCOMPARE(peer.send("POST", QStringLiteral("/api/teams"), {{QStringLiteral("nom"), QStringLiteral("X")}}, member)
+                     .status,
+                 403);
         QCOMPARE(peer.send("PUT", path, {{QStringLiteral("nom"), QStringLiteral("X")}}, member).status, 403);
 
-        const Answer edited = peer.send("PUT", path, {{QStringLiteral("nom"), QStringLiteral("ES Plateau Anciens")},
-                                                      {QStringLiteral("lieu"), QStringLiteral("Plateau")}}, manager);
+        const Answer edited = peer.send("PUT", path,
+                                        {{QStringLiteral("nom"), QStringLiteral("ES Plateau Anciens")},
+                                         {QStringLiteral("lieu"), QStringLiteral("Plateau")}},
+                                        manager);
         QCOMPARE(edited.status, 200);
         QCOMPARE(edited.object().value(QStringLiteral("lieu")).toString(), QStringLiteral("Plateau"));
-        QVERIFY(edited.object().value(QStringLiteral("updated_at")).toString()
-                >= team.value(QStringLiteral("updated_at")).toString());
+        QVERIFY(edited.object().value(QStringLiteral("updated_at")).toString() >=
+                team.value(QStringLiteral("updated_at")).toString());
         QCOMPARE(peer.send("DELETE", path, {}, manager).status, 200);
         QCOMPARE(total(), before);
         QCOMPARE(peer.send("DELETE", path, {}, manager).status, 404);
@@ -425,8 +453,10 @@ private Q_SLOTS:
 
         QCOMPARE(peer.send("GET", QStringLiteral("/__control/delay?ms=5")).status, 200);
         QCOMPARE(peer.get(QStringLiteral("/fields"), token).status, 200);
-        const QJsonArray log = peer.send("GET", QStringLiteral("/__control/requests")).object()
-                                   .value(QStringLiteral("requests")).toArray();
+        const QJsonArray log = peer.send("GET", QStringLiteral("/__control/requests"))
+                                   .object()
+                                   .value(QStringLiteral("requests"))
+                                   .toArray();
         QVERIFY(log.contains(QStringLiteral("GET /fields")));
         QVERIFY(log.contains(QStringLiteral("POST /auth/login")));
     }
@@ -436,7 +466,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Peer peer(dir.path());
         const QString token = peer.signIn(managerEmail, managerPassword);
-        QCOMPARE(peer.get(QStringLiteral("/teams"), token).status, 200);  // a kept-alive connection
+        QCOMPARE(peer.get(QStringLiteral("/teams"), token).status, 200); // a kept-alive connection
         QCOMPARE(peer.send("GET", QStringLiteral("/__control/offline?seconds=600")).status, 200);
         QTRY_VERIFY(!peer.server->isOnline());
         const Answer refused = peer.get(QStringLiteral("/teams"), token);
@@ -478,7 +508,10 @@ private Q_SLOTS:
             Peer peer(dir.path());
             const QString token = peer.signIn(managerEmail, managerPassword);
             seeded = peer.get(QStringLiteral("/teams"), token).object().value(QStringLiteral("total")).toInt();
-            QCOMPARE(peer.send("POST", QStringLiteral("/api/teams"), {{QStringLiteral("nom"), QStringLiteral("Nouvelle")}}, token).status, 201);
+            QCOMPARE(peer.send("POST", QStringLiteral("/api/teams"),
+                               {{QStringLiteral("nom"), QStringLiteral("Nouvelle")}}, token)
+                         .status,
+                     201);
         }
         QFile file(dir.filePath(QStringLiteral("devserver.json")));
         QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
@@ -489,7 +522,8 @@ private Q_SLOTS:
             Peer peer(dir.path());
             const QString token = peer.signIn(managerEmail, managerPassword);
             QVERIFY(stored.contains("digest") && !stored.contains(token.toLatin1()));
-            QCOMPARE(peer.get(QStringLiteral("/teams"), token).object().value(QStringLiteral("total")).toInt(), seeded + 1);
+            QCOMPARE(peer.get(QStringLiteral("/teams"), token).object().value(QStringLiteral("total")).toInt(),
+                     seeded + 1);
         }
         {
             Peer peer(dir.path(), true);

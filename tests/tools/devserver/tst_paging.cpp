@@ -32,7 +32,7 @@ QUrlQuery query(const QString &text)
     return QUrlQuery(text);
 }
 
-}  // namespace
+} // namespace
 
 class TestPaging : public QObject
 {
@@ -52,14 +52,13 @@ private Q_SLOTS:
         QTest::newRow("past the end") << QStringLiteral("page=9") << QList<qint64>{} << 9 << 3 << 5;
         QTest::newRow("page not a number") << QStringLiteral("page=x") << QList<qint64>{1, 4} << 1 << 3 << 5;
         QTest::newRow("page zero") << QStringLiteral("page=0") << QList<qint64>{1, 4} << 1 << 3 << 5;
-        QTest::newRow("huge page") << QStringLiteral("page=9223372036854775807") << QList<qint64>{}
-                                   << -1 << 3 << 5;
+        QTest::newRow("huge page") << QStringLiteral("page=9223372036854775807") << QList<qint64>{} << -1 << 3 << 5;
         QTest::newRow("changed at or after")
             << QStringLiteral("updated_since=2026-01-02T10:00:00.000Z") << QList<qint64>{4, 5} << 1 << 2 << 4;
         QTest::newRow("other zone, same instant")
             << QStringLiteral("updated_since=2026-01-03T11:00:00%2B01:00") << QList<qint64>{3, 2} << 1 << 1 << 2;
-        QTest::newRow("nothing newer")
-            << QStringLiteral("updated_since=2026-02-01T00:00:00Z") << QList<qint64>{} << 1 << 1 << 0;
+        QTest::newRow("nothing newer") << QStringLiteral("updated_since=2026-02-01T00:00:00Z") << QList<qint64>{} << 1
+                                       << 1 << 0;
     }
 
     void pagesOldestChangeFirst()
@@ -79,10 +78,7 @@ private Q_SLOTS:
         QCOMPARE(page->value(QStringLiteral("per_page")).toInt(), 2);
     }
 
-    void refusesADateThatDoesNotParse()
-    {
-        QVERIFY(!listPage(items(), query(QStringLiteral("updated_since=hier")), 2));
-    }
+    void refusesADateThatDoesNotParse() { QVERIFY(!listPage(items(), query(QStringLiteral("updated_since=hier")), 2)); }
 };
 
 QTEST_GUILESS_MAIN(TestPaging)

@@ -8,8 +8,7 @@ namespace kelza {
 AuthNotifier::AuthNotifier(AuthRepository &repository)
     : StateNotifier<AuthStatePtr>(AuthUnknown::instance())
     , m_repository(repository)
-{
-}
+{ }
 
 void AuthNotifier::startRestore()
 {

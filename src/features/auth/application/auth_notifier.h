@@ -15,7 +15,9 @@ class AuthRepository;
 // Holds the sign-in state. Starts AuthUnknown; restore() applies the stored
 // sign-in only while the state is still AuthUnknown, so a forced sign-out that
 // arrives meanwhile (an HTTP 401 to the start-up check) stands.
-class AuthNotifier final : public StateNotifier<AuthStatePtr>, public std::enable_shared_from_this<AuthNotifier>
+class AuthNotifier final
+    : public StateNotifier<AuthStatePtr>
+    , public std::enable_shared_from_this<AuthNotifier>
 {
 public:
     explicit AuthNotifier(AuthRepository &repository);

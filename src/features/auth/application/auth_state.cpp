@@ -10,8 +10,7 @@ AuthStatePtr AuthUnknown::instance()
 
 AuthAuthenticated::AuthAuthenticated(AppUser user)
     : user(std::move(user))
-{
-}
+{ }
 
 AuthStatePtr AuthAuthenticated::make(AppUser user)
 {

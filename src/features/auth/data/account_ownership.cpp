@@ -8,8 +8,7 @@ namespace kelza {
 AccountOwnership::AccountOwnership(AppDatabase &database, PreferencesStore &preferences)
     : m_database(database)
     , m_preferences(preferences)
-{
-}
+{ }
 
 QCoro::Task<> AccountOwnership::claim(qint64 userId)
 {

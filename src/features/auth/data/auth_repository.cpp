@@ -33,7 +33,6 @@ const QString authConfirmContactChange = QStringLiteral("/auth/confirm-contact-c
 const QString authLogout = QStringLiteral("/auth/logout");
 } // namespace paths
 
-
 const boost::json::object &requireObject(const std::optional<boost::json::value> &data)
 {
     if (!data || !data->is_object())
@@ -71,8 +70,7 @@ AuthRepository::AuthRepository(ApiClient &client, CredentialStore &credentials, 
     , m_credentials(credentials)
     , m_preferences(preferences)
     , m_ownership(ownership)
-{
-}
+{ }
 
 QCoro::Task<std::optional<AppUser>> AuthRepository::restoreSession()
 {
@@ -203,8 +201,7 @@ QCoro::Task<PendingRegistration> AuthRepository::signUp(boost::json::object requ
 
 QCoro::Task<AppUser> AuthRepository::confirmContact(boost::json::object request)
 {
-    const auto answer =
-        co_await m_client.post(paths::authConfirmContactChange, boost::json::value(std::move(request)));
+    const auto answer = co_await m_client.post(paths::authConfirmContactChange, boost::json::value(std::move(request)));
     AppUser user = AppUser::fromJson(json::readObject(requireObject(answer.data), "user"));
     updateCachedUser(user);
     co_return user;

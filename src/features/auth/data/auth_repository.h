@@ -43,24 +43,24 @@ public:
     // fails, or none when there is no stored sign-in (then nothing is sent).
     QCoro::Task<std::optional<AppUser>> restoreSession();
 
-    QCoro::Task<AppUser> login(QString identifier, QString password);                    // converted
-    QCoro::Task<PendingRegistration> registerPending(QString email, QString nom, QString password,
-                                                     QString prenoms, QString telephone); // converted
-    QCoro::Task<std::optional<QString>> resendOtp(QString telephone);                    // converted
-    QCoro::Task<> verifyPhone(QString telephone, QString otp);                           // converted
+    QCoro::Task<AppUser> login(QString identifier, QString password); // converted
+    QCoro::Task<PendingRegistration> registerPending(QString email, QString nom, QString password, QString prenoms,
+                                                     QString telephone); // converted
+    QCoro::Task<std::optional<QString>> resendOtp(QString telephone); // converted
+    QCoro::Task<> verifyPhone(QString telephone, QString otp); // converted
     // Stores a verified sign-up as a sign-in answer would be stored; not converted.
     QCoro::Task<AppUser> completeSession(AppUser user, QString token);
-    QCoro::Task<std::optional<QString>> forgotPassword(QString identifier);              // converted
-    QCoro::Task<> resetPassword(QString identifier, QString newPassword, QString otp);   // converted
-    QCoro::Task<> changePassword(QString currentPassword, QString newPassword);          // converted
+    QCoro::Task<std::optional<QString>> forgotPassword(QString identifier); // converted
+    QCoro::Task<> resetPassword(QString identifier, QString newPassword, QString otp); // converted
+    QCoro::Task<> changePassword(QString currentPassword, QString newPassword); // converted
     QCoro::Task<std::optional<QString>> requestContactChange(QString newValue, QString type); // converted
-    QCoro::Task<AppUser> confirmContactChange(QString otp);                              // converted
+    QCoro::Task<AppUser> confirmContactChange(QString otp); // converted
     // Rewrites the stored user only; not converted.
     void updateCachedUser(const AppUser &user);
     // Tells the server, ignoring every error of that request, then always clears
     // the stored sign-in and the client's token.
     QCoro::Task<> logout();
-    QCoro::Task<> deleteAccount(qint64 userId);                                          // converted
+    QCoro::Task<> deleteAccount(qint64 userId); // converted
 
 private:
     // The raw calls behind the converted operations.

@@ -46,8 +46,8 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer &container, QWidget
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_identifier, m_code, m_newPassword, m_information,
-                                                            m_error, m_action})
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{m_identifier, m_code, m_newPassword, m_information, m_error, m_action})
         column->addWidget(widget);
 
     auto *appBar = new AuthAppBar(QStringLiteral("Mot de passe oublié"));
@@ -82,11 +82,10 @@ void ForgotPasswordScreen::sendCode()
     setError({});
     QPointer<ForgotPasswordScreen> self(this);
     // Errors other than a Failure are not shown.
-    startUiTask(this, requestCode(self, m_container.read(authRepositoryProvider), identifier),
-                {.clearBusy = [self] {
-                     if (self)
-                         self->setBusy(false);
-                 }});
+    startUiTask(this, requestCode(self, m_container.read(authRepositoryProvider), identifier), {.clearBusy = [self] {
+                    if (self)
+                        self->setBusy(false);
+                }});
 }
 
 void ForgotPasswordScreen::resetPassword()
@@ -100,9 +99,9 @@ void ForgotPasswordScreen::resetPassword()
                 sendReset(self, m_container.read(authRepositoryProvider), m_identifier->text().trimmed(),
                           m_newPassword->text(), m_code->text().trimmed()),
                 {.clearBusy = [self] {
-                     if (self)
-                         self->setBusy(false);
-                 }});
+                    if (self)
+                        self->setBusy(false);
+                }});
 }
 
 QCoro::Task<> ForgotPasswordScreen::requestCode(QPointer<ForgotPasswordScreen> self,

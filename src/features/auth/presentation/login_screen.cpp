@@ -60,11 +60,12 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
     emblem->setPixmap(signInEmblem(kEmblemHeight, devicePixelRatioF()));
     layout->addWidget(emblem);
 
-    auto *tagline = new ThemedLabel(QStringLiteral("Le sport connecté, les talents révélés"), [](const ui::ThemeData &t) {
-        QColor tint(Qt::white);
-        tint.setAlpha(kTaglineAlpha);
-        return t.textTheme.bodyMedium.withColor(tint);
-    });
+    auto *tagline =
+        new ThemedLabel(QStringLiteral("Le sport connecté, les talents révélés"), [](const ui::ThemeData &t) {
+            QColor tint(Qt::white);
+            tint.setAlpha(kTaglineAlpha);
+            return t.textTheme.bodyMedium.withColor(tint);
+        });
     tagline->setAlignment(Qt::AlignCenter);
     tagline->setWordWrap(true);
     layout->addWidget(tagline);

@@ -39,8 +39,8 @@ private:
     void setBusy(bool busy);
     void setError(const QString &error);
     void open(const QString &path);
-    static QCoro::Task<> signIn(QPointer<LoginScreen> self, std::shared_ptr<AuthNotifier> notifier,
-                                QString identifier, QString password);
+    static QCoro::Task<> signIn(QPointer<LoginScreen> self, std::shared_ptr<AuthNotifier> notifier, QString identifier,
+                                QString password);
 
     ProviderContainer &m_container;
     bool m_busy = false;

@@ -66,8 +66,8 @@ RegisterScreen::RegisterScreen(ProviderContainer &container, QWidget *parent)
     , m_terms(new ui::CheckBox(QStringLiteral("J'accepte les conditions d'utilisation")))
     , m_formError(MessageLine::error())
     , m_create(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Créer mon compte")))
-    , m_information(centred(new ThemedLabel(defaultInformation(),
-                                            [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; })))
+    , m_information(
+          centred(new ThemedLabel(defaultInformation(), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; })))
     , m_code(new ui::TextField(QStringLiteral("Code de vérification")))
     , m_codeError(MessageLine::error(Qt::AlignCenter))
     , m_verify(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Vérifier et continuer")))

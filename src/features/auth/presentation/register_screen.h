@@ -54,8 +54,7 @@ private:
                                          QString email, QString nom, QString password, QString prenoms,
                                          QString telephone);
     static QCoro::Task<> confirmCode(QPointer<RegisterScreen> self, std::shared_ptr<AuthRepository> repository,
-                                     std::shared_ptr<AuthNotifier> notifier, PendingRegistration pending,
-                                     QString code);
+                                     std::shared_ptr<AuthNotifier> notifier, PendingRegistration pending, QString code);
     static QCoro::Task<> sendNewCode(QPointer<RegisterScreen> self, std::shared_ptr<AuthRepository> repository,
                                      QString telephone);
 

@@ -17,7 +17,9 @@ boost::json::value bodyOf(const FollowKey &key)
 
 } // namespace
 
-FollowRepository::FollowRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
+FollowRepository::FollowRepository(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{ }
 
 QCoro::Task<FollowStatus> FollowRepository::status(FollowKey key)
 {

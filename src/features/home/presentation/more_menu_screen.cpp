@@ -108,10 +108,9 @@ void MoreMenuScreen::render()
         auto *texts = new QVBoxLayout;
         texts->addWidget(plainLabel(user->fullName(), theme.textTheme.titleMedium, AppColors::navy));
         texts->addWidget(plainLabel(user->email, theme.textTheme.bodySmall, AppColors::textSecondary));
-        auto *chevron = new ui::GlyphIcon(QStringLiteral("chevron_right"), 22,
-                                          [](const ui::ThemeData &, QIcon::Mode, QIcon::State) {
-                                              return AppColors::textSecondary;
-                                          });
+        auto *chevron = new ui::GlyphIcon(
+            QStringLiteral("chevron_right"), 22,
+            [](const ui::ThemeData &, QIcon::Mode, QIcon::State) { return AppColors::textSecondary; });
         row->addWidget(avatar);
         row->addSpacing(12);
         row->addLayout(texts, 1);

@@ -19,7 +19,7 @@ class ProviderContainer;
 namespace ui {
 class Button;
 class Card;
-}
+} // namespace ui
 
 // Everything of the navigation that the bottom bar leaves out, as sections of tiles,
 // with the signed-in user's card on top. Tiles push their page above the menu.

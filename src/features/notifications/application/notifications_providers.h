@@ -30,10 +30,11 @@ inline const StreamProvider<QList<AppNotification>> notificationsListProvider{
     autoDispose, [](Ref &ref) { return ref.watch(notificationsRepositoryProvider)->watchAll(); }};
 
 // The server's count of unread notifications.
-inline const FutureProvider<int> unreadNotificationsCountProvider{autoDispose, [](Ref &ref) -> QCoro::Task<int> {
-    const std::shared_ptr<NotificationsRepository> repository = ref.watch(notificationsRepositoryProvider);
-    co_return co_await repository->unreadCount();
-}};
+inline const FutureProvider<int> unreadNotificationsCountProvider{
+    autoDispose, [](Ref &ref) -> QCoro::Task<int> {
+        const std::shared_ptr<NotificationsRepository> repository = ref.watch(notificationsRepositoryProvider);
+        co_return co_await repository->unreadCount();
+    }};
 
 // One notification read from the server.
 inline const FutureProviderFamily<AppNotification, qint64> notificationDetailProvider{

@@ -47,7 +47,8 @@ qint64 itemId(const boost::json::object &item)
 
 QString alertBody(const boost::json::object &item)
 {
-    QString body = optionalText(item, "contenu").value_or(optionalText(item, "contenu_publication").value_or(QString()));
+    QString body =
+        optionalText(item, "contenu").value_or(optionalText(item, "contenu_publication").value_or(QString()));
     if (body.size() > alertBodyLimit)
         body = body.left(alertBodyLimit) + QStringLiteral("…");
     return body;
@@ -63,8 +64,7 @@ std::optional<qint64> storedId(const PreferencesStore &preferences)
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
-QCoro::Task<> announceNewItems(std::shared_ptr<NotificationsRepository> repository,
-                               QList<boost::json::object> items)
+QCoro::Task<> announceNewItems(std::shared_ptr<NotificationsRepository> repository, QList<boost::json::object> items)
 {
     co_await repository->notifyNewItems(std::move(items));
 }
@@ -73,14 +73,13 @@ QCoro::Task<> announceNewItems(std::shared_ptr<NotificationsRepository> reposito
 
 NotificationsRepository::NotificationsRepository(AppDatabase &db, ApiClient &api, PreferencesStore &preferences,
                                                  LocalNotificationsService &alerts, const Clock *clock)
-    : LocalFirstRepository(db, api, entityTypeName, &AppNotification::fromJson,
-                           [](const AppNotification &notification) { return notification.toJson(); },
-                           [](const AppNotification &notification) { return QString::number(notification.id); },
-                           clock)
+    : LocalFirstRepository(
+          db, api, entityTypeName, &AppNotification::fromJson,
+          [](const AppNotification &notification) { return notification.toJson(); },
+          [](const AppNotification &notification) { return QString::number(notification.id); }, clock)
     , m_preferences(preferences)
     , m_alerts(alerts)
-{
-}
+{ }
 
 QCoro::Task<int> NotificationsRepository::unreadCount()
 {
@@ -134,8 +133,8 @@ QCoro::Task<> NotificationsRepository::markAllRead()
     for (const AppNotification &notification : cached) {
         AppNotification read = notification;
         read.readLocal = true;
-        auto writing = db().insertOrUpdate(CachedEntityValues::insert(
-            entityType(), idOf(read), json::serializeJson(toJson(read)), now()));
+        auto writing = db().insertOrUpdate(
+            CachedEntityValues::insert(entityType(), idOf(read), json::serializeJson(toJson(read)), now()));
         co_await writing;
     }
 }
@@ -192,8 +191,8 @@ SyncableResource NotificationsRepository::syncResource(const std::shared_ptr<Not
 QCoro::Task<> NotificationsRepository::cacheAsRead(AppNotification notification)
 {
     notification.readLocal = true;
-    auto writing = db().upsertEntity(entityType(), idOf(notification), json::serializeJson(toJson(notification)),
-                                     now());
+    auto writing =
+        db().upsertEntity(entityType(), idOf(notification), json::serializeJson(toJson(notification)), now());
     co_await writing;
 }
 

@@ -46,10 +46,7 @@ struct AuthRun
     AuthStatePtr state() { return container.read(authNotifierProvider); }
     std::shared_ptr<AuthNotifier> notifier() { return container.read(authNotifierProvider.notifier()); }
     // Lets the restore and the answers it waits for finish.
-    void settle()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!isAuthUnknown(state()), 10000);
-    }
+    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!isAuthUnknown(state()), 10000); }
 
     ProviderContainer container;
 };
@@ -163,10 +160,11 @@ private Q_SLOTS:
         const auto database = run.container.read(appDatabaseProvider);
         f.server.setRoute("POST", kLogin, ScriptedResponse::json(200, signInAnswer(1, "a-token")));
         awaitTask(run.notifier()->login(QStringLiteral("a"), QStringLiteral("p")));
-        awaitTask(database->upsertEntity(QStringLiteral("team"), QStringLiteral("4"), QByteArray(R"({"id":4})"), QDateTime::currentDateTimeUtc()));
-        awaitTask(database->enqueueOperation(QStringLiteral("/teams"), QStringLiteral("team"), QStringLiteral("local_1"),
-                                             QStringLiteral("POST"), QStringLiteral("create"),
-                                             QByteArray(R"({"nom":"A"})")));
+        awaitTask(database->upsertEntity(QStringLiteral("team"), QStringLiteral("4"), QByteArray(R"({"id":4})"),
+                                         QDateTime::currentDateTimeUtc()));
+        awaitTask(database->enqueueOperation(QStringLiteral("/teams"), QStringLiteral("team"),
+                                             QStringLiteral("local_1"), QStringLiteral("POST"),
+                                             QStringLiteral("create"), QByteArray(R"({"nom":"A"})")));
         f.preferences.setValue(QStringLiteral("notifications_last_notified_id"), QStringLiteral("12"));
         awaitTask(run.notifier()->logout());
 
@@ -177,7 +175,8 @@ private Q_SLOTS:
         QVERIFY(awaitTask(database->pendingOps()).isEmpty());
         QVERIFY(!f.preferences.value(QStringLiteral("notifications_last_notified_id")));
 
-        awaitTask(database->upsertEntity(QStringLiteral("team"), QStringLiteral("8"), QByteArray(R"({"id":8})"), QDateTime::currentDateTimeUtc()));
+        awaitTask(database->upsertEntity(QStringLiteral("team"), QStringLiteral("8"), QByteArray(R"({"id":8})"),
+                                         QDateTime::currentDateTimeUtc()));
         awaitTask(run.notifier()->logout());
         awaitTask(run.notifier()->login(QStringLiteral("b"), QStringLiteral("p")));
         QCOMPARE(awaitTask(database->allOfType(QStringLiteral("team"))).size(), 1);

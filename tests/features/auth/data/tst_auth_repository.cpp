@@ -36,10 +36,9 @@ private Q_SLOTS:
     void loginStoresTokenAndUser_data()
     {
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("nested user")
-            << QByteArray(R"({"token":"t-1","user":{"id":3,"email":"a@b.c","telephone":"01"}})");
-        QTest::newRow("user at top level")
-            << QByteArray(R"({"id":3,"email":"a@b.c","telephone":"01","token":"t-1"})");
+        QTest::newRow("nested user") << QByteArray(
+            R"({"token":"t-1","user":{"id":3,"email":"a@b.c","telephone":"01"}})");
+        QTest::newRow("user at top level") << QByteArray(R"({"id":3,"email":"a@b.c","telephone":"01","token":"t-1"})");
     }
     void loginStoresTokenAndUser()
     {
@@ -63,8 +62,9 @@ private Q_SLOTS:
     {
         AuthFixture f;
         f.credentials.setFailing(true);
-        f.server.setRoute("POST", kLogin,
-                          ScriptedResponse::json(200, R"({"token":"t-1","user":{"id":3,"email":"a","telephone":"1"}})"));
+        f.server.setRoute(
+            "POST", kLogin,
+            ScriptedResponse::json(200, R"({"token":"t-1","user":{"id":3,"email":"a","telephone":"1"}})"));
 
         QCOMPARE(awaitTask(f.repository->login(QStringLiteral("a"), QStringLiteral("p"))).id, 3);
 
@@ -95,14 +95,13 @@ private Q_SLOTS:
         QTest::newRow("user without email")
             << 200 << QByteArray(R"({"token":"t","user":{"id":3,"telephone":"1"}})") << generic << std::optional<int>();
         QTest::newRow("is_admin as 1")
-            << 200 << QByteArray(R"({"token":"t","user":{"id":3,"email":"a","telephone":"1","is_admin":1}})")
-            << generic << std::optional<int>();
+            << 200 << QByteArray(R"({"token":"t","user":{"id":3,"email":"a","telephone":"1","is_admin":1}})") << generic
+            << std::optional<int>();
         QTest::newRow("user not an object")
             << 200 << QByteArray(R"({"token":"t","user":[1]})") << generic << std::optional<int>();
         QTest::newRow("empty body") << 200 << QByteArray() << generic << std::optional<int>();
-        QTest::newRow("refused by the server")
-            << 422 << QByteArray(R"({"message":"Identifiants invalides"})") << QStringLiteral("Identifiants invalides")
-            << std::optional<int>(422);
+        QTest::newRow("refused by the server") << 422 << QByteArray(R"({"message":"Identifiants invalides"})")
+                                               << QStringLiteral("Identifiants invalides") << std::optional<int>(422);
     }
     void unreadableAnswersFailAndStoreNothing()
     {
@@ -207,15 +206,17 @@ private Q_SLOTS:
         f.server.setRoute("POST", QStringLiteral("/api/auth/reset-password"), ScriptedResponse::json(200, "{}"));
         f.server.setRoute("POST", QStringLiteral("/api/auth/forgot-password"),
                           ScriptedResponse::json(200, R"({"otp":123456})"));
-        f.server.setRoute("POST", QStringLiteral("/api/auth/register"),
-                          ScriptedResponse::json(201, R"({"token":"p","user":{"id":9,"email":"a@","telephone":"+225 01"}})"));
+        f.server.setRoute(
+            "POST", QStringLiteral("/api/auth/register"),
+            ScriptedResponse::json(201, R"({"token":"p","user":{"id":9,"email":"a@","telephone":"+225 01"}})"));
 
         QCOMPARE(awaitTask(f.repository->forgotPassword(QStringLiteral("a@b.c"))),
                  std::optional<QString>(QStringLiteral("123456")));
-        awaitTask(f.repository->resetPassword(QStringLiteral("a@b.c"), QStringLiteral(" new pass"), QStringLiteral("1")));
-        const auto pending = awaitTask(f.repository->registerPending(QStringLiteral("a@"), QStringLiteral("N"),
-                                                                     QStringLiteral("secret"), QStringLiteral("P"),
-                                                                     QStringLiteral("01")));
+        awaitTask(
+            f.repository->resetPassword(QStringLiteral("a@b.c"), QStringLiteral(" new pass"), QStringLiteral("1")));
+        const auto pending =
+            awaitTask(f.repository->registerPending(QStringLiteral("a@"), QStringLiteral("N"), QStringLiteral("secret"),
+                                                    QStringLiteral("P"), QStringLiteral("01")));
 
         const auto reset = f.server.requestsTo(QStringLiteral("/api/auth/reset-password")).constFirst();
         QCOMPARE(keysOf(reset.body), QByteArray("email_ou_telephone otp new_password"));

@@ -46,8 +46,7 @@ private Q_SLOTS:
         QTest::newRow("absent statut reads 1") << QByteArray("") << qint64(1) << false;
         QTest::newRow("2.9 truncates to 2") << QByteArray(R"(,"statut":2.9)") << qint64(2) << false;
         QTest::newRow("3 is a manager") << QByteArray(R"(,"statut":3)") << qint64(3) << true;
-        QTest::newRow("suspended administrator")
-            << QByteArray(R"(,"statut":0,"is_admin":true)") << qint64(0) << true;
+        QTest::newRow("suspended administrator") << QByteArray(R"(,"statut":0,"is_admin":true)") << qint64(0) << true;
         QTest::newRow("blocked administrator")
             << QByteArray(R"(,"statut":1,"is_admin":true,"is_blocked":true)") << qint64(1) << true;
     }

@@ -67,7 +67,7 @@ struct SignInFixture
     }
 
     // The page of type W that the router shows, or none.
-    template <typename W>
+    template<typename W>
     W *shown() const
     {
         for (W *page : window->findChildren<W *>()) {

@@ -98,8 +98,7 @@ void TestForgotPasswordScreen::sentCodeLocksTheIdentifier()
 
 void TestForgotPasswordScreen::refusedRequestStaysOnTheFirstStep()
 {
-    m_f->auth.server.setRoute("POST", kForgotPath,
-                              ScriptedResponse::json(404, R"({"message":"Aucun compte trouvé"})"));
+    m_f->auth.server.setRoute("POST", kForgotPath, ScriptedResponse::json(404, R"({"message":"Aucun compte trouvé"})"));
     typeInto(field(kIdentifier), QStringLiteral("inconnu@club.fr"));
     buttonOf(screen(), kSendCode)->click();
     QVERIFY(screen()->isBusy());
@@ -116,8 +115,14 @@ void TestForgotPasswordScreen::resetFormIsCheckedBeforeSending_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("codeError");
     QTest::addColumn<QString>("passwordError");
-    QTest::newRow("5-character password") << "123456" << "abcde" << "" << "6 caractères minimum";
-    QTest::newRow("code of blanks") << "   " << "abcdef" << "Champ requis" << "";
+    QTest::newRow("5-character password") << "123456"
+                                          << "abcde"
+                                          << ""
+                                          << "6 caractères minimum";
+    QTest::newRow("code of blanks") << "   "
+                                    << "abcdef"
+                                    << "Champ requis"
+                                    << "";
 }
 
 void TestForgotPasswordScreen::resetFormIsCheckedBeforeSending()
@@ -161,8 +166,9 @@ void TestForgotPasswordScreen::successClosesThePageAndTellsTheSignInPage()
     QPointer<ForgotPasswordScreen> page = screen();
     buttonOf(page, kReset)->click();
     QTRY_COMPARE(m_f->router->location(), QStringLiteral("/login"));
-    QCOMPARE(m_f->auth.server.requestsTo(kResetPath).constFirst().jsonBody(),
-             boost::json::value({{"email_ou_telephone", "awa@club.fr"}, {"otp", "918273"}, {"new_password", " nouveau"}}));
+    QCOMPARE(
+        m_f->auth.server.requestsTo(kResetPath).constFirst().jsonBody(),
+        boost::json::value({{"email_ou_telephone", "awa@club.fr"}, {"otp", "918273"}, {"new_password", " nouveau"}}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!page);
 

@@ -67,9 +67,13 @@ void TestLoginScreen::refusesMissingValuesWithoutSending_data()
     QTest::addColumn<QString>("identifierError");
     QTest::addColumn<QString>("passwordError");
     const QString required = QStringLiteral("Champ requis");
-    QTest::newRow("identifier of blanks") << "   " << "secret" << required << "";
-    QTest::newRow("empty password") << "awa@club.fr" << "" << "" << required;
-    QTest::newRow("both empty") << "" << "" << required << required;
+    QTest::newRow("identifier of blanks") << "   "
+                                          << "secret" << required << "";
+    QTest::newRow("empty password") << "awa@club.fr"
+                                    << ""
+                                    << "" << required;
+    QTest::newRow("both empty") << ""
+                                << "" << required << required;
 }
 
 void TestLoginScreen::refusesMissingValuesWithoutSending()

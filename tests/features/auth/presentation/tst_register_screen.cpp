@@ -89,7 +89,7 @@ void TestRegisterScreen::fill(const Form &form)
 bool TestRegisterScreen::nothingStored() const
 {
     return m_f->auth.credentials.entries().isEmpty() && m_f->auth.preferences.keys().isEmpty() &&
-           m_f->state() == AuthUnauthenticated::instance();
+        m_f->state() == AuthUnauthenticated::instance();
 }
 
 void TestRegisterScreen::reachCodeStep()
@@ -111,26 +111,32 @@ void TestRegisterScreen::refusesAnInvalidFormWithoutSending_data()
     const QString none;
     Form form;
     form.prenoms = QStringLiteral("  ");
-    QTest::newRow("prénoms of blanks") << form << "Prénoms" << "Champ requis" << none;
+    QTest::newRow("prénoms of blanks") << form << "Prénoms"
+                                       << "Champ requis" << none;
     form = Form();
     form.email = QStringLiteral("awa.club.fr");
-    QTest::newRow("e-mail without at-sign") << form << "Email" << "Email invalide" << none;
+    QTest::newRow("e-mail without at-sign") << form << "Email"
+                                            << "Email invalide" << none;
     form = Form();
     form.email.clear();
-    QTest::newRow("empty e-mail") << form << "Email" << "Email invalide" << none;
+    QTest::newRow("empty e-mail") << form << "Email"
+                                  << "Email invalide" << none;
     form = Form();
     form.password = form.confirmation = QStringLiteral("abcde");
-    QTest::newRow("five characters") << form << "Mot de passe" << "6 caractères minimum" << none;
+    QTest::newRow("five characters") << form << "Mot de passe"
+                                     << "6 caractères minimum" << none;
     form = Form();
     form.confirmation = QStringLiteral("abc de ");
-    QTest::newRow("confirmation with a trailing blank")
-        << form << "Confirmer le mot de passe" << "Les mots de passe ne correspondent pas" << none;
+    QTest::newRow("confirmation with a trailing blank") << form << "Confirmer le mot de passe"
+                                                        << "Les mots de passe ne correspondent pas" << none;
     form = Form();
     form.terms = false;
-    QTest::newRow("terms unticked") << form << "Email" << ""
+    QTest::newRow("terms unticked") << form << "Email"
+                                    << ""
                                     << "Vous devez accepter les conditions d'utilisation.";
     form.nom.clear();
-    QTest::newRow("terms checked after the fields") << form << "Nom" << "Champ requis" << none;
+    QTest::newRow("terms checked after the fields") << form << "Nom"
+                                                    << "Champ requis" << none;
 }
 
 void TestRegisterScreen::refusesAnInvalidFormWithoutSending()
@@ -162,12 +168,10 @@ void TestRegisterScreen::pendingAccountAsksForTheCodeOfTheServersTelephone()
 
     const auto registers = m_f->auth.server.requestsTo(kRegisterPath);
     QCOMPARE(registers.size(), 1);
-    QCOMPARE(registers.constFirst().jsonBody(),
-             boost::json::value({{"nom", "Koné"},
-                                 {"prenoms", "Awa"},
-                                 {"email", "a@"},
-                                 {"telephone", "0700000000"},
-                                 {"pass", "abc de"}}));
+    QCOMPARE(
+        registers.constFirst().jsonBody(),
+        boost::json::value(
+            {{"nom", "Koné"}, {"prenoms", "Awa"}, {"email", "a@"}, {"telephone", "0700000000"}, {"pass", "abc de"}}));
     const auto resends = m_f->auth.server.requestsTo(kResendPath);
     QCOMPARE(resends.size(), 1);
     QCOMPARE(resends.constFirst().jsonBody(), boost::json::value({{"telephone", "+225 07 00 00 00"}}));

@@ -73,12 +73,11 @@ void TestFollowRepository::statusReadsTheAnswer_data()
     QTest::addColumn<qint64>("count");
     QTest::newRow("following") << ScriptedResponse::json(200, R"({"following":true,"followers_count":3})") << true
                                << qint64(3);
-    QTest::newRow("not following") << ScriptedResponse::json(200, R"({"following":false,"followers_count":1})")
-                                   << false << qint64(1);
-    QTest::newRow("following as 1") << ScriptedResponse::json(200, R"({"following":1,"followers_count":2})")
-                                    << false << qint64(2);
-    QTest::newRow("following as text") << ScriptedResponse::json(200, R"({"following":"true"})") << false
-                                       << qint64(0);
+    QTest::newRow("not following") << ScriptedResponse::json(200, R"({"following":false,"followers_count":1})") << false
+                                   << qint64(1);
+    QTest::newRow("following as 1") << ScriptedResponse::json(200, R"({"following":1,"followers_count":2})") << false
+                                    << qint64(2);
+    QTest::newRow("following as text") << ScriptedResponse::json(200, R"({"following":"true"})") << false << qint64(0);
     QTest::newRow("count missing") << ScriptedResponse::json(200, R"({"following":true})") << true << qint64(0);
     QTest::newRow("count null") << ScriptedResponse::json(200, R"({"followers_count":null})") << false << qint64(0);
     QTest::newRow("count real") << ScriptedResponse::json(200, R"({"followers_count":7.9})") << false << qint64(7);
@@ -137,9 +136,9 @@ void TestFollowRepository::transportErrorsBecomeFailures()
     QFETCH(QString, path);
     m_server->setRoute(method, path, ScriptedResponse::json(403, R"({"message":"Action non autorisée."})"));
     const FollowKey key{u"competitions"_qs, 9};
-    const auto outcome = method == "GET"   ? test::runTask(m_repository->status(key)).error
-                         : method == "POST" ? test::runTask(m_repository->follow(key)).error
-                                            : test::runTask(m_repository->unfollow(key)).error;
+    const auto outcome = method == "GET" ? test::runTask(m_repository->status(key)).error
+        : method == "POST"               ? test::runTask(m_repository->follow(key)).error
+                                         : test::runTask(m_repository->unfollow(key)).error;
     try {
         std::rethrow_exception(outcome);
     } catch (const Failure &failure) {

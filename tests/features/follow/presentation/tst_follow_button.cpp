@@ -114,8 +114,8 @@ void TestFollowButton::showsTheStatus_data()
                          << QStringLiteral("1 abonné");
     QTest::newRow("two") << QByteArray(R"({"following":true,"followers_count":2})") << kUnfollow
                          << QStringLiteral("2 abonnés");
-    QTest::newRow("count missing, following as 1") << QByteArray(R"({"following":1})") << kFollow
-                                                   << QStringLiteral("0 abonné");
+    QTest::newRow("count missing, following as 1")
+        << QByteArray(R"({"following":1})") << kFollow << QStringLiteral("0 abonné");
 }
 
 void TestFollowButton::showsTheStatus()

@@ -48,7 +48,8 @@ enum class Session { none, member, administrator };
 inline QByteArray userJson(bool administrator)
 {
     return administrator
-        ? QByteArray(R"({"id":1,"nom":"Diallo","prenoms":"Awa","email":"awa@club.test","telephone":"0700","is_admin":true})")
+        ? QByteArray(
+              R"({"id":1,"nom":"Diallo","prenoms":"Awa","email":"awa@club.test","telephone":"0700","is_admin":true})")
         : QByteArray(R"({"id":2,"nom":"Koné","prenoms":"Issa","email":"issa@club.test","telephone":"0701"})");
 }
 
@@ -82,13 +83,13 @@ public:
         container.overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(sleeper));
         container.overrideWith(reachabilityMonitorProvider,
                                std::shared_ptr<ReachabilityMonitor>(std::make_shared<OnlineReachability>()));
-        container.overrideWith(appDatabaseProvider, std::make_shared<AppDatabase>(
-                                                        [path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] {
-                                                            return path;
-                                                        }));
-        container.overrideWith(apiClientProvider, std::make_shared<ApiClient>(
-                                                      *credentials, *sleeper,
-                                                      ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+        container.overrideWith(appDatabaseProvider,
+                               std::make_shared<AppDatabase>(
+                                   [path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; }));
+        container.overrideWith(
+            apiClientProvider,
+            std::make_shared<ApiClient>(*credentials, *sleeper,
+                                        ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
     }
 
     ~ShellFixture()
@@ -113,7 +114,8 @@ public:
         config.routes.append(Route{QStringLiteral("/login"), &plainPage, {}});
         ShellRoute shell;
         shell.builder = [this](const RouterState &state, QWidget *navigator) -> QWidget * {
-            return new AppShell(container, [this]() -> Router & { return *router; }, state.path, navigator);
+            return new AppShell(
+                container, [this]() -> Router & { return *router; }, state.path, navigator);
         };
         shell.update = [](QWidget *frame, const RouterState &state) {
             static_cast<AppShell *>(frame)->setLocation(state.path);
@@ -121,9 +123,11 @@ public:
         for (const char *path : {"/", "/matches", "/competitions", "/teams", "/teams/:id", "/teams/:id/members",
                                  "/calendar", "/settings", "/profile", "/notifications", "/admin", "/admin/teams"})
             shell.routes.append(Route{QString::fromLatin1(path), &plainPage, {}});
-        shell.routes.append(Route{QStringLiteral("/more"), [this](const RouterState &) -> QWidget * {
+        shell.routes.append(Route{QStringLiteral("/more"),
+                                  [this](const RouterState &) -> QWidget * {
                                       return new MoreMenuScreen(container, [this]() -> Router & { return *router; });
-                                  }, {}});
+                                  },
+                                  {}});
         config.routes.append(shell);
         router = std::make_unique<Router>(config);
 

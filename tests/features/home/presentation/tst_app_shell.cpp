@@ -7,15 +7,15 @@
 #include "features/home/presentation/widgets/sidebar_tile.h"
 #include "features/home/presentation/widgets/sync_banner.h"
 #include "features/home/presentation/widgets/user_footer.h"
-#include "platform/ui/count_badge.h"
 #include "platform/json/json_codec.h"
+#include "platform/ui/count_badge.h"
 #include "platform/ui/navigation_item.h"
 #include "platform/ui/text_field.h"
 
 #include <QAction>
 #include <QLineEdit>
-#include <QPropertyAnimation>
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QStandardPaths>
 

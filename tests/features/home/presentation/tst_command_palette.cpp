@@ -83,7 +83,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("paths");
         const QStringList teamsGroup{"/teams", "/my-team", "/activities", "/plans"};
-        const QStringList adminGroup{"/admin", "/admin/users", "/admin/teams", "/admin/competitions",
+        const QStringList adminGroup{"/admin",        "/admin/users", "/admin/teams", "/admin/competitions",
                                      "/admin/fields", "/admin/plans"};
         QTest::newRow("group name") << false << "mat"
                                     << QStringList{"/matches", "/calendar", "/rankings", "/propositions"};
@@ -93,8 +93,8 @@ private Q_SLOTS:
         QTest::newRow("accented") << false << "équipe" << teamsGroup;
         QTest::newRow("admin for administrators") << true << "admin" << adminGroup;
         QTest::newRow("admin for members") << false << "admin" << QStringList{};
-        QTest::newRow("blank counts")
-            << false << "mon " << QStringList{"/my-team", "/profile", "/career", "/card", "/settings"};
+        QTest::newRow("blank counts") << false << "mon "
+                                      << QStringList{"/my-team", "/profile", "/career", "/card", "/settings"};
     }
     void filters()
     {
@@ -132,9 +132,8 @@ private Q_SLOTS:
         palette.show();
         type(palette, QStringLiteral("zzz"));
         QList<QLabel *> labels = palette.findChildren<QLabel *>();
-        const auto it = std::find_if(labels.begin(), labels.end(), [](QLabel *label) {
-            return label->text() == QStringLiteral("Aucun résultat");
-        });
+        const auto it = std::find_if(labels.begin(), labels.end(),
+                                     [](QLabel *label) { return label->text() == QStringLiteral("Aucun résultat"); });
         QVERIFY(it != labels.end());
         QVERIFY((*it)->isVisible());
         QTest::keyClick(palette.searchField()->lineEdit(), Qt::Key_Return);

@@ -32,8 +32,7 @@ private Q_SLOTS:
     void memberSeesEverythingButTheBar()
     {
         const QList<MenuGroup> groups = buildMenuGroups(false, 0);
-        QCOMPARE(titlesOf(groups),
-                 (QStringList{"Matchs", "Compétitions", "Équipes", "Communauté", "Mon compte"}));
+        QCOMPARE(titlesOf(groups), (QStringList{"Matchs", "Compétitions", "Équipes", "Communauté", "Mon compte"}));
         QCOMPARE(labelsOf(groups[0]), (QStringList{"Calendrier", "Classements", "Propositions"}));
         QCOMPARE(labelsOf(groups[1]), QStringList{"Terrains"});
         QCOMPARE(labelsOf(groups[2]), (QStringList{"Mon équipe", "Activités", "Abonnements"}));
@@ -48,8 +47,9 @@ private Q_SLOTS:
         const QList<MenuGroup> groups = buildMenuGroups(true, 0);
         QCOMPARE(groups.size(), 6);
         QCOMPARE(groups.last().title, QStringLiteral("Administration"));
-        QCOMPARE(labelsOf(groups.last()), (QStringList{"Tableau de bord", "Utilisateurs", "Équipes", "Compétitions",
-                                                       "Terrains", "Plans d'abonnement"}));
+        QCOMPARE(labelsOf(groups.last()),
+                 (QStringList{"Tableau de bord", "Utilisateurs", "Équipes", "Compétitions", "Terrains",
+                              "Plans d'abonnement"}));
     }
 
     void unreadCountGoesToNotificationsOnly_data()

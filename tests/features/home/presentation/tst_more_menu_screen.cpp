@@ -60,8 +60,8 @@ private Q_SLOTS:
 
         QTRY_COMPARE(f.status(), SignInStatus::signedIn);
         QVERIFY(menu->userCard());
-        QCOMPARE(titlesOf(*menu), (QStringList{"Matchs", "Compétitions", "Équipes", "Communauté", "Mon compte",
-                                               "Administration"}));
+        QCOMPARE(titlesOf(*menu),
+                 (QStringList{"Matchs", "Compétitions", "Équipes", "Communauté", "Mon compte", "Administration"}));
         QTest::mouseClick(menu->userCard(), Qt::LeftButton);
         QTRY_COMPARE(f.router->location(), QStringLiteral("/profile"));
     }

@@ -44,13 +44,13 @@ private Q_SLOTS:
         container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
         container.overrideWith(reachabilityMonitorProvider,
                                std::shared_ptr<ReachabilityMonitor>(std::make_shared<OnlineReachability>()));
-        container.overrideWith(appDatabaseProvider,
-                               std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] {
-                                   return path;
-                               }));
-        container.overrideWith(apiClientProvider,
-                               std::make_shared<ApiClient>(*credentials, *sleeper,
-                                                           ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+        container.overrideWith(
+            appDatabaseProvider,
+            std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
+        container.overrideWith(
+            apiClientProvider,
+            std::make_shared<ApiClient>(*credentials, *sleeper,
+                                        ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
 
         auto count = container.listen(unreadNotificationsCountProvider, [](const AsyncValue<int> &) {});
         const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);

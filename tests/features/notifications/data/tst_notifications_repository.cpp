@@ -31,8 +31,7 @@ public:
     explicit RecordingPlatform(QStringList &shown, qint64 failingId)
         : m_shown(shown)
         , m_failingId(failingId)
-    {
-    }
+    { }
 
     QCoro::Task<> initialize(NotificationSettings) override { co_return; }
 
@@ -99,10 +98,7 @@ struct Fixture
         return row ? objectOf(row->data) : boost::json::object();
     }
 
-    std::optional<QString> lastNotified() const
-    {
-        return preferences.value(NotificationsRepository::lastNotifiedKey);
-    }
+    std::optional<QString> lastNotified() const { return preferences.value(NotificationsRepository::lastNotifiedKey); }
 
     test::TemporaryFolder folder;
     AppDatabase database;

@@ -87,15 +87,24 @@ bool AppUser::isManager() const
 QString userStatusLabel(qint64 statut)
 {
     switch (statut) {
-    case 0: return QStringLiteral("Suspendu");
-    case 1: return QStringLiteral("Actif");
-    case 2: return QStringLiteral("Spécial");
-    case 3: return QStringLiteral("Gestionnaire");
-    case 4: return QStringLiteral("Super gestionnaire");
-    case 5: return QStringLiteral("Modérateur");
-    case 6: return QStringLiteral("Administrateur");
-    case 7: return QStringLiteral("Super administrateur");
-    default: return QStringLiteral("Statut ") + QString::number(statut);
+    case 0:
+        return QStringLiteral("Suspendu");
+    case 1:
+        return QStringLiteral("Actif");
+    case 2:
+        return QStringLiteral("Spécial");
+    case 3:
+        return QStringLiteral("Gestionnaire");
+    case 4:
+        return QStringLiteral("Super gestionnaire");
+    case 5:
+        return QStringLiteral("Modérateur");
+    case 6:
+        return QStringLiteral("Administrateur");
+    case 7:
+        return QStringLiteral("Super administrateur");
+    default:
+        return QStringLiteral("Statut ") + QString::number(statut);
     }
 }
 

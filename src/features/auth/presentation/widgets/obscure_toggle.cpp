@@ -31,7 +31,8 @@ void ObscureToggle::setObscured(bool obscured)
     for (ui::TextField *field : std::as_const(m_fields))
         field->lineEdit()->setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
     m_eye->setIconName(obscured ? QStringLiteral("visibility_off") : QStringLiteral("visibility"));
-    const QString tip = obscured ? QStringLiteral("Afficher le mot de passe") : QStringLiteral("Masquer le mot de passe");
+    const QString tip =
+        obscured ? QStringLiteral("Afficher le mot de passe") : QStringLiteral("Masquer le mot de passe");
     m_eye->setToolTip(tip);
     m_eye->setAccessibleName(tip);
 }

@@ -25,7 +25,7 @@ inline size_t qHash(const FollowKey &key, size_t seed = 0) noexcept
 
 } // namespace kelza
 
-template <>
+template<>
 struct std::hash<kelza::FollowKey>
 {
     size_t operator()(const kelza::FollowKey &key) const noexcept { return kelza::qHash(key); }

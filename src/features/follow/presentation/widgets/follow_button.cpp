@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kLoadingBox = 40;
 constexpr int kSpinnerSize = 18;
-constexpr int kOutlineOnDarkAlpha = 138;  // 54 %
+constexpr int kOutlineOnDarkAlpha = 138; // 54 %
 
 } // namespace
 
@@ -29,8 +29,8 @@ QString followersText(qint64 count)
     return QString::number(count) + QStringLiteral(" abonné") + (count >= 2 ? QStringLiteral("s") : QString());
 }
 
-FollowButton::FollowButton(ProviderContainer &container, const QString &tables, qint64 id,
-                           const QString &followLabel, const QString &unfollowLabel, bool onDark, QWidget *parent)
+FollowButton::FollowButton(ProviderContainer &container, const QString &tables, qint64 id, const QString &followLabel,
+                           const QString &unfollowLabel, bool onDark, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
     , m_key{tables, id}
@@ -101,12 +101,11 @@ void FollowButton::toggle()
         return;
     setBusy(true);
     QPointer<FollowButton> self(this);
-    startUiTask(this,
-                sendToggle(self, &m_container, m_container.read(followRepositoryProvider), m_key, m_following),
+    startUiTask(this, sendToggle(self, &m_container, m_container.read(followRepositoryProvider), m_key, m_following),
                 {.clearBusy = [self] {
-                     if (self)
-                         self->setBusy(false);
-                 }});
+                    if (self)
+                        self->setBusy(false);
+                }});
 }
 
 // Errors other than a Failure are not shown: they reach startUiTask, which logs them

@@ -3,8 +3,7 @@
 namespace kelza {
 namespace {
 
-NavItem item(const char *label, const char *icon, const char *selectedIcon, const char *path,
-             bool badge = false)
+NavItem item(const char *label, const char *icon, const char *selectedIcon, const char *path, bool badge = false)
 {
     return {QString::fromUtf8(label), QString::fromLatin1(icon), QString::fromLatin1(selectedIcon),
             QString::fromLatin1(path), badge};
@@ -58,8 +57,8 @@ bool matches(const NavItem &entry, QStringView location)
 {
     if (entry.path == u"/")
         return location == u"/";
-    return location == entry.path
-        || (location.startsWith(entry.path) && location.mid(entry.path.size()).startsWith(u'/'));
+    return location == entry.path ||
+        (location.startsWith(entry.path) && location.mid(entry.path.size()).startsWith(u'/'));
 }
 
 } // namespace

@@ -36,8 +36,7 @@ QList<PaletteEntry> filterPaletteEntries(const QList<PaletteEntry> &entries, con
     const QString needle = query.toLower();
     QList<PaletteEntry> kept;
     for (const PaletteEntry &entry : entries) {
-        if (needle.isEmpty() || entry.item.label.toLower().contains(needle)
-            || entry.group.toLower().contains(needle))
+        if (needle.isEmpty() || entry.item.label.toLower().contains(needle) || entry.group.toLower().contains(needle))
             kept.append(entry);
     }
     return kept;

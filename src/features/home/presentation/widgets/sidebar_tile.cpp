@@ -17,7 +17,7 @@ constexpr int padding = 14;
 constexpr int gap = 14;
 constexpr qreal radius = 12;
 constexpr int selectedAlpha = 26; // 10 % of 255
-constexpr int hoverAlpha = 15;    // 6 % of 255
+constexpr int hoverAlpha = 15; // 6 % of 255
 constexpr QSize selectedBar{4, 18};
 
 } // namespace

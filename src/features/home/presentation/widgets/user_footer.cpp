@@ -36,8 +36,9 @@ UserFooter::UserFooter(QWidget *parent)
     , m_layout(new QHBoxLayout(this))
     , m_name(lineLabel(AppColors::navy, ui::currentTheme().textTheme.labelLarge))
     , m_email(lineLabel(AppColors::textSecondary, ui::currentTheme().textTheme.bodySmall))
-    , m_unfold(new ui::GlyphIcon(QStringLiteral("unfold_more"), 18,
-                                 [](const ui::ThemeData &, QIcon::Mode, QIcon::State) { return AppColors::textSecondary; }))
+    , m_unfold(
+          new ui::GlyphIcon(QStringLiteral("unfold_more"), 18,
+                            [](const ui::ThemeData &, QIcon::Mode, QIcon::State) { return AppColors::textSecondary; }))
     , m_menu(new QMenu(this))
 {
     setToolTip(QStringLiteral("Mon compte"));
@@ -54,8 +55,8 @@ UserFooter::UserFooter(QWidget *parent)
     m_layout->addLayout(texts, 1);
     m_layout->addWidget(m_unfold);
 
-    m_menu->addAction(ui::materialIcon(QStringLiteral("person_outline"), AppColors::navy),
-                      QStringLiteral("Mon profil"), this, [this] { Q_EMIT navigate(QStringLiteral("/profile")); });
+    m_menu->addAction(ui::materialIcon(QStringLiteral("person_outline"), AppColors::navy), QStringLiteral("Mon profil"),
+                      this, [this] { Q_EMIT navigate(QStringLiteral("/profile")); });
     m_menu->addAction(ui::materialIcon(QStringLiteral("settings_outlined"), AppColors::navy),
                       QStringLiteral("Paramètres"), this, [this] { Q_EMIT navigate(QStringLiteral("/settings")); });
     m_menu->addSeparator();

@@ -62,23 +62,54 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("path"); // of the active entry; empty: none
         QTest::addColumn<QString>("label");
-        QTest::newRow("home") << false << "/" << "/" << "Accueil";
-        QTest::newRow("team members") << false << "/teams/12/members" << "/teams" << "Équipes";
-        QTest::newRow("own team") << false << "/my-team" << "/my-team" << "Mon équipe";
-        QTest::newRow("segment boundary") << false << "/teamsx" << "" << "";
-        QTest::newRow("more") << false << "/more" << "" << "";
-        QTest::newRow("sign-in page") << false << "/login" << "" << "";
-        QTest::newRow("empty") << false << "" << "" << "";
-        QTest::newRow("admin teams") << true << "/admin/teams" << "/admin/teams" << "Équipes";
-        QTest::newRow("admin manage") << true << "/admin/manage/equipes/3" << "/admin" << "Tableau de bord";
-        QTest::newRow("admin, no administrator") << false << "/admin/teams" << "" << "";
-        QTest::newRow("groups directory") << false << "/messaging/directory" << "/messaging/directory"
+        QTest::newRow("home") << false << "/"
+                              << "/"
+                              << "Accueil";
+        QTest::newRow("team members") << false << "/teams/12/members"
+                                      << "/teams"
+                                      << "Équipes";
+        QTest::newRow("own team") << false << "/my-team"
+                                  << "/my-team"
+                                  << "Mon équipe";
+        QTest::newRow("segment boundary") << false << "/teamsx"
+                                          << ""
+                                          << "";
+        QTest::newRow("more") << false << "/more"
+                              << ""
+                              << "";
+        QTest::newRow("sign-in page") << false << "/login"
+                                      << ""
+                                      << "";
+        QTest::newRow("empty") << false << ""
+                               << ""
+                               << "";
+        QTest::newRow("admin teams") << true << "/admin/teams"
+                                     << "/admin/teams"
+                                     << "Équipes";
+        QTest::newRow("admin manage") << true << "/admin/manage/equipes/3"
+                                      << "/admin"
+                                      << "Tableau de bord";
+        QTest::newRow("admin, no administrator") << false << "/admin/teams"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("groups directory") << false << "/messaging/directory"
+                                          << "/messaging/directory"
                                           << "Groupes";
-        QTest::newRow("group chat") << false << "/messaging/groups/3" << "/messaging" << "Messagerie";
-        QTest::newRow("user career") << false << "/users/7/career" << "/users" << "Joueurs & membres";
-        QTest::newRow("own career") << false << "/career" << "/career" << "Mon parcours";
-        QTest::newRow("password") << false << "/settings/password" << "/settings" << "Paramètres";
-        QTest::newRow("live console") << false << "/matches/5/live" << "/matches" << "Matchs";
+        QTest::newRow("group chat") << false << "/messaging/groups/3"
+                                    << "/messaging"
+                                    << "Messagerie";
+        QTest::newRow("user career") << false << "/users/7/career"
+                                     << "/users"
+                                     << "Joueurs & membres";
+        QTest::newRow("own career") << false << "/career"
+                                    << "/career"
+                                    << "Mon parcours";
+        QTest::newRow("password") << false << "/settings/password"
+                                  << "/settings"
+                                  << "Paramètres";
+        QTest::newRow("live console") << false << "/matches/5/live"
+                                      << "/matches"
+                                      << "Matchs";
     }
 
     void activeItem()
