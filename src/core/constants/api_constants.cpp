@@ -8,12 +8,12 @@ namespace {
 
 QString path(QStringView collection, qint64 id)
 {
-    return u'/' + collection + u'/' + QString::number(id);
+    return QString(u'/') + collection.toString() + u'/' + QString::number(id);
 }
 
 QString path(QStringView collection, qint64 id, QStringView tail)
 {
-    return path(collection, id) + u'/' + tail;
+    return path(collection, id) + u'/' + tail.toString();
 }
 
 } // namespace

@@ -33,20 +33,22 @@ void TestMediaUrl::mediaUrlJoinsTheMediaRoot_data()
     QTest::newRow("none") << OptionalText() << OptionalText();
     QTest::newRow("empty") << OptionalText(u""_qs) << OptionalText();
     QTest::newRow("blanks") << OptionalText(u"  \t "_qs) << OptionalText();
-    QTest::newRow("relative") << OptionalText(u"teams/logo.png"_qs) << OptionalText(root + u"/storage/teams/logo.png");
-    QTest::newRow("storage with slash") << OptionalText(u"/storage/a.jpg"_qs) << OptionalText(root + u"/storage/a.jpg");
-    QTest::newRow("storage") << OptionalText(u"storage/a.jpg"_qs) << OptionalText(root + u"/storage/a.jpg");
-    QTest::newRow("slash") << OptionalText(u"/avatars/u.png"_qs) << OptionalText(root + u"/storage/avatars/u.png");
-    QTest::newRow("one slash dropped") << OptionalText(u"//a.png"_qs) << OptionalText(root + u"/storage//a.png");
-    QTest::newRow("trimmed") << OptionalText(u"  teams/x.png\n"_qs) << OptionalText(root + u"/storage/teams/x.png");
+    QTest::newRow("relative") << OptionalText(u"teams/logo.png"_qs)
+                              << OptionalText(root + u"/storage/teams/logo.png"_qs);
+    QTest::newRow("storage with slash") << OptionalText(u"/storage/a.jpg"_qs)
+                                        << OptionalText(root + u"/storage/a.jpg"_qs);
+    QTest::newRow("storage") << OptionalText(u"storage/a.jpg"_qs) << OptionalText(root + u"/storage/a.jpg"_qs);
+    QTest::newRow("slash") << OptionalText(u"/avatars/u.png"_qs) << OptionalText(root + u"/storage/avatars/u.png"_qs);
+    QTest::newRow("one slash dropped") << OptionalText(u"//a.png"_qs) << OptionalText(root + u"/storage//a.png"_qs);
+    QTest::newRow("trimmed") << OptionalText(u"  teams/x.png\n"_qs) << OptionalText(root + u"/storage/teams/x.png"_qs);
     QTest::newRow("https kept") << OptionalText(u"  https://cdn.example/p.png?x=1 "_qs)
                                 << OptionalText(u"https://cdn.example/p.png?x=1"_qs);
     QTest::newRow("http kept") << OptionalText(u"http://cdn.example/p.png"_qs)
                                << OptionalText(u"http://cdn.example/p.png"_qs);
     QTest::newRow("capitals are a path") << OptionalText(u"HTTPS://cdn.example/p.png"_qs)
-                                         << OptionalText(root + u"/storage/HTTPS://cdn.example/p.png");
+                                         << OptionalText(root + u"/storage/HTTPS://cdn.example/p.png"_qs);
     QTest::newRow("storage in capitals") << OptionalText(u"Storage/a.jpg"_qs)
-                                         << OptionalText(root + u"/storage/Storage/a.jpg");
+                                         << OptionalText(root + u"/storage/Storage/a.jpg"_qs);
 }
 
 void TestMediaUrl::mediaUrlJoinsTheMediaRoot()
@@ -59,7 +61,7 @@ void TestMediaUrl::mediaUrlJoinsTheMediaRoot()
 void TestMediaUrl::mediaUrlUsesTheCompiledRoot()
 {
     QCOMPARE(mediaUrl(u"teams/logo.png"_qs),
-             OptionalText(kelza::ApiConstants::mediaBaseUrl() + u"/storage/teams/logo.png"));
+             OptionalText(kelza::ApiConstants::mediaBaseUrl() + u"/storage/teams/logo.png"_qs));
 }
 
 void TestMediaUrl::initials_data()
