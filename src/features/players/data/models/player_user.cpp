@@ -1,0 +1,111 @@
+#include "features/players/data/models/player_user.h"
+
+#include "features/players/data/models/lenient_json.h"
+#include "features/social_common/social_utils.h"
+#include "platform/json/json_reader.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace kelza {
+
+using lenient::asInt;
+using lenient::asStr;
+
+namespace {
+
+bool isPresent(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty();
+}
+
+bool hasZone(const QString &text)
+{
+    static const QRegularExpression zone(QStringLiteral("(?:Z|[+-]\\d{2}(?::?\\d{2})?)$"));
+    // Only after a time: a bare date ends in "-DD", which is no offset.
+    return (text.contains(u'T') || text.contains(u' ')) && zone.match(text).hasMatch();
+}
+
+} // namespace
+
+PlayerUser PlayerUser::fromJson(const boost::json::object &json)
+{
+    PlayerUser user;
+    user.id = asInt(json, "id").value_or(0);
+    user.nom = asStr(json, "nom");
+    user.prenoms = asStr(json, "prenoms");
+    user.email = asStr(json, "email");
+    user.telephone = asStr(json, "telephone");
+    user.avatar = asStr(json, "avatar");
+    user.dateDeNaissance = asStr(json, "date_de_naissance");
+    user.genre = asStr(json, "genre");
+    user.profession = asStr(json, "profession");
+    user.adresse = asStr(json, "adresse");
+    user.biographie = asStr(json, "biographie");
+    user.citation = asStr(json, "citation");
+    user.pays = asStr(json, "pays");
+    user.ville = asStr(json, "ville");
+    user.facebook = asStr(json, "facebook");
+    user.instagram = asStr(json, "instagram");
+    user.twitter = asStr(json, "twitter");
+    user.linkedin = asStr(json, "linkedin");
+    user.memberSince = asStr(json, "date_inscription");
+    if (!user.memberSince)
+        user.memberSince = asStr(json, "created_at");
+    if (const boost::json::value *positions = json.if_contains("positions"); positions && positions->is_array())
+        user.positions = json::readRecordList(positions->get_array(), "positions", PlayerPosition::fromJson);
+    return user;
+}
+
+QString PlayerUser::fullName() const
+{
+    QStringList parts;
+    for (const std::optional<QString> &part : {nom, prenoms}) {
+        if (isPresent(part))
+            parts << *part;
+    }
+    if (!parts.isEmpty())
+        return parts.join(u' ');
+    return email.value_or(QStringLiteral("Utilisateur"));
+}
+
+std::optional<int> PlayerUser::age(QDate today) const
+{
+    return ageFromBirthDate(dateDeNaissance, today);
+}
+
+std::optional<PlayerPosition> PlayerUser::mainPosition() const
+{
+    for (const PlayerPosition &position : positions) {
+        if (position.statut == 1)
+            return position;
+    }
+    if (positions.isEmpty())
+        return std::nullopt;
+    return positions.first();
+}
+
+bool PlayerUser::hasSocials() const
+{
+    return isPresent(facebook) || isPresent(instagram) || isPresent(twitter) || isPresent(linkedin);
+}
+
+std::optional<int> ageFromBirthDate(const std::optional<QString> &dateText, QDate today)
+{
+    if (!isPresent(dateText))
+        return std::nullopt;
+    const std::optional<QDateTime> parsed = parseApiDate(*dateText);
+    if (!parsed)
+        return std::nullopt;
+    // A zoned value is an instant: it counts by its universal date. Otherwise the
+    // date as written.
+    const QDate birth = hasZone(*dateText) ? parsed->toUTC().date() : parsed->date();
+    int years = today.year() - birth.year();
+    if (today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day()))
+        --years;
+    if (years < 0)
+        return std::nullopt;
+    return years;
+}
+
+} // namespace kelza

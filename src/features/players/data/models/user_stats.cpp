@@ -1,0 +1,37 @@
+#include "features/players/data/models/user_stats.h"
+
+#include "features/players/data/models/lenient_json.h"
+#include "platform/json/json_qt.h"
+#include "platform/json/json_reader.h"
+
+namespace kelza {
+
+using lenient::asInt;
+
+UserStats UserStats::fromJson(const boost::json::object &json)
+{
+    UserStats stats;
+    stats.totalGoals = asInt(json, "total_goals").value_or(0);
+    stats.totalMatches = asInt(json, "total_matches").value_or(0);
+    stats.teamsCount = asInt(json, "teams_count").value_or(0);
+    if (const boost::json::object *events = lenient::objectAt(json, "events_by_type")) {
+        for (const boost::json::key_value_pair &entry : *events)
+            stats.eventsByType.append({json::toQString(entry.key()), asInt(&entry.value()).value_or(0)});
+    }
+    stats.recentEvents =
+        json::readOptionalRecordList(json, "recent_events", GameEventItem::fromJson).value_or(QList<GameEventItem>());
+    stats.skills = json::readOptionalRecordList(json, "skills", Skill::fromJson).value_or(QList<Skill>());
+    return stats;
+}
+
+QList<Skill> UserStats::skillsOfType(const QString &type) const
+{
+    QList<Skill> matching;
+    for (const Skill &skill : skills) {
+        if (skill.type == type)
+            matching.append(skill);
+    }
+    return matching;
+}
+
+} // namespace kelza
