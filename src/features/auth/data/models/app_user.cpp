@@ -2,8 +2,7 @@
 
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
-
-#include <QStringList>
+#include "shared/utils/person_name.h"
 
 namespace kelza {
 
@@ -71,12 +70,7 @@ boost::json::object AppUser::toJson() const
 
 QString AppUser::fullName() const
 {
-    QStringList parts;
-    for (const auto &part : {prenoms, nom}) {
-        if (part && !part->isEmpty())
-            parts.append(*part);
-    }
-    return parts.join(QLatin1Char(' '));
+    return joinNames(prenoms, nom);
 }
 
 bool AppUser::isManager() const

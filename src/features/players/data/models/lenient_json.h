@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/string_view.hpp>
 #include <boost/json/value.hpp>
@@ -56,6 +57,13 @@ inline const boost::json::object *objectAt(const boost::json::object &object, bo
 {
     const boost::json::value *value = object.if_contains(key);
     return value ? value->if_object() : nullptr;
+}
+
+// The list under `key`, or null when the key is missing or holds anything else.
+inline const boost::json::array *arrayAt(const boost::json::object &object, boost::json::string_view key)
+{
+    const boost::json::value *value = object.if_contains(key);
+    return value ? value->if_array() : nullptr;
 }
 
 } // namespace kelza::lenient

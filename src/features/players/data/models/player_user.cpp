@@ -1,11 +1,9 @@
 #include "features/players/data/models/player_user.h"
 
+#include "features/players/data/models/birth_date.h"
 #include "features/players/data/models/lenient_json.h"
-#include "features/social_common/social_utils.h"
 #include "platform/json/json_reader.h"
-
-#include <QRegularExpression>
-#include <QStringList>
+#include "shared/utils/person_name.h"
 
 namespace kelza {
 
@@ -17,13 +15,6 @@ namespace {
 bool isPresent(const std::optional<QString> &text)
 {
     return text && !text->isEmpty();
-}
-
-bool hasZone(const QString &text)
-{
-    static const QRegularExpression zone(QStringLiteral("(?:Z|[+-]\\d{2}(?::?\\d{2})?)$"));
-    // Only after a time: a bare date ends in "-DD", which is no offset.
-    return (text.contains(u'T') || text.contains(u' ')) && zone.match(text).hasMatch();
 }
 
 } // namespace
@@ -59,13 +50,9 @@ PlayerUser PlayerUser::fromJson(const boost::json::object &json)
 
 QString PlayerUser::fullName() const
 {
-    QStringList parts;
-    for (const std::optional<QString> &part : {nom, prenoms}) {
-        if (isPresent(part))
-            parts << *part;
-    }
-    if (!parts.isEmpty())
-        return parts.join(u' ');
+    const QString name = joinNames(nom, prenoms);
+    if (!name.isEmpty())
+        return name;
     return email.value_or(QStringLiteral("Utilisateur"));
 }
 
@@ -94,15 +81,10 @@ std::optional<int> ageFromBirthDate(const std::optional<QString> &dateText, QDat
 {
     if (!isPresent(dateText))
         return std::nullopt;
-    const std::optional<QDateTime> parsed = parseApiDate(*dateText);
-    if (!parsed)
+    const std::optional<QDate> birth = parseBirthDate(*dateText);
+    if (!birth)
         return std::nullopt;
-    // A zoned value is an instant: it counts by its universal date. Otherwise the
-    // date as written.
-    const QDate birth = hasZone(*dateText) ? parsed->toUTC().date() : parsed->date();
-    int years = today.year() - birth.year();
-    if (today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day()))
-        --years;
+    const int years = wholeYearsBetween(*birth, today);
     if (years < 0)
         return std::nullopt;
     return years;

@@ -1,0 +1,39 @@
+#include "features/teams/data/models/team_owner.h"
+
+#include "features/players/data/models/lenient_json.h"
+#include "platform/json/json_qt.h"
+#include "shared/utils/person_name.h"
+
+namespace kelza {
+
+using lenient::asInt;
+using lenient::asStr;
+
+TeamOwner TeamOwner::fromJson(const boost::json::object &json)
+{
+    TeamOwner owner;
+    owner.id = asInt(json, "id").value_or(0);
+    owner.nom = asStr(json, "nom");
+    owner.prenoms = asStr(json, "prenoms");
+    owner.avatar = asStr(json, "avatar");
+    owner.email = asStr(json, "email");
+    return owner;
+}
+
+boost::json::object TeamOwner::toJson() const
+{
+    return {
+        {"id", id},
+        {"nom", json::toJsonValue(nom)},
+        {"prenoms", json::toJsonValue(prenoms)},
+        {"avatar", json::toJsonValue(avatar)},
+        {"email", json::toJsonValue(email)},
+    };
+}
+
+QString TeamOwner::fullName() const
+{
+    return joinNames(nom, prenoms);
+}
+
+} // namespace kelza
