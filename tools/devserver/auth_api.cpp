@@ -12,6 +12,19 @@ const QString tokensTable = QStringLiteral("tokens");
 const QString codesTable = QStringLiteral("codes");
 constexpr int minimumPasswordLength = 6;
 
+// The endpoints that check a code or a password, where a client's failures slow it down.
+const QStringList checkingPaths = {QStringLiteral("/auth/login"), QStringLiteral("/auth/verify-phone"),
+                                   QStringLiteral("/auth/reset-password"), QStringLiteral("/auth/change-password"),
+                                   QStringLiteral("/auth/confirm-contact-change")};
+
+// The client a failure counts against. The server listens on loopback addresses only and
+// a request does not carry the address it came from: every client is this machine, and
+// they share one count.
+QString clientOf(const HttpRequest &)
+{
+    return QStringLiteral("loopback");
+}
+
 QString text(const QJsonObject &body, const char *key)
 {
     return body.value(QLatin1String(key)).toString();
@@ -57,7 +70,7 @@ std::optional<QJsonObject> AuthApi::userForToken(const QString &token) const
     const auto row = m_context.store.findFirst(tokensTable, [&digest](const QJsonObject &r) {
         return r.value(QStringLiteral("digest")).toString() == digest;
     });
-    if (!row)
+    if (!row || m_context.isOlderThan(row->value(QStringLiteral("created_at")), tokenLifetimeSeconds))
         return std::nullopt;
     auto user = m_context.store.find(users::table, row->value(QStringLiteral("user_id")).toInteger());
     if (!user || user->value(QStringLiteral("is_blocked")).toBool())
@@ -65,7 +78,27 @@ std::optional<QJsonObject> AuthApi::userForToken(const QString &token) const
     return user;
 }
 
-void AuthApi::setPassword(JsonStore &store, qint64 userId, const QString &password)
+qint64 AuthApi::answerDelayMs(const HttpRequest &request, const QString &apiPath) const
+{
+    return checkingPaths.contains(apiPath) ? m_throttle.waitMs(clientOf(request)) : 0;
+}
+
+void AuthApi::purgeExpired()
+{
+    m_context.store.removeIf(tokensTable, [this](const QJsonObject &row) {
+        return m_context.isOlderThan(row.value(QStringLiteral("created_at")), tokenLifetimeSeconds);
+    });
+    m_context.store.removeIf(codesTable, [this](const QJsonObject &row) {
+        return m_context.isOlderThan(row.value(QStringLiteral("created_at")), codeLifetimeSeconds);
+    });
+}
+
+void AuthApi::recordFailure(const ApiCall &call)
+{
+    m_throttle.recordFailure(clientOf(call.request));
+}
+
+void AuthApi::setPassword(RecordStore &store, qint64 userId, const QString &password)
 {
     QJsonObject credentials = secrets::hashPassword(password);
     credentials.insert(QStringLiteral("id"), userId);
@@ -101,22 +134,38 @@ void AuthApi::issueCode(qint64 userId, const QString &purpose, const QString &de
     row.insert(QStringLiteral("user_id"), userId);
     row.insert(QStringLiteral("purpose"), purpose);
     row.insert(QStringLiteral("digest"), secrets::codeDigest(code));
+    row.insert(QStringLiteral("attempts"), 0);
+    row.insert(QStringLiteral("created_at"), m_context.nowText());
     m_context.store.insert(codesTable, row);
-    m_context.commit();
     m_context.console(QStringLiteral("Code à usage unique (%1) pour %2 : %3").arg(purpose, destination, code));
 }
 
-std::optional<QJsonObject> AuthApi::consumeCode(qint64 userId, const QString &purpose, const QString &code)
+std::optional<QJsonObject> AuthApi::consumeCode(const ApiCall &call, qint64 userId, const QString &purpose,
+                                                const QString &code)
 {
-    const QString digest = secrets::codeDigest(code.trimmed());
-    const auto row = m_context.store.findFirst(codesTable, [&](const QJsonObject &r) {
+    auto row = m_context.store.findFirst(codesTable, [&](const QJsonObject &r) {
         return r.value(QStringLiteral("user_id")).toInteger() == userId &&
-            r.value(QStringLiteral("purpose")).toString() == purpose &&
-            r.value(QStringLiteral("digest")).toString() == digest;
+            r.value(QStringLiteral("purpose")).toString() == purpose;
     });
-    if (row)
+    if (row && m_context.isOlderThan(row->value(QStringLiteral("created_at")), codeLifetimeSeconds)) {
         m_context.store.remove(codesTable, recordId(*row));
-    return row;
+        row.reset();
+    }
+    if (row && row->value(QStringLiteral("digest")).toString() == secrets::codeDigest(code.trimmed())) {
+        m_context.store.remove(codesTable, recordId(*row));
+        return row;
+    }
+    recordFailure(call);
+    if (row) {
+        const int attempts = row->value(QStringLiteral("attempts")).toInt() + 1;
+        if (attempts >= codeAttempts) {
+            m_context.store.remove(codesTable, recordId(*row));
+        } else {
+            row->insert(QStringLiteral("attempts"), attempts);
+            m_context.store.replace(codesTable, *row);
+        }
+    }
+    return std::nullopt;
 }
 
 HttpResponse AuthApi::login(const ApiCall &call)
@@ -129,12 +178,13 @@ HttpResponse AuthApi::login(const ApiCall &call)
                                         QStringLiteral("L'identifiant et le mot de passe sont requis."));
     const auto user = users::findByIdentifier(m_context.store, identifier);
     const auto credentials = user ? m_context.store.find(credentialsTable, recordId(*user)) : std::nullopt;
-    if (!credentials || !secrets::verifyPassword(password, *credentials))
+    if (!credentials || !secrets::verifyPassword(password, *credentials)) {
+        recordFailure(call);
         return HttpResponse::message(422, QStringLiteral("Identifiant ou mot de passe incorrect."));
+    }
     if (user->value(QStringLiteral("is_blocked")).toBool())
         return HttpResponse::message(403, QStringLiteral("Ce compte est bloqué."));
     const QString token = issueToken(recordId(*user));
-    m_context.commit();
     return HttpResponse::json(200, QJsonObject{{QStringLiteral("user"), *user}, {QStringLiteral("token"), token}});
 }
 
@@ -179,7 +229,6 @@ HttpResponse AuthApi::registerAccount(const ApiCall &call)
     user = m_context.store.insert(users::table, user);
     setPassword(m_context.store, recordId(user), password);
     const QString token = issueToken(recordId(user));
-    m_context.commit();
     return HttpResponse::json(201, QJsonObject{{QStringLiteral("user"), user}, {QStringLiteral("token"), token}});
 }
 
@@ -198,12 +247,13 @@ HttpResponse AuthApi::verifyPhone(const ApiCall &call)
 {
     const QJsonObject body = call.body();
     auto user = users::findByTelephone(m_context.store, text(body, "telephone"));
-    if (!user || !consumeCode(recordId(*user), QStringLiteral("verify-phone"), text(body, "otp")))
+    if (!user)
+        recordFailure(call);
+    if (!user || !consumeCode(call, recordId(*user), QStringLiteral("verify-phone"), text(body, "otp")))
         return invalidCode();
     user->insert(QStringLiteral("telephone_verifie"), true);
     user->insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(users::table, *user);
-    m_context.commit();
     return done(QStringLiteral("Numéro de téléphone vérifié."));
 }
 
@@ -227,11 +277,12 @@ HttpResponse AuthApi::resetPassword(const ApiCall &call)
         return HttpResponse::validation(QStringLiteral("new_password"),
                                         QStringLiteral("Le mot de passe doit contenir au moins 6 caractères."));
     const auto user = users::findByIdentifier(m_context.store, text(body, "email_ou_telephone").trimmed());
-    if (!user || !consumeCode(recordId(*user), QStringLiteral("reset-password"), text(body, "otp")))
+    if (!user)
+        recordFailure(call);
+    if (!user || !consumeCode(call, recordId(*user), QStringLiteral("reset-password"), text(body, "otp")))
         return invalidCode();
     setPassword(m_context.store, recordId(*user), password);
     revokeTokens(recordId(*user));
-    m_context.commit();
     return done(QStringLiteral("Mot de passe réinitialisé."));
 }
 
@@ -239,15 +290,16 @@ HttpResponse AuthApi::changePassword(const ApiCall &call)
 {
     const QJsonObject body = call.body();
     const auto credentials = m_context.store.find(credentialsTable, call.userId());
-    if (!credentials || !secrets::verifyPassword(text(body, "current_password"), *credentials))
+    if (!credentials || !secrets::verifyPassword(text(body, "current_password"), *credentials)) {
+        recordFailure(call);
         return HttpResponse::validation(QStringLiteral("current_password"),
                                         QStringLiteral("Le mot de passe actuel est incorrect."));
+    }
     const QString password = text(body, "new_password");
     if (password.size() < minimumPasswordLength)
         return HttpResponse::validation(QStringLiteral("new_password"),
                                         QStringLiteral("Le mot de passe doit contenir au moins 6 caractères."));
     setPassword(m_context.store, call.userId(), password);
-    m_context.commit();
     return done(QStringLiteral("Mot de passe modifié."));
 }
 
@@ -272,14 +324,13 @@ HttpResponse AuthApi::requestContactChange(const ApiCall &call)
 
 HttpResponse AuthApi::confirmContactChange(const ApiCall &call)
 {
-    const auto code = consumeCode(call.userId(), QStringLiteral("contact-change"), text(call.body(), "otp"));
+    const auto code = consumeCode(call, call.userId(), QStringLiteral("contact-change"), text(call.body(), "otp"));
     if (!code)
         return invalidCode();
     QJsonObject user = call.user;
     user.insert(code->value(QStringLiteral("type")).toString(), code->value(QStringLiteral("new_value")));
     user.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(users::table, user);
-    m_context.commit();
     return HttpResponse::json(
         200,
         QJsonObject{{QStringLiteral("message"), QStringLiteral("Contact modifié.")}, {QStringLiteral("user"), user}});
@@ -291,7 +342,6 @@ HttpResponse AuthApi::logout(const ApiCall &call)
     m_context.store.removeIf(tokensTable, [&digest](const QJsonObject &row) {
         return row.value(QStringLiteral("digest")).toString() == digest;
     });
-    m_context.commit();
     return done(QStringLiteral("Déconnexion réussie."));
 }
 
@@ -304,7 +354,6 @@ HttpResponse AuthApi::deleteAccount(const ApiCall &call)
         return HttpResponse::message(404, QStringLiteral("Utilisateur introuvable."));
     m_context.store.remove(credentialsTable, id);
     revokeTokens(id);
-    m_context.commit();
     return done(QStringLiteral("Compte supprimé."));
 }
 

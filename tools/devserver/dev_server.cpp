@@ -1,6 +1,7 @@
 #include "dev_server.h"
 
 #include "demo_data.h"
+#include "request_guard.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@ namespace kelza::devserver {
 namespace {
 
 constexpr qsizetype requestLogLimit = 2000;
+constexpr qint64 purgeIntervalSeconds = 60;
 const QString apiPrefix = QStringLiteral("/api");
 const QString storagePrefix = QStringLiteral("/storage/");
 const QString controlPrefix = QStringLiteral("/__control/");
@@ -44,11 +46,12 @@ std::function<QDateTime()> clockOr(std::function<QDateTime()> clock)
 DevServer::DevServer(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_store(joinPath(m_options.dataDir, QStringLiteral("devserver.json")))
+    , m_store(joinPath(m_options.dataDir, QStringLiteral("devserver.sqlite")))
     , m_context{m_store, clockOr(m_options.clock), consoleOr(m_options.console)}
     , m_auth(m_context)
     , m_teams(m_context)
     , m_notifications(m_context)
+    , m_idempotency(m_context)
     , m_lists(m_context, m_options.perPage)
     , m_media(joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_http([this](const HttpRequest &request) { return handle(request); })
@@ -57,8 +60,7 @@ DevServer::DevServer(Options options, QObject *parent)
     m_teams.registerRoutes(m_router);
     m_notifications.registerRoutes(m_router);
     m_lists.registerRoutes(m_router);
-    m_http.setDelayPolicy(
-        [this](const HttpRequest &request) { return request.path.startsWith(controlPrefix) ? 0 : m_delayMs; });
+    m_http.setDelayPolicy([this](const HttpRequest &request) { return answerDelayMs(request); });
     m_reopenTimer.setSingleShot(true);
     connect(&m_reopenTimer, &QTimer::timeout, this, [this] { goOnline(); });
 }
@@ -77,11 +79,16 @@ bool DevServer::prepareData()
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
     }
-    if (!m_options.reset && m_store.load())
-        return true;
-    demo_data::fill(m_context, m_media.root());
-    if (!m_store.save()) {
-        m_errorString = QStringLiteral("impossible d'écrire les données dans %1").arg(m_options.dataDir);
+    if (!m_store.open()) {
+        m_errorString = m_store.errorString();
+        return false;
+    }
+    if (m_options.reset || !m_store.load())
+        demo_data::fill(m_context, m_media.root());
+    purgeExpired();
+    if (!m_store.commit()) {
+        m_errorString = QStringLiteral("impossible d'écrire les données dans %1 (%2)")
+                            .arg(m_options.dataDir, m_store.errorString());
         return false;
     }
     return true;
@@ -132,10 +139,26 @@ void DevServer::resetSwitches()
     m_requestLog.clear();
 }
 
+void DevServer::purgeExpired()
+{
+    m_auth.purgeExpired();
+    m_idempotency.purge();
+    m_lastPurge = m_context.now();
+}
+
+int DevServer::answerDelayMs(const HttpRequest &request) const
+{
+    if (!request.path.startsWith(apiPrefix + QLatin1Char('/')))
+        return 0;
+    return int(m_delayMs + m_auth.answerDelayMs(request, request.path.mid(apiPrefix.size())));
+}
+
 HttpResponse DevServer::handle(const HttpRequest &request)
 {
     HttpResponse response;
-    if (request.path.startsWith(controlPrefix)) {
+    if (auto refusal = refuseForeignRequest(request, port())) {
+        response = *refusal;
+    } else if (request.path.startsWith(controlPrefix)) {
         response = handleControl(request, request.path.mid(controlPrefix.size()));
     } else if (request.path.startsWith(storagePrefix)) {
         response = request.method == "GET" ? m_media.serve(request.path.mid(storagePrefix.size()))
@@ -163,11 +186,42 @@ HttpResponse DevServer::handleApi(const HttpRequest &request, const QString &api
         }
         return HttpResponse::message(forced->status, QStringLiteral("Erreur simulée par le serveur de démonstration."));
     }
-    return m_router.dispatch(request, apiPath, [this](const QString &token) { return m_auth.userForToken(token); });
+    if (!m_lastPurge.isValid() || m_lastPurge.secsTo(m_context.now()) >= purgeIntervalSeconds)
+        purgeExpired();
+    const HttpResponse response = dispatchApi(request, apiPath);
+    // Everything the request changed, in one transaction.
+    if (!m_store.commit()) {
+        m_context.console(QStringLiteral("Attention : impossible d'écrire les données sur le disque (%1).")
+                              .arg(m_store.errorString()));
+    }
+    return response;
+}
+
+HttpResponse DevServer::dispatchApi(const HttpRequest &request, const QString &apiPath)
+{
+    auto resolveToken = [this](const QString &token) { return m_auth.userForToken(token); };
+    if (!changesState(request.method) || !IdempotencyKeys::carriesKey(request))
+        return m_router.dispatch(request, apiPath, resolveToken);
+    // Keys are kept per user; requests without a valid token share one space.
+    const auto user = m_auth.userForToken(bearerToken(request));
+    const qint64 userId = user ? recordId(*user) : 0;
+    if (auto answer = m_idempotency.recall(request, apiPath, userId))
+        return *answer;
+    HttpResponse response = m_router.dispatch(request, apiPath, resolveToken);
+    m_idempotency.remember(request, apiPath, userId, response);
+    return response;
 }
 
 HttpResponse DevServer::handleControl(const HttpRequest &request, const QString &command)
 {
+    // The switches change the server: POST only. The request list is read with GET.
+    static const QStringList switches = {QStringLiteral("delay"), QStringLiteral("status"), QStringLiteral("offline"),
+                                         QStringLiteral("reset")};
+    const bool isSwitch = switches.contains(command);
+    if (!isSwitch && command != QLatin1String("requests"))
+        return HttpResponse::message(404, QStringLiteral("Commande inconnue."));
+    if (request.method != (isSwitch ? "POST" : "GET"))
+        return HttpResponse::message(405, QStringLiteral("Méthode non autorisée."));
     const QUrlQuery &query = request.query;
     auto number = [&query](const char *name, bool *ok) { return query.queryItemValue(QLatin1String(name)).toInt(ok); };
     bool ok = false;
@@ -199,11 +253,7 @@ HttpResponse DevServer::handleControl(const HttpRequest &request, const QString 
         resetSwitches();
         return HttpResponse::message(200, QStringLiteral("Interrupteurs remis à zéro."));
     }
-    if (command == QLatin1String("requests")) {
-        return HttpResponse::json(200,
-                                  QJsonObject{{QStringLiteral("requests"), QJsonArray::fromStringList(m_requestLog)}});
-    }
-    return HttpResponse::message(404, QStringLiteral("Commande inconnue."));
+    return HttpResponse::json(200, QJsonObject{{QStringLiteral("requests"), QJsonArray::fromStringList(m_requestLog)}});
 }
 
 } // namespace kelza::devserver

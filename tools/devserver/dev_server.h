@@ -2,10 +2,11 @@
 
 #include "auth_api.h"
 #include "http_server.h"
-#include "json_store.h"
+#include "idempotency_keys.h"
 #include "list_api.h"
 #include "media_files.h"
 #include "notifications_api.h"
+#include "record_store.h"
 #include "router.h"
 #include "server_context.h"
 #include "teams_api.h"
@@ -23,8 +24,11 @@ namespace kelza::devserver {
 
 // The local platform server: the API under "/api", media files under "/storage/",
 // and test switches under "/__control/" (a delay, a forced status for a path, closing
-// the port for a while). Its records live in <dataDir>/devserver.json and its media
+// the port for a while). Its records live in <dataDir>/devserver.sqlite and its media
 // in <dataDir>/storage; a folder without records is filled with the demo data.
+// It answers this machine only: a request naming another host or coming from a web
+// page of another origin is refused, and so is a write whose body is neither JSON nor
+// multipart. A write sent again with the same Idempotency-Key gets the first answer.
 class DevServer : public QObject
 {
     Q_OBJECT
@@ -57,10 +61,16 @@ public:
     bool goOnline();
     bool isOnline() const { return m_http.isListening(); }
     void resetSwitches();
+    // Removes what has expired: tokens, one-time codes, kept answers to writes. The
+    // server does it at start and then at most once a minute, before a request.
+    void purgeExpired();
+    // How long the server holds this request before answering it: the delay switch, and
+    // for a sign-in or a code check, the wait the client's failures have earned it.
+    int answerDelayMs(const HttpRequest &request) const;
     // "METHOD /path" of the API requests received, oldest first.
     QStringList requestLog() const { return m_requestLog; }
 
-    JsonStore &store() { return m_store; }
+    RecordStore &store() { return m_store; }
 
 private:
     struct ForcedStatus
@@ -72,14 +82,16 @@ private:
     HttpResponse handle(const HttpRequest &request);
     HttpResponse handleApi(const HttpRequest &request, const QString &apiPath);
     HttpResponse handleControl(const HttpRequest &request, const QString &command);
+    HttpResponse dispatchApi(const HttpRequest &request, const QString &apiPath);
     bool prepareData();
 
     Options m_options;
-    JsonStore m_store;
+    RecordStore m_store;
     ServerContext m_context;
     AuthApi m_auth;
     TeamsApi m_teams;
     NotificationsApi m_notifications;
+    IdempotencyKeys m_idempotency;
     ListApi m_lists;
     Router m_router;
     MediaFiles m_media;
@@ -88,6 +100,7 @@ private:
     int m_delayMs = 0;
     QHash<QString, ForcedStatus> m_forcedStatuses;
     QStringList m_requestLog;
+    QDateTime m_lastPurge;
     QString m_errorString;
 };
 

@@ -47,7 +47,6 @@ HttpResponse NotificationsApi::markRead(const ApiCall &call)
         notification->insert(QStringLiteral("statut_lecture"), readState);
         notification->insert(QStringLiteral("updated_at"), m_context.nowText());
         m_context.store.replace(table, *notification);
-        m_context.commit();
     }
     return HttpResponse::message(200, QStringLiteral("Notification lue."));
 }
@@ -62,7 +61,6 @@ HttpResponse NotificationsApi::markAllRead(const ApiCall &call)
         notification.insert(QStringLiteral("updated_at"), now);
         m_context.store.replace(table, notification);
     }
-    m_context.commit();
     return HttpResponse::message(200, QStringLiteral("Toutes les notifications sont lues."));
 }
 
@@ -88,7 +86,6 @@ HttpResponse NotificationsApi::answerProposition(const ApiCall &call)
         notification.insert(QStringLiteral("updated_at"), now);
         m_context.store.replace(table, notification);
     }
-    m_context.commit();
     return HttpResponse::message(
         200, statut.toInt() == 1 ? QStringLiteral("Proposition acceptée.") : QStringLiteral("Proposition refusée."));
 }

@@ -1,5 +1,7 @@
 #include "router.h"
 
+#include "text_limits.h"
+
 #include <QJsonDocument>
 
 namespace kelza::devserver {
@@ -68,6 +70,8 @@ HttpResponse Router::dispatch(const HttpRequest &request, const QString &apiPath
         }
         if (route.access == Access::SignedIn && !call.signedIn())
             return HttpResponse::message(401, QStringLiteral("Non authentifié."));
+        if (auto refusal = refuseLongTexts(call.body()))
+            return *refusal;
         return route.handler(call);
     }
     if (pathKnown)

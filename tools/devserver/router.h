@@ -31,7 +31,8 @@ using TokenResolver = std::function<std::optional<QJsonObject>(const QString &to
 enum class Access { Public, SignedIn };
 
 // Matches "/teams/{id}/members"-like patterns, in the order they were added; "{id}"
-// matches a decimal number. Routes marked SignedIn answer 401 without a valid token.
+// matches a decimal number. Routes marked SignedIn answer 401 without a valid token; a
+// body text longer than its field allows is answered 422 before any handler sees it.
 class Router
 {
 public:

@@ -7,10 +7,10 @@ QString ServerContext::timestamp(const QDateTime &time)
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
-void ServerContext::commit() const
+bool ServerContext::isOlderThan(const QJsonValue &timestamp, qint64 seconds) const
 {
-    if (!store.save())
-        console(QStringLiteral("Attention : impossible d'écrire les données sur le disque."));
+    const QDateTime time = QDateTime::fromString(timestamp.toString(), Qt::ISODateWithMs);
+    return !time.isValid() || time.secsTo(now()) >= seconds;
 }
 
 } // namespace kelza::devserver

@@ -123,7 +123,6 @@ HttpResponse TeamsApi::create(const ApiCall &call)
                                                      {QStringLiteral("competitions"), QJsonArray{}},
                                                      {QStringLiteral("created_at"), now},
                                                      {QStringLiteral("updated_at"), now}});
-    m_context.commit();
     return HttpResponse::json(201, team);
 }
 
@@ -145,7 +144,6 @@ HttpResponse TeamsApi::update(const ApiCall &call)
         team->insert(QStringLiteral("lieu"), place(body));
     team->insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(table, *team);
-    m_context.commit();
     return HttpResponse::json(200, *team);
 }
 
@@ -161,7 +159,6 @@ HttpResponse TeamsApi::remove(const ApiCall &call)
     m_context.store.removeIf(positionsTable, [id](const QJsonObject &position) {
         return position.value(QStringLiteral("id_equipe")).toInteger() == id;
     });
-    m_context.commit();
     return HttpResponse::message(200, QStringLiteral("Équipe supprimée."));
 }
 

@@ -12,7 +12,7 @@ QString normalizedTelephone(const QString &telephone)
     return digits;
 }
 
-std::optional<QJsonObject> findByTelephone(const JsonStore &store, const QString &telephone)
+std::optional<QJsonObject> findByTelephone(const RecordStore &store, const QString &telephone)
 {
     const QString wanted = normalizedTelephone(telephone);
     if (wanted.isEmpty())
@@ -22,7 +22,7 @@ std::optional<QJsonObject> findByTelephone(const JsonStore &store, const QString
     });
 }
 
-std::optional<QJsonObject> findByEmail(const JsonStore &store, const QString &email)
+std::optional<QJsonObject> findByEmail(const RecordStore &store, const QString &email)
 {
     const QString wanted = email.trimmed();
     if (wanted.isEmpty())
@@ -32,7 +32,7 @@ std::optional<QJsonObject> findByEmail(const JsonStore &store, const QString &em
     });
 }
 
-std::optional<QJsonObject> findByIdentifier(const JsonStore &store, const QString &identifier)
+std::optional<QJsonObject> findByIdentifier(const RecordStore &store, const QString &identifier)
 {
     if (identifier.contains(QLatin1Char('@')))
         return findByEmail(store, identifier);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json_store.h"
+#include "record_store.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -13,9 +13,9 @@ inline const QString table = QStringLiteral("users");
 
 // The user whose e-mail (any case) or telephone (blanks, dots and dashes ignored)
 // is the identifier.
-std::optional<QJsonObject> findByIdentifier(const JsonStore &store, const QString &identifier);
-std::optional<QJsonObject> findByTelephone(const JsonStore &store, const QString &telephone);
-std::optional<QJsonObject> findByEmail(const JsonStore &store, const QString &email);
+std::optional<QJsonObject> findByIdentifier(const RecordStore &store, const QString &identifier);
+std::optional<QJsonObject> findByTelephone(const RecordStore &store, const QString &telephone);
+std::optional<QJsonObject> findByEmail(const RecordStore &store, const QString &email);
 
 QString normalizedTelephone(const QString &telephone);
 

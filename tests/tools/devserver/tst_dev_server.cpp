@@ -15,6 +15,7 @@
 #include <memory>
 
 using kelza::devserver::DevServer;
+using kelza::devserver::HttpRequest;
 
 namespace {
 
@@ -22,6 +23,7 @@ const QString managerEmail = QStringLiteral("gestionnaire@kelza.test");
 const QString managerPassword = QStringLiteral("Coach-2026");
 const QString adminEmail = QStringLiteral("admin@kelza.test");
 const QString adminPassword = QStringLiteral("Admin-2026");
+const QString managerTelephone = QStringLiteral("+2250700000002");
 
 struct Answer
 {
@@ -35,7 +37,10 @@ struct Answer
     QJsonArray data() const { return object().value(QStringLiteral("data")).toArray(); }
 };
 
+using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
 // A server on a free loopback port over a temporary data folder, and a client for it.
+// The server reads the time from `now` once a test sets it.
 class Peer
 {
 public:
@@ -45,19 +50,28 @@ public:
         options.dataDir = dataDir;
         options.reset = reset;
         options.console = [this](const QString &line) { console.append(line); };
+        options.clock = [this] { return now.isValid() ? now : QDateTime::currentDateTimeUtc(); };
         server = std::make_unique<DevServer>(options);
         QVERIFY2(server->start(QHostAddress::LocalHost, 0), qPrintable(server->errorString()));
         network.setProxy(QNetworkProxy::NoProxy);
     }
 
-    Answer send(const QByteArray &method, const QString &path, const QJsonObject &body = {}, const QString &token = {})
+    Answer send(const QByteArray &method, const QString &path, const QJsonObject &body = {}, const QString &token = {},
+                Headers headers = {})
+    {
+        const QByteArray bytes = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+        headers.prepend({"Content-Type", "application/json"});
+        if (!token.isEmpty())
+            headers.append({"Authorization", "Bearer " + token.toLatin1()});
+        return sendBytes(method, path, bytes, headers);
+    }
+
+    Answer sendBytes(const QByteArray &method, const QString &path, const QByteArray &bytes, const Headers &headers)
     {
         QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server->port()).arg(path)));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
         request.setRawHeader("Accept", "application/json");
-        if (!token.isEmpty())
-            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
-        const QByteArray bytes = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+        for (const auto &[name, value] : headers)
+            request.setRawHeader(name, value);
         QNetworkReply *reply = network.sendCustomRequest(request, method, bytes);
         if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
             reply->abort();
@@ -83,6 +97,23 @@ public:
         return answer.object().value(QStringLiteral("token")).toString();
     }
 
+    // Sends the bytes as they are on a new connection; the answer's bytes.
+    QByteArray sendRaw(const QByteArray &bytes)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server->port());
+        if (!socket.waitForConnected(5000))
+            return {};
+        socket.write(bytes);
+        if (!QTest::qWaitFor([&socket] { return socket.state() == QAbstractSocket::UnconnectedState; }, 10000))
+            return {};
+        return socket.readAll();
+    }
+
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(server->port()); }
+
+    int teamCount() const { return int(server->store().all(QStringLiteral("teams")).size()); }
+
     // The last 6-digit code the server printed.
     QString lastCode() const
     {
@@ -96,9 +127,62 @@ public:
     }
 
     QStringList console;
+    QDateTime now;
     std::unique_ptr<DevServer> server;
     QNetworkAccessManager network;
 };
+
+// Draws a one-time code of one kind for the demo manager, and tries codes against it.
+struct CodeFlow
+{
+    Peer &peer;
+    QString purpose; // "verify-phone", "reset-password" or "contact-change"
+    QString token;
+
+    QString confirmPath() const
+    {
+        return purpose == QLatin1String("contact-change") ? QStringLiteral("/api/auth/confirm-contact-change")
+                                                          : QStringLiteral("/api/auth/") + purpose;
+    }
+
+    QString issue()
+    {
+        if (purpose == QLatin1String("verify-phone")) {
+            peer.send("POST", QStringLiteral("/api/auth/resend-otp"),
+                      {{QStringLiteral("telephone"), managerTelephone}});
+        } else if (purpose == QLatin1String("reset-password")) {
+            peer.send("POST", QStringLiteral("/api/auth/forgot-password"),
+                      {{QStringLiteral("email_ou_telephone"), managerEmail}});
+        } else {
+            token = peer.signIn(managerEmail, managerPassword);
+            peer.send("POST", QStringLiteral("/api/auth/request-contact-change"),
+                      {{QStringLiteral("type"), QStringLiteral("email")},
+                       {QStringLiteral("new_value"), QStringLiteral("coach@kelza.test")}},
+                      token);
+        }
+        return peer.lastCode();
+    }
+
+    int tryCode(const QString &code)
+    {
+        QJsonObject body{{QStringLiteral("otp"), code}};
+        if (purpose == QLatin1String("verify-phone")) {
+            body.insert(QStringLiteral("telephone"), managerTelephone);
+        } else if (purpose == QLatin1String("reset-password")) {
+            body.insert(QStringLiteral("email_ou_telephone"), managerEmail);
+            body.insert(QStringLiteral("new_password"), QStringLiteral("nouveau-mdp"));
+        }
+        return peer.send("POST", confirmPath(), body, token).status;
+    }
+};
+
+HttpRequest requestTo(const QByteArray &method, const QString &path)
+{
+    HttpRequest request;
+    request.method = method;
+    request.path = path;
+    return request;
+}
 
 QList<qint64> idsOf(const QJsonArray &items)
 {
@@ -436,22 +520,22 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Peer peer(dir.path());
         const QString token = peer.signIn(managerEmail, managerPassword);
-        QCOMPARE(peer.send("GET", QStringLiteral("/__control/status?path=/teams&code=503")).status, 200);
+        QCOMPARE(peer.send("POST", QStringLiteral("/__control/status?path=/teams&code=503")).status, 200);
         const Answer json = peer.get(QStringLiteral("/teams"), token);
         QCOMPARE(json.status, 503);
         QVERIFY(json.object().contains(QStringLiteral("message")));
         QCOMPARE(peer.get(QStringLiteral("/matches"), token).status, 200);
 
-        QCOMPARE(peer.send("GET", QStringLiteral("/__control/status?path=/teams&code=503&body=html")).status, 200);
+        QCOMPARE(peer.send("POST", QStringLiteral("/__control/status?path=/teams&code=503&body=html")).status, 200);
         const Answer html = peer.get(QStringLiteral("/teams"), token);
         QCOMPARE(html.status, 503);
         QVERIFY(html.contentType.startsWith("text/html"));
 
-        QCOMPARE(peer.send("GET", QStringLiteral("/__control/status?path=/teams&code=0")).status, 200);
+        QCOMPARE(peer.send("POST", QStringLiteral("/__control/status?path=/teams&code=0")).status, 200);
         QCOMPARE(peer.get(QStringLiteral("/teams"), token).status, 200);
-        QCOMPARE(peer.send("GET", QStringLiteral("/__control/status?path=teams&code=500")).status, 400);
+        QCOMPARE(peer.send("POST", QStringLiteral("/__control/status?path=teams&code=500")).status, 400);
 
-        QCOMPARE(peer.send("GET", QStringLiteral("/__control/delay?ms=5")).status, 200);
+        QCOMPARE(peer.send("POST", QStringLiteral("/__control/delay?ms=5")).status, 200);
         QCOMPARE(peer.get(QStringLiteral("/fields"), token).status, 200);
         const QJsonArray log = peer.send("GET", QStringLiteral("/__control/requests"))
                                    .object()
@@ -467,7 +551,7 @@ private Q_SLOTS:
         Peer peer(dir.path());
         const QString token = peer.signIn(managerEmail, managerPassword);
         QCOMPARE(peer.get(QStringLiteral("/teams"), token).status, 200); // a kept-alive connection
-        QCOMPARE(peer.send("GET", QStringLiteral("/__control/offline?seconds=600")).status, 200);
+        QCOMPARE(peer.send("POST", QStringLiteral("/__control/offline?seconds=600")).status, 200);
         QTRY_VERIFY(!peer.server->isOnline());
         const Answer refused = peer.get(QStringLiteral("/teams"), token);
         QCOMPARE(refused.status, 0);
@@ -475,7 +559,300 @@ private Q_SLOTS:
 
         QVERIFY(peer.server->goOnline());
         QCOMPARE(peer.get(QStringLiteral("/teams"), token).status, 200);
-        QCOMPARE(peer.send("GET", QStringLiteral("/__control/offline?seconds=0")).status, 400);
+        QCOMPARE(peer.send("POST", QStringLiteral("/__control/offline?seconds=0")).status, 400);
+    }
+
+    void aCodeDiesAtItsFifthWrongTry_data()
+    {
+        QTest::addColumn<QString>("purpose");
+        QTest::addColumn<int>("wrongTries");
+        QTest::addColumn<int>("rightCodeStatus");
+        for (const char *purpose : {"verify-phone", "reset-password", "contact-change"}) {
+            QTest::addRow("%s, 4 wrong tries", purpose) << QString::fromLatin1(purpose) << 4 << 200;
+            QTest::addRow("%s, 5 wrong tries", purpose) << QString::fromLatin1(purpose) << 5 << 422;
+        }
+    }
+
+    void aCodeDiesAtItsFifthWrongTry()
+    {
+        QFETCH(QString, purpose);
+        QFETCH(int, wrongTries);
+        QFETCH(int, rightCodeStatus);
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        peer.now = QDateTime::currentDateTimeUtc();
+        CodeFlow flow{peer, purpose, {}};
+        const QString code = flow.issue();
+        QCOMPARE(code.size(), 6);
+        const QString wrong = code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+        for (int i = 0; i < wrongTries; ++i) {
+            QCOMPARE(flow.tryCode(wrong), 422);
+            // Each failure holds the next try back; the clock moves past the wait.
+            QVERIFY(peer.server->answerDelayMs(requestTo("POST", flow.confirmPath())) > 0);
+            peer.now = peer.now.addSecs(20);
+        }
+        QCOMPARE(flow.tryCode(code), rightCodeStatus);
+    }
+
+    void aCodeLastsTenMinutes_data()
+    {
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<int>("status");
+        QTest::newRow("9 min 59 s") << 599 << 200;
+        QTest::newRow("10 min") << 600 << 422;
+    }
+
+    void aCodeLastsTenMinutes()
+    {
+        QFETCH(int, ageSeconds);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        peer.now = QDateTime::currentDateTimeUtc();
+        CodeFlow flow{peer, QStringLiteral("verify-phone"), {}};
+        const QString code = flow.issue();
+        peer.now = peer.now.addSecs(ageSeconds);
+        QCOMPARE(flow.tryCode(code), status);
+    }
+
+    void failuresSlowTheClientDown()
+    {
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        peer.now = QDateTime::currentDateTimeUtc();
+        const HttpRequest login = requestTo("POST", QStringLiteral("/api/auth/login"));
+        const HttpRequest teams = requestTo("GET", QStringLiteral("/api/teams"));
+        auto failToSignIn = [&peer] {
+            return peer
+                .send("POST", QStringLiteral("/api/auth/login"),
+                      {{QStringLiteral("EmailOuTelephone"), managerEmail},
+                       {QStringLiteral("pass"), QStringLiteral("x1")}})
+                .status;
+        };
+        QCOMPARE(peer.server->answerDelayMs(login), 0);
+        for (const int wait : {250, 500, 1000, 2000, 4000, 8000, 16000, 16000}) {
+            QCOMPARE(failToSignIn(), 422);
+            QCOMPARE(peer.server->answerDelayMs(login), wait);
+            QCOMPARE(peer.server->answerDelayMs(teams), 0);
+            peer.now = peer.now.addMSecs(wait - 1);
+            QCOMPARE(peer.server->answerDelayMs(login), 1);
+            peer.now = peer.now.addMSecs(1);
+            QCOMPARE(peer.server->answerDelayMs(login), 0);
+        }
+        // A success does not wipe the count.
+        QVERIFY(!peer.signIn(managerEmail, managerPassword).isEmpty());
+        QCOMPARE(failToSignIn(), 422);
+        QCOMPARE(peer.server->answerDelayMs(login), 16000);
+        // A quiet quarter of an hour does.
+        peer.now = peer.now.addSecs(15 * 60);
+        QCOMPARE(peer.server->answerDelayMs(login), 0);
+        QCOMPARE(failToSignIn(), 422);
+        QCOMPARE(peer.server->answerDelayMs(login), 250);
+    }
+
+    void answersItsOwnHostOnly_data()
+    {
+        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<int>("status");
+        QTest::newRow("loopback address") << QByteArray("Host: 127.0.0.1:PORT\r\n") << 200;
+        QTest::newRow("localhost") << QByteArray("Host: localhost:PORT\r\n") << 200;
+        QTest::newRow("IPv6 loopback") << QByteArray("Host: [::1]:PORT\r\n") << 200;
+        QTest::newRow("own origin") << QByteArray("Host: 127.0.0.1:PORT\r\nOrigin: http://127.0.0.1:PORT\r\n") << 200;
+        QTest::newRow("name of another site") << QByteArray("Host: evil.example:PORT\r\n") << 403;
+        QTest::newRow("without port") << QByteArray("Host: 127.0.0.1\r\n") << 403;
+        QTest::newRow("other port") << QByteArray("Host: 127.0.0.1:1\r\n") << 403;
+        QTest::newRow("no Host") << QByteArray() << 400;
+        QTest::newRow("read from another site")
+            << QByteArray("Host: 127.0.0.1:PORT\r\nOrigin: http://evil.example\r\n") << 403;
+    }
+
+    void answersItsOwnHostOnly()
+    {
+        QFETCH(QByteArray, headers);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        headers.replace("PORT", QByteArray::number(peer.server->port()));
+        const QByteArray raw =
+            peer.sendRaw("GET /__control/requests HTTP/1.1\r\n" + headers + "Connection: close\r\n\r\n");
+        QVERIFY2(raw.startsWith("HTTP/1.1 " + QByteArray::number(status)), raw.constData());
+    }
+
+    void refusesWritesFromOtherSites_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("origin");
+        QTest::addColumn<int>("status");
+        const QByteArray json = "application/json";
+        QTest::newRow("JSON from the client") << json << QByteArray() << 201;
+        QTest::newRow("JSON with charset, own origin")
+            << QByteArray("application/json; charset=utf-8") << QByteArray("http://127.0.0.1:PORT") << 201;
+        QTest::newRow("own origin by name") << json << QByteArray("http://localhost:PORT") << 201;
+        QTest::newRow("another site") << json << QByteArray("http://evil.example") << 403;
+        QTest::newRow("own address, other port") << json << QByteArray("http://127.0.0.1:1") << 403;
+        QTest::newRow("own address over https") << json << QByteArray("https://127.0.0.1:PORT") << 403;
+        QTest::newRow("opaque origin") << json << QByteArray("null") << 403;
+        QTest::newRow("plain text") << QByteArray("text/plain") << QByteArray() << 415;
+        QTest::newRow("plain text, own origin")
+            << QByteArray("text/plain;charset=UTF-8") << QByteArray("http://127.0.0.1:PORT") << 415;
+        QTest::newRow("URL-encoded form") << QByteArray("application/x-www-form-urlencoded") << QByteArray() << 415;
+    }
+
+    void refusesWritesFromOtherSites()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, origin);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        const QString token = peer.signIn(managerEmail, managerPassword);
+        const int before = peer.teamCount();
+        Headers headers{{"Content-Type", contentType}, {"Authorization", "Bearer " + token.toLatin1()}};
+        if (!origin.isEmpty())
+            headers.append({"Origin", origin.replace("PORT", QByteArray::number(peer.server->port()))});
+        const Answer answer = peer.sendBytes("POST", QStringLiteral("/api/teams"), R"({"nom":"Intrus"})", headers);
+        QCOMPARE(answer.status, status);
+        QCOMPARE(peer.teamCount(), before + (status == 201 ? 1 : 0));
+        if (status != 201)
+            QVERIFY(!answer.object().value(QStringLiteral("message")).toString().isEmpty());
+    }
+
+    void switchesTakePostOnly()
+    {
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        const QString token = peer.signIn(managerEmail, managerPassword);
+        for (const QString path :
+             {QStringLiteral("/__control/delay?ms=5000"), QStringLiteral("/__control/status?path=/teams&code=503"),
+              QStringLiteral("/__control/offline?seconds=60"), QStringLiteral("/__control/reset")})
+            QCOMPARE(peer.send("GET", path).status, 405);
+        QCOMPARE(peer.send("POST", QStringLiteral("/__control/requests")).status, 405);
+        QVERIFY(peer.server->isOnline());
+        QCOMPARE(peer.server->answerDelayMs(requestTo("GET", QStringLiteral("/api/teams"))), 0);
+        QCOMPARE(peer.get(QStringLiteral("/teams"), token).status, 200);
+        QVERIFY(peer.server->requestLog().contains(QStringLiteral("POST /auth/login")));
+    }
+
+    void refusesOverlongTexts_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("status");
+        QTest::newRow("team name of 1 MB") << QStringLiteral("/api/teams") << QStringLiteral("nom") << (1 << 20) << 422;
+        QTest::newRow("team name of 100 characters")
+            << QStringLiteral("/api/teams") << QStringLiteral("nom") << 100 << 201;
+        QTest::newRow("team name of 101 characters")
+            << QStringLiteral("/api/teams") << QStringLiteral("nom") << 101 << 422;
+        QTest::newRow("place of 151 characters")
+            << QStringLiteral("/api/teams") << QStringLiteral("lieu") << 151 << 422;
+        QTest::newRow("sign-up name of 1 MB")
+            << QStringLiteral("/api/auth/register") << QStringLiteral("nom") << (1 << 20) << 422;
+        QTest::newRow("password of 1 MB")
+            << QStringLiteral("/api/auth/login") << QStringLiteral("pass") << (1 << 20) << 422;
+    }
+
+    void refusesOverlongTexts()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, field);
+        QFETCH(int, length);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        const QString token = peer.signIn(managerEmail, managerPassword);
+        QJsonObject body;
+        if (path == QLatin1String("/api/teams")) {
+            body = {{QStringLiteral("nom"), QStringLiteral("Étoile")}};
+        } else if (path == QLatin1String("/api/auth/register")) {
+            body = {{QStringLiteral("prenoms"), QStringLiteral("Awa")},
+                    {QStringLiteral("email"), QStringLiteral("awa@exemple.ci")},
+                    {QStringLiteral("telephone"), QStringLiteral("0102030405")},
+                    {QStringLiteral("pass"), QStringLiteral("secret1")}};
+        } else {
+            body = {{QStringLiteral("EmailOuTelephone"), managerEmail}};
+        }
+        body.insert(field, QString(length, QLatin1Char('a')));
+        const qsizetype teams = peer.teamCount();
+        const qsizetype users = peer.server->store().all(QStringLiteral("users")).size();
+        const Answer answer = peer.send("POST", path, body, token);
+        QCOMPARE(answer.status, status);
+        if (status != 422)
+            return;
+        const QJsonArray errors = answer.object().value(QStringLiteral("errors")).toObject().value(field).toArray();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(!errors.first().toString().isEmpty());
+        QVERIFY(!answer.object().value(QStringLiteral("message")).toString().isEmpty());
+        QCOMPARE(peer.teamCount(), teams);
+        QCOMPARE(peer.server->store().all(QStringLiteral("users")).size(), users);
+    }
+
+    void aRepeatedIdempotencyKeyCreatesOnce()
+    {
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        peer.now = QDateTime::currentDateTimeUtc();
+        const QString manager = peer.signIn(managerEmail, managerPassword);
+        const QString admin = peer.signIn(adminEmail, adminPassword);
+        const int before = peer.teamCount();
+        const QString path = QStringLiteral("/api/teams");
+        const QJsonObject team{{QStringLiteral("nom"), QStringLiteral("Étoile du Plateau")}};
+        const Headers key{{"Idempotency-Key", "5b0e7c1a-equipe"}};
+
+        const Answer first = peer.send("POST", path, team, manager, key);
+        QCOMPARE(first.status, 201);
+        const Answer again = peer.send("POST", path, team, manager, key);
+        QCOMPARE(again.status, 201);
+        QCOMPARE(again.body, first.body);
+        QCOMPARE(peer.teamCount(), before + 1);
+
+        // The same key with another request is refused.
+        QCOMPARE(peer.send("POST", path, {{QStringLiteral("nom"), QStringLiteral("Autre")}}, manager, key).status, 422);
+        QCOMPARE(peer.teamCount(), before + 1);
+        // Keys are each user's own.
+        const Answer byAdmin = peer.send("POST", path, team, admin, key);
+        QCOMPARE(byAdmin.status, 201);
+        QVERIFY(byAdmin.object().value(QStringLiteral("id")) != first.object().value(QStringLiteral("id")));
+        QCOMPARE(peer.teamCount(), before + 2);
+
+        // A server failure is not kept: the retry is carried out.
+        const Headers retried{{"Idempotency-Key", "5b0e7c1a-nouvel-essai"}};
+        peer.server->forceStatus(QStringLiteral("/teams"), 503);
+        QCOMPARE(peer.send("POST", path, team, manager, retried).status, 503);
+        peer.server->forceStatus(QStringLiteral("/teams"), 0);
+        QCOMPARE(peer.send("POST", path, team, manager, retried).status, 201);
+        QCOMPARE(peer.teamCount(), before + 3);
+
+        // Kept for a day.
+        peer.now = peer.now.addSecs(24 * 60 * 60);
+        const Answer nextDay = peer.send("POST", path, team, manager, key);
+        QCOMPARE(nextDay.status, 201);
+        QVERIFY(nextDay.object().value(QStringLiteral("id")) != first.object().value(QStringLiteral("id")));
+        QCOMPARE(peer.teamCount(), before + 4);
+    }
+
+    void tokensLastThirtyDays_data()
+    {
+        QTest::addColumn<qint64>("ageSeconds");
+        QTest::addColumn<int>("status");
+        constexpr qint64 days30 = 30 * 24 * 60 * 60;
+        QTest::newRow("a second short of 30 days") << days30 - 1 << 200;
+        QTest::newRow("30 days") << days30 << 401;
+    }
+
+    void tokensLastThirtyDays()
+    {
+        QFETCH(qint64, ageSeconds);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        peer.now = QDateTime::currentDateTimeUtc();
+        const QString token = peer.signIn(managerEmail, managerPassword);
+        QCOMPARE(peer.server->store().all(QStringLiteral("tokens")).size(), 1);
+        peer.now = peer.now.addSecs(ageSeconds);
+        QCOMPARE(peer.get(QStringLiteral("/auth/user"), token).status, status);
+        // An expired token is also gone from the records.
+        QCOMPARE(peer.server->store().all(QStringLiteral("tokens")).size(), status == 200 ? 1 : 0);
     }
 
     void servesMediaFilesOnly()
@@ -489,41 +866,54 @@ private Q_SLOTS:
         QCOMPARE(peer.send("GET", QStringLiteral("/storage/teams/absent.png")).status, 404);
 
         // A raw request, so that nothing cleans the path on the way.
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, peer.server->port());
-        QVERIFY(socket.waitForConnected(5000));
-        socket.write("GET /storage/%2e%2e/devserver.json HTTP/1.1\r\nConnection: close\r\n\r\n");
-        QTRY_VERIFY(socket.state() == QAbstractSocket::UnconnectedState || socket.bytesAvailable() > 0);
-        QTRY_VERIFY(socket.state() == QAbstractSocket::UnconnectedState);
-        const QByteArray raw = socket.readAll();
+        const QByteArray raw = peer.sendRaw("GET /storage/%2e%2e/devserver.sqlite HTTP/1.1\r\nHost: 127.0.0.1:" +
+                                            QByteArray::number(peer.server->port()) + "\r\nConnection: close\r\n\r\n");
         QVERIFY2(raw.startsWith("HTTP/1.1 404"), raw.constData());
-        QVERIFY(!raw.contains("tables"));
+        QVERIFY(!raw.contains("SQLite"));
     }
 
-    void keepsItsRecordsUntilReset()
+    void keepsItsRecordsInSqliteUntilReset()
     {
         QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("devserver.sqlite"));
+        const QJsonObject team{{QStringLiteral("nom"), QStringLiteral("Nouvelle")}};
+        const Headers once{{"Idempotency-Key", "nouvelle-equipe"}};
         int seeded = 0;
+        QByteArray created;
         {
             Peer peer(dir.path());
             const QString token = peer.signIn(managerEmail, managerPassword);
-            seeded = peer.get(QStringLiteral("/teams"), token).object().value(QStringLiteral("total")).toInt();
-            QCOMPARE(peer.send("POST", QStringLiteral("/api/teams"),
-                               {{QStringLiteral("nom"), QStringLiteral("Nouvelle")}}, token)
-                         .status,
-                     201);
+            seeded = peer.teamCount();
+            const Answer answer = peer.send("POST", QStringLiteral("/api/teams"), team, token, once);
+            QCOMPARE(answer.status, 201);
+            created = answer.body;
+            // The file and its write-ahead log are the owner's only.
+            for (const QString &path : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
+                QVERIFY2(QFile::exists(path), qPrintable(path));
+                QCOMPARE(QFile::permissions(path) &
+                             ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                               QFileDevice::WriteUser),
+                         QFileDevice::Permissions());
+            }
         }
-        QFile file(dir.filePath(QStringLiteral("devserver.json")));
-        QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray stored = file.readAll();
-        QVERIFY(!stored.contains(managerPassword.toLatin1()));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("devserver.json"))));
+        QFile stored(file);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray bytes = stored.readAll();
+        QVERIFY(bytes.startsWith("SQLite format 3"));
+        QVERIFY(bytes.contains("digest"));
+        QVERIFY(!bytes.contains(managerPassword.toLatin1()));
         {
             Peer peer(dir.path());
             const QString token = peer.signIn(managerEmail, managerPassword);
-            QVERIFY(stored.contains("digest") && !stored.contains(token.toLatin1()));
+            QVERIFY(!bytes.contains(token.toLatin1()));
             QCOMPARE(peer.get(QStringLiteral("/teams"), token).object().value(QStringLiteral("total")).toInt(),
                      seeded + 1);
+            // The answer kept for the key outlives the restart too.
+            const Answer again = peer.send("POST", QStringLiteral("/api/teams"), team, token, once);
+            QCOMPARE(again.status, 201);
+            QCOMPARE(again.body, created);
+            QCOMPARE(peer.teamCount(), seeded + 1);
         }
         {
             Peer peer(dir.path(), true);

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace kelza::devserver {
+
+// The server's records: named tables of JSON objects keyed by their "id". They are read
+// from an SQLite file (write-ahead log, owner-only) at start and kept in memory; changes
+// are written by commit(), each commit one transaction holding only the records that
+// changed since the last one.
+class RecordStore
+{
+public:
+    // An empty path keeps the records in memory only.
+    explicit RecordStore(QString filePath = {});
+    // Commits what is still pending.
+    ~RecordStore();
+
+    RecordStore(const RecordStore &) = delete;
+    RecordStore &operator=(const RecordStore &) = delete;
+
+    // Opens (or creates) the file; false when it cannot be used (see errorString()).
+    bool open();
+    QString errorString() const { return m_errorString; }
+    // Reads the records; false when the file holds none (the store is then empty).
+    bool load();
+    // Writes the changes made since the last commit in one transaction; false when they
+    // could not be written (they stay pending).
+    bool commit();
+    void clear();
+
+    QList<QJsonObject> all(const QString &table) const;
+    std::optional<QJsonObject> find(const QString &table, qint64 id) const;
+    std::optional<QJsonObject> findFirst(const QString &table,
+                                         const std::function<bool(const QJsonObject &)> &match) const;
+    // Gives the record the next id of its table when it has none; returns what was stored.
+    QJsonObject insert(const QString &table, QJsonObject record);
+    // Replaces the record with the same id; false when there is none.
+    bool replace(const QString &table, const QJsonObject &record);
+    bool remove(const QString &table, qint64 id);
+    // Removes every record that matches; returns how many went.
+    int removeIf(const QString &table, const std::function<bool(const QJsonObject &)> &match);
+
+private:
+    bool hasDatabase() const { return !m_connectionName.isEmpty(); }
+    bool fail(const QString &what, const QString &error);
+    bool writePending();
+
+    QString m_filePath;
+    QString m_connectionName; // set once the file is open
+    QString m_errorString;
+    std::map<QString, QList<QJsonObject>> m_tables;
+    QHash<QString, qint64> m_nextIds;
+    // What commit() has to write: the ids changed per table (kept or removed), and
+    // whether everything was removed first.
+    QHash<QString, QSet<qint64>> m_changed;
+    bool m_cleared = false;
+};
+
+qint64 recordId(const QJsonObject &record);
+
+} // namespace kelza::devserver
