@@ -113,10 +113,8 @@ bool RecordStore::open()
 
 bool RecordStore::load()
 {
-    m_tables.clear();
-    m_nextIds.clear();
-    m_changed.clear();
-    m_cleared = false;
+    clear();
+    m_cleared = false; // what is read is already written
     if (!hasDatabase())
         return false;
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
