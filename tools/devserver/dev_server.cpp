@@ -148,8 +148,10 @@ void DevServer::purgeExpired()
 
 int DevServer::answerDelayMs(const HttpRequest &request) const
 {
-    if (!request.path.startsWith(apiPrefix + QLatin1Char('/')))
+    if (request.path.startsWith(controlPrefix))
         return 0;
+    if (!request.path.startsWith(apiPrefix + QLatin1Char('/')))
+        return m_delayMs;
     return int(m_delayMs + m_auth.answerDelayMs(request, request.path.mid(apiPrefix.size())));
 }
 
