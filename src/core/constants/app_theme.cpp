@@ -18,8 +18,11 @@ using ui::ThemeData;
 constexpr QColor white{0xFF, 0xFF, 0xFF};
 constexpr QColor black{0x00, 0x00, 0x00};
 constexpr QColor darkBackground{0x12, 0x12, 0x12};
-constexpr QColor darkTextSecondary{0xB8, 0xC4, 0xD0};
-constexpr QColor darkTextMuted{0x7E, 0x8C, 0xA0};
+
+constexpr int shadowAlpha = 50;
+constexpr int scrimAlpha = 110;
+constexpr int darkScrimAlpha = 150;
+constexpr int popupHoverAlpha = 26; // 10 %
 
 constexpr int disabledFilledAlpha = 110;
 constexpr int filledOverlayAlpha = 25;
@@ -110,6 +113,11 @@ ColorScheme darkScheme()
     s.onSurface = white;
     s.background = darkBackground;
     s.onBackground = white;
+    // Lines and fills of the dark components, tinted navy rather than the default white.
+    s.surfaceVariant = AppExtraColors::darkFill;
+    s.onSurfaceVariant = AppExtraColors::darkTextSecondary;
+    s.outline = AppExtraColors::darkOutline;
+    s.outlineVariant = AppExtraColors::darkDivider;
     return s;
 }
 
@@ -172,9 +180,9 @@ void styleLightNavigation(ThemeData &t)
     rail.indicatorColor = indicator;
     rail.indicatorRadius = 14;
     rail.selectedLabelStyle = text.labelMedium.withWeight(700).withColor(AppColors::primary);
-    rail.unselectedLabelStyle = text.labelMedium.withColor(AppColors::textMuted);
+    rail.unselectedLabelStyle = text.labelMedium.withColor(AppExtraColors::textMutedReadable);
     rail.selectedIconColor = AppColors::primary;
-    rail.unselectedIconColor = AppColors::textMuted;
+    rail.unselectedIconColor = AppExtraColors::textMutedReadable;
 
     auto &bar = t.navigationBar;
     bar.background = white;
@@ -183,9 +191,34 @@ void styleLightNavigation(ThemeData &t)
     bar.indicatorColor = indicator;
     bar.indicatorRadius = 14;
     bar.selectedLabelStyle = text.labelSmall.withWeight(700).withColor(AppColors::primary);
-    bar.unselectedLabelStyle = text.labelSmall.withWeight(500).withColor(AppColors::textMuted);
+    bar.unselectedLabelStyle = text.labelSmall.withWeight(500).withColor(AppExtraColors::textMutedReadable);
     bar.selectedIconColor = AppColors::primary;
-    bar.unselectedIconColor = AppColors::textMuted;
+    bar.unselectedIconColor = AppExtraColors::textMutedReadable;
+}
+
+// Status colours, brand gradient and popups: the same palette in both appearances.
+void styleSharedRoles(ThemeData &t)
+{
+    t.status = {AppColors::success, AppColors::warning, AppColors::info};
+
+    auto &brand = t.brand;
+    brand.gradientStart = AppColors::navyDeep;
+    brand.gradientMiddle = AppColors::navy;
+    brand.gradientEnd = AppExtraColors::pitchGreen;
+    brand.onGradient = white;
+    brand.shadow = withAlpha(AppColors::navy, shadowAlpha);
+    brand.avatarGradients = {AppExtraColors::avatarGradients.begin(), AppExtraColors::avatarGradients.end()};
+
+    const bool dark = t.brightness == Brightness::Dark;
+    auto &popup = t.popup;
+    popup.background = t.colorScheme.surface;
+    popup.border = {dark ? AppExtraColors::darkOutline : AppColors::border, 1};
+    popup.shadow = withAlpha(dark ? black : AppColors::navy, dark ? 140 : 60);
+    popup.scrim = withAlpha(dark ? black : AppColors::navyDeep, dark ? darkScrimAlpha : scrimAlpha);
+    popup.radius = 12;
+    popup.itemStyle = t.textTheme.bodyMedium.withColor(t.colorScheme.onSurface);
+    popup.iconColor = t.textTheme.bodyMedium.color;
+    popup.hoverColor = withAlpha(t.colorScheme.primary, popupHoverAlpha);
 }
 
 } // namespace
@@ -193,7 +226,7 @@ void styleLightNavigation(ThemeData &t)
 ThemeData AppTheme::lightTheme()
 {
     ThemeData t = ThemeData::fromScheme(
-        lightScheme(), buildTextTheme(AppColors::navy, AppColors::textSecondary, AppColors::textMuted));
+        lightScheme(), buildTextTheme(AppColors::navy, AppColors::textSecondary, AppExtraColors::textMutedReadable));
     const TextTheme &text = t.textTheme;
 
     t.useMaterial3 = true;
@@ -251,12 +284,13 @@ ThemeData AppTheme::lightTheme()
     t.divider.color = AppColors::border;
     t.divider.thickness = 1;
     t.divider.space = 1;
+    styleSharedRoles(t);
     return t;
 }
 
 ThemeData AppTheme::darkTheme()
 {
-    ThemeData t = ThemeData::fromScheme(darkScheme(), buildTextTheme(white, darkTextSecondary, darkTextMuted));
+    ThemeData t = ThemeData::fromScheme(darkScheme(), buildTextTheme(white, AppExtraColors::darkTextSecondary, AppExtraColors::darkTextMuted));
 
     t.useMaterial3 = true;
     t.primaryColor = AppColors::primaryLight;
@@ -281,6 +315,8 @@ ThemeData AppTheme::darkTheme()
     t.filledButton.radius = 14;
     t.filledButton.elevation = 0;
     t.filledButton.textStyle = t.filledButton.textStyle.withColor(AppColors::navyDeep);
+
+    styleSharedRoles(t);
     return t;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/snack_bar.h"
 
+#include "platform/ui/color_math.h"
 #include "platform/ui/theme_manager.h"
 
 #include <QEvent>
@@ -15,6 +16,29 @@ constexpr int kMargin = 16;
 constexpr int kMaxFloatingWidth = 560;
 constexpr int kPaddingH = 16;
 constexpr int kPaddingV = 14;
+// Below this contrast with the page under it a bar does not stand out (the minimum for
+// the edges of a control).
+constexpr qreal kMinEdgeContrast = 3.0;
+constexpr int kOutlineAlpha = 60;
+
+// The mean colour of `image`, as opaque.
+QColor meanColour(const QImage &image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    qint64 red = 0, green = 0, blue = 0;
+    const qint64 count = qint64(pixels.width()) * pixels.height();
+    if (count == 0)
+        return {};
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            red += qRed(line[x]);
+            green += qGreen(line[x]);
+            blue += qBlue(line[x]);
+        }
+    }
+    return QColor(int(red / count), int(green / count), int(blue / count));
+}
 
 // The window that outlives the pages and dialogs shown in it.
 QWidget *applicationWindow(QWidget *context)
@@ -45,6 +69,31 @@ QRect SnackBar::textRect(int width) const
     return {kPaddingH, kPaddingV, width - 2 * kPaddingH, bounds.height()};
 }
 
+QColor SnackBar::background() const
+{
+    const ThemeData &theme = currentTheme();
+    if (m_error)
+        return theme.snackBar.errorBackground;
+    return m_onSurface ? theme.colorScheme.surface : theme.snackBar.background;
+}
+
+QColor SnackBar::foreground() const
+{
+    const ThemeData &theme = currentTheme();
+    if (m_error)
+        return theme.colorScheme.onError;
+    return m_onSurface ? theme.colorScheme.onSurface : theme.snackBar.contentStyle.color;
+}
+
+void SnackBar::adaptTo(const QRect &area)
+{
+    // What the window shows there without the bar.
+    const QColor under = meanColour(parentWidget()->grab(area).toImage());
+    const ThemeData &theme = currentTheme();
+    m_onSurface = under.isValid() && contrastRatio(theme.snackBar.background, under) < kMinEdgeContrast &&
+        contrastRatio(theme.colorScheme.surface, under) > contrastRatio(theme.snackBar.background, under);
+}
+
 void SnackBar::place()
 {
     QWidget *window = parentWidget();
@@ -52,7 +101,10 @@ void SnackBar::place()
     const int margin = floating ? kMargin : 0;
     const int width = floating ? qMin(window->width() - 2 * margin, kMaxFloatingWidth) : window->width();
     const int height = textRect(width).height() + 2 * kPaddingV;
-    setGeometry((window->width() - width) / 2, window->height() - margin - height, width, height);
+    const QRect area((window->width() - width) / 2, window->height() - margin - height, width, height);
+    if (!isVisible())
+        adaptTo(area);
+    setGeometry(area);
     raise();
     update();
 }
@@ -64,12 +116,15 @@ void SnackBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_error ? s.errorBackground : s.background);
+    const QColor text = foreground();
+    // A faint edge in the text colour keeps the bar's outline visible on any page.
+    painter.setPen(QPen(withAlpha(text, kOutlineAlpha), 1));
+    painter.setBrush(background());
     const qreal radius = s.floating ? s.radius : 0;
-    painter.drawRoundedRect(rect(), radius, radius);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter.setFont(s.contentStyle.font());
     // On the error background the text takes the scheme's colour for text on errors.
-    painter.setPen(m_error ? theme.colorScheme.onError : s.contentStyle.color);
+    painter.setPen(text);
     painter.drawText(textRect(width()), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, m_message);
 }
 

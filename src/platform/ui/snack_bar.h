@@ -7,7 +7,9 @@
 
 namespace kelza::ui {
 
-// A short message at the bottom of the application window.
+// A short message at the bottom of the application window. It stands out on whatever it
+// covers: where the theme's bar colour would melt into the page under it (the dark bar
+// on the dark sign-in gradient), it takes the theme's surface colours instead.
 class SnackBar : public QWidget
 {
     Q_OBJECT
@@ -17,6 +19,11 @@ public:
 
     QString message() const { return m_message; }
     bool isError() const { return m_error; }
+    // The colours it is painted with.
+    QColor background() const;
+    QColor foreground() const;
+    // Whether it took the surface colours because the page under it is too close to its own.
+    bool usesSurfaceColours() const { return m_onSurface; }
     // Places the bar at the bottom of its window.
     void place();
 
@@ -25,9 +32,11 @@ protected:
 
 private:
     QRect textRect(int width) const;
+    void adaptTo(const QRect &area);
 
     QString m_message;
     bool m_error;
+    bool m_onSurface = false;
 };
 
 // Owns the snack bar of one application window: one bar at a time, kept in place when

@@ -210,15 +210,36 @@ QString chromeRules(const ThemeData &t)
     out += rule(QStringLiteral("QToolTip"),
                 QStringLiteral("background-color: %1; color: %2; border: none; padding: 4px 8px; %3")
                     .arg(css(s.inverseSurface), css(s.onInverseSurface), fontDecl(t.textTheme.bodySmall)));
+    const PopupThemeData &popup = t.popup;
     out += rule(QStringLiteral("QMenu"),
-                QStringLiteral("background-color: %1; border: 1px solid %2; padding: 6px 0px; "
-                               "%3")
-                    .arg(css(s.surface), css(t.divider.color), textDecl(t.textTheme.bodyLarge)));
-    out += rule(QStringLiteral("QMenu::item"), QStringLiteral("padding: 8px 24px 8px 16px; background: transparent; "));
-    out += rule(QStringLiteral("QMenu::item:selected"),
-                QStringLiteral("background-color: %1; ").arg(css(withAlpha(s.primary, 30))));
+                QStringLiteral("background-color: %1; %2border-radius: %3; padding: 6px; %4")
+                    .arg(css(popup.background), borderDecl(popup.border), px(popup.radius), textDecl(popup.itemStyle)));
+    out += rule(QStringLiteral("QMenu::item"),
+                QStringLiteral("padding: 8px 28px 8px 12px; border-radius: %1; background: transparent; ")
+                    .arg(px(std::max<qreal>(0, popup.radius - 4))));
+    out += rule(QStringLiteral("QMenu::item:selected"), QStringLiteral("background-color: %1; ").arg(css(popup.hoverColor)));
+    out += rule(QStringLiteral("QMenu::item:disabled"),
+                QStringLiteral("color: %1; ").arg(css(withAlpha(popup.itemStyle.color, 97))));
+    out += rule(QStringLiteral("QMenu::icon"), QStringLiteral("padding-left: 12px; "));
     out += rule(QStringLiteral("QMenu::separator"),
-                QStringLiteral("height: 1px; margin: 6px 0px; background: %1; ").arg(css(t.divider.color)));
+                QStringLiteral("height: 1px; margin: 6px 8px; background: %1; ").arg(css(t.divider.color)));
+    // Thin scroll bars without arrow buttons, in the theme's line colours.
+    const QColor handle = s.outline;
+    out += rule(QStringLiteral("QScrollBar:vertical"),
+                QStringLiteral("background: transparent; width: 8px; margin: 2px 1px; border: none; "));
+    out += rule(QStringLiteral("QScrollBar:horizontal"),
+                QStringLiteral("background: transparent; height: 8px; margin: 1px 2px; border: none; "));
+    out += rule(QStringLiteral("QScrollBar::handle:vertical"),
+                QStringLiteral("background: %1; border-radius: 3px; min-height: 28px; margin: 0px 1px; ")
+                    .arg(css(withAlpha(handle, 110))));
+    out += rule(QStringLiteral("QScrollBar::handle:horizontal"),
+                QStringLiteral("background: %1; border-radius: 3px; min-width: 28px; margin: 1px 0px; ")
+                    .arg(css(withAlpha(handle, 110))));
+    out += rule(QStringLiteral("QScrollBar::handle:hover, QScrollBar::handle:pressed"),
+                QStringLiteral("background: %1; ").arg(css(withAlpha(handle, 180))));
+    out += rule(QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line"),
+                QStringLiteral("width: 0px; height: 0px; border: none; background: none; "));
+    out += rule(QStringLiteral("QScrollBar::add-page, QScrollBar::sub-page"), QStringLiteral("background: none; "));
     const NavigationThemeData &nav = t.navigationRail;
     out += rule(QStringLiteral("QTabBar"), QStringLiteral("qproperty-drawBase: 0; "));
     out += rule(QStringLiteral("QTabBar::tab"),

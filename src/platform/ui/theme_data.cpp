@@ -18,6 +18,9 @@ void fillIfInvalid(QColor &role, const QColor &from)
 constexpr int kDisabledContainerAlpha = 31; // 12 %
 constexpr int kDisabledContentAlpha = 97; // 38 %
 constexpr int kPressedOverlayAlpha = 31; // 12 %
+constexpr int kHoverOverlayAlpha = 20; // 8 %
+constexpr int kShadowAlpha = 60;
+constexpr int kScrimAlpha = 102; // 40 %
 
 } // namespace
 
@@ -145,6 +148,22 @@ ThemeData ThemeData::fromScheme(ColorScheme scheme, const TextTheme &text)
     t.listTile = {0, s.onSurfaceVariant, text.bodyLarge.withColor(s.onSurface),
                   text.bodyMedium.withColor(s.onSurfaceVariant)};
     t.divider = {s.outlineVariant, 1, 16};
+
+    t.popup = {s.surface,
+               {s.outlineVariant, 1},
+               withAlpha(s.shadow, kShadowAlpha),
+               withAlpha(s.shadow, kScrimAlpha),
+               12,
+               text.bodyMedium.withColor(s.onSurface),
+               s.onSurfaceVariant,
+               withAlpha(s.primary, kHoverOverlayAlpha)};
+    t.status = {s.primary, s.error, s.primary};
+    t.brand = {s.inverseSurface,
+               s.inverseSurface,
+               s.inverseSurface,
+               s.onInverseSurface,
+               withAlpha(s.shadow, kShadowAlpha),
+               {{s.primary, s.primary}}};
     return t;
 }
 

@@ -7,8 +7,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QMargins>
 #include <QString>
+
+#include <utility>
 
 namespace kelza::ui {
 
@@ -251,6 +254,44 @@ struct DividerThemeData
     friend bool operator==(const DividerThemeData &, const DividerThemeData &) = default;
 };
 
+// Colours the screens need beyond the material roles.
+struct StatusColors
+{
+    QColor success;
+    QColor warning; // offline
+    QColor info; // busy, syncing
+
+    friend bool operator==(const StatusColors &, const StatusColors &) = default;
+};
+
+// The brand's dark gradient (sign-in pages, hero headers) and what stands on it. The
+// same in both appearances.
+struct BrandColors
+{
+    QColor gradientStart, gradientMiddle, gradientEnd; // top left to bottom right
+    QColor onGradient; // text and glyphs on the gradient
+    QColor shadow; // under raised brand surfaces
+    // The (top, bottom) gradients of initials avatars; a name always picks the same one.
+    QList<std::pair<QColor, QColor>> avatarGradients;
+
+    friend bool operator==(const BrandColors &, const BrandColors &) = default;
+};
+
+// Popups over the page: menus, the command palette.
+struct PopupThemeData
+{
+    QColor background;
+    BorderSide border;
+    QColor shadow;
+    QColor scrim; // dims the page behind a modal popup
+    qreal radius = 12;
+    TextStyle itemStyle;
+    QColor iconColor;
+    QColor hoverColor; // the highlighted item's background
+
+    friend bool operator==(const PopupThemeData &, const PopupThemeData &) = default;
+};
+
 struct ThemeData
 {
     bool useMaterial3 = true;
@@ -276,6 +317,9 @@ struct ThemeData
     SnackBarThemeData snackBar;
     ListTileThemeData listTile;
     DividerThemeData divider;
+    PopupThemeData popup;
+    StatusColors status;
+    BrandColors brand;
 
     // A complete theme with the toolkit's default components derived from the colour
     // scheme and text theme. The application starts from it and overrides what it styles.

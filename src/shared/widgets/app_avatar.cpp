@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <array>
 
 namespace kelza {
 
@@ -17,15 +16,8 @@ constexpr std::chrono::milliseconds kFadeIn{180};
 constexpr qreal kRoundedRadius = 0.28;
 constexpr qreal kInitialsSize = 0.36;
 constexpr qreal kInitialsSpacing = 0.5;
-
-constexpr std::array<std::pair<QColor, QColor>, 6> kPalette{{
-    {QColor(0x16, 0xA3, 0x4A), QColor(0x0D, 0x6B, 0x32)},
-    {QColor(0x0B, 0x25, 0x40), QColor(0x16, 0x32, 0x4F)},
-    {QColor(0x2E, 0x90, 0xFA), QColor(0x1D, 0x4E, 0xD8)},
-    {QColor(0xF5, 0x9E, 0x0B), QColor(0xD9, 0x77, 0x06)},
-    {QColor(0x7C, 0x3A, 0xED), QColor(0x5B, 0x21, 0xB6)},
-    {QColor(0xE5, 0x3E, 0x4D), QColor(0xB9, 0x1C, 0x1C)},
-}};
+// The themes give six avatar gradients; the index of a name does not depend on the theme.
+constexpr quint32 kGradientCount = 6;
 
 // 32-bit FNV-1a over the UTF-8 bytes: no per-process seed, no platform dependence.
 quint32 stableHash(const QString &text)
@@ -42,12 +34,15 @@ quint32 stableHash(const QString &text)
 
 int avatarPaletteIndex(const QString &name)
 {
-    return int(stableHash(name) % kPalette.size());
+    return int(stableHash(name) % kGradientCount);
 }
 
 AvatarColors avatarColorsFor(const QString &name)
 {
-    const auto &[first, second] = kPalette[std::size_t(avatarPaletteIndex(name))];
+    const QList<std::pair<QColor, QColor>> &gradients = ui::currentTheme().brand.avatarGradients;
+    if (gradients.isEmpty())
+        return {ui::currentTheme().colorScheme.primary, ui::currentTheme().colorScheme.primary};
+    const auto &[first, second] = gradients.at(avatarPaletteIndex(name) % gradients.size());
     return {first, second};
 }
 
@@ -100,7 +95,7 @@ void AppAvatar::paintEvent(QPaintEvent *)
     style.weight = 800;
     style.letterSpacing = kInitialsSpacing;
     painter.setFont(style.font());
-    painter.setPen(Qt::white);
+    painter.setPen(ui::currentTheme().brand.onGradient);
     painter.drawText(box, Qt::AlignCenter, m_initials);
 
     m_picture->paintCover(painter, box);

@@ -1,6 +1,8 @@
 #include "shared/widgets/app_cover.h"
 
+#include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/network_picture.h"
 
@@ -91,15 +93,15 @@ void AppCover::paintEvent(QPaintEvent *)
         const qreal side = kFootballSize * box.height();
         QRectF ball(0, 0, side, side);
         ball.moveCenter(box.center());
-        QColor white(Qt::white);
-        white.setAlpha(kFootballAlpha);
-        ui::paintMaterialIcon(painter, ball, QStringLiteral("sports_soccer"), white);
+        ui::paintMaterialIcon(painter, ball, QStringLiteral("sports_soccer"),
+                              ui::withAlpha(ui::currentTheme().brand.onGradient, kFootballAlpha));
     }
 
     if (m_overlay) {
         QLinearGradient shade(box.topLeft(), box.bottomLeft());
-        shade.setColorAt(0, QColor(0, 0, 0, 0));
-        shade.setColorAt(1, QColor(0, 0, 0, kShadeAlpha));
+        const QColor shadow = ui::currentTheme().colorScheme.shadow;
+        shade.setColorAt(0, ui::withAlpha(shadow, 0));
+        shade.setColorAt(1, ui::withAlpha(shadow, kShadeAlpha));
         painter.fillRect(box, shade);
     }
 }

@@ -6,7 +6,8 @@
 namespace kelza {
 
 // The brand gradient of page headers, covers and the sign-in page: from the top-left to
-// the bottom-right corner of `rect`, deep navy, navy, then pitch green.
+// the bottom-right corner of `rect`, in the theme's brand colours (deep navy, navy, then
+// pitch green).
 QLinearGradient brandGradient(const QRectF &rect);
 
 } // namespace kelza

@@ -1,8 +1,8 @@
 #include "shared/widgets/empty_state.h"
 
-#include "core/constants/app_theme.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
 #include "shared/widgets/themed_label.h"
 
 #include <QPainter>
@@ -33,10 +33,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::withAlpha(AppColors::primary, kHaloAlpha));
+        const QColor primary = ui::currentTheme().colorScheme.primary;
+        painter.setBrush(ui::withAlpha(primary, kHaloAlpha));
         painter.drawEllipse(QRectF(rect()));
-        ui::paintMaterialIcon(painter, QRectF(kIconPadding, kIconPadding, kIconSize, kIconSize), m_icon,
-                              AppColors::primary);
+        ui::paintMaterialIcon(painter, QRectF(kIconPadding, kIconPadding, kIconSize, kIconSize), m_icon, primary);
     }
 
 private:

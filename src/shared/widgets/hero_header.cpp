@@ -1,7 +1,7 @@
 #include "shared/widgets/hero_header.h"
 
-#include "core/constants/app_theme.h"
 #include "platform/ui/color_math.h"
+#include "platform/ui/theme_manager.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/themed_label.h"
 
@@ -15,7 +15,6 @@ namespace kelza {
 namespace {
 
 constexpr qreal kRadius = 24;
-constexpr int kShadowAlpha = 50;
 constexpr int kSubtitleAlpha = 179; // 70 %
 
 } // namespace
@@ -25,7 +24,7 @@ HeroHeader::HeroHeader(const QString &title, const QString &subtitle, QWidget *l
     : QWidget(parent)
 {
     auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(ui::withAlpha(AppColors::navy, kShadowAlpha));
+    shadow->setColor(ui::currentTheme().brand.shadow);
     shadow->setOffset(0, 12);
     shadow->setBlurRadius(24);
     setGraphicsEffect(shadow);
@@ -40,13 +39,13 @@ HeroHeader::HeroHeader(const QString &title, const QString &subtitle, QWidget *l
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *titleLabel = new ThemedLabel(
-        title, [](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withColor(Qt::white); }, this);
+        title, [](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withColor(t.brand.onGradient); }, this);
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
     auto *subtitleLabel = new ThemedLabel(
         subtitle,
         [](const ui::ThemeData &t) {
-            return t.textTheme.bodyMedium.withColor(ui::withAlpha(Qt::white, kSubtitleAlpha));
+            return t.textTheme.bodyMedium.withColor(ui::withAlpha(t.brand.onGradient, kSubtitleAlpha));
         },
         this);
     subtitleLabel->setWordWrap(true);

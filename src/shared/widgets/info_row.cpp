@@ -1,6 +1,5 @@
 #include "shared/widgets/info_row.h"
 
-#include "core/constants/app_theme.h"
 #include "platform/ui/material_icon.h"
 #include "shared/widgets/themed_label.h"
 
@@ -24,7 +23,7 @@ InfoRow::InfoRow(const QString &icon, const QString &label, const std::optional<
     layout->setSpacing(0);
     layout->addWidget(new ui::GlyphIcon(
                           icon, kIconSize,
-                          [](const ui::ThemeData &, QIcon::Mode, QIcon::State) { return AppColors::textMuted; }, this),
+                          [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.textTheme.bodySmall.color; }, this),
                       0, Qt::AlignTop);
     layout->addSpacing(12);
     auto *labelView = new ThemedLabel(

@@ -64,7 +64,8 @@ void StatusBadge::paintEvent(QPaintEvent *)
     painter.setBrush(m_solid ? m_color : ui::withAlpha(m_color, kPaleAlpha));
     painter.drawRoundedRect(box, radius, radius);
 
-    const QColor content = m_solid ? QColor(Qt::white) : m_color;
+    // On a solid status colour the text takes the colour the scheme sets on its error colour.
+    const QColor content = m_solid ? ui::currentTheme().colorScheme.onError : m_color;
     qreal x = kPaddingX;
     if (!m_icon.isEmpty()) {
         ui::paintMaterialIcon(painter, QRectF(x, (box.height() - kIconSize) / 2, kIconSize, kIconSize), m_icon,

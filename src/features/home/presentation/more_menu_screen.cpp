@@ -1,6 +1,5 @@
 #include "features/home/presentation/more_menu_screen.h"
 
-#include "core/constants/app_theme.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/home/presentation/widgets/menu_tile.h"
 #include "features/notifications/application/notifications_providers.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/section_header.h"
+#include "shared/widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,15 +25,9 @@ namespace {
 constexpr int margin = 16;
 constexpr int sectionSpace = 20;
 
-QLabel *plainLabel(const QString &text, const ui::TextStyle &style, const QColor &color)
+QLabel *plainLabel(const QString &text, ThemedLabel::StylePicker style)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return new ThemedLabel(text, std::move(style));
 }
 
 QCoro::Task<> openPage(Router *router, QString path)
@@ -51,11 +45,11 @@ MoreMenuScreen::MoreMenuScreen(ProviderContainer &container, RouterAccess router
     , m_body(new QWidget)
     , m_bodyLayout(new QVBoxLayout(m_body))
 {
-    const ui::ThemeData &theme = ui::currentTheme();
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(8, 8, 16, 8);
     bar->addWidget(m_back);
-    bar->addWidget(plainLabel(QStringLiteral("Plus"), theme.textTheme.titleLarge, AppColors::navy), 1);
+    bar->addWidget(plainLabel(QStringLiteral("Plus"),
+                                [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }), 1);
     m_back->hide();
     connect(m_back, &ui::Button::clicked, this, [this] { m_router().pop(); });
 
@@ -98,7 +92,6 @@ void MoreMenuScreen::render()
     m_grids.clear();
     m_userCard = nullptr;
 
-    const ui::ThemeData &theme = ui::currentTheme();
     if (user) {
         m_userCard = new ui::Card;
         m_userCard->setClickable(true);
@@ -106,11 +99,15 @@ void MoreMenuScreen::render()
         auto *avatar = new AppAvatar(user->avatar, user->fullName(), 48, true);
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *texts = new QVBoxLayout;
-        texts->addWidget(plainLabel(user->fullName(), theme.textTheme.titleMedium, AppColors::navy));
-        texts->addWidget(plainLabel(user->email, theme.textTheme.bodySmall, AppColors::textSecondary));
+        texts->addWidget(plainLabel(user->fullName(), [](const ui::ThemeData &t) {
+            return t.textTheme.titleMedium.withColor(t.colorScheme.onSurface);
+        }));
+        texts->addWidget(plainLabel(user->email, [](const ui::ThemeData &t) {
+            return t.textTheme.bodySmall.withColor(t.textTheme.bodyMedium.color);
+        }));
         auto *chevron = new ui::GlyphIcon(
             QStringLiteral("chevron_right"), 22,
-            [](const ui::ThemeData &, QIcon::Mode, QIcon::State) { return AppColors::textSecondary; });
+            [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.textTheme.bodyMedium.color; });
         row->addWidget(avatar);
         row->addSpacing(12);
         row->addLayout(texts, 1);

@@ -1,6 +1,9 @@
 #include "core/constants/app_theme.h"
 #include "features/home/presentation/widgets/sync_banner.h"
+#include "platform/ui/color_math.h"
+#include "platform/ui/theme_manager.h"
 
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
@@ -12,7 +15,48 @@ class TestSyncBanner : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        ui::ThemeManager::instance().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+    }
+    void cleanup()
+    {
+        ui::ThemeManager::instance().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+    }
+
+    // The strip keeps the status colour; its text reads on it in both appearances (amber
+    // text on the pale amber strip of the light theme is deepened), and follows a theme change.
+    void textReadsOnTheStrip_data()
+    {
+        QTest::addColumn<SyncStatus>("status");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("unchanged"); // the status colour already reads
+        QTest::newRow("syncing light") << SyncStatus::syncing << false << false;
+        QTest::newRow("offline light") << SyncStatus::offline << false << false;
+        QTest::newRow("error light") << SyncStatus::error << false << false;
+        QTest::newRow("syncing dark") << SyncStatus::syncing << true << true;
+        QTest::newRow("offline dark") << SyncStatus::offline << true << true;
+        QTest::newRow("error dark") << SyncStatus::error << true << false;
+    }
+    void textReadsOnTheStrip()
+    {
+        QFETCH(SyncStatus, status);
+        QFETCH(bool, dark);
+        QFETCH(bool, unchanged);
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *banner = new SyncBanner;
+        layout->addWidget(banner);
+        banner->setStatus(status);
+        page.show();
+        ui::ThemeManager::instance().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                                              ui::ThemeManager::Transition::Immediate);
+        const QColor text = banner->findChild<QLabel *>()->palette().color(QPalette::WindowText);
+        QVERIFY2(ui::contrastRatio(text, banner->background()) >= 4.5,
+                 qPrintable(QStringLiteral("%1 on %2").arg(text.name(), banner->background().name())));
+        QCOMPARE(text == banner->color(), unchanged);
+    }
 
     void textsAndColours_data()
     {

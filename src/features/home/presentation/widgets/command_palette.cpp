@@ -1,11 +1,15 @@
 #include "features/home/presentation/widgets/command_palette.h"
 
 #include "features/home/presentation/widgets/palette_row.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/widgets/themed_label.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -17,6 +21,45 @@ constexpr int topOffset = 80;
 constexpr int sideMargin = 24;
 constexpr int maxWidth = 520;
 constexpr int maxHeight = 440;
+constexpr int shadowOffset = 4;
+
+// Dims the window behind the palette and follows its size.
+class Scrim : public QWidget
+{
+public:
+    explicit Scrim(QWidget *window)
+        : QWidget(window)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(window->rect());
+        window->installEventFilter(this);
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), ui::currentTheme().popup.scrim); }
+};
+
+// A soft shadow under a rounded box: rings of the shadow colour fading outwards.
+void paintSoftShadow(QPainter &painter, const QRectF &box, qreal radius, const QColor &color, int spread)
+{
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (int i = spread; i > 0; --i) {
+        const qreal fade = 1.0 - qreal(i) / (spread + 1);
+        painter.setBrush(ui::withAlpha(color, qRound(color.alpha() * fade * fade / spread * 2)));
+        painter.drawRoundedRect(box.adjusted(-i, -i + shadowOffset, i, i + shadowOffset), radius + i, radius + i);
+    }
+    painter.restore();
+}
 
 } // namespace
 
@@ -49,10 +92,13 @@ CommandPalette::CommandPalette(const QList<NavGroup> &groups, QWidget *parent)
     , m_rows(new QWidget)
     , m_rowsLayout(new QVBoxLayout(m_rows))
     , m_scroll(new QScrollArea)
-    , m_noResult(new QLabel(QStringLiteral("Aucun résultat")))
+    , m_noResult(new ThemedLabel(QStringLiteral("Aucun résultat"),
+                                 [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }))
 {
-    setAttribute(Qt::WA_StyledBackground);
-    setAutoFillBackground(true);
+    // The panel is painted with rounded corners and a shadow inside the dialog's box.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
 
     m_field->setHint(QStringLiteral("Aller à… (équipes, matchs, admin)"));
     m_field->setPrefixIconName(QStringLiteral("search"));
@@ -67,10 +113,9 @@ CommandPalette::CommandPalette(const QList<NavGroup> &groups, QWidget *parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_noResult->setAlignment(Qt::AlignCenter);
-    m_noResult->setForegroundRole(QPalette::PlaceholderText);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setContentsMargins(12 + shadowMargin, 12 + shadowMargin, 12 + shadowMargin, 12 + shadowMargin);
     layout->setSpacing(8);
     layout->addWidget(m_field);
     layout->addWidget(m_scroll, 1);
@@ -80,8 +125,35 @@ CommandPalette::CommandPalette(const QList<NavGroup> &groups, QWidget *parent)
     m_field->lineEdit()->setFocus();
 }
 
-void CommandPalette::placeOver(const QWidget &window)
+CommandPalette::~CommandPalette()
 {
+    delete m_scrim;
+}
+
+void CommandPalette::done(int result)
+{
+    delete m_scrim;
+    QDialog::done(result);
+}
+
+void CommandPalette::paintEvent(QPaintEvent *)
+{
+    const ui::PopupThemeData &popup = ui::currentTheme().popup;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF panel = QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
+    paintSoftShadow(painter, panel, popup.radius, popup.shadow, shadowMargin - shadowOffset / 2);
+    const qreal border = popup.border.visible() ? popup.border.width : 0;
+    painter.setPen(border > 0 ? QPen(popup.border.color, border) : QPen(Qt::NoPen));
+    painter.setBrush(popup.background);
+    const qreal inset = border / 2;
+    painter.drawRoundedRect(panel.adjusted(inset, inset, -inset, -inset), popup.radius, popup.radius);
+}
+
+void CommandPalette::placeOver(QWidget &window)
+{
+    if (!m_scrim)
+        m_scrim = new Scrim(&window);
     const int width = qMin(maxWidth, window.width() - 2 * sideMargin);
     const int height = qMin(maxHeight, window.height() - topOffset - sideMargin);
     const QPoint origin = window.mapToGlobal(QPoint(0, 0));

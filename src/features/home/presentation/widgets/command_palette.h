@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -35,12 +36,15 @@ QList<PaletteEntry> filterPaletteEntries(const QList<PaletteEntry> &entries, con
 
 // A dialog that lists the navigation entries, filters them as the user types and closes
 // with the path of the chosen one. Escape or a click outside dismisses it without a path.
+// It is a raised panel in the theme's popup colours; placed over a window, it dims the
+// window while it is open.
 class CommandPalette : public QDialog
 {
     Q_OBJECT
 
 public:
     CommandPalette(const QList<NavGroup> &groups, QWidget *parent = nullptr);
+    ~CommandPalette() override;
 
     // The path it closed with; none while open or when dismissed.
     std::optional<QString> chosenPath() const { return m_chosen; }
@@ -48,8 +52,18 @@ public:
     ui::TextField *searchField() const { return m_field; }
 
     // Places the dialog at the top centre of `window`: 80 below its top edge, 24 of side
-    // margin, at most 520 wide and 440 high.
-    void placeOver(const QWidget &window);
+    // margin, at most 520 wide and 440 high; the panel's shadow stays inside that box.
+    // The window is dimmed until the palette closes.
+    void placeOver(QWidget &window);
+    // The widget dimming the window; none before placeOver() or once closed.
+    QWidget *scrim() const { return m_scrim; }
+
+    // Room kept around the panel for its shadow.
+    static constexpr int shadowMargin = 12;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void done(int result) override;
 
 private:
     void setQuery(const QString &query);
@@ -64,6 +78,7 @@ private:
     QScrollArea *m_scroll;
     QLabel *m_noResult;
     std::optional<QString> m_chosen;
+    QPointer<QWidget> m_scrim;
 };
 
 } // namespace kelza

@@ -1,6 +1,6 @@
 #include "features/home/presentation/widgets/menu_tile.h"
 
-#include "core/constants/app_theme.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 
@@ -49,10 +49,11 @@ void MenuTile::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(AppColors::border, 1));
-    QColor surface = theme.colorScheme.surface;
+    const ui::CardThemeData &cardTheme = theme.card;
+    painter.setPen(cardTheme.border.visible() ? QPen(cardTheme.border.color, cardTheme.border.width) : QPen(Qt::NoPen));
+    QColor surface = cardTheme.color;
     if (underMouse())
-        surface = surface.darker(103);
+        surface = ui::blend(surface, ui::withAlpha(theme.colorScheme.primary, 15));
     painter.setBrush(surface);
     painter.drawRoundedRect(card, cardRadius, cardRadius);
 
@@ -62,14 +63,12 @@ void MenuTile::paintEvent(QPaintEvent *)
     const qreal top = (height() - contentHeight) / 2.0;
     QRectF box(0, top, glyphBox, glyphBox);
     box.moveLeft((width() - glyphBox) / 2.0);
-    QColor tint = AppColors::primary;
-    tint.setAlpha(26);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(tint);
+    painter.setBrush(ui::withAlpha(theme.colorScheme.primary, 26));
     painter.drawRoundedRect(box, 12, 12);
     QRectF glyph(0, 0, glyphSize, glyphSize);
     glyph.moveCenter(box.center());
-    ui::paintMaterialIcon(painter, glyph, m_item.icon, AppColors::primary);
+    ui::paintMaterialIcon(painter, glyph, m_item.icon, theme.colorScheme.primary);
 
     painter.setFont(font);
     painter.setPen(theme.colorScheme.onSurface);
@@ -84,9 +83,9 @@ void MenuTile::paintEvent(QPaintEvent *)
     painter.setFont(badgeFont);
     const int diameter = qMax(22, painter.fontMetrics().horizontalAdvance(badge) + 10);
     const QRectF circle(width() - 8 - diameter, 8, diameter, 22);
-    painter.setBrush(AppColors::danger);
+    painter.setBrush(theme.colorScheme.error);
     painter.drawRoundedRect(circle, 11, 11);
-    painter.setPen(Qt::white);
+    painter.setPen(theme.colorScheme.onError);
     painter.drawText(circle, Qt::AlignCenter, badge);
 }
 

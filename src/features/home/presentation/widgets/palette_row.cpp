@@ -1,6 +1,5 @@
 #include "features/home/presentation/widgets/palette_row.h"
 
-#include "core/constants/app_theme.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 
@@ -14,7 +13,6 @@ constexpr int rowHeight = 44;
 constexpr int sidePadding = 14;
 constexpr int glyphSize = 20;
 constexpr int gap = 12;
-constexpr int hoverAlpha = 15; // 6 % of 255
 
 } // namespace
 
@@ -52,21 +50,19 @@ void PaletteRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_hovered) {
-        QColor tint = AppColors::primary;
-        tint.setAlpha(hoverAlpha);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(tint);
+        painter.setBrush(theme.popup.hoverColor);
         painter.drawRoundedRect(rect().adjusted(4, 2, -4, -2), 10, 10);
     }
 
     const QRectF glyph(sidePadding, (height() - glyphSize) / 2.0, glyphSize, glyphSize);
-    ui::paintMaterialIcon(painter, glyph, m_entry.item.icon, AppColors::primary);
+    ui::paintMaterialIcon(painter, glyph, m_entry.item.icon, theme.colorScheme.primary);
 
     const ui::TextStyle groupStyle = theme.textTheme.labelSmall;
     painter.setFont(groupStyle.font());
     const int groupWidth = painter.fontMetrics().horizontalAdvance(m_entry.group);
     const QRect groupRect(width() - sidePadding - groupWidth, 0, groupWidth, height());
-    painter.setPen(AppColors::textSecondary);
+    painter.setPen(theme.textTheme.bodyMedium.color);
     painter.drawText(groupRect, Qt::AlignVCenter | Qt::AlignRight, m_entry.group);
 
     const ui::TextStyle labelStyle = theme.textTheme.bodyMedium;

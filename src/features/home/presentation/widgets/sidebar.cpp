@@ -1,17 +1,23 @@
 #include "features/home/presentation/widgets/sidebar.h"
 
-#include "core/constants/app_theme.h"
 #include "features/home/presentation/widgets/sidebar_search.h"
 #include "features/home/presentation/widgets/sidebar_tile.h"
 #include "features/home/presentation/widgets/user_footer.h"
+#include "platform/ui/color_math.h"
+#include "platform/ui/count_badge.h"
+#include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/widgets/themed_label.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 // Resources of a static library are registered by hand.
@@ -26,41 +32,117 @@ namespace {
 
 constexpr int fullLogoHeight = 44;
 constexpr int emblemHeight = 36;
+constexpr int hintHeight = 22;
+constexpr int hintMargin = 6;
+constexpr int scrollMargin = 8; // kept around an entry scrolled into view
 
-QPixmap logo(bool extended)
+// The logo in the theme's colours: the word of the full logo, drawn navy in the image,
+// takes the main text colour (white on the dark sidebar); the emblem keeps its own.
+QPixmap logo(bool extended, const ui::ThemeData &theme)
 {
     initBrandingResources();
-    const QPixmap image(extended ? QStringLiteral(":/assets/branding/logo_full_transparent.png")
-                                 : QStringLiteral(":/assets/branding/logo_emblem_transparent.png"));
-    return image.scaledToHeight(extended ? fullLogoHeight : emblemHeight, Qt::SmoothTransformation);
+    QImage image(extended ? QStringLiteral(":/assets/branding/logo_full_transparent.png")
+                          : QStringLiteral(":/assets/branding/logo_emblem_transparent.png"));
+    if (extended) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        const QColor word = theme.colorScheme.onSurface;
+        // The emblem is as wide as the image is high; the word stands to its right.
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = image.height(); x < image.width(); ++x)
+                line[x] = qRgba(word.red(), word.green(), word.blue(), qAlpha(line[x]));
+        }
+    }
+    return QPixmap::fromImage(image).scaledToHeight(extended ? fullLogoHeight : emblemHeight,
+                                                    Qt::SmoothTransformation);
 }
+
+// A one-pixel line in the theme's divider colour.
+class Divider : public QFrame
+{
+public:
+    Divider()
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), ui::currentTheme().divider.color);
+    }
+};
 
 QFrame *divider()
 {
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppColors::border.name()));
-    return line;
+    return new Divider;
 }
 
 QLabel *groupTitle(const QString &title)
 {
-    auto *label = new QLabel(title.toUpper());
-    label->setTextFormat(Qt::PlainText);
-    QFont font = ui::currentTheme().textTheme.labelSmall.font();
-    font.setPixelSize(11);
-    font.setBold(true);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, AppColors::textMuted);
-    label->setPalette(palette);
+    auto *label = new ThemedLabel(title.toUpper(), [](const ui::ThemeData &t) {
+        ui::TextStyle style = t.textTheme.labelSmall;
+        style.size = 11;
+        style.weight = 700;
+        style.letterSpacing = 1.2;
+        return style;
+    });
     label->setContentsMargins(14, 14, 0, 4);
     return label;
 }
 
 } // namespace
+
+OffscreenBadgeHint::OffscreenBadgeHint(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setDirection(true);
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, [this] {
+        updateGeometry();
+        update();
+    });
+}
+
+void OffscreenBadgeHint::setDirection(bool down)
+{
+    m_down = down;
+    setToolTip(down ? QStringLiteral("Notifications non lues plus bas")
+                    : QStringLiteral("Notifications non lues plus haut"));
+    setAccessibleName(toolTip());
+    update();
+}
+
+void OffscreenBadgeHint::setCount(int count)
+{
+    m_count = count;
+    updateGeometry();
+    update();
+}
+
+QSize OffscreenBadgeHint::sizeHint() const
+{
+    return {hintHeight + ui::countBadgeSize(qMax(1, m_count)).width() + 2, hintHeight};
+}
+
+void OffscreenBadgeHint::paintEvent(QPaintEvent *)
+{
+    const ui::ThemeData &theme = ui::currentTheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(theme.popup.border.color, 1));
+    painter.setBrush(theme.popup.background);
+    painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    const QRectF glyph(4, (height() - 16) / 2.0, 16, 16);
+    ui::paintMaterialIcon(painter, glyph, m_down ? QStringLiteral("arrow_downward") : QStringLiteral("arrow_upward"),
+                          theme.colorScheme.primary);
+    const QSize badge = ui::countBadgeSize(qMax(1, m_count));
+    ui::paintCountBadge(painter, QPointF(width() - 3, (height() - badge.height()) / 2.0), qMax(1, m_count));
+}
 
 Sidebar::Sidebar(QWidget *parent)
     : QWidget(parent)
@@ -71,6 +153,7 @@ Sidebar::Sidebar(QWidget *parent)
     , m_listLayout(new QVBoxLayout(m_list))
     , m_footer(new UserFooter)
     , m_animation(new QPropertyAnimation(this, "currentWidth", this))
+    , m_badgeHint(new OffscreenBadgeHint(m_scroll))
 {
     m_animation->setDuration(animationMs);
     m_animation->setEasingCurve(QEasingCurve::InOutCubic);
@@ -96,6 +179,16 @@ Sidebar::Sidebar(QWidget *parent)
     connect(m_search, &SidebarSearch::clicked, this, &Sidebar::openPalette);
     connect(m_footer, &UserFooter::navigate, this, &Sidebar::navigate);
 
+    m_badgeHint->hide();
+    connect(m_badgeHint, &QAbstractButton::clicked, this, [this] {
+        if (SidebarTile *tile = badgeTile())
+            m_scroll->ensureWidgetVisible(tile, 0, scrollMargin);
+    });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &Sidebar::updateBadgeHint);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &Sidebar::updateBadgeHint);
+    m_scroll->viewport()->installEventFilter(this);
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, &Sidebar::applyTheme);
+
     setCurrentWidth(extendedWidth);
     applyExtended();
 }
@@ -110,8 +203,69 @@ void Sidebar::setGroups(const QList<NavGroup> &groups)
 
 void Sidebar::setActiveItem(const std::optional<NavItem> &active)
 {
+    const bool moved = active != m_active;
     m_active = active;
     refreshTiles();
+    // After the layout has placed the tiles.
+    if (moved)
+        QTimer::singleShot(0, this, &Sidebar::scrollActiveIntoView);
+}
+
+void Sidebar::scrollActiveIntoView()
+{
+    for (SidebarTile *tile : std::as_const(m_tiles)) {
+        if (tile->isSelected()) {
+            m_scroll->ensureWidgetVisible(tile, 0, scrollMargin);
+            return;
+        }
+    }
+}
+
+SidebarTile *Sidebar::badgeTile() const
+{
+    for (SidebarTile *tile : m_tiles) {
+        if (tile->item().badge && m_unread > 0)
+            return tile;
+    }
+    return nullptr;
+}
+
+void Sidebar::updateBadgeHint()
+{
+    SidebarTile *tile = badgeTile();
+    const QWidget *viewport = m_scroll->viewport();
+    if (!tile || !tile->isVisibleTo(this)) {
+        m_badgeHint->hide();
+        return;
+    }
+    const QRect shown(tile->mapTo(viewport, QPoint(0, 0)), tile->size());
+    const bool below = shown.center().y() > viewport->height();
+    const bool above = shown.center().y() < 0;
+    if (!below && !above) {
+        m_badgeHint->hide();
+        return;
+    }
+    m_badgeHint->setDirection(below);
+    m_badgeHint->setCount(m_unread);
+    const QSize size = m_badgeHint->sizeHint();
+    const QRect area = viewport->geometry();
+    const int y = below ? area.bottom() - hintMargin - size.height() : area.top() + hintMargin;
+    m_badgeHint->setGeometry(area.left() + (area.width() - size.width()) / 2, y, size.width(), size.height());
+    m_badgeHint->raise();
+    m_badgeHint->show();
+}
+
+bool Sidebar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        updateBadgeHint();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Sidebar::applyTheme()
+{
+    m_logo->setPixmap(logo(m_extended, ui::currentTheme()));
+    update();
 }
 
 void Sidebar::setUnreadCount(int count)
@@ -183,7 +337,7 @@ void Sidebar::rebuildGroups()
 
 void Sidebar::applyExtended()
 {
-    m_logo->setPixmap(logo(m_extended));
+    m_logo->setPixmap(logo(m_extended, ui::currentTheme()));
     m_logo->setAlignment(m_extended ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     m_search->setExtended(m_extended);
     // Narrow, the icons need every pixel: the list scrolls by wheel only.
@@ -202,13 +356,14 @@ void Sidebar::refreshTiles()
         tile->setSelected(m_active && m_active->path == tile->item().path);
         tile->setBadgeCount(tile->item().badge ? m_unread : 0);
     }
+    updateBadgeHint();
 }
 
 void Sidebar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), ui::currentTheme().colorScheme.surface);
-    painter.fillRect(QRect(width() - 1, 0, 1, height()), AppColors::border);
+    painter.fillRect(QRect(width() - 1, 0, 1, height()), ui::currentTheme().divider.color);
 }
 
 } // namespace kelza

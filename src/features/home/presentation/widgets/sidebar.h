@@ -2,6 +2,7 @@
 
 #include "features/home/data/models/nav_model.h"
 
+#include <QAbstractButton>
 #include <QList>
 #include <QWidget>
 
@@ -17,6 +18,29 @@ namespace kelza {
 class SidebarSearch;
 class SidebarTile;
 class UserFooter;
+
+// A small pill over the edge of the sidebar's list pointing at the unread notifications
+// entry while it is scrolled out of sight; a click scrolls it into view.
+class OffscreenBadgeHint : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit OffscreenBadgeHint(QWidget *parent = nullptr);
+
+    // Points down (the entry is below the visible part) or up.
+    void setDirection(bool down);
+    bool pointsDown() const { return m_down; }
+    void setCount(int count);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_down = true;
+    int m_count = 0;
+};
 
 // The navigation column of wide windows: the logo, the search control, the groups with
 // their tiles and the account footer. It is 264 wide when extended and 76 when narrow,
@@ -50,6 +74,9 @@ public:
     UserFooter *footer() const { return m_footer; }
     // The titles shown above the groups (capitals when extended), in order.
     QStringList groupHeaders() const;
+    QScrollArea *scrollArea() const { return m_scroll; }
+    // Shown while the entry with the unread badge is scrolled out of sight.
+    OffscreenBadgeHint *badgeHint() const { return m_badgeHint; }
 
 Q_SIGNALS:
     void navigate(const QString &path);
@@ -57,9 +84,14 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuildGroups();
+    void applyTheme();
+    void scrollActiveIntoView();
+    void updateBadgeHint();
+    SidebarTile *badgeTile() const;
     void applyExtended();
     void refreshTiles();
 
@@ -76,6 +108,7 @@ private:
     QList<SidebarTile *> m_tiles;
     QList<QWidget *> m_headers;
     QPropertyAnimation *m_animation;
+    OffscreenBadgeHint *m_badgeHint;
 };
 
 } // namespace kelza

@@ -1,6 +1,6 @@
 #include "features/home/presentation/widgets/sidebar_search.h"
 
-#include "core/constants/app_theme.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 
@@ -42,42 +42,44 @@ QSize SidebarSearch::sizeHint() const
 
 void SidebarSearch::paintEvent(QPaintEvent *)
 {
+    const ui::ThemeData &theme = ui::currentTheme();
+    const QColor secondary = theme.textTheme.bodyMedium.color;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
 
     if (!m_extended) {
         if (underMouse()) {
-            QColor tint = AppColors::primary;
-            tint.setAlpha(15);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(tint);
+            painter.setBrush(ui::withAlpha(theme.colorScheme.primary, 15));
             painter.drawRoundedRect(area, radius, radius);
         }
         QRectF glyph(0, 0, glyphSize, glyphSize);
         glyph.moveCenter(area.center());
-        ui::paintMaterialIcon(painter, glyph, QStringLiteral("search"), AppColors::textSecondary);
+        ui::paintMaterialIcon(painter, glyph, QStringLiteral("search"), secondary);
         return;
     }
 
-    painter.setPen(QPen(AppColors::border, 1));
-    painter.setBrush(AppColors::inputFill);
+    painter.setPen(QPen(theme.divider.color, 1));
+    painter.setBrush(underMouse() ? ui::blend(theme.inputDecoration.fillColor, ui::withAlpha(theme.colorScheme.primary, 15))
+                                  : theme.inputDecoration.fillColor);
     painter.drawRoundedRect(area, radius, radius);
     const QRectF glyph(12, (height() - glyphSize) / 2.0, glyphSize, glyphSize);
-    ui::paintMaterialIcon(painter, glyph, QStringLiteral("search"), AppColors::textSecondary);
+    ui::paintMaterialIcon(painter, glyph, QStringLiteral("search"), secondary);
 
-    const ui::TextTheme &styles = ui::currentTheme().textTheme;
+    const ui::TextTheme &styles = theme.textTheme;
     painter.setFont(styles.labelSmall.font());
     const QString hint = QStringLiteral("Ctrl K");
     const int hintWidth = painter.fontMetrics().horizontalAdvance(hint) + 12;
     const QRectF hintBox(width() - 10 - hintWidth, (height() - 22) / 2.0, hintWidth, 22);
-    painter.setBrush(ui::currentTheme().colorScheme.surface);
+    painter.setBrush(theme.colorScheme.surface);
     painter.drawRoundedRect(hintBox, 6, 6);
-    painter.setPen(AppColors::textSecondary);
+    painter.setPen(secondary);
     painter.drawText(hintBox, Qt::AlignCenter, hint);
 
     painter.setFont(styles.bodyMedium.font());
-    painter.setPen(AppColors::textMuted);
+    // Muted in the palette, but it labels a control: the secondary grey keeps it readable on the fill.
+    painter.setPen(secondary);
     const QRectF label(glyph.right() + 10, 0, hintBox.left() - glyph.right() - 16, height());
     painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, text());
 }

@@ -1,6 +1,6 @@
 #include "features/home/presentation/widgets/sidebar_tile.h"
 
-#include "core/constants/app_theme.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/count_badge.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
@@ -60,28 +60,28 @@ QSize SidebarTile::sizeHint() const
 
 void SidebarTile::paintEvent(QPaintEvent *)
 {
+    const ui::ThemeData &theme = ui::currentTheme();
+    const QColor primary = theme.colorScheme.primary;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (m_selected || underMouse()) {
-        QColor tint = AppColors::primary;
-        tint.setAlpha(m_selected ? selectedAlpha : hoverAlpha);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(tint);
+        painter.setBrush(ui::withAlpha(primary, m_selected ? selectedAlpha : hoverAlpha));
         painter.drawRoundedRect(area, radius, radius);
     }
 
     const qreal glyphLeft = m_extended ? padding : (width() - glyphSize) / 2.0;
     const QRectF glyph(glyphLeft, (height() - glyphSize) / 2.0, glyphSize, glyphSize);
-    ui::paintMaterialIcon(painter, glyph, glyphName(), m_selected ? AppColors::primary : AppColors::textSecondary);
+    ui::paintMaterialIcon(painter, glyph, glyphName(), m_selected ? primary : theme.textTheme.bodyMedium.color);
     ui::paintCountBadge(painter, QPointF(glyph.right() + 8, glyph.top() - 6), m_badge);
 
     if (!m_extended)
         return;
-    QFont font = ui::currentTheme().textTheme.bodyMedium.font();
+    QFont font = theme.textTheme.bodyMedium.font();
     font.setWeight(m_selected ? QFont::Bold : QFont::Medium);
     painter.setFont(font);
-    painter.setPen(m_selected ? AppColors::primary : AppColors::navy);
+    painter.setPen(m_selected ? primary : theme.colorScheme.onSurface);
     const int labelLeft = int(glyph.right()) + gap;
     const int labelRight = width() - padding - (m_selected ? selectedBar.width() + 6 : 0);
     const QRect label(labelLeft, 0, qMax(0, labelRight - labelLeft), height());
@@ -91,7 +91,7 @@ void SidebarTile::paintEvent(QPaintEvent *)
         const QRectF bar(width() - 8 - selectedBar.width(), (height() - selectedBar.height()) / 2.0,
                          selectedBar.width(), selectedBar.height());
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppColors::primary);
+        painter.setBrush(primary);
         painter.drawRoundedRect(bar, 2, 2);
     }
 }

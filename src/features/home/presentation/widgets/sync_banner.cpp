@@ -1,6 +1,7 @@
 #include "features/home/presentation/widgets/sync_banner.h"
 
-#include "core/constants/app_theme.h"
+#include "platform/ui/color_math.h"
+#include "platform/ui/theme_manager.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,16 +19,16 @@ struct BannerLook
     QColor color;
 };
 
-BannerLook lookOf(SyncStatus status)
+BannerLook lookOf(SyncStatus status, const ui::ThemeData &theme)
 {
     switch (status) {
     case SyncStatus::syncing:
-        return {QStringLiteral("Synchronisation en cours..."), AppColors::info};
+        return {QStringLiteral("Synchronisation en cours..."), theme.status.info};
     case SyncStatus::offline:
         return {QStringLiteral("Mode hors-ligne : les modifications seront synchronisées plus tard."),
-                AppColors::warning};
+                theme.status.warning};
     case SyncStatus::error:
-        return {QStringLiteral("Erreur de synchronisation."), AppColors::danger};
+        return {QStringLiteral("Erreur de synchronisation."), theme.colorScheme.error};
     case SyncStatus::idle:
         break;
     }
@@ -49,16 +50,27 @@ SyncBanner::SyncBanner(QWidget *parent)
     layout->setContentsMargins(16, 8, 16, 8);
     layout->addWidget(m_label);
     setStatus(SyncStatus::idle);
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, [this] { setStatus(m_status); });
+}
+
+QColor SyncBanner::background() const
+{
+    return ui::blend(ui::currentTheme().scaffoldBackground, ui::withAlpha(m_color, backgroundAlpha));
 }
 
 void SyncBanner::setStatus(SyncStatus status)
 {
     m_status = status;
-    const BannerLook look = lookOf(status);
+    const ui::ThemeData &theme = ui::currentTheme();
+    const BannerLook look = lookOf(status, theme);
     m_color = look.color;
     m_label->setText(look.text);
     QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, look.color);
+    // The status colour, deepened towards the main text colour where the pale strip would
+    // leave it unreadable (amber on a light page).
+    palette.setColor(QPalette::WindowText,
+                     look.color.isValid() ? ui::readableOn(look.color, background(), theme.textTheme.bodyLarge.color)
+                                          : look.color);
     m_label->setPalette(palette);
     setVisible(status != SyncStatus::idle);
     update();
@@ -71,9 +83,7 @@ QString SyncBanner::text() const
 
 void SyncBanner::paintEvent(QPaintEvent *)
 {
-    QColor background = m_color;
-    background.setAlpha(backgroundAlpha);
-    QPainter(this).fillRect(rect(), background);
+    QPainter(this).fillRect(rect(), ui::withAlpha(m_color, backgroundAlpha));
 }
 
 } // namespace kelza

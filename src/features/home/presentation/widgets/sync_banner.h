@@ -9,8 +9,8 @@ class QLabel;
 namespace kelza {
 
 // The strip above the page while the sync service is busy, offline or failed: the
-// status text in the status colour on that colour at alpha 30. Idle shows nothing and
-// takes no space.
+// status text in the status colour (deepened towards the text colour where it would not
+// read) on that colour at alpha 30. Idle shows nothing and takes no space.
 class SyncBanner : public QWidget
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
     QString text() const;
     // The status colour; invalid while idle.
     QColor color() const { return m_color; }
+    // The strip's colour over the page, as it is shown.
+    QColor background() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

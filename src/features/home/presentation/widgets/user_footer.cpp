@@ -1,9 +1,10 @@
 #include "features/home/presentation/widgets/user_footer.h"
 
-#include "core/constants/app_theme.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
+#include "shared/widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,16 +18,16 @@ namespace {
 
 constexpr int avatarSize = 38;
 
-QLabel *lineLabel(const QColor &color, const ui::TextStyle &style)
+QLabel *lineLabel(ThemedLabel::StylePicker style)
 {
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    auto *label = new ThemedLabel(QString(), std::move(style));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
+}
+
+QColor secondaryText(const ui::ThemeData &theme, QIcon::Mode, QIcon::State)
+{
+    return theme.textTheme.bodyMedium.color;
 }
 
 } // namespace
@@ -34,11 +35,9 @@ QLabel *lineLabel(const QColor &color, const ui::TextStyle &style)
 UserFooter::UserFooter(QWidget *parent)
     : QAbstractButton(parent)
     , m_layout(new QHBoxLayout(this))
-    , m_name(lineLabel(AppColors::navy, ui::currentTheme().textTheme.labelLarge))
-    , m_email(lineLabel(AppColors::textSecondary, ui::currentTheme().textTheme.bodySmall))
-    , m_unfold(
-          new ui::GlyphIcon(QStringLiteral("unfold_more"), 18,
-                            [](const ui::ThemeData &, QIcon::Mode, QIcon::State) { return AppColors::textSecondary; }))
+    , m_name(lineLabel([](const ui::ThemeData &t) { return t.textTheme.labelLarge.withColor(t.colorScheme.onSurface); }))
+    , m_email(lineLabel([](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(t.textTheme.bodyMedium.color); }))
+    , m_unfold(new ui::GlyphIcon(QStringLiteral("unfold_more"), 18, secondaryText))
     , m_menu(new QMenu(this))
 {
     setToolTip(QStringLiteral("Mon compte"));
@@ -55,13 +54,18 @@ UserFooter::UserFooter(QWidget *parent)
     m_layout->addLayout(texts, 1);
     m_layout->addWidget(m_unfold);
 
-    m_menu->addAction(ui::materialIcon(QStringLiteral("person_outline"), AppColors::navy), QStringLiteral("Mon profil"),
-                      this, [this] { Q_EMIT navigate(QStringLiteral("/profile")); });
-    m_menu->addAction(ui::materialIcon(QStringLiteral("settings_outlined"), AppColors::navy),
-                      QStringLiteral("Paramètres"), this, [this] { Q_EMIT navigate(QStringLiteral("/settings")); });
+    // Rounded corners need a see-through window around the menu's rounded frame.
+    m_menu->setWindowFlags(m_menu->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    m_menu->setAttribute(Qt::WA_TranslucentBackground);
+    const auto menuIcon = [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.popup.iconColor; };
+    const auto dangerIcon = [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.error; };
+    m_menu->addAction(ui::materialIcon(QStringLiteral("person_outline"), menuIcon), QStringLiteral("Mon profil"), this,
+                      [this] { Q_EMIT navigate(QStringLiteral("/profile")); });
+    m_menu->addAction(ui::materialIcon(QStringLiteral("settings_outlined"), menuIcon), QStringLiteral("Paramètres"),
+                      this, [this] { Q_EMIT navigate(QStringLiteral("/settings")); });
     m_menu->addSeparator();
-    m_menu->addAction(ui::materialIcon(QStringLiteral("logout"), AppColors::danger), QStringLiteral("Déconnexion"),
-                      this, [this] { Q_EMIT logoutRequested(); });
+    m_menu->addAction(ui::materialIcon(QStringLiteral("logout"), dangerIcon), QStringLiteral("Déconnexion"), this,
+                      [this] { Q_EMIT logoutRequested(); });
     connect(this, &QAbstractButton::clicked, this, &UserFooter::showMenu);
 
     setUser({}, {}, std::nullopt);
@@ -112,10 +116,8 @@ void UserFooter::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor tint = AppColors::primary;
-    tint.setAlpha(15);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(tint);
+    painter.setBrush(ui::withAlpha(ui::currentTheme().colorScheme.primary, 15));
     painter.drawRoundedRect(QRectF(rect()).adjusted(4, 2, -4, -2), 12, 12);
 }
 
