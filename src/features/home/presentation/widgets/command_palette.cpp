@@ -111,6 +111,9 @@ CommandPalette::CommandPalette(const QList<NavGroup> &groups, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows stand on the panel.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_rows->setAutoFillBackground(false);
 
     m_noResult->setAlignment(Qt::AlignCenter);
 

@@ -53,8 +53,7 @@ QPixmap logo(bool extended, const ui::ThemeData &theme)
                 line[x] = qRgba(word.red(), word.green(), word.blue(), qAlpha(line[x]));
         }
     }
-    return QPixmap::fromImage(image).scaledToHeight(extended ? fullLogoHeight : emblemHeight,
-                                                    Qt::SmoothTransformation);
+    return QPixmap::fromImage(image).scaledToHeight(extended ? fullLogoHeight : emblemHeight, Qt::SmoothTransformation);
 }
 
 // A one-pixel line in the theme's divider colour.
@@ -250,7 +249,10 @@ void Sidebar::updateBadgeHint()
     const QSize size = m_badgeHint->sizeHint();
     const QRect area = viewport->geometry();
     const int y = below ? area.bottom() - hintMargin - size.height() : area.top() + hintMargin;
-    m_badgeHint->setGeometry(area.left() + (area.width() - size.width()) / 2, y, size.width(), size.height());
+    // Extended, at the end of the row, clear of the labels; narrow, centred.
+    const int x =
+        m_extended ? area.right() - hintMargin - size.width() : area.left() + (area.width() - size.width()) / 2;
+    m_badgeHint->setGeometry(x, y, size.width(), size.height());
     m_badgeHint->raise();
     m_badgeHint->show();
 }
@@ -348,6 +350,7 @@ void Sidebar::applyExtended()
         header->setVisible(qobject_cast<QLabel *>(header) ? m_extended : !m_extended);
     for (SidebarTile *tile : std::as_const(m_tiles))
         tile->setExtended(m_extended);
+    updateBadgeHint();
 }
 
 void Sidebar::refreshTiles()

@@ -81,7 +81,11 @@ void SidebarTile::paintEvent(QPaintEvent *)
     QFont font = theme.textTheme.bodyMedium.font();
     font.setWeight(m_selected ? QFont::Bold : QFont::Medium);
     painter.setFont(font);
-    painter.setPen(m_selected ? primary : theme.colorScheme.onSurface);
+    // Selected, the label is the primary green, deepened where the green tint under it
+    // would leave it hard to read (the light theme).
+    const QColor tinted = ui::blend(theme.colorScheme.surface, ui::withAlpha(primary, selectedAlpha));
+    painter.setPen(m_selected ? ui::readableOn(primary, tinted, theme.colorScheme.onSurface)
+                              : theme.colorScheme.onSurface);
     const int labelLeft = int(glyph.right()) + gap;
     const int labelRight = width() - padding - (m_selected ? selectedBar.width() + 6 : 0);
     const QRect label(labelLeft, 0, qMax(0, labelRight - labelLeft), height());

@@ -12,6 +12,8 @@ namespace kelza {
 namespace {
 
 constexpr int backgroundAlpha = 30;
+// Body text contrast, with a margin for the rounding of the strip's blend on screen.
+constexpr qreal minContrast = 4.7;
 
 struct BannerLook
 {
@@ -69,8 +71,9 @@ void SyncBanner::setStatus(SyncStatus status)
     // The status colour, deepened towards the main text colour where the pale strip would
     // leave it unreadable (amber on a light page).
     palette.setColor(QPalette::WindowText,
-                     look.color.isValid() ? ui::readableOn(look.color, background(), theme.textTheme.bodyLarge.color)
-                                          : look.color);
+                     look.color.isValid()
+                         ? ui::readableOn(look.color, background(), theme.textTheme.bodyLarge.color, minContrast)
+                         : look.color);
     m_label->setPalette(palette);
     setVisible(status != SyncStatus::idle);
     update();

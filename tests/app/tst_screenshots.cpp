@@ -1,0 +1,418 @@
+// Renders what a user first meets, in the light and the dark theme, and checks that every
+// visible text reads on what is behind it: the shell at 600, 800 and 1300 wide, the command
+// palette, the account menu, "Plus" and the three sign-in pages. The contrast is measured on
+// the rendered pixels; the images and a table of the measures are written to
+// "screenshots" in the test's working folder (or to $KELZA_SCREENSHOT_DIR).
+
+#include "features/home/presentation/shell_fixture.h"
+
+#include "features/home/presentation/widgets/command_palette.h"
+#include "features/home/presentation/widgets/sidebar.h"
+#include "features/home/presentation/widgets/sidebar_search.h"
+#include "features/home/presentation/widgets/sidebar_tile.h"
+#include "features/home/presentation/widgets/sync_banner.h"
+#include "features/home/presentation/widgets/user_footer.h"
+#include "platform/system/fonts.h"
+#include "platform/ui/color_math.h"
+#include "platform/ui/input_decorator.h"
+#include "router/app_router.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMenu>
+#include <QPainter>
+#include <QTextStream>
+
+using namespace kelza;
+using namespace kelza::test;
+
+namespace {
+
+// Web contrast rules: body text, and large text (24 px, or 18.66 px bold).
+constexpr qreal kBodyMinimum = 4.5;
+constexpr qreal kLargeMinimum = 3.0;
+// A colour counts as drawn text once it covers this many pixels of the text's box.
+constexpr int kMinTextPixels = 4;
+
+struct Measure
+{
+    QString scene;
+    QString what; // the widget's class and text
+    QColor text;
+    QColor background;
+    qreal ratio = 1;
+    qreal required = kBodyMinimum;
+    QString rule;
+
+    bool passes() const { return ratio + 1e-6 >= required; }
+};
+
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
+}
+
+// Text in the brand's and the statuses' saturated colours (green buttons and selected
+// entries, red badges) is held to the large-text rule: the palette fixes those colours.
+bool isAccent(const QColor &text, const QColor &background)
+{
+    const ui::ThemeData &t = ui::currentTheme();
+    for (const QColor &accent : {t.colorScheme.primary, t.colorScheme.error, t.status.success, t.status.warning,
+                                 t.status.info, t.filledButton.background}) {
+        if (near(text, accent) || near(background, accent))
+            return true;
+    }
+    return false;
+}
+
+bool isLarge(const QFont &font)
+{
+    const int size = font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * 96 / 72);
+    return size >= 24 || (size >= 19 && font.weight() >= QFont::Bold);
+}
+
+// The background is the commonest colour of the box; the text the colour, drawn on at
+// least a few pixels, that stands out most from it. Text in the background's own colour
+// leaves one colour only: a ratio of 1.
+void measurePixels(const QImage &image, const QRegion &region, Measure &m)
+{
+    QHash<QRgb, int> counts;
+    for (const QRect &rect : region) {
+        const QRect box = rect.intersected(image.rect());
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = box.left(); x <= box.right(); ++x)
+                ++counts[line[x] | 0xFF000000];
+        }
+    }
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    m.background = QColor::fromRgb(background);
+    m.text = m.background;
+    m.ratio = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() < kMinTextPixels)
+            continue;
+        const qreal ratio = ui::contrastRatio(QColor::fromRgb(it.key()), m.background);
+        if (ratio > m.ratio) {
+            m.ratio = ratio;
+            m.text = QColor::fromRgb(it.key());
+        }
+    }
+}
+
+void classify(Measure &m, const QFont &font)
+{
+    if (isLarge(font)) {
+        m.required = kLargeMinimum;
+        m.rule = QStringLiteral("large");
+    } else if (isAccent(m.text, m.background)) {
+        m.required = kLargeMinimum;
+        m.rule = QStringLiteral("accent");
+    } else {
+        m.required = kBodyMinimum;
+        m.rule = QStringLiteral("body");
+    }
+}
+
+// The text a widget shows, or none when it draws none (icon-only states, images, empty).
+std::optional<QString> shownText(QWidget *widget)
+{
+    if (!widget->isEnabled())
+        return std::nullopt; // inactive controls are outside the rule
+    if (auto *tile = qobject_cast<SidebarTile *>(widget))
+        return tile->isExtended() ? std::optional(tile->text()) : std::nullopt;
+    if (auto *search = qobject_cast<SidebarSearch *>(widget))
+        return search->isExtended() ? std::optional(search->text()) : std::nullopt;
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text().isEmpty() ? std::nullopt : std::optional(label->text());
+    if (auto *field = qobject_cast<ui::InputDecorator *>(widget))
+        return field->label().isEmpty() ? std::nullopt : std::optional(field->label());
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text().isEmpty() ? std::nullopt : std::optional(button->text());
+    return std::nullopt;
+}
+
+// Every visible text of `root`'s widgets, measured on `image` (a rendering of `root`).
+QList<Measure> measureWidgets(const QString &scene, QWidget *root, const QImage &image)
+{
+    QList<Measure> measures;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || widget->window() != root->window())
+            continue;
+        const std::optional<QString> text = shownText(widget);
+        if (!text || text->trimmed().isEmpty())
+            continue;
+        // A widget cut by the edge of a scrolled view may show none of its text: only
+        // whole ones are measured.
+        QRegion region = widget->visibleRegion();
+        if (region != QRegion(widget->rect()))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            region &= label->contentsRect();
+        region.translate(widget->mapTo(root, QPoint(0, 0)));
+        Measure m{scene, QStringLiteral("%1 \"%2\"").arg(QLatin1String(widget->metaObject()->className()), *text)};
+        measurePixels(image, region, m);
+        classify(m, widget->font());
+        measures.append(m);
+    }
+    return measures;
+}
+
+// The texts of a menu's entries, measured on its own rendering.
+QList<Measure> measureMenu(const QString &scene, QMenu *menu, const QImage &image)
+{
+    QList<Measure> measures;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        Measure m{scene, QStringLiteral("QMenu item \"%1\"").arg(action->text())};
+        measurePixels(image, QRegion(menu->actionGeometry(action)), m);
+        classify(m, menu->font());
+        measures.append(m);
+    }
+    return measures;
+}
+
+QString outputFolder()
+{
+    const QString chosen = qEnvironmentVariable("KELZA_SCREENSHOT_DIR");
+    const QString folder = chosen.isEmpty() ? QDir::current().filePath(QStringLiteral("screenshots")) : chosen;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QImage render(QWidget *window)
+{
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// `popup` drawn over `base` (a rendering of `window`) where it stands on screen.
+QImage withPopup(const QImage &base, QWidget *window, QWidget *popup, QImage *popupImage)
+{
+    *popupImage = popup->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out = base;
+    QPainter painter(&out);
+    painter.drawImage(popup->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), *popupImage);
+    painter.end();
+    // The popup measured as seen: over the page behind it.
+    QImage seen(popupImage->size(), QImage::Format_RGB32);
+    QPainter over(&seen);
+    over.drawImage(
+        QPoint(0, 0),
+        out.copy(QRect(popup->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), popupImage->size())));
+    over.end();
+    *popupImage = seen;
+    return out;
+}
+
+} // namespace
+
+class TestScreenshots : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void shell_data();
+    void shell();
+    void commandPalette_data() { themes(); }
+    void commandPalette();
+    void accountMenu_data() { themes(); }
+    void accountMenu();
+    void morePage_data() { themes(); }
+    void morePage();
+    void signInPages_data();
+    void signInPages();
+
+private:
+    static void themes();
+    void useTheme(bool dark);
+    // The application's router on the fixture's container, shown at `width` on `location`.
+    void open(ShellFixture &f, const QString &location, int width, int height = 760);
+    void keep(const QString &name, const QImage &image, const QList<Measure> &measures);
+
+    std::shared_ptr<Router> m_router;
+    QString m_folder;
+    QList<Measure> m_all;
+};
+
+void TestScreenshots::initTestCase()
+{
+    prepareTestEnvironment();
+    const QStringList missing = fonts::registerApplicationFonts();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("fonts missing: ") + missing.join(QStringLiteral(", "))));
+    m_folder = outputFolder();
+    qInfo("screenshots in %s", qPrintable(m_folder));
+}
+
+void TestScreenshots::cleanupTestCase()
+{
+    QFile table(QDir(m_folder).filePath(QStringLiteral("contrast.txt")));
+    QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    QTextStream out(&table);
+    out << "scene\tratio\trequired\trule\ttext\tbackground\twidget\n";
+    for (const Measure &m : std::as_const(m_all)) {
+        out << m.scene << '\t' << QString::number(m.ratio, 'f', 2) << '\t' << m.required << '\t' << m.rule << '\t'
+            << m.text.name() << '\t' << m.background.name() << '\t' << m.what << (m.passes() ? "" : "\tFAILS") << '\n';
+    }
+}
+
+void TestScreenshots::themes()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestScreenshots::useTheme(bool dark)
+{
+    ui::ThemeManager::instance().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                                          ui::ThemeManager::Transition::Immediate);
+}
+
+void TestScreenshots::open(ShellFixture &f, const QString &location, int width, int height)
+{
+    m_router = f.container.read(appRouterProvider);
+    auto *layout = new QVBoxLayout(&f.window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_router->view());
+    f.window.resize(width, height);
+    f.window.show();
+    QApplication::setActiveWindow(&f.window);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QTRY_VERIFY(f.status() != SignInStatus::unknown);
+    m_router->go(location);
+    QTRY_COMPARE(m_router->location(), location);
+    // The first sync's banner comes and goes; the images show the settled page.
+    if (AppShell *shell = f.shell())
+        QTRY_VERIFY(shell->banner()->status() == SyncStatus::idle);
+}
+
+void TestScreenshots::keep(const QString &name, const QImage &image, const QList<Measure> &measures)
+{
+    QVERIFY(image.save(QDir(m_folder).filePath(name + QStringLiteral(".png"))));
+    QVERIFY2(!measures.isEmpty(), qPrintable(name + QStringLiteral(": no text found")));
+    QStringList failures;
+    for (const Measure &m : measures) {
+        if (!m.passes())
+            failures << QStringLiteral("%1 %2 on %3: %4 < %5")
+                            .arg(m.what, m.text.name(), m.background.name())
+                            .arg(m.ratio, 0, 'f', 2)
+                            .arg(m.required);
+    }
+    m_all += measures;
+    QVERIFY2(failures.isEmpty(), qPrintable(name + QStringLiteral(":\n  ") + failures.join(QStringLiteral("\n  "))));
+}
+
+void TestScreenshots::shell_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("width");
+    for (const bool dark : {false, true}) {
+        for (const int width : {600, 800, 1300})
+            QTest::addRow("%s %d", dark ? "dark" : "light", width) << dark << width;
+    }
+}
+
+void TestScreenshots::shell()
+{
+    QFETCH(bool, dark);
+    QFETCH(int, width);
+    useTheme(dark);
+    ShellFixture f(Session::administrator, 12);
+    open(f, QStringLiteral("/"), width);
+    AppShell *shell = f.shell();
+    QVERIFY(shell);
+    if (width >= AppShell::sidebarMinWidth) {
+        const auto tiles = shell->sidebar()->tiles();
+        QTRY_VERIFY(std::any_of(tiles.begin(), tiles.end(), [](SidebarTile *t) { return t->badgeCount() > 0; }));
+    }
+    const QImage image = render(&f.window);
+    const QString name = QStringLiteral("shell-%1-%2").arg(width).arg(dark ? "dark" : "light");
+    keep(name, image, measureWidgets(name, &f.window, image));
+}
+
+void TestScreenshots::commandPalette()
+{
+    QFETCH(bool, dark);
+    useTheme(dark);
+    ShellFixture f(Session::member);
+    open(f, QStringLiteral("/"), 1300);
+    f.shell()->openPalette();
+    CommandPalette *palette = nullptr;
+    QTRY_VERIFY((palette = f.window.findChild<CommandPalette *>()) && palette->isVisible());
+    QVERIFY(palette->scrim() && palette->scrim()->isVisible());
+    const QImage page = render(&f.window);
+    QImage shown;
+    const QImage image = withPopup(page, &f.window, palette, &shown);
+    const QString name = QStringLiteral("palette-%1").arg(dark ? "dark" : "light");
+    keep(name, image, measureWidgets(name, palette, shown));
+    palette->reject();
+    QVERIFY(!palette->scrim());
+}
+
+void TestScreenshots::accountMenu()
+{
+    QFETCH(bool, dark);
+    useTheme(dark);
+    ShellFixture f(Session::member);
+    open(f, QStringLiteral("/"), 1300);
+    UserFooter *footer = f.shell()->sidebar()->footer();
+    QTest::mouseClick(footer, Qt::LeftButton);
+    QMenu *menu = footer->accountMenu();
+    QTRY_VERIFY(menu->isVisible());
+    const QImage page = render(&f.window);
+    QImage shown;
+    const QImage image = withPopup(page, &f.window, menu, &shown);
+    const QString name = QStringLiteral("account-menu-%1").arg(dark ? "dark" : "light");
+    keep(name, image, measureMenu(name, menu, shown));
+    menu->close();
+}
+
+void TestScreenshots::morePage()
+{
+    QFETCH(bool, dark);
+    useTheme(dark);
+    ShellFixture f(Session::member, 3);
+    open(f, QStringLiteral("/more"), 600);
+    QTRY_VERIFY(f.window.findChild<MoreMenuScreen *>());
+    const QImage image = render(&f.window);
+    const QString name = QStringLiteral("more-%1").arg(dark ? "dark" : "light");
+    keep(name, image, measureWidgets(name, &f.window, image));
+}
+
+void TestScreenshots::signInPages_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("path");
+    for (const bool dark : {false, true}) {
+        for (const char *path : {"/login", "/register", "/forgot-password"})
+            QTest::addRow("%s %s", dark ? "dark" : "light", path) << dark << QString::fromLatin1(path);
+    }
+}
+
+void TestScreenshots::signInPages()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, path);
+    useTheme(dark);
+    ShellFixture f(Session::none);
+    open(f, path, 900, 900);
+    const QImage image = render(&f.window);
+    const QString name = QStringLiteral("sign-in%1-%2").arg(QString(path).replace(u'/', u'-'), dark ? "dark" : "light");
+    keep(name, image, measureWidgets(name, &f.window, image));
+}
+
+QTEST_MAIN(TestScreenshots)
+#include "tst_screenshots.moc"
