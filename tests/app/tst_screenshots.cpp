@@ -15,6 +15,7 @@
 #include "platform/system/fonts.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/input_decorator.h"
+#include "platform/ui/snack_bar.h"
 #include "router/app_router.h"
 
 #include <QAbstractButton>
@@ -132,6 +133,8 @@ std::optional<QString> shownText(QWidget *widget)
         return tile->isExtended() ? std::optional(tile->text()) : std::nullopt;
     if (auto *search = qobject_cast<SidebarSearch *>(widget))
         return search->isExtended() ? std::optional(search->text()) : std::nullopt;
+    if (auto *bar = qobject_cast<ui::SnackBar *>(widget))
+        return bar->message();
     if (auto *label = qobject_cast<QLabel *>(widget))
         return label->text().isEmpty() ? std::nullopt : std::optional(label->text());
     if (auto *field = qobject_cast<ui::InputDecorator *>(widget))
@@ -409,6 +412,9 @@ void TestScreenshots::signInPages()
     useTheme(dark);
     ShellFixture f(Session::none);
     open(f, path, 900, 900);
+    // The sign-in page tells of a reset password in a snack bar, over its gradient.
+    if (path == QStringLiteral("/login"))
+        ui::showSnack(&f.window, QStringLiteral("Mot de passe réinitialisé. Connectez-vous."));
     const QImage image = render(&f.window);
     const QString name = QStringLiteral("sign-in%1-%2").arg(QString(path).replace(u'/', u'-'), dark ? "dark" : "light");
     keep(name, image, measureWidgets(name, &f.window, image));

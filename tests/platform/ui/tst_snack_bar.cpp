@@ -1,15 +1,37 @@
 #include "kit_theme_fixture.h"
 
+#include "platform/ui/color_math.h"
 #include "platform/ui/snack_bar.h"
 
 #include <QDialog>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
 
 using namespace kelza::ui;
+
+namespace {
+
+// A page of one colour.
+class FlatPage : public QWidget
+{
+public:
+    FlatPage(const QColor &color, QWidget *parent)
+        : QWidget(parent)
+        , m_color(color)
+    { }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_color); }
+
+private:
+    QColor m_color;
+};
+
+} // namespace
 
 class TestSnackBar : public QObject
 {
@@ -63,6 +85,42 @@ private Q_SLOTS:
         SnackBar *bar = showSnack(&window, QStringLiteral("Une erreur est survenue."), error);
         QCOMPARE(bar->isError(), error);
         QCOMPARE(bar->grab().toImage().pixelColor(bar->width() / 2, 3), background);
+        testing::useFixtureTheme();
+    }
+
+    // A dark bar on a dark page (the sign-in gradient) takes the surface colours; on a
+    // light page it keeps the theme's own. Either way its edge and its text read.
+    void standsOutOnWhatItCovers_data()
+    {
+        QTest::addColumn<QColor>("page");
+        QTest::addColumn<bool>("onSurface");
+        QTest::newRow("light page") << QColor(0xF6F7F9) << false;
+        QTest::newRow("white card") << QColor(Qt::white) << false;
+        QTest::newRow("navy gradient") << QColor(0x0B2540) << true;
+        QTest::newRow("deep navy") << QColor(0x05142A) << true;
+        QTest::newRow("pitch green") << QColor(0x0F3D2E) << true;
+    }
+
+    void standsOutOnWhatItCovers()
+    {
+        QFETCH(QColor, page);
+        QFETCH(bool, onSurface);
+        ThemeData theme = testing::fixtureTheme();
+        theme.snackBar.background = QColor(0x0B2540);
+        theme.snackBar.contentStyle.color = Qt::white;
+        theme.snackBar.floating = true;
+        ThemeManager::instance().setTheme(theme, ThemeManager::Transition::Immediate);
+        QWidget window;
+        window.resize(600, 400);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new FlatPage(page, &window));
+        window.show();
+        SnackBar *bar = showSnack(&window, QStringLiteral("Mot de passe réinitialisé."));
+        QCOMPARE(bar->usesSurfaceColours(), onSurface);
+        QVERIFY(contrastRatio(bar->background(), page) >= 3.0);
+        QVERIFY(contrastRatio(bar->foreground(), bar->background()) >= 4.5);
+        QCOMPARE(bar->grab().toImage().pixelColor(bar->width() / 2, 3), bar->background());
         testing::useFixtureTheme();
     }
 

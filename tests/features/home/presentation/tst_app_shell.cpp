@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -48,6 +49,14 @@ void pressControl(ShellFixture &f, Qt::Key key)
 {
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : f.shell();
     QTest::keyClick(target, key, Qt::ControlModifier);
+}
+
+// Whether the whole of `tile` shows in the sidebar's scrolled list.
+bool inView(const AppShell &shell, const SidebarTile *tile)
+{
+    const QWidget *viewport = shell.sidebar()->scrollArea()->viewport();
+    const QRect shown(tile->mapTo(viewport, QPoint(0, 0)), tile->size());
+    return viewport->rect().contains(shown);
 }
 
 QAction *menuAction(const AppShell &shell, const QString &text)
@@ -338,6 +347,69 @@ private Q_SLOTS:
         QCOMPARE(footer->email(), QStringLiteral("awa@club.test"));
         QCOMPARE(f.shell()->sidebar()->groupHeaders(),
                  (QStringList{"MATCHS", "COMPÉTITIONS", "ÉQUIPES", "COMMUNAUTÉ", "MON COMPTE", "ADMINISTRATION"}));
+    }
+
+    void hintPointsAtAnUnreadEntryOutOfSight_data()
+    {
+        QTest::addColumn<int>("unread");
+        QTest::newRow("unread") << 5;
+        QTest::newRow("none") << 0;
+    }
+    void hintPointsAtAnUnreadEntryOutOfSight()
+    {
+        QFETCH(int, unread);
+        ShellFixture f(Session::member, unread);
+        f.start(QStringLiteral("/"), 800);
+        Sidebar *sidebar = f.shell()->sidebar();
+        SidebarTile *notifications = tileFor(*f.shell(), QStringLiteral("/notifications"));
+        QTRY_COMPARE(notifications->badgeCount(), unread);
+        QTRY_VERIFY(!inView(*f.shell(), notifications));
+        if (unread == 0) {
+            QVERIFY(!sidebar->badgeHint()->isVisible());
+            return;
+        }
+        QTRY_VERIFY(sidebar->badgeHint()->isVisible());
+        QVERIFY(sidebar->badgeHint()->pointsDown());
+        QTest::mouseClick(sidebar->badgeHint(), Qt::LeftButton);
+        QTRY_VERIFY(inView(*f.shell(), notifications));
+        QVERIFY(!sidebar->badgeHint()->isVisible());
+        QCOMPARE(f.router->location(), QStringLiteral("/")); // the hint only scrolls
+    }
+
+    void currentEntryScrollsIntoView_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 800;
+        QTest::newRow("extended") << 1200;
+    }
+    void currentEntryScrollsIntoView()
+    {
+        QFETCH(int, width);
+        ShellFixture f;
+        f.start(QStringLiteral("/"), width);
+        SidebarTile *settings = tileFor(*f.shell(), QStringLiteral("/settings"));
+        QTRY_VERIFY(!inView(*f.shell(), settings));
+        f.router->go(QStringLiteral("/settings"));
+        QTRY_VERIFY(settings->isSelected());
+        QTRY_VERIFY(inView(*f.shell(), settings));
+        f.router->go(QStringLiteral("/"));
+        QTRY_VERIFY(inView(*f.shell(), tileFor(*f.shell(), QStringLiteral("/"))));
+    }
+
+    void paletteDimsTheWindowWhileOpen()
+    {
+        ShellFixture f;
+        f.start(QStringLiteral("/"), 1200);
+        f.shell()->openPalette();
+        QPointer<CommandPalette> palette = openPalette();
+        QVERIFY(palette);
+        QPointer<QWidget> scrim = palette->scrim();
+        QVERIFY(scrim && scrim->isVisible());
+        QCOMPARE(scrim->geometry(), f.window.rect());
+        f.window.resize(1300, 760);
+        QCOMPARE(scrim->geometry(), f.window.rect());
+        palette->reject();
+        QVERIFY(!scrim);
     }
 
     void paletteGoesToTheChosenPath()
