@@ -322,9 +322,11 @@ void TestScreenshots::shell_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("switched"); // shown in the other theme first, as when the system's appearance changes
     for (const bool dark : {false, true}) {
         for (const int width : {600, 800, 1300})
-            QTest::addRow("%s %d", dark ? "dark" : "light", width) << dark << width;
+            QTest::addRow("%s %d", dark ? "dark" : "light", width) << dark << width << false;
+        QTest::addRow("%s 1300 after a switch", dark ? "dark" : "light") << dark << 1300 << true;
     }
 }
 
@@ -332,9 +334,12 @@ void TestScreenshots::shell()
 {
     QFETCH(bool, dark);
     QFETCH(int, width);
-    useTheme(dark);
+    QFETCH(bool, switched);
+    useTheme(switched ? !dark : dark);
     ShellFixture f(Session::administrator, 12);
     open(f, QStringLiteral("/"), width);
+    if (switched)
+        useTheme(dark);
     AppShell *shell = f.shell();
     QVERIFY(shell);
     if (width >= AppShell::sidebarMinWidth) {
@@ -342,7 +347,8 @@ void TestScreenshots::shell()
         QTRY_VERIFY(std::any_of(tiles.begin(), tiles.end(), [](SidebarTile *t) { return t->badgeCount() > 0; }));
     }
     const QImage image = render(&f.window);
-    const QString name = QStringLiteral("shell-%1-%2").arg(width).arg(dark ? "dark" : "light");
+    const QString name =
+        QStringLiteral("shell-%1-%2%3").arg(width).arg(dark ? "dark" : "light", switched ? "-switched" : "");
     keep(name, image, measureWidgets(name, &f.window, image));
 }
 

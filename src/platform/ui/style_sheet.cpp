@@ -214,10 +214,13 @@ QString chromeRules(const ThemeData &t)
     out += rule(QStringLiteral("QMenu"),
                 QStringLiteral("background-color: %1; %2border-radius: %3; padding: 6px; %4")
                     .arg(css(popup.background), borderDecl(popup.border), px(popup.radius), textDecl(popup.itemStyle)));
+    // A popup menu keeps a see-through margin where it paints its shadow.
+    out += rule(QStringLiteral("QMenu[kind=\"popup\"]"), QStringLiteral("margin: %1; ").arg(px(popup.shadowMargin)));
     out += rule(QStringLiteral("QMenu::item"),
                 QStringLiteral("padding: 8px 28px 8px 12px; border-radius: %1; background: transparent; ")
                     .arg(px(std::max<qreal>(0, popup.radius - 4))));
-    out += rule(QStringLiteral("QMenu::item:selected"), QStringLiteral("background-color: %1; ").arg(css(popup.hoverColor)));
+    out += rule(QStringLiteral("QMenu::item:selected"),
+                QStringLiteral("background-color: %1; ").arg(css(popup.hoverColor)));
     out += rule(QStringLiteral("QMenu::item:disabled"),
                 QStringLiteral("color: %1; ").arg(css(withAlpha(popup.itemStyle.color, 97))));
     out += rule(QStringLiteral("QMenu::icon"), QStringLiteral("padding-left: 12px; "));

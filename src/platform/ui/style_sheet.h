@@ -11,7 +11,8 @@ namespace kelza::ui {
 // Widgets opt into its rules with dynamic properties:
 // - `kind` on a QPushButton: "filled", "outlined", "text", "icon", "chip" or "segment"
 //   (a segment also takes `segment` = "first", "middle", "last" or "only");
-//   on a QFrame: "card"; on a QLineEdit or QComboBox inside a decorated field: "field".
+//   on a QFrame: "card"; on a QLineEdit or QComboBox inside a decorated field: "field";
+//   on a QMenu: "popup" (a margin for the shadow the menu paints).
 // - `textStyle` on any widget showing text: one of the text theme's style names,
 //   "displayLarge" … "labelSmall" (font and colour of that style).
 // - `tone` with `textStyle`: "error" or "primary" to take that colour of the scheme instead.

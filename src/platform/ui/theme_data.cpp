@@ -154,6 +154,7 @@ ThemeData ThemeData::fromScheme(ColorScheme scheme, const TextTheme &text)
                withAlpha(s.shadow, kShadowAlpha),
                withAlpha(s.shadow, kScrimAlpha),
                12,
+               10,
                text.bodyMedium.withColor(s.onSurface),
                s.onSurfaceVariant,
                withAlpha(s.primary, kHoverOverlayAlpha)};

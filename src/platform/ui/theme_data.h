@@ -285,6 +285,7 @@ struct PopupThemeData
     QColor shadow;
     QColor scrim; // dims the page behind a modal popup
     qreal radius = 12;
+    int shadowMargin = 10; // room for the shadow around the panel
     TextStyle itemStyle;
     QColor iconColor;
     QColor hoverColor; // the highlighted item's background

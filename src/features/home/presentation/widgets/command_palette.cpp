@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/command_palette.h"
 
 #include "features/home/presentation/widgets/palette_row.h"
-#include "platform/ui/color_math.h"
+#include "platform/ui/soft_shadow.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/themed_label.h"
@@ -47,19 +47,6 @@ protected:
 
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), ui::currentTheme().popup.scrim); }
 };
-
-// A soft shadow under a rounded box: rings of the shadow colour fading outwards.
-void paintSoftShadow(QPainter &painter, const QRectF &box, qreal radius, const QColor &color, int spread)
-{
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    for (int i = spread; i > 0; --i) {
-        const qreal fade = 1.0 - qreal(i) / (spread + 1);
-        painter.setBrush(ui::withAlpha(color, qRound(color.alpha() * fade * fade / spread * 2)));
-        painter.drawRoundedRect(box.adjusted(-i, -i + shadowOffset, i, i + shadowOffset), radius + i, radius + i);
-    }
-    painter.restore();
-}
 
 } // namespace
 
@@ -145,7 +132,7 @@ void CommandPalette::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF panel = QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
-    paintSoftShadow(painter, panel, popup.radius, popup.shadow, shadowMargin - shadowOffset / 2);
+    ui::paintSoftShadow(painter, panel, popup.radius, popup.shadow, shadowMargin - shadowOffset / 2, shadowOffset);
     const qreal border = popup.border.visible() ? popup.border.width : 0;
     painter.setPen(border > 0 ? QPen(popup.border.color, border) : QPen(Qt::NoPen));
     painter.setBrush(popup.background);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/themed_label.h"
@@ -35,10 +36,12 @@ QColor secondaryText(const ui::ThemeData &theme, QIcon::Mode, QIcon::State)
 UserFooter::UserFooter(QWidget *parent)
     : QAbstractButton(parent)
     , m_layout(new QHBoxLayout(this))
-    , m_name(lineLabel([](const ui::ThemeData &t) { return t.textTheme.labelLarge.withColor(t.colorScheme.onSurface); }))
-    , m_email(lineLabel([](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(t.textTheme.bodyMedium.color); }))
+    , m_name(
+          lineLabel([](const ui::ThemeData &t) { return t.textTheme.labelLarge.withColor(t.colorScheme.onSurface); }))
+    , m_email(lineLabel(
+          [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(t.textTheme.bodyMedium.color); }))
     , m_unfold(new ui::GlyphIcon(QStringLiteral("unfold_more"), 18, secondaryText))
-    , m_menu(new QMenu(this))
+    , m_menu(new ui::PopupMenu(this))
 {
     setToolTip(QStringLiteral("Mon compte"));
     setAccessibleName(toolTip());
@@ -54,9 +57,6 @@ UserFooter::UserFooter(QWidget *parent)
     m_layout->addLayout(texts, 1);
     m_layout->addWidget(m_unfold);
 
-    // Rounded corners need a see-through window around the menu's rounded frame.
-    m_menu->setWindowFlags(m_menu->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    m_menu->setAttribute(Qt::WA_TranslucentBackground);
     const auto menuIcon = [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.popup.iconColor; };
     const auto dangerIcon = [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.error; };
     m_menu->addAction(ui::materialIcon(QStringLiteral("person_outline"), menuIcon), QStringLiteral("Mon profil"), this,
@@ -107,7 +107,10 @@ QString UserFooter::email() const
 
 void UserFooter::showMenu()
 {
-    m_menu->popup(mapToGlobal(QPoint(0, -m_menu->sizeHint().height())));
+    // The panel opens just above the footer, as wide as it when extended.
+    const int margin = ui::PopupMenu::shadowMargin();
+    m_menu->setMinimumWidth(m_extended ? width() + 2 * margin : 0);
+    m_menu->popup(mapToGlobal(QPoint(-margin, margin - m_menu->sizeHint().height() - 4)));
 }
 
 void UserFooter::paintEvent(QPaintEvent *)
