@@ -26,6 +26,8 @@
 #include <QPainter>
 #include <QTextStream>
 
+#include <functional>
+
 using namespace kelza;
 using namespace kelza::test;
 
@@ -74,32 +76,41 @@ bool isLarge(const QFont &font)
     return size >= 24 || (size >= 19 && font.weight() >= QFont::Bold);
 }
 
-// The background is the commonest colour of the box; the text the colour, drawn on at
-// least a few pixels, that stands out most from it. Text in the background's own colour
-// leaves one colour only: a ratio of 1.
-void measurePixels(const QImage &image, const QRegion &region, Measure &m)
+// The text's pixels are those that change when the text is taken away. The background is
+// the commonest colour under them without the text; the text the colour, drawn on at least
+// a few pixels, that stands out most from it. Text drawn in the background's own colour
+// changes nothing: a ratio of 1.
+void measureDifference(const QImage &withText, const QImage &withoutText, Measure &m)
 {
-    QHash<QRgb, int> counts;
-    for (const QRect &rect : region) {
-        const QRect box = rect.intersected(image.rect());
-        for (int y = box.top(); y <= box.bottom(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = box.left(); x <= box.right(); ++x)
-                ++counts[line[x] | 0xFF000000];
+    QHash<QRgb, int> under;
+    QHash<QRgb, int> drawn;
+    for (int y = 0; y < withText.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(withText.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(withoutText.constScanLine(y));
+        for (int x = 0; x < withText.width(); ++x) {
+            if ((a[x] | 0xFF000000) != (b[x] | 0xFF000000)) {
+                ++drawn[a[x] | 0xFF000000];
+                ++under[b[x] | 0xFF000000];
+            }
         }
     }
-    QRgb background = 0;
     int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    for (auto it = under.cbegin(); it != under.cend(); ++it) {
         if (it.value() > most) {
             most = it.value();
-            background = it.key();
+            m.background = QColor::fromRgb(it.key());
         }
     }
-    m.background = QColor::fromRgb(background);
+    if (most < 0) {
+        // Nothing drawn: the text is invisible.
+        m.background = QColor::fromRgb(withText.pixel(withText.width() / 2, withText.height() / 2));
+        m.text = m.background;
+        m.ratio = 1;
+        return;
+    }
     m.text = m.background;
     m.ratio = 1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    for (auto it = drawn.cbegin(); it != drawn.cend(); ++it) {
         if (it.value() < kMinTextPixels)
             continue;
         const qreal ratio = ui::contrastRatio(QColor::fromRgb(it.key()), m.background);
@@ -124,61 +135,81 @@ void classify(Measure &m, const QFont &font)
     }
 }
 
-// The text a widget shows, or none when it draws none (icon-only states, images, empty).
-std::optional<QString> shownText(QWidget *widget)
+// The text a widget shows, or none when it draws none (icon-only states, images, empty),
+// and how to take it away and put it back.
+struct ShownText
+{
+    QString text;
+    std::function<void(const QString &)> set;
+};
+
+std::optional<ShownText> shownText(QWidget *widget)
 {
     if (!widget->isEnabled())
         return std::nullopt; // inactive controls are outside the rule
-    if (auto *tile = qobject_cast<SidebarTile *>(widget))
-        return tile->isExtended() ? std::optional(tile->text()) : std::nullopt;
-    if (auto *search = qobject_cast<SidebarSearch *>(widget))
-        return search->isExtended() ? std::optional(search->text()) : std::nullopt;
-    if (auto *bar = qobject_cast<ui::SnackBar *>(widget))
-        return bar->message();
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        return label->text().isEmpty() ? std::nullopt : std::optional(label->text());
-    if (auto *field = qobject_cast<ui::InputDecorator *>(widget))
-        return field->label().isEmpty() ? std::nullopt : std::optional(field->label());
-    if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        return button->text().isEmpty() ? std::nullopt : std::optional(button->text());
+    if (auto *tile = qobject_cast<SidebarTile *>(widget); tile && !tile->isExtended())
+        return std::nullopt; // the glyph alone, the label as tooltip
+    if (auto *search = qobject_cast<SidebarSearch *>(widget); search && !search->isExtended())
+        return std::nullopt;
+    if (auto *bar = qobject_cast<ui::SnackBar *>(widget)) // its text only: hidden, the page shows
+        return ShownText{bar->message(), [bar](const QString &text) { bar->setVisible(!text.isEmpty()); }};
+    if (auto *label = qobject_cast<QLabel *>(widget); label && !label->text().isEmpty())
+        return ShownText{label->text(), [label](const QString &text) { label->setText(text); }};
+    if (auto *field = qobject_cast<ui::InputDecorator *>(widget); field && !field->label().isEmpty())
+        return ShownText{field->label(), [field](const QString &text) { field->setLabel(text); }};
+    if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->text().isEmpty())
+        return ShownText{button->text(), [button](const QString &text) { button->setText(text); }};
     return std::nullopt;
 }
 
-// Every visible text of `root`'s widgets, measured on `image` (a rendering of `root`).
-QList<Measure> measureWidgets(const QString &scene, QWidget *root, const QImage &image)
+QImage grabArea(QWidget *root, const QRect &area)
+{
+    return root->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Every visible text of `root`'s widgets, measured on renderings of `root`.
+QList<Measure> measureWidgets(const QString &scene, QWidget *root)
 {
     QList<Measure> measures;
     for (QWidget *widget : root->findChildren<QWidget *>()) {
         if (!widget->isVisible() || widget->window() != root->window())
             continue;
-        const std::optional<QString> text = shownText(widget);
-        if (!text || text->trimmed().isEmpty())
+        std::optional<ShownText> shown = shownText(widget);
+        if (!shown || shown->text.trimmed().isEmpty())
             continue;
         // A widget cut by the edge of a scrolled view may show none of its text: only
         // whole ones are measured.
-        QRegion region = widget->visibleRegion();
-        if (region != QRegion(widget->rect()))
+        if (widget->visibleRegion() != QRegion(widget->rect()))
             continue;
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            region &= label->contentsRect();
-        region.translate(widget->mapTo(root, QPoint(0, 0)));
-        Measure m{scene, QStringLiteral("%1 \"%2\"").arg(QLatin1String(widget->metaObject()->className()), *text)};
-        measurePixels(image, region, m);
+        const QRect area(widget->mapTo(root, QPoint(0, 0)), widget->size());
+        const QImage withText = grabArea(root, area);
+        shown->set(QString());
+        const QImage withoutText = grabArea(root, area);
+        shown->set(shown->text);
+        Measure m{scene,
+                  QStringLiteral("%1 \"%2\"").arg(QLatin1String(widget->metaObject()->className()), shown->text)};
+        measureDifference(withText, withoutText, m);
         classify(m, widget->font());
         measures.append(m);
     }
     return measures;
 }
 
-// The texts of a menu's entries, measured on its own rendering.
-QList<Measure> measureMenu(const QString &scene, QMenu *menu, const QImage &image)
+// The texts of a menu's entries, measured on its own renderings.
+QList<Measure> measureMenu(const QString &scene, QMenu *menu)
 {
     QList<Measure> measures;
     for (QAction *action : menu->actions()) {
         if (action->isSeparator() || !action->isVisible())
             continue;
-        Measure m{scene, QStringLiteral("QMenu item \"%1\"").arg(action->text())};
-        measurePixels(image, QRegion(menu->actionGeometry(action)), m);
+        const QString text = action->text();
+        const QRect area = menu->actionGeometry(action);
+        const QImage withText = grabArea(menu, area);
+        action->setText(QString());
+        const QImage withoutText = grabArea(menu, area);
+        action->setText(text);
+        Measure m{scene, QStringLiteral("QMenu item \"%1\"").arg(text)};
+        measureDifference(withText, withoutText, m);
         classify(m, menu->font());
         measures.append(m);
     }
@@ -199,21 +230,12 @@ QImage render(QWidget *window)
 }
 
 // `popup` drawn over `base` (a rendering of `window`) where it stands on screen.
-QImage withPopup(const QImage &base, QWidget *window, QWidget *popup, QImage *popupImage)
+QImage withPopup(const QImage &base, QWidget *window, QWidget *popup)
 {
-    *popupImage = popup->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage out = base;
     QPainter painter(&out);
-    painter.drawImage(popup->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), *popupImage);
-    painter.end();
-    // The popup measured as seen: over the page behind it.
-    QImage seen(popupImage->size(), QImage::Format_RGB32);
-    QPainter over(&seen);
-    over.drawImage(
-        QPoint(0, 0),
-        out.copy(QRect(popup->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), popupImage->size())));
-    over.end();
-    *popupImage = seen;
+    painter.drawImage(popup->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)),
+                      popup->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
     return out;
 }
 
@@ -346,10 +368,9 @@ void TestScreenshots::shell()
         const auto tiles = shell->sidebar()->tiles();
         QTRY_VERIFY(std::any_of(tiles.begin(), tiles.end(), [](SidebarTile *t) { return t->badgeCount() > 0; }));
     }
-    const QImage image = render(&f.window);
     const QString name =
         QStringLiteral("shell-%1-%2%3").arg(width).arg(dark ? "dark" : "light", switched ? "-switched" : "");
-    keep(name, image, measureWidgets(name, &f.window, image));
+    keep(name, render(&f.window), measureWidgets(name, &f.window));
 }
 
 void TestScreenshots::commandPalette()
@@ -362,11 +383,8 @@ void TestScreenshots::commandPalette()
     CommandPalette *palette = nullptr;
     QTRY_VERIFY((palette = f.window.findChild<CommandPalette *>()) && palette->isVisible());
     QVERIFY(palette->scrim() && palette->scrim()->isVisible());
-    const QImage page = render(&f.window);
-    QImage shown;
-    const QImage image = withPopup(page, &f.window, palette, &shown);
     const QString name = QStringLiteral("palette-%1").arg(dark ? "dark" : "light");
-    keep(name, image, measureWidgets(name, palette, shown));
+    keep(name, withPopup(render(&f.window), &f.window, palette), measureWidgets(name, palette));
     palette->reject();
     QVERIFY(!palette->scrim());
 }
@@ -381,11 +399,8 @@ void TestScreenshots::accountMenu()
     QTest::mouseClick(footer, Qt::LeftButton);
     QMenu *menu = footer->accountMenu();
     QTRY_VERIFY(menu->isVisible());
-    const QImage page = render(&f.window);
-    QImage shown;
-    const QImage image = withPopup(page, &f.window, menu, &shown);
     const QString name = QStringLiteral("account-menu-%1").arg(dark ? "dark" : "light");
-    keep(name, image, measureMenu(name, menu, shown));
+    keep(name, withPopup(render(&f.window), &f.window, menu), measureMenu(name, menu));
     menu->close();
 }
 
@@ -396,9 +411,8 @@ void TestScreenshots::morePage()
     ShellFixture f(Session::member, 3);
     open(f, QStringLiteral("/more"), 600);
     QTRY_VERIFY(f.window.findChild<MoreMenuScreen *>());
-    const QImage image = render(&f.window);
     const QString name = QStringLiteral("more-%1").arg(dark ? "dark" : "light");
-    keep(name, image, measureWidgets(name, &f.window, image));
+    keep(name, render(&f.window), measureWidgets(name, &f.window));
 }
 
 void TestScreenshots::signInPages_data()
@@ -421,9 +435,8 @@ void TestScreenshots::signInPages()
     // The sign-in page tells of a reset password in a snack bar, over its gradient.
     if (path == QStringLiteral("/login"))
         ui::showSnack(&f.window, QStringLiteral("Mot de passe réinitialisé. Connectez-vous."));
-    const QImage image = render(&f.window);
     const QString name = QStringLiteral("sign-in%1-%2").arg(QString(path).replace(u'/', u'-'), dark ? "dark" : "light");
-    keep(name, image, measureWidgets(name, &f.window, image));
+    keep(name, render(&f.window), measureWidgets(name, &f.window));
 }
 
 QTEST_MAIN(TestScreenshots)

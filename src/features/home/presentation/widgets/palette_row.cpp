@@ -71,7 +71,7 @@ void PaletteRow::paintEvent(QPaintEvent *)
     const QRect labelRect(labelLeft, 0, groupRect.left() - gap - labelLeft, height());
     painter.setPen(theme.colorScheme.onSurface);
     painter.drawText(labelRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(m_entry.item.label, Qt::ElideRight, labelRect.width()));
+                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, labelRect.width()));
 }
 
 } // namespace kelza

@@ -90,7 +90,7 @@ void SidebarTile::paintEvent(QPaintEvent *)
     const int labelRight = width() - padding - (m_selected ? selectedBar.width() + 6 : 0);
     const QRect label(labelLeft, 0, qMax(0, labelRight - labelLeft), height());
     painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(m_item.label, Qt::ElideRight, label.width()));
+                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
     if (m_selected) {
         const QRectF bar(width() - 8 - selectedBar.width(), (height() - selectedBar.height()) / 2.0,
                          selectedBar.width(), selectedBar.height());
