@@ -48,8 +48,9 @@ MoreMenuScreen::MoreMenuScreen(ProviderContainer &container, RouterAccess router
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(8, 8, 16, 8);
     bar->addWidget(m_back);
-    bar->addWidget(plainLabel(QStringLiteral("Plus"),
-                                [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }), 1);
+    m_title = plainLabel(QStringLiteral("Plus"),
+                         [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); });
+    bar->addWidget(m_title, 1);
     m_back->hide();
     connect(m_back, &ui::Button::clicked, this, [this] { m_router().pop(); });
 
@@ -74,7 +75,10 @@ MoreMenuScreen::MoreMenuScreen(ProviderContainer &container, RouterAccess router
 
 void MoreMenuScreen::showEvent(QShowEvent *event)
 {
-    m_back->setVisible(m_router().canPop());
+    const bool canPop = m_router().canPop();
+    m_back->setVisible(canPop);
+    // Without the back button the title lines up with the content.
+    m_title->setContentsMargins(canPop ? 0 : margin - 8, 0, 0, 0);
     QWidget::showEvent(event);
 }
 

@@ -47,6 +47,7 @@ private:
     ProviderSubscription<AuthStatePtr> m_auth;
     ProviderSubscription<AsyncValue<int>> m_unread;
     ui::Button *m_back;
+    QWidget *m_title;
     QWidget *m_body;
     QVBoxLayout *m_bodyLayout;
     QList<MenuGroup> m_groups;
