@@ -290,7 +290,8 @@ ThemeData AppTheme::lightTheme()
 
 ThemeData AppTheme::darkTheme()
 {
-    ThemeData t = ThemeData::fromScheme(darkScheme(), buildTextTheme(white, AppExtraColors::darkTextSecondary, AppExtraColors::darkTextMuted));
+    ThemeData t = ThemeData::fromScheme(
+        darkScheme(), buildTextTheme(white, AppExtraColors::darkTextSecondary, AppExtraColors::darkTextMuted));
 
     t.useMaterial3 = true;
     t.primaryColor = AppColors::primaryLight;

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-
 namespace kelza {
 
 namespace {

@@ -23,7 +23,8 @@ InfoRow::InfoRow(const QString &icon, const QString &label, const std::optional<
     layout->setSpacing(0);
     layout->addWidget(new ui::GlyphIcon(
                           icon, kIconSize,
-                          [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.textTheme.bodySmall.color; }, this),
+                          [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.textTheme.bodySmall.color; },
+                          this),
                       0, Qt::AlignTop);
     layout->addSpacing(12);
     auto *labelView = new ThemedLabel(

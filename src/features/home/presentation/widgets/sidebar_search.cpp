@@ -61,8 +61,9 @@ void SidebarSearch::paintEvent(QPaintEvent *)
     }
 
     painter.setPen(QPen(theme.divider.color, 1));
-    painter.setBrush(underMouse() ? ui::blend(theme.inputDecoration.fillColor, ui::withAlpha(theme.colorScheme.primary, 15))
-                                  : theme.inputDecoration.fillColor);
+    painter.setBrush(underMouse()
+                         ? ui::blend(theme.inputDecoration.fillColor, ui::withAlpha(theme.colorScheme.primary, 15))
+                         : theme.inputDecoration.fillColor);
     painter.drawRoundedRect(area, radius, radius);
     const QRectF glyph(12, (height() - glyphSize) / 2.0, glyphSize, glyphSize);
     ui::paintMaterialIcon(painter, glyph, QStringLiteral("search"), secondary);
