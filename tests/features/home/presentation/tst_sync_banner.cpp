@@ -10,6 +10,23 @@
 
 using namespace kelza;
 
+namespace {
+
+// A page holding only the banner, at the top.
+struct BannerPage
+{
+    BannerPage()
+    {
+        auto *layout = new QVBoxLayout(&page);
+        layout->addWidget(banner);
+    }
+
+    QWidget page;
+    SyncBanner *banner = new SyncBanner;
+};
+
+} // namespace
+
 class TestSyncBanner : public QObject
 {
     Q_OBJECT
@@ -44,10 +61,9 @@ private Q_SLOTS:
         QFETCH(SyncStatus, status);
         QFETCH(bool, dark);
         QFETCH(bool, unchanged);
-        QWidget page;
-        auto *layout = new QVBoxLayout(&page);
-        auto *banner = new SyncBanner;
-        layout->addWidget(banner);
+        BannerPage f;
+        QWidget &page = f.page;
+        SyncBanner *banner = f.banner;
         banner->setStatus(status);
         page.show();
         ui::ThemeManager::instance().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
@@ -74,10 +90,9 @@ private Q_SLOTS:
         QFETCH(SyncStatus, status);
         QFETCH(QString, text);
         QFETCH(QColor, color);
-        QWidget page;
-        auto *layout = new QVBoxLayout(&page);
-        auto *banner = new SyncBanner;
-        layout->addWidget(banner);
+        BannerPage f;
+        QWidget &page = f.page;
+        SyncBanner *banner = f.banner;
         page.show();
         banner->setStatus(status);
         QVERIFY(banner->isVisible());
@@ -87,10 +102,9 @@ private Q_SLOTS:
 
     void idleTakesNoSpace()
     {
-        QWidget page;
-        auto *layout = new QVBoxLayout(&page);
-        auto *banner = new SyncBanner;
-        layout->addWidget(banner);
+        BannerPage f;
+        QWidget &page = f.page;
+        SyncBanner *banner = f.banner;
         page.show();
         banner->setStatus(SyncStatus::offline);
         QVERIFY(banner->isVisible());
