@@ -151,8 +151,6 @@ std::optional<ShownText> shownText(QWidget *widget)
         return std::nullopt; // the glyph alone, the label as tooltip
     if (auto *search = qobject_cast<SidebarSearch *>(widget); search && !search->isExtended())
         return std::nullopt;
-    if (auto *bar = qobject_cast<ui::SnackBar *>(widget)) // its text only: hidden, the page shows
-        return ShownText{bar->message(), [bar](const QString &text) { bar->setVisible(!text.isEmpty()); }};
     if (auto *label = qobject_cast<QLabel *>(widget); label && !label->text().isEmpty())
         return ShownText{label->text(), [label](const QString &text) { label->setText(text); }};
     if (auto *field = qobject_cast<ui::InputDecorator *>(widget); field && !field->label().isEmpty())
@@ -167,6 +165,32 @@ QImage grabArea(QWidget *root, const QRect &area)
     return root->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// A snack bar's text on its own fill, away from the rounded ends; and the bar's fill
+// against the page under it, which must stand out as a control's edge does (3:1).
+QList<Measure> measureSnackBar(const QString &scene, QWidget *root, ui::SnackBar *bar)
+{
+    const QRect area(bar->mapTo(root, QPoint(0, 0)), bar->size());
+    const int inset = qCeil(ui::currentTheme().snackBar.radius);
+    const QRect inner = area.adjusted(inset, 2, -inset, -2);
+    const QImage withText = grabArea(root, inner);
+    QImage fill(withText.size(), QImage::Format_RGB32);
+    fill.fill(bar->background());
+    Measure text{scene, QStringLiteral("SnackBar \"%1\"").arg(bar->message())};
+    measureDifference(withText, fill, text);
+    classify(text, ui::currentTheme().snackBar.contentStyle.font());
+
+    bar->hide();
+    const QImage under = grabArea(root, inner);
+    bar->show();
+    Measure edge{scene, QStringLiteral("SnackBar edge")};
+    edge.text = bar->background();
+    edge.background = under.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+    edge.ratio = ui::contrastRatio(edge.text, edge.background);
+    edge.required = kLargeMinimum;
+    edge.rule = QStringLiteral("edge");
+    return {text, edge};
+}
+
 // Every visible text of `root`'s widgets, measured on renderings of `root`.
 QList<Measure> measureWidgets(const QString &scene, QWidget *root)
 {
@@ -174,6 +198,10 @@ QList<Measure> measureWidgets(const QString &scene, QWidget *root)
     for (QWidget *widget : root->findChildren<QWidget *>()) {
         if (!widget->isVisible() || widget->window() != root->window())
             continue;
+        if (auto *bar = qobject_cast<ui::SnackBar *>(widget)) {
+            measures += measureSnackBar(scene, root, bar);
+            continue;
+        }
         std::optional<ShownText> shown = shownText(widget);
         if (!shown || shown->text.trimmed().isEmpty())
             continue;
@@ -432,9 +460,12 @@ void TestScreenshots::signInPages()
     useTheme(dark);
     ShellFixture f(Session::none);
     open(f, path, 900, 900);
-    // The sign-in page tells of a reset password in a snack bar, over its gradient.
+    // The sign-in page tells of a reset password in a snack bar, over its gradient; the
+    // recovery page of a failure, in the red one.
     if (path == QStringLiteral("/login"))
         ui::showSnack(&f.window, QStringLiteral("Mot de passe réinitialisé. Connectez-vous."));
+    else if (path == QStringLiteral("/forgot-password"))
+        ui::showSnack(&f.window, QStringLiteral("Aucun compte ne correspond à cet identifiant."), true);
     const QString name = QStringLiteral("sign-in%1-%2").arg(QString(path).replace(u'/', u'-'), dark ? "dark" : "light");
     keep(name, render(&f.window), measureWidgets(name, &f.window));
 }

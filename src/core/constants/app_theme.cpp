@@ -1,6 +1,7 @@
 #include "core/constants/app_theme.h"
 
 #include "platform/system/fonts.h"
+#include "platform/ui/color_math.h"
 
 #include <optional>
 
@@ -28,11 +29,7 @@ constexpr int disabledFilledAlpha = 110;
 constexpr int filledOverlayAlpha = 25;
 constexpr int navigationIndicatorAlpha = 30;
 
-QColor withAlpha(QColor color, int alpha)
-{
-    color.setAlpha(alpha);
-    return color;
-}
+using ui::withAlpha;
 
 // One style of the material design 3 type scale: size, letter spacing, line height.
 TextStyle scaleStyle(const QString &family, qreal size, qreal letterSpacing, qreal height)
@@ -200,6 +197,8 @@ void styleLightNavigation(ThemeData &t)
 void styleSharedRoles(ThemeData &t)
 {
     t.status = {AppColors::success, AppColors::warning, AppColors::info};
+    // The red of failures, deepened just enough for its white text to read.
+    t.snackBar.errorBackground = ui::readableOn(AppColors::danger, white, black);
 
     auto &brand = t.brand;
     brand.gradientStart = AppColors::navyDeep;
