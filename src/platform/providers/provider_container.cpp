@@ -3,6 +3,8 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace kelza {
 
@@ -18,12 +20,26 @@ void ProviderContainer::dispose()
     if (m_disposing)
         return;
     m_disposing = true;
-    while (!m_creationOrder.empty())
-        drop(*m_creationOrder.back());
-    // Entries whose first build never returned.
     while (!m_elements.empty())
-        drop(*m_elements.begin()->second);
+        drop(nextToDispose());
     m_dirty.clear();
+}
+
+ProviderElementBase &ProviderContainer::nextToDispose() const
+{
+    // An entry nothing watches any more. Entries whose first build never returned come first: they
+    // were the latest to start.
+    const std::unordered_set<const ProviderElementBase *> created(m_creationOrder.begin(), m_creationOrder.end());
+    for (const auto &[key, element] : m_elements) {
+        if (!created.contains(element.get()) && !element->hasDependents())
+            return *element;
+    }
+    for (auto element = m_creationOrder.rbegin(); element != m_creationOrder.rend(); ++element) {
+        if (!(*element)->hasDependents())
+            return **element;
+    }
+    // Unreachable while the dependency graph has no cycle.
+    return *m_elements.begin()->second;
 }
 
 std::shared_ptr<ProviderElementBase> ProviderContainer::find(const ProviderKey &key) const
@@ -80,12 +96,25 @@ void ProviderContainer::scheduleFlush(ProviderElementBase &element)
 void ProviderContainer::flushDirty()
 {
     m_flushPending = false;
+    // What an entry watches builds before it, so that each entry builds once, from current inputs.
     // Building may make more entries dirty; they are built in the same turn. Entries nobody
     // listens to stay dirty until they are read.
-    while (!m_dirty.empty()) {
+    while (!m_dirty.empty() && !m_disposing) {
+        std::vector<std::shared_ptr<ProviderElementBase>> batch;
         for (const auto &weakElement : std::exchange(m_dirty, {})) {
-            const auto element = weakElement.lock();
-            if (element && element->hasListeners())
+            if (const auto element = weakElement.lock(); element && element->isDirty())
+                batch.push_back(element);
+        }
+        std::unordered_map<const ProviderElementBase *, std::size_t> depths;
+        for (const auto &element : batch)
+            element->depth(depths);
+        std::stable_sort(batch.begin(), batch.end(), [&depths](const auto &left, const auto &right) {
+            return depths.at(left.get()) < depths.at(right.get());
+        });
+        for (const auto &element : batch) {
+            if (m_disposing)
+                return;
+            if (element->hasListeners())
                 element->flush();
         }
     }

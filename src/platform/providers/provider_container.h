@@ -26,9 +26,10 @@ namespace kelza {
 //   auto sub = container.listen(teamProvider(12), [](const AsyncValue<Team> &team) { ... });
 //   container.invalidate(teamProvider(12));                       // refetch, or drop if unlistened
 //
-// Destroying the container disposes every entry in reverse creation order. An entry counts as
-// created when its first build returns, so what a provider watched while building was created
-// before it and is disposed after it.
+// Destroying the container disposes every entry in reverse dependency order: an entry is disposed
+// before whatever it watches, and otherwise the latest created first. Entries marked dirty build
+// again in dependency order (what they watch first), so a listener never sees a value built from
+// old and new inputs at once.
 class ProviderContainer
 {
 public:
@@ -102,7 +103,7 @@ public:
         }
     }
 
-    // Disposes every entry, in reverse creation order; the container is unusable afterwards.
+    // Disposes every entry, in reverse dependency order; the container is unusable afterwards.
     void dispose();
 
 private:
@@ -120,10 +121,8 @@ private:
             element = std::make_shared<typename P::Element>(*this, key, provider.definition().isAutoDispose(),
                                                             createFor(provider.definition()));
             mount(element);
-        } else if (element->isBuilding()) {
-            throw std::logic_error("provider depends on itself");
         }
-        element->flush();
+        element->flushForRead();
         return std::static_pointer_cast<typename P::Element>(element);
     }
 
@@ -165,6 +164,7 @@ private:
     void drop(ProviderElementBase &element);
     void scheduleFlush(ProviderElementBase &element);
     void flushDirty();
+    ProviderElementBase &nextToDispose() const;
     void post(std::function<void()> task);
 
     QObject m_context;

@@ -3,6 +3,8 @@
 #include "platform/providers/provider_container.h"
 #include "platform/providers/ref.h"
 
+#include <algorithm>
+
 namespace kelza {
 
 ProviderElementBase::ProviderElementBase(ProviderContainer &container, ProviderKey key, bool autoDispose)
@@ -25,12 +27,36 @@ void ProviderElementBase::markDirty()
         return;
     m_dirty = true;
     m_container.scheduleFlush(*this);
+    // A rebuild tells every dependent, so whatever watches this entry, directly or not, is out of
+    // date too: a read of it must not return what was built from the old value.
+    const auto dependents = m_dependents;
+    for (const Edge &edge : dependents)
+        edge.element->markDirty();
 }
 
 void ProviderElementBase::flush()
 {
     if (m_dirty && !m_disposed)
         runBuild();
+}
+
+void ProviderElementBase::flushForRead()
+{
+    // Building again now would free the Ref the running build still uses.
+    if (m_building)
+        throw std::logic_error("provider depends on itself");
+    flush();
+}
+
+std::size_t ProviderElementBase::depth(std::unordered_map<const ProviderElementBase *, std::size_t> &known) const
+{
+    if (const auto it = known.find(this); it != known.end())
+        return it->second;
+    std::size_t deepest = 0;
+    for (const Edge &edge : m_dependencies)
+        deepest = std::max(deepest, edge.element->depth(known) + 1);
+    known.emplace(this, deepest);
+    return deepest;
 }
 
 void ProviderElementBase::dispose()
@@ -110,10 +136,10 @@ void ProviderElementBase::runBuild()
 void ProviderElementBase::tearDownBuild()
 {
     ++m_generation;
-    if (m_ref) {
-        m_ref->detach();
-        m_ref.reset();
-    }
+    // The Ref outlives the onDispose callbacks: one that still uses it gets the Ref's error.
+    const std::shared_ptr<Ref> ref = std::exchange(m_ref, {});
+    if (ref)
+        ref->detach();
     releaseBuild();
     for (const auto &callback : std::exchange(m_disposers, {})) {
         try {

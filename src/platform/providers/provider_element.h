@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,10 +44,16 @@ public:
 
     // Builds for the first time.
     void mount();
-    // Builds again at the next flush (or at the next read, whichever comes first).
+    // Builds again at the next flush (or at the next read, whichever comes first), and so does
+    // every entry that watches it, directly or not.
     void markDirty();
     // Builds again now when marked dirty.
     void flush();
+    // The same, for a reader of the state; throws std::logic_error while the entry is building.
+    void flushForRead();
+    // The length of the longest chain of watched entries below this one (0: it watches nothing).
+    std::size_t depth(std::unordered_map<const ProviderElementBase *, std::size_t> &known) const;
+    bool hasDependents() const { return !m_dependents.empty(); }
     // Ends this entry: onDispose callbacks, dependencies released, late results dropped.
     void dispose();
     // This entry watches `dependency` (only its notifier object when notifierOnly).
@@ -184,10 +191,14 @@ protected:
     {
         if (!m_state)
             return;
-        // Listeners may close subscriptions or change states while they are told.
+        // Listeners may close subscriptions, change states or dispose the container while they
+        // are told: once this entry is disposed, nobody else is told.
+        const auto keep = this->shared_from_this();
         const S current = *m_state;
         const auto listeners = m_listeners;
         for (const auto &listener : listeners) {
+            if (this->isDisposed())
+                return;
             if (!listener->active || (listener->hasContext && !listener->context))
                 continue;
             try {

@@ -49,14 +49,14 @@ public:
 
     bool isActive() const { return m_listener && m_listener->active && !m_element.expired(); }
 
-    // The current state, brought up to date first. Throws std::logic_error once closed, and what a
-    // plain provider's create function threw.
+    // The current state, brought up to date first. Throws std::logic_error once closed or while the
+    // entry is building, and what a plain provider's create function threw.
     S read() const
     {
         const auto element = m_element.lock();
         if (!element || !m_listener || !m_listener->active)
             throw std::logic_error("read from a closed provider subscription");
-        element->flush();
+        element->flushForRead();
         return element->state();
     }
 

@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QTest>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 using namespace kelza;
 
@@ -108,6 +110,27 @@ inline const Provider<QList<int>> doublingLogProvider{[](Ref &ref) {
     return QList<int>{};
 }};
 
+inline const Provider<int> plusOneProvider{[](Ref &ref) { return ref.watch(baseProvider) + 1; }};
+inline const Provider<int> tenTimesProvider{[](Ref &ref) { return ref.watch(plusOneProvider) * 10; }};
+inline const Provider<int> hundredTimesProvider{[](Ref &ref) { return ref.watch(tenTimesProvider) * 10; }};
+inline const StateProvider<int> otherProvider{[](Ref &) { return 0; }};
+
+inline const Provider<int> pairProvider{[](Ref &ref) {
+    ++builds;
+    return ref.watch(tenTimesProvider) * 100 + ref.watch(otherProvider);
+}};
+
+// Runs once, in the middle of the next build of hookedProvider.
+std::function<void()> buildHook;
+
+inline const Provider<int> hookedProvider{[](Ref &ref) {
+    const int value = ref.watch(baseProvider);
+    if (const auto hook = std::exchange(buildHook, {}))
+        hook();
+    ref.onDispose([] {});
+    return value;
+}};
+
 } // namespace
 
 class TestProviderContainer : public QObject
@@ -118,6 +141,7 @@ private Q_SLOTS:
     void init()
     {
         builds = 0;
+        buildHook = {};
         disposals.clear();
     }
 
@@ -396,6 +420,108 @@ private Q_SLOTS:
         settle();
         QCOMPARE(seen, QList<int>{8});
         QCOMPARE(subscription.read(), 8);
+    }
+
+    void readsAreCurrentTwoLevelsDown()
+    {
+        ProviderContainer container;
+        QCOMPARE(container.read(tenTimesProvider), 20);
+        auto subscription = container.listen(tenTimesProvider, [](int) {});
+
+        container.read(baseProvider.notifier())->setState(5);
+        QCOMPARE(container.read(tenTimesProvider), 60);
+        container.read(baseProvider.notifier())->setState(6);
+        QCOMPARE(subscription.read(), 70);
+        container.read(baseProvider.notifier())->setState(7);
+        // A new dependent is built from the current value.
+        QCOMPARE(container.read(hundredTimesProvider), 800);
+    }
+
+    void dependentsBuildOnceFromConsistentInputs()
+    {
+        ProviderContainer container;
+        QList<int> seen;
+        auto subscription = container.listen(pairProvider, [&seen](int value) { seen.append(value); });
+        QCOMPARE(subscription.read(), 2000);
+        QCOMPARE(builds, 1);
+
+        container.read(otherProvider.notifier())->setState(2);
+        container.read(baseProvider.notifier())->setState(5);
+        settle();
+        QCOMPARE(seen, QList<int>{6002});
+        QCOMPARE(builds, 2);
+    }
+
+    void aDependencyFirstWatchedInARebuildOutlivesItsDependent()
+    {
+        QStringList order;
+        {
+            ProviderContainer container;
+            const StateProvider<bool> useLate{[](Ref &) { return false; }};
+            const Provider<int> late{[&order](Ref &ref) {
+                ref.onDispose([&order] { order.append(QStringLiteral("late")); });
+                return 1;
+            }};
+            const Provider<int> watcher{[&order, &useLate, &late](Ref &ref) {
+                ref.onDispose([&order] { order.append(QStringLiteral("watcher")); });
+                return ref.watch(useLate) ? ref.watch(late) : 0;
+            }};
+            QCOMPARE(container.read(watcher), 0);
+            container.read(useLate.notifier())->setState(true);
+            QCOMPARE(container.read(watcher), 1);
+            order.clear();
+        }
+        QCOMPARE(order, (QStringList{QStringLiteral("watcher"), QStringLiteral("late")}));
+    }
+
+    void anOnDisposeCallbackUsingItsRefGetsTheError()
+    {
+        bool refused = false;
+        {
+            ProviderContainer container;
+            const Provider<int> provider{[&refused](Ref &ref) {
+                ref.onDispose([&ref, &refused] {
+                    try {
+                        ref.read(countedProvider);
+                    } catch (const std::logic_error &) {
+                        refused = true;
+                    }
+                });
+                return 1;
+            }};
+            container.read(provider);
+        }
+        QVERIFY(refused);
+    }
+
+    void aSubscriptionReadDuringItsOwnBuildIsRefused()
+    {
+        ProviderContainer container;
+        auto subscription = container.listen(hookedProvider, [](int) {});
+        bool refused = false;
+        buildHook = [&container, &subscription, &refused] {
+            // Makes the building entry dirty, then reads it through its handle.
+            container.read(baseProvider.notifier())->setState(9);
+            try {
+                subscription.read();
+            } catch (const std::logic_error &) {
+                refused = true;
+            }
+        };
+        container.invalidate(hookedProvider);
+        settle();
+        QVERIFY(refused);
+        QCOMPARE(subscription.read(), 9);
+    }
+
+    void listenersAreNotToldOnceTheContainerIsDisposed()
+    {
+        ProviderContainer container;
+        int toldAfter = 0;
+        auto disposing = container.listen(baseProvider, [&container](int) { container.dispose(); });
+        auto other = container.listen(baseProvider, [&toldAfter](int) { ++toldAfter; });
+        container.read(baseProvider.notifier())->setState(2);
+        QCOMPARE(toldAfter, 0);
     }
 
     void disposesEntriesInReverseCreationOrder()
