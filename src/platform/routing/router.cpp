@@ -62,23 +62,28 @@ Router::~Router()
 {
     if (m_refresh)
         m_refresh->removeListener(m_refreshListener);
-    Completions torn;
+    // Waiting pushes resume with no result while the router is still whole; whatever navigation
+    // they ask for from now on does nothing.
+    m_closing = true;
+    Completions pending;
     for (RootEntry &entry : m_root) {
         std::visit(
-            [&torn](auto &e) {
+            [&pending](auto &e) {
                 if constexpr (requires { e.pages; }) {
                     for (Page &page : e.pages)
-                        torn.push_back(page.completion);
+                        pending.push_back(std::exchange(page.completion, {}));
                 } else {
-                    torn.push_back(e.completion);
+                    pending.push_back(std::exchange(e.completion, {}));
                 }
             },
             entry);
     }
+    for (const auto &completion : pending) {
+        if (completion)
+            completion->complete();
+    }
     m_root.clear();
     delete m_view;
-    for (const auto &completion : torn)
-        completion->complete();
 }
 
 QWidget *Router::view() const
@@ -167,11 +172,14 @@ Router::Shell Router::makeShell(int index, Page page)
     QWidget *frame = m_shells.at(index).builder(*page.state, navigator);
     if (!navigator->parent())
         navigator->setParent(frame);
+    watchLifetime(frame);
     return Shell{index, frame, navigator, {std::move(page)}};
 }
 
 void Router::go(const QString &location, std::any extra)
 {
+    if (m_closing)
+        return;
     showOnly(resolve(location, std::move(extra)));
 }
 
@@ -182,13 +190,36 @@ bool Router::showsPath(const Page &page, const Target &target)
 
 void Router::showOnly(const Target &target)
 {
+    const quint64 navigation = ++m_navigation;
     // What already shows the target stays: the shell around it, and a page of the same path.
+    Shell *shell = nullptr;
+    Page *rootPage = nullptr;
+    bool keepRootPage = false;
+    bool keepFirst = false;
+    const auto findKept = [&] {
+        shell = m_root.empty() ? nullptr : std::get_if<Shell>(&m_root.front());
+        if (shell && (!target.route || target.route->shell != shell->index))
+            shell = nullptr;
+        rootPage = m_root.empty() ? nullptr : std::get_if<Page>(&m_root.front());
+        keepRootPage = rootPage && showsPath(*rootPage, target) && target.route->shell < 0;
+        keepFirst = shell && showsPath(shell->pages.front(), target);
+    };
+    findKept();
+    // The new page is built while the old ones still stand: a builder that navigates wins.
+    std::optional<Built> built;
+    if (!keepRootPage && !keepFirst) {
+        built = build(target);
+        if (m_navigation != navigation) {
+            abandon(*built);
+            return;
+        }
+        findKept();
+        if (keepRootPage || keepFirst) {
+            abandon(*built);
+            built.reset();
+        }
+    }
     Completions torn;
-    Shell *shell = m_root.empty() ? nullptr : std::get_if<Shell>(&m_root.front());
-    if (shell && (!target.route || target.route->shell != shell->index))
-        shell = nullptr;
-    Page *rootPage = m_root.empty() ? nullptr : std::get_if<Page>(&m_root.front());
-    const bool keepRootPage = rootPage && showsPath(*rootPage, target) && target.route->shell < 0;
     while (m_root.size() > (shell || keepRootPage ? 1u : 0u)) {
         discard(m_root.back(), torn);
         m_root.pop_back();
@@ -199,7 +230,6 @@ void Router::showOnly(const Target &target)
         return;
     }
     if (shell) {
-        const bool keepFirst = showsPath(shell->pages.front(), target);
         while (shell->pages.size() > (keepFirst ? 1u : 0u)) {
             discard(shell->pages.back(), torn);
             shell->pages.pop_back();
@@ -210,12 +240,13 @@ void Router::showOnly(const Target &target)
             return;
         }
     }
-    Built built = build(target);
-    if (built.notFound) {
-        showAlone(std::move(built), std::move(torn));
+    if (!built)
+        built = build(target);
+    if (built->notFound) {
+        showAlone(std::move(*built), std::move(torn));
         return;
     }
-    pushBuilt(std::move(built.page), built.shell);
+    pushBuilt(std::move(built->page), built->shell);
     afterChange(torn);
 }
 
@@ -231,8 +262,15 @@ void Router::showAlone(Built built, Completions torn)
 
 QCoro::Task<std::any> Router::push(QString location, std::any extra)
 {
+    if (m_closing)
+        co_return std::any();
+    const quint64 navigation = ++m_navigation;
     std::shared_ptr<PopCompletion> completion;
     Built built = build(resolve(location, std::move(extra)));
+    if (m_navigation != navigation) {
+        abandon(built);
+        co_return std::any();
+    }
     if (built.notFound) {
         showAlone(std::move(built));
         completion = std::make_shared<PopCompletion>();
@@ -247,6 +285,12 @@ QCoro::Task<std::any> Router::push(QString location, std::any extra)
 
 QCoro::Task<std::any> Router::pushPage(QWidget *page)
 {
+    if (m_closing) {
+        if (page)
+            page->deleteLater();
+        co_return std::any();
+    }
+    ++m_navigation;
     const auto *shell = m_root.empty() ? nullptr : std::get_if<Shell>(&m_root.back());
     const auto completion = std::make_shared<PopCompletion>();
     pushBuilt(Page{page, std::nullopt, completion}, shell ? shell->index : -1);
@@ -256,7 +300,14 @@ QCoro::Task<std::any> Router::pushPage(QWidget *page)
 
 void Router::replace(const QString &location, std::any extra)
 {
+    if (m_closing)
+        return;
+    const quint64 navigation = ++m_navigation;
     Built built = build(resolve(location, std::move(extra)));
+    if (m_navigation != navigation) {
+        abandon(built);
+        return;
+    }
     if (built.notFound) {
         showAlone(std::move(built));
         return;
@@ -278,11 +329,14 @@ bool Router::canPop() const
 
 bool Router::pop(std::any value)
 {
-    if (!canPop())
+    if (m_closing || !canPop())
         return false;
+    ++m_navigation;
     Completions torn;
     const std::shared_ptr<PopCompletion> popped = removeTop(torn);
     afterChange(torn);
+    // The page now shown may be one the redirect no longer lets through.
+    guardShownPage();
     if (popped)
         popped->complete(std::move(value));
     return true;
@@ -290,13 +344,95 @@ bool Router::pop(std::any value)
 
 void Router::refresh()
 {
+    guardShownPage();
+}
+
+void Router::guardShownPage()
+{
+    if (m_closing || !topRoutedPage())
+        return;
     const Target target = resolve(m_location, state().extra);
     if (target.state.location != m_location)
         go(target.state.location, target.state.extra);
 }
 
+void Router::abandon(Built &built)
+{
+    if (built.page.widget)
+        built.page.widget->deleteLater();
+    if (built.page.completion)
+        built.page.completion->complete();
+}
+
+void Router::watchLifetime(QWidget *widget)
+{
+    if (widget)
+        connect(widget, &QObject::destroyed, this, &Router::widgetDestroyed);
+}
+
+void Router::widgetDestroyed(QObject *widget)
+{
+    if (m_closing)
+        return;
+    if (m_walking) {
+        QMetaObject::invokeMethod(
+            this, [this] { dropGone(nullptr); }, Qt::QueuedConnection);
+        return;
+    }
+    dropGone(widget);
+}
+
+void Router::dropGone(const QObject *dying)
+{
+    // A page deleted by anybody but the router leaves its stack, and its push resolves with nothing.
+    const auto gone = [dying](const QPointer<QWidget> &widget) { return !widget || widget.data() == dying; };
+    Completions torn;
+    bool changed = false;
+    for (auto entry = m_root.begin(); entry != m_root.end();) {
+        bool remove = false;
+        if (auto *shell = std::get_if<Shell>(&*entry)) {
+            const bool frameGone = gone(shell->frame);
+            for (auto page = shell->pages.begin(); page != shell->pages.end();) {
+                if (!frameGone && !gone(page->widget)) {
+                    ++page;
+                    continue;
+                }
+                if (page->completion)
+                    torn.push_back(std::exchange(page->completion, {}));
+                page = shell->pages.erase(page);
+                changed = true;
+            }
+            remove = shell->pages.empty();
+            if (remove && !frameGone)
+                removeFromStack(shell->frame);
+        } else if (Page &page = std::get<Page>(*entry); gone(page.widget)) {
+            if (page.completion)
+                torn.push_back(std::exchange(page.completion, {}));
+            remove = true;
+        }
+        if (remove) {
+            entry = m_root.erase(entry);
+            changed = true;
+        } else {
+            ++entry;
+        }
+    }
+    if (!changed)
+        return;
+    ++m_navigation;
+    if (m_root.empty()) {
+        go(m_config.initialLocation);
+        for (const auto &completion : torn)
+            completion->complete();
+        return;
+    }
+    afterChange(torn);
+    guardShownPage();
+}
+
 void Router::pushBuilt(Page page, int shell)
 {
+    watchLifetime(page.widget);
     if (shell < 0) {
         appendToRoot(std::move(page));
         return;
@@ -356,6 +492,7 @@ void Router::discard(RootEntry &entry, Completions &torn)
 
 void Router::afterChange(const Completions &torn)
 {
+    m_walking = true;
     for (const RootEntry &entry : m_root) {
         const auto *shell = std::get_if<Shell>(&entry);
         if (!shell)
@@ -373,6 +510,7 @@ void Router::afterChange(const Completions &torn)
     }
     if (!m_root.empty())
         m_view->setCurrentWidget(std::visit([](const auto &e) { return widgetOf(e); }, m_root.back()));
+    m_walking = false;
 
     const Page *top = topRoutedPage();
     const QString location = top ? top->state->location : QString();

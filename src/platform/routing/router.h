@@ -124,6 +124,11 @@ private:
     void discard(RootEntry &entry, Completions &torn);
     void afterChange(const Completions &torn);
     const Page *topRoutedPage() const;
+    void guardShownPage();
+    void abandon(Built &built);
+    void watchLifetime(QWidget *widget);
+    void widgetDestroyed(QObject *widget);
+    void dropGone(const QObject *dying);
 
     RouterConfig m_config;
     std::vector<FlatRoute> m_routes;
@@ -133,6 +138,12 @@ private:
     QPointer<Listenable> m_refresh;
     Listenable::ListenerId m_refreshListener = 0;
     QString m_location;
+    // Counts navigations: one started while a page is built wins over the one building it.
+    quint64 m_navigation = 0;
+    // While set, the page stacks are being walked: a page deleted meanwhile is dropped later.
+    bool m_walking = false;
+    // Set once the router is being destroyed: navigation does nothing any more.
+    bool m_closing = false;
 };
 
 } // namespace kelza

@@ -19,6 +19,14 @@ struct Outcome
     std::any value;
 };
 
+// Waits for a pushed page, then navigates if the router still exists, as a screen would.
+QCoro::Task<> goAfter(QCoro::Task<std::any> task, QPointer<Router> router, QString location)
+{
+    co_await std::move(task);
+    if (router)
+        router->go(location);
+}
+
 QCoro::Task<> collect(QCoro::Task<std::any> task, std::shared_ptr<Outcome> outcome)
 {
     outcome->value = co_await std::move(task);
@@ -60,7 +68,9 @@ class TestRouter : public QObject
     Q_OBJECT
 
 private:
-    bool m_signedOut = false;
+    // Unknown while the stored sign-in is being checked: nothing is redirected.
+    enum class SignIn { unknown, signedIn, signedOut };
+    SignIn m_signIn = SignIn::unknown;
     RefreshSource m_refresh;
     FrameLog m_frames;
     std::unique_ptr<Router> m_router;
@@ -91,6 +101,12 @@ private:
                   },
                   {}},
             Route{"/old", {}, [](const RouterState &) { return std::optional<QString>("/teams"); }},
+            Route{"/bounce",
+                  [this](const RouterState &) {
+                      m_router->go("/teams");
+                      return page("bounce");
+                  },
+                  {}},
         };
         RouterConfig config;
         config.routes = {
@@ -100,8 +116,10 @@ private:
             shell,
         };
         config.redirect = [this](const RouterState &state) -> std::optional<QString> {
-            if (m_signedOut && state.path != "/login")
+            if (m_signIn == SignIn::signedOut && state.path != "/login")
                 return QStringLiteral("/login");
+            if (m_signIn == SignIn::signedIn && state.path == "/login")
+                return QStringLiteral("/");
             return std::nullopt;
         };
         config.refreshListenable = &m_refresh;
@@ -124,7 +142,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_signedOut = false;
+        m_signIn = SignIn::unknown;
         m_frames = {};
         m_router = std::make_unique<Router>(config());
     }
@@ -196,7 +214,7 @@ private Q_SLOTS:
         m_router->push("/teams/3");
         QPointer<QWidget> frame = m_frames.frame;
 
-        m_signedOut = true;
+        m_signIn = SignIn::signedOut;
         m_refresh.notifyListeners();
         QCOMPARE(m_router->location(), QString("/login"));
         QCOMPARE(shown(), QString("login"));
@@ -206,7 +224,7 @@ private Q_SLOTS:
         m_router->go("/teams");
         QCOMPARE(m_router->location(), QString("/login"));
 
-        m_signedOut = false;
+        m_signIn = SignIn::unknown;
         m_refresh.notifyListeners(); // nothing to redirect: stays
         QCOMPARE(m_router->location(), QString("/login"));
     }
@@ -318,6 +336,92 @@ private Q_SLOTS:
         QVERIFY(outcome->done);
         QCOMPARE(shown(), QString("home"));
         QCOMPARE(m_frames.built, 1);
+    }
+
+    void theGuardHoldsForThePageAPopShows_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("pushed");
+        QTest::addColumn<int>("signIn");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("signed out under the sign-in page") << "/"
+                                                           << "/login" << int(SignIn::signedOut) << "/login"
+                                                           << "login";
+        QTest::newRow("signed in under a shell page") << "/login"
+                                                      << "/teams" << int(SignIn::signedIn) << "/"
+                                                      << "home";
+    }
+
+    void theGuardHoldsForThePageAPopShows()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, pushed);
+        QFETCH(int, signIn);
+        QFETCH(QString, location);
+        QFETCH(QString, page);
+        m_router->go(start);
+        const auto outcome = track(m_router->push(pushed));
+        m_signIn = SignIn(signIn);
+        m_refresh.notifyListeners();
+        QCOMPARE(m_router->location(), pushed); // the page on top passes the guard
+
+        m_router->pop(7);
+        QCOMPARE(m_router->location(), location);
+        QCOMPARE(shown(), page);
+        QVERIFY(outcome->done);
+        QCOMPARE(std::any_cast<int>(outcome->value), 7);
+    }
+
+    void destroyingTheRouterResumesWaitingPushesWhileItIsWhole()
+    {
+        m_router->go("/teams");
+        goAfter(m_router->push("/teams/1"), m_router.get(), "/teams/2");
+        QPointer<QWidget> view = m_router->view();
+        m_router.reset();
+        flushDeletions();
+        QVERIFY(!view);
+    }
+
+    void aPushedPageThatDeletesItselfLeavesTheStack()
+    {
+        m_router->go("/teams");
+        const auto routed = track(m_router->push("/teams/5"));
+        QWidget *pathless = page("pathless");
+        const auto direct = track(m_router->pushPage(pathless));
+        delete pathless;
+        QVERIFY(direct->done);
+        QVERIFY(!direct->value.has_value());
+        QCOMPARE(shown(), QString("team 5"));
+
+        QVERIFY(m_router->pop(42));
+        QVERIFY(routed->done);
+        QCOMPARE(std::any_cast<int>(routed->value), 42);
+        QCOMPARE(shown(), QString("teams"));
+    }
+
+    void aBuilderThatNavigatesWins_data()
+    {
+        QTest::addColumn<bool>("push");
+        QTest::newRow("go") << false;
+        QTest::newRow("push") << true;
+    }
+
+    void aBuilderThatNavigatesWins()
+    {
+        QFETCH(bool, push);
+        std::shared_ptr<Outcome> outcome;
+        if (push)
+            outcome = track(m_router->push("/bounce"));
+        else
+            m_router->go("/bounce");
+        QCOMPARE(m_router->location(), QString("/teams"));
+        QCOMPARE(shown(), QString("teams"));
+        QVERIFY(!m_router->canPop());
+        if (outcome) {
+            QVERIFY(outcome->done);
+            QVERIFY(!outcome->value.has_value());
+        }
     }
 
     void destroyingTheRouterEndsWaitingPushes()
