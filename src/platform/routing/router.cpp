@@ -420,7 +420,12 @@ void Router::dropGone(const QObject *dying)
     if (!changed)
         return;
     ++m_navigation;
-    if (m_root.empty()) {
+    // The bottom page is gone: start over.
+    const auto *bottomShell = m_root.empty() ? nullptr : std::get_if<Shell>(&m_root.front());
+    const Page *bottom = m_root.empty() ? nullptr
+        : bottomShell                   ? &bottomShell->pages.front()
+                                        : &std::get<Page>(m_root.front());
+    if (!bottom || !bottom->state) {
         go(m_config.initialLocation);
         for (const auto &completion : torn)
             completion->complete();

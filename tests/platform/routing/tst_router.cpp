@@ -400,6 +400,18 @@ private Q_SLOTS:
         QCOMPARE(shown(), QString("teams"));
     }
 
+    void theBottomPageDeletingItselfStartsOver()
+    {
+        m_router->go("/login");
+        QWidget *login = m_router->view()->findChild<QLabel *>("page");
+        const auto direct = track(m_router->pushPage(page("pathless")));
+        delete login;
+        QVERIFY(direct->done);
+        QCOMPARE(m_router->location(), QString("/"));
+        QCOMPARE(shown(), QString("home"));
+        QVERIFY(!m_router->canPop());
+    }
+
     void aBuilderThatNavigatesWins_data()
     {
         QTest::addColumn<bool>("push");
