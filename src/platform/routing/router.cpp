@@ -5,6 +5,8 @@
 
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace kelza {
 namespace {
 
@@ -178,8 +180,9 @@ Router::Shell Router::makeShell(int index, Page page)
 
 void Router::go(const QString &location, std::any extra)
 {
-    if (m_closing)
+    if (isClosed())
         return;
+    dropGone();
     showOnly(resolve(location, std::move(extra)));
 }
 
@@ -262,8 +265,9 @@ void Router::showAlone(Built built, Completions torn)
 
 QCoro::Task<std::any> Router::push(QString location, std::any extra)
 {
-    if (m_closing)
+    if (isClosed())
         co_return std::any();
+    dropGone();
     const quint64 navigation = ++m_navigation;
     std::shared_ptr<PopCompletion> completion;
     Built built = build(resolve(location, std::move(extra)));
@@ -285,11 +289,12 @@ QCoro::Task<std::any> Router::push(QString location, std::any extra)
 
 QCoro::Task<std::any> Router::pushPage(QWidget *page)
 {
-    if (m_closing) {
+    if (isClosed()) {
         if (page)
             page->deleteLater();
         co_return std::any();
     }
+    dropGone();
     ++m_navigation;
     const auto *shell = m_root.empty() ? nullptr : std::get_if<Shell>(&m_root.back());
     const auto completion = std::make_shared<PopCompletion>();
@@ -300,8 +305,9 @@ QCoro::Task<std::any> Router::pushPage(QWidget *page)
 
 void Router::replace(const QString &location, std::any extra)
 {
-    if (m_closing)
+    if (isClosed())
         return;
+    dropGone();
     const quint64 navigation = ++m_navigation;
     Built built = build(resolve(location, std::move(extra)));
     if (m_navigation != navigation) {
@@ -321,15 +327,28 @@ void Router::replace(const QString &location, std::any extra)
 
 bool Router::canPop() const
 {
-    if (m_root.size() > 1)
-        return true;
-    const auto *shell = m_root.empty() ? nullptr : std::get_if<Shell>(&m_root.back());
-    return shell && shell->pages.size() > 1;
+    // As the stack will be once the pages deleted meanwhile are dropped (at the next turn or
+    // navigation): a bottom page that is gone makes the router start over.
+    std::vector<const Page *> pages;
+    for (const RootEntry &entry : m_root) {
+        if (const auto *shell = std::get_if<Shell>(&entry)) {
+            for (const Page &page : shell->pages) {
+                if (shell->frame && page.widget)
+                    pages.push_back(&page);
+            }
+        } else if (const Page &page = std::get<Page>(entry); page.widget) {
+            pages.push_back(&page);
+        }
+    }
+    return pages.size() > 1 && pages.front()->state;
 }
 
 bool Router::pop(std::any value)
 {
-    if (m_closing || !canPop())
+    if (isClosed())
+        return false;
+    dropGone();
+    if (!canPop())
         return false;
     ++m_navigation;
     Completions torn;
@@ -344,12 +363,20 @@ bool Router::pop(std::any value)
 
 void Router::refresh()
 {
+    if (isClosed())
+        return;
+    dropGone();
     guardShownPage();
+}
+
+bool Router::isClosed() const
+{
+    return m_closing || !m_view;
 }
 
 void Router::guardShownPage()
 {
-    if (m_closing || !topRoutedPage())
+    if (isClosed() || !topRoutedPage())
         return;
     const Target target = resolve(m_location, state().extra);
     if (target.state.location != m_location)
@@ -370,22 +397,17 @@ void Router::watchLifetime(QWidget *widget)
         connect(widget, &QObject::destroyed, this, &Router::widgetDestroyed);
 }
 
-void Router::widgetDestroyed(QObject *widget)
+void Router::widgetDestroyed()
 {
-    if (m_closing)
-        return;
-    if (m_walking) {
-        QMetaObject::invokeMethod(
-            this, [this] { dropGone(nullptr); }, Qt::QueuedConnection);
-        return;
-    }
-    dropGone(widget);
+    // Dropped once the deletion is over: it may be part of the deletion of the view or a frame.
+    if (!m_closing)
+        QMetaObject::invokeMethod(this, &Router::dropGone, Qt::QueuedConnection);
 }
 
-void Router::dropGone(const QObject *dying)
+void Router::dropGone()
 {
     // A page deleted by anybody but the router leaves its stack, and its push resolves with nothing.
-    const auto gone = [dying](const QPointer<QWidget> &widget) { return !widget || widget.data() == dying; };
+    const auto gone = [](const QPointer<QWidget> &widget) { return !widget; };
     Completions torn;
     bool changed = false;
     for (auto entry = m_root.begin(); entry != m_root.end();) {
@@ -420,6 +442,13 @@ void Router::dropGone(const QObject *dying)
     if (!changed)
         return;
     ++m_navigation;
+    if (isClosed()) {
+        // The view went away with its pages: nothing is left to show.
+        m_root.clear();
+        for (const auto &completion : torn)
+            completion->complete();
+        return;
+    }
     // The bottom page is gone: start over.
     const auto *bottomShell = m_root.empty() ? nullptr : std::get_if<Shell>(&m_root.front());
     const Page *bottom = m_root.empty() ? nullptr
@@ -497,7 +526,6 @@ void Router::discard(RootEntry &entry, Completions &torn)
 
 void Router::afterChange(const Completions &torn)
 {
-    m_walking = true;
     for (const RootEntry &entry : m_root) {
         const auto *shell = std::get_if<Shell>(&entry);
         if (!shell)
@@ -515,7 +543,6 @@ void Router::afterChange(const Completions &torn)
     }
     if (!m_root.empty())
         m_view->setCurrentWidget(std::visit([](const auto &e) { return widgetOf(e); }, m_root.back()));
-    m_walking = false;
 
     const Page *top = topRoutedPage();
     const QString location = top ? top->state->location : QString();

@@ -127,8 +127,9 @@ private:
     void guardShownPage();
     void abandon(Built &built);
     void watchLifetime(QWidget *widget);
-    void widgetDestroyed(QObject *widget);
-    void dropGone(const QObject *dying);
+    bool isClosed() const;
+    void widgetDestroyed();
+    void dropGone();
 
     RouterConfig m_config;
     std::vector<FlatRoute> m_routes;
@@ -140,8 +141,6 @@ private:
     QString m_location;
     // Counts navigations: one started while a page is built wins over the one building it.
     quint64 m_navigation = 0;
-    // While set, the page stacks are being walked: a page deleted meanwhile is dropped later.
-    bool m_walking = false;
     // Set once the router is being destroyed: navigation does nothing any more.
     bool m_closing = false;
 };

@@ -390,14 +390,39 @@ private Q_SLOTS:
         QWidget *pathless = page("pathless");
         const auto direct = track(m_router->pushPage(pathless));
         delete pathless;
+        // The next Back closes the page under it.
+        QVERIFY(m_router->pop(42));
         QVERIFY(direct->done);
         QVERIFY(!direct->value.has_value());
-        QCOMPARE(shown(), QString("team 5"));
-
-        QVERIFY(m_router->pop(42));
         QVERIFY(routed->done);
         QCOMPARE(std::any_cast<int>(routed->value), 42);
         QCOMPARE(shown(), QString("teams"));
+    }
+
+    void aDeletedPageLeavesItsStackAtTheNextTurn()
+    {
+        m_router->go("/teams");
+        QWidget *pushed = page("pushed");
+        const auto outcome = track(m_router->pushPage(pushed));
+        delete pushed;
+        QCoreApplication::processEvents();
+        QVERIFY(outcome->done);
+        QVERIFY(!outcome->value.has_value());
+        QCOMPARE(shown(), QString("teams"));
+        QVERIFY(!m_router->canPop());
+    }
+
+    void deletingTheViewBeforeTheRouterEndsItsPushes()
+    {
+        m_router->go("/teams");
+        const auto outcome = track(m_router->push("/teams/5"));
+        delete m_router->view();
+        QCoreApplication::processEvents();
+        QVERIFY(outcome->done);
+        QVERIFY(!outcome->value.has_value());
+        m_router->go("/teams/6");
+        QVERIFY(!m_router->pop());
+        m_router.reset();
     }
 
     void theBottomPageDeletingItselfStartsOver()
@@ -406,6 +431,7 @@ private Q_SLOTS:
         QWidget *login = m_router->view()->findChild<QLabel *>("page");
         const auto direct = track(m_router->pushPage(page("pathless")));
         delete login;
+        QCoreApplication::processEvents();
         QVERIFY(direct->done);
         QCOMPARE(m_router->location(), QString("/"));
         QCOMPARE(shown(), QString("home"));

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace kelza;
@@ -194,8 +195,18 @@ private:
         return id.isValid() ? m_outcomes[id.toInt()] : nullptr;
     }
 
+    // The test reads the page shown to know whose result a pop or replace concerns: a page deleted
+    // meanwhile must have left first.
+    static void settleIf(bool settled)
+    {
+        if (!settled)
+            QCoreApplication::processEvents();
+    }
+
     void randomStep()
     {
+        // Every navigation drops the pages deleted meanwhile first.
+        const bool wasSettled = std::exchange(m_settled, true);
         const QString location = locations[pick(int(locations.size()))];
         const int what = pick(100);
         m_lastBuilt = nullptr;
@@ -213,11 +224,13 @@ private:
             tag(page, outcome);
         } else if (what < 56) {
             m_log << "replace with " + location;
+            settleIf(wasSettled);
             const auto replaced = outcomeOf(shownPage());
             m_router->replace(location);
             tag(m_lastBuilt, replaced);
         } else if (what < 74) {
             const int value = ++m_popValues;
+            settleIf(wasSettled);
             const auto top = outcomeOf(shownPage());
             m_log << QStringLiteral("pop with %1").arg(value);
             if (top)
@@ -237,11 +250,18 @@ private:
             std::vector<QWidget *> pages;
             for (QLabel *label : m_router->view()->findChildren<QLabel *>("page"))
                 pages.push_back(label);
-            if (pages.empty())
+            if (pages.empty()) {
+                m_settled = wasSettled;
                 return;
+            }
             QWidget *page = pages[pick(int(pages.size()))];
             m_log << "a page deletes itself: " + page->property("path").toString();
             delete page;
+            // The router drops it at the next turn, or at the next navigation, whichever comes first.
+            m_settled = chance(50);
+            if (m_settled)
+                QCoreApplication::processEvents();
+            return;
         } else {
             m_log << "the event loop turns";
             QCoreApplication::processEvents();
@@ -265,6 +285,8 @@ private:
     void checkAfterStep()
     {
         checkOutcomes();
+        if (!m_settled)
+            return;
         const QString location = m_router->location();
         const RouterState state = RouterState::forLocation(location);
         if (const auto redirect = guard(m_signIn, state))
@@ -319,6 +341,7 @@ private:
     std::vector<std::shared_ptr<Outcome>> m_outcomes;
     std::shared_ptr<bool> m_navigateAfter = std::make_shared<bool>(false);
     int m_popValues = 0;
+    bool m_settled = true;
     QStringList m_log;
     QString m_failure;
 };
