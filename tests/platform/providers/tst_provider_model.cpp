@@ -6,11 +6,11 @@
 //   KELZA_MODEL_SEED=1234 tst_provider_model        replays one seed
 
 #include "platform/providers/providers.h"
+#include "support/model_runs.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <QTest>
 
@@ -107,11 +107,11 @@ struct Listening
     ProviderSubscription<AsyncValue<int>> async;
 };
 
-class ProviderModel
+class ProviderModel : public test::ModelSequence
 {
 public:
     explicit ProviderModel(quint32 seed)
-        : m_random(seed)
+        : ModelSequence(seed)
     {
         makeGraph();
     }
@@ -120,25 +120,13 @@ public:
     QString run()
     {
         m_container = std::make_unique<ProviderContainer>();
-        for (int step = 0; step < stepsPerSequence && m_failure.isEmpty(); ++step)
+        for (int step = 0; step < stepsPerSequence && !failed(); ++step)
             randomStep();
         finish();
-        if (m_failure.isEmpty())
-            return {};
-        return m_failure + QStringLiteral("\ngraph:\n  ") + describe().join("\n  ") +
-            QStringLiteral("\nlast steps:\n  ") + m_log.mid(std::max(0, int(m_log.size()) - 25)).join("\n  ");
+        return failed() ? report(QStringList{QStringLiteral("graph:")} + describe()) : QString();
     }
 
 private:
-    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
-    bool chance(int percent) { return pick(100) < percent; }
-
-    void fail(const QString &what)
-    {
-        if (m_failure.isEmpty())
-            m_failure = what;
-    }
-
     void makeGraph()
     {
         const int sources = 3;
@@ -496,26 +484,26 @@ private:
         if (what < 22) {
             const int s = pick(3);
             const int value = pick(10);
-            m_log << QStringLiteral("set source %1 to %2").arg(s).arg(value);
+            log(QStringLiteral("set source %1 to %2").arg(s).arg(value));
             const auto controller = m_container->read(m_nodes[s].source->notifier());
             m_sourceValue[s] = value;
             flagFrom(s, false);
             controller->setState(value);
         } else if (what < 37) {
-            m_log << QStringLiteral("listen to %1").arg(n);
+            log(QStringLiteral("listen to %1").arg(n));
             listen(n);
         } else if (what < 49) {
             if (m_listenings.empty())
                 return;
             const int index = pick(int(m_listenings.size()));
             const int node = m_listenings[index]->node;
-            m_log << QStringLiteral("close a listener of %1").arg(node);
+            log(QStringLiteral("close a listener of %1").arg(node));
             m_listenings.erase(m_listenings.begin() + index);
             --m_listeners[node];
             if (m_listeners[node] == 0 && m_alive[node] && !contains(node))
                 fail(QStringLiteral("node %1 disposed in the same turn as its last listener left").arg(node));
         } else if (what < 64) {
-            m_log << QStringLiteral("read %1").arg(n);
+            log(QStringLiteral("read %1").arg(n));
             with(n, [this, n](const auto &provider) {
                 const auto value = m_container->read(provider);
                 check(n, value, "read");
@@ -524,13 +512,13 @@ private:
             if (m_listenings.empty())
                 return;
             Listening &listening = *m_listenings[pick(int(m_listenings.size()))];
-            m_log << QStringLiteral("read %1 through its handle").arg(listening.node);
+            log(QStringLiteral("read %1 through its handle").arg(listening.node));
             if (m_nodes[listening.node].kind == Kind::future)
                 check(listening.node, listening.async.read(), "handle read");
             else
                 check(listening.node, listening.value.read(), "handle read");
         } else if (what < 79) {
-            m_log << QStringLiteral("invalidate %1").arg(n);
+            log(QStringLiteral("invalidate %1").arg(n));
             flagFrom(n, true);
             if (m_nodes[n].kind == Kind::source)
                 m_sourceValue[n] = initialOf(n);
@@ -543,7 +531,7 @@ private:
             m_pending.erase(m_pending.begin() + index);
             answer(done);
         } else {
-            m_log << QStringLiteral("let the event loop turn");
+            log(QStringLiteral("let the event loop turn"));
             settle();
             checkPresence();
         }
@@ -552,10 +540,10 @@ private:
     void answer(const Fetch &done)
     {
         const bool current = m_alive[done.node] && m_futures[done.node].currentBuild == done.build;
-        m_log << QStringLiteral("answer fetch %1 of node %2 (%3)")
-                     .arg(done.id)
-                     .arg(done.node)
-                     .arg(current ? "current" : "late");
+        log(QStringLiteral("answer fetch %1 of node %2 (%3)")
+                .arg(done.id)
+                .arg(done.node)
+                .arg(current ? "current" : "late"));
         if (current) {
             m_futures[done.node] = {true, done.input, false, done.build};
             flagFrom(done.node, false);
@@ -593,7 +581,7 @@ private:
     void finish()
     {
         // An answer may start the fetch of a future that watches the answered one.
-        m_log << QStringLiteral("answer every fetch");
+        log(QStringLiteral("answer every fetch"));
         settle();
         for (int round = 0; round < int(m_nodes.size()) && !m_pending.empty(); ++round) {
             answerAll();
@@ -606,7 +594,7 @@ private:
             });
         }
         m_listenings.clear();
-        m_log << QStringLiteral("dispose the container");
+        log(QStringLiteral("dispose the container"));
         m_tearingDown = true;
         m_container->dispose();
         for (const auto &[build, count] : m_disposes) {
@@ -619,7 +607,6 @@ private:
         settle();
     }
 
-    std::mt19937 m_random;
     std::vector<Node> m_nodes;
     std::unique_ptr<ProviderContainer> m_container;
     std::vector<int> m_sourceValue;
@@ -635,8 +622,6 @@ private:
     int m_builds = 0;
     int m_fetchIds = 0;
     bool m_tearingDown = false;
-    QStringList m_log;
-    QString m_failure;
 };
 
 } // namespace
@@ -648,30 +633,7 @@ class TestProviderModel : public QObject
 private Q_SLOTS:
     void randomSequencesMatchTheModel()
     {
-        std::vector<quint32> seeds;
-        const QByteArray seed = qgetenv("KELZA_MODEL_SEED");
-        const int runs = qEnvironmentVariableIntValue("KELZA_MODEL_RUNS");
-        if (!seed.isEmpty()) {
-            seeds.push_back(seed.toUInt());
-        } else if (runs > 0) {
-            for (int run = 0; run < runs; ++run)
-                seeds.push_back(QRandomGenerator::global()->generate());
-        } else {
-            for (int run = 1; run <= fixedSequences; ++run)
-                seeds.push_back(quint32(run));
-        }
-        int passed = 0;
-        for (const quint32 current : seeds) {
-            const QString failure = ProviderModel(current).run();
-            if (!failure.isEmpty())
-                QFAIL(
-                    qPrintable(QStringLiteral("seed %1 (KELZA_MODEL_SEED=%1 replays it), after %2 sequences passed: %3")
-                                   .arg(current)
-                                   .arg(passed)
-                                   .arg(failure)));
-            ++passed;
-        }
-        qInfo("%d provider sequences passed", passed);
+        test::runModelSequences("provider", fixedSequences, [](quint32 seed) { return ProviderModel(seed).run(); });
     }
 };
 

@@ -8,11 +8,11 @@
 #include "platform/routing/listenable.h"
 #include "platform/routing/not_found_page.h"
 #include "platform/routing/router.h"
+#include "support/model_runs.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -77,37 +77,25 @@ QCoro::Task<> collect(QCoro::Task<std::any> task, std::shared_ptr<Outcome> outco
 const QStringList locations = {"/",        "/teams", "/teams/1", "/teams/2", "/login",      "/register",
                                "/nowhere", "/old",   "/bounce",  "/teams/x", "/teams?tab=2"};
 
-class RouterModel
+class RouterModel : public test::ModelSequence
 {
 public:
     explicit RouterModel(quint32 seed)
-        : m_random(seed)
+        : ModelSequence(seed)
     { }
 
     QString run()
     {
         m_router = std::make_unique<Router>(config());
-        for (int step = 0; step < stepsPerSequence && m_failure.isEmpty(); ++step) {
+        for (int step = 0; step < stepsPerSequence && !failed(); ++step) {
             randomStep();
             checkAfterStep();
         }
         finish();
-        if (m_failure.isEmpty())
-            return {};
-        return m_failure + QStringLiteral("\nlast steps:\n  ") +
-            m_log.mid(std::max(0, int(m_log.size()) - 25)).join("\n  ");
+        return report();
     }
 
 private:
-    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
-    bool chance(int percent) { return pick(100) < percent; }
-
-    void fail(const QString &what)
-    {
-        if (m_failure.isEmpty())
-            m_failure = what;
-    }
-
     QLabel *makePage(const QString &text, const QString &path)
     {
         auto *label = new QLabel(text);
@@ -211,19 +199,19 @@ private:
         const int what = pick(100);
         m_lastBuilt = nullptr;
         if (what < 18) {
-            m_log << "go " + location;
+            log("go " + location);
             m_router->go(location);
         } else if (what < 40) {
-            m_log << "push " + location;
+            log("push " + location);
             const auto outcome = track(m_router->push(location));
             tag(m_lastBuilt, outcome);
         } else if (what < 48) {
-            m_log << "push a page without a path";
+            log("push a page without a path");
             QLabel *page = makePage("pathless", QString());
             const auto outcome = track(m_router->pushPage(page));
             tag(page, outcome);
         } else if (what < 56) {
-            m_log << "replace with " + location;
+            log("replace with " + location);
             settleIf(wasSettled);
             const auto replaced = outcomeOf(shownPage());
             m_router->replace(location);
@@ -232,7 +220,7 @@ private:
             const int value = ++m_popValues;
             settleIf(wasSettled);
             const auto top = outcomeOf(shownPage());
-            m_log << QStringLiteral("pop with %1").arg(value);
+            log(QStringLiteral("pop with %1").arg(value));
             if (top)
                 top->expected = value;
             const bool couldPop = m_router->canPop();
@@ -243,7 +231,7 @@ private:
                 fail(QStringLiteral("pop closed a page nobody waits for"));
         } else if (what < 88) {
             const SignIn next = SignIn(pick(3));
-            m_log << QStringLiteral("sign-in state becomes %1 and the router refreshes").arg(int(next));
+            log(QStringLiteral("sign-in state becomes %1 and the router refreshes").arg(int(next)));
             m_signIn = next;
             m_refresh.notifyListeners();
         } else if (what < 95) {
@@ -255,7 +243,7 @@ private:
                 return;
             }
             QWidget *page = pages[pick(int(pages.size()))];
-            m_log << "a page deletes itself: " + page->property("path").toString();
+            log("a page deletes itself: " + page->property("path").toString());
             delete page;
             // The router drops it at the next turn, or at the next navigation, whichever comes first.
             m_settled = chance(50);
@@ -263,7 +251,7 @@ private:
                 QCoreApplication::processEvents();
             return;
         } else {
-            m_log << "the event loop turns";
+            log("the event loop turns");
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
@@ -317,7 +305,7 @@ private:
 
     void finish()
     {
-        m_log << "the router is destroyed";
+        log("the router is destroyed");
         *m_navigateAfter = true;
         m_router.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -332,7 +320,6 @@ private:
         }
     }
 
-    std::mt19937 m_random;
     SignIn m_signIn = SignIn::unknown;
     RefreshSource m_refresh;
     std::unique_ptr<Router> m_router;
@@ -342,8 +329,6 @@ private:
     std::shared_ptr<bool> m_navigateAfter = std::make_shared<bool>(false);
     int m_popValues = 0;
     bool m_settled = true;
-    QStringList m_log;
-    QString m_failure;
 };
 
 } // namespace
@@ -355,30 +340,7 @@ class TestRouterModel : public QObject
 private Q_SLOTS:
     void randomSequencesKeepTheGuardAndTheResults()
     {
-        std::vector<quint32> seeds;
-        const QByteArray seed = qgetenv("KELZA_MODEL_SEED");
-        const int runs = qEnvironmentVariableIntValue("KELZA_MODEL_RUNS");
-        if (!seed.isEmpty()) {
-            seeds.push_back(seed.toUInt());
-        } else if (runs > 0) {
-            for (int run = 0; run < runs; ++run)
-                seeds.push_back(QRandomGenerator::global()->generate());
-        } else {
-            for (int run = 1; run <= fixedSequences; ++run)
-                seeds.push_back(quint32(run));
-        }
-        int passed = 0;
-        for (const quint32 current : seeds) {
-            const QString failure = RouterModel(current).run();
-            if (!failure.isEmpty())
-                QFAIL(
-                    qPrintable(QStringLiteral("seed %1 (KELZA_MODEL_SEED=%1 replays it), after %2 sequences passed: %3")
-                                   .arg(current)
-                                   .arg(passed)
-                                   .arg(failure)));
-            ++passed;
-        }
-        qInfo("%d router sequences passed", passed);
+        test::runModelSequences("router", fixedSequences, [](quint32 seed) { return RouterModel(seed).run(); });
     }
 };
 
