@@ -191,6 +191,7 @@ private:
         m_reason.assign(count, false);
         m_lastDeps.resize(count);
         m_listeners.assign(count, 0);
+        m_entries.assign(count, 0);
         m_descendants.resize(count);
         for (int n = count - 1; n >= 0; --n) {
             for (const int parent : parentsOf(n)) {
@@ -328,6 +329,8 @@ private:
         if (m_alive[n] && !m_reason[n])
             fail(QStringLiteral("node %1 built again without a reason").arg(n));
         const bool first = !m_alive[n];
+        if (first)
+            m_entries[n] = ++m_entryIds;
         m_alive[n] = true;
         m_reason[n] = false;
         const int build = ++m_builds;
@@ -464,12 +467,13 @@ private:
     {
         const int count = int(m_nodes.size());
         for (int turn = 0; turn < count + 3; ++turn) {
-            std::vector<bool> unheld(count);
+            // The entries nobody holds; one disposed and built again during the turn starts over.
+            std::vector<int> unheld(count, 0);
             for (int n = 0; n < count; ++n)
-                unheld[n] = m_nodes[n].autoDispose && m_alive[n] && !held(n);
+                unheld[n] = m_nodes[n].autoDispose && m_alive[n] && !held(n) ? m_entries[n] : 0;
             QCoreApplication::processEvents();
             for (int n = 0; n < count; ++n) {
-                if (unheld[n] && contains(n) && !held(n))
+                if (unheld[n] && m_entries[n] == unheld[n] && contains(n) && !held(n))
                     fail(QStringLiteral("auto-dispose node %1 still there a turn after its last listener").arg(n));
             }
         }
@@ -615,6 +619,8 @@ private:
     std::vector<bool> m_reason;
     std::vector<std::vector<int>> m_lastDeps;
     std::vector<int> m_listeners;
+    std::vector<int> m_entries; // which entry of each node was built last
+    int m_entryIds = 0;
     std::vector<std::set<int>> m_descendants;
     std::vector<std::unique_ptr<Listening>> m_listenings;
     std::vector<Fetch> m_pending;
