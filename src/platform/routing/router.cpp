@@ -259,6 +259,7 @@ void Router::showAlone(Built built, Completions torn)
         discard(m_root.back(), torn);
         m_root.pop_back();
     }
+    watchLifetime(built.page.widget);
     appendToRoot(std::move(built.page));
     afterChange(torn);
 }

@@ -399,6 +399,15 @@ private Q_SLOTS:
         QCOMPARE(shown(), QString("teams"));
     }
 
+    void aDeletedNotFoundPageStartsOver()
+    {
+        m_router->go("/nowhere");
+        delete m_router->view()->findChild<NotFoundPage *>();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_router->location(), QString("/"));
+        QCOMPARE(shown(), QString("home"));
+    }
+
     void aDeletedPageLeavesItsStackAtTheNextTurn()
     {
         m_router->go("/teams");
