@@ -1,115 +1,342 @@
-// Upserts 10,000 cached records of about 1 KB of JSON in batches, the way the sync pull
-// writes its pages, then reads them back as one list; prints rows per second.
+// Writes 10,000 records of about 1 KB of JSON through the local store in batches of 500
+// (the sync pull's page size) and the same rows through raw sqlite3 prepared statements
+// in the same run, and prints the store's throughput as a ratio of the raw one:
+//
+// - cache upsert without disk wait: the files live on a memory file system, so the
+//   figure is the CPU cost per row (an insert pass, then an update pass that changes
+//   every row's data and time);
+// - outbox insert with synchronous FULL on the disk of the temporary folder, as every
+//   transaction that touches the outbox commits.
+//
+// Each measure is taken in several paired rounds (store, then raw, each on a fresh file);
+// the ratio printed is the median of the rounds' ratios.
 
 #include "core/database/app_database.h"
 #include "core/database/database_batch.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
 
+#include <sqlite3.h>
+
+#include <ctime>
+
+#include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <utility>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace kelza;
 
 namespace {
 
 constexpr int rowCount = 10000;
+constexpr int batchSize = 500;
+constexpr int rounds = 7;
 
-QByteArray recordJson(int id)
+const QString memoryRoot = QStringLiteral("/dev/shm");
+
+QByteArray recordJson(int id, int revision)
 {
     const QByteArray text = QByteArray("Équipe de démonstration ").repeated(38).left(900);
-    return QStringLiteral(R"({"id":%1,"nom":"Équipe %1","statut":1,"id_utilisateur":42,)"
+    return QStringLiteral(R"({"id":%1,"nom":"Équipe %1","statut":1,"id_utilisateur":42,"revision":%3,)"
                           R"("updated_at":"2024-03-05T12:00:00.000000Z","description":"%2"})")
         .arg(id)
         .arg(QString::fromUtf8(text))
+        .arg(revision)
         .toUtf8();
 }
+
+QList<QByteArray> records(int revision)
+{
+    QList<QByteArray> result;
+    result.reserve(rowCount);
+    for (int i = 0; i < rowCount; ++i) {
+        result << recordJson(i, revision);
+    }
+    return result;
+}
+
+// Wall time and the CPU time of the whole process (every thread), in nanoseconds.
+struct Times
+{
+    qint64 wall = 0;
+    qint64 cpu = 0;
+
+    Times &operator+=(Times other)
+    {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
+    }
+};
+
+class Stopwatch
+{
+public:
+    Stopwatch()
+    {
+        m_wall.start();
+        m_cpu = cpuNow();
+    }
+    Times elapsed() const { return {m_wall.nsecsElapsed(), cpuNow() - m_cpu}; }
+
+private:
+    static qint64 cpuNow()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+
+    QElapsedTimer m_wall;
+    qint64 m_cpu = 0;
+};
 
 double perSecond(int rows, qint64 nanoseconds)
 {
     return rows * 1e9 / double(nanoseconds);
 }
 
-QList<DatabaseBatch> batches(const QList<QByteArray> &records, int batchSize)
+double median(std::vector<double> values)
 {
-    const QDateTime at = QDateTime::currentDateTimeUtc(); // as pulled records carry it
-    QList<DatabaseBatch> result;
-    for (int start = 0; start < records.size(); start += batchSize) {
-        DatabaseBatch batch;
-        for (int i = start; i < std::min<int>(start + batchSize, records.size()); ++i) {
-            batch.insertOrUpdate(
-                CachedEntityValues::insert(QStringLiteral("team"), QString::number(i), records.at(i), at.addSecs(i)));
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// The update time of a row in a pass: every pass writes another time.
+QDateTime updatedAt(int id, int revision)
+{
+    return QDateTime::fromSecsSinceEpoch(1700000000 + qint64(revision) * rowCount + id);
+}
+
+// A fresh store file in `root`, created by the store itself so that the raw connection
+// writes to the same schema and journal mode.
+QCoro::Task<QString> freshFile(QString root)
+{
+    QTemporaryDir folder(QDir(root).filePath(QStringLiteral("kelza_bench_XXXXXX")));
+    folder.setAutoRemove(false);
+    const QString path = folder.filePath(QStringLiteral("kelza_local.sqlite"));
+    AppDatabase db([path] { return path; });
+    co_await db.pendingOps();
+    co_return path;
+}
+
+void removeFile(const QString &path)
+{
+    QDir(QFileInfo(path).absolutePath()).removeRecursively();
+}
+
+// --- the baseline: sqlite3 prepared statements, one transaction per batch
+
+class RawDatabase
+{
+public:
+    RawDatabase(const QString &path, const char *synchronous)
+    {
+        if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK) {
+            throw std::runtime_error("sqlite3_open failed");
         }
-        result << batch;
+        exec("PRAGMA journal_mode = WAL");
+        exec(std::string("PRAGMA synchronous = ") + synchronous);
     }
-    return result;
+    ~RawDatabase() { sqlite3_close(m_db); }
+
+    void exec(const std::string &sql)
+    {
+        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        }
+    }
+
+    // Runs bind(statement, row) then the statement for every row, batchSize rows per
+    // transaction; gives the time taken.
+    template<typename Bind>
+    Times writeAll(const char *sql, Bind bind)
+    {
+        const Stopwatch timer;
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        }
+        for (int start = 0; start < rowCount; start += batchSize) {
+            exec("BEGIN");
+            for (int i = start; i < std::min(start + batchSize, rowCount); ++i) {
+                bind(statement, i);
+                if (sqlite3_step(statement) != SQLITE_DONE) {
+                    throw std::runtime_error(sqlite3_errmsg(m_db));
+                }
+                sqlite3_reset(statement);
+            }
+            exec("COMMIT");
+        }
+        sqlite3_finalize(statement);
+        return timer.elapsed();
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+void bindText(sqlite3_stmt *statement, int index, const QByteArray &utf8)
+{
+    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-// Writes every record in batches of batchSize, one batch after the other; gives the time
-// spent writing and the time including building the batches.
-QCoro::Task<std::pair<qint64, qint64>> writeAll(AppDatabase &db, const QList<QByteArray> &records, int batchSize)
+Times rawUpsert(RawDatabase &raw, const QList<QByteArray> &data, int revision)
 {
-    QElapsedTimer timer;
-    timer.start();
-    const QList<DatabaseBatch> pages = batches(records, batchSize);
-    const qint64 built = timer.nsecsElapsed();
-    for (const DatabaseBatch &page : pages) {
-        co_await db.write(page);
-    }
-    const qint64 elapsed = timer.nsecsElapsed();
-    co_return std::pair(elapsed - built, elapsed);
+    const QByteArray type = "team";
+    return raw.writeAll("INSERT INTO cached_entities (entity_type, entity_id, data, updated_at) VALUES (?, ?, ?, ?) "
+                        "ON CONFLICT (entity_type, entity_id) DO UPDATE SET data = excluded.data, "
+                        "updated_at = excluded.updated_at",
+                        [&](sqlite3_stmt *statement, int i) {
+                            bindText(statement, 1, type);
+                            bindText(statement, 2, QByteArray::number(i));
+                            bindText(statement, 3, data.at(i));
+                            sqlite3_bind_int64(statement, 4, updatedAt(i, revision).toSecsSinceEpoch());
+                        });
 }
 
-void report(const char *what, int batchSize, std::pair<qint64, qint64> times)
+Times rawQueue(RawDatabase &raw, const QList<QByteArray> &payloads)
 {
-    std::printf("%s, batches of %5d: %8.0f rows/s written (%4.0f ms), "
-                "%8.0f rows/s with building the batches (%4.0f ms)\n",
-                what, batchSize, perSecond(rowCount, times.first), times.first / 1e6, perSecond(rowCount, times.second),
-                times.second / 1e6);
+    return raw.writeAll("INSERT INTO pending_operations (entity_type, operation, method, endpoint, payload, "
+                        "local_entity_id) VALUES (?, ?, ?, ?, ?, ?)",
+                        [&](sqlite3_stmt *statement, int i) {
+                            bindText(statement, 1, "team");
+                            bindText(statement, 2, "create");
+                            bindText(statement, 3, "POST");
+                            bindText(statement, 4, "/teams");
+                            bindText(statement, 5, payloads.at(i));
+                            bindText(statement, 6, "local_" + QByteArray::number(i));
+                        });
+}
+
+// --- the store
+
+// Builds and writes every batch, one after the other; gives the time taken.
+QCoro::Task<Times> storeUpsert(AppDatabase &db, const QList<QByteArray> &data, int revision)
+{
+    const Stopwatch timer;
+    for (int start = 0; start < rowCount; start += batchSize) {
+        DatabaseBatch batch;
+        for (int i = start; i < std::min(start + batchSize, rowCount); ++i) {
+            batch.insertOrUpdate(CachedEntityValues::insert(QStringLiteral("team"), QString::number(i), data.at(i),
+                                                            updatedAt(i, revision)));
+        }
+        co_await db.write(std::move(batch));
+    }
+    co_return timer.elapsed();
+}
+
+QCoro::Task<Times> storeQueue(AppDatabase &db, const QList<QByteArray> &payloads)
+{
+    const Stopwatch timer;
+    for (int start = 0; start < rowCount; start += batchSize) {
+        DatabaseBatch batch;
+        for (int i = start; i < std::min(start + batchSize, rowCount); ++i) {
+            batch.enqueueOperation(QStringLiteral("/teams"), QStringLiteral("team"),
+                                   QStringLiteral("local_") + QString::number(i), QStringLiteral("POST"),
+                                   QStringLiteral("create"), payloads.at(i));
+        }
+        co_await db.write(std::move(batch));
+    }
+    co_return timer.elapsed();
+}
+
+struct Pair
+{
+    Times store;
+    Times raw;
+};
+
+// Prints both figures of a round and gives the ratio of the measure that counts.
+double roundRatio(const char *what, int round, int rows, Pair times, qint64 Times::*measure)
+{
+    std::printf("  %-14s round %d: store %7.0f rows/s (%7.0f per CPU s), raw %7.0f rows/s (%7.0f per CPU s)\n", what,
+                round, perSecond(rows, times.store.wall), perSecond(rows, times.store.cpu),
+                perSecond(rows, times.raw.wall), perSecond(rows, times.raw.cpu));
+    return double(times.raw.*measure) / double(times.store.*measure);
+}
+
+QCoro::Task<double> cacheUpsertRatio(QList<QByteArray> first, QList<QByteArray> second)
+{
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        Pair times;
+        {
+            const QString path = co_await freshFile(memoryRoot);
+            {
+                AppDatabase db([path] { return path; });
+                co_await db.pendingOps(); // opens the file
+                times.store += co_await storeUpsert(db, first, 1);
+                times.store += co_await storeUpsert(db, second, 2);
+            }
+            removeFile(path);
+        }
+        {
+            const QString path = co_await freshFile(memoryRoot);
+            {
+                RawDatabase raw(path, "NORMAL");
+                times.raw += rawUpsert(raw, first, 1);
+                times.raw += rawUpsert(raw, second, 2);
+            }
+            removeFile(path);
+        }
+        ratios.push_back(roundRatio("cache upsert", round, 2 * rowCount, times, &Times::cpu));
+    }
+    co_return median(ratios);
+}
+
+QCoro::Task<double> outboxInsertRatio(QList<QByteArray> payloads)
+{
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        Pair times;
+        {
+            const QString path = co_await freshFile(QDir::tempPath());
+            {
+                AppDatabase db([path] { return path; });
+                co_await db.pendingOps();
+                times.store = co_await storeQueue(db, payloads);
+            }
+            removeFile(path);
+        }
+        {
+            const QString path = co_await freshFile(QDir::tempPath());
+            {
+                RawDatabase raw(path, "FULL");
+                times.raw = rawQueue(raw, payloads);
+            }
+            removeFile(path);
+        }
+        ratios.push_back(roundRatio("outbox insert", round, rowCount, times, &Times::wall));
+    }
+    co_return median(ratios);
 }
 
 QCoro::Task<int> run()
 {
     try {
-        QList<QByteArray> records;
-        for (int i = 0; i < rowCount; ++i) {
-            records << recordJson(i);
+        if (!QFileInfo(memoryRoot).isDir()) {
+            std::fprintf(stderr, "benchmark needs a memory file system at %s\n", qPrintable(memoryRoot));
+            co_return 1;
         }
-        std::printf("%d rows of %lld bytes of JSON\n", rowCount, qlonglong(records.first().size()));
+        const QList<QByteArray> first = records(1);
+        const QList<QByteArray> second = records(2);
+        std::printf("%d rows of %lld bytes of JSON, batches of %d, %d rounds\n", rowCount,
+                    qlonglong(first.first().size()), batchSize, rounds);
 
-        {
-            QTemporaryDir folder;
-            AppDatabase db([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; });
-            co_await db.pendingOps();
-            QElapsedTimer timer;
-            timer.start();
-            for (int i = 0; i < 100; ++i) {
-                co_await db.lastSyncedAt(QStringLiteral("team"));
-            }
-            std::printf("round trip of a small read: %.2f ms\n", timer.nsecsElapsed() / 1e8);
-        }
-        for (int batchSize : {100, 500, 1000, rowCount}) {
-            QTemporaryDir folder;
-            AppDatabase db([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; });
-            co_await db.pendingOps(); // opens the file
-            report("insert", batchSize, co_await writeAll(db, records, batchSize));
-            report("update", batchSize, co_await writeAll(db, records, batchSize));
-
-            if (batchSize == rowCount) {
-                QElapsedTimer timer;
-                timer.start();
-                const QList<CachedEntity> rows = co_await db.allOfType(QStringLiteral("team"));
-                const qint64 elapsed = timer.nsecsElapsed();
-                std::printf("allOfType: %8.0f rows/s (%.0f ms, %lld rows)\n", perSecond(rows.size(), elapsed),
-                            elapsed / 1e6, qlonglong(rows.size()));
-            }
-        }
+        const double cpu = co_await cacheUpsertRatio(first, second);
+        const double full = co_await outboxInsertRatio(first);
+        std::printf("store / raw sqlite3, cache upsert without disk wait (CPU): %.2f (goal >= 0.8)\n", cpu);
+        std::printf("store / raw sqlite3, outbox insert with synchronous FULL:  %.2f (goal >= 0.9)\n", full);
         co_return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
