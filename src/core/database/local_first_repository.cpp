@@ -3,11 +3,15 @@
 #include "core/network/failure.h"
 #include "platform/system/clock.h"
 
+#include <QLoggingCategory>
+
 #include <atomic>
 
 namespace kelza {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcCache, "kelza.database")
 
 const Clock &systemClock()
 {
@@ -45,6 +49,13 @@ bool LocalFirstRepositoryBase::isUnreachable(const http::TransportError &error)
 boost::json::object LocalFirstRepositoryBase::recordOf(const CachedEntity &row)
 {
     return json::objectValue(json::parseJson(row.data));
+}
+
+void LocalFirstRepositoryBase::warnUndecodable(const CachedEntity &row, const std::exception &error)
+{
+    // The errors of the JSON layer name keys and types, never values.
+    qCWarning(lcCache).noquote() << "cache row" << row.entityType << row.entityId
+                                 << "left out of the list, it cannot be decoded:" << error.what();
 }
 
 QString LocalFirstRepositoryBase::newLocalKey() const

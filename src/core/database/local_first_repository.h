@@ -19,6 +19,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -54,6 +55,8 @@ protected:
     static bool isUnreachable(const http::TransportError &error);
     // The record a cache row holds; throws when its data is not a JSON object.
     static boost::json::object recordOf(const CachedEntity &row);
+    // Logs that a list leaves out the row, which cannot be decoded (never its content).
+    static void warnUndecodable(const CachedEntity &row, const std::exception &error);
 
     // "local_" followed by the current time in microseconds since the epoch; never the
     // same key twice in a run.
@@ -102,7 +105,9 @@ public:
     QCoro::Task<Model> fetchAndCache(QString path);
     // From the cache only; a record marked deleted is found too.
     QCoro::Task<std::optional<Model>> findById(qint64 id);
-    // The cached records not marked deleted, most recently updated first.
+    // The cached records not marked deleted, most recently updated first. A row that
+    // cannot be decoded (not JSON, not an object, refused by the model's reader) is left
+    // out with a warning: one bad row never hides the others.
     QCoro::Task<QList<Model>> all();
     // The same list as a stream, read again after every write to the cache. The
     // repository must outlive the stream's listeners.
@@ -229,8 +234,15 @@ QList<Model> LocalFirstRepository<Model>::modelsOf(const QList<CachedEntity> &ro
 {
     QList<Model> models;
     models.reserve(rows.size());
-    for (const CachedEntity &row : rows)
-        models.append(fromJson(recordOf(row)));
+    for (const CachedEntity &row : rows) {
+        try {
+            models.append(fromJson(recordOf(row)));
+        } catch (const json::JsonParseError &error) {
+            warnUndecodable(row, error);
+        } catch (const json::JsonTypeError &error) {
+            warnUndecodable(row, error);
+        }
+    }
     return models;
 }
 

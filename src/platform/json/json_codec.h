@@ -19,7 +19,9 @@ boost::json::value parseJson(QByteArrayView utf8);
 // Parses UTF-8 JSON text; gives no value when it is not valid JSON. Never throws.
 std::optional<boost::json::value> tryParseJson(QByteArrayView utf8);
 
-// Serialises to compact UTF-8 JSON text, keys in their stored order.
+// Serialises to compact UTF-8 JSON text, keys in their stored order. A NaN or an
+// infinity (what parsing gives for a number beyond the range of a double, such as
+// 1e400) is written as null, so the text always parses again.
 QByteArray serializeJson(const boost::json::value &value);
 QString serializeJsonToString(const boost::json::value &value);
 

@@ -134,6 +134,8 @@ double doubleValue(const boost::json::value &value)
     case boost::json::kind::uint64:
         return double(value.get_uint64());
     case boost::json::kind::double_:
+        if (!std::isfinite(value.get_double()))
+            throw JsonTypeError("expected a number, got a real outside the range of a double");
         return value.get_double();
     default:
         throwWrongType("a number", value);

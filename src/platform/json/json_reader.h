@@ -20,7 +20,8 @@
 //
 // Integers: any JSON number is accepted; a real is truncated toward zero
 // (12.7 -> 12, -2.9 -> -2). Text, booleans, NaN, infinities and numbers that do
-// not fit in a qint64 are rejected.
+// not fit in a qint64 are rejected. Reals: any JSON number; NaN and infinities (what
+// parsing gives for 1e400 or 0e400) are rejected.
 // Required keys: a missing key or a null throws. Optional keys: a missing key or
 // a null gives no value; a value of another type still throws.
 namespace kelza::json {

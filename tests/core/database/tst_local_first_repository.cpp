@@ -326,17 +326,51 @@ private Q_SLOTS:
         QCOMPARE(f.server.requests().size(), 0);
     }
 
-    void rowThatIsNotAnObjectFailsTheReads()
+    void rowsThatCannotBeDecodedAreLeftOutOfTheLists_data()
     {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("truncated text") << QByteArray(R"({"id":2,"name":)");
+        QTest::newRow("infinity written by an older version") << QByteArray(R"({"id":2,"name":"B","score":Infinity})");
+        QTest::newRow("not an object") << QByteArray("[2]");
+        QTest::newRow("refused by the reader") << QByteArray(R"({"id":2,"name":5})");
+    }
+    void rowsThatCannotBeDecodedAreLeftOutOfTheLists()
+    {
+        QFETCH(QByteArray, data);
         Fixture f;
-        test::awaitTask(f.db().upsertEntity("team", "1", "[1]", f.clock.now()));
+        test::awaitTask(f.db().upsertEntity("team", "1", R"({"id":1,"name":"Un"})", f.clock.now().addSecs(-2)));
+        test::awaitTask(f.db().upsertEntity("team", "2", data, f.clock.now().addSecs(-1)));
+        test::awaitTask(f.db().upsertEntity("team", "3", R"({"id":3,"name":"Trois"})", f.clock.now()));
+        QList<QList<Item>> deliveries;
         std::exception_ptr streamError;
-        const Subscription watching = f.repository.watchAll().listen(
-            [](const QList<Item> &) {}, [&](std::exception_ptr error) { streamError = error; });
+        const Subscription watching =
+            f.repository.watchAll().listen([&](const QList<Item> &items) { deliveries.append(items); },
+                                           [&](std::exception_ptr error) { streamError = error; });
 
-        QVERIFY(test::runTask(f.repository.findById(1)).threw<json::JsonTypeError>());
-        QVERIFY(test::runTask(f.repository.all()).threw<json::JsonTypeError>());
-        QTRY_VERIFY(streamError);
+        const QList<Item> shown{{3, "Trois"}, {1, "Un"}};
+        QCOMPARE(test::awaitTask(f.repository.all()), shown);
+        QTRY_COMPARE(deliveries.size(), 1);
+        QCOMPARE(deliveries.first(), shown);
+        QVERIFY(!streamError);
+        // Asked for by itself, the row still fails.
+        QVERIFY(test::runTask(f.repository.findById(2)).threw<std::exception>());
+    }
+
+    void recordsHoldingNumbersBeyondADoubleAreCachedAndListed()
+    {
+        // 1e400 reads as an infinity and 0e400 as NaN: both are cached as null.
+        Fixture f;
+        const boost::json::value page = jsonOf(
+            R"([{"id":1,"name":"Un","score":1e400},{"id":2,"name":"Deux","ratio":0e400},{"id":3,"name":"Trois"}])");
+        for (const boost::json::value &record : page.as_array()) {
+            const qint64 id = record.at("id").as_int64();
+            test::awaitTask(f.db().upsertEntity("team", QString::number(id), json::serializeJson(record),
+                                                f.clock.now().addSecs(id)));
+        }
+
+        QCOMPARE(test::awaitTask(f.repository.all()), (QList<Item>{{3, "Trois"}, {2, "Deux"}, {1, "Un"}}));
+        QCOMPARE(jsonOf(f.row("1")->data), jsonOf(R"({"id":1,"name":"Un","score":null})"));
+        QCOMPARE(jsonOf(f.row("2")->data), jsonOf(R"({"id":2,"name":"Deux","ratio":null})"));
     }
 };
 

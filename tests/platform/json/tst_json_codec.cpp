@@ -6,6 +6,9 @@
 
 #include <boost/json/object.hpp>
 
+#include <cmath>
+#include <limits>
+
 using namespace kelza::json;
 
 class TestJsonCodec : public QObject
@@ -61,6 +64,37 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QVERIFY_THROWS_EXCEPTION(JsonParseError, parseJson(text));
         QVERIFY(!tryParseJson(text).has_value());
+    }
+
+    void writesNonFiniteNumbersAsNull_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("overflow") << QByteArray(R"({"n":1e400})") << QByteArray(R"({"n":null})");
+        QTest::newRow("zero with a huge exponent") << QByteArray(R"({"n":0e400})") << QByteArray(R"({"n":null})");
+        QTest::newRow("negative overflow") << QByteArray("[-1e400,2]") << QByteArray("[null,2]");
+        QTest::newRow("nested") << QByteArray(R"({"a":[{"b":1e999,"c":"x"}],"d":1.5})")
+                                << QByteArray(R"({"a":[{"b":null,"c":"x"}],"d":1.5E0})");
+        QTest::newRow("alone") << QByteArray("1e400") << QByteArray("null");
+    }
+    void writesNonFiniteNumbersAsNull()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, written);
+        const boost::json::value value = parseJson(text);
+        QCOMPARE(serializeJson(value), written);
+        QVERIFY(tryParseJson(serializeJson(value)).has_value());
+        // The value itself is left as it was.
+        QCOMPARE(serializeJson(value), serializeJson(parseJson(text)));
+    }
+
+    void writesNonFiniteNumbersBuiltInCodeAsNull()
+    {
+        boost::json::object object;
+        object["nan"] = std::nan("");
+        object["inf"] = toJsonValue(std::optional<double>(std::numeric_limits<double>::infinity()));
+        object["ok"] = 2.5;
+        QCOMPARE(serializeJson(object), QByteArray(R"({"nan":null,"inf":null,"ok":2.5E0})"));
     }
 
     void convertsAccentedTextBothWays()

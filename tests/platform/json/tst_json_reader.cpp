@@ -74,6 +74,24 @@ private Q_SLOTS:
         QCOMPARE(intValue(boost::json::value(-9223372036854775808.0)), std::numeric_limits<qint64>::min());
     }
 
+    void rejectsNumbersBeyondTheRangeOfADouble_data()
+    {
+        // Parsing gives an infinity for 1e400 and NaN for 0e400.
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("1e400") << QByteArray(R"({"n":1e400})");
+        QTest::newRow("-1e400") << QByteArray(R"({"n":-1e400})");
+        QTest::newRow("0e400") << QByteArray(R"({"n":0e400})");
+    }
+    void rejectsNumbersBeyondTheRangeOfADouble()
+    {
+        QFETCH(QByteArray, json);
+        const boost::json::object object = objectOf(json);
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, readInt(object, "n"));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, readDouble(object, "n"));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, readOptionalDouble(object, "n"));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, readOptionalInt(object, "n"));
+    }
+
     void optionalKeysAcceptMissingAndNullButNotOtherTypes()
     {
         const boost::json::object object = objectOf(R"({"n":null,"s":"x","b":false,"d":1,"i":"3"})");
