@@ -9,9 +9,11 @@
 #include "core/database/sync_meta_table.h"
 #include "platform/storage/database_error.h"
 #include "platform/storage/database_worker.h"
+#include "platform/storage/owner_only_files.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -23,6 +25,22 @@ namespace kelza {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcDatabase, "kelza.database")
+
+// The file and the files SQLite keeps beside it (left there by a crash) are made
+// owner-only; SQLite gives the files it creates later the mode of the database file.
+void restrictAccess(const QString &path)
+{
+    bool restricted = owner_only_files::prepareFile(path);
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) {
+        restricted = owner_only_files::restrictFile(path + QLatin1String(suffix)) && restricted;
+    }
+    if (!restricted) {
+        // Opening reports what stops it; a file that opens stays usable.
+        qCWarning(lcDatabase) << "the local database cannot be made readable by its owner only";
+    }
+}
+
 DatabaseWorker::Opener openerFor(AppDatabase::PathResolver filePath)
 {
     return [filePath = std::move(filePath)](QSqlDatabase &database) {
@@ -30,7 +48,7 @@ DatabaseWorker::Opener openerFor(AppDatabase::PathResolver filePath)
         if (path.isEmpty()) {
             throw DatabaseError(QStringLiteral("Aucun dossier pour la base de données locale."));
         }
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        restrictAccess(path);
         database.setDatabaseName(path);
         if (!database.open()) {
             throw DatabaseError(database.lastError());
@@ -39,6 +57,13 @@ DatabaseWorker::Opener openerFor(AppDatabase::PathResolver filePath)
         database_schema::migrate(database);
     };
 }
+
+// Lets the statements of a job go when the job ends, however it ends.
+struct Releasing
+{
+    SqlSession &session;
+    ~Releasing() { session.release(); }
+};
 
 // Operations hand their future to this coroutine instead of awaiting it themselves:
 // their frames hold no `this`, and no temporary lives across a suspension (GCC 12
@@ -63,7 +88,8 @@ QString AppDatabase::documentsFilePath()
 
 AppDatabase::AppDatabase(PathResolver filePath, QObject *parent)
     : QObject(parent)
-    , m_worker(std::make_unique<DatabaseWorker>(openerFor(std::move(filePath))))
+    // The session goes on the worker thread, before the connection it uses.
+    , m_worker(std::make_unique<DatabaseWorker>(openerFor(std::move(filePath)), [this] { m_session.reset(); }))
 { }
 
 AppDatabase::~AppDatabase()
@@ -76,19 +102,31 @@ void AppDatabase::close()
     m_worker->close();
 }
 
-template<typename R>
-QFuture<R> AppDatabase::submit(std::function<R(SqlSession &)> job)
+bool AppDatabase::isClosed() const
 {
-    return m_worker->submit<R>([job = std::move(job)](QSqlDatabase &database) {
-        SqlSession session(database);
+    return m_worker->isClosed();
+}
+
+template<typename R>
+QFuture<R> AppDatabase::submit(Access access, std::function<R(SqlSession &)> job)
+{
+    // The worker is closed, and so done with this job, before this object goes away.
+    return m_worker->submit<R>([this, access, job = std::move(job)](QSqlDatabase &database) {
+        if (!m_session) {
+            m_session = std::make_unique<SqlSession>(database);
+        }
+        SqlSession &session = *m_session;
+        if (access != Access::Read) {
+            session.setDurability(access == Access::OutboxWrite ? Durability::Outbox : Durability::Cache);
+        }
+        const Releasing releasing{session};
         return job(session);
     });
 }
 
-QFuture<void> AppDatabase::submitCacheWrite(std::function<void(SqlSession &)> job)
+QFuture<void> AppDatabase::submitCacheWrite(Access access, std::function<void(SqlSession &)> job)
 {
-    // The worker is closed, and so done with this job, before this object goes away.
-    return submit<void>([this, job = std::move(job)](SqlSession &session) {
+    return submit<void>(access, [this, job = std::move(job)](SqlSession &session) {
         job(session);
         QMetaObject::invokeMethod(
             this, [this] { Q_EMIT cachedEntitiesChanged(); }, Qt::QueuedConnection);
@@ -103,21 +141,21 @@ QCoro::Task<> AppDatabase::upsertEntity(QString entityType, QString entityId, QB
 QCoro::Task<> AppDatabase::insertOrUpdate(CachedEntityValues values)
 {
     values.checkInsertable();
-    const QFuture<void> written =
-        submitCacheWrite([values](SqlSession &session) { cached_entities_table::insertOrUpdate(session, values); });
+    const QFuture<void> written = submitCacheWrite(
+        Access::CacheWrite, [values](SqlSession &session) { cached_entities_table::insertOrUpdate(session, values); });
     co_await written;
 }
 
 QCoro::Task<> AppDatabase::markDeletedLocally(QString entityType, QString entityId)
 {
-    return awaitFuture(submitCacheWrite([entityType, entityId](SqlSession &session) {
+    return awaitFuture(submitCacheWrite(Access::CacheWrite, [entityType, entityId](SqlSession &session) {
         cached_entities_table::markDeletedLocally(session, entityType, entityId);
     }));
 }
 
 QCoro::Task<std::optional<CachedEntity>> AppDatabase::findOne(QString entityType, QString entityId)
 {
-    return awaitFuture(submit<std::optional<CachedEntity>>([entityType, entityId](SqlSession &session) {
+    return awaitFuture(submit<std::optional<CachedEntity>>(Access::Read, [entityType, entityId](SqlSession &session) {
         return cached_entities_table::findOne(session, entityType, entityId);
     }));
 }
@@ -129,8 +167,9 @@ QCoro::Task<QList<CachedEntity>> AppDatabase::allOfType(QString entityType)
 
 QFuture<QList<CachedEntity>> AppDatabase::queryAllOfType(const QString &entityType)
 {
-    return submit<QList<CachedEntity>>(
-        [entityType](SqlSession &session) { return cached_entities_table::allOfType(session, entityType); });
+    return submit<QList<CachedEntity>>(Access::Read, [entityType](SqlSession &session) {
+        return cached_entities_table::allOfType(session, entityType);
+    });
 }
 
 Stream<QList<CachedEntity>> AppDatabase::watchAllOfType(const QString &entityType)
@@ -160,31 +199,34 @@ QCoro::Task<qint64> AppDatabase::enqueueOperation(QString endpoint, QString enti
 {
     const PendingOperationValues values =
         PendingOperationValues::queued(endpoint, entityType, localEntityId, method, operation, payload);
-    return awaitFuture(
-        submit<qint64>([values](SqlSession &session) { return pending_operations_table::insert(session, values); }));
+    return awaitFuture(submit<qint64>(Access::OutboxWrite, [values](SqlSession &session) {
+        return pending_operations_table::insert(session, values);
+    }));
 }
 
 QCoro::Task<QList<PendingOperation>> AppDatabase::pendingOps()
 {
-    return awaitFuture(
-        submit<QList<PendingOperation>>([](SqlSession &session) { return pending_operations_table::all(session); }));
+    return awaitFuture(submit<QList<PendingOperation>>(
+        Access::Read, [](SqlSession &session) { return pending_operations_table::all(session); }));
 }
 
 QCoro::Task<> AppDatabase::recordOperationFailure(qint64 id, QString message)
 {
-    return awaitFuture(submit<void>(
-        [id, message](SqlSession &session) { pending_operations_table::recordFailure(session, id, message); }));
+    return awaitFuture(submit<void>(Access::OutboxWrite, [id, message](SqlSession &session) {
+        pending_operations_table::recordFailure(session, id, message);
+    }));
 }
 
 QCoro::Task<> AppDatabase::removeOperation(qint64 id)
 {
-    return awaitFuture(submit<void>([id](SqlSession &session) { pending_operations_table::remove(session, id); }));
+    return awaitFuture(submit<void>(Access::OutboxWrite,
+                                    [id](SqlSession &session) { pending_operations_table::remove(session, id); }));
 }
 
 QCoro::Task<std::optional<QDateTime>> AppDatabase::lastSyncedAt(QString entityType)
 {
-    return awaitFuture(
-        submit<std::optional<QDateTime>>([key = sync_meta_table::lastSyncKey(entityType)](SqlSession &session) {
+    return awaitFuture(submit<std::optional<QDateTime>>(
+        Access::Read, [key = sync_meta_table::lastSyncKey(entityType)](SqlSession &session) {
             const std::optional<QString> text = sync_meta_table::value(session, key);
             return text ? parseIsoDateTime(*text) : std::nullopt;
         }));
@@ -193,26 +235,26 @@ QCoro::Task<std::optional<QDateTime>> AppDatabase::lastSyncedAt(QString entityTy
 QCoro::Task<> AppDatabase::setLastSyncedAt(QString entityType, QDateTime at)
 {
     const SyncMetaValues values{sync_meta_table::lastSyncKey(entityType), isoDateTimeText(at)};
-    return awaitFuture(
-        submit<void>([values](SqlSession &session) { sync_meta_table::insertOrUpdate(session, values); }));
+    return awaitFuture(submit<void>(
+        Access::CacheWrite, [values](SqlSession &session) { sync_meta_table::insertOrUpdate(session, values); }));
 }
 
 QCoro::Task<std::optional<QString>> AppDatabase::metaValue(QString key)
 {
-    return awaitFuture(
-        submit<std::optional<QString>>([key](SqlSession &session) { return sync_meta_table::value(session, key); }));
+    return awaitFuture(submit<std::optional<QString>>(
+        Access::Read, [key](SqlSession &session) { return sync_meta_table::value(session, key); }));
 }
 
 QCoro::Task<> AppDatabase::setMetaValue(QString key, QString value)
 {
     const SyncMetaValues values{key, value};
-    return awaitFuture(
-        submit<void>([values](SqlSession &session) { sync_meta_table::insertOrUpdate(session, values); }));
+    return awaitFuture(submit<void>(
+        Access::CacheWrite, [values](SqlSession &session) { sync_meta_table::insertOrUpdate(session, values); }));
 }
 
 QCoro::Task<> AppDatabase::clearAccountData()
 {
-    return awaitFuture(submitCacheWrite([](SqlSession &session) {
+    return awaitFuture(submitCacheWrite(Access::OutboxWrite, [](SqlSession &session) {
         session.transaction([&] {
             session.run(QStringLiteral("DELETE FROM cached_entities"));
             session.run(QStringLiteral("DELETE FROM pending_operations"));
@@ -224,12 +266,15 @@ QCoro::Task<> AppDatabase::clearAccountData()
 QCoro::Task<> AppDatabase::write(DatabaseBatch batch)
 {
     auto job = [batch](SqlSession &session) { session.transaction([&] { batch.apply(session); }); };
-    return awaitFuture(batch.changesCachedEntities() ? submitCacheWrite(job) : submit<void>(job));
+    const Access access = batch.touchesOutbox() ? Access::OutboxWrite : Access::CacheWrite;
+    return awaitFuture(batch.changesCachedEntities() ? submitCacheWrite(access, job) : submit<void>(access, job));
 }
 
 QCoro::Task<> AppDatabase::execute(QString sql, QVariantList parameters)
 {
-    return awaitFuture(submit<void>([sql, parameters](SqlSession &session) { session.run(sql, parameters); }));
+    // Whatever the statement touches, it is synced as an outbox write would be.
+    return awaitFuture(
+        submit<void>(Access::OutboxWrite, [sql, parameters](SqlSession &session) { session.run(sql, parameters); }));
 }
 
 } // namespace kelza

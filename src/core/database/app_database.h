@@ -32,7 +32,10 @@ class SqlSession;
 //
 // Every operation runs on one background worker that owns the connection, one after the
 // other in the order they are called, and returns a task to await on the calling (UI)
-// thread. Errors of SQLite and of the file system reach the caller as DatabaseError; a
+// thread. A write that touches the outbox is synced to the disk before it is reported
+// done; a write of the cache only may be lost by a power cut (never by a crash of the
+// process), as it can be pulled again. The file and its folder, when the store creates
+// it, are readable by their owner only. Errors of SQLite and of the file system reach the caller as DatabaseError; a
 // value set lacking a column an insert needs is refused with std::invalid_argument before
 // any SQL runs. The file is opened by the first operation. JSON texts are UTF-8 bytes;
 // date-times are kept in whole seconds and read back as local times.
@@ -100,8 +103,11 @@ public:
     // what it changes.
     QCoro::Task<> execute(QString sql, QVariantList parameters = {});
 
-    // Lets the running operations finish and closes the file; later operations fail.
+    // Lets the running operation finish and closes the file. The operations still waiting
+    // and every later one fail with DatabaseError::closed(), so that no caller keeps
+    // waiting on a store that is gone; destroying the store closes it.
     void close();
+    bool isClosed() const;
 
 Q_SIGNALS:
     // A write through this class changed cached_entities; emitted on this object's thread.
@@ -110,12 +116,22 @@ Q_SIGNALS:
 private:
     friend class EntityListWatch;
 
+    // What a job does, for the durability of its commits: a write that touches the outbox
+    // is synced before it is reported done; a write of the cache only is not.
+    enum class Access {
+        Read,
+        CacheWrite,
+        OutboxWrite,
+    };
+
     QFuture<QList<CachedEntity>> queryAllOfType(const QString &entityType);
     template<typename R>
-    QFuture<R> submit(std::function<R(SqlSession &)> job);
+    QFuture<R> submit(Access access, std::function<R(SqlSession &)> job);
     // Runs a write and, when it succeeded, signals the change to the cache.
-    QFuture<void> submitCacheWrite(std::function<void(SqlSession &)> job);
+    QFuture<void> submitCacheWrite(Access access, std::function<void(SqlSession &)> job);
 
+    // The statements of the worker's connection, kept while it is open; worker thread only.
+    std::unique_ptr<SqlSession> m_session;
     std::unique_ptr<DatabaseWorker> m_worker;
 };
 

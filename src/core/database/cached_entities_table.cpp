@@ -2,7 +2,6 @@
 
 #include "core/database/sql_session.h"
 
-#include <QHash>
 #include <QSqlQuery>
 
 namespace kelza::cached_entities_table {
@@ -12,6 +11,23 @@ namespace {
 const QString selectColumns =
     QStringLiteral("SELECT entity_type, entity_id, CAST(data AS BLOB), updated_at, dirty, deleted_locally "
                    "FROM cached_entities ");
+
+// Every column is bound; an absent flag is bound as null, which takes the default on
+// insert and keeps the stored value on update. The JSON bytes are stored as TEXT.
+const SqlStatement insertOrUpdateStatement(
+    QStringLiteral("INSERT INTO cached_entities (entity_type, entity_id, data, updated_at, dirty, deleted_locally) "
+                   "VALUES (?, ?, CAST(? AS TEXT), ?, coalesce(?, 0), coalesce(?, 0)) "
+                   "ON CONFLICT (entity_type, entity_id) DO UPDATE SET data = excluded.data, "
+                   "updated_at = excluded.updated_at, dirty = coalesce(?, dirty), "
+                   "deleted_locally = coalesce(?, deleted_locally)"));
+const SqlStatement markDeletedStatement(QStringLiteral("UPDATE cached_entities SET deleted_locally = 1 "
+                                                       "WHERE entity_type = ? AND entity_id = ?"));
+const SqlStatement
+    removeStatement(QStringLiteral("DELETE FROM cached_entities WHERE entity_type = ? AND entity_id = ?"));
+const SqlStatement findOneStatement(selectColumns + QStringLiteral("WHERE entity_type = ? AND entity_id = ?"));
+const SqlStatement allOfTypeStatement(selectColumns +
+                                      QStringLiteral("WHERE entity_type = ? AND deleted_locally = 0 "
+                                                     "ORDER BY updated_at DESC"));
 
 CachedEntity readRow(const QSqlQuery &query)
 {
@@ -25,36 +41,9 @@ CachedEntity readRow(const QSqlQuery &query)
     return row;
 }
 
-QList<SqlColumn> columnsOf(const CachedEntityValues &values)
+QVariant storedFlag(const std::optional<bool> &flag)
 {
-    QList<SqlColumn> columns;
-    if (values.entityType) {
-        columns.append({QStringLiteral("entity_type"), *values.entityType});
-    }
-    if (values.entityId) {
-        columns.append({QStringLiteral("entity_id"), *values.entityId});
-    }
-    if (values.data) {
-        columns.append({QStringLiteral("data"), *values.data, true});
-    }
-    if (values.updatedAt) {
-        columns.append({QStringLiteral("updated_at"), storedSeconds(*values.updatedAt)});
-    }
-    if (values.dirty) {
-        columns.append({QStringLiteral("dirty"), storedBool(*values.dirty)});
-    }
-    if (values.deletedLocally) {
-        columns.append({QStringLiteral("deleted_locally"), storedBool(*values.deletedLocally)});
-    }
-    return columns;
-}
-
-// Which columns are present, one bit each.
-int shapeOf(const CachedEntityValues &values)
-{
-    return int(values.entityType.has_value()) | int(values.entityId.has_value()) << 1 |
-        int(values.data.has_value()) << 2 | int(values.updatedAt.has_value()) << 3 |
-        int(values.dirty.has_value()) << 4 | int(values.deletedLocally.has_value()) << 5;
+    return flag ? QVariant(storedBool(*flag)) : QVariant();
 }
 
 } // namespace
@@ -62,36 +51,26 @@ int shapeOf(const CachedEntityValues &values)
 void insertOrUpdate(SqlSession &session, const CachedEntityValues &values)
 {
     values.checkInsertable();
-    const QList<SqlColumn> columns = columnsOf(values);
-    // A page of the sync pull writes hundreds of rows of one shape: build its SQL once.
-    thread_local QHash<int, QString> statements;
-    const int shape = shapeOf(values);
-    auto statement = statements.find(shape);
-    if (statement == statements.end()) {
-        statement = statements.insert(shape,
-                                      insertStatement(QStringLiteral("cached_entities"), columns,
-                                                      {QStringLiteral("entity_type"), QStringLiteral("entity_id")}));
-    }
-    session.run(*statement, boundValues(columns));
+    const QVariant dirty = storedFlag(values.dirty);
+    const QVariant deletedLocally = storedFlag(values.deletedLocally);
+    session.run(insertOrUpdateStatement,
+                {*values.entityType, *values.entityId, *values.data, storedSeconds(*values.updatedAt), dirty,
+                 deletedLocally, dirty, deletedLocally});
 }
 
 void markDeletedLocally(SqlSession &session, const QString &entityType, const QString &entityId)
 {
-    session.run(QStringLiteral("UPDATE cached_entities SET deleted_locally = 1 "
-                               "WHERE entity_type = ? AND entity_id = ?"),
-                {entityType, entityId});
+    session.run(markDeletedStatement, {entityType, entityId});
 }
 
 void remove(SqlSession &session, const QString &entityType, const QString &entityId)
 {
-    session.run(QStringLiteral("DELETE FROM cached_entities WHERE entity_type = ? AND entity_id = ?"),
-                {entityType, entityId});
+    session.run(removeStatement, {entityType, entityId});
 }
 
 std::optional<CachedEntity> findOne(SqlSession &session, const QString &entityType, const QString &entityId)
 {
-    QSqlQuery &query =
-        session.run(selectColumns + QStringLiteral("WHERE entity_type = ? AND entity_id = ?"), {entityType, entityId});
+    QSqlQuery &query = session.run(findOneStatement, {entityType, entityId});
     if (!query.next()) {
         return std::nullopt;
     }
@@ -102,10 +81,7 @@ std::optional<CachedEntity> findOne(SqlSession &session, const QString &entityTy
 
 QList<CachedEntity> allOfType(SqlSession &session, const QString &entityType)
 {
-    QSqlQuery &query = session.run(selectColumns +
-                                       QStringLiteral("WHERE entity_type = ? AND deleted_locally = 0 "
-                                                      "ORDER BY updated_at DESC"),
-                                   {entityType});
+    QSqlQuery &query = session.run(allOfTypeStatement, {entityType});
     QList<CachedEntity> rows;
     while (query.next()) {
         rows.append(readRow(query));

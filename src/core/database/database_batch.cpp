@@ -58,6 +58,13 @@ bool DatabaseBatch::changesCachedEntities() const
     });
 }
 
+bool DatabaseBatch::touchesOutbox() const
+{
+    return std::any_of(m_writes.cbegin(), m_writes.cend(), [](const Write &write) {
+        return std::holds_alternative<PendingOperationValues>(write) || std::holds_alternative<RemoveOperation>(write);
+    });
+}
+
 void DatabaseBatch::apply(SqlSession &session) const
 {
     const Overloaded run{

@@ -34,6 +34,7 @@ public:
     bool isEmpty() const { return m_writes.isEmpty(); }
     qsizetype size() const { return m_writes.size(); }
     bool changesCachedEntities() const;
+    bool touchesOutbox() const;
 
     // Runs the writes in order; the database worker calls it inside the transaction.
     void apply(SqlSession &session) const;

@@ -37,6 +37,9 @@ struct PendingOperation
     QDateTime createdAt;
     int retryCount = 0;
     std::optional<QString> lastError;
+    // Random (32 hexadecimal digits), made when the write was queued; sent as the
+    // Idempotency-Key header of every replay of this row.
+    QString idempotencyKey;
 
     bool operator==(const PendingOperation &) const = default;
 };

@@ -1,5 +1,6 @@
 #include "core/database/database_schema.h"
 
+#include "core/database/pending_operations_table.h"
 #include "core/database/sql_session.h"
 #include "core/database/sync_meta_table.h"
 
@@ -32,7 +33,8 @@ const QString createPendingOperations =
                    "local_entity_id TEXT NULL, "
                    "created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), "
                    "retry_count INTEGER NOT NULL DEFAULT 0, "
-                   "last_error TEXT NULL)");
+                   "last_error TEXT NULL, "
+                   "idempotency_key TEXT NOT NULL DEFAULT (lower(hex(randomblob(16)))))");
 
 const QString createSyncMeta = QStringLiteral("CREATE TABLE IF NOT EXISTS sync_meta ("
                                               "key TEXT NOT NULL, "
@@ -61,6 +63,26 @@ void upgradeFromVersion1(SqlSession &session)
     sync_meta_table::removeWatermarks(session);
 }
 
+bool hasColumn(SqlSession &session, const QString &table, const QString &column)
+{
+    QSqlQuery &query =
+        session.run(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?"), {table, column});
+    const bool found = query.next() && query.value(0).toInt() > 0;
+    query.finish();
+    return found;
+}
+
+// Every queued write gets an idempotency key. SQLite adds a column only with a constant
+// default: rows already queued take '' for a moment, then a random key of their own.
+void upgradeFromVersion2(SqlSession &session)
+{
+    if (!hasColumn(session, QStringLiteral("pending_operations"), QStringLiteral("idempotency_key"))) {
+        session.run(
+            QStringLiteral("ALTER TABLE pending_operations ADD COLUMN idempotency_key TEXT NOT NULL DEFAULT ''"));
+    }
+    pending_operations_table::giveKeysToKeylessRows(session);
+}
+
 } // namespace
 
 void configure(QSqlDatabase &database)
@@ -69,6 +91,7 @@ void configure(QSqlDatabase &database)
     session.run(QStringLiteral("PRAGMA journal_mode = WAL")).finish();
     session.run(QStringLiteral("PRAGMA synchronous = FULL"));
     session.run(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    session.release();
 }
 
 void migrate(QSqlDatabase &database)
@@ -76,12 +99,17 @@ void migrate(QSqlDatabase &database)
     SqlSession session(database);
     session.transaction([&] {
         const int version = storedVersion(session);
+        if (version >= currentVersion) {
+            return;
+        }
         if (version == 0) {
             createAll(session);
-        } else if (version == 1) {
+        }
+        if (version == 1) {
             upgradeFromVersion1(session);
-        } else {
-            return;
+        }
+        if (version == 1 || version == 2) {
+            upgradeFromVersion2(session);
         }
         session.run(QStringLiteral("PRAGMA user_version = %1").arg(currentVersion));
     });

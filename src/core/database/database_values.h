@@ -43,9 +43,11 @@ struct PendingOperationValues
     std::optional<QDateTime> createdAt;
     std::optional<int> retryCount;
     std::optional<std::optional<QString>> lastError;
+    // Absent on insert: the row gets a new random key.
+    std::optional<QString> idempotencyKey;
 
     // The value set of a newly queued write: id, created_at and retry_count take their
-    // defaults, last_error is none.
+    // defaults, last_error is none, the idempotency key is made on insert.
     static PendingOperationValues queued(const QString &endpoint, const QString &entityType,
                                          const QString &localEntityId, const QString &method, const QString &operation,
                                          const std::optional<QByteArray> &payload);

@@ -20,40 +20,34 @@ std::optional<T> optionalValue(const QVariant &value)
     return value.isNull() ? std::nullopt : std::optional<T>(value.value<T>());
 }
 
-QList<SqlColumn> columnsOf(const PendingOperationValues &values)
+// Every column is bound; an absent column is bound as null and takes its default.
+const SqlStatement insertStatement(
+    QStringLiteral("INSERT INTO pending_operations (id, entity_type, operation, method, endpoint, payload, "
+                   "local_entity_id, created_at, retry_count, last_error, idempotency_key) "
+                   "VALUES (?, ?, ?, ?, ?, CAST(? AS TEXT), ?, "
+                   "coalesce(?, CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), coalesce(?, 0), ?, "
+                   "coalesce(?, lower(hex(randomblob(16)))))"));
+const SqlStatement allStatement(
+    QStringLiteral("SELECT id, entity_type, operation, method, endpoint, CAST(payload AS BLOB), local_entity_id, "
+                   "created_at, retry_count, last_error, idempotency_key "
+                   "FROM pending_operations ORDER BY created_at ASC, id ASC"));
+const SqlStatement recordFailureStatement(QStringLiteral("UPDATE pending_operations SET last_error = ? WHERE id = ?"));
+const SqlStatement removeStatement(QStringLiteral("DELETE FROM pending_operations WHERE id = ?"));
+// randomblob() is evaluated for each row.
+const SqlStatement giveKeysStatement(QStringLiteral("UPDATE pending_operations "
+                                                    "SET idempotency_key = lower(hex(randomblob(16))) "
+                                                    "WHERE idempotency_key IS NULL OR idempotency_key = ''"));
+
+template<typename T>
+QVariant present(const std::optional<T> &value)
 {
-    QList<SqlColumn> columns;
-    if (values.id) {
-        columns.append({QStringLiteral("id"), *values.id});
-    }
-    if (values.entityType) {
-        columns.append({QStringLiteral("entity_type"), *values.entityType});
-    }
-    if (values.operation) {
-        columns.append({QStringLiteral("operation"), *values.operation});
-    }
-    if (values.method) {
-        columns.append({QStringLiteral("method"), *values.method});
-    }
-    if (values.endpoint) {
-        columns.append({QStringLiteral("endpoint"), *values.endpoint});
-    }
-    if (values.payload) {
-        columns.append({QStringLiteral("payload"), nullable(*values.payload), true});
-    }
-    if (values.localEntityId) {
-        columns.append({QStringLiteral("local_entity_id"), nullable(*values.localEntityId)});
-    }
-    if (values.createdAt) {
-        columns.append({QStringLiteral("created_at"), storedSeconds(*values.createdAt)});
-    }
-    if (values.retryCount) {
-        columns.append({QStringLiteral("retry_count"), *values.retryCount});
-    }
-    if (values.lastError) {
-        columns.append({QStringLiteral("last_error"), nullable(*values.lastError)});
-    }
-    return columns;
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+template<typename T>
+QVariant presentNullable(const std::optional<std::optional<T>> &value)
+{
+    return value ? nullable(*value) : QVariant();
 }
 
 } // namespace
@@ -61,18 +55,18 @@ QList<SqlColumn> columnsOf(const PendingOperationValues &values)
 qint64 insert(SqlSession &session, const PendingOperationValues &values)
 {
     values.checkInsertable();
-    const QList<SqlColumn> columns = columnsOf(values);
+    const QVariant createdAt = values.createdAt ? QVariant(storedSeconds(*values.createdAt)) : QVariant();
     const QSqlQuery &query =
-        session.run(insertStatement(QStringLiteral("pending_operations"), columns), boundValues(columns));
+        session.run(insertStatement,
+                    {present(values.id), *values.entityType, *values.operation, *values.method, *values.endpoint,
+                     presentNullable(values.payload), presentNullable(values.localEntityId), createdAt,
+                     present(values.retryCount), presentNullable(values.lastError), present(values.idempotencyKey)});
     return query.lastInsertId().toLongLong();
 }
 
 QList<PendingOperation> all(SqlSession &session)
 {
-    QSqlQuery &query =
-        session.run(QStringLiteral("SELECT id, entity_type, operation, method, endpoint, CAST(payload AS BLOB), "
-                                   "local_entity_id, created_at, retry_count, last_error "
-                                   "FROM pending_operations ORDER BY created_at ASC, id ASC"));
+    QSqlQuery &query = session.run(allStatement);
     QList<PendingOperation> rows;
     while (query.next()) {
         PendingOperation row;
@@ -86,6 +80,7 @@ QList<PendingOperation> all(SqlSession &session)
         row.createdAt = fromStoredSeconds(query.value(7).toLongLong());
         row.retryCount = query.value(8).toInt();
         row.lastError = optionalValue<QString>(query.value(9));
+        row.idempotencyKey = query.value(10).toString();
         rows.append(row);
     }
     return rows;
@@ -93,12 +88,17 @@ QList<PendingOperation> all(SqlSession &session)
 
 void recordFailure(SqlSession &session, qint64 id, const QString &message)
 {
-    session.run(QStringLiteral("UPDATE pending_operations SET last_error = ? WHERE id = ?"), {message, id});
+    session.run(recordFailureStatement, {message, id});
 }
 
 void remove(SqlSession &session, qint64 id)
 {
-    session.run(QStringLiteral("DELETE FROM pending_operations WHERE id = ?"), {id});
+    session.run(removeStatement, {id});
+}
+
+void giveKeysToKeylessRows(SqlSession &session)
+{
+    session.run(giveKeysStatement);
 }
 
 } // namespace kelza::pending_operations_table

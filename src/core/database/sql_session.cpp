@@ -4,22 +4,82 @@
 
 #include <QSqlError>
 
+#include <algorithm>
+#include <atomic>
+
 namespace kelza {
+
+namespace {
+
+// SQL texts made at run time kept prepared by a session; beyond it they are forgotten.
+constexpr std::size_t keptTexts = 16;
+
+std::size_t nextStatementNumber()
+{
+    static std::atomic<std::size_t> counter{0};
+    return counter++;
+}
+
+} // namespace
+
+SqlStatement::SqlStatement(QString sql)
+    : m_sql(std::move(sql))
+    , m_number(nextStatementNumber())
+{ }
+
+SqlSession::SqlSession(QSqlDatabase &database)
+    : m_database(database)
+{ }
+
+SqlSession::~SqlSession() = default;
+
+QSqlQuery &SqlSession::run(const SqlStatement &statement, std::initializer_list<QVariant> parameters)
+{
+    if (statement.number() >= m_statements.size()) {
+        m_statements.resize(statement.number() + 1);
+    }
+    QSqlQuery &query = prepared(statement.sql(), m_statements[statement.number()]);
+    int position = 0;
+    for (const QVariant &value : parameters) {
+        query.bindValue(position++, value);
+    }
+    return execute(query);
+}
 
 QSqlQuery &SqlSession::run(const QString &sql, const QVariantList &parameters)
 {
-    auto found = m_prepared.find(sql);
-    if (found == m_prepared.end()) {
-        QSqlQuery query(m_database);
-        query.setForwardOnly(true);
-        if (!query.prepare(sql)) {
-            throw DatabaseError(query.lastError());
+    auto found = m_texts.find(sql);
+    if (found == m_texts.end()) {
+        if (m_texts.size() >= keptTexts) {
+            release();
+            m_texts.clear();
         }
-        found = m_prepared.emplace(sql, std::move(query)).first;
+        found = m_texts.emplace(sql, nullptr).first;
     }
-    QSqlQuery &query = found->second;
+    QSqlQuery &query = prepared(sql, found->second);
     for (qsizetype i = 0; i < parameters.size(); ++i) {
         query.bindValue(int(i), parameters.at(i));
+    }
+    return execute(query);
+}
+
+QSqlQuery &SqlSession::prepared(const QString &sql, std::unique_ptr<QSqlQuery> &slot)
+{
+    if (!slot) {
+        auto query = std::make_unique<QSqlQuery>(m_database);
+        query->setForwardOnly(true);
+        if (!query->prepare(sql)) {
+            throw DatabaseError(query->lastError());
+        }
+        slot = std::move(query);
+    }
+    return *slot;
+}
+
+QSqlQuery &SqlSession::execute(QSqlQuery &query)
+{
+    if (std::find(m_active.cbegin(), m_active.cend(), &query) == m_active.cend()) {
+        m_active.push_back(&query);
     }
     if (!query.exec()) {
         throw DatabaseError(query.lastError());
@@ -27,36 +87,22 @@ QSqlQuery &SqlSession::run(const QString &sql, const QVariantList &parameters)
     return query;
 }
 
-QString insertStatement(const QString &table, const QList<SqlColumn> &columns, const QStringList &conflictKeys)
+void SqlSession::setDurability(Durability durability)
 {
-    QStringList names;
-    QStringList placeholders;
-    QStringList updates;
-    for (const SqlColumn &column : columns) {
-        names << column.name;
-        placeholders << (column.jsonText ? QStringLiteral("CAST(? AS TEXT)") : QStringLiteral("?"));
-        if (!conflictKeys.contains(column.name)) {
-            updates << column.name + QStringLiteral(" = excluded.") + column.name;
-        }
+    if (m_durability == durability) {
+        return;
     }
-    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-        QStringLiteral(") VALUES (") + placeholders.join(QStringLiteral(", ")) + QStringLiteral(")");
-    if (!conflictKeys.isEmpty()) {
-        sql += QStringLiteral(" ON CONFLICT (") + conflictKeys.join(QStringLiteral(", ")) +
-            (updates.isEmpty() ? QStringLiteral(") DO NOTHING")
-                               : QStringLiteral(") DO UPDATE SET ") + updates.join(QStringLiteral(", ")));
-    }
-    return sql;
+    run(durability == Durability::Outbox ? QStringLiteral("PRAGMA synchronous = FULL")
+                                         : QStringLiteral("PRAGMA synchronous = NORMAL"));
+    m_durability = durability;
 }
 
-QVariantList boundValues(const QList<SqlColumn> &columns)
+void SqlSession::release()
 {
-    QVariantList values;
-    values.reserve(columns.size());
-    for (const SqlColumn &column : columns) {
-        values << column.value;
+    for (QSqlQuery *query : m_active) {
+        query->finish();
     }
-    return values;
+    m_active.clear();
 }
 
 void SqlSession::begin()
@@ -68,9 +114,7 @@ void SqlSession::begin()
 
 void SqlSession::commit()
 {
-    for (auto &[sql, query] : m_prepared) {
-        query.finish();
-    }
+    release();
     if (!m_database.commit()) {
         const QSqlError error = m_database.lastError();
         m_database.rollback();
@@ -80,9 +124,7 @@ void SqlSession::commit()
 
 void SqlSession::rollback()
 {
-    for (auto &[sql, query] : m_prepared) {
-        query.finish();
-    }
+    release();
     m_database.rollback();
 }
 

@@ -1,30 +1,68 @@
 #pragma once
 
 #include <QDateTime>
-#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace kelza {
 
-// The statements of one job on the database worker. Each distinct SQL text is prepared
-// once per session, so a batch of writes of one shape reuses one prepared statement.
-// Values are always bound, never written into the SQL text. Errors throw DatabaseError.
+// A statement of the table layer: a constant SQL text with a number of its own, so that
+// a session finds its prepared form without hashing the text. Declare each one once, as
+// a constant of the file that runs it.
+class SqlStatement
+{
+public:
+    explicit SqlStatement(QString sql);
+
+    const QString &sql() const { return m_sql; }
+    std::size_t number() const { return m_number; }
+
+private:
+    QString m_sql;
+    std::size_t m_number;
+};
+
+// How the commits that follow reach the disk. The cache can always be pulled again, so a
+// power loss may take its last transactions back (synchronous NORMAL: the write-ahead log
+// is synced at checkpoints only; a killed process still loses nothing). A transaction
+// that touches the outbox is synced before it is reported done (synchronous FULL), and
+// with it everything committed before.
+enum class Durability {
+    Cache,
+    Outbox,
+};
+
+// The statements run on one connection of the database worker, kept for the life of the
+// connection: each statement is prepared once. Values are always bound, never written
+// into the SQL text. Errors throw DatabaseError.
 class SqlSession
 {
 public:
-    explicit SqlSession(QSqlDatabase &database)
-        : m_database(database)
-    { }
+    explicit SqlSession(QSqlDatabase &database);
+    ~SqlSession();
 
-    // Runs the statement with its positional parameters; the query holds its result rows.
+    SqlSession(const SqlSession &) = delete;
+    SqlSession &operator=(const SqlSession &) = delete;
+
+    // Runs the statement with its positional parameters; the query holds its result rows
+    // until the job ends (release()).
+    QSqlQuery &run(const SqlStatement &statement, std::initializer_list<QVariant> parameters = {});
+    // The same for a SQL text made at run time; the last few texts stay prepared.
     QSqlQuery &run(const QString &sql, const QVariantList &parameters = {});
+
+    // Sets the durability of the commits that follow (of a transaction, or of a single
+    // statement run outside one); a change takes effect between transactions only.
+    void setDurability(Durability durability);
 
     // Runs work() inside one transaction: committed when it returns, rolled back when it
     // throws.
@@ -41,31 +79,25 @@ public:
         commit();
     }
 
+    // Resets the statements that ran since the last call, so that none keeps a read open
+    // between jobs; their bound values are let go.
+    void release();
+
     QSqlDatabase &database() { return m_database; }
 
 private:
+    QSqlQuery &prepared(const QString &sql, std::unique_ptr<QSqlQuery> &slot);
+    QSqlQuery &execute(QSqlQuery &query);
     void begin();
     void commit();
     void rollback();
 
     QSqlDatabase &m_database;
-    std::unordered_map<QString, QSqlQuery> m_prepared;
+    std::vector<std::unique_ptr<QSqlQuery>> m_statements; // by SqlStatement::number()
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_texts;
+    std::vector<QSqlQuery *> m_active; // ran since the last release()
+    std::optional<Durability> m_durability;
 };
-
-// One column of an insert: its name, its bound value, and whether the value is UTF-8
-// JSON bytes to be stored as TEXT.
-struct SqlColumn
-{
-    QString name;
-    QVariant value;
-    bool jsonText = false;
-};
-
-// "INSERT INTO table (columns) VALUES (?, ...)"; with conflict keys, followed by an update
-// of the non-key columns given ("DO NOTHING" when there are none). Names come from the
-// table layer, never from outside input.
-QString insertStatement(const QString &table, const QList<SqlColumn> &columns, const QStringList &conflictKeys = {});
-QVariantList boundValues(const QList<SqlColumn> &columns);
 
 // Storage forms of the table layer: a date-time is an INTEGER of whole seconds since the
 // epoch, read back as a local time; a boolean is INTEGER 0 or 1.

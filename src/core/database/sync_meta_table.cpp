@@ -6,6 +6,16 @@
 
 namespace kelza::sync_meta_table {
 
+namespace {
+
+const SqlStatement insertOrUpdateStatement(QStringLiteral("INSERT INTO sync_meta (key, value) VALUES (?, ?) "
+                                                          "ON CONFLICT (key) DO UPDATE SET value = excluded.value"));
+const SqlStatement valueStatement(QStringLiteral("SELECT value FROM sync_meta WHERE key = ?"));
+const SqlStatement
+    removeWatermarksStatement(QStringLiteral("DELETE FROM sync_meta WHERE substr(key, 1, 10) = 'last_sync_'"));
+
+} // namespace
+
 QString lastSyncKey(const QString &entityType)
 {
     return QStringLiteral("last_sync_") + entityType;
@@ -14,14 +24,12 @@ QString lastSyncKey(const QString &entityType)
 void insertOrUpdate(SqlSession &session, const SyncMetaValues &values)
 {
     values.checkInsertable();
-    session.run(QStringLiteral("INSERT INTO sync_meta (key, value) VALUES (?, ?) "
-                               "ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
-                {*values.key, *values.value});
+    session.run(insertOrUpdateStatement, {*values.key, *values.value});
 }
 
 std::optional<QString> value(SqlSession &session, const QString &key)
 {
-    QSqlQuery &query = session.run(QStringLiteral("SELECT value FROM sync_meta WHERE key = ?"), {key});
+    QSqlQuery &query = session.run(valueStatement, {key});
     if (!query.next()) {
         return std::nullopt;
     }
@@ -32,7 +40,7 @@ std::optional<QString> value(SqlSession &session, const QString &key)
 
 void removeWatermarks(SqlSession &session)
 {
-    session.run(QStringLiteral("DELETE FROM sync_meta WHERE substr(key, 1, 10) = 'last_sync_'"));
+    session.run(removeWatermarksStatement);
 }
 
 } // namespace kelza::sync_meta_table

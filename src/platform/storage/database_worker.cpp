@@ -17,8 +17,9 @@ QString nextConnectionName()
 
 } // namespace
 
-DatabaseWorker::DatabaseWorker(Opener opener, const QString &driver)
+DatabaseWorker::DatabaseWorker(Opener opener, Closer closer, const QString &driver)
     : m_opener(std::move(opener))
+    , m_closer(std::move(closer))
     , m_driver(driver)
     , m_connectionName(nextConnectionName())
     , m_context(std::make_unique<QObject>())
@@ -35,14 +36,17 @@ DatabaseWorker::~DatabaseWorker()
 
 void DatabaseWorker::close()
 {
-    if (m_closed) {
+    if (m_closed.exchange(true)) {
         return;
     }
-    post([this] {
-        closeConnection();
-        QThread::currentThread()->quit();
-    });
-    m_closed = true;
+    // Queued behind the jobs already posted, which now fail at once.
+    QMetaObject::invokeMethod(
+        m_context.get(),
+        [this] {
+            closeConnection();
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
     m_thread.wait();
 }
 
@@ -76,6 +80,9 @@ void DatabaseWorker::closeConnection()
 {
     if (!m_database.isValid()) {
         return;
+    }
+    if (m_opened && m_closer) {
+        m_closer();
     }
     m_database.close();
     m_database = QSqlDatabase();

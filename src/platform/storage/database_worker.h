@@ -8,6 +8,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -26,13 +27,16 @@ namespace kelza {
 //
 // The connection is opened by the first job: the opener receives the new, unopened
 // connection and prepares it (file name, open, settings, schema). When the opener
-// throws, that job fails with its exception and the next job tries again.
+// throws, that job fails with its exception and the next job tries again. The closer,
+// when given, runs on the worker thread just before an open connection is closed, to let
+// go of what the jobs kept on it (prepared statements).
 class DatabaseWorker
 {
 public:
     using Opener = std::function<void(QSqlDatabase &)>;
+    using Closer = std::function<void()>;
 
-    explicit DatabaseWorker(Opener opener, const QString &driver = QStringLiteral("QSQLITE"));
+    explicit DatabaseWorker(Opener opener, Closer closer = {}, const QString &driver = QStringLiteral("QSQLITE"));
     ~DatabaseWorker();
 
     DatabaseWorker(const DatabaseWorker &) = delete;
@@ -41,11 +45,12 @@ public:
     template<typename R>
     QFuture<R> submit(std::function<R(QSqlDatabase &)> job);
 
-    // Lets the jobs already submitted finish, closes and removes the connection and ends
-    // the thread; returns when all that is done. Jobs submitted later fail with
-    // DatabaseError. Closing twice does nothing.
+    // Lets the job that is running finish, closes and removes the connection and ends the
+    // thread; returns when all that is done. The jobs still waiting to run, and jobs
+    // submitted later, fail with DatabaseError::closed(). Closing twice does nothing.
     void close();
-    bool isClosed() const { return m_closed; }
+    // True from the moment close() is called; may be read from any thread.
+    bool isClosed() const { return m_closed.load(); }
 
 private:
     // Runs on the worker thread, after everything posted before; false once closed.
@@ -55,13 +60,14 @@ private:
     void closeConnection();
 
     Opener m_opener;
+    Closer m_closer;
     QString m_driver;
     QString m_connectionName;
     QThread m_thread;
     std::unique_ptr<QObject> m_context; // lives in m_thread; receives the posted jobs
     QSqlDatabase m_database; // worker thread only
     bool m_opened = false; // worker thread only
-    bool m_closed = false; // submitting thread only
+    std::atomic<bool> m_closed = false; // set by the submitting thread
 };
 
 template<typename R>
@@ -71,6 +77,11 @@ QFuture<R> DatabaseWorker::submit(std::function<R(QSqlDatabase &)> job)
     QFuture<R> future = promise->future();
     promise->start();
     const bool posted = post([this, promise, job = std::move(job)] {
+        if (m_closed.load()) {
+            promise->setException(std::make_exception_ptr(DatabaseError::closed()));
+            promise->finish();
+            return;
+        }
         try {
             QSqlDatabase &database = connection();
             if constexpr (std::is_void_v<R>) {

@@ -7,7 +7,9 @@
 namespace kelza {
 
 // Preferences kept by QSettings: the platform's native format at the
-// application's own place, or an INI file at a given path.
+// application's own place, or an INI file at a given path. The file (it holds the
+// account's e-mail and telephone) is readable by its owner only, its folder too when the
+// store creates it; an existing file is given that mode when the store is made.
 class SettingsPreferencesStore final : public PreferencesStore
 {
 public:
@@ -20,6 +22,8 @@ public:
     QStringList keys() const override;
 
 private:
+    void restrictAccess();
+
     QSettings m_settings;
 };
 

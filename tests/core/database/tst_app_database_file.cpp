@@ -75,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(resolved, 1);
         QVERIFY(QFileInfo::exists(path));
         RawFile raw(path);
-        QCOMPARE(raw.value("PRAGMA user_version").toInt(), 2);
+        QCOMPARE(raw.value("PRAGMA user_version").toInt(), 3);
         QCOMPARE(raw.value("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
                            "WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name)")
                      .toString(),
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(!awaitTask(db.lastSyncedAt("news")));
 
         RawFile raw(fixture.path());
-        QCOMPARE(raw.value("PRAGMA user_version").toInt(), 2);
+        QCOMPARE(raw.value("PRAGMA user_version").toInt(), 3);
         QCOMPARE(raw.value("SELECT value FROM sync_meta WHERE key = 'theme'").toString(), QString("sombre"));
         // The new cache table has the current columns.
         awaitTask(db.upsertEntity("team", "1", "{}", noon));

@@ -1,5 +1,6 @@
 #include "platform/storage/database_worker.h"
 
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -132,22 +133,40 @@ private Q_SLOTS:
         QCOMPARE(attempts, 2);
     }
 
-    void closeFinishesPendingJobsAndRefusesLaterOnes()
+    void closeLetsTheRunningJobFinishAndFailsTheWaitingOnes()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("w.sqlite"));
-        DatabaseWorker worker([path](QSqlDatabase &db) {
-            db.setDatabaseName(path);
-            db.open();
-        });
-        auto created = worker.submit<bool>([](QSqlDatabase &db) {
-            QThread::msleep(50);
+        bool closerRan = false;
+        DatabaseWorker worker(
+            [path](QSqlDatabase &db) {
+                db.setDatabaseName(path);
+                db.open();
+            },
+            [&closerRan] { closerRan = true; });
+        QSemaphore started;
+        // Runs until the worker is being closed.
+        auto running = worker.submit<bool>([&worker, &started](QSqlDatabase &db) {
+            started.release();
+            while (!worker.isClosed()) {
+                QThread::yieldCurrentThread();
+            }
             return QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (x INTEGER)"));
         });
+        bool waitingRan = false;
+        auto waiting = worker.submit<int>([&waitingRan](QSqlDatabase &) {
+            waitingRan = true;
+            return 1;
+        });
+        started.acquire();
         worker.close();
 
-        QVERIFY(created.isFinished());
-        QVERIFY(created.result());
+        QVERIFY(running.isFinished());
+        QVERIFY(running.result());
+        QVERIFY(waiting.isFinished());
+        QVERIFY(!waitingRan);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, waiting.result());
+        QVERIFY(closerRan);
         auto late = worker.submit<int>([](QSqlDatabase &) { return 1; });
         QVERIFY(late.isFinished());
         QVERIFY_THROWS_EXCEPTION(DatabaseError, late.result());
