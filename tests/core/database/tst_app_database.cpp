@@ -5,6 +5,8 @@
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <stdexcept>
@@ -139,6 +141,39 @@ private Q_SLOTS:
                  QString("null"));
     }
 
+    void everyQueuedOperationGetsARandomKeyOfItsOwn()
+    {
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        awaitTask(db.enqueueOperation("/teams", "team", "local_1", "POST", "create", "{}"));
+        DatabaseBatch batch;
+        batch.enqueueOperation("/teams", "team", "local_2", "POST", "create", "{}");
+        batch.enqueueOperation("/teams/3", "team", "3", "DELETE", "delete", std::nullopt);
+        awaitTask(db.write(batch));
+        // A row written by plain SQL gets one too.
+        awaitTask(db.execute("INSERT INTO pending_operations (entity_type, operation, method, endpoint) "
+                             "VALUES ('team', 'delete', 'DELETE', '/teams/4')"));
+
+        const QList<PendingOperation> ops = awaitTask(db.pendingOps());
+        QCOMPARE(ops.size(), 4);
+        QSet<QString> keys;
+        for (const PendingOperation &op : ops) {
+            QVERIFY2(QRegularExpression("^[0-9a-f]{32}$").match(op.idempotencyKey).hasMatch(),
+                     qPrintable(op.idempotencyKey));
+            keys.insert(op.idempotencyKey);
+        }
+        QCOMPARE(keys.size(), 4);
+
+        // The key is the row's for good: every replay sends the same one.
+        awaitTask(db.recordOperationFailure(ops.first().id, "Hors ligne"));
+        fixture.reopen();
+        const QList<PendingOperation> again = awaitTask(fixture.database().pendingOps());
+        QCOMPARE(again.size(), 4);
+        for (qsizetype i = 0; i < ops.size(); ++i) {
+            QCOMPARE(again.at(i).idempotencyKey, ops.at(i).idempotencyKey);
+        }
+    }
+
     void pendingOpsKeepQueueOrderAlsoWithinOneSecond()
     {
         DatabaseFixture fixture;
@@ -229,6 +264,32 @@ private Q_SLOTS:
 
         QCOMPARE(*awaitTask(db.findOne("activity", "3")),
                  (CachedEntity{"activity", "3", "[1]", noon.addSecs(9), false, true}));
+    }
+
+    void insertOrUpdateSetsThePresentFlagsAndKeepsTheAbsentOnes()
+    {
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        awaitTask(db.upsertEntity("team", "3", "{}", noon));
+        awaitTask(db.markDeletedLocally("team", "3"));
+
+        CachedEntityValues values = CachedEntityValues::insert("team", "3", "{\"id\":3}", noon.addSecs(1));
+        values.dirty = true;
+        awaitTask(db.insertOrUpdate(values));
+        QCOMPARE(*awaitTask(db.findOne("team", "3")),
+                 (CachedEntity{"team", "3", "{\"id\":3}", noon.addSecs(1), true, true}));
+
+        values.dirty.reset();
+        values.deletedLocally = false;
+        awaitTask(db.insertOrUpdate(values));
+        QCOMPARE(*awaitTask(db.findOne("team", "3")),
+                 (CachedEntity{"team", "3", "{\"id\":3}", noon.addSecs(1), true, false}));
+
+        // On insert, a present flag is stored and an absent one takes its default.
+        CachedEntityValues fresh = CachedEntityValues::insert("team", "4", "{}", noon);
+        fresh.deletedLocally = true;
+        awaitTask(db.insertOrUpdate(fresh));
+        QCOMPARE(*awaitTask(db.findOne("team", "4")), (CachedEntity{"team", "4", "{}", noon, false, true}));
     }
 
     void valueSetLackingARequiredColumnIsRefusedBeforeAnySql_data()

@@ -1,6 +1,7 @@
 #include "platform/storage/settings_preferences_store.h"
 #include "support/test_environment.h"
 
+#include <QFile>
 #include <QTest>
 
 using kelza::SettingsPreferencesStore;
@@ -13,7 +14,24 @@ private Q_SLOTS:
     void initTestCase() { kelza::test::prepareTestEnvironment(); }
     void valuesSurviveANewStore();
     void removeAndKeys();
+    void fileAndTheFoldersMadeForItAreOwnerOnly();
+    void existingFileReadableByOthersIsMadeOwnerOnly();
 };
+
+namespace {
+
+constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions ownerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// The permission bits, without Qt's "user" copies of the owner's.
+QFile::Permissions modeOf(const QString &path)
+{
+    return QFile::permissions(path) &
+        (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+         QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+}
+
+} // namespace
 
 void TestSettingsPreferencesStore::valuesSurviveANewStore()
 {
@@ -49,6 +67,35 @@ void TestSettingsPreferencesStore::removeAndKeys()
     store.remove(u"missing"_qs);
     QCOMPARE(store.value(u"messages_last_notified_id"_qs), std::nullopt);
     QCOMPARE(store.keys(), QStringList({u"current_user_json"_qs, u"notifications_last_notified_id"_qs}));
+}
+
+void TestSettingsPreferencesStore::fileAndTheFoldersMadeForItAreOwnerOnly()
+{
+    kelza::test::TemporaryFolder folder;
+    const QString made = folder.filePath(u"config"_qs);
+    const QString path = made + u"/KELZA/preferences.ini"_qs;
+    {
+        SettingsPreferencesStore store(path);
+        QCOMPARE(modeOf(path), ownerOnlyFile);
+        store.setValue(u"current_user_json"_qs, uR"({"email":"a@b.ci","telephone":"0700000000"})"_qs);
+    }
+    // Saving replaces the file: the new one keeps the mode.
+    QCOMPARE(modeOf(path), ownerOnlyFile);
+    QCOMPARE(modeOf(made), ownerOnlyFolder);
+    QCOMPARE(modeOf(made + u"/KELZA"_qs), ownerOnlyFolder);
+    QVERIFY(SettingsPreferencesStore(path).value(u"current_user_json"_qs).has_value());
+}
+
+void TestSettingsPreferencesStore::existingFileReadableByOthersIsMadeOwnerOnly()
+{
+    kelza::test::TemporaryFolder folder;
+    const QString path = folder.filePath(u"preferences.ini"_qs);
+    SettingsPreferencesStore(path).setValue(u"theme"_qs, u"sombre"_qs);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    SettingsPreferencesStore store(path);
+    QCOMPARE(modeOf(path), ownerOnlyFile);
+    QCOMPARE(store.value(u"theme"_qs), std::optional<QString>(u"sombre"_qs));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsPreferencesStore)
