@@ -111,10 +111,11 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
-// The update time of a row in a pass: every pass writes another time.
+// The update time of a row in a pass: every pass writes another time. Pulled records
+// carry UTC times.
 QDateTime updatedAt(int id, int revision)
 {
-    return QDateTime::fromSecsSinceEpoch(1700000000 + qint64(revision) * rowCount + id);
+    return QDateTime::fromSecsSinceEpoch(1700000000 + qint64(revision) * rowCount + id, Qt::UTC);
 }
 
 // A fresh store file in `root`, created by the store itself so that the raw connection

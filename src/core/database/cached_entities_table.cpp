@@ -12,9 +12,16 @@ const QString selectColumns =
     QStringLiteral("SELECT entity_type, entity_id, CAST(data AS BLOB), updated_at, dirty, deleted_locally "
                    "FROM cached_entities ");
 
-// Every column is bound; an absent flag is bound as null, which takes the default on
-// insert and keeps the stored value on update. The JSON bytes are stored as TEXT.
-const SqlStatement insertOrUpdateStatement(
+// The value set of every cache write: data and time, the flags keep their stored values
+// (their defaults on a new row).
+const SqlStatement
+    upsertStatement(QStringLiteral("INSERT INTO cached_entities (entity_type, entity_id, data, updated_at) "
+                                   "VALUES (?, ?, CAST(? AS TEXT), ?) "
+                                   "ON CONFLICT (entity_type, entity_id) DO UPDATE SET data = excluded.data, "
+                                   "updated_at = excluded.updated_at"));
+// With a flag or both: a flag bound as null takes its default on insert and keeps its
+// stored value on update. The JSON bytes are stored as TEXT.
+const SqlStatement upsertWithFlagsStatement(
     QStringLiteral("INSERT INTO cached_entities (entity_type, entity_id, data, updated_at, dirty, deleted_locally) "
                    "VALUES (?, ?, CAST(? AS TEXT), ?, coalesce(?, 0), coalesce(?, 0)) "
                    "ON CONFLICT (entity_type, entity_id) DO UPDATE SET data = excluded.data, "
@@ -51,9 +58,14 @@ QVariant storedFlag(const std::optional<bool> &flag)
 void insertOrUpdate(SqlSession &session, const CachedEntityValues &values)
 {
     values.checkInsertable();
+    if (!values.dirty && !values.deletedLocally) {
+        session.run(upsertStatement,
+                    {*values.entityType, *values.entityId, *values.data, storedSeconds(*values.updatedAt)});
+        return;
+    }
     const QVariant dirty = storedFlag(values.dirty);
     const QVariant deletedLocally = storedFlag(values.deletedLocally);
-    session.run(insertOrUpdateStatement,
+    session.run(upsertWithFlagsStatement,
                 {*values.entityType, *values.entityId, *values.data, storedSeconds(*values.updatedAt), dirty,
                  deletedLocally, dirty, deletedLocally});
 }

@@ -349,8 +349,10 @@ private Q_SLOTS:
 
         const QList<Item> shown{{3, "Trois"}, {1, "Un"}};
         QCOMPARE(test::awaitTask(f.repository.all()), shown);
-        QTRY_COMPARE(deliveries.size(), 1);
-        QCOMPARE(deliveries.first(), shown);
+        // The writes above may be answered by one more list: every list is the same.
+        QTRY_VERIFY(!deliveries.isEmpty());
+        for (const QList<Item> &delivered : std::as_const(deliveries))
+            QCOMPARE(delivered, shown);
         QVERIFY(!streamError);
         // Asked for by itself, the row still fails.
         QVERIFY(test::runTask(f.repository.findById(2)).threw<std::exception>());
