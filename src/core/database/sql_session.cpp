@@ -38,12 +38,7 @@ QSqlQuery &SqlSession::run(const SqlStatement &statement, std::initializer_list<
     if (statement.number() >= m_statements.size()) {
         m_statements.resize(statement.number() + 1);
     }
-    QSqlQuery &query = prepared(statement.sql(), m_statements[statement.number()]);
-    int position = 0;
-    for (const QVariant &value : parameters) {
-        query.bindValue(position++, value);
-    }
-    return execute(query);
+    return bindAndExecute(prepared(statement.sql(), m_statements[statement.number()]), parameters);
 }
 
 QSqlQuery &SqlSession::run(const QString &sql, const QVariantList &parameters)
@@ -54,34 +49,52 @@ QSqlQuery &SqlSession::run(const QString &sql, const QVariantList &parameters)
             release();
             m_texts.clear();
         }
-        found = m_texts.emplace(sql, nullptr).first;
+        found = m_texts.emplace(sql, Prepared()).first;
     }
-    QSqlQuery &query = prepared(sql, found->second);
-    for (qsizetype i = 0; i < parameters.size(); ++i) {
-        query.bindValue(int(i), parameters.at(i));
-    }
-    return execute(query);
+    return bindAndExecute(prepared(sql, found->second), parameters);
 }
 
-QSqlQuery &SqlSession::prepared(const QString &sql, std::unique_ptr<QSqlQuery> &slot)
+SqlSession::Prepared &SqlSession::prepared(const QString &sql, Prepared &slot)
 {
-    if (!slot) {
+    if (!slot.query) {
         auto query = std::make_unique<QSqlQuery>(m_database);
         query->setForwardOnly(true);
         if (!query->prepare(sql)) {
             throw DatabaseError(query->lastError());
         }
-        slot = std::move(query);
+        slot.query = std::move(query);
+        slot.bound.clear();
+        slot.allBound = false;
     }
-    return *slot;
+    return slot;
 }
 
-QSqlQuery &SqlSession::execute(QSqlQuery &query)
+template<typename Values>
+QSqlQuery &SqlSession::bindAndExecute(Prepared &statement, const Values &values)
 {
+    QSqlQuery &query = *statement.query;
+    // Binding through the driver costs more than the comparison: a page of records binds
+    // the same entity type, operation or null again and again.
+    if (statement.bound.size() != qsizetype(values.size())) {
+        statement.bound.resize(qsizetype(values.size()));
+        statement.allBound = false;
+    }
+    int position = 0;
+    for (const QVariant &value : values) {
+        QVariant &bound = statement.bound[position];
+        if (!statement.allBound || bound.metaType() != value.metaType() || bound.isNull() != value.isNull() ||
+            bound != value) {
+            query.bindValue(position, value);
+            bound = value;
+        }
+        ++position;
+    }
+    statement.allBound = true;
     if (std::find(m_active.cbegin(), m_active.cend(), &query) == m_active.cend()) {
         m_active.push_back(&query);
     }
     if (!query.exec()) {
+        statement.allBound = false; // bind everything again next time
         throw DatabaseError(query.lastError());
     }
     return query;

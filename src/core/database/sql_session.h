@@ -86,15 +86,25 @@ public:
     QSqlDatabase &database() { return m_database; }
 
 private:
-    QSqlQuery &prepared(const QString &sql, std::unique_ptr<QSqlQuery> &slot);
-    QSqlQuery &execute(QSqlQuery &query);
+    // A prepared statement and the values last bound to it: the driver keeps them from
+    // one run to the next, so only the values that differ are bound again.
+    struct Prepared
+    {
+        std::unique_ptr<QSqlQuery> query;
+        QVariantList bound;
+        bool allBound = false; // every position of `bound` reached the driver
+    };
+
+    Prepared &prepared(const QString &sql, Prepared &slot);
+    template<typename Values>
+    QSqlQuery &bindAndExecute(Prepared &statement, const Values &values);
     void begin();
     void commit();
     void rollback();
 
     QSqlDatabase &m_database;
-    std::vector<std::unique_ptr<QSqlQuery>> m_statements; // by SqlStatement::number()
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_texts;
+    std::vector<Prepared> m_statements; // by SqlStatement::number()
+    std::unordered_map<QString, Prepared> m_texts;
     std::vector<QSqlQuery *> m_active; // ran since the last release()
     std::optional<Durability> m_durability;
 };
