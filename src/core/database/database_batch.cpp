@@ -77,9 +77,23 @@ void DatabaseBatch::apply(SqlSession &session) const
         [&](const RemoveOperation &write) { pending_operations_table::remove(session, write.id); },
         [&](const SyncMetaValues &values) { sync_meta_table::insertOrUpdate(session, values); },
     };
+    // Consecutive cache rows (a page of a pull) are written together.
+    QList<const CachedEntityValues *> rows;
+    const auto writeRows = [&] {
+        if (!rows.isEmpty()) {
+            cached_entities_table::insertOrUpdateAll(session, rows);
+            rows.clear();
+        }
+    };
     for (const Write &write : m_writes) {
+        if (const auto *values = std::get_if<CachedEntityValues>(&write)) {
+            rows.append(values);
+            continue;
+        }
+        writeRows();
         std::visit(run, write);
     }
+    writeRows();
 }
 
 } // namespace kelza

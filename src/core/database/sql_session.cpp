@@ -35,10 +35,12 @@ SqlSession::~SqlSession() = default;
 
 QSqlQuery &SqlSession::run(const SqlStatement &statement, std::initializer_list<QVariant> parameters)
 {
-    if (statement.number() >= m_statements.size()) {
-        m_statements.resize(statement.number() + 1);
-    }
-    return bindAndExecute(prepared(statement.sql(), m_statements[statement.number()]), parameters);
+    return bindAndExecute(prepared(statement), parameters);
+}
+
+QSqlQuery &SqlSession::run(const SqlStatement &statement, const QVariantList &parameters)
+{
+    return bindAndExecute(prepared(statement), parameters);
 }
 
 QSqlQuery &SqlSession::run(const QString &sql, const QVariantList &parameters)
@@ -52,6 +54,14 @@ QSqlQuery &SqlSession::run(const QString &sql, const QVariantList &parameters)
         found = m_texts.emplace(sql, Prepared()).first;
     }
     return bindAndExecute(prepared(sql, found->second), parameters);
+}
+
+SqlSession::Prepared &SqlSession::prepared(const SqlStatement &statement)
+{
+    if (statement.number() >= m_statements.size()) {
+        m_statements.resize(statement.number() + 1);
+    }
+    return prepared(statement.sql(), m_statements[statement.number()]);
 }
 
 SqlSession::Prepared &SqlSession::prepared(const QString &sql, Prepared &slot)

@@ -57,6 +57,7 @@ public:
     // Runs the statement with its positional parameters; the query holds its result rows
     // until the job ends (release()).
     QSqlQuery &run(const SqlStatement &statement, std::initializer_list<QVariant> parameters = {});
+    QSqlQuery &run(const SqlStatement &statement, const QVariantList &parameters);
     // The same for a SQL text made at run time; the last few texts stay prepared.
     QSqlQuery &run(const QString &sql, const QVariantList &parameters = {});
 
@@ -95,6 +96,7 @@ private:
         bool allBound = false; // every position of `bound` reached the driver
     };
 
+    Prepared &prepared(const SqlStatement &statement);
     Prepared &prepared(const QString &sql, Prepared &slot);
     template<typename Values>
     QSqlQuery &bindAndExecute(Prepared &statement, const Values &values);

@@ -347,6 +347,47 @@ private Q_SLOTS:
         QCOMPARE(*awaitTask(db.lastSyncedAt("team")), noon.addSecs(499));
     }
 
+    void rowsOfABatchAreWrittenInOrderWhateverTheirNumber_data()
+    {
+        QTest::addColumn<int>("count");
+        for (int count : {1, 7, 8, 9, 31, 32, 33, 45, 100})
+            QTest::addRow("%d rows", count) << count;
+    }
+    void rowsOfABatchAreWrittenInOrderWhateverTheirNumber()
+    {
+        QFETCH(int, count);
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        awaitTask(db.upsertEntity("team", "0", "{}", noon));
+        awaitTask(db.markDeletedLocally("team", "0"));
+
+        DatabaseBatch page;
+        for (int i = 0; i < count; ++i) {
+            page.insertOrUpdate(CachedEntityValues::insert(
+                "team", QString::number(i), QByteArray("{\"v\":") + QByteArray::number(i) + "}", noon.addSecs(i)));
+            if (i == count / 2) {
+                // A value set with a flag between rows of the usual one.
+                CachedEntityValues flagged = CachedEntityValues::insert("match", QString::number(i), "[]", noon);
+                flagged.dirty = true;
+                page.insertOrUpdate(flagged);
+            }
+        }
+        // The same key again: the later write wins, as it would one statement after the other.
+        page.insertOrUpdate(CachedEntityValues::insert("team", "0", "{\"v\":\"dernier\"}", noon.addSecs(-1)));
+        awaitTask(db.write(page));
+
+        for (int i = 1; i < count; ++i) {
+            QCOMPARE(*awaitTask(db.findOne("team", QString::number(i))),
+                     (CachedEntity{"team", QString::number(i), QByteArray("{\"v\":") + QByteArray::number(i) + "}",
+                                   noon.addSecs(i), false, false}));
+        }
+        QCOMPARE(*awaitTask(db.findOne("team", "0")),
+                 (CachedEntity{"team", "0", "{\"v\":\"dernier\"}", noon.addSecs(-1), false, true}));
+        QCOMPARE(*awaitTask(db.findOne("match", QString::number(count / 2))),
+                 (CachedEntity{"match", QString::number(count / 2), "[]", noon, true, false}));
+        QCOMPARE(awaitTask(db.allOfType("team")).size(), count - 1);
+    }
+
     void offlineWriteStoresOutboxAndOptimisticRowTogetherOrNeither()
     {
         DatabaseFixture fixture;
