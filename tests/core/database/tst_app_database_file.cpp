@@ -21,53 +21,58 @@ namespace {
 
 const QDateTime noon(QDate(2024, 3, 5), QTime(12, 0, 0));
 
-// A file as the previous version of the client left it.
-void writeVersion1File(const QString &path)
+// The outbox as the versions before idempotency keys made it, and a write queued in it.
+const QString outboxWithoutKeys =
+    "CREATE TABLE pending_operations (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+    "entity_type TEXT NOT NULL, operation TEXT NOT NULL, method TEXT NOT NULL, "
+    "endpoint TEXT NOT NULL, payload TEXT NULL, local_entity_id TEXT NULL, "
+    "created_at INTEGER NOT NULL, retry_count INTEGER NOT NULL DEFAULT 0, last_error TEXT NULL)";
+const QString queuedCreate = "INSERT INTO pending_operations (entity_type, operation, method, endpoint, payload, "
+                             "local_entity_id, created_at) VALUES ('team', 'create', 'POST', '/teams', "
+                             "'{\"nom\":\"A\"}', 'local_1', 1700000000)";
+const QString syncMeta = "CREATE TABLE sync_meta (key TEXT NOT NULL PRIMARY KEY, value TEXT NOT NULL)";
+const QString teamWatermark = "INSERT INTO sync_meta VALUES ('last_sync_team', '2024-03-05T12:00:00.000Z')";
+
+void writeFile(const QString &path, const QStringList &statements)
 {
     RawFile raw(path);
-    const QStringList statements = {
-        "CREATE TABLE cached_entities (entity_type TEXT NOT NULL, entity_id TEXT NOT NULL, "
-        "data TEXT NOT NULL, updated_at INTEGER NOT NULL, PRIMARY KEY (entity_type, entity_id))",
-        "INSERT INTO cached_entities VALUES ('team', '1', '{}', 1700000000)",
-        "CREATE TABLE pending_operations (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-        "entity_type TEXT NOT NULL, operation TEXT NOT NULL, method TEXT NOT NULL, "
-        "endpoint TEXT NOT NULL, payload TEXT NULL, local_entity_id TEXT NULL, "
-        "created_at INTEGER NOT NULL, retry_count INTEGER NOT NULL DEFAULT 0, last_error TEXT NULL)",
-        "INSERT INTO pending_operations (entity_type, operation, method, endpoint, payload, "
-        "local_entity_id, created_at) VALUES ('team', 'create', 'POST', '/teams', '{\"nom\":\"A\"}', "
-        "'local_1', 1700000000)",
-        "CREATE TABLE sync_meta (key TEXT NOT NULL PRIMARY KEY, value TEXT NOT NULL)",
-        "INSERT INTO sync_meta VALUES ('last_sync_team', '2024-03-05T12:00:00.000Z')",
-        "INSERT INTO sync_meta VALUES ('last_sync_news', '2024-03-05T12:00:00.000Z')",
-        "INSERT INTO sync_meta VALUES ('theme', 'sombre')",
-        "PRAGMA user_version = 1",
-    };
     for (const QString &sql : statements) {
         QVERIFY2(raw.exec(sql), qPrintable(sql));
     }
 }
 
+// A file as the first version of the client left it.
+void writeVersion1File(const QString &path)
+{
+    writeFile(path,
+              {
+                  "CREATE TABLE cached_entities (entity_type TEXT NOT NULL, entity_id TEXT NOT NULL, "
+                  "data TEXT NOT NULL, updated_at INTEGER NOT NULL, PRIMARY KEY (entity_type, entity_id))",
+                  "INSERT INTO cached_entities VALUES ('team', '1', '{}', 1700000000)",
+                  outboxWithoutKeys,
+                  queuedCreate,
+                  syncMeta,
+                  teamWatermark,
+                  "INSERT INTO sync_meta VALUES ('last_sync_news', '2024-03-05T12:00:00.000Z')",
+                  "INSERT INTO sync_meta VALUES ('theme', 'sombre')",
+                  "PRAGMA user_version = 1",
+              });
+}
+
 // A file of the version before idempotency keys, with two queued writes.
 void writeVersion2File(const QString &path)
 {
-    RawFile raw(path);
-    const QStringList statements = {
-        "CREATE TABLE pending_operations (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-        "entity_type TEXT NOT NULL, operation TEXT NOT NULL, method TEXT NOT NULL, "
-        "endpoint TEXT NOT NULL, payload TEXT NULL, local_entity_id TEXT NULL, "
-        "created_at INTEGER NOT NULL, retry_count INTEGER NOT NULL DEFAULT 0, last_error TEXT NULL)",
-        "INSERT INTO pending_operations (entity_type, operation, method, endpoint, payload, "
-        "local_entity_id, created_at) VALUES ('team', 'create', 'POST', '/teams', '{\"nom\":\"A\"}', "
-        "'local_1', 1700000000)",
-        "INSERT INTO pending_operations (entity_type, operation, method, endpoint, "
-        "local_entity_id, created_at) VALUES ('team', 'delete', 'DELETE', '/teams/5', '5', 1700000001)",
-        "CREATE TABLE sync_meta (key TEXT NOT NULL PRIMARY KEY, value TEXT NOT NULL)",
-        "INSERT INTO sync_meta VALUES ('last_sync_team', '2024-03-05T12:00:00.000Z')",
-        "PRAGMA user_version = 2",
-    };
-    for (const QString &sql : statements) {
-        QVERIFY2(raw.exec(sql), qPrintable(sql));
-    }
+    writeFile(path,
+              {
+                  outboxWithoutKeys,
+                  queuedCreate,
+                  "INSERT INTO pending_operations (entity_type, operation, method, endpoint, "
+                  "local_entity_id, created_at) VALUES ('team', 'delete', 'DELETE', '/teams/5', '5', "
+                  "1700000001)",
+                  syncMeta,
+                  teamWatermark,
+                  "PRAGMA user_version = 2",
+              });
 }
 
 constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
