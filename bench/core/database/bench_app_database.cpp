@@ -39,7 +39,7 @@ namespace {
 
 constexpr int rowCount = 10000;
 constexpr int batchSize = 500;
-constexpr int rounds = 7;
+constexpr int rounds = 11;
 
 const QString memoryRoot = QStringLiteral("/dev/shm");
 

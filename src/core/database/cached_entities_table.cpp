@@ -3,7 +3,6 @@
 #include "core/database/sql_session.h"
 
 #include <QSqlQuery>
-#include <QStringList>
 
 namespace kelza::cached_entities_table {
 
@@ -20,28 +19,11 @@ const SqlStatement
                                    "VALUES (?, ?, CAST(? AS TEXT), ?) "
                                    "ON CONFLICT (entity_type, entity_id) DO UPDATE SET data = excluded.data, "
                                    "updated_at = excluded.updated_at"));
-// Several rows of that value set in one statement: the work per statement of the driver
-// is shared by the rows of a page. Rows with the same key are applied in order, as one
-// statement each would be.
-QString upsertRowsSql(int rows)
-{
-    QStringList values;
-    for (int i = 0; i < rows; ++i) {
-        values << QStringLiteral("(?, ?, CAST(? AS TEXT), ?)");
-    }
-    return QStringLiteral("INSERT INTO cached_entities (entity_type, entity_id, data, updated_at) VALUES ") +
-        values.join(QStringLiteral(", ")) +
-        QStringLiteral(" ON CONFLICT (entity_type, entity_id) DO UPDATE SET data = excluded.data, "
-                       "updated_at = excluded.updated_at");
-}
-
-struct RowsStatement
-{
-    int rows;
-    SqlStatement statement;
-};
-const RowsStatement upsertRowsStatements[] = {{32, SqlStatement(upsertRowsSql(32))},
-                                              {8, SqlStatement(upsertRowsSql(8))}};
+const SqlRowsStatements
+    upsertRowsStatements(QStringLiteral("INSERT INTO cached_entities (entity_type, entity_id, data, updated_at)"),
+                         QStringLiteral("(?, ?, CAST(? AS TEXT), ?)"),
+                         QStringLiteral("ON CONFLICT (entity_type, entity_id) DO UPDATE SET data = excluded.data, "
+                                        "updated_at = excluded.updated_at"));
 
 // With a flag or both: a flag bound as null takes its default on insert and keeps its
 // stored value on update. The JSON bytes are stored as TEXT.
@@ -96,37 +78,17 @@ void insertOrUpdate(SqlSession &session, const CachedEntityValues &values)
 
 void insertOrUpdateAll(SqlSession &session, const QList<const CachedEntityValues *> &rows)
 {
-    qsizetype next = 0;
-    while (next < rows.size()) {
-        const CachedEntityValues &first = *rows.at(next);
-        first.checkInsertable();
-        // The usual value sets that follow, several to a statement.
-        qsizetype plain = 0;
-        while (next + plain < rows.size() && !rows.at(next + plain)->dirty && !rows.at(next + plain)->deletedLocally) {
-            ++plain;
-        }
-        const RowsStatement *group = nullptr;
-        for (const RowsStatement &candidate : upsertRowsStatements) {
-            if (plain >= candidate.rows) {
-                group = &candidate;
-                break;
-            }
-        }
-        if (!group) {
-            insertOrUpdate(session, first);
-            ++next;
-            continue;
-        }
-        QVariantList parameters;
-        parameters.reserve(group->rows * 4);
-        for (qsizetype i = next; i < next + group->rows; ++i) {
-            const CachedEntityValues &values = *rows.at(i);
-            values.checkInsertable();
-            parameters << *values.entityType << *values.entityId << *values.data << storedSeconds(*values.updatedAt);
-        }
-        session.run(group->statement, parameters);
-        next += group->rows;
+    for (const CachedEntityValues *values : rows) {
+        values->checkInsertable();
     }
+    writeRowsGrouped(
+        session, rows.size(), upsertRowsStatements,
+        [&rows](qsizetype i) { return !rows.at(i)->dirty && !rows.at(i)->deletedLocally; },
+        [&rows](qsizetype i, QVariantList &parameters) {
+            const CachedEntityValues &values = *rows.at(i);
+            parameters << *values.entityType << *values.entityId << *values.data << storedSeconds(*values.updatedAt);
+        },
+        [&](qsizetype i) { insertOrUpdate(session, *rows.at(i)); });
 }
 
 void markDeletedLocally(SqlSession &session, const QString &entityType, const QString &entityId)

@@ -21,12 +21,14 @@ std::optional<T> optionalValue(const QVariant &value)
 }
 
 // Every column is bound; an absent column is bound as null and takes its default.
-const SqlStatement insertStatement(
+const QString insertHead =
     QStringLiteral("INSERT INTO pending_operations (id, entity_type, operation, method, endpoint, payload, "
-                   "local_entity_id, created_at, retry_count, last_error, idempotency_key) "
-                   "VALUES (?, ?, ?, ?, ?, CAST(? AS TEXT), ?, "
-                   "coalesce(?, CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), coalesce(?, 0), ?, "
-                   "coalesce(?, lower(hex(randomblob(16)))))"));
+                   "local_entity_id, created_at, retry_count, last_error, idempotency_key)");
+const QString insertRow = QStringLiteral("(?, ?, ?, ?, ?, CAST(? AS TEXT), ?, "
+                                         "coalesce(?, CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), "
+                                         "coalesce(?, 0), ?, coalesce(?, lower(hex(randomblob(16)))))");
+const SqlStatement insertStatement(insertHead + QStringLiteral(" VALUES ") + insertRow);
+const SqlRowsStatements insertRowsStatements(insertHead, insertRow);
 const SqlStatement allStatement(
     QStringLiteral("SELECT id, entity_type, operation, method, endpoint, CAST(payload AS BLOB), local_entity_id, "
                    "created_at, retry_count, last_error, idempotency_key "
@@ -50,18 +52,34 @@ QVariant presentNullable(const std::optional<std::optional<T>> &value)
     return value ? nullable(*value) : QVariant();
 }
 
+void appendParameters(const PendingOperationValues &values, QVariantList &parameters)
+{
+    parameters << present(values.id) << *values.entityType << *values.operation << *values.method << *values.endpoint
+               << presentNullable(values.payload) << presentNullable(values.localEntityId)
+               << (values.createdAt ? QVariant(storedSeconds(*values.createdAt)) : QVariant())
+               << present(values.retryCount) << presentNullable(values.lastError) << present(values.idempotencyKey);
+}
+
 } // namespace
 
 qint64 insert(SqlSession &session, const PendingOperationValues &values)
 {
     values.checkInsertable();
-    const QVariant createdAt = values.createdAt ? QVariant(storedSeconds(*values.createdAt)) : QVariant();
-    const QSqlQuery &query =
-        session.run(insertStatement,
-                    {present(values.id), *values.entityType, *values.operation, *values.method, *values.endpoint,
-                     presentNullable(values.payload), presentNullable(values.localEntityId), createdAt,
-                     present(values.retryCount), presentNullable(values.lastError), present(values.idempotencyKey)});
+    QVariantList parameters;
+    appendParameters(values, parameters);
+    const QSqlQuery &query = session.run(insertStatement, parameters);
     return query.lastInsertId().toLongLong();
+}
+
+void insertAll(SqlSession &session, const QList<const PendingOperationValues *> &rows)
+{
+    for (const PendingOperationValues *values : rows) {
+        values->checkInsertable();
+    }
+    writeRowsGrouped(
+        session, rows.size(), insertRowsStatements, [](qsizetype) { return true; },
+        [&rows](qsizetype i, QVariantList &parameters) { appendParameters(*rows.at(i), parameters); },
+        [&](qsizetype i) { insert(session, *rows.at(i)); });
 }
 
 QList<PendingOperation> all(SqlSession &session)

@@ -3,6 +3,7 @@
 #include "platform/storage/database_error.h"
 
 #include <QSqlError>
+#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +27,30 @@ SqlStatement::SqlStatement(QString sql)
     : m_sql(std::move(sql))
     , m_number(nextStatementNumber())
 { }
+
+SqlRowsStatements::SqlRowsStatements(const QString &head, const QString &row, const QString &tail)
+{
+    for (const int rows : {32, 8}) {
+        QStringList values;
+        for (int i = 0; i < rows; ++i) {
+            values << row;
+        }
+        m_groups.push_back({rows,
+                            SqlStatement(head + QStringLiteral(" VALUES ") + values.join(QStringLiteral(", ")) +
+                                         (tail.isEmpty() ? QString() : QLatin1Char(' ') + tail))});
+    }
+}
+
+const SqlStatement *SqlRowsStatements::forRows(qsizetype available, int &rows) const
+{
+    for (const Group &group : m_groups) {
+        if (available >= group.rows) {
+            rows = group.rows;
+            return &group.statement;
+        }
+    }
+    return nullptr;
+}
 
 SqlSession::SqlSession(QSqlDatabase &database)
     : m_database(database)

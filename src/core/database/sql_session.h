@@ -32,6 +32,28 @@ private:
     std::size_t m_number;
 };
 
+// Statements that write several rows at once, "<head> VALUES <row>, <row>, ... <tail>",
+// one for each group size (32 and 8 rows): the driver's work per statement is shared by
+// the rows of a page. The rows of one statement are applied in order, as one statement
+// each would be.
+class SqlRowsStatements
+{
+public:
+    SqlRowsStatements(const QString &head, const QString &row, const QString &tail = QString());
+
+    // The statement of the largest group that `available` rows fill, and its number of
+    // rows; none when they fill no group.
+    const SqlStatement *forRows(qsizetype available, int &rows) const;
+
+private:
+    struct Group
+    {
+        int rows;
+        SqlStatement statement;
+    };
+    std::vector<Group> m_groups; // largest first
+};
+
 // How the commits that follow reach the disk. The cache can always be pulled again, so a
 // power loss may take its last transactions back (synchronous NORMAL: the write-ahead log
 // is synced at checkpoints only; a killed process still loses nothing). A transaction
@@ -110,6 +132,40 @@ private:
     std::vector<QSqlQuery *> m_active; // ran since the last release()
     std::optional<Durability> m_durability;
 };
+
+// Writes rows 0 to count - 1 in order. Runs of rows that `groupable(i)` accepts go several
+// to a statement of `groups`, `appendRow(i, parameters)` adding the parameters of row i;
+// any other row is written by `writeOne(i)`.
+template<typename Groupable, typename AppendRow, typename WriteOne>
+void writeRowsGrouped(SqlSession &session, qsizetype count, const SqlRowsStatements &groups, Groupable groupable,
+                      AppendRow appendRow, WriteOne writeOne)
+{
+    qsizetype next = 0;
+    while (next < count) {
+        qsizetype end = next;
+        while (end < count && groupable(end)) {
+            ++end;
+        }
+        if (end == next) {
+            writeOne(next++);
+            continue;
+        }
+        while (next < end) {
+            int rows = 0;
+            const SqlStatement *statement = groups.forRows(end - next, rows);
+            if (!statement) {
+                writeOne(next++);
+                continue;
+            }
+            QVariantList parameters;
+            for (qsizetype i = next; i < next + rows; ++i) {
+                appendRow(i, parameters);
+            }
+            session.run(*statement, parameters);
+            next += rows;
+        }
+    }
+}
 
 // Storage forms of the table layer: a date-time is an INTEGER of whole seconds since the
 // epoch, read back as a local time; a boolean is INTEGER 0 or 1.

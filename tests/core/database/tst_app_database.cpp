@@ -388,6 +388,43 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(db.allOfType("team")).size(), count - 1);
     }
 
+    void operationsQueuedByABatchKeepTheirOrderWhateverTheirNumber_data()
+    {
+        QTest::addColumn<int>("count");
+        for (int count : {1, 8, 9, 33, 45})
+            QTest::addRow("%d operations", count) << count;
+    }
+    void operationsQueuedByABatchKeepTheirOrderWhateverTheirNumber()
+    {
+        QFETCH(int, count);
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        DatabaseBatch batch;
+        for (int i = 0; i < count; ++i) {
+            batch.enqueueOperation(QStringLiteral("/teams/%1").arg(i), "team", QString::number(i), "PUT", "update",
+                                   i % 2 ? std::optional<QByteArray>() : std::optional<QByteArray>("{}"));
+            if (i == count / 2)
+                batch.insertOrUpdate(CachedEntityValues::insert("team", QString::number(i), "{}", noon));
+        }
+        awaitTask(db.write(batch));
+
+        const QList<PendingOperation> ops = awaitTask(db.pendingOps());
+        QCOMPARE(ops.size(), count);
+        QSet<QString> keys;
+        for (int i = 0; i < count; ++i) {
+            const PendingOperation &op = ops.at(i);
+            QCOMPARE(op.endpoint, QStringLiteral("/teams/%1").arg(i));
+            QCOMPARE(op.localEntityId, std::optional<QString>(QString::number(i)));
+            QCOMPARE(op.payload, i % 2 ? std::optional<QByteArray>() : std::optional<QByteArray>("{}"));
+            QCOMPARE(op.retryCount, 0);
+            QVERIFY(!op.lastError);
+            QVERIFY(i == 0 || op.id > ops.at(i - 1).id);
+            keys.insert(op.idempotencyKey);
+        }
+        QCOMPARE(keys.size(), count);
+        QVERIFY(awaitTask(db.findOne("team", QString::number(count / 2))));
+    }
+
     void offlineWriteStoresOutboxAndOptimisticRowTogetherOrNeither()
     {
         DatabaseFixture fixture;
