@@ -128,8 +128,9 @@ QFuture<void> AppDatabase::submitCacheWrite(Access access, std::function<void(Sq
 {
     return submit<void>(access, [this, job = std::move(job)](SqlSession &session) {
         job(session);
+        const quint64 version = ++m_cacheVersion;
         QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT cachedEntitiesChanged(); }, Qt::QueuedConnection);
+            this, [this, version] { Q_EMIT cachedEntitiesChanged(version); }, Qt::QueuedConnection);
     });
 }
 
@@ -162,13 +163,15 @@ QCoro::Task<std::optional<CachedEntity>> AppDatabase::findOne(QString entityType
 
 QCoro::Task<QList<CachedEntity>> AppDatabase::allOfType(QString entityType)
 {
-    return awaitFuture(queryAllOfType(entityType));
+    return awaitFuture(submit<QList<CachedEntity>>(Access::Read, [entityType](SqlSession &session) {
+        return cached_entities_table::allOfType(session, entityType);
+    }));
 }
 
-QFuture<QList<CachedEntity>> AppDatabase::queryAllOfType(const QString &entityType)
+QFuture<AppDatabase::CacheList> AppDatabase::readCacheList(const QString &entityType)
 {
-    return submit<QList<CachedEntity>>(Access::Read, [entityType](SqlSession &session) {
-        return cached_entities_table::allOfType(session, entityType);
+    return submit<CacheList>(Access::Read, [this, entityType](SqlSession &session) {
+        return CacheList{cached_entities_table::allOfType(session, entityType), m_cacheVersion};
     });
 }
 

@@ -111,7 +111,8 @@ public:
 
 Q_SIGNALS:
     // A write through this class changed cached_entities; emitted on this object's thread.
-    void cachedEntitiesChanged();
+    // `version` counts the cache writes made through this object, in order.
+    void cachedEntitiesChanged(quint64 version);
 
 private:
     friend class EntityListWatch;
@@ -124,7 +125,13 @@ private:
         OutboxWrite,
     };
 
-    QFuture<QList<CachedEntity>> queryAllOfType(const QString &entityType);
+    // The rows of a type and the number of cache writes made before they were read.
+    struct CacheList
+    {
+        QList<CachedEntity> rows;
+        quint64 version = 0;
+    };
+    QFuture<CacheList> readCacheList(const QString &entityType);
     template<typename R>
     QFuture<R> submit(Access access, std::function<R(SqlSession &)> job);
     // Runs a write and, when it succeeded, signals the change to the cache.
@@ -132,6 +139,7 @@ private:
 
     // The statements of the worker's connection, kept while it is open; worker thread only.
     std::unique_ptr<SqlSession> m_session;
+    quint64 m_cacheVersion = 0; // worker thread only
     std::unique_ptr<DatabaseWorker> m_worker;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/app_database.h"
 #include "core/database/database_rows.h"
 
 #include <QFutureWatcher>
@@ -12,12 +13,10 @@
 
 namespace kelza {
 
-class AppDatabase;
-
 // One listener of AppDatabase::watchAllOfType: reads the rows of its entity type at once,
-// then again after every write to the cache made through the AppDatabase, and emits each
-// list. A write made while a list is being read is answered by one further read. Nothing
-// is emitted after the object is destroyed.
+// then again after every write to the cache made through the AppDatabase that the last
+// list does not show yet, and emits each list. Writes made while a list is being read are
+// answered by one further read. Nothing is emitted after the object is destroyed.
 class EntityListWatch : public QObject
 {
     Q_OBJECT
@@ -30,14 +29,17 @@ Q_SIGNALS:
     void readFailed(std::exception_ptr error);
 
 private:
+    void changed(quint64 version);
     void reload();
     void deliver();
 
     QPointer<AppDatabase> m_database;
     QString m_entityType;
-    QFutureWatcher<QList<CachedEntity>> m_watcher;
+    QFutureWatcher<AppDatabase::CacheList> m_watcher;
     bool m_loading = false;
-    bool m_stale = false; // a write came while a list was being read
+    quint64 m_shownVersion = 0; // the cache writes the last list shows
+    quint64 m_latestVersion = 0; // the cache writes signalled so far
+    quint64 m_requestedVersion = 0; // the cache writes signalled when the last read was asked
 };
 
 } // namespace kelza
