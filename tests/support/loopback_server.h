@@ -3,6 +3,8 @@
 #include "support/recorded_request.h"
 #include "support/scripted_response.h"
 
+#include "http_core/http_server.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -12,13 +14,10 @@
 
 #include <functional>
 
-class QTcpServer;
-class QTcpSocket;
-
 namespace kelza::test {
 
-// An HTTP/1.1 server on 127.0.0.1 (random port) that answers scripted routes
-// and records every request. Routes match the method and the decoded path
+// An HTTP/1.1 server on 127.0.0.1 that answers scripted routes and records every
+// request, on the shared server core. Routes match the method and the decoded path
 // exactly (the query is ignored); an unscripted request gets 404 with
 // {"message":"No scripted route"}. Connections are kept alive.
 //
@@ -27,9 +26,10 @@ namespace kelza::test {
 class LoopbackServer final : public QObject
 {
 public:
-    // Starts listening at once; throws std::runtime_error when it cannot.
+    // Starts listening at once, on a free port or the one given; throws
+    // std::runtime_error when it cannot.
     explicit LoopbackServer(QObject *parent = nullptr);
-    ~LoopbackServer() override;
+    explicit LoopbackServer(quint16 port, QObject *parent = nullptr);
 
     QUrl baseUrl() const; // "http://127.0.0.1:<port>"
     QUrl url(const QString &pathAndQuery) const; // baseUrl + "/api/x?y=1"
@@ -41,7 +41,8 @@ public:
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
-    int connectionCount() const { return m_connectionCount; }
+    // Connections accepted so far.
+    int connectionCount() const { return m_server.acceptedConnectionCount(); }
 
     // Called for each request once recorded, before it is answered.
     void setRequestObserver(std::function<void(const RecordedRequest &)> observer);
@@ -55,24 +56,14 @@ private:
         QList<ScriptedResponse> answers;
         qsizetype next = 0;
     };
-    struct Connection
-    {
-        QByteArray buffer;
-        bool answering = false;
-    };
 
-    void accept();
-    void readFrom(QTcpSocket *socket);
+    httpcore::HttpServer::Reply reply(const httpcore::HttpRequest &request);
     ScriptedResponse answerFor(const RecordedRequest &request);
-    void answer(QTcpSocket *socket, const ScriptedResponse &response, const RecordedRequest &request);
 
-    QTcpServer *m_server;
     QHash<QString, Route> m_routes;
-    QHash<QTcpSocket *, Connection> m_connections;
     QList<RecordedRequest> m_requests;
     std::function<void(const RecordedRequest &)> m_observer;
-    std::function<void(const RecordedRequest &)> m_answerObserver;
-    int m_connectionCount = 0;
+    httpcore::HttpServer m_server;
 };
 
 } // namespace kelza::test

@@ -6,13 +6,9 @@ namespace kelza::test {
 
 namespace {
 
-ScriptedResponse withBody(int status, const QByteArray &contentType, const QByteArray &body)
+ScriptedResponse bodyAnswer(int status, const QByteArray &contentType, const QByteArray &body)
 {
-    ScriptedResponse response;
-    response.status = status;
-    response.headers.append({QByteArrayLiteral("Content-Type"), contentType});
-    response.body = body;
-    return response;
+    return ScriptedResponse{httpcore::HttpResponse::withBody(status, contentType, body)};
 }
 
 } // namespace
@@ -24,7 +20,7 @@ ScriptedResponse ScriptedResponse::json(int status, const char *body)
 
 ScriptedResponse ScriptedResponse::json(int status, const QByteArray &body)
 {
-    return withBody(status, QByteArrayLiteral("application/json"), body);
+    return bodyAnswer(status, QByteArrayLiteral("application/json"), body);
 }
 
 ScriptedResponse ScriptedResponse::json(int status, const boost::json::value &body)
@@ -34,7 +30,7 @@ ScriptedResponse ScriptedResponse::json(int status, const boost::json::value &bo
 
 ScriptedResponse ScriptedResponse::html(int status, const QByteArray &body)
 {
-    return withBody(status, QByteArrayLiteral("text/html; charset=utf-8"), body);
+    return bodyAnswer(status, QByteArrayLiteral("text/html; charset=utf-8"), body);
 }
 
 ScriptedResponse ScriptedResponse::empty(int status)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "http_core/http_response.h"
+
 #include <QByteArray>
-#include <QList>
-#include <QPair>
 
 #include <boost/json/value.hpp>
 
@@ -10,16 +10,11 @@
 
 namespace kelza::test {
 
-// One answer of the loopback server.
-struct ScriptedResponse
+// One answer of the loopback server: status, headers, body or a dropped connection.
+struct ScriptedResponse : httpcore::HttpResponse
 {
-    int status = 200;
-    QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray body;
     // Wall-clock wait before answering (for transfer time-outs only).
     std::chrono::milliseconds delay{0};
-    // Close the connection without any answer.
-    bool dropConnection = false;
 
     static ScriptedResponse json(int status, const char *body);
     static ScriptedResponse json(int status, const QByteArray &body);

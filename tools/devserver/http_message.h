@@ -1,25 +1,18 @@
 #pragma once
 
+#include "http_core/http_request.h"
+#include "http_core/http_response.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
-#include <QUrlQuery>
 
 namespace kelza::devserver {
 
-// One parsed HTTP request. Header names are stored in lower case.
-struct HttpRequest
-{
-    QByteArray method;
-    QString path; // decoded path, without the query
-    QUrlQuery query;
-    QHash<QByteArray, QByteArray> headers;
-    QByteArray body;
-
-    QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
-};
+// One parsed request: method, decoded path, query, headers (looked up by name in any
+// case with header()), body and the client's address.
+using HttpRequest = httpcore::HttpRequest;
 
 // One answer, written back by the connection.
 struct HttpResponse
@@ -27,6 +20,8 @@ struct HttpResponse
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
+    // Headers beyond Content-Type, Content-Length and Connection.
+    httpcore::HeaderList headers;
 
     static HttpResponse json(int status, const QJsonObject &object);
     static HttpResponse json(int status, const QJsonArray &array);
@@ -35,10 +30,8 @@ struct HttpResponse
     // {"message": text, "errors": {field: [text]}}
     static HttpResponse validation(const QString &field, const QString &text);
 
-    // The bytes on the wire: status line, headers and body.
-    QByteArray serialize(bool keepAlive) const;
+    // The answer as the server core writes it; JSON and text say they are UTF-8.
+    httpcore::HttpResponse toCore() const;
 };
-
-QByteArray reasonPhrase(int status);
 
 } // namespace kelza::devserver

@@ -1,23 +1,21 @@
 #pragma once
 
+#include "http_core/http_server.h"
 #include "http_message.h"
 
 #include <QHostAddress>
 #include <QObject>
 
-#include <QHash>
-
 #include <functional>
-#include <memory>
-
-class QTcpServer;
-class QTcpSocket;
 
 namespace kelza::devserver {
 
-// A small HTTP/1.1 server over QTcpServer: keep-alive connections, one request at a
-// time per connection, an optional delay before each answer, and a way to close the
-// port (dropping every open connection) and to open it again on the same port.
+// The local server's HTTP side, on the shared server core: keep-alive connections, one
+// request at a time per connection, an optional delay before each request is handled,
+// limits on requests, open connections and idle time, and a way to close the port
+// (dropping every open connection) and to open it again on the same port. A request that
+// cannot be read gets {"message": "Requête invalide."} with its status, then the
+// connection closes.
 class HttpServer : public QObject
 {
     Q_OBJECT
@@ -25,35 +23,30 @@ public:
     using Handler = std::function<HttpResponse(const HttpRequest &)>;
     using DelayPolicy = std::function<int(const HttpRequest &)>;
 
-    explicit HttpServer(Handler handler, QObject *parent = nullptr);
-    ~HttpServer() override;
+    explicit HttpServer(Handler handler, httpcore::HttpServerOptions options = {}, QObject *parent = nullptr);
 
-    bool listen(const QHostAddress &address, quint16 port);
-    QString errorString() const { return m_errorString; }
-    quint16 port() const { return m_port; }
-    bool isListening() const;
+    bool listen(const QHostAddress &address, quint16 port) { return m_core.listen(address, port); }
+    QString errorString() const { return m_core.errorString(); }
+    quint16 port() const { return m_core.port(); }
+    bool isListening() const { return m_core.isListening(); }
 
-    // Milliseconds to wait before answering a request; 0 answers at once.
+    // Milliseconds to wait before handling a request; 0 handles it at once. A request
+    // whose client leaves during the wait is not handled.
     void setDelayPolicy(DelayPolicy policy) { m_delayPolicy = std::move(policy); }
 
     // Closes the port and every open connection; answers still waiting are dropped.
-    void closePort();
+    void closePort() { m_core.closePort(); }
     // Listens again on the address and port of the last successful listen().
-    bool reopenPort();
+    bool reopenPort() { return m_core.reopenPort(); }
+
+    httpcore::HttpServer &core() { return m_core; }
 
 private:
-    void acceptConnections();
-    void serve(QTcpSocket *socket);
-
-    struct Connection;
+    httpcore::HttpServer::Reply reply(const HttpRequest &request);
 
     Handler m_handler;
     DelayPolicy m_delayPolicy;
-    QTcpServer *m_tcpServer = nullptr;
-    QHash<QTcpSocket *, std::shared_ptr<Connection>> m_connections;
-    QHostAddress m_address;
-    quint16 m_port = 0;
-    QString m_errorString;
+    httpcore::HttpServer m_core;
 };
 
 } // namespace kelza::devserver

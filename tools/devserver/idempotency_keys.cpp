@@ -41,7 +41,7 @@ bool isFinal(int status)
 
 bool IdempotencyKeys::carriesKey(const HttpRequest &request)
 {
-    return request.headers.contains("idempotency-key");
+    return request.hasHeader("idempotency-key");
 }
 
 std::optional<QJsonObject> IdempotencyKeys::find(const QString &key, qint64 userId) const

@@ -50,7 +50,7 @@ std::optional<HttpResponse> refuseForeignRequest(const HttpRequest &request, qui
         return HttpResponse::message(400, QStringLiteral("En-tête Host manquant."));
     if (!isOwnHost(host, port))
         return HttpResponse::message(403, QStringLiteral("Hôte refusé : ce serveur ne répond qu'à la boucle locale."));
-    if (request.headers.contains("origin") && !isOwnOrigin(request.header("origin"), port))
+    if (request.hasHeader("origin") && !isOwnOrigin(request.header("origin"), port))
         return HttpResponse::message(403, QStringLiteral("Origine refusée."));
     if (changesState(request.method) && !request.body.isEmpty() && !isAcceptedBodyType(request.header("content-type")))
         return HttpResponse::message(

@@ -9,10 +9,6 @@
 
 #include <QFile>
 #include <QHostAddress>
-#include <QHttpServer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponse>
-#include <QJsonObject>
 #include <QTcpServer>
 #include <QTest>
 
@@ -232,9 +228,8 @@ void TestApiClient::retriedRequestReturnsTheFourthAttemptsAnswer()
     }
     QTRY_COMPARE(m_retryWaits->pendingCount(), 1);
     // The server comes up before the fourth attempt.
-    QHttpServer server;
-    server.route(u"/api/teams/3"_qs, [] { return QHttpServerResponse(QJsonObject{{u"id"_qs, 3}}); });
-    QCOMPARE(server.listen(QHostAddress::LocalHost, port), port);
+    LoopbackServer server(port);
+    server.setRoute("GET", u"/api/teams/3"_qs, ScriptedResponse::json(200, R"({"id":3})"));
     m_retryWaits->advance(3s);
 
     QTRY_VERIFY(box->done);
@@ -284,24 +279,18 @@ void TestApiClient::retryAfterAnUnauthorizedAnswerGoesOutWithoutToken()
     QTRY_COMPARE(m_retryWaits->pendingCount(), 1);
 
     // The server comes up and refuses the token on another request.
-    QHttpServer server;
-    QList<QByteArray> teamsAuthorization;
-    server.route(u"/api/auth/user"_qs, [] {
-        return QHttpServerResponse(QJsonObject{{u"message"_qs, u"Unauthenticated."_qs}},
-                                   QHttpServerResponse::StatusCode::Unauthorized);
-    });
-    server.route(u"/api/teams"_qs, [&teamsAuthorization](const QHttpServerRequest &request) {
-        teamsAuthorization.append(request.value("Authorization"));
-        return QHttpServerResponse(QJsonObject{});
-    });
-    QCOMPARE(server.listen(QHostAddress::LocalHost, port), port);
+    LoopbackServer server(port);
+    server.setRoute("GET", u"/api/auth/user"_qs, ScriptedResponse::json(401, R"({"message":"Unauthenticated."})"));
+    server.setRoute("GET", u"/api/teams"_qs, ScriptedResponse::json(200, "{}"));
     const auto rejected = test::runTask(client->get(u"/auth/user"_qs));
     QCOMPARE(transportErrorOf(rejected)->response()->statusCode, 401);
 
     m_retryWaits->advance(1s);
     QTRY_VERIFY(waiting->done);
     QVERIFY(waiting->outcome.succeeded());
-    QCOMPARE(teamsAuthorization, QList<QByteArray>{QByteArray()});
+    const QList<test::RecordedRequest> teams = server.requestsTo(u"/api/teams"_qs);
+    QCOMPARE(teams.size(), 1);
+    QVERIFY(!teams.constFirst().hasHeader("Authorization"));
 }
 
 void TestApiClient::answersAreNotRetried_data()

@@ -1,0 +1,193 @@
+#include "http_core/http_server.h"
+#include "http_core/timer_source.h"
+
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+using namespace kelza::httpcore;
+using namespace std::chrono_literals;
+
+namespace {
+
+HttpResponse okAnswer()
+{
+    return HttpResponse::withBody(200, "text/plain", "ok");
+}
+
+// A client that writes raw bytes and keeps what comes back.
+class RawClient
+{
+public:
+    explicit RawClient(quint16 port) { m_socket.connectToHost(QHostAddress::LocalHost, port); }
+
+    bool waitConnected() { return m_socket.waitForConnected(5000); }
+    void send(const QByteArray &bytes) { m_socket.write(bytes); }
+    QByteArray received()
+    {
+        m_received += m_socket.readAll();
+        return m_received;
+    }
+    bool isClosed() const { return m_socket.state() == QAbstractSocket::UnconnectedState; }
+    qint64 unsent() const { return m_socket.bytesToWrite(); }
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_received;
+};
+
+} // namespace
+
+class TestHttpServer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void refusesUnreadableRequestsAtOnce_data();
+    void refusesUnreadableRequestsAtOnce();
+    void slowClientsHoldNoMoreThanTheCapAndAreDroppedWhenIdle();
+    void tricklingBytesDoesNotKeepAConnection();
+    void bodySentDuringADelayedAnswerIsNotBuffered();
+};
+
+void TestHttpServer::refusesUnreadableRequestsAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::newRow("bare line feeds") << QByteArray("GET / HTTP/1.1\nHost: h\n\n")
+                                     << QByteArray("HTTP/1.1 400 Bad Request\r\n");
+    QTest::newRow("signed length") << QByteArray("POST / HTTP/1.1\r\nContent-Length: +5\r\n\r\nhello")
+                                   << QByteArray("HTTP/1.1 400 Bad Request\r\n");
+    QTest::newRow("head too large") << QByteArray("GET / HTTP/1.1\r\nX: ") + QByteArray(70 * 1024, 'x')
+                                    << QByteArray("HTTP/1.1 431 Request Header Fields Too Large\r\n");
+}
+
+void TestHttpServer::refusesUnreadableRequestsAtOnce()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, statusLine);
+    int handled = 0;
+    HttpServer server([&handled](const HttpRequest &) {
+        ++handled;
+        return HttpServer::Reply::now(okAnswer());
+    });
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    RawClient client(server.port());
+    client.send(bytes);
+    QTRY_VERIFY(client.received().contains("Connection: close\r\n\r\n"));
+    QVERIFY(client.received().startsWith(statusLine));
+    QCOMPARE(handled, 0);
+}
+
+void TestHttpServer::slowClientsHoldNoMoreThanTheCapAndAreDroppedWhenIdle()
+{
+    ManualTimerSource timers;
+    HttpServerOptions options;
+    options.maxConnections = 3;
+    options.timers = &timers;
+    HttpServer server([](const HttpRequest &) { return HttpServer::Reply::now(okAnswer()); }, options);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+
+    // Five clients that start a request and never finish it.
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 5; ++i) {
+        slow.push_back(std::make_unique<RawClient>(server.port()));
+        QVERIFY(slow.back()->waitConnected()); // by the system, which queues what the server does not take
+        slow.back()->send("GET / HTTP/1.1\r\nHo");
+    }
+    QTRY_COMPARE(server.openConnectionCount(), 3);
+    QCOMPARE(server.acceptedConnectionCount(), 3);
+    QCOMPARE(timers.requestedWaits(), QList<std::chrono::milliseconds>(3, 30s));
+
+    timers.advance(30s - 1ms);
+    QCOMPARE(server.openConnectionCount(), 3);
+    timers.advance(1ms);
+    // The first three are dropped; the two that waited take their places.
+    QTRY_VERIFY(slow[0]->isClosed() && slow[1]->isClosed() && slow[2]->isClosed());
+    QTRY_COMPARE(server.acceptedConnectionCount(), 5);
+    QCOMPARE(server.openConnectionCount(), 2);
+    QVERIFY(!slow[3]->isClosed() && !slow[4]->isClosed());
+
+    // A client with a whole request is served meanwhile.
+    RawClient quick(server.port());
+    quick.send("GET / HTTP/1.1\r\nHost: h\r\n\r\n");
+    QTRY_VERIFY(quick.received().endsWith("\r\n\r\nok"));
+    QVERIFY(quick.received().startsWith("HTTP/1.1 200 OK\r\n"));
+
+    timers.advance(30s);
+    QTRY_VERIFY(slow[3]->isClosed() && slow[4]->isClosed() && quick.isClosed());
+    QTRY_COMPARE(server.openConnectionCount(), 0);
+}
+
+void TestHttpServer::tricklingBytesDoesNotKeepAConnection()
+{
+    ManualTimerSource timers;
+    HttpServerOptions options;
+    options.timers = &timers;
+    HttpServer server([](const HttpRequest &) { return HttpServer::Reply::now(okAnswer()); }, options);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    RawClient client(server.port());
+    QTRY_COMPARE(server.openConnectionCount(), 1);
+
+    const QByteArray request = "GET / HTTP/1.1\r\nHost: h\r\n\r\n";
+    for (int i = 0; i < 3; ++i) {
+        client.send(request.mid(i, 1));
+        QTRY_COMPARE(server.bufferedRequestBytes(), i + 1);
+        timers.advance(10s - 1ms);
+    }
+    QVERIFY(!client.isClosed());
+    timers.advance(3ms);
+    QTRY_VERIFY(client.isClosed());
+    QVERIFY(client.received().isEmpty());
+}
+
+void TestHttpServer::bodySentDuringADelayedAnswerIsNotBuffered()
+{
+    ManualTimerSource timers;
+    HttpServerOptions options;
+    options.limits = HttpLimits{4 * 1024, 1024 * 1024};
+    options.timers = &timers;
+    QList<QByteArray> handled;
+    HttpServer server(
+        [&handled](const HttpRequest &request) {
+            return HttpServer::Reply{60s, [&handled, request] {
+                                         handled.append(request.path.toUtf8());
+                                         return okAnswer();
+                                     }};
+        },
+        options);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    RawClient client(server.port());
+    client.send("GET /slow HTTP/1.1\r\nHost: h\r\n\r\n");
+    QTRY_COMPARE(timers.requestedWaits(), (QList<std::chrono::milliseconds>{30s, 60s}));
+
+    // While the answer is delayed the client pushes a request of 32 times the limit.
+    client.send("POST /big HTTP/1.1\r\nHost: h\r\nContent-Length: 33554432\r\n\r\n");
+    client.send(QByteArray(32 * 1024 * 1024, 'x'));
+    qint64 unsent = -1;
+    qsizetype mostBuffered = 0;
+    // Until the network's buffers are full and the client cannot write any more.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            mostBuffered = qMax(mostBuffered, server.bufferedRequestBytes());
+            const bool stuck = client.unsent() == unsent;
+            unsent = client.unsent();
+            return stuck && unsent > 0;
+        }(),
+        20000);
+    QVERIFY2(mostBuffered <= options.limits.maxHeaderBytes + options.limits.maxBodyBytes,
+             QByteArray::number(mostBuffered).constData());
+
+    // The idle time-out does not cut an answer being prepared.
+    timers.advance(30s);
+    QVERIFY(!client.isClosed());
+    timers.advance(30s);
+    QTRY_VERIFY(client.received().startsWith("HTTP/1.1 200 OK\r\n"));
+    // Then the next request is read, and refused for its size without being handled.
+    QTRY_VERIFY(client.received().contains("HTTP/1.1 413 Content Too Large\r\n"));
+    QCOMPARE(handled, QList<QByteArray>{"/slow"});
+}
+
+QTEST_GUILESS_MAIN(TestHttpServer)
+#include "tst_http_server.moc"
