@@ -17,6 +17,9 @@ namespace kelza::http {
 
 using QueryParameters = QList<std::pair<QString, QString>>;
 
+// The largest answer body a request accepts unless it asks for more.
+inline constexpr qint64 defaultMaxResponseBytes = 32 * 1024 * 1024;
+
 // No body, a JSON body, or a multipart form.
 using RequestBody = std::variant<std::monostate, boost::json::value, MultipartForm>;
 
@@ -32,6 +35,9 @@ struct RequestOptions
     Headers headers;
     // Named values attached to the request by its interceptors ("retryCount").
     QVariantMap extra;
+    // A larger answer fails ("Réponse du serveur trop volumineuse."); raise it for the
+    // few downloads that need more.
+    qint64 maxResponseBytes = defaultMaxResponseBytes;
 
     bool hasMultipartBody() const { return std::holds_alternative<MultipartForm>(body); }
 };

@@ -1,9 +1,11 @@
 #include "platform/http/transport.h"
 
+#include "platform/http/body_reader.h"
 #include "platform/http/connect_watch.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>
 #include <QHttpMultiPart>
@@ -11,6 +13,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QtConcurrentRun>
 
 namespace kelza::http {
 
@@ -29,6 +32,10 @@ QByteArray dispositionValue(const QString &text)
     return '"' + value + '"';
 }
 
+// From this size a body is decoded on a worker thread: a page of thousands of records
+// takes longer than a frame to parse.
+constexpr qsizetype workerDecodeBytes = 256 * 1024;
+
 boost::json::value decodeBody(const QByteArray &raw)
 {
     if (raw.isEmpty())
@@ -36,6 +43,16 @@ boost::json::value decodeBody(const QByteArray &raw)
     if (std::optional<boost::json::value> parsed = json::tryParseJson(raw))
         return std::move(*parsed);
     return json::toJsonString(QString::fromUtf8(raw));
+}
+
+QString cancelledMessage()
+{
+    return QStringLiteral("La requête a été annulée.");
+}
+
+TransportError cancelled(RequestOptions options)
+{
+    return TransportError(TransportErrorKind::Cancel, std::move(options), std::nullopt, cancelledMessage());
 }
 
 TransportError networkFailure(QNetworkReply::NetworkError code, const ConnectWatch &watch, RequestOptions options)
@@ -49,7 +66,7 @@ TransportError networkFailure(QNetworkReply::NetworkError code, const ConnectWat
             message = QStringLiteral("Le serveur met trop de temps à répondre.");
         } else {
             kind = TransportErrorKind::Cancel;
-            message = QStringLiteral("La requête a été annulée.");
+            message = cancelledMessage();
         }
         break;
     case QNetworkReply::TimeoutError:
@@ -94,12 +111,13 @@ Transport::Transport(TransportSettings settings, QObject *parent)
 
 Transport::~Transport()
 {
-    // A coroutine waiting on one of these replies is never resumed: it must not
-    // run against a transport that is gone.
-    for (QNetworkReply *reply : std::as_const(m_pending)) {
-        reply->blockSignals(true);
+    // Every pending request ends with the cancellation error, which its awaiter receives
+    // now, before the transport is gone; closing keeps the interceptors out of it and
+    // refuses new requests.
+    m_closing = true;
+    const QSet<QNetworkReply *> pending = std::exchange(m_pending, {});
+    for (QNetworkReply *reply : pending)
         reply->abort();
-    }
 }
 
 void Transport::addInterceptor(std::unique_ptr<Interceptor> interceptor)
@@ -143,16 +161,18 @@ QCoro::Task<Response> Transport::fetch(RequestOptions options)
     for (const std::unique_ptr<Interceptor> &interceptor : m_interceptors)
         co_await interceptor->onRequest(options);
 
+    // Sending waits: the transport may be destroyed meanwhile, and then the error goes
+    // back to the caller without touching it again.
+    const QPointer<Transport> self(this);
     std::optional<TransportError> failure;
     try {
         co_return co_await send(options);
     } catch (const TransportError &error) {
         failure = error;
     }
+    if (!self || self->m_closing)
+        throw std::move(*failure);
 
-    // A retry waits: the transport may be destroyed meanwhile, and then the
-    // error goes back to the caller without touching it again.
-    const QPointer<Transport> self(this);
     ErrorOutcome outcome(std::move(*failure));
     for (const std::unique_ptr<Interceptor> &interceptor : m_interceptors) {
         outcome = co_await interceptor->onError(std::get<TransportError>(std::move(outcome)));
@@ -166,25 +186,43 @@ QCoro::Task<Response> Transport::fetch(RequestOptions options)
 
 QCoro::Task<Response> Transport::send(RequestOptions options)
 {
+    if (m_closing)
+        throw cancelled(std::move(options));
     QNetworkReply *reply = start(options);
     const auto *watch = new ConnectWatch(reply, m_settings.connectTimeout, m_settings.connectTimer);
+    auto *reader = new BodyReader(reply, options.maxResponseBytes);
     m_pending.insert(reply);
     co_await reply;
+    // Resumed by the destructor when the transport closes: everything below uses only
+    // the reply, which is deleted with the transport after that.
+    if (m_closing)
+        throw cancelled(std::move(options));
     m_pending.remove(reply);
     reply->deleteLater();
+    if (reader->tooLarge()) {
+        throw TransportError(TransportErrorKind::Other, std::move(options), std::nullopt,
+                             QStringLiteral("Réponse du serveur trop volumineuse."));
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        Response response{status.toInt(), decodeBody(reply->readAll())};
-        if (response.statusCode < 200 || response.statusCode > 299) {
-            const QString message =
-                QStringLiteral("Le serveur a répondu avec le statut HTTP %1.").arg(response.statusCode);
-            throw TransportError(TransportErrorKind::BadResponse, std::move(options), std::move(response), message);
-        }
-        if (reply->error() == QNetworkReply::NoError)
-            co_return response;
+    const QNetworkReply::NetworkError error = reply->error();
+    if (!status.isValid() || (error != QNetworkReply::NoError && status.toInt() >= 200 && status.toInt() <= 299))
+        throw networkFailure(error, *watch, std::move(options));
+    QByteArray raw = reader->takeBody();
+
+    Response response{status.toInt(), nullptr};
+    if (raw.size() < workerDecodeBytes) {
+        response.data = decodeBody(raw);
+    } else {
+        // Nothing of the transport is used after this wait: it may be gone by then.
+        QFuture<boost::json::value> decoding = QtConcurrent::run(&decodeBody, std::move(raw));
+        response.data = co_await decoding;
     }
-    throw networkFailure(reply->error(), *watch, std::move(options));
+    if (response.statusCode < 200 || response.statusCode > 299) {
+        const QString message = QStringLiteral("Le serveur a répondu avec le statut HTTP %1.").arg(response.statusCode);
+        throw TransportError(TransportErrorKind::BadResponse, std::move(options), std::move(response), message);
+    }
+    co_return response;
 }
 
 QNetworkReply *Transport::start(const RequestOptions &options)

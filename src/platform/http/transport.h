@@ -38,7 +38,10 @@ struct TransportSettings
 // The HTTP client under the API client: sends requests through its interceptor
 // chain and decodes the answers. An answer outside 200-299 fails as a bad
 // response carrying the decoded answer. Redirects are followed only within
-// the same origin; TLS verification always applies. No receive time-out.
+// the same origin; TLS verification always applies. No receive time-out. An answer's
+// body is limited in size (RequestOptions::maxResponseBytes), and a large one is decoded
+// on a worker thread. Destroying the transport ends every pending request with the
+// cancellation error, which reaches its caller without going through the interceptors.
 class Transport final : public QObject
 {
 public:
@@ -65,6 +68,8 @@ private:
     QNetworkAccessManager m_manager;
     std::vector<std::unique_ptr<Interceptor>> m_interceptors;
     QSet<QNetworkReply *> m_pending;
+    // Set while the transport is destroyed.
+    bool m_closing = false;
 };
 
 } // namespace kelza::http

@@ -12,6 +12,13 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <unistd.h>
+#endif
 
 using namespace kelza;
 using namespace kelza::http;
@@ -44,6 +51,74 @@ private:
     QByteArray m_greeting;
     QTcpServer m_server;
 };
+
+// Answers each request with `head`, then sends `bodyBytes` bytes of body (chunked when
+// the head says so) a piece at a time as the client takes them: the server itself holds
+// little, whatever the size.
+class StreamingServer
+{
+public:
+    StreamingServer(QByteArray head, qint64 bodyBytes)
+        : m_head(std::move(head))
+        , m_bodyBytes(bodyBytes)
+        , m_chunked(m_head.contains("Transfer-Encoding: chunked"))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(&m_server);
+                auto sent = std::make_shared<qint64>(-1);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, sent] {
+                    socket->readAll();
+                    if (*sent < 0) {
+                        *sent = 0;
+                        socket->write(m_head);
+                        feed(socket, *sent);
+                    }
+                });
+                QObject::connect(socket, &QTcpSocket::bytesWritten, socket,
+                                 [this, socket, sent] { feed(socket, *sent); });
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    void feed(QTcpSocket *socket, qint64 &sent)
+    {
+        constexpr qint64 piece = 256 * 1024;
+        if (sent < 0 || socket->bytesToWrite() >= piece || sent > m_bodyBytes)
+            return;
+        const qint64 size = qMin(piece, m_bodyBytes - sent);
+        const QByteArray data(size, 'x');
+        if (!m_chunked)
+            socket->write(data);
+        else if (size > 0)
+            socket->write(QByteArray::number(size, 16) + "\r\n" + data + "\r\n");
+        else
+            socket->write("0\r\n\r\n");
+        sent += size > 0 ? size : 1;
+    }
+
+    QByteArray m_head;
+    qint64 m_bodyBytes;
+    bool m_chunked;
+    QTcpServer m_server;
+};
+
+// The bytes the process has allocated now (under AddressSanitizer), or its resident
+// memory, which is more.
+qint64 memoryInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+#endif
+}
 
 // Starts the task without waiting for it; the box says when it is done.
 template<typename T>
@@ -94,6 +169,11 @@ private Q_SLOTS:
     void failedTlsHandshakeIsBadCertificate();
     void connectTimeOutAppliesUntilTheRequestIsOut();
     void slowAnswerIsNeverCut();
+
+    void answerOverTheLimitFails_data();
+    void answerOverTheLimitFails();
+    void answerOfExactlyTheLimitArrives();
+    void destroyingTheTransportCancelsPendingRequests();
 
     void sendsHeadersBodyAndQuery();
     void multipartFormIsSentOnce();
@@ -199,6 +279,12 @@ void TestTransport::decodesAnswers_data()
     QTest::newRow("list") << ScriptedResponse::json(201, R"([1,2])") << QByteArray("[1,2]");
     QTest::newRow("empty") << ScriptedResponse::empty(204) << QByteArray("null");
     QTest::newRow("html as text") << ScriptedResponse::html(200, "<p>ok</p>") << QByteArray(R"("<p>ok</p>")");
+    // Decoded on a worker thread.
+    QByteArray large = "[";
+    for (int i = 0; i < 50000; ++i)
+        large += QByteArray::number(i) + ',';
+    large[large.size() - 1] = ']';
+    QTest::newRow("large list") << ScriptedResponse::json(200, large) << large;
 }
 
 void TestTransport::decodesAnswers()
@@ -305,6 +391,103 @@ void TestTransport::slowAnswerIsNeverCut()
     const auto outcome = test::runTask(transportFor(m_server->url(u"/api"_qs))->fetch(requestTo(u"/slow"_qs)));
     QVERIFY(outcome.succeeded());
     QCOMPARE(m_connectTimer->pendingCount(), 0);
+}
+
+void TestTransport::answerOverTheLimitFails_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<qint64>("bodyBytes");
+    QTest::addColumn<qint64>("limit");
+
+    const qint64 mib = 1024 * 1024;
+    QTest::newRow("announced, default limit")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 33554433\r\n\r\n")
+        << qint64(0) << defaultMaxResponseBytes;
+    QTest::newRow("chunked, limit of the call")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n")
+        << 256 * mib << mib;
+    QTest::newRow("until the connection closes")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n") << 256 * mib
+        << mib;
+    QTest::newRow("error answer") << QByteArray("HTTP/1.1 500 Internal Server Error\r\nConnection: close\r\n\r\n")
+                                  << 256 * mib << mib;
+}
+
+void TestTransport::answerOverTheLimitFails()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, bodyBytes);
+    QFETCH(qint64, limit);
+    StreamingServer server(head, bodyBytes);
+    RequestOptions options = requestTo(u"/big"_qs);
+    options.maxResponseBytes = limit;
+
+    // The most memory in use at any turn of the event loop during the request.
+    const qint64 before = memoryInUse();
+    qint64 most = before;
+    QTimer sampler;
+    connect(&sampler, &QTimer::timeout, this, [&most] { most = qMax(most, memoryInUse()); });
+    sampler.start(0);
+    const auto outcome =
+        test::runTask(transportFor(QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(server.port())))->fetch(options));
+    sampler.stop();
+
+    const std::optional<TransportError> error = outcome.errorAs<TransportError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), Kind::Other);
+    QCOMPARE(error->message(), u"Réponse du serveur trop volumineuse."_qs);
+    QCOMPARE(error->response(), std::nullopt);
+    const qint64 slack = 16 * 1024 * 1024;
+    QVERIFY2(most - before < qMin(limit, bodyBytes) + slack, QByteArray::number(most - before).constData());
+}
+
+void TestTransport::answerOfExactlyTheLimitArrives()
+{
+    const qint64 limit = 1024 * 1024;
+    StreamingServer server("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1048576\r\n\r\n", limit);
+    RequestOptions options = requestTo(u"/big"_qs);
+    options.maxResponseBytes = limit;
+    const Response response = test::awaitTask(
+        transportFor(QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(server.port())))->fetch(options));
+    QCOMPARE(response.data.as_string().size(), std::size_t(limit));
+}
+
+void TestTransport::destroyingTheTransportCancelsPendingRequests()
+{
+    // Errors that reach the interceptors; none should, the transport being gone.
+    class CountingInterceptor final : public Interceptor
+    {
+    public:
+        explicit CountingInterceptor(int &errors)
+            : m_errors(errors)
+        { }
+        QCoro::Task<ErrorOutcome> onError(TransportError error) override
+        {
+            ++m_errors;
+            co_return ErrorOutcome(std::move(error));
+        }
+
+    private:
+        int &m_errors;
+    };
+
+    RawServer silent;
+    auto transport = transportFor(QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.port())));
+    int interceptedErrors = 0;
+    transport->addInterceptor(std::make_unique<CountingInterceptor>(interceptedErrors));
+    const auto first = startTask(transport->fetch(requestTo(u"/a"_qs)));
+    const auto second = startTask(transport->fetch(requestTo(u"/b"_qs, "POST")));
+    QVERIFY(!first->done && !second->done);
+
+    transport.reset();
+    for (const auto &box : {first, second}) {
+        QVERIFY(box->done);
+        const std::optional<TransportError> error = box->outcome.errorAs<TransportError>();
+        QVERIFY(error);
+        QCOMPARE(error->kind(), Kind::Cancel);
+        QCOMPARE(error->message(), u"La requête a été annulée."_qs);
+    }
+    QCOMPARE(interceptedErrors, 0);
 }
 
 void TestTransport::sendsHeadersBodyAndQuery()
