@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QtConcurrentRun>
 
+#include <memory>
+
 namespace kelza::http {
 
 namespace {
@@ -214,9 +216,12 @@ QCoro::Task<Response> Transport::send(RequestOptions options)
     if (raw.size() < workerDecodeBytes) {
         response.data = decodeBody(raw);
     } else {
-        // Nothing of the transport is used after this wait: it may be gone by then.
-        QFuture<boost::json::value> decoding = QtConcurrent::run(&decodeBody, std::move(raw));
-        response.data = co_await decoding;
+        // Nothing of the transport is used after this wait: it may be gone by then. The
+        // value comes back behind a pointer: a future hands out copies of its result, and
+        // copying (then freeing) thousands of records would stall this thread again.
+        QFuture<std::shared_ptr<boost::json::value>> decoding =
+            QtConcurrent::run([raw = std::move(raw)] { return std::make_shared<boost::json::value>(decodeBody(raw)); });
+        response.data = std::move(*co_await decoding);
     }
     if (response.statusCode < 200 || response.statusCode > 299) {
         const QString message = QStringLiteral("Le serveur a répondu avec le statut HTTP %1.").arg(response.statusCode);

@@ -190,7 +190,7 @@ void HttpServer::serve(QTcpSocket *socket)
     }
     if (!connection || connection->answering || connection->closing)
         return;
-    // Reads only what the request in progress may still need: the parser refuses a
+    // Reads one chunk at a time while the request is incomplete: the parser refuses a
     // request over the limits as soon as it sees it.
     for (;;) {
         const HttpRequestParser::State state = connection->parser.state();
