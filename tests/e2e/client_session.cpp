@@ -3,6 +3,7 @@
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
 #include "core/sync/sync_providers.h"
+#include "core/sync/sync_retry_schedule.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/home/presentation/app_shell.h"
 #include "platform/storage/storage_providers.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "router/app_router.h"
+#include "support/sync_teardown.h"
 
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -46,6 +48,7 @@ ClientSession::ClientSession()
     : m_credentials(std::make_shared<test::InMemoryCredentialStore>())
     , m_preferences(std::make_shared<test::InMemoryPreferencesStore>())
     , m_sleeper(std::make_shared<test::VirtualSleeper>())
+    , m_retrySleeper(std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Manual))
     , m_reachability(std::make_shared<SwitchableReachability>())
     , m_container(std::make_unique<ProviderContainer>())
 {
@@ -61,6 +64,7 @@ ClientSession::ClientSession()
     m_container->overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(m_preferences));
     // Retries of an unreachable server run straight through instead of waiting 1, 2 and 3 s.
     m_container->overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(m_sleeper));
+    m_container->overrideWith(syncRetrySleeperProvider, std::shared_ptr<Sleeper>(m_retrySleeper));
     const QString baseUrl = apiBaseUrl();
     m_container->overrideWith(apiClientProvider, [baseUrl](Ref &ref) {
         ApiClientOptions options;
@@ -83,6 +87,9 @@ ClientSession::~ClientSession()
 {
     m_syncWatch.cancel();
     m_root.reset();
+    // A retry the shell left waiting starts nothing now that the shell is gone.
+    m_retrySleeper->completeAll();
+    test::waitForSyncEnd(*m_container);
     m_container.reset();
 }
 

@@ -65,6 +65,8 @@ public:
     bool signIn();
     // The application shell when it is shown.
     AppShell *shownShell();
+    // The waits between the shell's sync retries, stepped by the test.
+    test::VirtualSleeper &retrySleeper() { return *m_retrySleeper; }
     // The machine's network, connected at start.
     SwitchableReachability &reachability() { return *m_reachability; }
     // The statuses the sync service has published since the last sign-in, oldest first.
@@ -82,6 +84,7 @@ private:
     std::shared_ptr<test::InMemoryCredentialStore> m_credentials;
     std::shared_ptr<test::InMemoryPreferencesStore> m_preferences;
     std::shared_ptr<test::VirtualSleeper> m_sleeper;
+    std::shared_ptr<test::VirtualSleeper> m_retrySleeper;
     std::shared_ptr<SwitchableReachability> m_reachability;
     LightAppearance m_appearance;
     QNetworkAccessManager m_network;

@@ -1,6 +1,7 @@
 #include "features/home/presentation/app_shell.h"
 
 #include "core/sync/sync_providers.h"
+#include "core/sync/sync_retry_schedule.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/home/presentation/widgets/command_palette.h"
 #include "features/home/presentation/widgets/sidebar.h"
@@ -55,6 +56,8 @@ AppShell::AppShell(ProviderContainer &container, RouterAccess router, const QStr
     , m_sidebar(new Sidebar)
     , m_banner(new SyncBanner)
     , m_bottomBar(new ui::NavigationBar(ui::NavigationItem::Place::Bar))
+    , m_retry(new SyncRetrySchedule(
+          container.read(syncRetrySleeperProvider), [this] { startSync(); }, this))
 {
     setFocusPolicy(Qt::StrongFocus);
     for (const NavItem &item : bottomNavItems())
@@ -72,6 +75,7 @@ AppShell::AppShell(ProviderContainer &container, RouterAccess router, const QStr
     frame->addWidget(m_sidebar);
     frame->addLayout(content, 1);
 
+    connect(m_banner, &SyncBanner::clicked, m_retry, &SyncRetrySchedule::runNow);
     connect(m_sidebar, &Sidebar::navigate, this, &AppShell::go);
     connect(m_sidebar, &Sidebar::openPalette, this, &AppShell::openPalette);
     connect(m_sidebar->footer(), &UserFooter::logoutRequested, this, [this] {
@@ -87,9 +91,15 @@ AppShell::AppShell(ProviderContainer &container, RouterAccess router, const QStr
         addShortcut(QKeySequence(Qt::CTRL | digits[i]), [this, path] { go(path); });
     }
 
-    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { rebuild(); });
-    m_unread = container.listen(this, unreadNotificationsCountProvider, [this](const AsyncValue<int> &) { rebuild(); });
-    m_syncStatus = container.listen(this, syncStatusProvider, [this](const AsyncValue<SyncStatus> &) { rebuild(); });
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) {
+        startWhenSignedIn();
+        rebuild();
+    });
+    m_syncStatus = container.listen(this, syncStatusProvider, [this](const AsyncValue<SyncStatus> &status) {
+        if (m_syncStarted && status.hasValue())
+            m_retry->statusChanged(status.value());
+        rebuild();
+    });
     rebuild();
 }
 
@@ -125,11 +135,7 @@ void AppShell::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!hasFocus() && !isAncestorOf(QApplication::focusWidget()))
         setFocus(Qt::OtherFocusReason);
-    if (!m_syncStarted) {
-        m_syncStarted = true;
-        // Queued behind the events of the first frame.
-        QTimer::singleShot(0, this, &AppShell::startFirstSync);
-    }
+    startWhenSignedIn();
 }
 
 void AppShell::resizeEvent(QResizeEvent *event)
@@ -150,7 +156,7 @@ void AppShell::rebuild()
 {
     const AuthStatePtr auth = m_auth.read();
     const AppUser *user = signedInUser(auth);
-    const AsyncValue<int> unreadValue = m_unread.read();
+    const AsyncValue<int> unreadValue = m_unread.isActive() ? m_unread.read() : AsyncValue<int>();
     const int unread = unreadValue.hasValue() ? unreadValue.value() : 0;
     const AsyncValue<SyncStatus> status = m_syncStatus.read();
     m_groups = buildNavGroups(isAdministrator(auth));
@@ -178,9 +184,23 @@ void AppShell::rebuild()
     }
 }
 
-void AppShell::startFirstSync()
+// Nothing reaches the server before the sign-in is known: a shell shown while it is
+// still unknown waits for it.
+void AppShell::startWhenSignedIn()
 {
-    startDetached(syncOnce(m_container.read(syncServiceProvider)), "sync after the shell's first frame");
+    if (m_syncStarted || !isVisible() || !signedInUser(m_auth.read()))
+        return;
+    m_syncStarted = true;
+    // Read before the first sync starts: building it registers the notifications with it.
+    m_unread =
+        m_container.listen(this, unreadNotificationsCountProvider, [this](const AsyncValue<int> &) { rebuild(); });
+    // Queued behind the events of the first frame.
+    QTimer::singleShot(0, this, &AppShell::startSync);
+}
+
+void AppShell::startSync()
+{
+    startDetached(syncOnce(m_container.read(syncServiceProvider)), "sync started by the shell");
 }
 
 } // namespace kelza

@@ -18,6 +18,7 @@ namespace kelza {
 class ProviderContainer;
 class Sidebar;
 class SyncBanner;
+class SyncRetrySchedule;
 
 namespace ui {
 class NavigationBar;
@@ -26,8 +27,10 @@ class NavigationBar;
 // The frame around every page of the signed-in application: from 700 wide a sidebar
 // (extended from 1000) with keyboard shortcuts and the command palette, below 700 a
 // bottom navigation bar on the five bar pages only; a banner while the sync service is
-// busy, offline or failed; the unread notifications as badges. It starts one sync after
-// its first frame.
+// busy, offline or failed; the unread notifications as badges. Once it is shown and the
+// user is signed in, it reads the unread count and starts one sync; a run that ends in
+// error or offline is retried while the shell lives, and a click on the banner runs
+// one at once.
 //
 // The router's shell route builds it around the shell navigator's view (`child`) and
 // tells it each new location with setLocation().
@@ -54,6 +57,7 @@ public:
     Sidebar *sidebar() const { return m_sidebar; }
     ui::NavigationBar *bottomBar() const { return m_bottomBar; }
     SyncBanner *banner() const { return m_banner; }
+    SyncRetrySchedule *retrySchedule() const { return m_retry; }
     QList<QShortcut *> shortcuts() const { return m_shortcuts; }
 
 protected:
@@ -63,7 +67,8 @@ protected:
 private:
     void addShortcut(const QKeySequence &keys, std::function<void()> action);
     void rebuild();
-    void startFirstSync();
+    void startWhenSignedIn();
+    void startSync();
 
     ProviderContainer &m_container;
     RouterAccess m_router;
@@ -76,6 +81,7 @@ private:
     SyncBanner *m_banner;
     ui::NavigationBar *m_bottomBar;
     QList<QShortcut *> m_shortcuts;
+    SyncRetrySchedule *m_retry;
     bool m_syncStarted = false;
 };
 

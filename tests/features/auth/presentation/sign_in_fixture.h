@@ -5,6 +5,7 @@
 #include "core/constants/app_theme.h"
 #include "core/database/app_database.h"
 #include "core/sync/sync_providers.h"
+#include "core/sync/sync_retry_schedule.h"
 #include "features/auth/application/auth_providers.h"
 #include "platform/providers/provider_container.h"
 #include "platform/ui/button.h"
@@ -12,7 +13,9 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 #include "router/app_router.h"
+#include "support/sync_teardown.h"
 #include "support/test_environment.h"
+#include "support/virtual_sleeper.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +49,7 @@ struct SignInFixture
         container.overrideWith(appDatabaseProvider, [databasePath](Ref &) {
             return std::make_shared<AppDatabase>([databasePath] { return databasePath; });
         });
+        container.overrideWith(syncRetrySleeperProvider, std::shared_ptr<Sleeper>(retrySleeper));
         router = container.read(appRouterProvider);
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());
@@ -59,11 +63,10 @@ struct SignInFixture
     {
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A retry the shell left waiting starts nothing now that the shell is gone.
+        retrySleeper->completeAll();
         // The shell syncs after its first frame; that run must end before the client goes.
-        if (container.contains(syncServiceProvider)) {
-            const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);
-            QTest::qWaitFor([&sync] { return !sync->isRunning(); });
-        }
+        waitForSyncEnd(container);
     }
 
     // The page of type W that the router shows, or none.
@@ -81,6 +84,7 @@ struct SignInFixture
 
     AuthFixture auth;
     TemporaryFolder folder;
+    std::shared_ptr<VirtualSleeper> retrySleeper = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
     ProviderContainer container;
     std::shared_ptr<Router> router;
     std::unique_ptr<QWidget> window;

@@ -8,6 +8,7 @@
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
 #include "core/sync/sync_providers.h"
+#include "core/sync/sync_retry_schedule.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/home/presentation/app_shell.h"
 #include "features/home/presentation/more_menu_screen.h"
@@ -23,6 +24,7 @@
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/loopback_server.h"
+#include "support/sync_teardown.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/virtual_sleeper.h"
@@ -81,6 +83,7 @@ public:
         container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(credentials));
         container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
         container.overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(sleeper));
+        container.overrideWith(syncRetrySleeperProvider, std::shared_ptr<Sleeper>(retrySleeper));
         container.overrideWith(reachabilityMonitorProvider,
                                std::shared_ptr<ReachabilityMonitor>(std::make_shared<OnlineReachability>()));
         container.overrideWith(appDatabaseProvider,
@@ -96,11 +99,10 @@ public:
     {
         router.reset();
         refresh.reset();
+        // A retry the shell left waiting starts nothing now that the shell is gone.
+        retrySleeper->completeAll();
         // A sync the shell started must end before the store it writes to goes.
-        if (container.contains(syncServiceProvider)) {
-            const std::shared_ptr<SyncService> service = container.read(syncServiceProvider);
-            QTest::qWaitFor([&service] { return !service->isRunning(); });
-        }
+        waitForSyncEnd(container);
     }
 
     // Opens `location` in a window `width` wide, shown and active.
@@ -155,6 +157,8 @@ public:
     std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
     std::shared_ptr<InMemoryPreferencesStore> preferences = std::make_shared<InMemoryPreferencesStore>();
     std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
+    // The shell's sync retries wait on it; the test steps it.
+    std::shared_ptr<VirtualSleeper> retrySleeper = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
     ProviderContainer container;
     std::unique_ptr<RouterRefreshSignal> refresh;
     std::unique_ptr<Router> router;

@@ -310,6 +310,64 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server.requestsTo(QStringLiteral("/api/notifications")).size(), 2);
     }
 
+    void noRequestBeforeTheSignInPageWithoutAStoredSignIn()
+    {
+        ShellFixture f(Session::none);
+        f.start(QStringLiteral("/"), 1200);
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/login"));
+        QVERIFY(!f.shell());
+        QCOMPARE(f.server.requests().size(), 0);
+    }
+
+    void syncAndUnreadCountWaitForTheSignIn()
+    {
+        ShellFixture f(Session::member, 2);
+        QList<SignInStatus> statusAtRequest;
+        f.server.setRequestObserver([&](const test::RecordedRequest &request) {
+            if (request.path.startsWith(QStringLiteral("/api/notifications")))
+                statusAtRequest.append(f.status());
+        });
+        f.start(QStringLiteral("/"), 1200);
+        QCOMPARE(f.status(), SignInStatus::unknown);
+        QVERIFY(f.shell()->isVisible());
+
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("/api/notifications")).size(), 1);
+        QTRY_COMPARE(tileFor(*f.shell(), QStringLiteral("/notifications"))->badgeCount(), 2);
+        QVERIFY(!statusAtRequest.isEmpty());
+        for (SignInStatus status : std::as_const(statusAtRequest))
+            QCOMPARE(status, SignInStatus::signedIn);
+    }
+
+    void failedSyncIsRetriedAndTheBannerRunsOneAtOnce()
+    {
+        ShellFixture f;
+        f.server.setRoute("GET", QStringLiteral("/api/notifications"), test::ScriptedResponse::json(500, "{}"));
+        f.start(QStringLiteral("/"), 1200);
+        SyncBanner *banner = f.shell()->banner();
+        QTRY_COMPARE(banner->status(), SyncStatus::error);
+        const auto pulls = [&f] { return f.server.requestsTo(QStringLiteral("/api/notifications")).size(); };
+        const qsizetype firstRun = pulls();
+
+        // Nothing is sent again before the first delay.
+        f.retrySleeper->advance(std::chrono::seconds(14));
+        QTest::qWait(20);
+        QCOMPARE(pulls(), firstRun);
+        f.retrySleeper->advance(std::chrono::seconds(1));
+        QTRY_VERIFY(pulls() > firstRun);
+        QTRY_COMPARE(banner->status(), SyncStatus::error);
+        QTRY_VERIFY(!f.container.read(syncServiceProvider)->isRunning());
+        QCOMPARE(f.retrySleeper->requestedWaits().last(), std::chrono::milliseconds(std::chrono::seconds(30)));
+
+        // The server is back: a click on the banner syncs without waiting the 30 s.
+        f.server.setRoute("GET", QStringLiteral("/api/notifications"),
+                          test::ScriptedResponse::json(200, R"({"data":[]})"));
+        const qsizetype secondRun = pulls();
+        QTest::mouseClick(banner, Qt::LeftButton);
+        QTRY_COMPARE(banner->status(), SyncStatus::idle);
+        QVERIFY(pulls() > secondRun);
+        QVERIFY(!f.shell()->retrySchedule()->isWaiting());
+    }
+
     void accountMenu()
     {
         ShellFixture f;

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace kelza {
@@ -87,6 +88,12 @@ QString SyncBanner::text() const
 void SyncBanner::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), ui::withAlpha(m_color, backgroundAlpha));
+}
+
+void SyncBanner::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
 }
 
 } // namespace kelza

@@ -26,8 +26,13 @@ public:
     // The strip's colour over the page, as it is shown.
     QColor background() const;
 
+Q_SIGNALS:
+    // A click on the banner: the shell starts a sync at once.
+    void clicked();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     SyncStatus m_status = SyncStatus::idle;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/sync/sync_status.h"
+#include "platform/providers/provider.h"
+#include "platform/system/sleeper.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace kelza {
+
+// Starts the sync again after a run that ended in `error` or `offline`: first after
+// 15 s, then after twice the previous wait, never more than 5 min; a run that ends
+// in `idle` brings the wait back to 15 s. runNow() (a click on the banner) starts a
+// run at once in place of the pending wait. The schedule only starts runs: whether
+// one may run (one at a time) is the sync service's affair.
+class SyncRetrySchedule final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds firstDelay = std::chrono::seconds(15);
+    static constexpr std::chrono::milliseconds maxDelay = std::chrono::minutes(5);
+
+    // `startRun` starts one run without waiting for it; `sleeper` must outlive the
+    // waits it is given.
+    SyncRetrySchedule(std::shared_ptr<Sleeper> sleeper, std::function<void()> startRun, QObject *parent = nullptr);
+
+    // The wait before the retry that follows `failures` failed runs in a row (1 or more).
+    static std::chrono::milliseconds delayAfter(int failures);
+
+    // Tells the schedule each status the sync service publishes.
+    void statusChanged(SyncStatus status);
+    // Starts a run now; a pending wait is dropped.
+    void runNow();
+
+    // Whether a retry is waiting, and how many runs in a row have failed.
+    bool isWaiting() const { return m_waiting; }
+    int failures() const { return m_failures; }
+
+private:
+    static QCoro::Task<> wait(std::shared_ptr<Sleeper> sleeper, std::chrono::milliseconds delay,
+                              QPointer<SyncRetrySchedule> self, quint64 generation);
+    void waitEnded(quint64 generation);
+
+    std::shared_ptr<Sleeper> m_sleeper;
+    std::function<void()> m_startRun;
+    int m_failures = 0;
+    bool m_waiting = false;
+    // Changed when a pending wait is dropped: the wait, once over, starts nothing.
+    quint64 m_generation = 0;
+};
+
+// The sleeper the shell's sync retries wait on. Apart from sleeperProvider: tests run
+// request retries straight through, but step these waits themselves.
+inline const Provider<std::shared_ptr<Sleeper>> syncRetrySleeperProvider{
+    [](Ref &) -> std::shared_ptr<Sleeper> { return std::make_shared<TimerSleeper>(); }};
+
+} // namespace kelza

@@ -1,0 +1,162 @@
+#include "core/sync/sync_retry_schedule.h"
+#include "support/virtual_sleeper.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace kelza;
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+Q_DECLARE_METATYPE(std::chrono::milliseconds)
+
+namespace {
+
+// A schedule over a sleeper stepped by hand; it counts the runs it starts, and each
+// run ends as the test says with finish().
+struct Fixture
+{
+    std::shared_ptr<test::VirtualSleeper> sleeper =
+        std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Manual);
+    int runs = 0;
+    SyncRetrySchedule schedule{sleeper, [this] { ++runs; }};
+
+    void finish(SyncStatus status)
+    {
+        schedule.statusChanged(SyncStatus::syncing);
+        schedule.statusChanged(status);
+    }
+
+    // Every wait must be over before the sleeper goes.
+    ~Fixture() { sleeper->completeAll(); }
+};
+
+} // namespace
+
+class TestSyncRetrySchedule : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void failedRunIsRetriedAfterTheFirstDelay_data()
+    {
+        QTest::addColumn<SyncStatus>("ending");
+        QTest::newRow("error") << SyncStatus::error;
+        QTest::newRow("offline") << SyncStatus::offline;
+    }
+
+    void failedRunIsRetriedAfterTheFirstDelay()
+    {
+        QFETCH(SyncStatus, ending);
+        Fixture f;
+
+        f.finish(ending);
+        QVERIFY(f.schedule.isWaiting());
+        f.sleeper->advance(15s - 1ms);
+        QCOMPARE(f.runs, 0);
+        f.sleeper->advance(1ms);
+        QCOMPARE(f.runs, 1);
+        QVERIFY(!f.schedule.isWaiting());
+    }
+
+    void successfulRunSchedulesNothing()
+    {
+        Fixture f;
+        f.finish(SyncStatus::idle);
+        QVERIFY(!f.schedule.isWaiting());
+        QCOMPARE(f.sleeper->pendingCount(), 0);
+    }
+
+    void delaysDoubleUpToFiveMinutes()
+    {
+        Fixture f;
+        for (int failure = 0; failure < 7; ++failure) {
+            f.finish(SyncStatus::error);
+            f.sleeper->completeAll();
+        }
+        QCOMPARE(f.runs, 7);
+        const QList<milliseconds> expected{15s, 30s, 1min, 2min, 4min, 5min, 5min};
+        QCOMPARE(f.sleeper->requestedWaits(), expected);
+    }
+
+    void delayAfter_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<milliseconds>("delay");
+        QTest::newRow("first") << 1 << milliseconds(15s);
+        QTest::newRow("second") << 2 << milliseconds(30s);
+        QTest::newRow("fourth") << 4 << milliseconds(2min);
+        QTest::newRow("capped") << 6 << milliseconds(5min);
+        QTest::newRow("long outage") << 1000 << milliseconds(5min);
+    }
+
+    void delayAfter()
+    {
+        QFETCH(int, failures);
+        QFETCH(milliseconds, delay);
+        QCOMPARE(SyncRetrySchedule::delayAfter(failures), delay);
+    }
+
+    void successfulRunResetsTheDelay()
+    {
+        Fixture f;
+        for (int failure = 0; failure < 3; ++failure) {
+            f.finish(SyncStatus::error);
+            f.sleeper->completeAll();
+        }
+        f.finish(SyncStatus::idle);
+        QCOMPARE(f.schedule.failures(), 0);
+        f.sleeper->clearRequestedWaits();
+
+        f.finish(SyncStatus::error);
+        QCOMPARE(f.sleeper->requestedWaits(), QList<milliseconds>{15s});
+    }
+
+    void failureWhileWaitingKeepsTheWait()
+    {
+        Fixture f;
+        f.finish(SyncStatus::error);
+        // The network goes away meanwhile: still one retry, when the first wait ends.
+        f.schedule.statusChanged(SyncStatus::offline);
+        QCOMPARE(f.sleeper->pendingCount(), 1);
+        f.sleeper->advance(15s);
+        QCOMPARE(f.runs, 1);
+    }
+
+    void runNowStartsARunAtOnceInPlaceOfTheWait()
+    {
+        Fixture f;
+        f.finish(SyncStatus::error);
+        f.sleeper->advance(5s);
+
+        f.schedule.runNow();
+        QCOMPARE(f.runs, 1);
+        QVERIFY(!f.schedule.isWaiting());
+
+        // The dropped wait starts nothing when it would have ended.
+        f.sleeper->advance(10s);
+        QCOMPARE(f.runs, 1);
+
+        // The run started by hand fails: the next wait is the grown one.
+        f.finish(SyncStatus::error);
+        QCOMPARE(f.sleeper->requestedWaits().last(), milliseconds(30s));
+        f.sleeper->advance(30s);
+        QCOMPARE(f.runs, 2);
+    }
+
+    void waitEndingAfterTheScheduleIsGoneStartsNothing()
+    {
+        auto sleeper = std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Manual);
+        int runs = 0;
+        {
+            SyncRetrySchedule schedule(sleeper, [&runs] { ++runs; });
+            schedule.statusChanged(SyncStatus::error);
+        }
+        sleeper->completeAll();
+        QCOMPARE(runs, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncRetrySchedule)
+#include "tst_sync_retry_schedule.moc"
