@@ -1,9 +1,13 @@
 #include "app/startup.h"
 
+#include "app/app.h"
 #include "app/tray_notification_platform.h"
 #include "core/notifications/local_notifications_service.h"
+#include "platform/providers/provider_container.h"
+#include "platform/system/appearance_monitor.h"
 #include "platform/system/fonts.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLocale>
 
@@ -29,6 +33,25 @@ QCoro::Task<bool> initializeNotifications(LocalNotificationsService &service)
         co_return false;
     }
     co_return true;
+}
+
+int run(QApplication &application)
+{
+    // 1. The toolkit, so that platform services can be called before the first frame.
+    prepareToolkit();
+
+    // 2. Date-formatting data: Qt carries every locale's data (French included), nothing to load.
+
+    // 3. Desktop notifications; without them the application still runs.
+    QCoro::waitFor(initializeNotifications(LocalNotificationsService::instance()));
+
+    // 4. The application inside one provider container, which lives for the whole run.
+    //    The appearance is read before the theme replaces the palette.
+    ProviderContainer container;
+    const auto appearance = createSystemAppearanceMonitor();
+    App root(container, *appearance);
+    root.show();
+    return application.exec();
 }
 
 } // namespace kelza::startup

@@ -2,6 +2,8 @@
 
 #include <QCoro/QCoroTask>
 
+class QApplication;
+
 namespace kelza {
 
 class LocalNotificationsService;
@@ -16,6 +18,10 @@ void prepareToolkit();
 // Initialises the desktop notifications. When the desktop refuses, the application
 // goes on without them; returns whether they are available.
 QCoro::Task<bool> initializeNotifications(LocalNotificationsService &service);
+
+// The whole run of the client inside `application`: the toolkit, the notifications,
+// one provider container and the root window; returns the exit code of the event loop.
+int run(QApplication &application);
 
 } // namespace startup
 } // namespace kelza
