@@ -1,15 +1,18 @@
 #include "app/app.h"
 
+#include "features/auth/application/auth_providers.h"
 #include "router/app_router.h"
 
 #include "core/constants/app_theme.h"
+#include "platform/storage/storage_providers.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/ui/theme_manager.h"
+
+#include <QCloseEvent>
 
 namespace kelza {
 
 namespace {
-
-constexpr QSize initialSize{1280, 800};
 
 void applyTheme(Appearance appearance, ui::ThemeManager::Transition transition)
 {
@@ -24,13 +27,37 @@ App::App(ProviderContainer &container, AppearanceMonitor &appearance, QWidget *p
     , m_container(container)
 {
     setWindowTitle(QStringLiteral("KELZA"));
-    resize(initialSize);
+    restoreWindowGeometry();
     applyTheme(appearance.appearance(), ui::ThemeManager::Transition::Immediate);
     connect(&appearance, &AppearanceMonitor::appearanceChanged, this,
             [](Appearance changed) { applyTheme(changed, ui::ThemeManager::Transition::Animated); });
 
+    // Settled before the router first decides: with nothing stored, the sign-in page
+    // is the first page built and painted.
+    container.read(authNotifierProvider.notifier())->settleWhenNothingStored();
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { tellUnkeptSignIn(); });
+
     // The router lives in the container; the window only shows its view.
     setCentralWidget(m_container.read(appRouterProvider)->view());
+}
+
+void App::closeEvent(QCloseEvent *event)
+{
+    m_container.read(preferencesStoreProvider)->setValue(geometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+    QMainWindow::closeEvent(event);
+}
+
+void App::restoreWindowGeometry()
+{
+    const std::optional<QString> saved = m_container.read(preferencesStoreProvider)->value(geometryKey);
+    if (!saved || !restoreGeometry(QByteArray::fromBase64(saved->toLatin1())))
+        resize(initialSize);
+}
+
+void App::tellUnkeptSignIn()
+{
+    if (m_container.read(authNotifierProvider.notifier())->takeUnkeptSignInNotice())
+        ui::showSnack(this, AuthNotifier::unkeptSignInNotice);
 }
 
 } // namespace kelza

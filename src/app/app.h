@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/auth/application/auth_state.h"
+#include "platform/providers/provider_subscription.h"
 #include "platform/system/appearance_monitor.h"
 
 #include <QMainWindow>
@@ -10,16 +12,28 @@ class ProviderContainer;
 
 // The root view: the application's window, titled "KELZA". Its theme follows the
 // system appearance: the matching theme from the first frame, then a switch in place
-// whenever the system changes appearance.
+// whenever the system changes appearance. Its size and place are kept from one run to
+// the next. When the sign-in state is known without asking the server (nothing
+// stored), the first page is chosen before the first frame.
 class App : public QMainWindow
 {
     Q_OBJECT
 
 public:
+    static inline const QString geometryKey = QStringLiteral("window_geometry");
+    static constexpr QSize initialSize{1280, 800};
+
     App(ProviderContainer &container, AppearanceMonitor &appearance, QWidget *parent = nullptr);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void restoreWindowGeometry();
+    void tellUnkeptSignIn();
+
     ProviderContainer &m_container;
+    ProviderSubscription<AuthStatePtr> m_auth;
 };
 
 } // namespace kelza

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 
 namespace kelza::startup {
@@ -17,6 +18,7 @@ void prepareToolkit()
 {
     QGuiApplication::setApplicationName(LocalNotificationsService::applicationName);
     QGuiApplication::setDesktopFileName(LocalNotificationsService::applicationIdentity);
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/branding/logo_emblem_transparent.png")));
     // The application's texts are French literals and its dates are formatted with the
     // French data explicitly; the toolkit's own texts and formats stay American English.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -10,7 +10,7 @@ class LocalNotificationsService;
 
 namespace startup {
 
-// Prepares the toolkit before anything else runs: the application's identity, its
+// Prepares the toolkit before anything else runs: the application's identity and icon, its
 // fonts, the language of the toolkit's own texts, and the tray icon as the desktop
 // notification service where there is no session bus.
 void prepareToolkit();

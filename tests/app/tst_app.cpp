@@ -1,10 +1,23 @@
 #include "app/app.h"
+#include "core/database/app_database_provider.h"
+#include "core/network/api_client_provider.h"
+#include "features/auth/application/auth_providers.h"
+#include "features/auth/presentation/login_screen.h"
+#include "features/home/presentation/app_shell.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/router.h"
+#include "platform/storage/storage_providers.h"
 #include "platform/system/fonts.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/theme_transition.h"
 #include "router/app_router.h"
+#include "support/in_memory_credential_store.h"
+#include "support/in_memory_preferences_store.h"
+#include "support/loopback_server.h"
+#include "support/task_runner.h"
+#include "support/test_environment.h"
+#include "support/virtual_sleeper.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -78,14 +91,84 @@ class TestApp : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QCOMPARE(fonts::registerApplicationFonts(), QStringList()); }
+    void initTestCase()
+    {
+        test::prepareTestEnvironment();
+        QCOMPARE(fonts::registerApplicationFonts(), QStringList());
+    }
 
     void init()
     {
-        container = std::make_unique<ProviderContainer>();
+        container = makeContainer();
         container->overrideWith(appRouterProvider, &onePageRouter);
     }
     void cleanup() { container.reset(); }
+
+    void remembersItsGeometryBetweenRuns()
+    {
+        SwitchableAppearance appearance(Appearance::Light);
+        {
+            App first(*container, appearance);
+            QCOMPARE(first.size(), App::initialSize);
+            first.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&first));
+            first.setGeometry(QRect(QPoint(40, 60), QSize(900, 640)));
+            first.close();
+        }
+        QVERIFY(preferences->value(App::geometryKey));
+        App second(*container, appearance);
+        QCOMPARE(second.size(), QSize(900, 640));
+    }
+
+    void nothingStoredShowsTheSignInPageFirst()
+    {
+        auto full = makeContainer();
+        test::LoopbackServer server;
+        full->overrideWith(apiClientProvider,
+                           std::make_shared<ApiClient>(
+                               *credentials, sleeper, ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+        SwitchableAppearance appearance(Appearance::Light);
+        App root(*full, appearance);
+
+        // Decided before the window is ever shown: no shell is built, nothing is sent.
+        QCOMPARE(full->read(appRouterProvider)->location(), QStringLiteral("/login"));
+        QVERIFY(root.findChild<LoginScreen *>());
+        QVERIFY(!root.findChild<AppShell *>());
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QVERIFY(root.findChild<LoginScreen *>()->isVisible());
+        QCOMPARE(server.requests().size(), 0);
+    }
+
+    void signInNotKeptIsToldOnce()
+    {
+        test::LoopbackServer server;
+        server.setRoute(
+            "POST", QStringLiteral("/api/auth/login"),
+            test::ScriptedResponse::json(200, R"({"token":"t","user":{"id":3,"email":"a@b.c","telephone":"1"}})"));
+        credentials->setFailing(true);
+        container->overrideWith(
+            apiClientProvider,
+            std::make_shared<ApiClient>(*credentials, sleeper,
+                                        ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+        SwitchableAppearance appearance(Appearance::Light);
+        App root(*container, appearance);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const auto notifier = container->read(authNotifierProvider.notifier());
+
+        test::awaitTask(notifier->login(QStringLiteral("a@b.c"), QStringLiteral("secret")));
+        const ui::SnackBar *snack = ui::SnackBarHost::of(&root)->current();
+        QVERIFY(snack);
+        QCOMPARE(snack->message(),
+                 QStringLiteral("Connexion non mémorisée : aucun trousseau disponible sur ce poste."));
+        QVERIFY(!preferences->value(QStringLiteral("current_user_json")));
+
+        ui::SnackBarHost::of(&root)->hideCurrent();
+        test::awaitTask(notifier->logout());
+        test::awaitTask(notifier->login(QStringLiteral("a@b.c"), QStringLiteral("secret")));
+        QVERIFY(!ui::SnackBarHost::of(&root)->current());
+    }
 
     void showsTheRoutersPage()
     {
@@ -175,6 +258,24 @@ private Q_SLOTS:
     }
 
 private:
+    // A container over in-memory stores and a local store in a temporary folder.
+    std::unique_ptr<ProviderContainer> makeContainer()
+    {
+        credentials = std::make_shared<test::InMemoryCredentialStore>();
+        preferences = std::make_shared<test::InMemoryPreferencesStore>();
+        auto made = std::make_unique<ProviderContainer>();
+        made->overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(credentials));
+        made->overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
+        made->overrideWith(appDatabaseProvider,
+                           std::make_shared<AppDatabase>(
+                               [path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; }));
+        return made;
+    }
+
+    test::TemporaryFolder folder;
+    test::VirtualSleeper sleeper;
+    std::shared_ptr<test::InMemoryCredentialStore> credentials;
+    std::shared_ptr<test::InMemoryPreferencesStore> preferences;
     std::unique_ptr<ProviderContainer> container;
 };
 

@@ -1,6 +1,9 @@
 #include "app/startup.h"
 #include "core/notifications/local_notifications_service.h"
 
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QTest>
 
 using namespace kelza;
@@ -50,6 +53,15 @@ private Q_SLOTS:
         startup::prepareToolkit();
         QCOMPARE(QLocale().language(), QLocale::English);
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("KELZA"));
+    }
+
+    void windowIconIsTheBrandingEmblem()
+    {
+        startup::prepareToolkit();
+        const QIcon icon = QGuiApplication::windowIcon();
+        QVERIFY(!icon.isNull());
+        const QImage emblem(QStringLiteral(":/assets/branding/logo_emblem_transparent.png"));
+        QCOMPARE(icon.pixmap(emblem.size()).toImage().convertToFormat(emblem.format()), emblem);
     }
 };
 

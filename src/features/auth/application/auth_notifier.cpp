@@ -10,8 +10,25 @@ AuthNotifier::AuthNotifier(AuthRepository &repository)
     , m_repository(repository)
 { }
 
+bool AuthNotifier::settleWhenNothingStored()
+{
+    if (isAuthUnknown(state()) && !m_repository.hasStoredUser())
+        setState(AuthUnauthenticated::instance());
+    return !isAuthUnknown(state());
+}
+
+bool AuthNotifier::takeUnkeptSignInNotice()
+{
+    if (m_unkeptNoticeGiven || !signedInUser(state()) || m_repository.keepsSignIn())
+        return false;
+    m_unkeptNoticeGiven = true;
+    return true;
+}
+
 void AuthNotifier::startRestore()
 {
+    if (!isAuthUnknown(state()))
+        return;
     startDetached(restore(weak_from_this(), &m_repository), "restore of the stored sign-in");
 }
 

@@ -20,7 +20,20 @@ class AuthNotifier final
     , public std::enable_shared_from_this<AuthNotifier>
 {
 public:
+    // Told once per run, when a sign-in could not be kept by the credential store.
+    static inline const QString unkeptSignInNotice =
+        QStringLiteral("Connexion non mémorisée : aucun trousseau disponible sur ce poste.");
+
     explicit AuthNotifier(AuthRepository &repository);
+
+    // When no sign-in is stored the state is known without asking anyone: applies
+    // AuthUnauthenticated at once (start-up, before the first frame). Returns
+    // whether the state is now known.
+    bool settleWhenNothingStored();
+
+    // True once, the first time the signed-in user's sign-in is not kept (no
+    // credential store): the caller tells the user.
+    bool takeUnkeptSignInNotice();
 
     // Starts the restore of the stored sign-in without waiting for it.
     void startRestore();
@@ -38,6 +51,7 @@ private:
     static QCoro::Task<> restore(std::weak_ptr<AuthNotifier> self, AuthRepository *repository);
 
     AuthRepository &m_repository;
+    bool m_unkeptNoticeGiven = false;
 };
 
 } // namespace kelza

@@ -163,8 +163,15 @@ QCoro::Task<AppUser> AuthRepository::confirmContactChange(QString otp)
     return converted(confirmContact(body({{"otp", otp}})));
 }
 
+bool AuthRepository::hasStoredUser() const
+{
+    return m_preferences.value(userKey).has_value();
+}
+
 void AuthRepository::updateCachedUser(const AppUser &user)
 {
+    if (!m_keepsSignIn)
+        return;
     m_preferences.setValue(userKey, json::serializeJsonToString(user.toJson()));
 }
 
@@ -223,13 +230,19 @@ QCoro::Task<AppUser> AuthRepository::persistSession(boost::json::object answer)
     if (m_ownership)
         co_await m_ownership->claim(user.id);
     if (token) {
+        bool kept = true;
         try {
             co_await m_credentials.write(tokenKey, *token);
         } catch (const CredentialStoreError &) {
             // Never kept in the clear instead: without a protected store the sign-in
             // lasts for this run only.
             qCWarning(lcAuth) << "the credential store could not keep the token; signed in for this run only";
+            kept = false;
         }
+        m_keepsSignIn = kept;
+        // A profile left from an earlier sign-in would outlive this one.
+        if (!kept)
+            m_preferences.remove(userKey);
         m_client.setAuthToken(*token);
     }
     updateCachedUser(user);

@@ -39,6 +39,13 @@ public:
     AuthRepository(ApiClient &client, CredentialStore &credentials, PreferencesStore &preferences,
                    AccountOwnership *ownership);
 
+    // Whether a user is stored: without one there is no stored sign-in, and
+    // restoreSession() gives none without asking the server.
+    bool hasStoredUser() const;
+    // False after a sign-in the credential store could not keep: it lasts for this
+    // run only, and the user's profile is not kept in the preferences either.
+    bool keepsSignIn() const { return m_keepsSignIn; }
+
     // The stored user refreshed by the server, the stored user when the check
     // fails, or none when there is no stored sign-in (then nothing is sent).
     QCoro::Task<std::optional<AppUser>> restoreSession();
@@ -55,7 +62,7 @@ public:
     QCoro::Task<> changePassword(QString currentPassword, QString newPassword); // converted
     QCoro::Task<std::optional<QString>> requestContactChange(QString newValue, QString type); // converted
     QCoro::Task<AppUser> confirmContactChange(QString otp); // converted
-    // Rewrites the stored user only; not converted.
+    // Rewrites the stored user only (nothing while the sign-in is not kept); not converted.
     void updateCachedUser(const AppUser &user);
     // Tells the server, ignoring every error of that request, then always clears
     // the stored sign-in and the client's token.
@@ -78,6 +85,7 @@ private:
     CredentialStore &m_credentials;
     PreferencesStore &m_preferences;
     AccountOwnership *m_ownership;
+    bool m_keepsSignIn = true;
 };
 
 } // namespace kelza

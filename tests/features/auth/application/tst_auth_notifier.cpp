@@ -72,6 +72,49 @@ private Q_SLOTS:
         QVERIFY(f.server.requests().isEmpty());
     }
 
+    void nothingStoredIsKnownAtOnce()
+    {
+        AuthFixture f;
+        TemporaryFolder folder;
+        AuthRun run(f, folder.filePath(QStringLiteral("db.sqlite")));
+
+        QVERIFY(run.notifier()->settleWhenNothingStored());
+        QVERIFY(dynamic_cast<const AuthUnauthenticated *>(run.state().get()));
+        QTest::qWait(20);
+        QVERIFY(f.server.requests().isEmpty());
+    }
+
+    void storedSignInIsNotSettledAtOnce()
+    {
+        AuthFixture f(false);
+        f.storeSignIn();
+        TemporaryFolder folder;
+        AuthRun run(f, folder.filePath(QStringLiteral("db.sqlite")));
+
+        QVERIFY(!run.notifier()->settleWhenNothingStored());
+        QVERIFY(isAuthUnknown(run.state()));
+        run.settle();
+        QCOMPARE(currentUserId(run.state()), 7);
+    }
+
+    void unkeptSignInIsToldOnce()
+    {
+        AuthFixture f;
+        f.credentials.setFailing(true);
+        f.server.setRoute("POST", kLogin, ScriptedResponse::json(200, signInAnswer(3, "t-1")));
+        TemporaryFolder folder;
+        AuthRun run(f, folder.filePath(QStringLiteral("db.sqlite")));
+        run.settle();
+        QVERIFY(!run.notifier()->takeUnkeptSignInNotice());
+
+        awaitTask(run.notifier()->login(QStringLiteral("a"), QStringLiteral("p")));
+        QVERIFY(run.notifier()->takeUnkeptSignInNotice());
+        QVERIFY(!run.notifier()->takeUnkeptSignInNotice());
+        awaitTask(run.notifier()->logout());
+        awaitTask(run.notifier()->login(QStringLiteral("a"), QStringLiteral("p")));
+        QVERIFY(!run.notifier()->takeUnkeptSignInNotice());
+    }
+
     void storedSignInOfflineIsSignedIn()
     {
         AuthFixture f(false);

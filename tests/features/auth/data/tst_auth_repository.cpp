@@ -70,6 +70,31 @@ private Q_SLOTS:
 
         QCOMPARE(f.client->token(), std::optional<QString>(QStringLiteral("t-1")));
         QVERIFY(f.credentials.entries().isEmpty());
+        // Nor is the profile kept: not after the sign-in, not after a profile change.
+        QVERIFY(!f.repository->keepsSignIn());
+        QVERIFY(!f.preferences.value(AuthRepository::userKey));
+        f.repository->updateCachedUser(
+            AppUser::fromJson(json::parseJson(R"({"id":3,"email":"b","telephone":"1"})").as_object()));
+        QVERIFY(!f.preferences.value(AuthRepository::userKey));
+    }
+
+    void signInNotKeptDropsAnEarlierProfile()
+    {
+        AuthFixture f;
+        f.preferences.setValue(AuthRepository::userKey, QStringLiteral(R"({"id":9,"email":"old"})"));
+        f.credentials.setFailing(true);
+        f.server.setRoute(
+            "POST", kLogin,
+            ScriptedResponse::json(200, R"({"token":"t-1","user":{"id":3,"email":"a","telephone":"1"}})"));
+
+        QCOMPARE(awaitTask(f.repository->login(QStringLiteral("a"), QStringLiteral("p"))).id, 3);
+        QVERIFY(!f.preferences.value(AuthRepository::userKey));
+
+        // A store that works again keeps the next sign-in and its profile.
+        f.credentials.setFailing(false);
+        QCOMPARE(awaitTask(f.repository->login(QStringLiteral("a"), QStringLiteral("p"))).id, 3);
+        QVERIFY(f.repository->keepsSignIn());
+        QVERIFY(f.preferences.value(AuthRepository::userKey));
     }
 
     void loginWithoutTokenKeepsStoredOne()
