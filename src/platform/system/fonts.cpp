@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace kelza::fonts {
 
 namespace {
@@ -25,40 +27,45 @@ const FontFiles fontFiles[] = {
     {iconFamily, QLatin1String("truetype/material-design-icons-iconfont"), QLatin1String("MaterialIcons-*.ttf")},
 };
 
-QStringList fontDirectories()
+// The folders the system's font configuration reads: fonts found there need no
+// registering.
+QStringList systemFontDirectories()
 {
     QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     for (QString &dir : dirs)
         dir += QLatin1String("/fonts");
     dirs << QStandardPaths::standardLocations(QStandardPaths::FontsLocation);
-    dirs << QCoreApplication::applicationDirPath() + QLatin1String("/fonts");
     return dirs;
 }
 
-void addFontFiles(const FontFiles &files, const QStringList &dirs)
+QStringList fontFilesIn(const QString &dir, const FontFiles &files)
 {
-    for (const QString &dir : dirs) {
-        const QDir folder(dir + QLatin1Char('/') + files.folder);
-        const QStringList names = folder.entryList({files.pattern}, QDir::Files, QDir::Name);
-        for (const QString &name : names)
-            QFontDatabase::addApplicationFont(folder.filePath(name));
-        if (!names.isEmpty())
-            return;
-    }
+    const QDir folder(dir + QLatin1Char('/') + files.folder);
+    QStringList paths;
+    for (const QString &name : folder.entryList({files.pattern}, QDir::Files, QDir::Name))
+        paths << folder.filePath(name);
+    return paths;
 }
 
 } // namespace
 
+// Only the few folders where the families' files can be are looked at: the system's
+// whole font list is never loaded here (the first text drawn loads what it needs).
 QStringList registerApplicationFonts()
 {
-    const QStringList dirs = fontDirectories();
+    const QStringList systemDirs = systemFontDirectories();
+    const QString bundled = QCoreApplication::applicationDirPath() + QLatin1String("/fonts");
     QStringList missing;
     for (const FontFiles &files : fontFiles) {
-        const QString family(files.family);
-        if (!QFontDatabase::hasFamily(family))
-            addFontFiles(files, dirs);
-        if (!QFontDatabase::hasFamily(family))
-            missing << family;
+        const bool installed = std::any_of(systemDirs.begin(), systemDirs.end(),
+                                           [&](const QString &dir) { return !fontFilesIn(dir, files).isEmpty(); });
+        if (installed)
+            continue;
+        bool added = false;
+        for (const QString &path : fontFilesIn(bundled, files))
+            added = QFontDatabase::addApplicationFont(path) >= 0 || added;
+        if (!added)
+            missing << QString(files.family);
     }
     return missing;
 }

@@ -12,9 +12,10 @@ inline constexpr QLatin1String textFamily{"Inter"};
 // Icons drawn by ligature name ("home", "search", ...).
 inline constexpr QLatin1String iconFamily{"Material Icons"};
 
-// Makes the application's families available to the font database, adding the installed
-// font files of a family the system does not already provide. Call once the GUI
-// application exists. Returns the families that are still missing.
+// Makes the application's families available to the font database: a family whose files
+// are in the system's font folders is left to the system; otherwise the files shipped
+// under "fonts" beside the executable are added. Call once the GUI application exists.
+// Returns the families found nowhere.
 QStringList registerApplicationFonts();
 
 } // namespace kelza::fonts
