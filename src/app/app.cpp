@@ -14,10 +14,9 @@ namespace kelza {
 
 namespace {
 
-void applyTheme(Appearance appearance, ui::ThemeManager::Transition transition)
+void applyTheme(ui::ThemeManager &themes, Appearance appearance, ui::ThemeManager::Transition transition)
 {
-    ui::ThemeManager::instance().setTheme(
-        appearance == Appearance::Dark ? AppTheme::darkTheme() : AppTheme::lightTheme(), transition);
+    themes.setTheme(appearance == Appearance::Dark ? AppTheme::darkTheme() : AppTheme::lightTheme(), transition);
 }
 
 } // namespace
@@ -28,9 +27,10 @@ App::App(ProviderContainer &container, AppearanceMonitor &appearance, QWidget *p
 {
     setWindowTitle(QStringLiteral("KELZA"));
     restoreWindowGeometry();
-    applyTheme(appearance.appearance(), ui::ThemeManager::Transition::Immediate);
+    const std::shared_ptr<ui::ThemeManager> themes = container.read(themeManagerProvider);
+    applyTheme(*themes, appearance.appearance(), ui::ThemeManager::Transition::Immediate);
     connect(&appearance, &AppearanceMonitor::appearanceChanged, this,
-            [](Appearance changed) { applyTheme(changed, ui::ThemeManager::Transition::Animated); });
+            [themes](Appearance changed) { applyTheme(*themes, changed, ui::ThemeManager::Transition::Animated); });
 
     // Settled before the router first decides: with nothing stored, the sign-in page
     // is the first page built and painted.

@@ -24,7 +24,14 @@ void prepareToolkit()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // A missing family falls back to the system's sans-serif.
     fonts::registerApplicationFonts();
-    setFallbackNotificationPlatform([] { return std::make_unique<TrayNotificationPlatform>(); });
+}
+
+void provideApplicationServices(ProviderContainer &container)
+{
+    container.overrideWith(localNotificationsServiceProvider, [](Ref &) {
+        return std::make_shared<LocalNotificationsService>(
+            createNotificationPlatform([] { return std::make_unique<TrayNotificationPlatform>(); }));
+    });
 }
 
 QCoro::Task<bool> initializeNotifications(LocalNotificationsService &service)
@@ -44,12 +51,15 @@ int run(QApplication &application)
 
     // 2. Date-formatting data: Qt carries every locale's data (French included), nothing to load.
 
-    // 3. Desktop notifications; without them the application still runs.
-    QCoro::waitFor(initializeNotifications(LocalNotificationsService::instance()));
-
-    // 4. The application inside one provider container, which lives for the whole run.
-    //    The appearance is read before the theme replaces the palette.
+    // 3. The application's services inside one provider container, which lives for the
+    //    whole run.
     ProviderContainer container;
+    provideApplicationServices(container);
+
+    // 4. Desktop notifications; without them the application still runs.
+    QCoro::waitFor(initializeNotifications(*container.read(localNotificationsServiceProvider)));
+
+    // 5. The root window. The appearance is read before the theme replaces the palette.
     const auto appearance = createSystemAppearanceMonitor();
     App root(container, *appearance);
     root.show();

@@ -7,13 +7,17 @@ class QApplication;
 namespace kelza {
 
 class LocalNotificationsService;
+class ProviderContainer;
 
 namespace startup {
 
 // Prepares the toolkit before anything else runs: the application's identity and icon, its
-// fonts, the language of the toolkit's own texts, and the tray icon as the desktop
-// notification service where there is no session bus.
+// fonts and the language of the toolkit's own texts.
 void prepareToolkit();
+
+// The application's services in `container`: desktop notifications fall back to the
+// tray icon where there is no session bus.
+void provideApplicationServices(ProviderContainer &container);
 
 // Initialises the desktop notifications. When the desktop refuses, the application
 // goes on without them; returns whether they are available.

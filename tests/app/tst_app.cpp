@@ -23,6 +23,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -176,6 +177,19 @@ private Q_SLOTS:
         App root(*container, appearance);
         QCOMPARE(root.centralWidget(), container->read(appRouterProvider)->view());
         QVERIFY(shownPage(root));
+    }
+
+    void appliesTheThemeThroughTheContainersManager()
+    {
+        auto themes = std::make_shared<ui::ThemeManager>();
+        container->overrideWith(themeManagerProvider, themes);
+        QSignalSpy applied(themes.get(), &ui::ThemeManager::themeChanged);
+        SwitchableAppearance system(Appearance::Dark);
+        App root(*container, system);
+        QCOMPARE(applied.count(), 1);
+        QCOMPARE(themes->theme().brightness, ui::Brightness::Dark);
+        system.switchTo(Appearance::Light);
+        QCOMPARE(applied.count(), 2);
     }
 
     void isTitledKelza()

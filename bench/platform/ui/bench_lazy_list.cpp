@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     // With the generated style sheet in force, as in the application.
-    ThemeManager::instance().setTheme(ThemeManager::instance().theme(), ThemeManager::Transition::Immediate);
+    ThemeManager().setTheme(currentTheme(), ThemeManager::Transition::Immediate);
     const double cold = firstScreenMs();
     std::vector<double> runs;
     for (int i = 0; i < 5; ++i)

@@ -229,7 +229,7 @@ int main(int argc, char *argv[])
 
     for (const auto &[name, theme] : {std::pair{QStringLiteral("light"), AppTheme::lightTheme()},
                                       std::pair{QStringLiteral("dark"), AppTheme::darkTheme()}}) {
-        ThemeManager::instance().setTheme(theme, ThemeManager::Transition::Immediate);
+        ThemeManager().setTheme(theme, ThemeManager::Transition::Immediate);
         ShimmerClock::instance().setPhase(0.5);
         window.show();
         window.activateWindow();

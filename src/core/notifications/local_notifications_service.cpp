@@ -6,12 +6,6 @@ const QString LocalNotificationsService::applicationName = QStringLiteral("KELZA
 const QString LocalNotificationsService::applicationIdentity = QStringLiteral("Var.Ozavovir.Aruduzaz");
 const QString LocalNotificationsService::activatorGuid = QStringLiteral("0934dea0-ef09-4ae1-a2b1-78ed429eafbd");
 
-LocalNotificationsService &LocalNotificationsService::instance()
-{
-    static LocalNotificationsService service(createNotificationPlatform());
-    return service;
-}
-
 LocalNotificationsService::LocalNotificationsService(std::unique_ptr<NotificationPlatform> plugin)
     : m_plugin(std::move(plugin))
 { }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/notifications/notification_platform.h"
+#include "platform/providers/provider.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -10,7 +11,8 @@
 namespace kelza {
 
 // Shows desktop notifications (toasts) for new notifications and private messages.
-// Used on the UI thread only.
+// Used on the UI thread only. The run's service comes from
+// localNotificationsServiceProvider.
 class LocalNotificationsService
 {
 public:
@@ -18,9 +20,6 @@ public:
     static const QString applicationIdentity;
     // Fixed once for the application; never changes between runs.
     static const QString activatorGuid;
-
-    // The single instance of the run, created on first use over createNotificationPlatform().
-    static LocalNotificationsService &instance();
 
     explicit LocalNotificationsService(std::unique_ptr<NotificationPlatform> plugin);
 
@@ -38,5 +37,11 @@ private:
     std::unique_ptr<NotificationPlatform> m_plugin;
     bool m_initialized = false;
 };
+
+// The desktop notifications of the run, over the freedesktop service when there is a
+// session bus (the application overrides it to add its fallback; tests with a platform
+// of their own).
+inline const Provider<std::shared_ptr<LocalNotificationsService>> localNotificationsServiceProvider{
+    [](Ref &) { return std::make_shared<LocalNotificationsService>(createNotificationPlatform()); }};
 
 } // namespace kelza

@@ -8,12 +8,6 @@ namespace kelza {
 
 namespace {
 
-NotificationPlatformFactory &fallbackFactory()
-{
-    static NotificationPlatformFactory factory;
-    return factory;
-}
-
 // Stands in where the desktop offers no notification service at all.
 class UnavailableNotificationPlatform final : public NotificationPlatform
 {
@@ -42,18 +36,13 @@ NotificationError::NotificationError(const QString &message)
     : std::runtime_error(message.toStdString())
 { }
 
-void setFallbackNotificationPlatform(NotificationPlatformFactory factory)
-{
-    fallbackFactory() = std::move(factory);
-}
-
-std::unique_ptr<NotificationPlatform> createNotificationPlatform()
+std::unique_ptr<NotificationPlatform> createNotificationPlatform(const NotificationPlatformFactory &fallback)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
         return std::make_unique<DBusNotificationPlatform>(bus);
-    if (fallbackFactory())
-        return fallbackFactory()();
+    if (fallback)
+        return fallback();
     return std::make_unique<UnavailableNotificationPlatform>();
 }
 

@@ -38,12 +38,9 @@ public:
 
 using NotificationPlatformFactory = std::function<std::unique_ptr<NotificationPlatform>()>;
 
-// The platform to use where there is no session bus (the tray icon of a widget
-// application). Install it before the notification service is first used.
-void setFallbackNotificationPlatform(NotificationPlatformFactory factory);
-
-// The freedesktop service on the session bus when there is one, else the fallback,
-// else a platform that reports every request as failed.
-std::unique_ptr<NotificationPlatform> createNotificationPlatform();
+// The freedesktop service on the session bus when there is one, else what `fallback`
+// makes (the tray icon of a widget application), else a platform that reports every
+// request as failed.
+std::unique_ptr<NotificationPlatform> createNotificationPlatform(const NotificationPlatformFactory &fallback = {});
 
 } // namespace kelza

@@ -32,12 +32,6 @@ int costOf(const QImage &image)
     return int(qMax<qint64>(1, image.sizeInBytes() / 1024));
 }
 
-QPointer<NetworkImageLoader> &sharedOverride()
-{
-    static QPointer<NetworkImageLoader> loader;
-    return loader;
-}
-
 } // namespace
 
 NetworkImageLoader::NetworkImageLoader(QNetworkAccessManager *manager, NetworkImageLoaderOptions options,
@@ -59,19 +53,6 @@ NetworkImageLoader::~NetworkImageLoader()
             reply->abort();
         }
     }
-}
-
-NetworkImageLoader &NetworkImageLoader::shared()
-{
-    if (NetworkImageLoader *loader = sharedOverride())
-        return *loader;
-    static NetworkImageLoader *defaultLoader = new NetworkImageLoader(nullptr, {}, qApp);
-    return *defaultLoader;
-}
-
-void NetworkImageLoader::setShared(NetworkImageLoader *loader)
-{
-    sharedOverride() = loader;
 }
 
 QImage NetworkImageLoader::cachedImage(const QUrl &url) const

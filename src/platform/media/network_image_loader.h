@@ -2,6 +2,7 @@
 
 #include "platform/media/image_disk_cache.h"
 #include "platform/media/image_download.h"
+#include "platform/providers/provider.h"
 
 #include <QCache>
 #include <QCoro/QCoroTask>
@@ -12,6 +13,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 
 class QNetworkAccessManager;
 
@@ -41,11 +43,6 @@ public:
                                 QObject *parent = nullptr);
     ~NetworkImageLoader() override;
 
-    // The application's loader, made on first use; `setShared` puts another in its
-    // place (start-up, tests), null goes back to the default one.
-    static NetworkImageLoader &shared();
-    static void setShared(NetworkImageLoader *loader);
-
     // The decoded picture when it is in memory; a null image otherwise.
     QImage cachedImage(const QUrl &url) const;
     // The picture at `url`, or a null image when it cannot be had (not an http(s)
@@ -71,3 +68,12 @@ private:
 };
 
 } // namespace kelza::media
+
+namespace kelza {
+
+// The image loader of the run: avatars and covers load through it (tests override it
+// with one over their own server and cache folder).
+inline const Provider<std::shared_ptr<media::NetworkImageLoader>> networkImageLoaderProvider{
+    [](Ref &) { return std::make_shared<media::NetworkImageLoader>(); }};
+
+} // namespace kelza

@@ -55,7 +55,7 @@ CountBadge::CountBadge(QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setVisible(false);
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] {
+    onThemeChanged(this, [this] {
         updateGeometry();
         update();
     });

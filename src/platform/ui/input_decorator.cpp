@@ -29,7 +29,7 @@ InputDecorator::InputDecorator(QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::IBeamCursor);
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] {
+    onThemeChanged(this, [this] {
         updateGeometry();
         layoutContent();
         update();

@@ -108,7 +108,7 @@ GlyphIcon::GlyphIcon(const QString &name, int size, IconColor color, QWidget *pa
     , m_color(std::move(color))
 {
     setFixedSize(size, size);
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, qOverload<>(&QWidget::update));
+    onThemeChanged(this, qOverload<>(&QWidget::update));
 }
 
 void GlyphIcon::setName(const QString &name)

@@ -40,7 +40,7 @@ NavigationItem::NavigationItem(Place place, const QString &iconName, const QStri
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(place == Place::Bar ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { updateGeometry(); });
+    onThemeChanged(this, [this] { updateGeometry(); });
 }
 
 void NavigationItem::setBadgeCount(int count)
@@ -103,7 +103,7 @@ NavigationBar::NavigationBar(NavigationItem::Place place, QWidget *parent)
         m_layout->addStretch(1);
     m_group->setExclusive(true);
     connect(m_group, &QButtonGroup::idClicked, this, &NavigationBar::itemChosen);
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, qOverload<>(&QWidget::update));
+    onThemeChanged(this, qOverload<>(&QWidget::update));
 }
 
 NavigationItem *NavigationBar::addItem(const QString &iconName, const QString &selectedIconName, const QString &label)

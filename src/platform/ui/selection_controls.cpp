@@ -72,7 +72,7 @@ CheckBox::CheckBox(const QString &title, QWidget *parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { updateGeometry(); });
+    onThemeChanged(this, [this] { updateGeometry(); });
 }
 
 void CheckBox::setSubtitle(const QString &subtitle)
@@ -141,7 +141,7 @@ RadioButton::RadioButton(const QString &title, QWidget *parent)
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { updateGeometry(); });
+    onThemeChanged(this, [this] { updateGeometry(); });
 }
 
 void RadioButton::setSubtitle(const QString &subtitle)

@@ -58,7 +58,7 @@ SnackBar::SnackBar(const QString &message, bool error, QWidget *window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAccessibleName(message);
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, &SnackBar::place);
+    onThemeChanged(this, &SnackBar::place);
 }
 
 QRect SnackBar::textRect(int width) const

@@ -14,8 +14,6 @@ namespace kelza::ui {
 
 namespace {
 
-QPointer<ThemeManager> g_instance;
-
 ThemeData themeFromPalette(const QPalette &p)
 {
     ColorScheme s;
@@ -42,19 +40,43 @@ ThemeData themeFromPalette(const QPalette &p)
     return ThemeData::fromScheme(s, text);
 }
 
+void applyToApplication(const ThemeData &theme)
+{
+    detail::AppliedTheme &state = detail::appliedTheme();
+    state.theme = theme;
+    if (!state.styleSet) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        state.styleSet = true;
+    }
+    QApplication::setPalette(buildPalette(theme));
+    QApplication::setFont(theme.textTheme.bodyMedium.font());
+    qApp->setStyleSheet(buildStyleSheet(theme));
+}
+
 } // namespace
+
+const ThemeData &currentTheme()
+{
+    detail::AppliedTheme &state = detail::appliedTheme();
+    if (!state.theme)
+        state.theme = themeFromPalette(QApplication::palette());
+    return *state.theme;
+}
+
+namespace detail {
+AppliedTheme &appliedTheme()
+{
+    static QPointer<AppliedTheme> state;
+    if (!state)
+        state = new AppliedTheme(qApp);
+    return *state;
+}
+} // namespace detail
 
 ThemeManager::ThemeManager(QObject *parent)
     : QObject(parent)
-    , m_theme(themeFromPalette(QApplication::palette()))
+    , m_theme(currentTheme())
 { }
-
-ThemeManager &ThemeManager::instance()
-{
-    if (!g_instance)
-        g_instance = new ThemeManager(qApp);
-    return *g_instance;
-}
 
 void ThemeManager::setTheme(const ThemeData &theme, Transition transition)
 {
@@ -66,19 +88,9 @@ void ThemeManager::setTheme(const ThemeData &theme, Transition transition)
         }
     }
     m_theme = theme;
-    apply();
+    applyToApplication(m_theme);
+    Q_EMIT detail::appliedTheme().changed();
     Q_EMIT themeChanged();
-}
-
-void ThemeManager::apply()
-{
-    if (!m_styleSet) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        m_styleSet = true;
-    }
-    QApplication::setPalette(buildPalette(m_theme));
-    QApplication::setFont(m_theme.textTheme.bodyMedium.font());
-    qApp->setStyleSheet(buildStyleSheet(m_theme));
 }
 
 } // namespace kelza::ui

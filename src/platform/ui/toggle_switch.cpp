@@ -24,7 +24,7 @@ Switch::Switch(const QString &title, QWidget *parent)
     setCheckable(true);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] { updateGeometry(); });
+    onThemeChanged(this, [this] { updateGeometry(); });
 }
 
 void Switch::setSubtitle(const QString &subtitle)

@@ -45,15 +45,15 @@ AvatarColors avatarColorsFor(const QString &name)
     return {first, second};
 }
 
-AppAvatar::AppAvatar(const std::optional<QString> &url, const QString &name, int size, bool rounded,
-                     std::optional<ui::BorderSide> border, QWidget *parent)
+AppAvatar::AppAvatar(media::NetworkImageLoader *loader, const std::optional<QString> &url, const QString &name,
+                     int size, bool rounded, std::optional<ui::BorderSide> border, QWidget *parent)
     : QWidget(parent)
     , m_initials(initialsOf(name))
     , m_colors(avatarColorsFor(name))
     , m_size(size)
     , m_radius(rounded ? kRoundedRadius * size : size / 2.0)
     , m_border(std::move(border))
-    , m_picture(new NetworkPicture(url, kFadeIn, this))
+    , m_picture(new NetworkPicture(loader, url, kFadeIn, this))
 {
     setFixedSize(size, size);
     setAccessibleName(name);

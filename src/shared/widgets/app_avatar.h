@@ -11,6 +11,10 @@ namespace kelza {
 
 class NetworkPicture;
 
+namespace media {
+class NetworkImageLoader;
+}
+
 // The two colours of an initials tile, drawn from the top-left to the bottom-right corner.
 struct AvatarColors
 {
@@ -33,8 +37,9 @@ class AppAvatar : public QWidget
     Q_OBJECT
 
 public:
-    AppAvatar(const std::optional<QString> &url, const QString &name, int size, bool rounded = false,
-              std::optional<ui::BorderSide> border = std::nullopt, QWidget *parent = nullptr);
+    // `loader`: where the picture comes from (none: the initials only).
+    AppAvatar(media::NetworkImageLoader *loader, const std::optional<QString> &url, const QString &name, int size,
+              bool rounded = false, std::optional<ui::BorderSide> border = std::nullopt, QWidget *parent = nullptr);
 
     QString initials() const { return m_initials; }
     AvatarColors colors() const { return m_colors; }

@@ -38,12 +38,12 @@ QPainterPath roundedShape(const QRectF &r, const CornerRadii &c)
 
 } // namespace
 
-AppCover::AppCover(const std::optional<QString> &url, int height, QWidget *overlay,
+AppCover::AppCover(media::NetworkImageLoader *loader, const std::optional<QString> &url, int height, QWidget *overlay,
                    std::optional<CornerRadii> borderRadius, QWidget *parent)
     : QWidget(parent)
     , m_overlay(overlay)
     , m_radii(borderRadius.value_or(CornerRadii{}))
-    , m_picture(new NetworkPicture(url, std::chrono::milliseconds(0), this))
+    , m_picture(new NetworkPicture(loader, url, std::chrono::milliseconds(0), this))
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

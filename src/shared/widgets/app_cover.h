@@ -8,6 +8,10 @@ namespace kelza {
 
 class NetworkPicture;
 
+namespace media {
+class NetworkImageLoader;
+}
+
 struct CornerRadii
 {
     qreal topLeft = 20;
@@ -25,8 +29,10 @@ class AppCover : public QWidget
     Q_OBJECT
 
 public:
-    AppCover(const std::optional<QString> &url, int height, QWidget *overlay = nullptr,
-             std::optional<CornerRadii> borderRadius = std::nullopt, QWidget *parent = nullptr);
+    // `loader`: where the picture comes from (none: the gradient only).
+    AppCover(media::NetworkImageLoader *loader, const std::optional<QString> &url, int height,
+             QWidget *overlay = nullptr, std::optional<CornerRadii> borderRadius = std::nullopt,
+             QWidget *parent = nullptr);
 
     bool isLoadingPicture() const;
     bool showsPicture() const;

@@ -9,7 +9,8 @@
 
 namespace kelza {
 
-NetworkPicture::NetworkPicture(const std::optional<QString> &url, std::chrono::milliseconds fadeIn, QObject *parent)
+NetworkPicture::NetworkPicture(media::NetworkImageLoader *loader, const std::optional<QString> &url,
+                               std::chrono::milliseconds fadeIn, QObject *parent)
     : QObject(parent)
     , m_fade(new QVariantAnimation(this))
 {
@@ -23,13 +24,12 @@ NetworkPicture::NetworkPicture(const std::optional<QString> &url, std::chrono::m
 
     if (const std::optional<QString> address = mediaUrl(url))
         m_address = QUrl(*address);
-    if (!hasAddress())
+    if (!hasAddress() || !loader)
         return;
-    media::NetworkImageLoader &loader = media::NetworkImageLoader::shared();
-    m_image = loader.cachedImage(m_address);
+    m_image = loader->cachedImage(m_address);
     if (m_image.isNull()) {
         m_loading = true;
-        startDetached(load(QPointer<NetworkPicture>(this), &loader, m_address), "picture load");
+        startDetached(load(QPointer<NetworkPicture>(this), loader, m_address), "picture load");
     }
 }
 

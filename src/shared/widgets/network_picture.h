@@ -20,14 +20,15 @@ class NetworkImageLoader;
 }
 
 // The picture of an avatar or a cover: the stored media path or full address is turned
-// into an address (mediaUrl) and loaded through the shared image loader. A picture
+// into an address (mediaUrl) and loaded through `loader` (none: nothing loads). A picture
 // already in memory shows at once; one that arrives later fades in over `fadeIn`.
 class NetworkPicture : public QObject
 {
     Q_OBJECT
 
 public:
-    NetworkPicture(const std::optional<QString> &url, std::chrono::milliseconds fadeIn, QObject *parent);
+    NetworkPicture(media::NetworkImageLoader *loader, const std::optional<QString> &url,
+                   std::chrono::milliseconds fadeIn, QObject *parent);
 
     // Whether there is an address to load from.
     bool hasAddress() const { return m_address.isValid(); }

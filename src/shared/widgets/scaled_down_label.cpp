@@ -14,7 +14,7 @@ ScaledDownLabel::ScaledDownLabel(const QString &text, ThemedLabel::StylePicker s
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(text);
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, [this] {
+    ui::onThemeChanged(this, [this] {
         updateGeometry();
         update();
     });

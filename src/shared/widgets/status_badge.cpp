@@ -38,7 +38,7 @@ StatusBadge::StatusBadge(const QString &label, const QColor &color, const QStrin
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(label);
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, [this] {
+    ui::onThemeChanged(this, [this] {
         updateGeometry();
         update();
     });

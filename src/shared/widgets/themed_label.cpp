@@ -13,7 +13,7 @@ ThemedLabel::ThemedLabel(const QString &text, StylePicker style, QWidget *parent
     setTextFormat(Qt::PlainText);
     setText(text);
     applyStyle();
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, &ThemedLabel::applyStyle);
+    ui::onThemeChanged(this, &ThemedLabel::applyStyle);
 }
 
 void ThemedLabel::applyStyle()

@@ -63,7 +63,7 @@ inline ThemeData fixtureTheme(Brightness brightness = Brightness::Light)
 
 inline void useFixtureTheme(Brightness brightness = Brightness::Light)
 {
-    ThemeManager::instance().setTheme(fixtureTheme(brightness), ThemeManager::Transition::Immediate);
+    ThemeManager().setTheme(fixtureTheme(brightness), ThemeManager::Transition::Immediate);
 }
 
 } // namespace kelza::ui::testing

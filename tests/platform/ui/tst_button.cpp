@@ -69,8 +69,8 @@ private Q_SLOTS:
         QFETCH(bool, appTheme);
         QFETCH(bool, enabled);
         QFETCH(QColor, expected);
-        ThemeManager::instance().setTheme(appTheme ? kelza::AppTheme::lightTheme() : testing::fixtureTheme(),
-                                          ThemeManager::Transition::Immediate);
+        ThemeManager().setTheme(appTheme ? kelza::AppTheme::lightTheme() : testing::fixtureTheme(),
+                                ThemeManager::Transition::Immediate);
         QWidget page;
         page.setAutoFillBackground(true);
         auto *button = new Button(Button::Kind::Filled, QStringLiteral("Enregistrer"), &page);

@@ -54,7 +54,7 @@ private Q_SLOTS:
         theme.navigationBar.indicatorColor = QColor(0x16, 0xA3, 0x4A, 30);
         theme.navigationBar.unselectedIconColor = QColor(0x95A1AD);
         theme.navigationBar.background = Qt::white;
-        ThemeManager::instance().setTheme(theme, ThemeManager::Transition::Immediate);
+        ThemeManager().setTheme(theme, ThemeManager::Transition::Immediate);
         NavigationItem item(NavigationItem::Place::Bar, QStringLiteral("groups"), {}, QStringLiteral("Équipes"));
         item.resize(item.sizeHint());
         auto countColour = [&item](const QColor &c) {

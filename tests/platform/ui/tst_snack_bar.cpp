@@ -78,7 +78,7 @@ private Q_SLOTS:
         ThemeData theme = testing::fixtureTheme();
         theme.snackBar.background = QColor(0x0B2540);
         theme.snackBar.floating = true;
-        ThemeManager::instance().setTheme(theme, ThemeManager::Transition::Immediate);
+        ThemeManager().setTheme(theme, ThemeManager::Transition::Immediate);
         QWidget window;
         window.resize(600, 400);
         window.show();

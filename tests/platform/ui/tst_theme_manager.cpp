@@ -22,11 +22,15 @@ private Q_SLOTS:
 
     void appliesPaletteSheetAndFont()
     {
-        QSignalSpy changed(&ThemeManager::instance(), &ThemeManager::themeChanged);
+        ThemeManager manager;
+        QSignalSpy changed(&manager, &ThemeManager::themeChanged);
         const ThemeData theme = testing::fixtureTheme();
-        ThemeManager::instance().setTheme(theme, ThemeManager::Transition::Immediate);
+        manager.setTheme(theme, ThemeManager::Transition::Immediate);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(ThemeManager::instance().theme(), theme);
+        QCOMPARE(manager.theme(), theme);
+        // The application paints with it, whichever manager applied it.
+        QCOMPARE(currentTheme(), theme);
+        QCOMPARE(ThemeManager().theme(), theme);
         QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0xF6F7F9));
         QCOMPARE(QApplication::palette().color(QPalette::Highlight), QColor(0x16A34A));
         QCOMPARE(qApp->styleSheet(), buildStyleSheet(theme));
@@ -79,7 +83,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QColor lightText = label->palette().color(QPalette::WindowText);
 
-        ThemeManager::instance().setTheme(testing::fixtureTheme(Brightness::Dark));
+        ThemeManager().setTheme(testing::fixtureTheme(Brightness::Dark));
         QCOMPARE(window.findChildren<QLabel *>().value(0), label);
         QCOMPARE(window.findChildren<ThemeTransition *>().size(), 1);
         QCOMPARE(window.palette().color(QPalette::Window), QColor(0x05142A));

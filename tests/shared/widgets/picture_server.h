@@ -1,7 +1,7 @@
 #pragma once
 
-// A loopback server serving one small picture, and an image loader of its own installed
-// as the shared one for the life of the fixture.
+// A loopback server serving one small picture, and an image loader of its own over a
+// temporary cache folder, for the pictures to load through.
 
 #include "platform/media/network_image_loader.h"
 #include "support/loopback_server.h"
@@ -27,9 +27,7 @@ public:
         picture.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("image/png")});
         picture.body = m_png;
         m_server.setRoute("GET", QStringLiteral("/storage/pic.png"), picture);
-        media::NetworkImageLoader::setShared(&m_loader);
     }
-    ~PictureServer() { media::NetworkImageLoader::setShared(nullptr); }
 
     QString pictureUrl() const { return m_server.url(QStringLiteral("/storage/pic.png")).toString(); }
     QString missingUrl() const { return m_server.url(QStringLiteral("/storage/absent.png")).toString(); }

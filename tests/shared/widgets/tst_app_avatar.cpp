@@ -45,7 +45,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::prepareTestEnvironment();
-        ui::ThemeManager::instance().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+        ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
     }
 
     void blankAddressShowsTheInitialsAtOnce_data()
@@ -60,7 +60,7 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QString>, url);
         test::PictureServer server;
-        AppAvatar avatar(url, QStringLiteral("  jean  paul dupont "), 48);
+        AppAvatar avatar(&server.loader(), url, QStringLiteral("  jean  paul dupont "), 48);
         QVERIFY(!avatar.isLoadingPicture());
         QVERIFY(!avatar.showsPicture());
         QCOMPARE(avatar.initials(), QStringLiteral("JP"));
@@ -70,7 +70,7 @@ private Q_SLOTS:
     void failingAddressKeepsTheInitials()
     {
         test::PictureServer server;
-        AppAvatar avatar(server.missingUrl(), QStringLiteral("Jean Dupont"), 48);
+        AppAvatar avatar(&server.loader(), server.missingUrl(), QStringLiteral("Jean Dupont"), 48);
         QVERIFY(avatar.isLoadingPicture());
         QVERIFY(!avatar.showsPicture());
         QTRY_VERIFY(!avatar.isLoadingPicture());
@@ -81,14 +81,14 @@ private Q_SLOTS:
     void pictureReplacesTheInitials()
     {
         test::PictureServer server;
-        AppAvatar avatar(server.pictureUrl(), QStringLiteral("Jean Dupont"), 40);
+        AppAvatar avatar(&server.loader(), server.pictureUrl(), QStringLiteral("Jean Dupont"), 40);
         avatar.show();
         QTRY_VERIFY(avatar.showsPicture());
         // Once faded in, the picture covers the tile.
         QTRY_COMPARE(avatar.grab().toImage().pixelColor(20, 20), QColor(Qt::magenta));
 
         // A picture already in memory shows at once.
-        AppAvatar again(server.pictureUrl(), QStringLiteral("Jean Dupont"), 40);
+        AppAvatar again(&server.loader(), server.pictureUrl(), QStringLiteral("Jean Dupont"), 40);
         QVERIFY(!again.isLoadingPicture());
         QVERIFY(again.showsPicture());
     }
@@ -124,13 +124,13 @@ private Q_SLOTS:
         const AvatarColors colors = avatarColorsFor(name);
         QCOMPARE(colors.first, first);
         QCOMPARE(colors.second, second);
-        AppAvatar avatar(std::nullopt, name, 32, true);
+        AppAvatar avatar(nullptr, std::nullopt, name, 32, true);
         QCOMPARE(avatar.colors(), colors);
     }
 
     void emptyNameShowsAQuestionMark()
     {
-        AppAvatar avatar(std::nullopt, QStringLiteral("   "), 32);
+        AppAvatar avatar(nullptr, std::nullopt, QStringLiteral("   "), 32);
         QCOMPARE(avatar.initials(), QStringLiteral("?"));
         QCOMPARE(avatar.colors(), avatarColorsFor(QStringLiteral("   ")));
     }

@@ -27,14 +27,14 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::prepareTestEnvironment();
-        ui::ThemeManager::instance().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+        ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
     }
 
     void shadeOnlyWithAnOverlay()
     {
-        AppCover plain(std::nullopt, 160);
+        AppCover plain(nullptr, std::nullopt, 160);
         plain.resize(300, 160);
-        AppCover shaded(std::nullopt, 160, new QWidget);
+        AppCover shaded(nullptr, std::nullopt, 160, new QWidget);
         shaded.resize(300, 160);
         QVERIFY(!plain.isLoadingPicture());
         // The placeholder is the same under both; only the overlay's shade darkens it.
@@ -48,7 +48,7 @@ private Q_SLOTS:
     void overlaySitsAboveTheBottomEdge()
     {
         auto *title = new QLabel(QStringLiteral("Coupe"));
-        AppCover cover(std::nullopt, 160, title);
+        AppCover cover(nullptr, std::nullopt, 160, title);
         cover.resize(300, 160);
         cover.show();
         QCOMPARE(title->parentWidget(), &cover);
@@ -60,9 +60,9 @@ private Q_SLOTS:
     void pictureOrPlaceholder()
     {
         test::PictureServer server;
-        AppCover missing(server.missingUrl(), 120);
+        AppCover missing(&server.loader(), server.missingUrl(), 120);
         missing.resize(200, 120);
-        AppCover found(server.pictureUrl(), 120);
+        AppCover found(&server.loader(), server.pictureUrl(), 120);
         found.resize(200, 120);
         QTRY_VERIFY(!missing.isLoadingPicture() && !found.isLoadingPicture());
         QVERIFY(!missing.showsPicture());

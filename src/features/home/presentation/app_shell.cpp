@@ -9,6 +9,7 @@
 #include "features/home/presentation/widgets/user_footer.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "platform/async/ui_task.h"
+#include "platform/media/network_image_loader.h"
 #include "platform/routing/router.h"
 #include "platform/ui/navigation_item.h"
 
@@ -75,6 +76,7 @@ AppShell::AppShell(ProviderContainer &container, RouterAccess router, const QStr
     frame->addWidget(m_sidebar);
     frame->addLayout(content, 1);
 
+    m_sidebar->footer()->setImageLoader(container.read(networkImageLoaderProvider).get());
     connect(m_banner, &SyncBanner::clicked, m_retry, &SyncRetrySchedule::runNow);
     connect(m_sidebar, &Sidebar::navigate, this, &AppShell::go);
     connect(m_sidebar, &Sidebar::openPalette, this, &AppShell::openPalette);

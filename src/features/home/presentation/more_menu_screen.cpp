@@ -4,6 +4,7 @@
 #include "features/home/presentation/widgets/menu_tile.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "platform/async/ui_task.h"
+#include "platform/media/network_image_loader.h"
 #include "platform/routing/router.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card.h"
@@ -100,7 +101,8 @@ void MoreMenuScreen::render()
         m_userCard = new ui::Card;
         m_userCard->setClickable(true);
         auto *row = new QHBoxLayout(m_userCard);
-        auto *avatar = new AppAvatar(user->avatar, user->fullName(), 48, true);
+        auto *avatar =
+            new AppAvatar(m_container.read(networkImageLoaderProvider).get(), user->avatar, user->fullName(), 48, true);
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *texts = new QVBoxLayout;
         texts->addWidget(plainLabel(user->fullName(), [](const ui::ThemeData &t) {

@@ -20,7 +20,7 @@ namespace kelza {
 inline const Provider<std::shared_ptr<NotificationsRepository>> notificationsRepositoryProvider{[](Ref &ref) {
     auto repository = std::make_shared<NotificationsRepository>(
         *ref.watch(appDatabaseProvider), *ref.watch(apiClientProvider), *ref.watch(preferencesStoreProvider),
-        LocalNotificationsService::instance());
+        *ref.watch(localNotificationsServiceProvider));
     ref.watch(syncServiceProvider)->registerResource(NotificationsRepository::syncResource(repository));
     return repository;
 }};

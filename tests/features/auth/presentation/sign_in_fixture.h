@@ -35,7 +35,7 @@ struct SignInFixture
     static void prepare()
     {
         prepareTestEnvironment();
-        ui::ThemeManager::instance().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+        ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
     }
 
     SignInFixture()

@@ -55,7 +55,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::prepareTestEnvironment();
-        ui::ThemeManager::instance().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+        ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
     }
     void init();
     void cleanup();

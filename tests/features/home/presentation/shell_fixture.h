@@ -57,7 +57,7 @@ inline QByteArray userJson(bool administrator)
 
 inline void useAppTheme()
 {
-    ui::ThemeManager::instance().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+    ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
 }
 
 // A page that only shows its path.

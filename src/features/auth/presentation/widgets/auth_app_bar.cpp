@@ -32,7 +32,7 @@ AuthAppBar::AuthAppBar(const QString &title, QWidget *parent)
     row->addWidget(m_title, 1);
     connect(m_back, &QPushButton::clicked, this, &AuthAppBar::backRequested);
     applyStyle();
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, &AuthAppBar::applyStyle);
+    ui::onThemeChanged(this, &AuthAppBar::applyStyle);
 }
 
 void AuthAppBar::setTitle(const QString &title)

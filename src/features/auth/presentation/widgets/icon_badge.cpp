@@ -20,7 +20,7 @@ IconBadge::IconBadge(const QString &iconName, int diameter, QWidget *parent)
     , m_iconName(iconName)
 {
     setFixedSize(diameter, diameter);
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, qOverload<>(&QWidget::update));
+    ui::onThemeChanged(this, qOverload<>(&QWidget::update));
 }
 
 void IconBadge::paintEvent(QPaintEvent *)

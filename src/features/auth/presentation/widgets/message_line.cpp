@@ -15,7 +15,7 @@ MessageLine::MessageLine(ColorPicker color, Qt::Alignment alignment, QWidget *pa
     setAlignment(alignment);
     setVisible(false);
     applyStyle();
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, &MessageLine::applyStyle);
+    ui::onThemeChanged(this, &MessageLine::applyStyle);
 }
 
 MessageLine *MessageLine::error(Qt::Alignment alignment, QWidget *parent)

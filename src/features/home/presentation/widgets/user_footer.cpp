@@ -75,7 +75,7 @@ void UserFooter::setUser(const QString &fullName, const QString &email, const st
 {
     if (!m_avatar || fullName != m_fullName || avatar != m_avatarPath) {
         delete m_avatar;
-        m_avatar = new AppAvatar(avatar, fullName, avatarSize, true);
+        m_avatar = new AppAvatar(m_imageLoader, avatar, fullName, avatarSize, true);
         m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_layout->insertWidget(0, m_avatar);
         setExtended(m_extended);

@@ -11,6 +11,10 @@ class QHBoxLayout;
 
 namespace kelza {
 
+namespace media {
+class NetworkImageLoader;
+}
+
 namespace ui {
 class GlyphIcon;
 }
@@ -26,6 +30,8 @@ public:
     explicit UserFooter(QWidget *parent = nullptr);
 
     // Empty texts and no avatar while nobody is signed in.
+    // Where the user's picture comes from (none: the initials only); before setUser().
+    void setImageLoader(media::NetworkImageLoader *loader) { m_imageLoader = loader; }
     void setUser(const QString &fullName, const QString &email, const std::optional<QString> &avatar);
     void setExtended(bool extended);
     bool isExtended() const { return m_extended; }
@@ -55,6 +61,7 @@ private:
     QString m_fullName;
     std::optional<QString> m_avatarPath;
     bool m_extended = true;
+    media::NetworkImageLoader *m_imageLoader = nullptr;
 };
 
 } // namespace kelza
