@@ -9,7 +9,7 @@ class QSystemTrayIcon;
 namespace kelza {
 
 // Notifications as balloon messages of a system tray icon, where the desktop has no
-// freedesktop notification service (Windows).
+// freedesktop notification service (no session bus).
 class TrayNotificationPlatform final : public NotificationPlatform
 {
 public:

@@ -1,7 +1,6 @@
 #include "platform/system/appearance_monitor.h"
 
 #include "platform/system/appearance_monitor_portal.h"
-#include "platform/system/appearance_monitor_windows.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -37,14 +36,10 @@ Appearance paletteAppearance(const QPalette &palette)
 std::unique_ptr<AppearanceMonitor> createSystemAppearanceMonitor()
 {
     const Appearance fallback = paletteAppearance(QGuiApplication::palette());
-#ifdef Q_OS_WIN
-    return std::make_unique<WindowsAppearanceMonitor>(fallback);
-#else
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
         return std::make_unique<PortalAppearanceMonitor>(bus, fallback);
     return std::make_unique<FixedAppearanceMonitor>(fallback);
-#endif
 }
 
 } // namespace kelza

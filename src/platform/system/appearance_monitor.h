@@ -28,8 +28,8 @@ Q_SIGNALS:
 // Dark when the palette draws light text on a darker window.
 Appearance paletteAppearance(const QPalette &palette);
 
-// The system's monitor: the registry on Windows, the desktop portal's colour-scheme
-// setting elsewhere; the application palette where neither says. Create it before the
+// The system's monitor: the desktop portal's colour-scheme setting on the session bus;
+// the application palette where there is none. Create it before the
 // application's own theme changes the palette.
 std::unique_ptr<AppearanceMonitor> createSystemAppearanceMonitor();
 
