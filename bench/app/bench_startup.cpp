@@ -75,6 +75,7 @@ bool prepareHome(const QString &home, bool signedIn)
 struct Launch
 {
     qint64 nanoseconds = 0;
+    qint64 readyNanoseconds = 0; // until the application object exists
     QByteArray page;
 };
 
@@ -97,6 +98,8 @@ std::optional<Launch> launch(const QString &program, const QString &home, const 
     QByteArray out;
     while (process.waitForReadyRead(10000)) {
         out += process.readAllStandardOutput();
+        if (result.readyNanoseconds == 0 && out.contains("ready\n"))
+            result.readyNanoseconds = timer.nsecsElapsed();
         const qsizetype at = out.indexOf("painted ");
         if (at >= 0 && out.indexOf('\n', at) > at) {
             result.nanoseconds = timer.nsecsElapsed();
@@ -131,6 +134,8 @@ bool measure(const char *title, bool signedIn, int rounds)
     }
     QList<qint64> client;
     QList<qint64> bare;
+    QList<qint64> clientReady;
+    QList<qint64> bareReady;
     QByteArray page;
     // One warm-up launch of each fills the system's file cache; it is not counted.
     for (int round = -1; round < rounds; ++round) {
@@ -144,12 +149,16 @@ bool measure(const char *title, bool signedIn, int rounds)
             continue;
         bare << b->nanoseconds;
         client << c->nanoseconds;
+        bareReady << b->readyNanoseconds;
+        clientReady << c->readyNanoseconds;
         page = c->page;
     }
     const double clientMs = median(client);
     const double bareMs = median(bare);
     std::printf("%-34s first frame %-18s client %7.1f ms   bare window %7.1f ms   ratio %.2f\n", title,
                 page.constData(), clientMs, bareMs, clientMs / bareMs);
+    std::printf("%-34s   of which until the application object exists: client %.1f ms, bare window %.1f ms\n", "",
+                median(clientReady), median(bareReady));
     return true;
 }
 

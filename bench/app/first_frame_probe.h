@@ -1,7 +1,8 @@
 #pragma once
 
-// Tells the benchmark launcher, on standard output, that the first frame of the first
-// window has been painted, and which page it shows; then ends the event loop.
+// Tells the benchmark launcher, on standard output, when the application object exists
+// ("ready"), then that the first frame of the first window has been painted and which
+// page it shows; then ends the event loop.
 
 #include <QApplication>
 #include <QEvent>
@@ -13,7 +14,12 @@
 class FirstFrameProbe final : public QObject
 {
 public:
-    FirstFrameProbe() { qApp->installEventFilter(this); }
+    FirstFrameProbe()
+    {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        qApp->installEventFilter(this);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
