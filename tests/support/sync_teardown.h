@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/sync/sync_providers.h"
+#include "features/auth/application/auth_providers.h"
+#include "features/notifications/application/notifications_providers.h"
 #include "platform/providers/provider_container.h"
 
 #include <QTest>
@@ -16,6 +18,19 @@ inline void waitForSyncEnd(ProviderContainer &container)
     const std::shared_ptr<SyncService> service = container.read(syncServiceProvider);
     if (!QTest::qWaitFor([&service] { return !service->isRunning(); }))
         QTest::qFail("a sync run was still going on at teardown", __FILE__, __LINE__);
+}
+
+// Waits until the check of the stored sign-in and the unread count the shell asked for
+// have their answers: a request still going when the client goes would never end.
+// Either still going after the wait fails the test.
+inline void waitForShellRequests(ProviderContainer &container)
+{
+    if (container.contains(authNotifierProvider) &&
+        !QTest::qWaitFor([&container] { return !isAuthUnknown(container.read(authNotifierProvider)); }))
+        QTest::qFail("the check of the stored sign-in was still going on at teardown", __FILE__, __LINE__);
+    if (container.contains(unreadNotificationsCountProvider) &&
+        !QTest::qWaitFor([&container] { return !container.read(unreadNotificationsCountProvider).isLoading(); }))
+        QTest::qFail("the unread count was still loading at teardown", __FILE__, __LINE__);
 }
 
 } // namespace kelza::test

@@ -61,6 +61,7 @@ struct SignInFixture
 
     ~SignInFixture()
     {
+        waitForShellRequests(container);
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // A retry the shell left waiting starts nothing now that the shell is gone.

@@ -97,6 +97,7 @@ public:
 
     ~ShellFixture()
     {
+        waitForShellRequests(container);
         router.reset();
         refresh.reset();
         // A retry the shell left waiting starts nothing now that the shell is gone.
