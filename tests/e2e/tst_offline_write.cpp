@@ -2,6 +2,7 @@
 #include "club_teams_repository.h"
 
 #include "core/sync/sync_providers.h"
+#include "core/sync/sync_retry_schedule.h"
 #include "features/home/presentation/app_shell.h"
 #include "features/home/presentation/widgets/sync_banner.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 const QString offlineBanner = QStringLiteral("Mode hors-ligne : les modifications seront synchronisées plus tard.");
 const QString newTeamName = QStringLiteral("ASEC Mimosas — réserve");
+const QString lateTeamName = QStringLiteral("Stade d'Abidjan — cadets");
 
 qsizetype serverTeamsNamed(ClientSession &session, const QString &name)
 {
@@ -21,6 +23,14 @@ qsizetype serverTeamsNamed(ClientSession &session, const QString &name)
     for (const QJsonObject &team : session.server().store().all(QStringLiteral("teams")))
         count += team.value(QStringLiteral("nom")).toString() == name ? 1 : 0;
     return count;
+}
+
+// Signs the demo administrator in with the teams synced; true once the first sync
+// has ended.
+bool signInWithTeams(ClientSession &session)
+{
+    session.container().read(syncServiceProvider)->registerResource(ClubTeamsRepository::syncResource());
+    return session.signIn() && QTest::qWaitFor([&session] { return session.endedSyncRuns() == 1; }, networkTimeout);
 }
 
 } // namespace
@@ -37,10 +47,8 @@ private Q_SLOTS:
         ClientSession session;
         ClubTeamsRepository teams(session.database(), session.api());
         auto sync = session.container().read(syncServiceProvider);
-        sync->registerResource(ClubTeamsRepository::syncResource());
-        QVERIFY(session.signIn());
+        QVERIFY(signInWithTeams(session));
         SyncBanner *banner = session.shownShell()->banner();
-        QTRY_VERIFY_WITH_TIMEOUT(session.endedSyncRuns() == 1, networkTimeout);
         const qsizetype serverTeams = session.server().store().all(QStringLiteral("teams")).size();
         QCOMPARE(QCoro::waitFor(teams.all()).size(), serverTeams);
 
@@ -75,6 +83,41 @@ private Q_SLOTS:
         const auto pulled = std::find_if(cached.begin(), cached.end(),
                                          [](const ClubTeam &team) { return team.name == newTeamName && team.id > 0; });
         QVERIFY2(pulled != cached.end(), "the pull brings the server's record of the replayed team");
+    }
+
+    // The network comes back before the server does: the run it starts fails, and the
+    // write queued meanwhile reaches the server later with no action of the user.
+    void writeQueuedWhileTheServerIsStoppedArrivesWhenItIsBack()
+    {
+        ClientSession session;
+        ClubTeamsRepository teams(session.database(), session.api());
+        auto sync = session.container().read(syncServiceProvider);
+        QVERIFY(signInWithTeams(session));
+        SyncBanner *banner = session.shownShell()->banner();
+
+        session.server().goOffline();
+        session.reachability().switchTo({ConnectionKind::None});
+        QTRY_COMPARE_WITH_TIMEOUT(banner->status(), SyncStatus::offline, networkTimeout);
+        QCOMPARE(QCoro::waitFor(teams.create(lateTeamName)).name, lateTeamName);
+        QCOMPARE(QCoro::waitFor(session.database().pendingOps()).size(), 1);
+
+        session.reachability().switchTo({ConnectionKind::Ethernet});
+        QTRY_COMPARE_WITH_TIMEOUT(session.syncStatuses().last(), SyncStatus::error, networkTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!sync->isRunning(), networkTimeout);
+        QCOMPARE(banner->text(), QStringLiteral("Erreur de synchronisation."));
+
+        // The server is back; nothing is sent until the retry's wait is over.
+        QVERIFY(session.server().goOnline());
+        QTest::qWait(50);
+        QCOMPARE(session.server().requestLog().count(QStringLiteral("POST /teams")), 0);
+        session.retrySleeper().advance(SyncRetrySchedule::firstDelay);
+
+        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, lateTeamName), 1, networkTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!sync->isRunning(), networkTimeout);
+        QCOMPARE(session.syncStatuses().last(), SyncStatus::idle);
+        QTRY_VERIFY_WITH_TIMEOUT(!banner->isVisible(), networkTimeout);
+        QVERIFY(QCoro::waitFor(session.database().pendingOps()).isEmpty());
+        QCOMPARE(session.server().requestLog().count(QStringLiteral("POST /teams")), 1);
     }
 };
 
