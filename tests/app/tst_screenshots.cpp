@@ -330,8 +330,8 @@ void TestScreenshots::themes()
 
 void TestScreenshots::useTheme(bool dark)
 {
-    ui::ThemeManager::instance().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
-                                          ui::ThemeManager::Transition::Immediate);
+    ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                                ui::ThemeManager::Transition::Immediate);
 }
 
 void TestScreenshots::open(ShellFixture &f, const QString &location, int width, int height)

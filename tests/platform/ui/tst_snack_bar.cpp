@@ -109,7 +109,7 @@ private Q_SLOTS:
         theme.snackBar.background = QColor(0x0B2540);
         theme.snackBar.contentStyle.color = Qt::white;
         theme.snackBar.floating = true;
-        ThemeManager::instance().setTheme(theme, ThemeManager::Transition::Immediate);
+        ThemeManager().setTheme(theme, ThemeManager::Transition::Immediate);
         QWidget window;
         window.resize(600, 400);
         auto *layout = new QVBoxLayout(&window);

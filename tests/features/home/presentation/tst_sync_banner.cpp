@@ -35,12 +35,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        ui::ThemeManager::instance().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+        ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
     }
-    void cleanup()
-    {
-        ui::ThemeManager::instance().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
-    }
+    void cleanup() { ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate); }
 
     // The strip keeps the status colour; its text reads on it in both appearances (amber
     // text on the pale amber strip of the light theme is deepened), and follows a theme change.
@@ -66,8 +63,8 @@ private Q_SLOTS:
         SyncBanner *banner = f.banner;
         banner->setStatus(status);
         page.show();
-        ui::ThemeManager::instance().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
-                                              ui::ThemeManager::Transition::Immediate);
+        ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                                    ui::ThemeManager::Transition::Immediate);
         const QColor text = banner->findChild<QLabel *>()->palette().color(QPalette::WindowText);
         QVERIFY2(ui::contrastRatio(text, banner->background()) >= 4.5,
                  qPrintable(QStringLiteral("%1 on %2").arg(text.name(), banner->background().name())));

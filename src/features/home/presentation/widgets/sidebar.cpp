@@ -100,7 +100,7 @@ OffscreenBadgeHint::OffscreenBadgeHint(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setDirection(true);
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, [this] {
+    ui::onThemeChanged(this, [this] {
         updateGeometry();
         update();
     });
@@ -186,7 +186,7 @@ Sidebar::Sidebar(QWidget *parent)
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &Sidebar::updateBadgeHint);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &Sidebar::updateBadgeHint);
     m_scroll->viewport()->installEventFilter(this);
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, &Sidebar::applyTheme);
+    ui::onThemeChanged(this, &Sidebar::applyTheme);
 
     setCurrentWidth(extendedWidth);
     applyExtended();

@@ -53,7 +53,7 @@ SyncBanner::SyncBanner(QWidget *parent)
     layout->setContentsMargins(16, 8, 16, 8);
     layout->addWidget(m_label);
     setStatus(SyncStatus::idle);
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, [this] { setStatus(m_status); });
+    ui::onThemeChanged(this, [this] { setStatus(m_status); });
 }
 
 QColor SyncBanner::background() const
