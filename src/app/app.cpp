@@ -37,7 +37,9 @@ App::App(ProviderContainer &container, AppearanceMonitor &appearance, QWidget *p
     container.read(authNotifierProvider.notifier())->settleWhenNothingStored();
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { tellUnkeptSignIn(); });
 
-    // The router lives in the container; the window only shows its view.
+    // The router lives in the container; the window only shows its view, and screens
+    // navigate with it through routerProvider.
+    useAppRouter(m_container);
     setCentralWidget(m_container.read(appRouterProvider)->view());
 }
 

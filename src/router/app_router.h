@@ -11,13 +11,12 @@
 
 namespace kelza {
 
-// The pages of the shell before the three named lists, built with each router.
-QList<Route> mainRoutes();
+class ProviderContainer;
 
-// The application's routes: the three sign-in pages, then the shell with the main list,
-// peopleRoutes, competitionRoutes and activityRoutes; guarded by the sign-in state that
-// `signInStatus` reads when asked, and refreshed by `refresh`. The pages reach the
-// application's services through `container`, which outlives the router.
+// The application's routes: the three sign-in pages, then the shell (the application shell
+// around its pages) with the main list, peopleRoutes, competitionRoutes and activityRoutes;
+// guarded by the sign-in state that `signInStatus` reads when asked, and refreshed by
+// `refresh`. The screens are built over `container`, which outlives the router.
 RouterConfig appRouterConfig(ProviderContainer &container, std::function<SignInStatus()> signInStatus,
                              Listenable *refresh);
 
@@ -29,9 +28,14 @@ inline const Provider<std::shared_ptr<RouterRefreshSignal>> routerRefreshProvide
     return std::make_shared<RouterRefreshSignal>(ref.watch(authNotifierProvider.notifier())->changes());
 }};
 
-// The application's router; its guard reads the sign-in state when it runs.
+// The application's router; its guard reads the sign-in state when it runs. Escape and
+// Alt+Left close its top-most page.
 std::shared_ptr<Router> makeAppRouter(Ref &ref);
 
 inline const Provider<std::shared_ptr<Router>> appRouterProvider{&makeAppRouter};
+
+// Makes the application's router the one screens navigate with (routerProvider); before the
+// container's first read of it.
+void useAppRouter(ProviderContainer &container);
 
 } // namespace kelza

@@ -1,21 +1,24 @@
+#include "../features/home/presentation/shell_fixture.h"
+
 #include "features/auth/presentation/forgot_password_screen.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/register_screen.h"
-#include "platform/providers/provider_container.h"
+#include "features/home/presentation/widgets/menu_tile.h"
+#include "platform/routing/back_button.h"
 #include "platform/routing/not_found_page.h"
+#include "platform/ui/navigation_item.h"
 #include "router/app_router.h"
-#include "router/placeholder_page.h"
-#include "router/routes_activity.h"
-#include "router/routes_competition.h"
-#include "router/routes_people.h"
-#include "router/shell_frame.h"
+#include "router/route_lists.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 
 using namespace kelza;
+using kelza::test::Session;
+using kelza::test::ShellFixture;
 
 namespace {
 
@@ -44,7 +47,148 @@ public:
     using Listenable::notifyListeners;
 };
 
+// The screens built so far, checked by type; the others are checked by path.
+enum class Built { none, login, signUp, recovery, moreMenu };
+
+// One location per route, in declaration order: the route's template, where the location
+// ends, the screen when it is built, and the arguments a screen not built yet receives.
+struct Row
+{
+    const char *location;
+    const char *pathTemplate;
+    const char *finalLocation;
+    Built built;
+    QVariantMap arguments;
+};
+
+QList<Row> tableRows()
+{
+    const QVariant none;
+    const auto id = [](qint64 value) { return QVariant::fromValue(value); };
+    return {
+        {"/login", "/login", "/login", Built::login, {}},
+        {"/register", "/register", "/register", Built::signUp, {}},
+        {"/forgot-password", "/forgot-password", "/forgot-password", Built::recovery, {}},
+        // The main list.
+        {"/", "/", "/", Built::none, {}},
+        {"/competitions", "/competitions", "/competitions", Built::none, {}},
+        {"/matches", "/matches", "/matches", Built::none, {}},
+        {"/more", "/more", "/more", Built::moreMenu, {}},
+        {"/profile", "/profile", "/profile", Built::none, {}},
+        {"/teams/create", "/teams/create", "/teams/create", Built::none, {}},
+        {"/teams/12", "/teams/:id", "/teams/12", Built::none, {{"teamId", id(12)}, {"initialTab", "dashboard"}}},
+        {"/competitions/create", "/competitions/create", "/competitions/create", Built::none, {}},
+        {"/competitions/4", "/competitions/:id", "/competitions/4", Built::none, {{"competitionId", id(4)}}},
+        {"/competitions/4/teams/9/selection",
+         "/competitions/:id/teams/:teamId/selection",
+         "/competitions/4/teams/9/selection",
+         Built::none,
+         {{"competitionId", id(4)}, {"teamId", id(9)}}},
+        {"/fields", "/fields", "/fields", Built::none, {}},
+        {"/fields/create", "/fields/create", "/fields/create", Built::none, {}},
+        {"/matches/create",
+         "/matches/create",
+         "/matches/create",
+         Built::none,
+         {{"competitionId", none}, {"friendly", false}}},
+        {"/matches/friendly", "/matches/friendly", "/matches/friendly", Built::none, {{"friendly", true}}},
+        {"/matches/5", "/matches/:id", "/matches/5", Built::none, {{"matchId", id(5)}}},
+        {"/matches/5/edit", "/matches/:id/edit", "/matches/5/edit", Built::none, {{"friendly", false}}},
+        {"/matches/5/live", "/matches/:id/live", "/matches/5/live", Built::none, {{"matchId", id(5)}}},
+        {"/activities", "/activities", "/activities", Built::none, {}},
+        {"/activities/8", "/activities/:id", "/activities/8", Built::none, {{"activityId", id(8)}}},
+        {"/news/compose", "/news/compose", "/news/compose", Built::none, {}},
+        {"/news/3", "/news/:id", "/news/3", Built::none, {{"newsId", id(3)}}},
+        {"/messaging", "/messaging", "/messaging", Built::none, {}},
+        {"/messaging/private/7",
+         "/messaging/private/:userId",
+         "/messaging/private/7",
+         Built::none,
+         {{"userId", id(7)}, {"conversationId", none}}},
+        {"/messaging/groups/create", "/messaging/groups/create", "/messaging/groups/create", Built::none, {}},
+        {"/messaging/groups/3",
+         "/messaging/groups/:id",
+         "/messaging/groups/3",
+         Built::none,
+         {{"conversationId", id(3)}, {"userId", none}}},
+        {"/notifications", "/notifications", "/notifications", Built::none, {}},
+        {"/settings", "/settings", "/settings", Built::none, {}},
+        {"/calendar", "/calendar", "/calendar", Built::none, {}},
+        {"/admin", "/admin", "/admin", Built::none, {}},
+        {"/admin/users", "/admin/users", "/admin/users", Built::none, {}},
+        {"/admin/teams", "/admin/teams", "/admin/teams", Built::none, {}},
+        {"/admin/competitions", "/admin/competitions", "/admin/competitions", Built::none, {}},
+        {"/admin/fields", "/admin/fields", "/admin/fields", Built::none, {}},
+        {"/admin/moderation", "/admin/moderation", "/admin/teams", Built::none, {}},
+        {"/admin/plans", "/admin/plans", "/admin/plans", Built::none, {}},
+        {"/admin/plans/new", "/admin/plans/new", "/admin/plans/new", Built::none, {}},
+        {"/admin/plans/2/edit", "/admin/plans/:id/edit", "/admin/plans/2/edit", Built::none, {{"planId", id(2)}}},
+        {"/admin/manage/terrains/5",
+         "/admin/manage/:table/:id",
+         "/admin/manage/terrains/5",
+         Built::none,
+         {{"entity", "terrains"}, {"id", id(5)}}},
+        // peopleRoutes
+        {"/teams", "/teams", "/teams", Built::none, {}},
+        {"/my-team", "/my-team", "/my-team", Built::none, {{"initialTab", "dashboard"}}},
+        {"/teams/12/members",
+         "/teams/:id/members",
+         "/teams/12/members",
+         Built::none,
+         {{"teamId", id(12)}, {"initialTab", "members"}}},
+        {"/teams/12/add-member",
+         "/teams/:id/add-member",
+         "/teams/12/add-member",
+         Built::none,
+         {{"teamId", id(12)}, {"initialTab", "add"}}},
+        {"/teams/12/performances",
+         "/teams/:id/performances",
+         "/teams/12/performances",
+         Built::none,
+         {{"teamId", id(12)}, {"initialTab", "performances"}}},
+        {"/users", "/users", "/users", Built::none, {}},
+        {"/users/7", "/users/:id", "/users/7", Built::none, {{"userId", id(7)}}},
+        {"/users/7/career", "/users/:id/career", "/users/7/career", Built::none, {{"userId", id(7)}}},
+        {"/career", "/career", "/career", Built::none, {{"userId", none}}},
+        {"/card", "/card", "/card", Built::none, {}},
+        {"/plans", "/plans", "/plans", Built::none, {}},
+        // competitionRoutes
+        {"/rankings", "/rankings", "/rankings", Built::none, {}},
+        {"/propositions", "/propositions", "/propositions", Built::none, {}},
+        {"/matches/5/media", "/matches/:id/media", "/matches/5/media", Built::none, {{"matchId", id(5)}}},
+        {"/competitions/4/resources/teams",
+         "/competitions/:id/resources/:type",
+         "/competitions/4/resources/teams",
+         Built::none,
+         {{"competitionId", id(4)}, {"resourceType", "teams"}}},
+        // activityRoutes
+        {"/messaging/directory", "/messaging/directory", "/messaging/directory", Built::none, {}},
+        {"/messaging/groups/3/details",
+         "/messaging/groups/:id/details",
+         "/messaging/groups/3/details",
+         Built::none,
+         {{"conversationId", id(3)}}},
+        {"/messaging/groups/3/edit", "/messaging/groups/:id/edit", "/messaging/groups/3/edit", Built::none, {}},
+        {"/settings/password", "/settings/password", "/settings/password", Built::none, {}},
+        {"/settings/contact/email",
+         "/settings/contact/:type",
+         "/settings/contact/email",
+         Built::none,
+         {{"contactType", "email"}}},
+    };
+}
+
+QStringList templatesOf(const QList<ScreenRoute> &routes)
+{
+    QStringList templates;
+    for (const ScreenRoute &route : routes)
+        templates.append(route.path);
+    return templates;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Built)
 
 class TestAppRouter : public QObject
 {
@@ -53,14 +197,28 @@ class TestAppRouter : public QObject
 private:
     SignInStatus m_status = SignInStatus::signedIn;
     RefreshSource m_refresh;
-    ProviderContainer m_container;
-    std::unique_ptr<Router> m_router;
+    std::unique_ptr<ShellFixture> m_f;
+
+    Router &router() const { return *m_f->router; }
 
     void start(SignInStatus status)
     {
         m_status = status;
-        m_router = std::make_unique<Router>(appRouterConfig(
-            m_container, [this] { return m_status; }, &m_refresh));
+        m_f->router = std::make_unique<Router>(appRouterConfig(
+            m_f->container, [this] { return m_status; }, &m_refresh));
+        installBackKeys(*m_f->router);
+    }
+
+    // Shows the router in a window `width` wide, as the application does.
+    void showIn(int width)
+    {
+        auto *layout = new QVBoxLayout(&m_f->window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(router().view());
+        m_f->window.resize(width, 720);
+        m_f->window.show();
+        QApplication::setActiveWindow(&m_f->window);
+        QVERIFY(QTest::qWaitForWindowActive(&m_f->window));
     }
 
     void changeStatus(SignInStatus status)
@@ -72,7 +230,7 @@ private:
     template<typename W>
     W *visible() const
     {
-        QWidget *view = m_router->view();
+        QWidget *view = router().view();
         for (W *widget : view->findChildren<W *>()) {
             if (widget->isVisibleTo(view))
                 return widget;
@@ -80,168 +238,134 @@ private:
         return nullptr;
     }
 
-    // The name of the screen shown: a placeholder's, or one of the sign-in pages.
-    QString screen() const
+    // The page the router shows: the current page of the shell's navigator, or a page of
+    // its own.
+    QWidget *page() const
     {
-        if (const PlaceholderPage *page = visible<PlaceholderPage>())
-            return page->screen();
-        if (visible<LoginScreen>())
-            return QStringLiteral("LoginScreen");
-        if (visible<RegisterScreen>())
-            return QStringLiteral("RegisterScreen");
-        if (visible<ForgotPasswordScreen>())
-            return QStringLiteral("ForgotPasswordScreen");
-        return {};
+        auto *root = qobject_cast<QStackedWidget *>(router().view());
+        QWidget *current = root->currentWidget();
+        auto *shell = qobject_cast<AppShell *>(current);
+        if (!shell)
+            return current;
+        // The shell's navigator: the stacked widget of the shell that no other one holds.
+        for (auto *navigator : shell->findChildren<QStackedWidget *>()) {
+            bool nested = false;
+            for (QWidget *up = navigator->parentWidget(); up && up != shell; up = up->parentWidget())
+                nested = nested || qobject_cast<QStackedWidget *>(up);
+            if (!nested)
+                return navigator->currentWidget();
+        }
+        return nullptr;
     }
 
-    QVariantMap arguments() const
+    static bool isBuilt(QWidget *page, Built built)
     {
-        const PlaceholderPage *page = visible<PlaceholderPage>();
-        return page ? page->arguments() : QVariantMap();
+        switch (built) {
+        case Built::login:
+            return qobject_cast<LoginScreen *>(page);
+        case Built::signUp:
+            return qobject_cast<RegisterScreen *>(page);
+        case Built::recovery:
+            return qobject_cast<ForgotPasswordScreen *>(page);
+        case Built::moreMenu:
+            return qobject_cast<MoreMenuScreen *>(page);
+        case Built::none:
+            return false;
+        }
+        return false;
     }
+
+    QVariantMap routeArguments() const { return page()->property("routeArguments").toMap(); }
 
     static void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        test::prepareTestEnvironment();
+        test::useAppTheme();
+    }
+
+    void init() { m_f = std::make_unique<ShellFixture>(Session::member); }
+
     void cleanup()
     {
-        m_router.reset();
+        m_f.reset();
         flushDeletions();
     }
 
-    void listSizes()
+    // The lists hold the 61 routes in the table's order, and every route a feature declares
+    // is in one of them.
+    void listsFollowTheTable()
     {
+        QCOMPARE(signInRoutes().size(), 3);
         QCOMPARE(mainRoutes().size(), 38);
         QCOMPARE(peopleRoutes().size(), 11);
         QCOMPARE(competitionRoutes().size(), 4);
         QCOMPARE(activityRoutes().size(), 5);
+        QStringList expected;
+        for (const Row &row : tableRows())
+            expected.append(QString::fromUtf8(row.pathTemplate));
+        const QStringList assembled =
+            templatesOf(signInRoutes() + mainRoutes() + peopleRoutes() + competitionRoutes() + activityRoutes());
+        QCOMPARE(assembled, expected);
+        QStringList declared = declaredRoutePaths();
+        declared.sort();
+        expected.sort();
+        QCOMPARE(declared, expected);
     }
 
-    // One location per route, in declaration order: the page it opens and its arguments.
     void routeTable_data()
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("finalLocation");
-        QTest::addColumn<QString>("screen");
+        QTest::addColumn<Built>("built");
         QTest::addColumn<QVariantMap>("arguments");
-        const QVariant none;
-        const auto id = [](qint64 value) { return QVariant::fromValue(value); };
-        const auto row = [](const char *location, const char *screen, QVariantMap arguments = {}) {
-            QTest::newRow(location) << location << location << screen << arguments;
-        };
-        row("/", "NewsFeedScreen");
-        row("/competitions", "CompetitionsListScreen");
-        row("/matches", "MatchesListScreen");
-        row("/more", "MoreMenuScreen");
-        row("/profile", "ProfileScreen");
-        row("/teams/create", "CreateTeamScreen");
-        row("/teams/12", "TeamDetailScreen", {{"teamId", id(12)}, {"initialTab", "dashboard"}});
-        row("/competitions/create", "CreateCompetitionScreen");
-        row("/competitions/4", "CompetitionDetailScreen", {{"competitionId", id(4)}});
-        row("/competitions/4/teams/9/selection", "CompetitionSelectionScreen",
-            {{"competitionId", id(4)}, {"teamId", id(9)}});
-        row("/fields", "FieldsListScreen");
-        row("/fields/create", "CreateFieldScreen");
-        row("/matches/create", "ScheduleMatchScreen", {{"competitionId", none}, {"friendly", false}});
-        row("/matches/friendly", "ScheduleMatchScreen", {{"friendly", true}});
-        row("/matches/5", "MatchDetailScreen", {{"matchId", id(5)}});
-        row("/matches/5/edit", "ScheduleMatchScreen", {{"friendly", false}});
-        row("/matches/5/live", "MatchLiveConsoleScreen", {{"matchId", id(5)}});
-        row("/activities", "ActivitiesListScreen");
-        row("/activities/8", "ActivityDetailScreen", {{"activityId", id(8)}});
-        row("/news/compose", "ComposeNewsScreen");
-        row("/news/3", "NewsDetailScreen", {{"newsId", id(3)}});
-        row("/messaging", "ConversationsListScreen");
-        row("/messaging/private/7", "ChatScreen", {{"userId", id(7)}, {"conversationId", none}});
-        row("/messaging/groups/create", "CreateConversationScreen");
-        row("/messaging/groups/3", "ChatScreen", {{"conversationId", id(3)}, {"userId", none}});
-        row("/notifications", "NotificationsListScreen");
-        row("/settings", "SettingsScreen");
-        row("/calendar", "CalendarScreen");
-        row("/admin", "AdminDashboardScreen");
-        row("/admin/users", "AdminUsersScreen");
-        row("/admin/teams", "AdminTeamsScreen");
-        row("/admin/competitions", "AdminCompetitionsScreen");
-        row("/admin/fields", "AdminFieldsScreen");
-        QTest::newRow("/admin/moderation") << "/admin/moderation"
-                                           << "/admin/teams"
-                                           << "AdminTeamsScreen" << QVariantMap{};
-        row("/admin/plans", "AdminPlansScreen");
-        row("/admin/plans/new", "AdminPlanFormScreen");
-        row("/admin/plans/2/edit", "AdminPlanFormScreen", {{"planId", id(2)}});
-        row("/admin/manage/terrains/5", "AdminManageScreen", {{"entity", "terrains"}, {"id", id(5)}});
+        for (const Row &row : tableRows())
+            QTest::newRow(row.location) << QString::fromUtf8(row.location) << QString::fromUtf8(row.finalLocation)
+                                        << row.built << row.arguments;
+        // Redirects and arguments that depend on the path's text.
         QTest::newRow("/admin/manage/foo/5") << "/admin/manage/foo/5"
-                                             << "/admin"
-                                             << "AdminDashboardScreen" << QVariantMap{};
+                                             << "/admin" << Built::none << QVariantMap{};
         QTest::newRow("/admin/manage/Equipes/5") << "/admin/manage/Equipes/5"
-                                                 << "/admin"
-                                                 << "AdminDashboardScreen" << QVariantMap{};
-        // peopleRoutes
-        row("/teams", "TeamsListScreen");
-        row("/my-team", "MyTeamScreen", {{"initialTab", "dashboard"}});
-        row("/teams/12/members", "TeamDetailScreen", {{"teamId", id(12)}, {"initialTab", "members"}});
-        row("/teams/12/add-member", "TeamDetailScreen", {{"teamId", id(12)}, {"initialTab", "add"}});
-        row("/teams/12/performances", "TeamDetailScreen", {{"teamId", id(12)}, {"initialTab", "performances"}});
-        row("/users", "UsersDirectoryScreen");
-        row("/users/7", "PlayerProfileScreen", {{"userId", id(7)}});
-        row("/users/7/career", "CareerScreen", {{"userId", id(7)}});
-        row("/career", "CareerScreen", {{"userId", none}});
-        row("/card", "MembershipCardScreen");
-        row("/plans", "PlansScreen");
-        // competitionRoutes
-        row("/rankings", "RankingsScreen");
-        row("/propositions", "PropositionsScreen");
-        row("/matches/5/media", "MatchMediaScreen", {{"matchId", id(5)}});
-        row("/competitions/4/resources/teams", "CompetitionResourcesScreen",
-            {{"competitionId", id(4)}, {"resourceType", "teams"}});
-        // activityRoutes
-        row("/messaging/directory", "GroupDirectoryScreen");
-        row("/messaging/groups/3/details", "GroupDetailScreen", {{"conversationId", id(3)}});
-        row("/messaging/groups/3/edit", "CreateConversationScreen");
-        row("/settings/password", "ChangePasswordScreen");
-        row("/settings/contact/email", "ContactChangeScreen", {{"contactType", "email"}});
-        row("/settings/contact/EMAIL", "ContactChangeScreen", {{"contactType", "telephone"}});
-        row("/settings/contact/telephone", "ContactChangeScreen", {{"contactType", "telephone"}});
+                                                 << "/admin" << Built::none << QVariantMap{};
+        QTest::newRow("/settings/contact/EMAIL")
+            << "/settings/contact/EMAIL"
+            << "/settings/contact/EMAIL" << Built::none << QVariantMap{{"contactType", "telephone"}};
+        QTest::newRow("/settings/contact/telephone")
+            << "/settings/contact/telephone"
+            << "/settings/contact/telephone" << Built::none << QVariantMap{{"contactType", "telephone"}};
     }
 
     void routeTable()
     {
         QFETCH(QString, location);
         QFETCH(QString, finalLocation);
-        QFETCH(QString, screen);
+        QFETCH(Built, built);
         QFETCH(QVariantMap, arguments);
-        start(SignInStatus::signedIn);
-        m_router->go(location);
-        QCOMPARE(m_router->location(), finalLocation);
-        QCOMPARE(this->screen(), screen);
-        QCOMPARE(this->arguments(), arguments);
-        QVERIFY(visible<ShellFrame>());
-        QCOMPARE(visible<ShellFrame>()->location(), finalLocation);
+        const bool signInPage = built == Built::login || built == Built::signUp || built == Built::recovery;
+        start(signInPage ? SignInStatus::signedOut : SignInStatus::signedIn);
+        router().go(location);
+        QCOMPARE(router().location(), finalLocation);
+        QCOMPARE(router().state().path, finalLocation);
+        QVERIFY(!visible<NotFoundPage>());
+        if (built != Built::none)
+            QVERIFY2(isBuilt(page(), built), qPrintable(page()->metaObject()->className()));
+        else
+            QCOMPARE(routeArguments(), arguments);
+        // The sign-in pages stand outside the shell; every other page inside it.
+        QCOMPARE(visible<AppShell>() != nullptr, !signInPage);
+        if (!signInPage)
+            QCOMPARE(visible<AppShell>()->location(), finalLocation);
     }
 
-    void signInPagesStandOutsideTheShell_data()
+    void signInPagesIgnoreTheQueryString()
     {
-        QTest::addColumn<QString>("location");
-        QTest::addColumn<QString>("screen");
-        QTest::newRow("login") << "/login"
-                               << "LoginScreen";
-        QTest::newRow("register") << "/register"
-                                  << "RegisterScreen";
-        QTest::newRow("forgot password") << "/forgot-password"
-                                         << "ForgotPasswordScreen";
-        QTest::newRow("login with query") << "/login?from=%2Fteams"
-                                          << "LoginScreen";
-    }
-
-    void signInPagesStandOutsideTheShell()
-    {
-        QFETCH(QString, location);
-        QFETCH(QString, screen);
         start(SignInStatus::signedOut);
-        m_router->go(location);
-        QCOMPARE(m_router->location(), location);
-        QCOMPARE(this->screen(), screen);
-        QVERIFY(!m_router->view()->findChild<ShellFrame *>());
+        router().go("/login?from=%2Fteams");
+        QCOMPARE(router().location(), QString("/login?from=%2Fteams"));
+        QVERIFY(qobject_cast<LoginScreen *>(page()));
+        QVERIFY(!visible<AppShell>());
     }
 
     void visitorGoesToLogin_data()
@@ -256,10 +380,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, location);
         start(SignInStatus::signedOut);
-        QCOMPARE(m_router->location(), QString("/login")); // the start at "/" too
-        m_router->go(location);
-        QCOMPARE(m_router->location(), QString("/login"));
-        QCOMPARE(screen(), QString("LoginScreen"));
+        QCOMPARE(router().location(), QString("/login")); // the start at "/" too
+        router().go(location);
+        QCOMPARE(router().location(), QString("/login"));
+        QVERIFY(qobject_cast<LoginScreen *>(page()));
     }
 
     void signedInUserLeavesSignInPages_data()
@@ -274,54 +398,55 @@ private Q_SLOTS:
     {
         QFETCH(QString, location);
         start(SignInStatus::signedIn);
-        m_router->go(location);
-        QCOMPARE(m_router->location(), QString("/"));
-        QCOMPARE(screen(), QString("NewsFeedScreen"));
+        router().go(location);
+        QCOMPARE(router().location(), QString("/"));
+        QVERIFY(visible<AppShell>());
     }
 
     void unknownStateRedirectsNothingUntilKnown()
     {
         start(SignInStatus::unknown);
-        QCOMPARE(screen(), QString("NewsFeedScreen"));
-        m_router->go("/teams");
-        QCOMPARE(screen(), QString("TeamsListScreen"));
-        m_router->push("/teams/3");
-        QPointer<ShellFrame> shell = visible<ShellFrame>();
-        QPointer<PlaceholderPage> page = visible<PlaceholderPage>();
-        QVERIFY(shell && page);
+        QCOMPARE(router().location(), QString("/"));
+        router().go("/teams");
+        QCOMPARE(router().location(), QString("/teams"));
+        Navigation(m_f->container).open("/teams/3");
+        QCOMPARE(router().location(), QString("/teams/3"));
+        QPointer<AppShell> shell = visible<AppShell>();
+        QPointer<QWidget> teamPage = page();
+        QVERIFY(shell && teamPage);
 
         changeStatus(SignInStatus::signedOut);
-        QCOMPARE(m_router->location(), QString("/login"));
-        QCOMPARE(screen(), QString("LoginScreen"));
-        QVERIFY(!shell->isVisibleTo(m_router->view()));
+        QCOMPARE(router().location(), QString("/login"));
+        QVERIFY(qobject_cast<LoginScreen *>(page()));
+        QVERIFY(!shell->isVisibleTo(router().view()));
         flushDeletions();
         QVERIFY(!shell);
-        QVERIFY(!page);
+        QVERIFY(!teamPage);
 
         changeStatus(SignInStatus::signedIn);
-        QCOMPARE(m_router->location(), QString("/"));
-        QCOMPARE(screen(), QString("NewsFeedScreen"));
+        QCOMPARE(router().location(), QString("/"));
+        QVERIFY(visible<AppShell>());
     }
 
     void unknownStateOpensSignInPages()
     {
         start(SignInStatus::unknown);
-        m_router->go("/login");
-        QCOMPARE(screen(), QString("LoginScreen"));
+        router().go("/login");
+        QVERIFY(qobject_cast<LoginScreen *>(page()));
         changeStatus(SignInStatus::unknown);
-        QCOMPARE(screen(), QString("LoginScreen"));
+        QVERIFY(qobject_cast<LoginScreen *>(page()));
         changeStatus(SignInStatus::signedIn);
-        QCOMPARE(m_router->location(), QString("/"));
+        QCOMPARE(router().location(), QString("/"));
     }
 
     void signInStateChangeKeepsASignedInUserInPlace()
     {
         start(SignInStatus::unknown);
-        m_router->go("/teams");
-        QPointer<ShellFrame> shell = visible<ShellFrame>();
+        router().go("/teams");
+        QPointer<AppShell> shell = visible<AppShell>();
         changeStatus(SignInStatus::signedIn);
         flushDeletions();
-        QCOMPARE(m_router->location(), QString("/teams"));
+        QCOMPARE(router().location(), QString("/teams"));
         QVERIFY(shell);
     }
 
@@ -340,17 +465,16 @@ private Q_SLOTS:
         QFETCH(std::any, passed);
         QFETCH(QVariant, competitionId);
         start(SignInStatus::signedIn);
-        m_router->push("/matches/create", passed);
-        QCOMPARE(screen(), QString("ScheduleMatchScreen"));
-        QCOMPARE(arguments().value("competitionId"), competitionId);
+        Navigation(m_f->container).open("/matches/create", passed);
+        QCOMPARE(router().state().path, QString("/matches/create"));
+        QCOMPARE(routeArguments().value("competitionId"), competitionId);
     }
 
     void passedRecordReachesItsPage()
     {
         start(SignInStatus::signedIn);
-        m_router->push("/matches/5/edit", QString("match record"));
-        const std::any passed = visible<PlaceholderPage>()->passedObject();
-        QCOMPARE(std::any_cast<QString>(passed), QString("match record"));
+        Navigation(m_f->container).open("/matches/5/edit", QString("match record"));
+        QCOMPARE(std::any_cast<QString>(router().state().extra), QString("match record"));
     }
 
     void unreachableLocationsShowNotFound_data()
@@ -366,36 +490,100 @@ private Q_SLOTS:
     {
         QFETCH(QString, location);
         start(SignInStatus::signedIn);
-        m_router->go(location);
-        const NotFoundPage *page = visible<NotFoundPage>();
-        QVERIFY(page);
-        QCOMPARE(page->findChild<QLabel *>("errorText")->text(), "no routes for location: " + location);
+        router().go(location);
+        const NotFoundPage *notFound = visible<NotFoundPage>();
+        QVERIFY(notFound);
+        QCOMPARE(notFound->findChild<QLabel *>("errorText")->text(), "no routes for location: " + location);
 
-        QTest::mouseClick(page->findChild<QPushButton *>(), Qt::LeftButton);
-        QCOMPARE(m_router->location(), QString("/"));
-        QCOMPARE(screen(), QString("NewsFeedScreen"));
+        QTest::mouseClick(notFound->findChild<QPushButton *>(), Qt::LeftButton);
+        QCOMPARE(router().location(), QString("/"));
+        QVERIFY(visible<AppShell>());
     }
 
     void pushResolvesWithThePoppedValue()
     {
         start(SignInStatus::signedIn);
-        m_router->go("/teams");
-        const auto outcome = track(m_router->push("/teams/create"));
-        QCOMPARE(screen(), QString("CreateTeamScreen"));
-        m_router->pop(qint64(31));
+        router().go("/teams");
+        const auto outcome = track(Navigation(m_f->container).push("/teams/create"));
+        QCOMPARE(router().location(), QString("/teams/create"));
+        router().pop(qint64(31));
         QVERIFY(outcome->done);
         QCOMPARE(std::any_cast<qint64>(outcome->value), qint64(31));
-        QCOMPARE(screen(), QString("TeamsListScreen"));
+        QCOMPARE(router().location(), QString("/teams"));
     }
 
     void pushResolvesWithNothingWhenTornDown()
     {
         start(SignInStatus::signedIn);
-        const auto outcome = track(m_router->push("/teams/5"));
-        m_router->go("/matches");
+        const auto outcome = track(Navigation(m_f->container).push("/teams/5"));
+        router().go("/matches");
         QVERIFY(outcome->done);
         QVERIFY(!outcome->value.has_value());
-        QCOMPARE(screen(), QString("MatchesListScreen"));
+        QCOMPARE(router().location(), QString("/matches"));
+    }
+
+    // A page opened above another shows its back button; the first page shows none.
+    void backButtonShowsWhenThereIsAPageBelow()
+    {
+        start(SignInStatus::signedIn);
+        showIn(1200);
+        router().go("/teams");
+        QVERIFY(!page()->findChild<BackButton *>()->isVisible());
+        Navigation(m_f->container).open("/teams/5");
+        auto *back = page()->findChild<BackButton *>();
+        QVERIFY(back->isVisible());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(router().location(), QString("/teams"));
+    }
+
+    // Under 700 the pages opened from "Plus" have no bar: their back button, Escape and
+    // Alt+Left return to the menu.
+    void narrowWindowReturnsToTheMoreMenu_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("Alt+Left") << "alt-left";
+        QTest::newRow("back button") << "button";
+    }
+
+    void narrowWindowReturnsToTheMoreMenu()
+    {
+        QFETCH(QString, how);
+        start(SignInStatus::signedIn);
+        router().go("/more");
+        showIn(600);
+        auto *menu = qobject_cast<MoreMenuScreen *>(page());
+        QVERIFY(menu);
+        QVERIFY(!menu->findChild<BackButton *>()->isVisible());
+        MenuTile *calendar = nullptr;
+        for (MenuGrid *grid : menu->grids()) {
+            for (MenuTile *tile : grid->tiles()) {
+                if (tile->item().label == u"Calendrier")
+                    calendar = tile;
+            }
+        }
+        QVERIFY(calendar);
+        QTest::mouseClick(calendar, Qt::LeftButton);
+        QTRY_COMPARE(router().location(), QString("/calendar"));
+        QVERIFY(!m_f->shell()->bottomBar()->isVisible());
+        auto *back = page()->findChild<BackButton *>();
+        QVERIFY(back && back->isVisible());
+
+        if (how == u"button") {
+            QTest::mouseClick(back, Qt::LeftButton);
+        } else {
+            page()->setFocus();
+            if (how == u"escape")
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+        }
+        QCOMPARE(router().location(), QString("/more"));
+        QVERIFY(qobject_cast<MoreMenuScreen *>(page()));
+        QVERIFY(m_f->shell()->bottomBar()->isVisible());
+        // Nothing is below the menu: the keys do nothing more.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(router().location(), QString("/more"));
     }
 };
 

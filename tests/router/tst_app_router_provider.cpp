@@ -3,8 +3,8 @@
 #include "core/database/app_database.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/home/presentation/app_shell.h"
+#include "platform/routing/navigation.h"
 #include "router/app_router.h"
-#include "router/placeholder_page.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 
@@ -21,6 +21,7 @@ struct Run
 {
     Run(AuthFixture &f, const QString &databasePath)
     {
+        useAppRouter(container);
         container.overrideWith(apiClientProvider, std::shared_ptr<ApiClient>(f.client.get(), [](ApiClient *) {}));
         container.overrideWith(credentialStoreProvider,
                                std::shared_ptr<CredentialStore>(&f.credentials, [](CredentialStore *) {}));
@@ -36,18 +37,14 @@ struct Run
     ProviderContainer container;
 };
 
-QString screenOf(const Router &router)
+bool showsLogin(const Router &router)
 {
     QWidget *view = router.view();
-    for (const PlaceholderPage *page : view->findChildren<PlaceholderPage *>()) {
-        if (page->isVisibleTo(view))
-            return page->screen();
-    }
     for (const LoginScreen *page : view->findChildren<LoginScreen *>()) {
         if (page->isVisibleTo(view))
-            return QStringLiteral("LoginScreen");
+            return true;
     }
-    return {};
+    return false;
 }
 
 } // namespace
@@ -70,11 +67,11 @@ private Q_SLOTS:
         // Until the stored sign-in is checked, pages open as asked.
         QCOMPARE(router->location(), QString("/"));
         router->go("/teams");
-        QCOMPARE(screenOf(*router), QString("TeamsListScreen"));
+        QCOMPARE(router->location(), QString("/teams"));
 
         // No stored sign-in: once the check ends, the visitor is on the sign-in page.
         QTRY_COMPARE(router->location(), QString("/login"));
-        QCOMPARE(screenOf(*router), QString("LoginScreen"));
+        QVERIFY(showsLogin(*router));
         QVERIFY(!router->view()->findChild<AppShell *>());
 
         f.server.setRoute(
@@ -82,10 +79,11 @@ private Q_SLOTS:
             ScriptedResponse::json(200, R"({"token":"t","user":{"id":5,"email":"u5@club.fr","telephone":"05"}})"));
         awaitTask(run.notifier()->login(QStringLiteral("u"), QStringLiteral("p")));
         QCOMPARE(router->location(), QString("/"));
-        QCOMPARE(screenOf(*router), QString("NewsFeedScreen"));
+        QVERIFY(router->view()->findChild<AppShell *>());
 
         router->go("/teams");
-        router->push("/teams/3");
+        Navigation(run.container).open("/teams/3");
+        QCOMPARE(router->location(), QString("/teams/3"));
         QPointer<AppShell> shell = router->view()->findChild<AppShell *>();
         QVERIFY(shell);
         run.notifier()->forceLogout();

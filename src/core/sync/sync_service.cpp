@@ -4,8 +4,8 @@
 #include "core/network/api_client.h"
 #include "core/sync/outbox_drain.h"
 #include "core/sync/resource_pull.h"
+#include "platform/async/detached_task.h"
 #include "platform/async/exception_description.h"
-#include "platform/async/ui_task.h"
 #include "platform/http/transport_error.h"
 #include "platform/system/clock.h"
 

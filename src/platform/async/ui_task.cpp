@@ -39,26 +39,12 @@ QCoro::Task<> guardUiTask(QPointer<QObject> context, QCoro::Task<> task, UiTaskE
         reportToCaller(handling);
 }
 
-QCoro::Task<> guardDetached(QCoro::Task<> task, const char *what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcTask).noquote() << what << "ended with" << describeCurrentException();
-    }
-}
-
 } // namespace
 
 void startUiTask(QObject *context, QCoro::Task<> task, UiTaskErrorHandling handling)
 {
     // Dropping the returned task detaches it: the frame frees itself when done.
     guardUiTask(QPointer<QObject>(context), std::move(task), std::move(handling));
-}
-
-void startDetached(QCoro::Task<> task, const char *what)
-{
-    guardDetached(std::move(task), what);
 }
 
 } // namespace kelza

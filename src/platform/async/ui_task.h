@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/async/detached_task.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -29,9 +31,5 @@ struct UiTaskErrorHandling
 // `task` must be a member coroutine or a free coroutine taking its data as
 // parameters (a lambda coroutine's captures dangle).
 void startUiTask(QObject *context, QCoro::Task<> task, UiTaskErrorHandling handling);
-
-// Runs `task` detached; an escaping exception is only logged, under `what`
-// (a fixed description such as "sync after reconnect", never user data).
-void startDetached(QCoro::Task<> task, const char *what);
 
 } // namespace kelza

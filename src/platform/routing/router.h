@@ -56,9 +56,9 @@ public:
     void go(const QString &location, std::any extra = {});
     // Opens the location's page over the current one in the same navigator; resolves with the
     // value given to pop, or with nothing when the page is torn down otherwise.
-    QCoro::Task<std::any> push(QString location, std::any extra = {});
+    [[nodiscard]] QCoro::Task<std::any> push(QString location, std::any extra = {});
     // Opens a page that has no path over the current one; the router takes ownership of it.
-    QCoro::Task<std::any> pushPage(QWidget *page);
+    [[nodiscard]] QCoro::Task<std::any> pushPage(QWidget *page);
     // Replaces the top-most page with the location's page, which takes over its result.
     void replace(const QString &location, std::any extra = {});
     // Closes the top-most page with `value` as its result; false when there is nothing to close.

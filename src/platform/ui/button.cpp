@@ -5,6 +5,7 @@
 #include "platform/ui/spinner.h"
 #include "platform/ui/theme_manager.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
@@ -117,7 +118,12 @@ void Button::paintEvent(QPaintEvent *event)
     const ThemeData &theme = currentTheme();
     const ButtonThemeData *b = style(theme);
     if (!m_busy) {
-        QPushButton::paintEvent(event);
+        // The style's own focus rectangle is a hard square: the ring below replaces it.
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.state &= ~QStyle::State_HasFocus;
+        painter.drawControl(QStyle::CE_PushButton, option);
     } else {
         QStylePainter painter(this);
         QStyleOptionButton option;
@@ -143,6 +149,31 @@ void Button::paintEvent(QPaintEvent *event)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, radius, radius);
     }
+    if (hasFocus() && m_focusRingShown)
+        paintFocusRing(theme);
+}
+
+void Button::paintFocusRing(const ThemeData &theme)
+{
+    // Main text colour: navy on the light theme, white on the dark one; it stands out on the
+    // green of a filled button as on a page.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    constexpr qreal width = 2;
+    const QRectF ring = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    const ButtonThemeData *b = style(theme);
+    const qreal radius = m_kind == Kind::Icon || !b ? ring.height() / 2 : qMin(b->radius, ring.height() / 2);
+    painter.setPen(QPen(theme.textTheme.bodyLarge.color, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(ring, radius, radius);
+}
+
+void Button::focusInEvent(QFocusEvent *event)
+{
+    // Only a focus reached from the keyboard shows the ring, as in every desktop toolkit.
+    m_focusRingShown = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+        event->reason() == Qt::ShortcutFocusReason;
+    QPushButton::focusInEvent(event);
 }
 
 } // namespace kelza::ui

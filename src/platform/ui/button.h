@@ -33,14 +33,20 @@ public:
     // (a button on a dark header); an invalid colour keeps the theme's.
     void setContentColors(const QColor &foreground, const QColor &outline);
 
+    // Whether the keyboard focus ring is drawn now.
+    bool showsFocusRing() const { return hasFocus() && m_focusRingShown; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     const ButtonThemeData *style(const ThemeData &theme) const;
+    void paintFocusRing(const ThemeData &theme);
 
     Kind m_kind;
     bool m_busy = false;
+    bool m_focusRingShown = false;
     QColor m_foreground;
     QColor m_outline;
     SpinnerClock *m_spinner = nullptr;

@@ -68,6 +68,12 @@ void InputDecorator::setErrorText(const QString &error)
     update();
 }
 
+void InputDecorator::setReservesErrorSpace(bool reserves)
+{
+    m_reservesErrorSpace = reserves;
+    updateGeometry();
+}
+
 void InputDecorator::setPrefixIconName(const QString &name)
 {
     m_prefixIcon = name;
@@ -148,7 +154,7 @@ QSize InputDecorator::sizeHint() const
 {
     const InputDecorationThemeData &d = currentTheme().inputDecoration;
     int height = boxHeight();
-    if (hasError())
+    if (hasError() || m_reservesErrorSpace)
         height += kErrorGap + qCeil(lineHeight(d.errorStyle));
     const int contentWidth = m_content ? m_content->sizeHint().width() : 120;
     const int suffixWidth = m_suffix ? m_suffix->sizeHint().width() : 0;
@@ -250,6 +256,8 @@ void InputDecorator::paintEvent(QPaintEvent *)
             TextStyle style = d.floatingLabelStyle;
             if (accent.isValid())
                 style.color = accent;
+            else if (!isEnabled())
+                style.color = withAlpha(style.color, style.color.alpha() / 2);
             painter.setFont(style.font());
             painter.setPen(style.color);
             const QRectF line(labelLeft, d.contentPadding.vertical * 0.6, box.width() - labelLeft - left,
@@ -260,6 +268,8 @@ void InputDecorator::paintEvent(QPaintEvent *)
             TextStyle style = d.labelStyle;
             if (hasError())
                 style.color = t.colorScheme.error;
+            else if (!isEnabled())
+                style.color = withAlpha(style.color, style.color.alpha() / 2);
             painter.setFont(style.font());
             painter.setPen(style.color);
             const QRectF line(labelLeft, box.top(), box.width() - labelLeft - left, box.height());

@@ -25,6 +25,9 @@ public:
     void setErrorText(const QString &error);
     QString errorText() const { return m_error; }
     bool hasError() const { return !m_error.isEmpty(); }
+    // Keeps the error text's space below the input while there is none, so that an error
+    // appearing moves nothing (forms).
+    void setReservesErrorSpace(bool reserves);
     // A glyph shown at the start of the input.
     void setPrefixIconName(const QString &name);
     // A widget at the end of the input (an action such as the password's eye).
@@ -70,6 +73,7 @@ private:
     QString m_hint;
     QString m_error;
     QString m_prefixIcon;
+    bool m_reservesErrorSpace = false;
 };
 
 } // namespace kelza::ui

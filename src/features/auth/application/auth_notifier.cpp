@@ -1,7 +1,7 @@
 #include "features/auth/application/auth_notifier.h"
 
 #include "features/auth/data/auth_repository.h"
-#include "platform/async/ui_task.h"
+#include "platform/async/detached_task.h"
 
 namespace kelza {
 

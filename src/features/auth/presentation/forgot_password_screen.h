@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QPointer>
-#include <QWidget>
+#include "platform/ui/screen_action.h"
 
-#include <memory>
+#include <QWidget>
 
 namespace kelza {
 
-class AuthRepository;
 class MessageLine;
 class ProviderContainer;
 
 namespace ui {
-class Button;
+class Form;
 class TextField;
 } // namespace ui
 
@@ -28,7 +25,7 @@ class ForgotPasswordScreen : public QWidget
 public:
     explicit ForgotPasswordScreen(ProviderContainer &container, QWidget *parent = nullptr);
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_action.isRunning(); }
     bool codeSent() const { return m_codeSent; }
 
 private:
@@ -36,24 +33,17 @@ private:
     void sendCode();
     void resetPassword();
     void showCodeStep();
-    void setBusy(bool busy);
-    void setError(const QString &error);
     void finish();
 
-    static QCoro::Task<> requestCode(QPointer<ForgotPasswordScreen> self, std::shared_ptr<AuthRepository> repository,
-                                     QString identifier);
-    static QCoro::Task<> sendReset(QPointer<ForgotPasswordScreen> self, std::shared_ptr<AuthRepository> repository,
-                                   QString identifier, QString newPassword, QString code);
-
     ProviderContainer &m_container;
-    bool m_busy = false;
     bool m_codeSent = false;
     ui::TextField *m_identifier;
     ui::TextField *m_code;
     ui::TextField *m_newPassword;
     MessageLine *m_information;
-    MessageLine *m_error;
-    ui::Button *m_action;
+    ui::Form *m_form;
+    // Errors other than the server's refusals are not shown.
+    ui::ScreenAction m_action;
 };
 
 } // namespace kelza

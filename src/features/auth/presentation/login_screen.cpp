@@ -1,20 +1,18 @@
 #include "features/auth/presentation/login_screen.h"
 
 #include "core/constants/app_theme.h"
-#include "core/network/failure.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/presentation/sign_in_emblem.h"
 #include "features/auth/presentation/widgets/centered_column.h"
 #include "features/auth/presentation/widgets/form_validation.h"
 #include "features/auth/presentation/widgets/glow_circle.h"
-#include "features/auth/presentation/widgets/message_line.h"
 #include "features/auth/presentation/widgets/obscure_toggle.h"
-#include "platform/async/ui_task.h"
 #include "platform/providers/provider_container.h"
+#include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card.h"
+#include "platform/ui/form.h"
 #include "platform/ui/text_field.h"
-#include "router/app_router.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/themed_label.h"
 
@@ -23,8 +21,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace kelza {
 
@@ -35,8 +31,6 @@ constexpr int kSmallGlow = 220;
 constexpr int kLargeGlow = 320;
 constexpr QColor kGlowColor{0x16, 0xA3, 0x4A, 46};
 constexpr int kTaglineAlpha = 190;
-constexpr int kCardSpacing = 14;
-constexpr int kColumnSpacing = 16;
 
 } // namespace
 
@@ -45,15 +39,17 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
     , m_container(container)
     , m_identifier(new ui::TextField(QStringLiteral("Email ou téléphone")))
     , m_password(new ui::TextField(QStringLiteral("Mot de passe")))
-    , m_error(MessageLine::error())
-    , m_submit(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Se connecter")))
+    , m_form(new ui::Form)
+    , m_signIn(this,
+               {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
+                .showError = [this](const QString &error) { m_form->setError(error); }})
     , m_smallGlow(new GlowCircle(kGlowColor, kSmallGlow, this))
     , m_largeGlow(new GlowCircle(kGlowColor, kLargeGlow, this))
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kColumnSpacing);
+    layout->setSpacing(AppSpacing::md);
 
     auto *emblem = new QLabel;
     emblem->setAlignment(Qt::AlignCenter);
@@ -78,7 +74,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
     }));
     auto *signUp = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Créer un compte"));
     signUp->setContentColors(AppColors::primaryLight, QColor());
-    connect(signUp, &QPushButton::clicked, this, [this] { open(QStringLiteral("/register")); });
+    connect(signUp, &QPushButton::clicked, this, [this] { Navigation(m_container).open(QStringLiteral("/register")); });
     signUpRow->addWidget(signUp);
     signUpRow->addStretch();
     layout->addLayout(signUpRow);
@@ -93,84 +89,36 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
 QWidget *LoginScreen::buildForm()
 {
     auto *card = new ui::Card;
-    auto *form = new QVBoxLayout(card);
-    form->setSpacing(kCardSpacing);
-    form->addWidget(new ThemedLabel(QStringLiteral("Bon retour !"),
-                                    [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }));
-    form->addWidget(new ThemedLabel(QStringLiteral("Connectez-vous à votre compte"),
-                                    [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
+    auto *column = new QVBoxLayout(card);
+    column->setSpacing(AppSpacing::form);
+    column->addWidget(new ThemedLabel(QStringLiteral("Bon retour !"),
+                                      [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }));
+    column->addWidget(new ThemedLabel(QStringLiteral("Connectez-vous à votre compte"),
+                                      [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
 
     m_identifier->setPrefixIconName(QStringLiteral("alternate_email"));
     m_password->setPrefixIconName(QStringLiteral("lock_outline"));
     new ObscureToggle({m_password}, this);
-    form->addWidget(m_identifier);
-    form->addWidget(m_password);
-    connect(m_password, &ui::TextField::submitted, this, &LoginScreen::submit);
+    m_form->addField(m_identifier, &field_checks::requiredTrimmed);
+    m_form->addField(m_password, &field_checks::required);
 
     auto *forgot = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Mot de passe oublié ?"));
-    connect(forgot, &QPushButton::clicked, this, [this] { open(QStringLiteral("/forgot-password")); });
-    form->addWidget(forgot, 0, Qt::AlignRight);
-    form->addWidget(m_error);
-    connect(m_submit, &QPushButton::clicked, this, &LoginScreen::submit);
-    form->addWidget(m_submit);
+    connect(forgot, &QPushButton::clicked, this,
+            [this] { Navigation(m_container).open(QStringLiteral("/forgot-password")); });
+    m_form->addRow(forgot, Qt::AlignRight);
+    m_form->setSubmitButton(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Se connecter")));
+    connect(m_form, &ui::Form::submitted, this, &LoginScreen::signIn);
+    column->addWidget(m_form);
     return card;
 }
 
-void LoginScreen::open(const QString &path)
+void LoginScreen::signIn()
 {
-    // The page pushed keeps this one below it; its result is not used.
-    m_container.read(appRouterProvider)->push(path);
-}
-
-void LoginScreen::submit()
-{
-    if (m_busy)
+    if (m_signIn.isRunning())
         return;
-    if (!validateFields({{m_identifier, &field_checks::requiredTrimmed}, {m_password, &field_checks::required}}))
-        return;
-    setBusy(true);
-    setError({});
-    QPointer<LoginScreen> self(this);
-    startUiTask(this,
-                signIn(self, m_container.read(authNotifierProvider.notifier()), m_identifier->text().trimmed(),
-                       m_password->text()),
-                {.clearBusy =
-                     [self] {
-                         if (self)
-                             self->setBusy(false);
-                     },
-                 .showError =
-                     [self](const QString &text) {
-                         if (self)
-                             self->setError(text);
-                     }});
-}
-
-QCoro::Task<> LoginScreen::signIn(QPointer<LoginScreen> self, std::shared_ptr<AuthNotifier> notifier,
-                                  QString identifier, QString password)
-{
-    std::optional<Failure> refused;
-    try {
-        co_await notifier->login(std::move(identifier), std::move(password));
-    } catch (const Failure &failure) {
-        refused = failure;
-    }
-    if (!self)
-        co_return;
-    if (refused)
-        self->setError(refused->message());
-    self->setBusy(false);
-}
-
-void LoginScreen::setBusy(bool busy)
-{
-    m_busy = busy;
-    m_submit->setBusy(busy);
-}
-
-void LoginScreen::setError(const QString &error)
-{
-    m_error->setMessage(error);
+    // On success the sign-in state changes and the router's guard leaves this page.
+    m_signIn.run(
+        m_container.read(authNotifierProvider.notifier())->login(m_identifier->text().trimmed(), m_password->text()));
 }
 
 void LoginScreen::paintEvent(QPaintEvent *)

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QPointer>
-#include <QWidget>
+#include "platform/ui/screen_action.h"
 
-#include <memory>
+#include <QWidget>
 
 namespace kelza {
 
-class AuthNotifier;
-class MessageLine;
 class ProviderContainer;
 
 namespace ui {
-class Button;
+class Form;
 class TextField;
 } // namespace ui
 
@@ -27,7 +23,7 @@ class LoginScreen : public QWidget
 public:
     explicit LoginScreen(ProviderContainer &container, QWidget *parent = nullptr);
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_signIn.isRunning(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -35,19 +31,13 @@ protected:
 
 private:
     QWidget *buildForm();
-    void submit();
-    void setBusy(bool busy);
-    void setError(const QString &error);
-    void open(const QString &path);
-    static QCoro::Task<> signIn(QPointer<LoginScreen> self, std::shared_ptr<AuthNotifier> notifier, QString identifier,
-                                QString password);
+    void signIn();
 
     ProviderContainer &m_container;
-    bool m_busy = false;
     ui::TextField *m_identifier;
     ui::TextField *m_password;
-    MessageLine *m_error;
-    ui::Button *m_submit;
+    ui::Form *m_form;
+    ui::ScreenAction m_signIn;
     QWidget *m_smallGlow;
     QWidget *m_largeGlow;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/auth/data/auth_repository.h"
+#include "platform/ui/screen_action.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -15,12 +16,12 @@ namespace kelza {
 
 class AuthAppBar;
 class AuthNotifier;
-class MessageLine;
 class ProviderContainer;
 
 namespace ui {
 class Button;
 class CheckBox;
+class Form;
 class TextField;
 } // namespace ui
 
@@ -35,7 +36,7 @@ class RegisterScreen : public QWidget
 public:
     explicit RegisterScreen(ProviderContainer &container, QWidget *parent = nullptr);
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_action.isRunning() || m_resendAction.isRunning(); }
     bool showsCodeStep() const { return m_pending.has_value(); }
 
 private:
@@ -48,18 +49,14 @@ private:
     void setError(const QString &error);
     void setInformation(const QString &information);
     void holdPending(PendingRegistration pending);
-    void startTask(QCoro::Task<> task, bool showOtherErrors);
 
     static QCoro::Task<> registerAccount(QPointer<RegisterScreen> self, std::shared_ptr<AuthRepository> repository,
                                          QString email, QString nom, QString password, QString prenoms,
                                          QString telephone);
-    static QCoro::Task<> confirmCode(QPointer<RegisterScreen> self, std::shared_ptr<AuthRepository> repository,
-                                     std::shared_ptr<AuthNotifier> notifier, PendingRegistration pending, QString code);
-    static QCoro::Task<> sendNewCode(QPointer<RegisterScreen> self, std::shared_ptr<AuthRepository> repository,
-                                     QString telephone);
+    static QCoro::Task<> confirmCode(std::shared_ptr<AuthRepository> repository, std::shared_ptr<AuthNotifier> notifier,
+                                     PendingRegistration pending, QString code);
 
     ProviderContainer &m_container;
-    bool m_busy = false;
     std::optional<PendingRegistration> m_pending;
 
     AuthAppBar *m_appBar;
@@ -72,13 +69,14 @@ private:
     ui::TextField *m_password;
     ui::TextField *m_confirmation;
     ui::CheckBox *m_terms;
-    MessageLine *m_formError;
-    ui::Button *m_create;
+    ui::Form *m_form;
     QLabel *m_information;
     ui::TextField *m_code;
-    MessageLine *m_codeError;
-    ui::Button *m_verify;
+    ui::Form *m_codeForm;
     ui::Button *m_resend;
+    // Registering and verifying show every error; a new code shows only the server's refusals.
+    ui::ScreenAction m_action;
+    ui::ScreenAction m_resendAction;
 };
 
 } // namespace kelza

@@ -10,7 +10,7 @@
 #include "features/notifications/application/notifications_providers.h"
 #include "platform/async/ui_task.h"
 #include "platform/media/network_image_loader.h"
-#include "platform/routing/router.h"
+#include "platform/routing/navigation.h"
 #include "platform/ui/navigation_item.h"
 
 #include <QApplication>
@@ -48,11 +48,9 @@ QCoro::Task<> signOut(std::shared_ptr<AuthNotifier> notifier)
 
 } // namespace
 
-AppShell::AppShell(ProviderContainer &container, RouterAccess router, const QString &location, QWidget *child,
-                   QWidget *parent)
+AppShell::AppShell(ProviderContainer &container, const QString &location, QWidget *child, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
-    , m_router(std::move(router))
     , m_location(location)
     , m_sidebar(new Sidebar)
     , m_banner(new SyncBanner)
@@ -115,7 +113,7 @@ void AppShell::go(const QString &path)
 {
     if (path == m_location)
         return;
-    m_router().go(path);
+    Navigation(m_container).go(path);
 }
 
 void AppShell::openPalette()

@@ -3,7 +3,6 @@
 #include "core/sync/sync_status.h"
 #include "features/auth/application/auth_state.h"
 #include "features/home/data/models/nav_model.h"
-#include "features/home/presentation/router_access.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 
@@ -42,8 +41,7 @@ public:
     static constexpr int sidebarMinWidth = 700;
     static constexpr int extendedMinWidth = 1000;
 
-    AppShell(ProviderContainer &container, RouterAccess router, const QString &location, QWidget *child,
-             QWidget *parent = nullptr);
+    AppShell(ProviderContainer &container, const QString &location, QWidget *child, QWidget *parent = nullptr);
 
     // The path of the current location, without query string.
     void setLocation(const QString &location);
@@ -71,7 +69,6 @@ private:
     void startSync();
 
     ProviderContainer &m_container;
-    RouterAccess m_router;
     QString m_location;
     ProviderSubscription<AuthStatePtr> m_auth;
     ProviderSubscription<AsyncValue<int>> m_unread;

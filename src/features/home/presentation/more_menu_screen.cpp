@@ -5,7 +5,8 @@
 #include "features/notifications/application/notifications_providers.h"
 #include "platform/async/ui_task.h"
 #include "platform/media/network_image_loader.h"
-#include "platform/routing/router.h"
+#include "platform/routing/back_button.h"
+#include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card.h"
 #include "platform/ui/material_icon.h"
@@ -31,18 +32,12 @@ QLabel *plainLabel(const QString &text, ThemedLabel::StylePicker style)
     return new ThemedLabel(text, std::move(style));
 }
 
-QCoro::Task<> openPage(Router *router, QString path)
-{
-    co_await router->push(std::move(path));
-}
-
 } // namespace
 
-MoreMenuScreen::MoreMenuScreen(ProviderContainer &container, RouterAccess router, QWidget *parent)
+MoreMenuScreen::MoreMenuScreen(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
-    , m_router(std::move(router))
-    , m_back(ui::Button::icon(QStringLiteral("arrow_back"), QStringLiteral("Retour")))
+    , m_back(new BackButton(container, this))
     , m_body(new QWidget)
     , m_bodyLayout(new QVBoxLayout(m_body))
 {
@@ -52,8 +47,6 @@ MoreMenuScreen::MoreMenuScreen(ProviderContainer &container, RouterAccess router
     m_title = plainLabel(QStringLiteral("Plus"),
                          [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); });
     bar->addWidget(m_title, 1);
-    m_back->hide();
-    connect(m_back, &ui::Button::clicked, this, [this] { m_router().pop(); });
 
     m_bodyLayout->setContentsMargins(margin, margin, margin, margin);
     m_bodyLayout->setSpacing(0);
@@ -76,8 +69,8 @@ MoreMenuScreen::MoreMenuScreen(ProviderContainer &container, RouterAccess router
 
 void MoreMenuScreen::showEvent(QShowEvent *event)
 {
-    const bool canPop = m_router().canPop();
-    m_back->setVisible(canPop);
+    // The back button shows itself when there is a page to return to.
+    const bool canPop = Navigation(m_container).canPop();
     // Without the back button the title lines up with the content.
     m_title->setContentsMargins(canPop ? 0 : margin - 8, 0, 0, 0);
     QWidget::showEvent(event);
@@ -137,7 +130,7 @@ void MoreMenuScreen::render()
 
 void MoreMenuScreen::open(const QString &path)
 {
-    startDetached(openPage(&m_router(), path), "open a page from the more menu");
+    Navigation(m_container).open(path);
 }
 
 } // namespace kelza

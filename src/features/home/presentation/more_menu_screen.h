@@ -2,7 +2,6 @@
 
 #include "features/auth/application/auth_state.h"
 #include "features/home/presentation/more_menu_groups.h"
-#include "features/home/presentation/router_access.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 
@@ -28,7 +27,7 @@ class MoreMenuScreen : public QWidget
     Q_OBJECT
 
 public:
-    MoreMenuScreen(ProviderContainer &container, RouterAccess router, QWidget *parent = nullptr);
+    explicit MoreMenuScreen(ProviderContainer &container, QWidget *parent = nullptr);
 
     const QList<MenuGroup> &groups() const { return m_groups; }
     QList<MenuGrid *> grids() const { return m_grids; }
@@ -43,7 +42,6 @@ private:
     void open(const QString &path);
 
     ProviderContainer &m_container;
-    RouterAccess m_router;
     ProviderSubscription<AuthStatePtr> m_auth;
     ProviderSubscription<AsyncValue<int>> m_unread;
     ui::Button *m_back;

@@ -3,7 +3,7 @@
 #include "core/constants/api_constants.h"
 #include "core/network/failure.h"
 #include "core/notifications/local_notifications_service.h"
-#include "platform/async/ui_task.h"
+#include "platform/async/detached_task.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"

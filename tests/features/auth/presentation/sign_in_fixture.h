@@ -8,6 +8,7 @@
 #include "core/sync/sync_retry_schedule.h"
 #include "features/auth/application/auth_providers.h"
 #include "platform/providers/provider_container.h"
+#include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
@@ -50,6 +51,7 @@ struct SignInFixture
             return std::make_shared<AppDatabase>([databasePath] { return databasePath; });
         });
         container.overrideWith(syncRetrySleeperProvider, std::shared_ptr<Sleeper>(retrySleeper));
+        useAppRouter(container);
         router = container.read(appRouterProvider);
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());

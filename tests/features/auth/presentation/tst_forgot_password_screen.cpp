@@ -51,7 +51,7 @@ void TestForgotPasswordScreen::init()
 {
     m_f = std::make_unique<SignInFixture>();
     QTRY_COMPARE(m_f->router->location(), QStringLiteral("/login"));
-    m_f->router->push(QStringLiteral("/forgot-password"));
+    Navigation(m_f->container).open(QStringLiteral("/forgot-password"));
     QVERIFY(screen());
     QVERIFY(labelOf(screen(), QStringLiteral("Mot de passe oublié")));
 }

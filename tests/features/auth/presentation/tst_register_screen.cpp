@@ -70,7 +70,7 @@ void TestRegisterScreen::init()
 {
     m_f = std::make_unique<SignInFixture>();
     QTRY_COMPARE(m_f->router->location(), QStringLiteral("/login"));
-    m_f->router->push(QStringLiteral("/register"));
+    Navigation(m_f->container).open(QStringLiteral("/register"));
     QVERIFY(screen());
     QCOMPARE(m_f->router->location(), QStringLiteral("/register"));
 }

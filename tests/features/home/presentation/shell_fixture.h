@@ -14,6 +14,7 @@
 #include "features/home/presentation/more_menu_screen.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "platform/providers/providers.h"
+#include "platform/routing/navigation.h"
 #include "platform/routing/router.h"
 #include "platform/storage/storage_providers.h"
 #include "platform/system/reachability_monitor_provider.h"
@@ -89,6 +90,9 @@ public:
         container.overrideWith(appDatabaseProvider,
                                std::make_shared<AppDatabase>(
                                    [path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; }));
+        // Screens navigate with this fixture's router, once it is built.
+        container.overrideWith(routerProvider,
+                               [this](Ref &) { return std::shared_ptr<Router>(router.get(), [](Router *) {}); });
         container.overrideWith(
             apiClientProvider,
             std::make_shared<ApiClient>(*credentials, *sleeper,
@@ -117,8 +121,7 @@ public:
         config.routes.append(Route{QStringLiteral("/login"), &plainPage, {}});
         ShellRoute shell;
         shell.builder = [this](const RouterState &state, QWidget *navigator) -> QWidget * {
-            return new AppShell(
-                container, [this]() -> Router & { return *router; }, state.path, navigator);
+            return new AppShell(container, state.path, navigator);
         };
         shell.update = [](QWidget *frame, const RouterState &state) {
             static_cast<AppShell *>(frame)->setLocation(state.path);
@@ -127,9 +130,7 @@ public:
                                  "/calendar", "/settings", "/profile", "/notifications", "/admin", "/admin/teams"})
             shell.routes.append(Route{QString::fromLatin1(path), &plainPage, {}});
         shell.routes.append(Route{QStringLiteral("/more"),
-                                  [this](const RouterState &) -> QWidget * {
-                                      return new MoreMenuScreen(container, [this]() -> Router & { return *router; });
-                                  },
+                                  [this](const RouterState &) -> QWidget * { return new MoreMenuScreen(container); },
                                   {}});
         config.routes.append(shell);
         router = std::make_unique<Router>(config);

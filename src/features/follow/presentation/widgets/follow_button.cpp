@@ -1,8 +1,6 @@
 #include "features/follow/presentation/widgets/follow_button.h"
 
-#include "core/network/failure.h"
 #include "features/follow/application/follow_providers.h"
-#include "platform/async/ui_task.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/snack_bar.h"
@@ -11,8 +9,6 @@
 #include "shared/widgets/wrap_layout.h"
 
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace kelza {
 
@@ -44,6 +40,14 @@ FollowButton::FollowButton(ProviderContainer &container, const QString &tables, 
               return onDark ? t.textTheme.labelLarge.withColor(Qt::white) : t.textTheme.labelLarge;
           },
           m_loaded))
+    , m_toggle(this,
+               {.setBusy = [this](bool busy) { setBusy(busy); },
+                .showError =
+                    [this](const QString &error) {
+                        if (!error.isEmpty())
+                            ui::showSnack(this, error, true);
+                    },
+                .showUnexpected = false})
 {
     m_loading->setFixedSize(kLoadingBox, kLoadingBox);
     auto *spinnerBox = new QVBoxLayout(m_loading);
@@ -90,45 +94,26 @@ void FollowButton::showStatus(const FollowStatus &status)
 
 void FollowButton::setBusy(bool busy)
 {
-    m_busy = busy;
     m_follow->setEnabled(!busy);
     m_unfollow->setEnabled(!busy);
 }
 
 void FollowButton::toggle()
 {
-    if (m_busy)
+    if (m_toggle.isRunning())
         return;
-    setBusy(true);
-    QPointer<FollowButton> self(this);
-    startUiTask(this, sendToggle(self, &m_container, m_container.read(followRepositoryProvider), m_key, m_following),
-                {.clearBusy = [self] {
-                    if (self)
-                        self->setBusy(false);
-                }});
+    m_toggle.run(sendToggle(&m_container, m_container.read(followRepositoryProvider), m_key, m_following));
 }
 
-// Errors other than a Failure are not shown: they reach startUiTask, which logs them
-// and clears the busy flag.
-QCoro::Task<> FollowButton::sendToggle(QPointer<FollowButton> self, ProviderContainer *container,
-                                       std::shared_ptr<FollowRepository> repository, FollowKey key, bool following)
+// The status is fetched again after a change, even when this button is gone by then.
+QCoro::Task<> FollowButton::sendToggle(ProviderContainer *container, std::shared_ptr<FollowRepository> repository,
+                                       FollowKey key, bool following)
 {
-    std::optional<Failure> refused;
-    try {
-        if (following)
-            co_await repository->unfollow(key);
-        else
-            co_await repository->follow(key);
-    } catch (const Failure &failure) {
-        refused = failure;
-    }
-    if (!refused)
-        container->invalidate(followStatusProvider(key));
-    if (!self)
-        co_return;
-    if (refused)
-        ui::showSnack(self, refused->message(), true);
-    self->setBusy(false);
+    if (following)
+        co_await repository->unfollow(key);
+    else
+        co_await repository->follow(key);
+    container->invalidate(followStatusProvider(key));
 }
 
 } // namespace kelza

@@ -4,9 +4,9 @@
 #include "features/follow/data/models/follow_status.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/ui/screen_action.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -35,19 +35,18 @@ public:
     FollowButton(ProviderContainer &container, const QString &tables, qint64 id, const QString &followLabel,
                  const QString &unfollowLabel, bool onDark, QWidget *parent = nullptr);
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_toggle.isRunning(); }
 
 private:
     void render(const AsyncValue<FollowStatus> &status);
     void showStatus(const FollowStatus &status);
     void toggle();
     void setBusy(bool busy);
-    static QCoro::Task<> sendToggle(QPointer<FollowButton> self, ProviderContainer *container,
-                                    std::shared_ptr<FollowRepository> repository, FollowKey key, bool following);
+    static QCoro::Task<> sendToggle(ProviderContainer *container, std::shared_ptr<FollowRepository> repository,
+                                    FollowKey key, bool following);
 
     ProviderContainer &m_container;
     FollowKey m_key;
-    bool m_busy = false;
     bool m_following = false;
     QWidget *m_loading;
     QWidget *m_loaded;
@@ -55,6 +54,8 @@ private:
     ui::Button *m_unfollow;
     QLabel *m_count;
     ProviderSubscription<AsyncValue<FollowStatus>> m_status;
+    // A refusal shows in a snack bar; other errors are only logged.
+    ui::ScreenAction m_toggle;
 };
 
 // "0 abonné", "1 abonné", "2 abonnés".

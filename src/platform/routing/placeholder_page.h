@@ -8,15 +8,18 @@
 
 namespace kelza {
 
-// Stands for a screen that is not built yet: shows the screen's name and keeps the
-// arguments the route hands to it, so that the real screen only has to be swapped in.
+class ProviderContainer;
+
+// Stands for a screen that is not built yet: a back button when the router can close it,
+// the screen's name, and the arguments the route hands to it, so that the real screen only
+// has to be swapped in.
 class PlaceholderPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit PlaceholderPage(const QString &screen, QVariantMap arguments = {}, std::any passedObject = {},
-                             QWidget *parent = nullptr);
+    PlaceholderPage(ProviderContainer &container, const QString &screen, QVariantMap arguments = {},
+                    std::any passedObject = {}, QWidget *parent = nullptr);
 
     const QString &screen() const { return m_screen; }
     const QVariantMap &arguments() const { return m_arguments; }

@@ -1,0 +1,35 @@
+#include "features/matches/matches_routes.h"
+
+namespace kelza {
+
+QList<ScreenRoute> matchesRoutes()
+{
+    const QString schedule = QStringLiteral("ScheduleMatchScreen");
+    const auto matchId = [](const RouterState &state) {
+        return QVariantMap{{QStringLiteral("matchId"), route_arguments::id(state)}};
+    };
+    return {
+        placeholderRoute(QStringLiteral("/matches"), QStringLiteral("MatchesListScreen")),
+        placeholderRoute(QStringLiteral("/matches/create"), schedule,
+                         [](const RouterState &state) {
+                             return QVariantMap{
+                                 {QStringLiteral("competitionId"), route_arguments::passedInteger(state)},
+                                 {QStringLiteral("friendly"), false}};
+                         }),
+        placeholderRoute(QStringLiteral("/matches/friendly"), schedule,
+                         [](const RouterState &) {
+                             return QVariantMap{{QStringLiteral("friendly"), true}};
+                         }),
+        placeholderRoute(QStringLiteral("/matches/:id"), QStringLiteral("MatchDetailScreen"), matchId),
+        // The match to edit comes with the navigation; the :id segment is not read.
+        placeholderRoute(
+            QStringLiteral("/matches/:id/edit"), schedule,
+            [](const RouterState &) {
+                return QVariantMap{{QStringLiteral("friendly"), false}};
+            },
+            true),
+        placeholderRoute(QStringLiteral("/matches/:id/live"), QStringLiteral("MatchLiveConsoleScreen"), matchId),
+    };
+}
+
+} // namespace kelza

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/routing/screen_route.h"
+
+#include <QList>
+
+namespace kelza {
+
+// A match's photos and videos.
+QList<ScreenRoute> mediaRoutes();
+
+} // namespace kelza

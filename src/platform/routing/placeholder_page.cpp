@@ -1,0 +1,36 @@
+#include "platform/routing/placeholder_page.h"
+
+#include "core/constants/app_theme.h"
+#include "platform/routing/back_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+PlaceholderPage::PlaceholderPage(ProviderContainer &container, const QString &screen, QVariantMap arguments,
+                                 std::any passedObject, QWidget *parent)
+    : QWidget(parent)
+    , m_screen(screen)
+    , m_arguments(std::move(arguments))
+    , m_passedObject(std::move(passedObject))
+{
+    // The arguments are readable without naming this class, as a real screen's would be.
+    setProperty("routeArguments", m_arguments);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(AppSpacing::xs, AppSpacing::xs, AppSpacing::md, AppSpacing::xs);
+    bar->addWidget(new BackButton(container, this));
+    bar->addStretch();
+
+    auto *title = new QLabel(screen, this);
+    title->setObjectName(QStringLiteral("placeholderTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(bar);
+    layout->addWidget(title, 1);
+}
+
+} // namespace kelza

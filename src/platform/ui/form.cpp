@@ -1,0 +1,148 @@
+#include "platform/ui/form.h"
+
+#include "core/constants/app_theme.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace kelza::ui {
+
+Form::Form(QWidget *parent)
+    : QWidget(parent)
+    , m_rows(new QVBoxLayout(this))
+    , m_error(new QLabel)
+{
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(AppSpacing::form);
+    m_error->setObjectName(QStringLiteral("formError"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    const auto style = [this] {
+        const ThemeData &theme = currentTheme();
+        const TextStyle text = theme.textTheme.bodyMedium.withColor(theme.colorScheme.error);
+        m_error->setFont(text.font());
+        QPalette palette = m_error->palette();
+        palette.setColor(QPalette::WindowText, text.color);
+        m_error->setPalette(palette);
+        // The line's space is kept while it is empty.
+        m_error->setMinimumHeight(QFontMetrics(text.font()).height());
+    };
+    style();
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, m_error, style);
+    m_rows->addWidget(m_error);
+}
+
+TextField *Form::addField(TextField *field, Check check)
+{
+    m_rows->insertWidget(m_rows->indexOf(m_error), field);
+    watch(field, std::move(check));
+    return field;
+}
+
+void Form::addFieldRow(const QList<TextField *> &fields, const QList<Check> &checks)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(AppSpacing::form);
+    for (int i = 0; i < fields.size(); ++i) {
+        row->addWidget(fields[i]);
+        watch(fields[i], i < checks.size() ? checks[i] : Check());
+    }
+    m_rows->insertLayout(m_rows->indexOf(m_error), row);
+}
+
+void Form::addRow(QWidget *widget, Qt::Alignment alignment)
+{
+    m_rows->insertWidget(m_rows->indexOf(m_error), widget, 0, alignment);
+}
+
+void Form::watch(TextField *field, Check check)
+{
+    field->setReservesErrorSpace(true);
+    connect(field, &TextField::submitted, this, &Form::submit);
+    m_entries.append({field, std::move(check)});
+}
+
+void Form::setSubmitButton(Button *button)
+{
+    delete m_submit;
+    m_submit = button;
+    m_rows->addWidget(button);
+    connect(button, &QPushButton::clicked, this, &Form::submit);
+}
+
+void Form::setError(const QString &error)
+{
+    m_error->setText(error);
+}
+
+QString Form::error() const
+{
+    return m_error->text();
+}
+
+void Form::setBusy(bool busy)
+{
+    m_busy = busy;
+    if (m_submit)
+        m_submit->setBusy(busy);
+}
+
+void Form::setLocked(TextField *field, bool locked)
+{
+    field->setEnabled(!locked);
+}
+
+bool Form::validate()
+{
+    bool valid = true;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (!entry.check || !entry.field->isVisibleTo(this) || !entry.field->isEnabled())
+            continue;
+        const QString message = entry.check(entry.field->text());
+        entry.field->setErrorText(message);
+        valid = valid && message.isEmpty();
+    }
+    return valid;
+}
+
+QList<TextField *> Form::fields() const
+{
+    QList<TextField *> fields;
+    for (const Entry &entry : m_entries)
+        fields.append(entry.field);
+    return fields;
+}
+
+void Form::focusFirstField()
+{
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.field->isVisibleTo(this) && entry.field->isEnabled()) {
+            entry.field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void Form::submit()
+{
+    if (m_busy || !validate())
+        return;
+    Q_EMIT submitted();
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_focused) {
+        m_focused = true;
+        focusFirstField();
+    }
+}
+
+} // namespace kelza::ui

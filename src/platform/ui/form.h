@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace kelza::ui {
+
+class Button;
+class TextField;
+
+// The scaffold of a form: rows of labelled fields with their checks, a form-wide error line,
+// and a submit button. Each field keeps the space of its error text and the error line keeps
+// its own, so that a message appearing moves nothing on the page. Enter in any field submits;
+// the first field takes the focus when the form is first shown; while busy the submit button
+// shows its spinner and a second submit is refused.
+//
+//   auto *form = new ui::Form;
+//   form->addField(m_email, [](const QString &t) { return t.isEmpty() ? "Champ requis" : ""; });
+//   form->setSubmitButton(new ui::Button(ui::Button::Kind::Filled, "Envoyer"));
+//   connect(form, &ui::Form::submitted, this, &Screen::send);
+class Form : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The message to show for a text, or an empty text when it is valid.
+    using Check = std::function<QString(const QString &text)>;
+
+    explicit Form(QWidget *parent = nullptr);
+
+    // Adds `field` as the next row, checked by `check` on submit (never while typing).
+    TextField *addField(TextField *field, Check check = {});
+    // Adds fields side by side on one row.
+    void addFieldRow(const QList<TextField *> &fields, const QList<Check> &checks = {});
+    // Adds any other row (a check box, a link, a title).
+    void addRow(QWidget *widget, Qt::Alignment alignment = {});
+    // The submit button, after the error line; clicking it submits.
+    void setSubmitButton(Button *button);
+    Button *submitButton() const { return m_submit; }
+
+    // The form-wide error (a refusal from the server); an empty text clears it.
+    void setError(const QString &error);
+    QString error() const;
+
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+
+    // A field the user may no longer change: kept, drawn in the disabled look.
+    static void setLocked(TextField *field, bool locked);
+
+    // Checks every field and shows each one's message (clearing those now valid); true when
+    // all of them are valid.
+    bool validate();
+
+    QList<TextField *> fields() const;
+    void focusFirstField();
+
+public Q_SLOTS:
+    // Validates and, when every field is valid and the form is not busy, emits submitted().
+    void submit();
+
+Q_SIGNALS:
+    void submitted();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct Entry
+    {
+        TextField *field;
+        Check check;
+    };
+
+    void watch(TextField *field, Check check);
+
+    QVBoxLayout *m_rows;
+    QLabel *m_error;
+    Button *m_submit = nullptr;
+    QList<Entry> m_entries;
+    bool m_busy = false;
+    bool m_focused = false;
+};
+
+} // namespace kelza::ui
