@@ -5,7 +5,6 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +29,11 @@ Form::Form(QWidget *parent)
         QPalette palette = m_error->palette();
         palette.setColor(QPalette::WindowText, text.color);
         m_error->setPalette(palette);
-        // The line's space is kept while it is empty.
-        m_error->setMinimumHeight(QFontMetrics(text.font()).height());
+        // The space of one line is kept while it is empty.
+        const QString shown = m_error->text();
+        m_error->setText(QStringLiteral("X"));
+        m_error->setMinimumHeight(m_error->sizeHint().height());
+        m_error->setText(shown);
     };
     style();
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, m_error, style);

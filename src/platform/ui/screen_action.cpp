@@ -51,7 +51,7 @@ QCoro::Task<> guard(std::shared_ptr<ScreenAction::State> state, QCoro::Task<> ac
     }
     state->running = false;
     if (!state->screen) {
-        if (error)
+        if (error && !expectedFailureMessage(error))
             qCWarning(lcAction).noquote() << "screen action of a closed screen ended with" << describe(error);
         co_return;
     }

@@ -131,6 +131,18 @@ inline void typeInto(ui::TextField *field, const QString &text)
     field->lineEdit()->insert(text);
 }
 
+// Whether the keyboard focus of `root`'s window is in `field`.
+inline bool hasFocus(QWidget *root, ui::TextField *field)
+{
+    return field && root->window()->focusWidget() == field->lineEdit();
+}
+
+// Enter in `field`, as typed.
+inline void pressEnter(ui::TextField *field)
+{
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+}
+
 // The message of the snack bar shown in the window of `context`, or an empty text.
 inline QString snackMessage(QWidget *context)
 {

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void resetFormIsCheckedBeforeSending();
     void refusedResetStaysOnTheSecondStep();
     void successClosesThePageAndTellsTheSignInPage();
+    void firstFieldHasFocusAndEnterSubmitsEachStep();
 
 private:
     ForgotPasswordScreen *screen() const { return m_f->shown<ForgotPasswordScreen>(); }
@@ -54,6 +55,25 @@ void TestForgotPasswordScreen::init()
     Navigation(m_f->container).open(QStringLiteral("/forgot-password"));
     QVERIFY(screen());
     QVERIFY(labelOf(screen(), QStringLiteral("Mot de passe oublié")));
+}
+
+void TestForgotPasswordScreen::firstFieldHasFocusAndEnterSubmitsEachStep()
+{
+    QVERIFY(hasFocus(screen(), field(kIdentifier)));
+    m_f->auth.server.setRoute("POST", kForgotPath, ScriptedResponse::json(200, R"({"otp":"918273"})"));
+    typeInto(field(kIdentifier), QStringLiteral("awa@club.fr"));
+    pressEnter(field(kIdentifier));
+    QTRY_VERIFY(screen()->codeSent());
+    QTRY_VERIFY(!screen()->isBusy());
+    // The identifier is locked: the focus moves to the code.
+    QVERIFY(!field(kIdentifier)->isEnabled());
+    QVERIFY(hasFocus(screen(), field(kCode)));
+
+    m_f->auth.server.setRoute("POST", kResetPath, ScriptedResponse::json(422, R"({"message":"Code invalide"})"));
+    typeInto(field(kCode), QStringLiteral("918273"));
+    typeInto(field(kNewPassword), QStringLiteral("secret7"));
+    pressEnter(field(kNewPassword));
+    QTRY_COMPARE(m_f->auth.server.requestsTo(kResetPath).size(), 1);
 }
 
 void TestForgotPasswordScreen::reachSecondStep()

@@ -38,6 +38,9 @@ private Q_SLOTS:
     void eyeTogglesOnlyWhetherThePasswordIsHidden();
     void linksOpenSignUpAndRecoveryOverSignIn();
     void showsTheEmblem();
+    void firstFieldHasFocusAndEnterSubmitsFromAnyField_data();
+    void firstFieldHasFocusAndEnterSubmitsFromAnyField();
+    void errorLineMovesNothing();
 
 private:
     LoginScreen *screen() const { return m_f->shown<LoginScreen>(); }
@@ -52,6 +55,45 @@ void TestLoginScreen::init()
     m_f = std::make_unique<SignInFixture>();
     QTRY_COMPARE(m_f->router->location(), QStringLiteral("/login"));
     QVERIFY(screen());
+}
+
+void TestLoginScreen::firstFieldHasFocusAndEnterSubmitsFromAnyField_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::newRow("identifier") << kIdentifier;
+    QTest::newRow("password") << kPassword;
+}
+
+void TestLoginScreen::firstFieldHasFocusAndEnterSubmitsFromAnyField()
+{
+    QFETCH(QString, label);
+    QVERIFY(hasFocus(screen(), field(kIdentifier)));
+    m_f->auth.server.setRoute("POST", kLoginPath, ScriptedResponse::json(200, kSignInAnswer));
+    fill(QStringLiteral("awa@club.fr"), QStringLiteral("secret"));
+    pressEnter(field(label));
+    QTRY_COMPARE(m_f->auth.server.requestsTo(kLoginPath).size(), 1);
+}
+
+// The field errors and the refusal take space kept for them: the fields and the button
+// under the pointer stay in place.
+void TestLoginScreen::errorLineMovesNothing()
+{
+    m_f->auth.server.setRoute("POST", kLoginPath,
+                              ScriptedResponse::json(422, R"({"message":"Identifiants incorrects"})"));
+    ui::Button *submit = buttonOf(screen(), kSignIn);
+    const auto place = [this, submit] {
+        return QList<QPoint>{field(kIdentifier)->mapTo(screen(), QPoint()), submit->mapTo(screen(), QPoint())};
+    };
+    const QList<QPoint> before = place();
+    submit->click(); // both fields missing
+    QVERIFY(field(kIdentifier)->hasError());
+    QCoreApplication::processEvents();
+    QCOMPARE(place(), before);
+    fill(QStringLiteral("awa@club.fr"), QStringLiteral("wrong"));
+    submit->click();
+    QTRY_VERIFY(labelOf(screen(), QStringLiteral("Identifiants incorrects")));
+    QCoreApplication::processEvents();
+    QCOMPARE(place(), before);
 }
 
 void TestLoginScreen::fill(const QString &identifier, const QString &password)

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void resendSendsANewCode();
     void verifiedCodeSignsInThroughTheGuard();
     void refusedSignUpStaysOnTheForm();
+    void firstFieldHasFocusAndEnterSubmitsEachStep();
 
 private:
     RegisterScreen *screen() const { return m_f->shown<RegisterScreen>(); }
@@ -73,6 +74,23 @@ void TestRegisterScreen::init()
     Navigation(m_f->container).open(QStringLiteral("/register"));
     QVERIFY(screen());
     QCOMPARE(m_f->router->location(), QStringLiteral("/register"));
+}
+
+void TestRegisterScreen::firstFieldHasFocusAndEnterSubmitsEachStep()
+{
+    QVERIFY(hasFocus(screen(), field(QStringLiteral("Prénoms"))));
+    m_f->auth.server.setRoute("POST", kRegisterPath, ScriptedResponse::json(201, kPendingAnswer));
+    m_f->auth.server.setRoute("POST", kResendPath, ScriptedResponse::json(200, R"({"otp":"123456"})"));
+    fill(Form());
+    pressEnter(field(QStringLiteral("Email")));
+    QTRY_VERIFY(screen()->showsCodeStep());
+    QTRY_VERIFY(!screen()->isBusy());
+    QVERIFY(hasFocus(screen(), field(kCode)));
+
+    m_f->auth.server.setRoute("POST", kVerifyPath, ScriptedResponse::json(422, R"({"message":"Code invalide"})"));
+    typeInto(field(kCode), QStringLiteral("123456"));
+    pressEnter(field(kCode));
+    QTRY_COMPARE(m_f->auth.server.requestsTo(kVerifyPath).size(), 1);
 }
 
 void TestRegisterScreen::fill(const Form &form)

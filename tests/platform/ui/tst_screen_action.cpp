@@ -1,0 +1,174 @@
+#include "core/network/failure.h"
+#include "platform/ui/screen_action.h"
+
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+
+#include <stdexcept>
+
+using namespace kelza;
+
+namespace {
+
+// Holds an action until the test releases it.
+class Gate : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The awaiting coroutine resumes from the event loop.
+    void release()
+    {
+        Q_EMIT released();
+        QCoreApplication::processEvents();
+    }
+
+Q_SIGNALS:
+    void released();
+};
+
+enum class Ending { success, failure, stdError, otherType };
+
+QCoro::Task<> waitThenEnd(Gate *gate, Ending ending)
+{
+    co_await qCoro(gate, &Gate::released);
+    switch (ending) {
+    case Ending::success:
+        co_return;
+    case Ending::failure:
+        throw Failure(QStringLiteral("Identifiants invalides"));
+    case Ending::stdError:
+        // Its text must reach neither the user nor the log.
+        throw std::runtime_error("token=secret");
+    case Ending::otherType:
+        throw 42;
+    }
+}
+
+QCoro::Task<int> waitThenAnswer(Gate *gate)
+{
+    co_await qCoro(gate, &Gate::released);
+    co_return 7;
+}
+
+// A screen with one action: the busy flags it went through and the texts it showed.
+class Screen : public QWidget
+{
+public:
+    explicit Screen(bool showUnexpected = true)
+        : action(this,
+                 {.setBusy = [this](bool busy) { busyStates.append(busy); },
+                  .showError = [this](const QString &text) { error = text; },
+                  .showUnexpected = showUnexpected})
+    { }
+
+    QList<bool> busyStates;
+    QString error = QStringLiteral("not shown");
+    int successes = 0;
+    kelza::ui::ScreenAction action;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
+
+class TestScreenAction : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void endings_data()
+    {
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<bool>("showUnexpected");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("successes");
+        QTest::newRow("success") << Ending::success << true << "" << 1;
+        QTest::newRow("failure shows its message") << Ending::failure << true << "Identifiants invalides" << 0;
+        QTest::newRow("failure, even where others are hidden")
+            << Ending::failure << false << "Identifiants invalides" << 0;
+        QTest::newRow("std exception: the generic text") << Ending::stdError << true << "Une erreur est survenue." << 0;
+        QTest::newRow("other type: the generic text") << Ending::otherType << true << "Une erreur est survenue." << 0;
+        QTest::newRow("std exception, hidden") << Ending::stdError << false << "" << 0;
+    }
+
+    void endings()
+    {
+        QFETCH(Ending, ending);
+        QFETCH(bool, showUnexpected);
+        QFETCH(QString, error);
+        QFETCH(int, successes);
+        Gate gate;
+        Screen screen(showUnexpected);
+        if (ending == Ending::stdError)
+            QTest::ignoreMessage(QtWarningMsg, "screen action ended with std::runtime_error");
+        if (ending == Ending::otherType)
+            QTest::ignoreMessage(QtWarningMsg, "screen action ended with int");
+        screen.action.run(waitThenEnd(&gate, ending), [&screen] { ++screen.successes; });
+        QVERIFY(screen.action.isRunning());
+        QCOMPARE(screen.busyStates, QList<bool>{true});
+        QCOMPARE(screen.error, QString()); // cleared when the run starts
+
+        gate.release();
+        QVERIFY(!screen.action.isRunning());
+        QCOMPARE(screen.busyStates, (QList<bool>{true, false}));
+        QCOMPARE(screen.error, error);
+        QCOMPARE(screen.successes, successes);
+    }
+
+    void unexpectedErrorsCanGoToACallback()
+    {
+        Gate gate;
+        std::exception_ptr received;
+        bool busy = false;
+        QWidget widget;
+        kelza::ui::ScreenAction action(&widget,
+                                       {.setBusy = [&busy](bool b) { busy = b; },
+                                        .onUnexpected = [&received](std::exception_ptr e) { received = e; }});
+        QTest::ignoreMessage(QtWarningMsg, "screen action ended with int");
+        action.run(waitThenEnd(&gate, Ending::otherType));
+        gate.release();
+        QVERIFY(!busy);
+        QVERIFY(received);
+    }
+
+    void resultReachesTheScreen()
+    {
+        Gate gate;
+        Screen screen;
+        int answer = 0;
+        screen.action.run(waitThenAnswer(&gate), [&answer](int value) { answer = value; });
+        gate.release();
+        QCOMPARE(answer, 7);
+        QCOMPARE(screen.busyStates, (QList<bool>{true, false}));
+    }
+
+    // The screen goes while its action waits: when the action ends, nothing of it is touched
+    // (run under the address sanitizer, a touch would be a use after free).
+    void screenDeletedWhileWaiting_data()
+    {
+        QTest::addColumn<Ending>("ending");
+        QTest::newRow("success") << Ending::success;
+        QTest::newRow("failure") << Ending::failure;
+        QTest::newRow("other error") << Ending::otherType;
+    }
+
+    void screenDeletedWhileWaiting()
+    {
+        QFETCH(Ending, ending);
+        Gate gate;
+        auto *screen = new Screen;
+        bool touched = false;
+        screen->action.run(waitThenEnd(&gate, ending), [&touched] { touched = true; });
+        delete screen;
+        if (ending == Ending::otherType)
+            QTest::ignoreMessage(QtWarningMsg, "screen action of a closed screen ended with int");
+        gate.release();
+        QVERIFY(!touched);
+    }
+};
+
+QTEST_MAIN(TestScreenAction)
+#include "tst_screen_action.moc"
