@@ -11,8 +11,10 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/form.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/themed_label.h"
 
@@ -31,6 +33,22 @@ constexpr int kSmallGlow = 220;
 constexpr int kLargeGlow = 320;
 constexpr QColor kGlowColor{0x16, 0xA3, 0x4A, 46};
 constexpr int kTaglineAlpha = 190;
+constexpr int kDarkCardOutlineAlpha = 56; // 22 %
+
+// On the dark theme the card is as navy as the page behind it: a light outline sets it apart.
+void styleCard(ui::Card *card)
+{
+    const ui::ThemeData &theme = ui::currentTheme();
+    if (theme.brightness != ui::Brightness::Dark) {
+        card->setStyleSheet({});
+        return;
+    }
+    const QColor outline = ui::withAlpha(theme.colorScheme.onSurface, kDarkCardOutlineAlpha);
+    card->setStyleSheet(QStringLiteral("QFrame#signInCard { background-color: %1; border: 1px solid %2; "
+                                       "border-radius: %3px; }")
+                            .arg(theme.card.color.name(QColor::HexArgb), outline.name(QColor::HexArgb))
+                            .arg(theme.card.radius));
+}
 
 } // namespace
 
@@ -89,6 +107,9 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
 QWidget *LoginScreen::buildForm()
 {
     auto *card = new ui::Card;
+    card->setObjectName(QStringLiteral("signInCard"));
+    styleCard(card);
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, card, [card] { styleCard(card); });
     auto *column = new QVBoxLayout(card);
     column->setSpacing(AppSpacing::form);
     column->addWidget(new ThemedLabel(QStringLiteral("Bon retour !"),

@@ -1,5 +1,6 @@
 #include "features/auth/presentation/widgets/auth_app_bar.h"
 
+#include "core/constants/app_theme.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme_manager.h"
 
@@ -12,7 +13,7 @@ namespace kelza {
 namespace {
 
 constexpr int kHeight = 64;
-constexpr int kSideMargin = 8;
+constexpr int kSideMargin = AppSpacing::xs;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "features/auth/presentation/widgets/centered_column.h"
 
+#include "core/constants/app_theme.h"
+
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -8,8 +10,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kMaxWidth = 420;
-constexpr int kMargin = 24;
+constexpr int kMaxWidth = AppBreakpoints::formMaxWidth;
+constexpr int kMargin = AppSpacing::xl;
 
 } // namespace
 
