@@ -1,19 +1,6 @@
 #include "features/auth/presentation/widgets/form_validation.h"
 
-#include "platform/ui/text_field.h"
-
 namespace kelza {
-
-bool validateFields(const QList<FieldRule> &rules)
-{
-    bool valid = true;
-    for (const FieldRule &rule : rules) {
-        const QString message = rule.check(rule.field->text());
-        rule.field->setErrorText(message);
-        valid = valid && message.isEmpty();
-    }
-    return valid;
-}
 
 namespace field_checks {
 

@@ -1,28 +1,11 @@
 #pragma once
 
-#include <QList>
 #include <QString>
-
-#include <functional>
 
 namespace kelza {
 
-namespace ui {
-class TextField;
-}
-
-// A field of a form with its check: the message to show for a text, or an empty text
-// when the text is valid.
-struct FieldRule
-{
-    ui::TextField *field;
-    std::function<QString(const QString &text)> check;
-};
-
-// Checks every field and shows each one's message (clearing those now valid); true when
-// all of them are valid. Forms call it when their action runs, never while the user types.
-bool validateFields(const QList<FieldRule> &rules);
-
+// The checks of the sign-in forms (ui::Form::Check): the message to show for a text, or an
+// empty text when it is valid. Forms run them when they submit, never while the user types.
 namespace field_checks {
 
 // "Champ requis" when the text is empty once trimmed.
