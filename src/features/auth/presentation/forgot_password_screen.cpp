@@ -42,14 +42,13 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer &container, QWidget
     m_form->addRow(m_information);
     m_form->setSubmitButton(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Envoyer le code")));
 
-    auto *appBar = new AuthAppBar(QStringLiteral("Mot de passe oublié"));
+    auto *appBar = new AuthAppBar(container, QStringLiteral("Mot de passe oublié"));
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(appBar);
     page->addWidget(centeredColumn(m_form), 1);
 
-    connect(appBar, &AuthAppBar::backRequested, this, &ForgotPasswordScreen::finish);
     connect(m_form, &ui::Form::submitted, this, &ForgotPasswordScreen::runAction);
 }
 

@@ -54,7 +54,7 @@ ThemedLabel *centred(ThemedLabel *label)
 RegisterScreen::RegisterScreen(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
-    , m_appBar(new AuthAppBar(kFormTitle))
+    , m_appBar(new AuthAppBar(container, kFormTitle))
     , m_prenoms(new ui::TextField(QStringLiteral("Prénoms")))
     , m_nom(new ui::TextField(QStringLiteral("Nom")))
     , m_email(new ui::TextField(QStringLiteral("Email")))
@@ -89,7 +89,6 @@ RegisterScreen::RegisterScreen(ProviderContainer &container, QWidget *parent)
     page->setSpacing(0);
     page->addWidget(m_appBar);
     page->addWidget(centeredColumn(steps), 1);
-    connect(m_appBar, &AuthAppBar::backRequested, this, [this] { Navigation(m_container).pop(); });
 }
 
 QWidget *RegisterScreen::buildFormStep()

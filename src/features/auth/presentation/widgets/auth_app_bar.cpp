@@ -1,7 +1,7 @@
 #include "features/auth/presentation/widgets/auth_app_bar.h"
 
 #include "core/constants/app_theme.h"
-#include "platform/ui/button.h"
+#include "platform/routing/back_button.h"
 #include "platform/ui/theme_manager.h"
 
 #include <QHBoxLayout>
@@ -17,9 +17,9 @@ constexpr int kSideMargin = AppSpacing::xs;
 
 } // namespace
 
-AuthAppBar::AuthAppBar(const QString &title, QWidget *parent)
+AuthAppBar::AuthAppBar(ProviderContainer &container, const QString &title, QWidget *parent)
     : QWidget(parent)
-    , m_back(ui::Button::icon(QStringLiteral("arrow_back"), QStringLiteral("Retour")))
+    , m_back(new BackButton(container, this))
     , m_title(new QLabel)
 {
     setFixedHeight(kHeight);
@@ -31,7 +31,6 @@ AuthAppBar::AuthAppBar(const QString &title, QWidget *parent)
     row->setSpacing(0);
     row->addWidget(m_back);
     row->addWidget(m_title, 1);
-    connect(m_back, &QPushButton::clicked, this, &AuthAppBar::backRequested);
     applyStyle();
     ui::onThemeChanged(this, &AuthAppBar::applyStyle);
 }

@@ -6,28 +6,25 @@ class QLabel;
 
 namespace kelza {
 
-namespace ui {
-class Button;
-}
+class BackButton;
+class ProviderContainer;
 
-// The bar at the top of the sign-up and recovery pages: a back arrow, then the title.
+// The bar at the top of the sign-up and recovery pages: a back arrow (shown when there is a
+// page to go back to, the sign-in page), then the title.
 class AuthAppBar : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit AuthAppBar(const QString &title, QWidget *parent = nullptr);
+    AuthAppBar(ProviderContainer &container, const QString &title, QWidget *parent = nullptr);
 
     void setTitle(const QString &title);
     QString title() const;
 
-Q_SIGNALS:
-    void backRequested();
-
 private:
     void applyStyle();
 
-    ui::Button *m_back;
+    BackButton *m_back;
     QLabel *m_title;
 };
 
