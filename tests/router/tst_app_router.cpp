@@ -286,7 +286,14 @@ private Q_SLOTS:
         test::useAppTheme();
     }
 
-    void init() { m_f = std::make_unique<ShellFixture>(Session::member); }
+    void init()
+    {
+        m_f = std::make_unique<ShellFixture>(Session::member);
+        // The shells built here are torn down at once: no unread count is fetched meanwhile.
+        m_f->container.overrideWith(unreadNotificationsCountProvider, 0);
+        // The stored sign-in is confirmed before the test: no request is left waiting at its end.
+        QTRY_VERIFY(m_f->status() != SignInStatus::unknown);
+    }
 
     void cleanup()
     {

@@ -11,9 +11,15 @@ namespace kelza {
 
 namespace {
 
-QCoro::Task<> pushIgnoringResult(std::shared_ptr<Router> router, QString location, std::any extra)
+// Holds only the pushed page's result, never the router: the router ends every wait when it goes.
+QCoro::Task<> ignoreResult(QCoro::Task<std::any> result)
 {
-    co_await router->push(std::move(location), std::move(extra));
+    co_await std::move(result);
+}
+
+QCoro::Task<std::any> nothing()
+{
+    co_return std::any();
 }
 
 } // namespace
@@ -31,16 +37,14 @@ void Navigation::go(const QString &location, std::any extra) const
 
 void Navigation::open(const QString &location, std::any extra) const
 {
-    if (std::shared_ptr<Router> router = this->router())
-        startDetached(pushIgnoringResult(std::move(router), location, std::move(extra)), "open a page");
+    if (const std::shared_ptr<Router> router = this->router())
+        startDetached(ignoreResult(router->push(location, std::move(extra))), "open a page");
 }
 
 QCoro::Task<std::any> Navigation::push(QString location, std::any extra) const
 {
     const std::shared_ptr<Router> router = this->router();
-    if (!router)
-        co_return std::any();
-    co_return co_await router->push(std::move(location), std::move(extra));
+    return router ? router->push(std::move(location), std::move(extra)) : nothing();
 }
 
 bool Navigation::pop(std::any value) const

@@ -74,6 +74,7 @@ void TestForgotPasswordScreen::firstFieldHasFocusAndEnterSubmitsEachStep()
     typeInto(field(kNewPassword), QStringLiteral("secret7"));
     pressEnter(field(kNewPassword));
     QTRY_COMPARE(m_f->auth.server.requestsTo(kResetPath).size(), 1);
+    QTRY_VERIFY(!screen()->isBusy());
 }
 
 void TestForgotPasswordScreen::reachSecondStep()

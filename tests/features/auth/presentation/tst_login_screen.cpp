@@ -68,10 +68,12 @@ void TestLoginScreen::firstFieldHasFocusAndEnterSubmitsFromAnyField()
 {
     QFETCH(QString, label);
     QVERIFY(hasFocus(screen(), field(kIdentifier)));
-    m_f->auth.server.setRoute("POST", kLoginPath, ScriptedResponse::json(200, kSignInAnswer));
+    m_f->auth.server.setRoute("POST", kLoginPath,
+                              ScriptedResponse::json(422, R"({"message":"Identifiants incorrects"})"));
     fill(QStringLiteral("awa@club.fr"), QStringLiteral("secret"));
     pressEnter(field(label));
     QTRY_COMPARE(m_f->auth.server.requestsTo(kLoginPath).size(), 1);
+    QTRY_VERIFY(!screen()->isBusy());
 }
 
 // The field errors and the refusal take space kept for them: the fields and the button
@@ -92,7 +94,7 @@ void TestLoginScreen::errorLineMovesNothing()
     fill(QStringLiteral("awa@club.fr"), QStringLiteral("wrong"));
     submit->click();
     QTRY_VERIFY(labelOf(screen(), QStringLiteral("Identifiants incorrects")));
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!screen()->isBusy());
     QCOMPARE(place(), before);
 }
 

@@ -91,6 +91,7 @@ void TestRegisterScreen::firstFieldHasFocusAndEnterSubmitsEachStep()
     typeInto(field(kCode), QStringLiteral("123456"));
     pressEnter(field(kCode));
     QTRY_COMPARE(m_f->auth.server.requestsTo(kVerifyPath).size(), 1);
+    QTRY_VERIFY(!screen()->isBusy());
 }
 
 void TestRegisterScreen::fill(const Form &form)
