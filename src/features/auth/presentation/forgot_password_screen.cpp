@@ -1,6 +1,5 @@
 #include "features/auth/presentation/forgot_password_screen.h"
 
-#include "core/constants/app_theme.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/presentation/widgets/auth_app_bar.h"
 #include "features/auth/presentation/widgets/centered_column.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -25,7 +25,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer &container, QWidget
     , m_identifier(new ui::TextField(QStringLiteral("Email ou téléphone")))
     , m_code(new ui::TextField(QStringLiteral("Code de vérification")))
     , m_newPassword(new ui::TextField(QStringLiteral("Nouveau mot de passe")))
-    , m_information(new MessageLine([] { return AppColors::success; }))
+    , m_information(new MessageLine([] { return ui::currentTheme().status.success; }))
     , m_form(new ui::Form)
     , m_action(this,
                {.setBusy = [this](bool busy) { m_form->setBusy(busy); },

@@ -145,7 +145,7 @@ void LoginScreen::signIn()
 void LoginScreen::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), AppColors::navyDeep);
+    painter.fillRect(rect(), ui::currentTheme().brand.gradientStart);
     painter.fillRect(rect(), brandGradient(rect()));
 }
 
