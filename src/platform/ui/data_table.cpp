@@ -157,7 +157,7 @@ DataTable::DataTable(PagedTableModel *model, QWidget *parent)
     connect(m_previous, &QPushButton::clicked, this, [this] { m_model->setPage(m_model->page() - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { m_model->setPage(m_model->page() + 1); });
     connect(model, &PagedTableModel::pagingChanged, this, &DataTable::updatePageBar);
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, &DataTable::applyStyle);
+    onThemeChanged(this, &DataTable::applyStyle);
     applyStyle();
     updatePageBar();
 }

@@ -36,7 +36,7 @@ Form::Form(QWidget *parent)
         m_error->setText(shown);
     };
     style();
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, m_error, style);
+    onThemeChanged(m_error, style);
     m_rows->addWidget(m_error);
 }
 

@@ -109,7 +109,7 @@ QWidget *LoginScreen::buildForm()
     auto *card = new ui::Card;
     card->setObjectName(QStringLiteral("signInCard"));
     styleCard(card);
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, card, [card] { styleCard(card); });
+    ui::onThemeChanged(card, [card] { styleCard(card); });
     auto *column = new QVBoxLayout(card);
     column->setSpacing(AppSpacing::form);
     column->addWidget(new ThemedLabel(QStringLiteral("Bon retour !"),
