@@ -17,12 +17,13 @@ const QStringList checkingPaths = {QStringLiteral("/auth/login"), QStringLiteral
                                    QStringLiteral("/auth/reset-password"), QStringLiteral("/auth/change-password"),
                                    QStringLiteral("/auth/confirm-contact-change")};
 
-// The client a failure counts against. The server listens on loopback addresses only and
-// a request does not carry the address it came from: every client is this machine, and
-// they share one count.
-QString clientOf(const HttpRequest &)
+// The client a failure counts against: the address the request came from (an IPv4
+// address mapped into IPv6 counts as itself).
+QString clientOf(const HttpRequest &request)
 {
-    return QStringLiteral("loopback");
+    bool isIpv4 = false;
+    const quint32 ipv4 = request.peer.toIPv4Address(&isIpv4);
+    return isIpv4 ? QHostAddress(ipv4).toString() : request.peer.toString();
 }
 
 QString text(const QJsonObject &body, const char *key)

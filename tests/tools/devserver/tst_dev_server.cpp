@@ -1,5 +1,6 @@
 #include "dev_server.h"
 
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -181,6 +182,7 @@ HttpRequest requestTo(const QByteArray &method, const QString &path)
     HttpRequest request;
     request.method = method;
     request.path = path;
+    request.peer = QHostAddress(QHostAddress::LocalHost);
     return request;
 }
 
@@ -643,6 +645,10 @@ private Q_SLOTS:
         QVERIFY(!peer.signIn(managerEmail, managerPassword).isEmpty());
         QCOMPARE(failToSignIn(), 422);
         QCOMPARE(peer.server->answerDelayMs(login), 16000);
+        // Another address keeps its own count.
+        HttpRequest fromElsewhere = login;
+        fromElsewhere.peer = QHostAddress(QStringLiteral("127.0.0.2"));
+        QCOMPARE(peer.server->answerDelayMs(fromElsewhere), 0);
         // A quiet quarter of an hour does.
         peer.now = peer.now.addSecs(15 * 60);
         QCOMPARE(peer.server->answerDelayMs(login), 0);
