@@ -3,6 +3,8 @@
 #include "secrets.h"
 #include "users.h"
 
+#include <QHostAddress>
+
 namespace kelza::devserver {
 
 namespace {
