@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app.h"
+#include "app/sync_resources.h"
 #include "app/tray_notification_platform.h"
 #include "core/notifications/local_notifications_service.h"
 #include "platform/providers/provider_container.h"
@@ -55,6 +56,7 @@ int run(QApplication &application)
     //    whole run.
     ProviderContainer container;
     provideApplicationServices(container);
+    provideDeclaredSyncResources(container);
 
     // 4. Desktop notifications; without them the application still runs.
     QCoro::waitFor(initializeNotifications(*container.read(localNotificationsServiceProvider)));

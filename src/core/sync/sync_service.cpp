@@ -39,14 +39,16 @@ QString currentErrorText()
 
 } // namespace
 
-SyncService::SyncService(AppDatabase &db, ApiClient &api, ReachabilityMonitor &reachability, const Clock *clock,
-                         QObject *parent)
+SyncService::SyncService(AppDatabase &db, ApiClient &api, ReachabilityMonitor &reachability,
+                         QList<SyncableResource> resources, const Clock *clock, QObject *parent)
     : QObject(parent)
     , m_db(db)
     , m_api(api)
     , m_reachability(reachability)
     , m_clock(clock ? *clock : systemClock())
 {
+    for (SyncableResource &resource : resources)
+        registerResource(std::move(resource));
     m_connectivity = connect(&reachability, &ReachabilityMonitor::kindsChanged, this, &SyncService::onKindsChanged);
 }
 

@@ -20,7 +20,7 @@ class AppDatabase;
 class Clock;
 
 // Keeps the local store in step with the server. A run replays the outbox, then pulls
-// every registered resource in registration order, and publishes its progress as a
+// every resource in the order it was given, and publishes its progress as a
 // SyncStatus. Runs start when the network comes back (and when the shell asks); one run
 // at a time: a run asked for while one is going on is dropped.
 class SyncService final : public QObject
@@ -28,15 +28,18 @@ class SyncService final : public QObject
     Q_OBJECT
 
 public:
-    // Subscribes to `reachability` at once. `clock` gives the change time of items that
-    // carry none (the system clock when none). All of them must outlive the service.
-    SyncService(AppDatabase &db, ApiClient &api, ReachabilityMonitor &reachability, const Clock *clock = nullptr,
-                QObject *parent = nullptr);
+    // Pulls `resources` in this order (a later one for the same entity type replaces the
+    // earlier in its place). Subscribes to `reachability` at once. `clock` gives the
+    // change time of items that carry none (the system clock when none). All of them must
+    // outlive the service.
+    SyncService(AppDatabase &db, ApiClient &api, ReachabilityMonitor &reachability,
+                QList<SyncableResource> resources = {}, const Clock *clock = nullptr, QObject *parent = nullptr);
     ~SyncService() override;
 
-    // Appends a resource to the pull order. A resource registered again for the same
-    // entity type replaces the earlier registration in its place. A resource appended
-    // while a run pulls is pulled by that run.
+    // Appends a resource to the pull order, for one that no feature declares (the
+    // application's resources come with the constructor). A resource registered again for
+    // the same entity type replaces the earlier registration in its place. A resource
+    // appended while a run pulls is pulled by that run.
     void registerResource(SyncableResource resource);
     const QList<SyncableResource> &resources() const { return m_resources; }
 

@@ -16,6 +16,36 @@ using kelza::test::ScriptedResponse;
 
 namespace {
 
+// Two feature repositories, each declaring its resource next to its provider.
+struct FakeRepository
+{
+    QString entityType;
+    QString endpoint;
+};
+
+const Provider<std::shared_ptr<FakeRepository>> teamsRepository{[](Ref &) {
+    return std::make_shared<FakeRepository>(FakeRepository{"team", "/teams"});
+}};
+const Provider<std::shared_ptr<FakeRepository>> matchesRepository{[](Ref &) {
+    return std::make_shared<FakeRepository>(FakeRepository{"match", "/matches"});
+}};
+
+SyncableResource resourceOf(const FakeRepository &repository)
+{
+    return SyncableResource{repository.entityType, repository.endpoint};
+}
+
+const SyncResourceDeclaration teamsResource = [](Ref &ref) { return resourceOf(*ref.watch(teamsRepository)); };
+const SyncResourceDeclaration matchesResource = [](Ref &ref) { return resourceOf(*ref.watch(matchesRepository)); };
+
+QStringList entityTypesOf(const QList<SyncableResource> &resources)
+{
+    QStringList types;
+    for (const SyncableResource &resource : resources)
+        types.append(resource.entityType);
+    return types;
+}
+
 // A container whose store, client and reachability are the test's.
 struct Fixture
 {
@@ -67,6 +97,48 @@ private Q_SLOTS:
 
         QCOMPARE(seen, (QList<SyncStatus>{SyncStatus::syncing, SyncStatus::idle}));
         QCOMPARE(f.container->read(syncServiceProvider), service);
+    }
+
+    void declaredResourcesArePulledInDeclarationOrder_data()
+    {
+        QTest::addColumn<QString>("readFirst");
+        QTest::newRow("sync service") << "sync service";
+        QTest::newRow("status") << "status";
+        QTest::newRow("repository declared last") << "matches";
+        QTest::newRow("repository declared first") << "teams";
+    }
+
+    void declaredResourcesArePulledInDeclarationOrder()
+    {
+        QFETCH(QString, readFirst);
+        Fixture f;
+        f.server.setRoute("GET", "/api/matches", ScriptedResponse::json(200, R"({"data":[]})"));
+        f.container->overrideWith(syncResourceDeclarationsProvider,
+                                  QList<SyncResourceDeclaration>{teamsResource, matchesResource});
+
+        if (readFirst == u"status")
+            f.container->read(syncStatusProvider);
+        else if (readFirst == u"matches")
+            f.container->read(matchesRepository);
+        else if (readFirst == u"teams")
+            f.container->read(teamsRepository);
+        const std::shared_ptr<SyncService> service = f.container->read(syncServiceProvider);
+
+        QCOMPARE(entityTypesOf(service->resources()), (QStringList{"team", "match"}));
+        QCOMPARE(service->resources().at(1).endpoint, QStringLiteral("/matches"));
+        test::awaitTask(service->syncNow());
+        QCOMPARE(f.server.requests().size(), 2);
+        QCOMPARE(f.server.requests().at(0).path, QStringLiteral("/api/teams"));
+        QCOMPARE(f.server.requests().at(1).path, QStringLiteral("/api/matches"));
+    }
+
+    void withoutDeclarationsNothingIsPulled()
+    {
+        Fixture f;
+        const std::shared_ptr<SyncService> service = f.container->read(syncServiceProvider);
+        QVERIFY(service->resources().isEmpty());
+        test::awaitTask(service->syncNow());
+        QVERIFY(f.server.requests().isEmpty());
     }
 
     void disposedContainerStopsTheService()

@@ -75,7 +75,7 @@ struct Fixture
     Fixture()
         : credentials(signedIn())
         , api(credentials, sleeper, ApiClientOptions{server.url(QStringLiteral("/api")).toString()})
-        , service(files.database(), api, reachability, &clock)
+        , service(files.database(), api, reachability, {}, &clock)
     {
         subscription = service.statusStream().listen([this](const SyncStatus &status) { statuses.append(status); });
     }
@@ -451,7 +451,7 @@ private Q_SLOTS:
         Fixture f;
         f.credentials.setEntry(QStringLiteral("access_token"), QString());
         ApiClient signedOut(f.credentials, f.sleeper, ApiClientOptions{f.server.url("/api").toString()});
-        SyncService service(f.db(), signedOut, f.reachability, &f.clock);
+        SyncService service(f.db(), signedOut, f.reachability, {}, &f.clock);
         service.registerResource(SyncableResource{"team", "/teams"});
         f.answerTeams(R"({"data":[]})");
         f.queue("/a");

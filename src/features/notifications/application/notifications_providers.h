@@ -15,15 +15,18 @@
 
 namespace kelza {
 
-// The notifications repository of the run. Building it registers the "notification"
-// resource with the sync service, so the first read must come before the first sync.
+// The notifications repository of the run.
 inline const Provider<std::shared_ptr<NotificationsRepository>> notificationsRepositoryProvider{[](Ref &ref) {
-    auto repository = std::make_shared<NotificationsRepository>(
-        *ref.watch(appDatabaseProvider), *ref.watch(apiClientProvider), *ref.watch(preferencesStoreProvider),
-        *ref.watch(localNotificationsServiceProvider));
-    ref.watch(syncServiceProvider)->registerResource(NotificationsRepository::syncResource(repository));
-    return repository;
+    return std::make_shared<NotificationsRepository>(*ref.watch(appDatabaseProvider), *ref.watch(apiClientProvider),
+                                                     *ref.watch(preferencesStoreProvider),
+                                                     *ref.watch(localNotificationsServiceProvider));
 }};
+
+// The "notification" resource the sync service pulls; its new-items hook announces new
+// notifications through the repository above.
+inline const SyncResourceDeclaration notificationsSyncResource = [](Ref &ref) {
+    return NotificationsRepository::syncResource(ref.watch(notificationsRepositoryProvider));
+};
 
 // The cached notifications, most recently updated first, again after every change.
 inline const StreamProvider<QList<AppNotification>> notificationsListProvider{

@@ -29,7 +29,7 @@ class TestNotificationsProviders : public QObject
 private Q_SLOTS:
     void initTestCase() { test::prepareTestEnvironment(); }
 
-    void readingTheUnreadCountRegistersTheNotificationsBeforeTheFirstSync()
+    void declaredResourcePullsIntoTheListAndTheHook()
     {
         test::TemporaryFolder folder;
         test::LoopbackServer server;
@@ -41,6 +41,8 @@ private Q_SLOTS:
         auto preferences = std::make_shared<test::InMemoryPreferencesStore>();
         auto sleeper = std::make_shared<test::VirtualSleeper>();
         ProviderContainer container;
+        container.overrideWith(syncResourceDeclarationsProvider,
+                               QList<SyncResourceDeclaration>{notificationsSyncResource});
         container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
         container.overrideWith(reachabilityMonitorProvider,
                                std::shared_ptr<ReachabilityMonitor>(std::make_shared<OnlineReachability>()));

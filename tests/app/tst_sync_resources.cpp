@@ -1,0 +1,132 @@
+#include "app/sync_resources.h"
+#include "core/database/app_database_provider.h"
+#include "core/network/api_client_provider.h"
+#include "features/notifications/application/notifications_providers.h"
+#include "platform/providers/provider_container.h"
+#include "platform/storage/storage_providers.h"
+#include "platform/system/reachability_monitor_provider.h"
+#include "router/app_router.h"
+#include "router/routes_activity.h"
+#include "router/routes_competition.h"
+#include "router/routes_people.h"
+#include "support/in_memory_credential_store.h"
+#include "support/in_memory_preferences_store.h"
+#include "support/loopback_server.h"
+#include "support/task_runner.h"
+#include "support/test_environment.h"
+#include "support/virtual_sleeper.h"
+
+#include <QTest>
+
+using namespace kelza;
+using kelza::test::ScriptedResponse;
+
+namespace {
+
+class OnlineReachability final : public ReachabilityMonitor
+{
+public:
+    ConnectionKinds currentKinds() const override { return {ConnectionKind::Ethernet}; }
+};
+
+// The list screen of each feature of the route table whose records are cached, with the
+// resource its repository declares. A feature that caches its list adds its row here.
+struct CachedFeature
+{
+    QString listRoute;
+    QString entityType;
+    QString endpoint;
+};
+
+const QList<CachedFeature> cachedFeatures{
+    {QStringLiteral("/notifications"), QStringLiteral("notification"), QStringLiteral("/notifications")},
+};
+
+QStringList routeTablePaths()
+{
+    QStringList paths;
+    for (const QList<Route> &routes : {mainRoutes(), peopleRoutes(), competitionRoutes(), activityRoutes()}) {
+        for (const Route &route : routes)
+            paths.append(route.path);
+    }
+    return paths;
+}
+
+// The application's container over the test's server and files.
+struct AppContainer
+{
+    AppContainer()
+    {
+        container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(credentials));
+        container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
+        container.overrideWith(reachabilityMonitorProvider,
+                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<OnlineReachability>()));
+        container.overrideWith(
+            appDatabaseProvider,
+            std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
+        container.overrideWith(
+            apiClientProvider,
+            std::make_shared<ApiClient>(*credentials, sleeper,
+                                        ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+        provideDeclaredSyncResources(container);
+    }
+
+    test::TemporaryFolder folder;
+    test::LoopbackServer server;
+    test::VirtualSleeper sleeper;
+    std::shared_ptr<test::InMemoryCredentialStore> credentials = std::make_shared<test::InMemoryCredentialStore>();
+    std::shared_ptr<test::InMemoryPreferencesStore> preferences = std::make_shared<test::InMemoryPreferencesStore>();
+    ProviderContainer container;
+};
+
+} // namespace
+
+class TstSyncResources : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::prepareTestEnvironment(); }
+
+    void everyCachedFeatureOfTheRouteTableIsPulledWhateverIsReadFirst_data()
+    {
+        QTest::addColumn<QString>("readFirst");
+        QTest::newRow("sync service (the shell)") << "sync service";
+        QTest::newRow("sync status (the banner)") << "sync status";
+        QTest::newRow("notifications repository") << "notifications repository";
+        QTest::newRow("unread count (the badge)") << "unread count";
+        QTest::newRow("notifications list") << "notifications list";
+    }
+
+    void everyCachedFeatureOfTheRouteTableIsPulledWhateverIsReadFirst()
+    {
+        QFETCH(QString, readFirst);
+        AppContainer app;
+        ProviderContainer &container = app.container;
+        if (readFirst == u"sync status")
+            container.read(syncStatusProvider);
+        else if (readFirst == u"notifications repository")
+            container.read(notificationsRepositoryProvider);
+        else if (readFirst == u"unread count")
+            container.read(unreadNotificationsCountProvider);
+        else if (readFirst == u"notifications list")
+            container.read(notificationsListProvider);
+
+        const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);
+        QVERIFY(!sync->isRunning());
+        const QStringList paths = routeTablePaths();
+        for (const CachedFeature &feature : cachedFeatures) {
+            QVERIFY2(paths.contains(feature.listRoute), qPrintable(feature.listRoute));
+            const auto registered =
+                std::find_if(sync->resources().begin(), sync->resources().end(), [&](const SyncableResource &resource) {
+                    return resource.entityType == feature.entityType;
+                });
+            QVERIFY2(registered != sync->resources().end(), qPrintable(feature.entityType));
+            QCOMPARE(registered->endpoint, feature.endpoint);
+        }
+        QCOMPARE(sync->resources().size(), declaredSyncResources().size());
+    }
+};
+
+QTEST_MAIN(TstSyncResources)
+#include "tst_sync_resources.moc"
