@@ -1,8 +1,11 @@
 // Pulls 10,000 records of about 1 KB from the loopback server into the cache, as the
-// sync service does, and prints records per second and the longest stall of the event
-// loop during the pull (a 1 ms timer counts the loop's turns). Targets: the whole pull,
-// parse included, under 1 s; no stall above 50 ms. The server runs on a thread of its
-// own, as a real server runs outside the client: the event loop measured is the client's.
+// sync service does, and prints records per second, the longest stall of the event loop
+// during the pull (a 1 ms timer counts the loop's turns) and the ratio to a baseline
+// measured in the same run: the same page texts parsed with Boost.JSON and their records
+// inserted with one sqlite3 prepared statement in one transaction (WAL, synchronous
+// NORMAL), on one thread. Targets: ratio at least 0.8; no stall above 50 ms. The server
+// runs on a thread of its own, as a real server runs outside the client: the event loop
+// measured is the client's.
 
 #include "core/database/app_database.h"
 #include "core/network/api_client.h"
@@ -21,10 +24,16 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 using namespace kelza;
@@ -32,6 +41,7 @@ using namespace kelza;
 namespace {
 
 constexpr int recordCount = 10000;
+constexpr int runCount = 5;
 
 class AlwaysReachable final : public ReachabilityMonitor
 {
@@ -133,6 +143,69 @@ private:
     qint64 m_longest = 0;
 };
 
+// The seconds since the epoch of "2026-01-10T08:00:00.000000Z".
+sqlite3_int64 utcSeconds(const boost::json::value *text)
+{
+    std::tm parts{};
+    if (text && text->is_string() &&
+        std::sscanf(text->get_string().c_str(), "%d-%d-%dT%d:%d:%d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec) == 6) {
+        parts.tm_year -= 1900;
+        parts.tm_mon -= 1;
+        return timegm(&parts);
+    }
+    return std::time(nullptr);
+}
+
+void check(int code, sqlite3 *db)
+{
+    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// The baseline: every page parsed, each record's id, text and change time written with
+// one prepared statement, all in one transaction, on this thread. Gives the milliseconds.
+double baselineMs(const QList<test::ScriptedResponse> &pages, const QString &file)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(file.toUtf8().constData(), &db), db);
+    check(sqlite3_exec(db,
+                       "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+                       "CREATE TABLE cached_entities (entity_type TEXT NOT NULL, entity_id TEXT NOT NULL, "
+                       "data TEXT NOT NULL, updated_at INTEGER NOT NULL, dirty INTEGER NOT NULL DEFAULT 0, "
+                       "deleted_locally INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (entity_type, entity_id))",
+                       nullptr, nullptr, nullptr),
+          db);
+    sqlite3_stmt *insert = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO cached_entities (entity_type, entity_id, data, updated_at) "
+                             "VALUES ('team', ?1, ?2, ?3) ON CONFLICT (entity_type, entity_id) "
+                             "DO UPDATE SET data = excluded.data, updated_at = excluded.updated_at",
+                             -1, &insert, nullptr),
+          db);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    for (const test::ScriptedResponse &page : pages) {
+        const boost::json::value answer =
+            boost::json::parse(boost::json::string_view(page.body.constData(), std::size_t(page.body.size())));
+        for (const boost::json::value &item : answer.at("data").as_array()) {
+            const boost::json::object &record = item.as_object();
+            const std::string id = boost::json::serialize(record.at("id"));
+            const std::string text = boost::json::serialize(record);
+            sqlite3_bind_text(insert, 1, id.data(), int(id.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, text.data(), int(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 3, utcSeconds(record.if_contains("updated_at")));
+            check(sqlite3_step(insert), db);
+            sqlite3_reset(insert);
+        }
+    }
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return elapsed.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -145,9 +218,12 @@ int main(int argc, char *argv[])
         const QList<test::ScriptedResponse> pages = pagesOf(pageSize);
         std::printf("%d records in pages of %d (%.1f MiB per page)\n", recordCount, pageSize,
                     pages.first().body.size() / 1048576.0);
-        for (int run = 1; run <= 3; ++run) {
-            server.serveTeams(pages);
+        QList<double> ratios;
+        for (int run = 1; run <= runCount; ++run) {
             test::TemporaryFolder folder;
+            const double baseline = baselineMs(pages, folder.filePath("baseline.sqlite"));
+
+            server.serveTeams(pages);
             test::InMemoryCredentialStore credentials;
             credentials.setEntry(QStringLiteral("access_token"), QStringLiteral("jeton"));
             TimerSleeper sleeper;
@@ -155,23 +231,25 @@ int main(int argc, char *argv[])
             AppDatabase db([path = folder.filePath("kelza_local.sqlite")] { return path; });
             test::awaitTask(db.pendingOps()); // opens the file outside the measure
             AlwaysReachable reachability;
-            SyncService service(db, api, reachability);
-            service.registerResource(SyncableResource{"team", "/teams"});
+            SyncService service(db, api, reachability, {SyncableResource{"team", "/teams"}});
 
             StallMeter meter;
             QElapsedTimer elapsed;
             meter.start();
             elapsed.start();
             test::awaitTask(service.syncNow());
-            const qint64 ms = elapsed.elapsed();
+            const double ms = elapsed.nsecsElapsed() / 1e6;
             meter.stop();
 
             const qsizetype cached = test::awaitTask(db.allOfType("team")).size();
-            std::printf("  run %d: %lld records cached in %lld ms = %.0f records/s; event loop: %lld turns, "
-                        "longest stall %lld ms\n",
-                        run, qint64(cached), ms, cached * 1000.0 / std::max<qint64>(ms, 1), meter.ticks(),
-                        meter.longestGapMs());
+            ratios.append(baseline / ms);
+            std::printf("  run %d: %lld records cached in %.0f ms = %.0f records/s; baseline %.0f ms = %.0f records/s; "
+                        "ratio %.2f; event loop: %lld turns, longest stall %lld ms\n",
+                        run, qint64(cached), ms, cached * 1000.0 / ms, baseline, recordCount * 1000.0 / baseline,
+                        baseline / ms, meter.ticks(), meter.longestGapMs());
         }
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("  median ratio to the baseline: %.2f\n", ratios.at(ratios.size() / 2));
     }
     return 0;
 }
