@@ -124,6 +124,16 @@ ResourcePull::ResourcePull(AppDatabase &db, ApiClient &api, const Clock &clock)
     , m_clock(clock)
 { }
 
+QCoro::Task<ApiResponse<boost::json::object>>
+ResourcePull::fetch(const SyncableResource &resource, std::optional<QDateTime> since, std::optional<qint64> page)
+{
+    return m_api.get<boost::json::object>(resource.endpoint, pageQuery(since, page));
+}
+
+// The pages go through three stages: fetched (and decoded by the transport), prepared on
+// a worker thread, written by the store's thread. While page N is written, page N + 1 is
+// fetched and prepared, never more: one page ahead at most. The store writes them in
+// order, and only the last page's transaction moves the watermark.
 QCoro::Task<> ResourcePull::run(SyncableResource resource)
 {
     auto reading = m_db.lastSyncedAt(resource.entityType);
@@ -132,26 +142,47 @@ QCoro::Task<> ResourcePull::run(SyncableResource resource)
 
     QList<boost::json::object> pulled;
     std::optional<qint64> page;
+    QCoro::Task<ApiResponse<boost::json::object>> fetching = fetch(resource, since, page);
+    // The write of the page before, still going on.
+    std::optional<QCoro::Task<>> writing;
     for (;;) {
-        auto fetching = m_api.get<boost::json::object>(resource.endpoint, pageQuery(since, page));
-        ApiResponse<boost::json::object> answer = co_await fetching;
-        if (!answer.data)
+        std::exception_ptr failure;
+        std::optional<PreparedPage> prepared;
+        try {
+            ApiResponse<boost::json::object> answer = co_await fetching;
+            if (answer.data) {
+                QFuture<PreparedPage> preparing = QtConcurrent::run(&preparePage, resource, std::move(*answer.data),
+                                                                    page, m_clock.now().toLocalTime(), mark);
+                prepared = co_await preparing;
+                failure = prepared->failure;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // The page before is written whatever became of this one: pages read stay written,
+        // and its error, being the earlier one, is the one passed on.
+        if (writing) {
+            auto written = std::move(*writing);
+            writing.reset();
+            co_await written;
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        if (!prepared) // An answer without a body: nothing more is written, not even the watermark.
             co_return;
 
-        QFuture<PreparedPage> preparing =
-            QtConcurrent::run(&preparePage, resource, std::move(*answer.data), page, m_clock.now().toLocalTime(), mark);
-        PreparedPage prepared = co_await preparing;
-        if (prepared.failure)
-            std::rethrow_exception(prepared.failure);
-        auto writing = m_db.write(std::move(prepared.batch));
-        co_await writing;
-        mark = prepared.mark;
-        page = prepared.nextPage;
+        mark = prepared->mark;
+        page = prepared->nextPage;
         if (resource.onNewItems)
-            pulled.append(std::move(prepared.items));
+            pulled.append(std::move(prepared->items));
+        if (page)
+            fetching = fetch(resource, since, page);
+        writing.emplace(m_db.write(std::move(prepared->batch)));
         if (!page)
             break;
     }
+    auto written = std::move(*writing);
+    co_await written;
     tellNewItems(resource, pulled);
 }
 

@@ -316,6 +316,66 @@ private Q_SLOTS:
         QCOMPARE(f.statuses.last(), SyncStatus::error);
     }
 
+    void nextPageIsFetchedWhileThePageBeforeIsWrittenAndNoFurther()
+    {
+        Fixture f;
+        f.registerTeams();
+        QList<ScriptedResponse> pages;
+        for (int page = 1; page <= 3; ++page) {
+            pages.append(ScriptedResponse::json(
+                200,
+                QStringLiteral(
+                    R"({"current_page":%1,"last_page":3,"data":[{"id":%1,"updated_at":"2026-01-0%1T00:00:00Z"}]})")
+                    .arg(page)
+                    .toUtf8()));
+        }
+        f.server.setRouteSequence("GET", "/api/teams", pages);
+        f.outbox(); // the store's file is open and set up before it is locked
+        // Another connection holds the write lock: the first page cannot be written until
+        // the second is asked for.
+        test::RawFile other(f.files.path());
+        QVERIFY(other.exec("BEGIN IMMEDIATE"));
+        bool locked = true;
+        QMap<int, int> cachedWhenAsked;
+        QList<bool> watermarkWhenAsked;
+        f.server.setRequestObserver([&](const test::RecordedRequest &request) {
+            const int page = request.query.queryItemValue("page").toInt();
+            cachedWhenAsked.insert(page, other.value("SELECT COUNT(*) FROM cached_entities").toInt());
+            watermarkWhenAsked.append(other.value("SELECT COUNT(*) FROM sync_meta").toInt() > 0);
+            if (page == 2 && locked) {
+                locked = !other.exec("ROLLBACK");
+            }
+        });
+
+        f.sync();
+
+        QCOMPARE(f.statuses.last(), SyncStatus::idle);
+        QVERIFY(!locked);
+        QCOMPARE(cachedWhenAsked.keys(), (QList<int>{0, 2, 3}));
+        QCOMPARE(cachedWhenAsked.value(2), 0); // asked while the first page waited for the lock
+        QVERIFY(cachedWhenAsked.value(3) >= 1); // the first page written before the third is asked
+        QCOMPARE(watermarkWhenAsked, (QList<bool>{false, false, false}));
+        QCOMPARE(f.teams().size(), 3);
+        QCOMPARE(f.watermark(), utc("2026-01-03T00:00:00Z"));
+    }
+
+    void laterPageWithoutBodyKeepsThePagesBeforeAndTheWatermark()
+    {
+        Fixture f;
+        f.registerTeams();
+        f.server.setRouteSequence("GET", "/api/teams",
+                                  {ScriptedResponse::json(200, R"({"current_page":1,"last_page":3,
+                                             "data":[{"id":1,"updated_at":"2026-01-03T00:00:00Z"}]})"),
+                                   ScriptedResponse::empty(200)});
+
+        f.sync();
+
+        QCOMPARE(f.server.requestsTo("/api/teams").size(), 2);
+        QCOMPARE(f.teams().size(), 1);
+        QCOMPARE(f.watermark(), std::nullopt);
+        QCOMPARE(f.statuses.last(), SyncStatus::idle);
+    }
+
     void pageThatIsNotTheOneAskedForEndsThePull()
     {
         Fixture f;
