@@ -72,37 +72,74 @@ http::QueryParameters pageQuery(const std::optional<QDateTime> &since, std::opti
     return query;
 }
 
-// A page read and turned into its cache writes, away from the UI thread: a page of
-// thousands of records takes longer than a frame to serialise.
-struct PreparedPage
+// Rows written in one transaction at most: a large page is written in parts, the next
+// part being prepared while one is written.
+constexpr qsizetype rowsPerWrite = 500;
+
+// Work done away from the UI thread, its error brought back to be thrown on the caller's.
+template<typename Result>
+struct WorkerResult
 {
-    QList<boost::json::object> items;
-    DatabaseBatch batch;
-    QDateTime mark;
-    std::optional<qint64> nextPage;
-    // What went wrong on the worker thread, to be thrown again on the caller's.
+    Result value;
     std::exception_ptr failure;
 };
 
-PreparedPage preparePage(const SyncableResource &resource, const boost::json::object &answer,
-                         std::optional<qint64> asked, const QDateTime &now, QDateTime mark)
-try {
-    PreparedPage page{resource.parsePage(answer), {}, std::move(mark), nextPage(answer, asked), {}};
-    for (const boost::json::object &item : std::as_const(page.items)) {
-        const QString key = memberText(item, resource.idKey);
-        const QDateTime changed = parseIsoDateTime(memberText(item, resource.updatedAtKey)).value_or(now);
-        page.batch.insertOrUpdate(
-            CachedEntityValues::insert(resource.entityType, key, json::serializeJson(item), changed));
-        if (changed > page.mark)
-            page.mark = changed;
+template<typename Result, typename Work>
+WorkerResult<Result> capture(Work work)
+{
+    try {
+        return {work(), {}};
+    } catch (...) {
+        return {{}, std::current_exception()};
     }
-    if (!page.nextPage)
-        page.batch.setLastSyncedAt(resource.entityType, page.mark);
-    return page;
-} catch (...) {
-    PreparedPage failed;
-    failed.failure = std::current_exception();
-    return failed;
+}
+
+using Items = std::shared_ptr<const QList<boost::json::object>>;
+
+// A page read into its items.
+struct ParsedPage
+{
+    Items items;
+    std::optional<qint64> nextPage;
+};
+
+WorkerResult<ParsedPage> parsePage(const SyncableResource &resource, boost::json::object answer,
+                                   std::optional<qint64> asked)
+{
+    return capture<ParsedPage>([&] {
+        const std::optional<qint64> next = nextPage(answer, asked);
+        return ParsedPage{std::make_shared<const QList<boost::json::object>>(resource.parsePage(std::move(answer))),
+                          next};
+    });
+}
+
+// Items [first, first + count) of a page turned into their cache writes: serialising a
+// page of thousands of records takes longer than a frame. `last`: the rows end the pull,
+// and their transaction moves the watermark.
+struct PreparedRows
+{
+    DatabaseBatch batch;
+    QDateTime mark;
+};
+
+WorkerResult<PreparedRows> prepareRows(const SyncableResource &resource, const Items &items, qsizetype first,
+                                       qsizetype count, bool last, const QDateTime &now, QDateTime mark)
+{
+    return capture<PreparedRows>([&] {
+        PreparedRows rows{{}, std::move(mark)};
+        for (qsizetype i = first; i < first + count; ++i) {
+            const boost::json::object &item = items->at(i);
+            const QString key = memberText(item, resource.idKey);
+            const QDateTime changed = parseIsoDateTime(memberText(item, resource.updatedAtKey)).value_or(now);
+            rows.batch.insertOrUpdate(
+                CachedEntityValues::insert(resource.entityType, key, json::serializeJson(item), changed));
+            if (changed > rows.mark)
+                rows.mark = changed;
+        }
+        if (last)
+            rows.batch.setLastSyncedAt(resource.entityType, rows.mark);
+        return rows;
+    });
 }
 
 void tellNewItems(const SyncableResource &resource, const QList<boost::json::object> &items)
@@ -130,10 +167,33 @@ ResourcePull::fetch(const SyncableResource &resource, std::optional<QDateTime> s
     return m_api.get<boost::json::object>(resource.endpoint, pageQuery(since, page));
 }
 
+QCoro::Task<> ResourcePull::settle(std::optional<QCoro::Task<>> &writing)
+{
+    if (!writing)
+        co_return;
+    auto written = std::move(*writing);
+    writing.reset();
+    co_await written;
+}
+
+QCoro::Task<> ResourcePull::abandon(std::optional<QCoro::Task<ApiResponse<boost::json::object>>> &fetching)
+{
+    if (!fetching)
+        co_return;
+    auto answering = std::move(*fetching);
+    fetching.reset();
+    try {
+        co_await answering;
+    } catch (...) {
+        // The pull has failed already: this page is of no use.
+    }
+}
+
 // The pages go through three stages: fetched (and decoded by the transport), prepared on
-// a worker thread, written by the store's thread. While page N is written, page N + 1 is
-// fetched and prepared, never more: one page ahead at most. The store writes them in
-// order, and only the last page's transaction moves the watermark.
+// worker threads, written by the store's thread in transactions of at most rowsPerWrite
+// rows. While the rows of page N are written, page N + 1 is fetched and the next rows are
+// prepared, never more: one page ahead at most. The store writes them in order, and only
+// the last transaction of the last page moves the watermark.
 QCoro::Task<> ResourcePull::run(SyncableResource resource)
 {
     auto reading = m_db.lastSyncedAt(resource.entityType);
@@ -142,47 +202,69 @@ QCoro::Task<> ResourcePull::run(SyncableResource resource)
 
     QList<boost::json::object> pulled;
     std::optional<qint64> page;
-    QCoro::Task<ApiResponse<boost::json::object>> fetching = fetch(resource, since, page);
-    // The write of the page before, still going on.
+    std::optional<QCoro::Task<ApiResponse<boost::json::object>>> fetching(fetch(resource, since, page));
+    // The last write started, still going on.
     std::optional<QCoro::Task<>> writing;
-    for (;;) {
+    while (fetching) {
         std::exception_ptr failure;
-        std::optional<PreparedPage> prepared;
+        ParsedPage parsed;
         try {
-            ApiResponse<boost::json::object> answer = co_await fetching;
+            auto answering = std::move(*fetching);
+            fetching.reset();
+            ApiResponse<boost::json::object> answer = co_await answering;
             if (answer.data) {
-                QFuture<PreparedPage> preparing = QtConcurrent::run(&preparePage, resource, std::move(*answer.data),
-                                                                    page, m_clock.now().toLocalTime(), mark);
-                prepared = co_await preparing;
-                failure = prepared->failure;
+                QFuture<WorkerResult<ParsedPage>> parsing =
+                    QtConcurrent::run(&parsePage, resource, std::move(*answer.data), page);
+                WorkerResult<ParsedPage> result = co_await parsing;
+                failure = result.failure;
+                parsed = std::move(result.value);
             }
         } catch (...) {
             failure = std::current_exception();
         }
-        // The page before is written whatever became of this one: pages read stay written,
-        // and its error, being the earlier one, is the one passed on.
-        if (writing) {
-            auto written = std::move(*writing);
-            writing.reset();
-            co_await written;
-        }
+        // The rows before are written whatever became of this page: what was read stays
+        // written, and their error, being the earlier one, is the one passed on.
+        auto settlingPage = settle(writing);
+        co_await settlingPage;
         if (failure)
             std::rethrow_exception(failure);
-        if (!prepared) // An answer without a body: nothing more is written, not even the watermark.
+        if (!parsed.items) // An answer without a body: nothing more is written, not even the watermark.
             co_return;
 
-        mark = prepared->mark;
-        page = prepared->nextPage;
-        if (resource.onNewItems)
-            pulled.append(std::move(prepared->items));
+        page = parsed.nextPage;
         if (page)
-            fetching = fetch(resource, since, page);
-        writing.emplace(m_db.write(std::move(prepared->batch)));
-        if (!page)
-            break;
+            fetching.emplace(fetch(resource, since, page));
+        const qsizetype count = parsed.items->size();
+        qsizetype first = 0;
+        do {
+            const qsizetype rows = std::min(rowsPerWrite, count - first);
+            const bool last = !page && first + rows == count;
+            QFuture<WorkerResult<PreparedRows>> preparing = QtConcurrent::run(
+                &prepareRows, resource, parsed.items, first, rows, last, m_clock.now().toLocalTime(), mark);
+            WorkerResult<PreparedRows> prepared = co_await preparing;
+            std::exception_ptr stop;
+            try {
+                auto settlingRows = settle(writing);
+                co_await settlingRows;
+            } catch (...) {
+                stop = std::current_exception();
+            }
+            if (!stop)
+                stop = prepared.failure;
+            if (stop) {
+                auto abandoning = abandon(fetching);
+                co_await abandoning;
+                std::rethrow_exception(stop);
+            }
+            mark = prepared.value.mark;
+            writing.emplace(m_db.write(std::move(prepared.value.batch)));
+            first += rows;
+        } while (first < count);
+        if (resource.onNewItems)
+            pulled.append(*parsed.items);
     }
-    auto written = std::move(*writing);
-    co_await written;
+    auto settlingLast = settle(writing);
+    co_await settlingLast;
     tellNewItems(resource, pulled);
 }
 

@@ -4,16 +4,18 @@
 
 namespace kelza {
 
-QList<boost::json::object> SyncableResource::laravelPage(const boost::json::object &answer)
+QList<boost::json::object> SyncableResource::laravelPage(boost::json::object answer)
 {
     const auto data = answer.find("data");
     if (data == answer.end() || !data->value().is_array())
         return {};
-    const boost::json::array &elements = data->value().get_array();
+    boost::json::array &elements = data->value().get_array();
     QList<boost::json::object> items;
     items.reserve(qsizetype(elements.size()));
-    for (const boost::json::value &element : elements)
-        items.append(json::objectValue(element));
+    for (boost::json::value &element : elements) {
+        json::objectValue(element); // throws for an element that is no object
+        items.append(std::move(element.get_object()));
+    }
     return items;
 }
 

@@ -14,8 +14,9 @@ namespace kelza {
 // to read a page of the answer, and an optional hook told of the pulled items.
 struct SyncableResource
 {
-    // Runs on a worker thread: it must touch nothing but its argument.
-    using PageParser = std::function<QList<boost::json::object>(const boost::json::object &answer)>;
+    // Runs on a worker thread: it must touch nothing but its argument, which it may take
+    // apart (the items move out of it instead of being copied).
+    using PageParser = std::function<QList<boost::json::object>(boost::json::object answer)>;
     // Called with the items of a pull that brought any, without being waited for: it must
     // return at once (start a detached task for slow work). What it throws is logged and
     // dropped.
@@ -30,7 +31,7 @@ struct SyncableResource
 
     // The answer's "data" member when it is a list, each element a JSON object (an element
     // of another type throws JsonTypeError); an empty list otherwise.
-    static QList<boost::json::object> laravelPage(const boost::json::object &answer);
+    static QList<boost::json::object> laravelPage(boost::json::object answer);
 };
 
 } // namespace kelza

@@ -359,6 +359,22 @@ private Q_SLOTS:
         QCOMPARE(f.watermark(), utc("2026-01-03T00:00:00Z"));
     }
 
+    void largePageIsCachedWholeWithTheLatestChangeTimeOfAllItsParts()
+    {
+        Fixture f;
+        f.registerTeams();
+        boost::json::array data;
+        for (int id = 1; id <= 1201; ++id) // written in several transactions
+            data.push_back({{"id", id}, {"updated_at", id == 2 ? "2026-02-01T00:00:00Z" : "2026-01-01T00:00:00Z"}});
+        f.server.setRoute("GET", "/api/teams", ScriptedResponse::json(200, boost::json::value{{"data", data}}));
+
+        f.sync();
+
+        QCOMPARE(f.statuses.last(), SyncStatus::idle);
+        QCOMPARE(f.teams().size(), 1201);
+        QCOMPARE(f.watermark(), utc("2026-02-01T00:00:00Z"));
+    }
+
     void laterPageWithoutBodyKeepsThePagesBeforeAndTheWatermark()
     {
         Fixture f;
