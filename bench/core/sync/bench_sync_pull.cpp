@@ -41,7 +41,7 @@ using namespace kelza;
 namespace {
 
 constexpr int recordCount = 10000;
-constexpr int runCount = 5;
+constexpr int runCount = 9;
 
 class AlwaysReachable final : public ReachabilityMonitor
 {
