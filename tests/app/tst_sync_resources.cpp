@@ -1,6 +1,7 @@
 #include "app/sync_resources.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
+#include "core/sync/fake_reachability.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "platform/providers/provider_container.h"
 #include "platform/storage/storage_providers.h"
@@ -22,12 +23,6 @@ using namespace kelza;
 using kelza::test::ScriptedResponse;
 
 namespace {
-
-class OnlineReachability final : public ReachabilityMonitor
-{
-public:
-    ConnectionKinds currentKinds() const override { return {ConnectionKind::Ethernet}; }
-};
 
 // The list screen of each feature of the route table whose records are cached, with the
 // resource its repository declares. A feature that caches its list adds its row here.
@@ -60,7 +55,7 @@ struct AppContainer
         container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(credentials));
         container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
         container.overrideWith(reachabilityMonitorProvider,
-                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<OnlineReachability>()));
+                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
         container.overrideWith(
             appDatabaseProvider,
             std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(kelza::test::ScriptedResponse)
+
 using namespace kelza;
 using kelza::test::LoopbackServer;
 using kelza::test::ScriptedResponse;
@@ -300,20 +302,32 @@ private Q_SLOTS:
         QCOMPARE(f.watermark(), utc("2026-01-03T00:00:00Z"));
     }
 
-    void failedLaterPageLeavesTheWatermark()
+    void laterPageThatBringsNothingKeepsThePagesBeforeAndTheWatermark_data()
     {
+        QTest::addColumn<ScriptedResponse>("secondPage");
+        QTest::addColumn<SyncStatus>("status");
+        QTest::newRow("server error") << ScriptedResponse::json(500, R"({"message":"panne"})") << SyncStatus::error;
+        QTest::newRow("unreadable") << ScriptedResponse::json(200, R"({"data":[1]})") << SyncStatus::error;
+        QTest::newRow("no body") << ScriptedResponse::empty(200) << SyncStatus::idle;
+    }
+
+    void laterPageThatBringsNothingKeepsThePagesBeforeAndTheWatermark()
+    {
+        QFETCH(ScriptedResponse, secondPage);
+        QFETCH(SyncStatus, status);
         Fixture f;
         f.registerTeams();
         f.server.setRouteSequence("GET", "/api/teams",
                                   {ScriptedResponse::json(200, R"({"current_page":1,"last_page":3,
                                              "data":[{"id":1,"updated_at":"2026-01-03T00:00:00Z"}]})"),
-                                   ScriptedResponse::json(500, R"({"message":"panne"})")});
+                                   secondPage});
 
         f.sync();
 
+        QCOMPARE(f.server.requestsTo("/api/teams").size(), 2);
         QCOMPARE(f.teams().size(), 1);
         QCOMPARE(f.watermark(), std::nullopt);
-        QCOMPARE(f.statuses.last(), SyncStatus::error);
+        QCOMPARE(f.statuses.last(), status);
     }
 
     void nextPageIsFetchedWhileThePageBeforeIsWrittenAndNoFurther()
@@ -373,23 +387,6 @@ private Q_SLOTS:
         QCOMPARE(f.statuses.last(), SyncStatus::idle);
         QCOMPARE(f.teams().size(), 1201);
         QCOMPARE(f.watermark(), utc("2026-02-01T00:00:00Z"));
-    }
-
-    void laterPageWithoutBodyKeepsThePagesBeforeAndTheWatermark()
-    {
-        Fixture f;
-        f.registerTeams();
-        f.server.setRouteSequence("GET", "/api/teams",
-                                  {ScriptedResponse::json(200, R"({"current_page":1,"last_page":3,
-                                             "data":[{"id":1,"updated_at":"2026-01-03T00:00:00Z"}]})"),
-                                   ScriptedResponse::empty(200)});
-
-        f.sync();
-
-        QCOMPARE(f.server.requestsTo("/api/teams").size(), 2);
-        QCOMPARE(f.teams().size(), 1);
-        QCOMPARE(f.watermark(), std::nullopt);
-        QCOMPARE(f.statuses.last(), SyncStatus::idle);
     }
 
     void pageThatIsNotTheOneAskedForEndsThePull()
