@@ -98,14 +98,18 @@ private Q_SLOTS:
         QFETCH(QString, readFirst);
         AppContainer app;
         ProviderContainer &container = app.container;
-        if (readFirst == u"sync status")
+        std::optional<ProviderSubscription<AsyncValue<int>>> unread;
+        if (readFirst == u"sync status") {
             container.read(syncStatusProvider);
-        else if (readFirst == u"notifications repository")
+        } else if (readFirst == u"notifications repository") {
             container.read(notificationsRepositoryProvider);
-        else if (readFirst == u"unread count")
-            container.read(unreadNotificationsCountProvider);
-        else if (readFirst == u"notifications list")
+        } else if (readFirst == u"unread count") {
+            app.server.setRoute("GET", QStringLiteral("/api/notifications/unread-count"),
+                                test::ScriptedResponse::json(200, R"({"count":2})"));
+            unread = container.listen(unreadNotificationsCountProvider, [](const AsyncValue<int> &) {});
+        } else if (readFirst == u"notifications list") {
             container.read(notificationsListProvider);
+        }
 
         const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);
         QVERIFY(!sync->isRunning());
@@ -120,6 +124,8 @@ private Q_SLOTS:
             QCOMPARE(registered->endpoint, feature.endpoint);
         }
         QCOMPARE(sync->resources().size(), declaredSyncResources().size());
+        if (unread) // its request ends before the client goes
+            QTRY_VERIFY(unread->read().hasValue());
     }
 };
 
