@@ -87,14 +87,18 @@ public:
     {
         return fetchAs<Body>(makeOptions("POST", std::move(path), http::RequestBody(std::move(form)), {}));
     }
-    // A request with an explicit method ("POST", "PUT", "DELETE").
+    // A request with an explicit method ("POST", "PUT", "DELETE"), and header fields of
+    // its own when given.
     template<typename Body = boost::json::value>
-    QCoro::Task<ApiResponse<Body>> request(QString path, std::optional<boost::json::value> data, QByteArray method)
+    QCoro::Task<ApiResponse<Body>> request(QString path, std::optional<boost::json::value> data, QByteArray method,
+                                           http::Headers headers = {})
     {
         http::RequestBody body;
         if (data)
             body = std::move(*data);
-        return fetchAs<Body>(makeOptions(std::move(method), std::move(path), std::move(body), {}));
+        http::RequestOptions options = makeOptions(std::move(method), std::move(path), std::move(body), {});
+        options.headers = std::move(headers);
+        return fetchAs<Body>(std::move(options));
     }
 
     void setAuthToken(const QString &token);

@@ -32,6 +32,17 @@ QString failureText(const http::TransportError &error)
     return message && !message->isEmpty() ? *message : QStringLiteral("Erreur réseau");
 }
 
+// Every replay of a row carries the key it was queued with: a server that applied the
+// write already (the answer was lost, or the client stopped before removing the row)
+// answers the repeat without applying it again.
+http::Headers replayHeaders(const PendingOperation &operation)
+{
+    http::Headers headers;
+    if (!operation.idempotencyKey.isEmpty())
+        headers.set("Idempotency-Key", operation.idempotencyKey.toLatin1());
+    return headers;
+}
+
 // The operation is done with: its row leaves the outbox, and for a create the optimistic
 // copy cached under its temporary key goes too (the pull brings the server's record).
 DatabaseBatch settle(const PendingOperation &operation)
@@ -69,8 +80,8 @@ QCoro::Task<> OutboxDrain::replay(PendingOperation operation)
 
     std::optional<http::TransportError> failure;
     try {
-        auto sending =
-            m_api.request<boost::json::value>(operation.endpoint, std::move(body), operation.method.toLatin1());
+        auto sending = m_api.request<boost::json::value>(operation.endpoint, std::move(body),
+                                                         operation.method.toLatin1(), replayHeaders(operation));
         co_await sending;
     } catch (const http::TransportError &error) {
         failure = error;

@@ -9,9 +9,10 @@ namespace kelza {
 class ApiClient;
 class AppDatabase;
 
-// Replays the outbox, oldest operation first. A replayed operation leaves the outbox;
-// so does one the server refuses for good (a 4xx answer), and the optimistic copy of a
-// record created offline goes with either. An operation that could not be delivered
+// Replays the outbox, oldest operation first, each with the Idempotency-Key it was
+// queued with. A replayed operation leaves the outbox; so does one the server refuses
+// for good (a 4xx answer), and the optimistic copy of a record created offline goes with
+// either. An operation that could not be delivered
 // (no answer, a 5xx, or 401, 408, 429, which a later run may get through) keeps its row,
 // first in the queue, with its last_error, and ends the drain with its error.
 class OutboxDrain

@@ -467,6 +467,34 @@ private Q_SLOTS:
         QVERIFY(f.outbox().isEmpty());
     }
 
+    void everyReplayOfARowSendsTheKeyItWasQueuedWith()
+    {
+        Fixture f;
+        f.server.setRouteSequence("POST", "/api/a",
+                                  {ScriptedResponse::dropped(), ScriptedResponse::json(500, R"({"message":"panne"})"),
+                                   ScriptedResponse::json(201, R"({"id":1})")});
+        f.server.setRoute("POST", "/api/b", ScriptedResponse::json(201, R"({"id":2})"));
+        f.queue("/a", "POST", "create");
+        f.queue("/b", "POST", "create");
+        const QList<PendingOperation> queued = f.outbox();
+        QCOMPARE(queued.size(), 2);
+
+        f.sync(); // the first row is not delivered: it stays, the second waits behind it
+        QCOMPARE(f.outbox().size(), 2);
+        f.sync();
+
+        QVERIFY(f.outbox().isEmpty());
+        const QList<test::RecordedRequest> first = f.server.requestsTo("/api/a");
+        QVERIFY(first.size() >= 3);
+        QVERIFY(!queued.at(0).idempotencyKey.isEmpty());
+        for (const test::RecordedRequest &request : first)
+            QCOMPARE(request.header("Idempotency-Key"), queued.at(0).idempotencyKey.toLatin1());
+        const QList<test::RecordedRequest> second = f.server.requestsTo("/api/b");
+        QCOMPARE(second.size(), 1);
+        QCOMPARE(second.first().header("Idempotency-Key"), queued.at(1).idempotencyKey.toLatin1());
+        QVERIFY(queued.at(0).idempotencyKey != queued.at(1).idempotencyKey);
+    }
+
     void refusedOperationsAreDroppedOthersKept_data()
     {
         QTest::addColumn<int>("status");
