@@ -1,6 +1,7 @@
-// The child process of tst_outbox_crash: runs one sync (outbox drain, no resources)
-// against the server given, over the store file given, and prints the final status.
-// Usage: sync_drain_child <database file> <API base address>
+// The child process of the outbox crash tests: runs one sync (outbox drain, no
+// resources) against the server given, over the store file given, signed in with the
+// token given ("jeton" when none), and prints the final status.
+// Usage: sync_drain_child <database file> <API base address> [<token>]
 
 #include "core/database/app_database.h"
 #include "core/network/api_client.h"
@@ -23,11 +24,12 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 3)
+    if (arguments.size() != 3 && arguments.size() != 4)
         return 2;
 
     test::InMemoryCredentialStore credentials;
-    credentials.setEntry(QStringLiteral("access_token"), QStringLiteral("jeton"));
+    credentials.setEntry(QStringLiteral("access_token"),
+                         arguments.size() == 4 ? arguments.at(3) : QStringLiteral("jeton"));
     TimerSleeper sleeper;
     ApiClient api(credentials, sleeper, ApiClientOptions{arguments.at(2)});
     AppDatabase db([path = arguments.at(1)] { return path; });
