@@ -97,20 +97,10 @@ WorkerResult<Result> capture(Work work)
 using Items = std::shared_ptr<const QList<boost::json::object>>;
 
 // A page read into its items.
-struct ParsedPage
+WorkerResult<Items> parseItems(const SyncableResource &resource, boost::json::object answer)
 {
-    Items items;
-    std::optional<qint64> nextPage;
-};
-
-WorkerResult<ParsedPage> parsePage(const SyncableResource &resource, boost::json::object answer,
-                                   std::optional<qint64> asked)
-{
-    return capture<ParsedPage>([&] {
-        const std::optional<qint64> next = nextPage(answer, asked);
-        return ParsedPage{std::make_shared<const QList<boost::json::object>>(resource.parsePage(std::move(answer))),
-                          next};
-    });
+    return capture<Items>(
+        [&] { return std::make_shared<const QList<boost::json::object>>(resource.parsePage(std::move(answer))); });
 }
 
 // Items [first, first + count) of a page turned into their cache writes: serialising a
@@ -207,40 +197,46 @@ QCoro::Task<> ResourcePull::run(SyncableResource resource)
     std::optional<QCoro::Task<>> writing;
     while (fetching) {
         std::exception_ptr failure;
-        ParsedPage parsed;
+        std::optional<qint64> next;
+        std::optional<QFuture<WorkerResult<Items>>> parsing;
         try {
             auto answering = std::move(*fetching);
             fetching.reset();
             ApiResponse<boost::json::object> answer = co_await answering;
             if (answer.data) {
-                QFuture<WorkerResult<ParsedPage>> parsing =
-                    QtConcurrent::run(&parsePage, resource, std::move(*answer.data), page);
-                WorkerResult<ParsedPage> result = co_await parsing;
-                failure = result.failure;
-                parsed = std::move(result.value);
+                next = nextPage(*answer.data, page);
+                parsing = QtConcurrent::run(&parseItems, resource, std::move(*answer.data));
             }
         } catch (...) {
             failure = std::current_exception();
         }
-        // The rows before are written whatever became of this page: what was read stays
-        // written, and their error, being the earlier one, is the one passed on.
+        // The rows before are written whatever became of this page (it is read meanwhile):
+        // what was read stays written, and their error, being the earlier one, is the one
+        // passed on.
         auto settlingPage = settle(writing);
         co_await settlingPage;
         if (failure)
             std::rethrow_exception(failure);
-        if (!parsed.items) // An answer without a body: nothing more is written, not even the watermark.
+        if (!parsing) // An answer without a body: nothing more is written, not even the watermark.
             co_return;
 
-        page = parsed.nextPage;
+        page = next;
         if (page)
             fetching.emplace(fetch(resource, since, page));
-        const qsizetype count = parsed.items->size();
+        const WorkerResult<Items> parsed = co_await *parsing;
+        if (parsed.failure) {
+            auto abandoning = abandon(fetching);
+            co_await abandoning;
+            std::rethrow_exception(parsed.failure);
+        }
+        const Items &items = parsed.value;
+        const qsizetype count = items->size();
         qsizetype first = 0;
         do {
             const qsizetype rows = std::min(rowsPerWrite, count - first);
             const bool last = !page && first + rows == count;
-            QFuture<WorkerResult<PreparedRows>> preparing = QtConcurrent::run(
-                &prepareRows, resource, parsed.items, first, rows, last, m_clock.now().toLocalTime(), mark);
+            QFuture<WorkerResult<PreparedRows>> preparing =
+                QtConcurrent::run(&prepareRows, resource, items, first, rows, last, m_clock.now().toLocalTime(), mark);
             WorkerResult<PreparedRows> prepared = co_await preparing;
             std::exception_ptr stop;
             try {
@@ -261,7 +257,7 @@ QCoro::Task<> ResourcePull::run(SyncableResource resource)
             first += rows;
         } while (first < count);
         if (resource.onNewItems)
-            pulled.append(*parsed.items);
+            pulled.append(*items);
     }
     auto settlingLast = settle(writing);
     co_await settlingLast;
