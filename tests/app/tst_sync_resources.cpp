@@ -6,10 +6,7 @@
 #include "platform/providers/provider_container.h"
 #include "platform/storage/storage_providers.h"
 #include "platform/system/reachability_monitor_provider.h"
-#include "router/app_router.h"
-#include "router/routes_activity.h"
-#include "router/routes_competition.h"
-#include "router/routes_people.h"
+#include "router/route_lists.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/loopback_server.h"
@@ -36,16 +33,6 @@ struct CachedFeature
 const QList<CachedFeature> cachedFeatures{
     {QStringLiteral("/notifications"), QStringLiteral("notification"), QStringLiteral("/notifications")},
 };
-
-QStringList routeTablePaths()
-{
-    QStringList paths;
-    for (const QList<Route> &routes : {mainRoutes(), peopleRoutes(), competitionRoutes(), activityRoutes()}) {
-        for (const Route &route : routes)
-            paths.append(route.path);
-    }
-    return paths;
-}
 
 // The application's container over the test's server and files.
 struct AppContainer
@@ -113,7 +100,7 @@ private Q_SLOTS:
 
         const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);
         QVERIFY(!sync->isRunning());
-        const QStringList paths = routeTablePaths();
+        const QStringList paths = declaredRoutePaths();
         for (const CachedFeature &feature : cachedFeatures) {
             QVERIFY2(paths.contains(feature.listRoute), qPrintable(feature.listRoute));
             const auto registered =
