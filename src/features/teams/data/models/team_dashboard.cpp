@@ -180,4 +180,17 @@ TeamDashboard TeamDashboard::fromJson(const boost::json::object &json)
     return dashboard;
 }
 
+TeamDashboard TeamDashboard::fromStatistics(const TeamStatistics &statistics)
+{
+    TeamDashboard dashboard;
+    dashboard.statistics.matchesPlayed = statistics.totalMatches;
+    dashboard.statistics.wins = statistics.wins;
+    dashboard.statistics.draws = statistics.draws;
+    dashboard.statistics.defeats = statistics.defeats;
+    dashboard.statistics.goalsScored = statistics.goalsScored;
+    dashboard.statistics.goalsConceded = statistics.goalsConceded;
+    dashboard.statistics.points = statistics.points;
+    return dashboard;
+}
+
 } // namespace kelza

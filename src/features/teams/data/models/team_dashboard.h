@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/teams/data/models/team_statistics.h"
+
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -140,6 +142,9 @@ struct TeamDashboard
     QList<team_dashboard::TopPerformer> topPerformers;
 
     static TeamDashboard fromJson(const boost::json::object &json);
+    // The dashboard a team's match record alone gives: its counts, every other figure 0
+    // and every list empty.
+    static TeamDashboard fromStatistics(const TeamStatistics &statistics);
     bool operator==(const TeamDashboard &) const = default;
 };
 

@@ -1,0 +1,220 @@
+#include "features/teams/data/teams_repository.h"
+
+#include "core/constants/api_constants.h"
+#include "platform/http/multipart_form.h"
+#include "platform/http/transport_error.h"
+#include "platform/json/json_codec.h"
+#include "platform/json/json_qt.h"
+#include "platform/json/json_reader.h"
+
+#include <QRandomGenerator>
+
+#include <utility>
+
+namespace kelza {
+
+namespace {
+
+// Awaits `task`; a transport error becomes its Failure, any other error passes unchanged.
+template<typename T>
+QCoro::Task<T> failingAsFailure(QCoro::Task<T> task)
+{
+    std::optional<Failure> failure;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            co_return;
+        } else {
+            co_return co_await std::move(task);
+        }
+    } catch (const http::TransportError &error) {
+        failure = Failure::fromTransportError(error);
+    }
+    throw *failure;
+}
+
+// The id of the account a register answer created; none when the answer has no "user"
+// or its "user" no "id". A "user" that is no object or an "id" that is no integer throws
+// json::JsonTypeError.
+std::optional<qint64> registeredUserId(const std::optional<boost::json::value> &answer)
+{
+    if (!answer || answer->is_null())
+        return std::nullopt;
+    const boost::json::value *user = json::objectValue(*answer).if_contains("user");
+    if (!user || user->is_null())
+        return std::nullopt;
+    const boost::json::value *id = json::objectValue(*user).if_contains("id");
+    if (!id || id->is_null())
+        return std::nullopt;
+    return json::intValue(*id);
+}
+
+} // namespace
+
+TeamsRepository::TeamsRepository(AppDatabase &db, ApiClient &api, const Clock *clock)
+    : LocalFirstRepository(
+          db, api, entityTypeName, &Team::fromJson, [](const Team &team) { return team.toJson(); },
+          [](const Team &team) { return QString::number(team.id); }, clock)
+{ }
+
+QCoro::Task<Team> TeamsRepository::fetchDetail(qint64 teamId)
+{
+    auto fetching = fetchAndCache(ApiConstants::teamById(teamId));
+    co_return co_await fetching;
+}
+
+QCoro::Task<QList<TeamMember>> TeamsRepository::members(qint64 teamId)
+{
+    auto fetching = failingAsFailure(api().get<boost::json::value>(ApiConstants::teamMembers(teamId)));
+    const ApiResponse<boost::json::value> answer = co_await fetching;
+    if (!answer.data || answer.data->is_null())
+        co_return QList<TeamMember>();
+    co_return json::readRecordList(
+        json::arrayValue(*answer.data), "members",
+        [teamId](const boost::json::object &member) { return TeamMember::fromJson(member, teamId); });
+}
+
+QCoro::Task<Team> TeamsRepository::create(QString nom, std::optional<QString> lieu)
+{
+    boost::json::object payload{{"nom", json::toJsonString(nom)}};
+    if (lieu)
+        payload["lieu"] = json::toJsonString(*lieu);
+    const boost::json::value place = json::toJsonValue(lieu);
+    auto buildLocal = [this, name = payload.at("nom"), place] {
+        return boost::json::object{
+            {"id", localRecordId()}, {"nom", name}, {"lieu", place}, {"logo", nullptr}, {"statut", 1}};
+    };
+    auto creating =
+        mutate(QStringLiteral("/teams"), "POST", QStringLiteral("create"), buildLocal, std::nullopt, payload);
+    co_return *(co_await creating);
+}
+
+QCoro::Task<Team> TeamsRepository::update(qint64 teamId, QString nom, std::optional<QString> lieu)
+{
+    const QString key = QString::number(teamId);
+    const boost::json::object payload{{"nom", json::toJsonString(nom)}, {"lieu", json::toJsonValue(lieu)}};
+
+    // The optimistic record keeps what the cache knows of the team (owner, members,
+    // statistics …) and takes the new name and place.
+    auto finding = db().findOne(entityType(), key);
+    const std::optional<CachedEntity> cached = co_await finding;
+    boost::json::object local{{"id", teamId}, {"logo", nullptr}, {"statut", 1}};
+    if (cached)
+        local = recordOf(*cached);
+    local["nom"] = payload.at("nom");
+    local["lieu"] = payload.at("lieu");
+
+    auto updating = mutate(
+        ApiConstants::teamById(teamId), "PUT", QStringLiteral("update"), [local] { return local; }, key, payload);
+    co_return *(co_await updating);
+}
+
+QCoro::Task<Team> TeamsRepository::uploadLogo(qint64 teamId, QString filePath)
+{
+    http::MultipartForm form;
+    form.addFile(QStringLiteral("logo"), filePath);
+    auto uploading = failingAsFailure(api().uploadFile<boost::json::value>(ApiConstants::teamLogo(teamId), form));
+    const ApiResponse<boost::json::value> answer = co_await uploading;
+    const boost::json::object &body = json::objectValue(answer.data.value_or(boost::json::value()));
+    const Team team = Team::fromJson(body);
+    auto writing = db().upsertEntity(entityType(), QString::number(team.id), json::serializeJson(body), now());
+    co_await writing;
+    co_return team;
+}
+
+QCoro::Task<> TeamsRepository::addMember(qint64 teamId, qint64 userId, std::optional<QString> categorie, QString poste,
+                                         std::optional<QString> type, boost::json::object extra)
+{
+    boost::json::object body{{"id_utilisateur", userId}, {"poste", json::toJsonString(poste)}};
+    if (categorie)
+        body["categorie"] = json::toJsonString(*categorie);
+    if (type)
+        body["type"] = json::toJsonString(*type);
+    for (const auto &entry : extra)
+        body[entry.key()] = entry.value();
+    auto adding = failingAsFailure(api().post<boost::json::value>(ApiConstants::teamMembers(teamId), body));
+    co_await adding;
+}
+
+QCoro::Task<> TeamsRepository::removeMember(qint64 teamId, qint64 userId)
+{
+    const boost::json::object body{{"id_utilisateur", userId}};
+    auto removing = failingAsFailure(api().deleteResource<boost::json::value>(ApiConstants::teamMembers(teamId), body));
+    co_await removing;
+}
+
+QCoro::Task<QString> TeamsRepository::createMember(qint64 teamId, NewMember member)
+{
+    const QString password = temporaryPassword();
+    const boost::json::object account{{"nom", json::toJsonString(member.nom)},
+                                      {"prenoms", json::toJsonString(member.prenoms)},
+                                      {"email", json::toJsonString(member.email)},
+                                      {"telephone", json::toJsonString(member.telephone)},
+                                      {"pass", json::toJsonString(password)}};
+    auto registering = failingAsFailure(api().post<boost::json::value>(QStringLiteral("/auth/register"), account));
+    const ApiResponse<boost::json::value> answer = co_await registering;
+    const std::optional<qint64> userId = registeredUserId(answer.data);
+    if (!userId)
+        throw Failure(missingAccountIdMessage);
+
+    std::optional<Failure> failure;
+    try {
+        auto adding = addMember(teamId, *userId, member.categorie, QStringLiteral("Joueur"));
+        co_await adding;
+    } catch (const Failure &error) {
+        failure = error;
+    }
+    if (failure)
+        throw MemberNotAddedFailure(*failure, *userId, password);
+    co_return password;
+}
+
+QCoro::Task<MemberStatsBundle> TeamsRepository::memberStats(qint64 teamId)
+{
+    auto fetching = getObject(ApiConstants::teamById(teamId) + QStringLiteral("/member-stats"));
+    co_return MemberStatsBundle::fromJson(co_await fetching);
+}
+
+QCoro::Task<TeamStatistics> TeamsRepository::statistics(qint64 teamId)
+{
+    auto fetching = getObject(ApiConstants::teamStatistics(teamId));
+    co_return TeamStatistics::fromJson(co_await fetching);
+}
+
+QCoro::Task<TeamDashboard> TeamsRepository::dashboard(qint64 teamId)
+{
+    auto fetching = getObject(ApiConstants::teamById(teamId) + QStringLiteral("/dashboard"));
+    co_return TeamDashboard::fromJson(co_await fetching);
+}
+
+QString TeamsRepository::temporaryPassword()
+{
+    QString password;
+    password.reserve(passwordLength);
+    QRandomGenerator *generator = QRandomGenerator::system();
+    for (qsizetype i = 0; i < passwordLength; ++i)
+        password.append(passwordAlphabet.at(qsizetype(generator->bounded(quint32(passwordAlphabet.size())))));
+    return password;
+}
+
+SyncableResource TeamsRepository::syncResource()
+{
+    SyncableResource resource;
+    resource.entityType = entityTypeName;
+    resource.endpoint = QStringLiteral("/teams");
+    resource.idKey = QStringLiteral("id");
+    resource.updatedAtKey = QStringLiteral("updated_at");
+    resource.parsePage = &SyncableResource::laravelPage;
+    return resource;
+}
+
+QCoro::Task<boost::json::object> TeamsRepository::getObject(QString path)
+{
+    auto fetching = failingAsFailure(api().get<boost::json::value>(std::move(path)));
+    const ApiResponse<boost::json::value> answer = co_await fetching;
+    if (!answer.data || answer.data->is_null())
+        co_return boost::json::object();
+    co_return json::objectValue(*answer.data);
+}
+
+} // namespace kelza
