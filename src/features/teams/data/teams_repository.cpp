@@ -115,7 +115,7 @@ QCoro::Task<Team> TeamsRepository::uploadLogo(qint64 teamId, QString filePath)
     form.addFile(QStringLiteral("logo"), filePath);
     auto uploading = failingAsFailure(api().uploadFile<boost::json::value>(ApiConstants::teamLogo(teamId), form));
     const ApiResponse<boost::json::value> answer = co_await uploading;
-    const boost::json::object &body = json::objectValue(answer.data.value_or(boost::json::value()));
+    const boost::json::object body = json::objectValue(answer.data.value_or(boost::json::value()));
     const Team team = Team::fromJson(body);
     auto writing = db().upsertEntity(entityType(), QString::number(team.id), json::serializeJson(body), now());
     co_await writing;
