@@ -62,6 +62,10 @@ QCoro::Task<TeamStatistics> watchedDetailStatistics(Ref &ref, qint64 teamId)
 QCoro::Task<TeamDashboard> teamDashboard(Ref &ref, qint64 teamId)
 {
     const std::shared_ptr<TeamsRepository> repository = ref.watch(teamsRepositoryProvider);
+    // A detail already there is watched from the start: when an earlier build fell back
+    // to it, it stays alive (and is not fetched again) while this build asks the server.
+    if (ref.container().contains(teamDetailProvider(teamId)))
+        ref.watch(teamDetailProvider(teamId));
     try {
         co_return co_await repository->dashboard(teamId);
     } catch (...) {

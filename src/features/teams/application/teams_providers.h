@@ -55,7 +55,8 @@ inline const FutureProviderFamily<MemberStatsBundle, qint64> teamMemberStatsProv
 QCoro::Task<TeamDashboard> teamDashboard(Ref &ref, qint64 teamId);
 
 // The dashboard of one team, else one built from its statistics, else from the
-// statistics of its detail, which it then watches.
+// statistics of its detail, which it then watches. A detail that some screen already
+// holds is watched from the start, so a change of it recomputes the dashboard too.
 inline const FutureProviderFamily<TeamDashboard, qint64> teamDashboardProvider{autoDispose, &teamDashboard};
 
 } // namespace kelza
