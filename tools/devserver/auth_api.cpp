@@ -231,6 +231,9 @@ HttpResponse AuthApi::registerAccount(const ApiCall &call)
                      {QStringLiteral("updated_at"), now}};
     user = m_context.store.insert(users::table, user);
     setPassword(m_context.store, recordId(user), password);
+    // A manager registering a member gets the account, never a session of it.
+    if (call.signedIn() && users::isManager(call.user))
+        return HttpResponse::json(201, QJsonObject{{QStringLiteral("user"), user}});
     const QString token = issueToken(recordId(user));
     return HttpResponse::json(201, QJsonObject{{QStringLiteral("user"), user}, {QStringLiteral("token"), token}});
 }

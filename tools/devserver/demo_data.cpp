@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSet>
 
 namespace kelza::devserver::demo_data {
 
@@ -70,6 +71,7 @@ public:
         buildNews();
         buildConversations();
         buildNotifications();
+        buildSkillsAndTasks();
     }
 
 private:
@@ -94,6 +96,7 @@ private:
     void buildNews();
     void buildConversations();
     void buildNotifications();
+    void buildSkillsAndTasks();
 
     QJsonObject teamRef(int team) const
     {
@@ -304,9 +307,12 @@ void Builder::buildClubsAndTeams()
                       {QStringLiteral("created_at"), now},
                       {QStringLiteral("updated_at"), now}};
             team = m_context.store.insert(QStringLiteral("teams"), team);
-            const QString logo = demo_media::writeBadge(
-                m_mediaRoot, QStringLiteral("teams/logo_%1.png").arg(recordId(team)),
-                teamIndex % 2 == 0 ? club.primary : club.secondary, teamIndex % 2 == 0 ? club.secondary : club.primary);
+            // Every fourth team has no logo yet.
+            const QString logo = teamIndex % 4 == 3
+                ? QString()
+                : demo_media::writeBadge(m_mediaRoot, QStringLiteral("teams/logo_%1.png").arg(recordId(team)),
+                                         teamIndex % 2 == 0 ? club.primary : club.secondary,
+                                         teamIndex % 2 == 0 ? club.secondary : club.primary);
             team.insert(QStringLiteral("logo"), orNull(logo));
             m_teams.append(team);
             m_teamPlaces.append(club.place);
@@ -664,15 +670,27 @@ void Builder::finishTeams()
                                      {QStringLiteral("statut"), competition.value(QStringLiteral("statut"))}});
         }
         team.insert(QStringLiteral("members_count"), members);
-        team.insert(QStringLiteral("statistics"),
-                    Json{{QStringLiteral("total_matches"), played},
-                         {QStringLiteral("wins"), wins},
-                         {QStringLiteral("draws"), draws},
-                         {QStringLiteral("defeats"), defeats},
-                         {QStringLiteral("goals_scored"), scored},
-                         {QStringLiteral("goals_conceded"), conceded},
-                         {QStringLiteral("points"), wins * 3 + draws},
-                         {QStringLiteral("members_count"), members}});
+        Json statistics{{QStringLiteral("total_matches"), played},
+                        {QStringLiteral("wins"), wins},
+                        {QStringLiteral("draws"), draws},
+                        {QStringLiteral("defeats"), defeats},
+                        {QStringLiteral("goals_scored"), scored},
+                        {QStringLiteral("goals_conceded"), conceded},
+                        {QStringLiteral("points"), wins * 3 + draws},
+                        {QStringLiteral("members_count"), members}};
+        // Some records are incomplete, as older servers wrote them: values missing, or
+        // the goals under their other names.
+        if (t % 5 == 2) {
+            statistics.remove(QStringLiteral("goals_conceded"));
+            statistics.remove(QStringLiteral("points"));
+        } else if (t % 5 == 4) {
+            statistics.remove(QStringLiteral("goals_scored"));
+            statistics.remove(QStringLiteral("goals_conceded"));
+            statistics.remove(QStringLiteral("members_count"));
+            statistics.insert(QStringLiteral("goals_for"), scored);
+            statistics.insert(QStringLiteral("goals_against"), conceded);
+        }
+        team.insert(QStringLiteral("statistics"), statistics);
         team.insert(QStringLiteral("competitions"), competitions);
         team.insert(QStringLiteral("updated_at"), stamp());
         m_context.store.replace(QStringLiteral("teams"), team);
@@ -925,6 +943,62 @@ void Builder::buildNotifications()
              {QStringLiteral("updated_at"), now},
              {QStringLiteral("statut_lecture"), plan.read ? QStringLiteral("lu") : QStringLiteral("non lu")},
              {QStringLiteral("id_destinataire"), userId(plan.recipient)}});
+    }
+}
+
+void Builder::buildSkillsAndTasks()
+{
+    struct SkillKind
+    {
+        QString performance, categorie, type;
+    };
+    const QList<SkillKind> kinds = {
+        {QStringLiteral("Précision de tir"), QStringLiteral("OFF (Offensive)"), QStringLiteral("Techniques")},
+        {QStringLiteral("Dribble"), QStringLiteral("TEC (Technique)"), QStringLiteral("Techniques")},
+        {QStringLiteral("Passes courtes"), QStringLiteral("TEC (Technique)"), QStringLiteral("Techniques")},
+        {QStringLiteral("Vitesse"), QStringLiteral("PHY (Physique)"), QStringLiteral("Physiques")},
+        {QStringLiteral("Endurance"), QStringLiteral("PHY (Physique)"), QStringLiteral("Physiques")},
+        {QStringLiteral("Marquage"), QStringLiteral("DEF (Défensive)"), QStringLiteral("Techniques")},
+    };
+    // Most players have a few evaluations; every third one has none yet.
+    QSet<int> evaluated;
+    for (qsizetype t = 0; t < m_teams.size(); ++t) {
+        for (const int playerIndex : playersOf(int(t))) {
+            if (playerIndex % 3 == 2 || evaluated.contains(playerIndex))
+                continue;
+            evaluated.insert(playerIndex);
+            for (qsizetype k = 0; k < kinds.size(); ++k) {
+                if ((playerIndex + k) % 4 == 3)
+                    continue;
+                m_context.store.insert(QStringLiteral("skills"),
+                                       {{QStringLiteral("id_utilisateur"), userId(playerIndex)},
+                                        {QStringLiteral("id_activite"), QJsonValue::Null},
+                                        {QStringLiteral("performance"), kinds.at(k).performance},
+                                        {QStringLiteral("valeur"), 45 + int(m_random.bounded(51))},
+                                        {QStringLiteral("categorie"), kinds.at(k).categorie},
+                                        {QStringLiteral("type"), kinds.at(k).type},
+                                        {QStringLiteral("created_at"), stamp()}});
+            }
+        }
+    }
+
+    const QStringList chores = {
+        QStringLiteral("Réserver le terrain pour l'entraînement de jeudi"),
+        QStringLiteral("Laver les maillots après le match"),
+        QStringLiteral("Faire signer les licences des nouveaux joueurs"),
+        QStringLiteral("Préparer la feuille de match"),
+    };
+    for (qsizetype t = 0; t < m_teams.size(); ++t) {
+        const Json owner = user(m_teamOwners.at(t));
+        const int count = t % 3 == 2 ? 0 : 2 + int(t % 2);
+        for (int k = 0; k < count; ++k) {
+            m_context.store.insert(QStringLiteral("tasks"),
+                                   {{QStringLiteral("id_equipe"), recordId(m_teams.at(t))},
+                                    {QStringLiteral("tache"), chores.at((t + k) % chores.size())},
+                                    {QStringLiteral("statut"), k == 0 ? 1 : 0},
+                                    {QStringLiteral("owner"), users::personRef(owner)},
+                                    {QStringLiteral("created_at"), stamp()}});
+        }
     }
 }
 

@@ -49,7 +49,7 @@ DevServer::DevServer(Options options, QObject *parent)
     , m_store(joinPath(m_options.dataDir, QStringLiteral("devserver.sqlite")))
     , m_context{m_store, clockOr(m_options.clock), consoleOr(m_options.console)}
     , m_auth(m_context)
-    , m_teams(m_context)
+    , m_teams(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_notifications(m_context)
     , m_idempotency(m_context)
     , m_lists(m_context, m_options.perPage)

@@ -2,6 +2,9 @@
 
 #include "users.h"
 
+#include <QDir>
+#include <QSaveFile>
+
 namespace kelza::devserver {
 
 namespace {
@@ -28,6 +31,63 @@ QJsonValue place(const QJsonObject &body)
     return lieu.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(lieu);
 }
 
+// The membership fields a client may set, besides the user and the post.
+const QStringList membershipFields = {
+    QStringLiteral("categorie"),         QStringLiteral("type"),   QStringLiteral("pied_fort"),
+    QStringLiteral("numero_de_maillot"), QStringLiteral("taille"), QStringLiteral("poids"),
+    QStringLiteral("nationalite"),
+};
+
+// The content of the file part `name` of a multipart/form-data body; none when the body
+// is not multipart or has no such file part.
+std::optional<QByteArray> filePart(const HttpRequest &request, const QByteArray &name)
+{
+    const QByteArray contentType = request.header("content-type");
+    if (!contentType.trimmed().toLower().startsWith("multipart/form-data"))
+        return std::nullopt;
+    QByteArray boundary;
+    for (const QByteArray &parameter : contentType.split(';')) {
+        const QByteArray trimmed = parameter.trimmed();
+        if (trimmed.toLower().startsWith("boundary="))
+            boundary = trimmed.mid(9);
+    }
+    if (boundary.size() >= 2 && boundary.startsWith('"') && boundary.endsWith('"'))
+        boundary = boundary.mid(1, boundary.size() - 2);
+    if (boundary.isEmpty())
+        return std::nullopt;
+    const QByteArray delimiter = "--" + boundary;
+    const QByteArray &body = request.body;
+    qsizetype start = body.indexOf(delimiter);
+    while (start >= 0) {
+        const qsizetype headersStart = start + delimiter.size() + 2;
+        const qsizetype next = body.indexOf("\r\n" + delimiter, headersStart);
+        if (next < 0)
+            return std::nullopt;
+        const qsizetype headersEnd = body.indexOf("\r\n\r\n", headersStart);
+        if (headersEnd >= 0 && headersEnd < next) {
+            const QByteArray headers = body.mid(headersStart, headersEnd - headersStart).toLower();
+            if (headers.contains("name=\"" + name.toLower() + "\"") && headers.contains("filename="))
+                return body.mid(headersEnd + 4, next - headersEnd - 4);
+        }
+        start = next + 2;
+    }
+    return std::nullopt;
+}
+
+// The file extension of an image, told by its first bytes; empty for anything else.
+QString imageExtension(const QByteArray &data)
+{
+    if (data.startsWith("\x89PNG\r\n\x1a\n"))
+        return QStringLiteral("png");
+    if (data.startsWith("\xff\xd8\xff"))
+        return QStringLiteral("jpg");
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
+        return QStringLiteral("gif");
+    if (data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
+        return QStringLiteral("webp");
+    return {};
+}
+
 } // namespace
 
 void TeamsApi::registerRoutes(Router &router)
@@ -42,6 +102,13 @@ void TeamsApi::registerRoutes(Router &router)
                [this](const ApiCall &call) { return update(call); });
     router.add("DELETE", QStringLiteral("/teams/{id}"), Access::SignedIn,
                [this](const ApiCall &call) { return remove(call); });
+    router.add("POST", QStringLiteral("/teams/{id}/logo"), Access::SignedIn,
+               [this](const ApiCall &call) { return uploadLogo(call); });
+    router.add("POST", QStringLiteral("/teams/{id}/members"), Access::SignedIn,
+               [this](const ApiCall &call) { return addMember(call); });
+    router.add("DELETE", QStringLiteral("/teams/{id}/members"), Access::SignedIn,
+               [this](const ApiCall &call) { return removeMember(call); });
+    m_figures.registerRoutes(router);
 }
 
 QJsonArray TeamsApi::memberList(qint64 teamId) const
@@ -160,6 +227,116 @@ HttpResponse TeamsApi::remove(const ApiCall &call)
         return position.value(QStringLiteral("id_equipe")).toInteger() == id;
     });
     return HttpResponse::message(200, QStringLiteral("Équipe supprimée."));
+}
+
+HttpResponse TeamsApi::uploadLogo(const ApiCall &call)
+{
+    auto team = m_context.store.find(table, call.ids.first());
+    if (!team)
+        return notFound();
+    if (!mayEdit(*team, call))
+        return forbidden();
+    if (m_mediaRoot.isEmpty())
+        return HttpResponse::message(503, QStringLiteral("Le stockage des fichiers n'est pas disponible."));
+    const std::optional<QByteArray> logo = filePart(call.request, "logo");
+    if (!logo || logo->isEmpty())
+        return HttpResponse::validation(QStringLiteral("logo"), QStringLiteral("Le logo est requis."));
+    if (logo->size() > maxLogoBytes)
+        return HttpResponse::validation(QStringLiteral("logo"), QStringLiteral("Le logo ne doit pas dépasser 2 Mo."));
+    const QString extension = imageExtension(*logo);
+    if (extension.isEmpty())
+        return HttpResponse::validation(QStringLiteral("logo"),
+                                        QStringLiteral("Le logo doit être une image PNG, JPEG, GIF ou WebP."));
+
+    // The stored name comes from the team id, the time and the detected type only.
+    const qint64 teamId = recordId(*team);
+    const QString relativePath =
+        QStringLiteral("teams/logo_%1_%2.%3").arg(teamId).arg(m_context.now().toMSecsSinceEpoch()).arg(extension);
+    if (!QDir().mkpath(QDir(m_mediaRoot).filePath(QStringLiteral("teams"))))
+        return HttpResponse::message(500, QStringLiteral("Le logo n'a pas pu être enregistré."));
+    QSaveFile file(QDir(m_mediaRoot).filePath(relativePath));
+    if (!file.open(QIODevice::WriteOnly) || file.write(*logo) != logo->size() || !file.commit())
+        return HttpResponse::message(500, QStringLiteral("Le logo n'a pas pu être enregistré."));
+
+    team->insert(QStringLiteral("logo"), relativePath);
+    team->insert(QStringLiteral("updated_at"), m_context.nowText());
+    m_context.store.replace(table, *team);
+    return HttpResponse::json(200, *team);
+}
+
+HttpResponse TeamsApi::addMember(const ApiCall &call)
+{
+    auto team = m_context.store.find(table, call.ids.first());
+    if (!team)
+        return notFound();
+    if (!mayEdit(*team, call))
+        return forbidden();
+    const QJsonObject body = call.body();
+    const qint64 userId = body.value(QStringLiteral("id_utilisateur")).toInteger();
+    if (!m_context.store.find(users::table, userId))
+        return HttpResponse::validation(QStringLiteral("id_utilisateur"), QStringLiteral("Utilisateur introuvable."));
+    const QString poste = body.value(QStringLiteral("poste")).toString().trimmed();
+    if (poste.isEmpty())
+        return HttpResponse::validation(QStringLiteral("poste"), QStringLiteral("Le poste est requis."));
+
+    const qint64 teamId = recordId(*team);
+    std::optional<QJsonObject> position = m_context.store.findFirst(positionsTable, [&](const QJsonObject &p) {
+        return p.value(QStringLiteral("id_equipe")).toInteger() == teamId &&
+            p.value(QStringLiteral("id_utilisateur")).toInteger() == userId;
+    });
+    const bool added = !position;
+    QJsonObject record = position.value_or(QJsonObject{{QStringLiteral("id_utilisateur"), userId},
+                                                       {QStringLiteral("id_equipe"), teamId},
+                                                       {QStringLiteral("statut"), 1},
+                                                       {QStringLiteral("created_at"), m_context.nowText()}});
+    record.insert(QStringLiteral("poste"), poste);
+    for (const QString &field : membershipFields) {
+        if (body.contains(field))
+            record.insert(field, body.value(field));
+    }
+    record.insert(QStringLiteral("updated_at"), m_context.nowText());
+    if (added)
+        record = m_context.store.insert(positionsTable, record);
+    else
+        m_context.store.replace(positionsTable, record);
+    touchMembers(*team);
+    return HttpResponse::json(
+        added ? 201 : 200,
+        QJsonObject{{QStringLiteral("message"),
+                     added ? QStringLiteral("Membre ajouté.") : QStringLiteral("Membre mis à jour.")},
+                    {QStringLiteral("position"), record}});
+}
+
+HttpResponse TeamsApi::removeMember(const ApiCall &call)
+{
+    const auto team = m_context.store.find(table, call.ids.first());
+    if (!team)
+        return notFound();
+    if (!mayEdit(*team, call))
+        return forbidden();
+    const qint64 teamId = recordId(*team);
+    const qint64 userId = call.body().value(QStringLiteral("id_utilisateur")).toInteger();
+    const int removed = m_context.store.removeIf(positionsTable, [&](const QJsonObject &p) {
+        return p.value(QStringLiteral("id_equipe")).toInteger() == teamId &&
+            p.value(QStringLiteral("id_utilisateur")).toInteger() == userId;
+    });
+    if (removed == 0)
+        return HttpResponse::message(404, QStringLiteral("Ce membre n'appartient pas à l'équipe."));
+    touchMembers(*team);
+    return HttpResponse::message(200, QStringLiteral("Membre retiré."));
+}
+
+void TeamsApi::touchMembers(QJsonObject team)
+{
+    const qint64 teamId = recordId(team);
+    QSet<qint64> members;
+    for (const QJsonObject &position : m_context.store.all(positionsTable)) {
+        if (position.value(QStringLiteral("id_equipe")).toInteger() == teamId)
+            members.insert(position.value(QStringLiteral("id_utilisateur")).toInteger());
+    }
+    team.insert(QStringLiteral("members_count"), qint64(members.size()));
+    team.insert(QStringLiteral("updated_at"), m_context.nowText());
+    m_context.store.replace(table, team);
 }
 
 } // namespace kelza::devserver

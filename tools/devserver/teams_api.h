@@ -2,24 +2,31 @@
 
 #include "router.h"
 #include "server_context.h"
+#include "team_figures_api.h"
 
 #include <QJsonArray>
 
 namespace kelza::devserver {
 
-// One team with its members, its member list, and creating, editing and deleting a
-// team (what the client's local-first writes and their replays send).
+// One team with its members, its member list, creating, editing and deleting a team
+// (what the client's local-first writes and their replays send), its logo, and adding,
+// updating and removing memberships.
 class TeamsApi
 {
 public:
-    explicit TeamsApi(ServerContext &context)
+    // Uploaded logos go under <mediaRoot>/teams; no uploads when it is empty.
+    explicit TeamsApi(ServerContext &context, QString mediaRoot = {})
         : m_context(context)
+        , m_mediaRoot(std::move(mediaRoot))
+        , m_figures(context)
     { }
 
     void registerRoutes(Router &router);
 
     static inline const QString table = QStringLiteral("teams");
     static inline const QString positionsTable = QStringLiteral("positions");
+    // The largest logo accepted.
+    static constexpr qsizetype maxLogoBytes = 2 * 1024 * 1024;
 
 private:
     HttpResponse detail(const ApiCall &call) const;
@@ -27,11 +34,18 @@ private:
     HttpResponse create(const ApiCall &call);
     HttpResponse update(const ApiCall &call);
     HttpResponse remove(const ApiCall &call);
+    HttpResponse uploadLogo(const ApiCall &call);
+    HttpResponse addMember(const ApiCall &call);
+    HttpResponse removeMember(const ApiCall &call);
+    // The team's member count and change time, after a change of its memberships.
+    void touchMembers(QJsonObject team);
 
     // The users who hold a post in the team, each with all its posts.
     QJsonArray memberList(qint64 teamId) const;
 
     ServerContext &m_context;
+    QString m_mediaRoot;
+    TeamFiguresApi m_figures;
 };
 
 } // namespace kelza::devserver

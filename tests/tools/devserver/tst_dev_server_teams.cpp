@@ -1,0 +1,313 @@
+#include "dev_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using kelza::devserver::DevServer;
+
+namespace {
+
+const QString managerEmail = QStringLiteral("gestionnaire@kelza.test");
+const QString managerPassword = QStringLiteral("Coach-2026");
+const QByteArray pngBytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
+
+struct Reply
+{
+    int status = 0;
+    QByteArray body;
+
+    QJsonObject object() const { return QJsonDocument::fromJson(body).object(); }
+    QJsonArray array() const { return QJsonDocument::fromJson(body).array(); }
+};
+
+// The server over the demo data in a temporary folder, signed in as the demo manager.
+class TeamsPeer
+{
+public:
+    TeamsPeer()
+    {
+        DevServer::Options options;
+        options.dataDir = m_dir.path();
+        options.console = [](const QString &) {};
+        m_server = std::make_unique<DevServer>(options);
+        QVERIFY2(m_server->start(QHostAddress::LocalHost, 0), qPrintable(m_server->errorString()));
+        m_network.setProxy(QNetworkProxy::NoProxy);
+        token = call("POST", QStringLiteral("/auth/login"),
+                     QJsonObject{{QStringLiteral("EmailOuTelephone"), managerEmail},
+                                 {QStringLiteral("pass"), managerPassword}})
+                    .object()
+                    .value(QStringLiteral("token"))
+                    .toString();
+        managerId = call("GET", QStringLiteral("/auth/user")).object().value(QStringLiteral("id")).toInteger();
+    }
+
+    Reply call(const QByteArray &method, const QString &apiPath, const QJsonObject &body = {})
+    {
+        return send(method, QStringLiteral("/api") + apiPath,
+                    body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact),
+                    "application/json");
+    }
+
+    Reply send(const QByteArray &method, const QString &path, const QByteArray &bytes, const QByteArray &contentType)
+    {
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->port()).arg(path)));
+        request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("Content-Type", contentType);
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        QNetworkReply *reply = m_network.sendCustomRequest(request, method, bytes);
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+            reply->abort();
+        Reply answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+        reply->deleteLater();
+        return answer;
+    }
+
+    // A multipart form with one file part.
+    Reply upload(const QString &apiPath, const QByteArray &part, const QByteArray &fileName, const QByteArray &bytes)
+    {
+        const QByteArray boundary = "kelzaBoundary42";
+        const QByteArray body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + part +
+            "\"; filename=\"" + fileName + "\"\r\nContent-Type: image/png\r\n\r\n" + bytes + "\r\n--" + boundary +
+            "--\r\n";
+        return send("POST", QStringLiteral("/api") + apiPath, body, "multipart/form-data; boundary=" + boundary);
+    }
+
+    QList<QJsonObject> records(const QString &table) const { return m_server->store().all(table); }
+
+    // The first demo team the manager owns.
+    qint64 ownTeam() const
+    {
+        for (const QJsonObject &team : records(QStringLiteral("teams"))) {
+            if (team.value(QStringLiteral("id_utilisateur")).toInteger() == managerId)
+                return team.value(QStringLiteral("id")).toInteger();
+        }
+        return 0;
+    }
+
+    // A demo team the manager does not own.
+    qint64 otherTeam() const
+    {
+        for (const QJsonObject &team : records(QStringLiteral("teams"))) {
+            if (team.value(QStringLiteral("id_utilisateur")).toInteger() != managerId)
+                return team.value(QStringLiteral("id")).toInteger();
+        }
+        return 0;
+    }
+
+    QString storagePath(const QString &relative) const
+    {
+        return QDir(m_dir.path()).filePath(QStringLiteral("storage/") + relative);
+    }
+
+    QString token;
+    qint64 managerId = 0;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<DevServer> m_server;
+    QNetworkAccessManager m_network;
+};
+
+} // namespace
+
+class TestDevServerTeams : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void demoDataShowsEveryStateOfATeam()
+    {
+        TeamsPeer peer;
+        const QList<QJsonObject> teams = peer.records(QStringLiteral("teams"));
+        const auto count = [&](auto &&predicate) { return std::count_if(teams.begin(), teams.end(), predicate); };
+        QVERIFY(count([](const QJsonObject &t) { return t.value(QStringLiteral("logo")).isNull(); }) > 0);
+        QVERIFY(count([](const QJsonObject &t) { return t.value(QStringLiteral("logo")).isString(); }) > 0);
+        QVERIFY(count([](const QJsonObject &t) {
+                    return !t.value(QStringLiteral("statistics")).toObject().contains(QStringLiteral("points"));
+                }) > 0);
+        QVERIFY(count([](const QJsonObject &t) {
+                    return t.value(QStringLiteral("statistics")).toObject().contains(QStringLiteral("goals_for"));
+                }) > 0);
+
+        QSet<QString> genders, categories, posts;
+        for (const QJsonObject &team : teams) {
+            const QJsonObject matrix =
+                peer.call("GET",
+                          QStringLiteral("/teams/%1/dashboard").arg(team.value(QStringLiteral("id")).toInteger()))
+                    .object()
+                    .value(QStringLiteral("category_matrix"))
+                    .toObject();
+            for (const QString &gender : matrix.keys()) {
+                genders.insert(gender);
+                for (const QString &category : matrix.value(gender).toObject().keys())
+                    categories.insert(category);
+            }
+        }
+        for (const QJsonObject &position : peer.records(QStringLiteral("positions")))
+            posts.insert(position.value(QStringLiteral("poste")).toString());
+        QCOMPARE(genders, (QSet<QString>{QStringLiteral("Masculin"), QStringLiteral("Féminin")}));
+        QVERIFY(categories.size() >= 3);
+        QVERIFY(posts.size() >= 5);
+    }
+
+    void teamDetailMembersAndStatistics()
+    {
+        TeamsPeer peer;
+        const qint64 teamId = peer.ownTeam();
+        const QJsonObject team = peer.call("GET", QStringLiteral("/teams/%1").arg(teamId)).object();
+        QVERIFY(!team.value(QStringLiteral("members")).toArray().isEmpty());
+        QVERIFY(team.value(QStringLiteral("competitions")).isArray());
+        QVERIFY(team.value(QStringLiteral("statistics")).isObject());
+        const QJsonObject member = team.value(QStringLiteral("members")).toArray().first().toObject();
+        QVERIFY(!member.value(QStringLiteral("positions")).toArray().isEmpty());
+
+        const Reply members = peer.call("GET", QStringLiteral("/teams/%1/members").arg(teamId));
+        QCOMPARE(members.status, 200);
+        QCOMPARE(members.array().size(), team.value(QStringLiteral("members")).toArray().size());
+        const Reply statistics = peer.call("GET", QStringLiteral("/teams/%1/statistics").arg(teamId));
+        QCOMPARE(statistics.object(), team.value(QStringLiteral("statistics")).toObject());
+        QCOMPARE(peer.call("GET", QStringLiteral("/teams/999/statistics")).status, 404);
+    }
+
+    void memberStatsAndDashboard()
+    {
+        TeamsPeer peer;
+        qsizetype skills = 0, monthly = 0, recent = 0, tasks = 0, performers = 0;
+        for (const QJsonObject &team : peer.records(QStringLiteral("teams"))) {
+            const qint64 teamId = team.value(QStringLiteral("id")).toInteger();
+            const QJsonObject stats = peer.call("GET", QStringLiteral("/teams/%1/member-stats").arg(teamId)).object();
+            for (const QString &key : stats.value(QStringLiteral("stats")).toObject().keys()) {
+                bool numeric = false;
+                key.toLongLong(&numeric);
+                QVERIFY(numeric);
+            }
+            skills += stats.value(QStringLiteral("skills")).toArray().size();
+            const QJsonObject dashboard = peer.call("GET", QStringLiteral("/teams/%1/dashboard").arg(teamId)).object();
+            for (const char *key :
+                 {"matches_played", "wins", "goals_scored", "shots_on_target", "average_goals", "points"})
+                QVERIFY2(dashboard.value(QStringLiteral("statistics")).toObject().contains(QLatin1String(key)), key);
+            QVERIFY(dashboard.value(QStringLiteral("activities")).toObject().value(QStringLiteral("items")).isArray());
+            monthly += dashboard.value(QStringLiteral("results_by_month")).toArray().size();
+            recent += dashboard.value(QStringLiteral("recent_matches")).toArray().size();
+            tasks += dashboard.value(QStringLiteral("tasks")).toArray().size();
+            performers += dashboard.value(QStringLiteral("top_performers")).toArray().size();
+        }
+        QVERIFY(skills > 0);
+        QVERIFY(monthly > 0);
+        QVERIFY(recent > 0);
+        QVERIFY(tasks > 0);
+        QVERIFY(performers > 0);
+    }
+
+    void uploadsALogo_data()
+    {
+        QTest::addColumn<QByteArray>("part");
+        QTest::addColumn<QByteArray>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("ownTeam");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("a PNG") << QByteArray("logo") << QByteArray("ecusson.png") << pngBytes << true << 200;
+        QTest::newRow("a client path is ignored")
+            << QByteArray("logo") << QByteArray("../../devserver.sqlite") << pngBytes << true << 200;
+        QTest::newRow("a GIF") << QByteArray("logo") << QByteArray("a.gif") << QByteArray("GIF89a........") << true
+                               << 200;
+        QTest::newRow("not an image") << QByteArray("logo") << QByteArray("a.png") << QByteArray("<svg></svg>") << true
+                                      << 422;
+        QTest::newRow("too large") << QByteArray("logo") << QByteArray("a.png")
+                                   << pngBytes + QByteArray(2 * 1024 * 1024, 'x') << true << 422;
+        QTest::newRow("another part") << QByteArray("photo") << QByteArray("a.png") << pngBytes << true << 422;
+        QTest::newRow("another manager's team")
+            << QByteArray("logo") << QByteArray("a.png") << pngBytes << false << 403;
+    }
+
+    void uploadsALogo()
+    {
+        QFETCH(QByteArray, part);
+        QFETCH(QByteArray, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, ownTeam);
+        QFETCH(int, status);
+        TeamsPeer peer;
+        const qint64 teamId = ownTeam ? peer.ownTeam() : peer.otherTeam();
+        const Reply reply = peer.upload(QStringLiteral("/teams/%1/logo").arg(teamId), part, fileName, bytes);
+        QCOMPARE(reply.status, status);
+        if (status != 200)
+            return;
+        const QString logo = reply.object().value(QStringLiteral("logo")).toString();
+        QVERIFY2(logo.startsWith(QStringLiteral("teams/logo_%1_").arg(teamId)), qPrintable(logo));
+        QCOMPARE(reply.object().value(QStringLiteral("id")).toInteger(), teamId);
+        QFile stored(peer.storagePath(logo));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), bytes);
+        QCOMPARE(peer.send("GET", QStringLiteral("/storage/") + logo, {}, "application/json").body, bytes);
+    }
+
+    void addsUpdatesAndRemovesAMember()
+    {
+        TeamsPeer peer;
+        const qint64 teamId = peer.ownTeam();
+        const QString path = QStringLiteral("/teams/%1/members").arg(teamId);
+        const Reply registered = peer.call("POST", QStringLiteral("/auth/register"),
+                                           {{QStringLiteral("nom"), QStringLiteral("Yao")},
+                                            {QStringLiteral("prenoms"), QStringLiteral("Aya")},
+                                            {QStringLiteral("email"), QStringLiteral("aya@exemple.ci")},
+                                            {QStringLiteral("telephone"), QStringLiteral("0707070707")},
+                                            {QStringLiteral("pass"), QStringLiteral("k7PmQ2xZ")}});
+        QCOMPARE(registered.status, 201);
+        QVERIFY2(!registered.object().contains(QStringLiteral("token")), "a manager gets no session of the account");
+        const qint64 userId =
+            registered.object().value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toInteger();
+        QVERIFY(userId > 0);
+
+        const QJsonObject membership{{QStringLiteral("id_utilisateur"), userId},
+                                     {QStringLiteral("poste"), QStringLiteral("Joueur")},
+                                     {QStringLiteral("categorie"), QStringLiteral("U17")}};
+        QCOMPARE(peer.call("POST", path, membership).status, 201);
+        QCOMPARE(peer.call("POST", path,
+                           {{QStringLiteral("id_utilisateur"), userId},
+                            {QStringLiteral("poste"), QStringLiteral("Gardien de But")},
+                            {QStringLiteral("taille"), 1.82},
+                            {QStringLiteral("is_admin"), true}})
+                     .status,
+                 200);
+        const QJsonArray members = peer.call("GET", path).array();
+        const auto added = std::find_if(members.begin(), members.end(), [userId](const QJsonValue &member) {
+            return member.toObject().value(QStringLiteral("id")).toInteger() == userId;
+        });
+        QVERIFY(added != members.end());
+        const QJsonObject position = added->toObject().value(QStringLiteral("positions")).toArray().first().toObject();
+        QCOMPARE(position.value(QStringLiteral("poste")).toString(), QStringLiteral("Gardien de But"));
+        QCOMPARE(position.value(QStringLiteral("categorie")).toString(), QStringLiteral("U17"));
+        QCOMPARE(position.value(QStringLiteral("taille")).toDouble(), 1.82);
+        QVERIFY(!position.contains(QStringLiteral("is_admin")));
+
+        QCOMPARE(peer.call("POST", path, {{QStringLiteral("id_utilisateur"), userId}}).status, 422);
+        QCOMPARE(
+            peer.call("POST", path,
+                      {{QStringLiteral("id_utilisateur"), 99999}, {QStringLiteral("poste"), QStringLiteral("Joueur")}})
+                .status,
+            422);
+        QCOMPARE(peer.call("POST", QStringLiteral("/teams/%1/members").arg(peer.otherTeam()), membership).status, 403);
+
+        QCOMPARE(peer.call("DELETE", path, {{QStringLiteral("id_utilisateur"), userId}}).status, 200);
+        QCOMPARE(peer.call("DELETE", path, {{QStringLiteral("id_utilisateur"), userId}}).status, 404);
+        QCOMPARE(peer.call("GET", path).array().size(), members.size() - 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDevServerTeams)
+#include "tst_dev_server_teams.moc"
