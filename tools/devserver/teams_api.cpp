@@ -90,6 +90,18 @@ QString imageExtension(const QByteArray &data)
 
 } // namespace
 
+RouteHandler TeamsApi::editing(HttpResponse (TeamsApi::*handler)(const ApiCall &, QJsonObject))
+{
+    return [this, handler](const ApiCall &call) {
+        const auto team = m_context.store.find(table, call.ids.first());
+        if (!team)
+            return notFound();
+        if (!mayEdit(*team, call))
+            return forbidden();
+        return (this->*handler)(call, *team);
+    };
+}
+
 void TeamsApi::registerRoutes(Router &router)
 {
     router.add("GET", QStringLiteral("/teams/{id}"), Access::SignedIn,
@@ -98,16 +110,11 @@ void TeamsApi::registerRoutes(Router &router)
                [this](const ApiCall &call) { return members(call); });
     router.add("POST", QStringLiteral("/teams"), Access::SignedIn,
                [this](const ApiCall &call) { return create(call); });
-    router.add("PUT", QStringLiteral("/teams/{id}"), Access::SignedIn,
-               [this](const ApiCall &call) { return update(call); });
-    router.add("DELETE", QStringLiteral("/teams/{id}"), Access::SignedIn,
-               [this](const ApiCall &call) { return remove(call); });
-    router.add("POST", QStringLiteral("/teams/{id}/logo"), Access::SignedIn,
-               [this](const ApiCall &call) { return uploadLogo(call); });
-    router.add("POST", QStringLiteral("/teams/{id}/members"), Access::SignedIn,
-               [this](const ApiCall &call) { return addMember(call); });
-    router.add("DELETE", QStringLiteral("/teams/{id}/members"), Access::SignedIn,
-               [this](const ApiCall &call) { return removeMember(call); });
+    router.add("PUT", QStringLiteral("/teams/{id}"), Access::SignedIn, editing(&TeamsApi::update));
+    router.add("DELETE", QStringLiteral("/teams/{id}"), Access::SignedIn, editing(&TeamsApi::remove));
+    router.add("POST", QStringLiteral("/teams/{id}/logo"), Access::SignedIn, editing(&TeamsApi::uploadLogo));
+    router.add("POST", QStringLiteral("/teams/{id}/members"), Access::SignedIn, editing(&TeamsApi::addMember));
+    router.add("DELETE", QStringLiteral("/teams/{id}/members"), Access::SignedIn, editing(&TeamsApi::removeMember));
     m_figures.registerRoutes(router);
 }
 
@@ -193,34 +200,24 @@ HttpResponse TeamsApi::create(const ApiCall &call)
     return HttpResponse::json(201, team);
 }
 
-HttpResponse TeamsApi::update(const ApiCall &call)
+HttpResponse TeamsApi::update(const ApiCall &call, QJsonObject team)
 {
-    auto team = m_context.store.find(table, call.ids.first());
-    if (!team)
-        return notFound();
-    if (!mayEdit(*team, call))
-        return forbidden();
     const QJsonObject body = call.body();
     if (body.contains(QStringLiteral("nom"))) {
         const QString nom = body.value(QStringLiteral("nom")).toString().trimmed();
         if (nom.isEmpty())
             return HttpResponse::validation(QStringLiteral("nom"), QStringLiteral("Le nom de l'équipe est requis."));
-        team->insert(QStringLiteral("nom"), nom);
+        team.insert(QStringLiteral("nom"), nom);
     }
     if (body.contains(QStringLiteral("lieu")))
-        team->insert(QStringLiteral("lieu"), place(body));
-    team->insert(QStringLiteral("updated_at"), m_context.nowText());
-    m_context.store.replace(table, *team);
-    return HttpResponse::json(200, *team);
+        team.insert(QStringLiteral("lieu"), place(body));
+    team.insert(QStringLiteral("updated_at"), m_context.nowText());
+    m_context.store.replace(table, team);
+    return HttpResponse::json(200, team);
 }
 
-HttpResponse TeamsApi::remove(const ApiCall &call)
+HttpResponse TeamsApi::remove(const ApiCall &call, QJsonObject team)
 {
-    const auto team = m_context.store.find(table, call.ids.first());
-    if (!team)
-        return notFound();
-    if (!mayEdit(*team, call))
-        return forbidden();
     const qint64 id = call.ids.first();
     m_context.store.remove(table, id);
     m_context.store.removeIf(positionsTable, [id](const QJsonObject &position) {
@@ -229,13 +226,8 @@ HttpResponse TeamsApi::remove(const ApiCall &call)
     return HttpResponse::message(200, QStringLiteral("Équipe supprimée."));
 }
 
-HttpResponse TeamsApi::uploadLogo(const ApiCall &call)
+HttpResponse TeamsApi::uploadLogo(const ApiCall &call, QJsonObject team)
 {
-    auto team = m_context.store.find(table, call.ids.first());
-    if (!team)
-        return notFound();
-    if (!mayEdit(*team, call))
-        return forbidden();
     if (m_mediaRoot.isEmpty())
         return HttpResponse::message(503, QStringLiteral("Le stockage des fichiers n'est pas disponible."));
     const std::optional<QByteArray> logo = filePart(call.request, "logo");
@@ -249,7 +241,7 @@ HttpResponse TeamsApi::uploadLogo(const ApiCall &call)
                                         QStringLiteral("Le logo doit être une image PNG, JPEG, GIF ou WebP."));
 
     // The stored name comes from the team id, the time and the detected type only.
-    const qint64 teamId = recordId(*team);
+    const qint64 teamId = recordId(team);
     const QString relativePath =
         QStringLiteral("teams/logo_%1_%2.%3").arg(teamId).arg(m_context.now().toMSecsSinceEpoch()).arg(extension);
     if (!QDir().mkpath(QDir(m_mediaRoot).filePath(QStringLiteral("teams"))))
@@ -258,19 +250,14 @@ HttpResponse TeamsApi::uploadLogo(const ApiCall &call)
     if (!file.open(QIODevice::WriteOnly) || file.write(*logo) != logo->size() || !file.commit())
         return HttpResponse::message(500, QStringLiteral("Le logo n'a pas pu être enregistré."));
 
-    team->insert(QStringLiteral("logo"), relativePath);
-    team->insert(QStringLiteral("updated_at"), m_context.nowText());
-    m_context.store.replace(table, *team);
-    return HttpResponse::json(200, *team);
+    team.insert(QStringLiteral("logo"), relativePath);
+    team.insert(QStringLiteral("updated_at"), m_context.nowText());
+    m_context.store.replace(table, team);
+    return HttpResponse::json(200, team);
 }
 
-HttpResponse TeamsApi::addMember(const ApiCall &call)
+HttpResponse TeamsApi::addMember(const ApiCall &call, QJsonObject team)
 {
-    auto team = m_context.store.find(table, call.ids.first());
-    if (!team)
-        return notFound();
-    if (!mayEdit(*team, call))
-        return forbidden();
     const QJsonObject body = call.body();
     const qint64 userId = body.value(QStringLiteral("id_utilisateur")).toInteger();
     if (!m_context.store.find(users::table, userId))
@@ -279,7 +266,7 @@ HttpResponse TeamsApi::addMember(const ApiCall &call)
     if (poste.isEmpty())
         return HttpResponse::validation(QStringLiteral("poste"), QStringLiteral("Le poste est requis."));
 
-    const qint64 teamId = recordId(*team);
+    const qint64 teamId = recordId(team);
     std::optional<QJsonObject> position = m_context.store.findFirst(positionsTable, [&](const QJsonObject &p) {
         return p.value(QStringLiteral("id_equipe")).toInteger() == teamId &&
             p.value(QStringLiteral("id_utilisateur")).toInteger() == userId;
@@ -299,7 +286,7 @@ HttpResponse TeamsApi::addMember(const ApiCall &call)
         record = m_context.store.insert(positionsTable, record);
     else
         m_context.store.replace(positionsTable, record);
-    touchMembers(*team);
+    touchMembers(team);
     return HttpResponse::json(
         added ? 201 : 200,
         QJsonObject{{QStringLiteral("message"),
@@ -307,14 +294,9 @@ HttpResponse TeamsApi::addMember(const ApiCall &call)
                     {QStringLiteral("position"), record}});
 }
 
-HttpResponse TeamsApi::removeMember(const ApiCall &call)
+HttpResponse TeamsApi::removeMember(const ApiCall &call, QJsonObject team)
 {
-    const auto team = m_context.store.find(table, call.ids.first());
-    if (!team)
-        return notFound();
-    if (!mayEdit(*team, call))
-        return forbidden();
-    const qint64 teamId = recordId(*team);
+    const qint64 teamId = recordId(team);
     const qint64 userId = call.body().value(QStringLiteral("id_utilisateur")).toInteger();
     const int removed = m_context.store.removeIf(positionsTable, [&](const QJsonObject &p) {
         return p.value(QStringLiteral("id_equipe")).toInteger() == teamId &&
@@ -322,7 +304,7 @@ HttpResponse TeamsApi::removeMember(const ApiCall &call)
     });
     if (removed == 0)
         return HttpResponse::message(404, QStringLiteral("Ce membre n'appartient pas à l'équipe."));
-    touchMembers(*team);
+    touchMembers(team);
     return HttpResponse::message(200, QStringLiteral("Membre retiré."));
 }
 

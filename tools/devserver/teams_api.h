@@ -32,11 +32,15 @@ private:
     HttpResponse detail(const ApiCall &call) const;
     HttpResponse members(const ApiCall &call) const;
     HttpResponse create(const ApiCall &call);
-    HttpResponse update(const ApiCall &call);
-    HttpResponse remove(const ApiCall &call);
-    HttpResponse uploadLogo(const ApiCall &call);
-    HttpResponse addMember(const ApiCall &call);
-    HttpResponse removeMember(const ApiCall &call);
+    // The handler of a call on the team it names, reached only when the team exists and
+    // the caller may edit it (its owner or an administrator).
+    RouteHandler editing(HttpResponse (TeamsApi::*handler)(const ApiCall &, QJsonObject team));
+
+    HttpResponse update(const ApiCall &call, QJsonObject team);
+    HttpResponse remove(const ApiCall &call, QJsonObject team);
+    HttpResponse uploadLogo(const ApiCall &call, QJsonObject team);
+    HttpResponse addMember(const ApiCall &call, QJsonObject team);
+    HttpResponse removeMember(const ApiCall &call, QJsonObject team);
     // The team's member count and change time, after a change of its memberships.
     void touchMembers(QJsonObject team);
 

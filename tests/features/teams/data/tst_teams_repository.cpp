@@ -376,8 +376,9 @@ private Q_SLOTS:
         fixture.server.setRoute("GET", QStringLiteral("/api/teams/12/member-stats"),
                                 ScriptedResponse::json(200, R"({"stats": {"12": {"buts": "3"}}})"));
         fixture.server.setRoute("GET", QStringLiteral("/api/teams/12/statistics"), ScriptedResponse::empty(200));
-        fixture.server.setRoute("GET", QStringLiteral("/api/teams/12/dashboard"),
-                                ScriptedResponse::json(200, R"({"statistics": {"wins": 2}, "activities": {"finished": 5}})"));
+        fixture.server.setRoute(
+            "GET", QStringLiteral("/api/teams/12/dashboard"),
+            ScriptedResponse::json(200, R"({"statistics": {"wins": 2}, "activities": {"finished": 5}})"));
         QCOMPARE(test::awaitTask(fixture.repository.memberStats(12)).stats.value(12).buts, 3);
         QCOMPARE(test::awaitTask(fixture.repository.statistics(12)), TeamStatistics::empty);
         const TeamDashboard dashboard = test::awaitTask(fixture.repository.dashboard(12));
