@@ -1,6 +1,7 @@
 #include "app/sync_resources.h"
 
 #include "features/notifications/application/notifications_providers.h"
+#include "features/teams/application/teams_providers.h"
 #include "platform/providers/provider_container.h"
 
 namespace kelza {
@@ -8,6 +9,7 @@ namespace kelza {
 QList<SyncResourceDeclaration> declaredSyncResources()
 {
     return {
+        teamsSyncResource,
         notificationsSyncResource,
     };
 }

@@ -3,6 +3,7 @@
 #include "core/network/api_client_provider.h"
 #include "core/sync/fake_reachability.h"
 #include "features/notifications/application/notifications_providers.h"
+#include "features/teams/application/teams_providers.h"
 #include "platform/providers/provider_container.h"
 #include "platform/storage/storage_providers.h"
 #include "platform/system/reachability_monitor_provider.h"
@@ -31,6 +32,7 @@ struct CachedFeature
 };
 
 const QList<CachedFeature> cachedFeatures{
+    {QStringLiteral("/teams"), QStringLiteral("team"), QStringLiteral("/teams")},
     {QStringLiteral("/notifications"), QStringLiteral("notification"), QStringLiteral("/notifications")},
 };
 
@@ -78,6 +80,7 @@ private Q_SLOTS:
         QTest::newRow("notifications repository") << "notifications repository";
         QTest::newRow("unread count (the badge)") << "unread count";
         QTest::newRow("notifications list") << "notifications list";
+        QTest::newRow("teams list") << "teams list";
     }
 
     void everyCachedFeatureOfTheRouteTableIsPulledWhateverIsReadFirst()
@@ -96,6 +99,8 @@ private Q_SLOTS:
             unread = container.listen(unreadNotificationsCountProvider, [](const AsyncValue<int> &) {});
         } else if (readFirst == u"notifications list") {
             container.read(notificationsListProvider);
+        } else if (readFirst == u"teams list") {
+            container.read(teamsListProvider);
         }
 
         const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);

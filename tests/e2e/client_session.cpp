@@ -44,7 +44,7 @@ ui::Button *buttonShowing(QWidget *root, const QString &text)
 
 } // namespace
 
-ClientSession::ClientSession()
+ClientSession::ClientSession(const QList<SyncResourceDeclaration> &resources)
     : m_credentials(std::make_shared<test::InMemoryCredentialStore>())
     , m_preferences(std::make_shared<test::InMemoryPreferencesStore>())
     , m_sleeper(std::make_shared<test::VirtualSleeper>())
@@ -78,6 +78,7 @@ ClientSession::ClientSession()
         ref.onDispose([database] { database->close(); });
         return database;
     });
+    m_container->overrideWith(syncResourceDeclarationsProvider, resources);
     m_syncWatch = m_container->read(syncServiceProvider)->statusStream().listen([this](SyncStatus status) {
         m_syncStatuses.append(status);
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sync/sync_providers.h"
+
 #include "app/app.h"
 #include "core/database/app_database.h"
 #include "core/network/api_client.h"
@@ -45,7 +47,8 @@ public:
 class ClientSession
 {
 public:
-    ClientSession();
+    // `resources`: what the sync service pulls besides what a test registers itself.
+    explicit ClientSession(const QList<SyncResourceDeclaration> &resources = {});
     ~ClientSession();
 
     devserver::DevServer &server() { return *m_server; }

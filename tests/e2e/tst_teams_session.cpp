@@ -38,9 +38,7 @@ private Q_SLOTS:
 
     void teamsArePulledOpenedAndCreatedOffline()
     {
-        ClientSession session;
-        // Reading the repository registers the teams with the sync service before the
-        // shell's first sync.
+        ClientSession session({teamsSyncResource});
         const std::shared_ptr<TeamsRepository> repository = session.container().read(teamsRepositoryProvider);
         auto list = session.container().listen(teamsListProvider, [](const AsyncValue<QList<Team>> &) {});
         QVERIFY(session.signIn());

@@ -18,13 +18,13 @@
 
 namespace kelza {
 
-// The teams repository of the run. Building it registers the "team" resource with the
-// sync service.
+// The teams repository of the run.
 inline const Provider<std::shared_ptr<TeamsRepository>> teamsRepositoryProvider{[](Ref &ref) {
-    auto repository = std::make_shared<TeamsRepository>(*ref.watch(appDatabaseProvider), *ref.watch(apiClientProvider));
-    ref.watch(syncServiceProvider)->registerResource(TeamsRepository::syncResource());
-    return repository;
+    return std::make_shared<TeamsRepository>(*ref.watch(appDatabaseProvider), *ref.watch(apiClientProvider));
 }};
+
+// The "team" rows are pulled from "/teams".
+inline const SyncResourceDeclaration teamsSyncResource = [](Ref &) { return TeamsRepository::syncResource(); };
 
 // The cached teams, most recently updated first, again after every change of the cache.
 inline const StreamProvider<QList<Team>> teamsListProvider{

@@ -156,9 +156,11 @@ private Q_SLOTS:
         QTRY_VERIFY(watched.read().hasError());
     }
 
-    void repositoryRegistersTheTeamsWithTheSync()
+    void declaredTeamsArePulledByTheSync()
     {
         Fixture fixture;
+        fixture.container.overrideWith(syncResourceDeclarationsProvider,
+                                       QList<SyncResourceDeclaration>{teamsSyncResource});
         fixture.server.setRoute(
             "GET", QStringLiteral("/api/teams"),
             ScriptedResponse::json(200, R"({"data": [{"id": 3, "nom": "A", "updated_at": "2026-12-01T10:00:00Z"},
