@@ -2,6 +2,7 @@
 
 #include "auth_api.h"
 #include "demo_media.h"
+#include "demo_users.h"
 #include "users.h"
 
 #include <QColor>
@@ -1017,6 +1018,7 @@ QList<Account> accounts()
 void fill(ServerContext &context, const QString &mediaRoot)
 {
     Builder(context, mediaRoot).build();
+    demo_users::addDirectoryUsers(context, mediaRoot);
 }
 
 } // namespace kelza::devserver::demo_data

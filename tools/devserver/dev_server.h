@@ -10,6 +10,7 @@
 #include "router.h"
 #include "server_context.h"
 #include "teams_api.h"
+#include "users_api.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -91,6 +92,7 @@ private:
     AuthApi m_auth;
     TeamsApi m_teams;
     NotificationsApi m_notifications;
+    UsersApi m_users;
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
     Router m_router;

@@ -517,6 +517,103 @@ private Q_SLOTS:
         QCOMPARE(peer.send("DELETE", path, {}, manager).status, 404);
     }
 
+    void pagesAndFiltersTheUsers()
+    {
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        const QString token = peer.signIn(managerEmail, managerPassword);
+        const Answer first = peer.get(QStringLiteral("/users?page=1"), token);
+        QCOMPARE(first.status, 200);
+        const int total = first.object().value(QStringLiteral("total")).toInt();
+        const int lastPage = first.object().value(QStringLiteral("last_page")).toInt();
+        QCOMPARE(first.data().size(), 15);
+        QVERIFY(lastPage >= 3);
+        QSet<qint64> ids;
+        bool withoutPosition = false;
+        bool withoutEmail = false;
+        bool withPicture = false;
+        for (int page = 1; page <= lastPage; ++page) {
+            for (const QJsonValue &value : peer.get(QStringLiteral("/users?page=%1").arg(page), token).data()) {
+                const QJsonObject user = value.toObject();
+                ids.insert(user.value(QStringLiteral("id")).toInteger());
+                QVERIFY(user.value(QStringLiteral("positions")).isArray());
+                withoutPosition |= user.value(QStringLiteral("positions")).toArray().isEmpty();
+                withoutEmail |= user.value(QStringLiteral("email")).isNull();
+                withPicture |= user.value(QStringLiteral("avatar")).isString();
+            }
+        }
+        QCOMPARE(ids.size(), total);
+        QVERIFY(withoutPosition && withoutEmail && withPicture);
+
+        // Each filter keeps only the users it names.
+        const Answer women = peer.get(QStringLiteral("/users?genre=F%C3%A9minin&page=1"), token);
+        QVERIFY(women.object().value(QStringLiteral("total")).toInt() > 0);
+        for (const QJsonValue &value : women.data())
+            QCOMPARE(value.toObject().value(QStringLiteral("genre")).toString(), QStringLiteral("Féminin"));
+        const Answer cadets = peer.get(QStringLiteral("/users?categorie=Cadet&poste=Attaquant&page=1"), token);
+        QVERIFY(!cadets.data().isEmpty());
+        for (const QJsonValue &value : cadets.data()) {
+            bool found = false;
+            for (const QJsonValue &position : value.toObject().value(QStringLiteral("positions")).toArray())
+                found |= position.toObject().value(QStringLiteral("categorie")).toString() == QLatin1String("Cadet");
+            QVERIFY(found);
+        }
+        const Answer searched = peer.get(QStringLiteral("/users?search=kouadio&page=1"), token);
+        QCOMPARE(searched.data().size(), 1);
+        QCOMPARE(searched.data().first().toObject().value(QStringLiteral("nom")).toString(), QStringLiteral("Kouadio"));
+        QCOMPARE(peer.get(QStringLiteral("/users?page=1"), QString()).status, 401);
+    }
+
+    void answersAUserProfileData()
+    {
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        const QString token = peer.signIn(managerEmail, managerPassword);
+        const qint64 id = peer.get(QStringLiteral("/users?search=kouadio&page=1"), token)
+                              .data()
+                              .first()
+                              .toObject()
+                              .value(QStringLiteral("id"))
+                              .toInteger();
+        const Answer user = peer.get(QStringLiteral("/users/%1").arg(id), token);
+        QCOMPARE(user.status, 200);
+        QVERIFY(!user.body.contains("hash"));
+        const QJsonArray positions =
+            QJsonDocument::fromJson(peer.get(QStringLiteral("/users/%1/positions").arg(id), token).body).array();
+        QVERIFY(!positions.isEmpty());
+        QVERIFY(positions.first().toObject().value(QStringLiteral("team")).isObject());
+        const Answer stats = peer.get(QStringLiteral("/users/%1/statistics").arg(id), token);
+        for (const char *key :
+             {"total_goals", "total_matches", "teams_count", "events_by_type", "recent_events", "skills"})
+            QVERIFY2(stats.object().contains(QLatin1String(key)), key);
+        QCOMPARE(peer.get(QStringLiteral("/users/999999"), token).status, 404);
+
+        // The manager leads the team of the first membership's club; the evaluation comes back first.
+        const qint64 teamId = peer.server->store()
+                                  .findFirst(QStringLiteral("teams"),
+                                             [&](const QJsonObject &team) {
+                                                 return team.value(QStringLiteral("owner"))
+                                                            .toObject()
+                                                            .value(QStringLiteral("email"))
+                                                            .toString() == managerEmail;
+                                             })
+                                  ->value(QStringLiteral("id"))
+                                  .toInteger();
+        const QJsonObject evaluation{{QStringLiteral("id_equipe"), teamId},
+                                     {QStringLiteral("performance"), QStringLiteral("Vitesse")},
+                                     {QStringLiteral("valeur"), 82.5},
+                                     {QStringLiteral("type"), QStringLiteral("Physiques")}};
+        QCOMPARE(peer.send("POST", QStringLiteral("/api/users/%1/performances").arg(id), evaluation, token).status,
+                 201);
+        const Answer skills = peer.get(QStringLiteral("/users/%1/performances?page=1").arg(id), token);
+        const QJsonObject latest = skills.data().first().toObject();
+        QCOMPARE(latest.value(QStringLiteral("performance")).toString(), QStringLiteral("Vitesse"));
+        QCOMPARE(latest.value(QStringLiteral("valeur")).toDouble(), 82.5);
+        QJsonObject tooHigh = evaluation;
+        tooHigh.insert(QStringLiteral("valeur"), 140);
+        QCOMPARE(peer.send("POST", QStringLiteral("/api/users/%1/performances").arg(id), tooHigh, token).status, 422);
+    }
+
     void forcesAStatusForOnePath()
     {
         QTemporaryDir dir;
