@@ -4,6 +4,7 @@
 #include "features/players/presentation/widgets/page_body.h"
 #include "features/players/presentation/widgets/pager_bar.h"
 #include "features/players/presentation/widgets/people_filters.h"
+#include "platform/routing/navigation.h"
 #include "platform/system/sleeper_provider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/material_icon.h"
@@ -274,8 +275,11 @@ void UsersDirectoryScreen::setPage(qint64 page)
 
 void UsersDirectoryScreen::openUser(qint64 id)
 {
+    const QString location = QStringLiteral("/users/") + QString::number(id);
     if (m_open)
-        m_open(QStringLiteral("/users/") + QString::number(id));
+        m_open(location);
+    else
+        Navigation(m_container).open(location);
 }
 
 void UsersDirectoryScreen::render()

@@ -34,9 +34,10 @@ class UsersDirectoryScreen : public QWidget
 public:
     static constexpr int kWideFrom = 860;
 
-    // `open` pushes a location ("/users/12").
-    UsersDirectoryScreen(ProviderContainer &container, std::function<void(const QString &)> open,
-                         QWidget *parent = nullptr);
+    // `open` opens a location ("/users/12") over the page; by default the application's
+    // navigation does.
+    explicit UsersDirectoryScreen(ProviderContainer &container, std::function<void(const QString &)> open = {},
+                                  QWidget *parent = nullptr);
 
     // The key of the page shown: search, genre, post, category, page.
     UserQuery query() const;
