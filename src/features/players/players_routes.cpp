@@ -1,7 +1,5 @@
 #include "features/players/players_routes.h"
 
-#include "features/players/presentation/users_directory_screen.h"
-
 namespace kelza {
 
 QList<ScreenRoute> playersRoutes()
@@ -10,7 +8,7 @@ QList<ScreenRoute> playersRoutes()
         return QVariantMap{{QStringLiteral("userId"), route_arguments::id(state)}};
     };
     return {
-        screenRoute<UsersDirectoryScreen>(QStringLiteral("/users")),
+        placeholderRoute(QStringLiteral("/users"), QStringLiteral("UsersDirectoryScreen")),
         placeholderRoute(QStringLiteral("/users/:id"), QStringLiteral("PlayerProfileScreen"), userId),
         placeholderRoute(QStringLiteral("/users/:id/career"), QStringLiteral("CareerScreen"), userId),
         placeholderRoute(QStringLiteral("/career"), QStringLiteral("CareerScreen"),

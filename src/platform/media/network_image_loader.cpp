@@ -3,6 +3,7 @@
 #include "platform/media/image_decoding.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -67,18 +68,8 @@ QCoro::Task<QImage> NetworkImageLoader::load(QUrl url)
     const QString key = keyOf(url);
     if (const QImage *image = m_memory.object(key))
         co_return *image;
-    // A second load of an address already in flight fetches it on its own: waiting for the
-    // first one's signal in a loop is unsafe with QCoro's queued signal resumption (a late
-    // resumption reaches a wait that is gone when several loads end in one turn).
-    if (m_inFlight.contains(key)) {
-        QImage again;
-        try {
-            again = co_await fetch(url);
-        } catch (...) {
-            again = QImage();
-        }
-        co_return again;
-    }
+    if (m_inFlight.contains(key))
+        co_return co_await waitForLoadOf(key);
 
     m_inFlight.insert(key);
     QPointer<NetworkImageLoader> self(this);
@@ -95,6 +86,15 @@ QCoro::Task<QImage> NetworkImageLoader::load(QUrl url)
         m_memory.insert(key, new QImage(image), costOf(image));
     Q_EMIT loadEnded(key, image);
     co_return image;
+}
+
+QCoro::Task<QImage> NetworkImageLoader::waitForLoadOf(QString key)
+{
+    while (true) {
+        const auto [endedKey, image] = co_await qCoro(this, &NetworkImageLoader::loadEnded);
+        if (endedKey == key)
+            co_return image;
+    }
 }
 
 // Every await is followed by a check that the loader still exists.

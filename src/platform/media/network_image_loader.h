@@ -58,6 +58,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<QImage> fetch(QUrl url);
+    QCoro::Task<QImage> waitForLoadOf(QString key);
 
     QNetworkAccessManager *m_manager;
     NetworkImageLoaderOptions m_options;

@@ -4,6 +4,7 @@
 #include "features/players/presentation/widgets/page_body.h"
 #include "features/players/presentation/widgets/pager_bar.h"
 #include "features/players/presentation/widgets/people_filters.h"
+#include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/system/sleeper_provider.h"
 #include "platform/ui/button.h"
@@ -79,13 +80,13 @@ QWidget *leftAligned(QWidget *content, QWidget *parent)
 }
 
 // The avatar followed by the name and, below it, the e-mail (an empty line without one).
-QWidget *identity(const PlayerUser &user, int avatarSize, QWidget *parent)
+QWidget *identity(const PlayerUser &user, int avatarSize, media::NetworkImageLoader *loader, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(new AppAvatar(user.avatar, user.fullName(), avatarSize, false, std::nullopt, box));
+    row->addWidget(new AppAvatar(loader, user.avatar, user.fullName(), avatarSize, false, std::nullopt, box));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *name = new ElidedLabel(
@@ -101,7 +102,7 @@ QWidget *identity(const PlayerUser &user, int avatarSize, QWidget *parent)
 }
 
 // "—" without a team; else the team's logo and name.
-QWidget *teamCell(const std::optional<PlayerPosition> &position, QWidget *parent)
+QWidget *teamCell(const std::optional<PlayerPosition> &position, media::NetworkImageLoader *loader, QWidget *parent)
 {
     if (!position || !position->teamName)
         return new ThemedLabel(kDash, mutedStyle(), parent);
@@ -110,7 +111,7 @@ QWidget *teamCell(const std::optional<PlayerPosition> &position, QWidget *parent
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(new AppAvatar(position->teamLogo, *position->teamName, 30, true, std::nullopt, box));
+    row->addWidget(new AppAvatar(loader, position->teamLogo, *position->teamName, 30, true, std::nullopt, box));
     row->addWidget(new ElidedLabel(
                        *position->teamName,
                        [](const ui::ThemeData &t) {
@@ -174,6 +175,7 @@ UsersDirectoryScreen::UsersDirectoryScreen(ProviderContainer &container, std::fu
     : QWidget(parent)
     , m_container(container)
     , m_open(std::move(open))
+    , m_imageLoader(container.read(networkImageLoaderProvider))
 {
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(16, 8, 16, 8);
@@ -206,13 +208,15 @@ UsersDirectoryScreen::UsersDirectoryScreen(ProviderContainer &container, std::fu
     m_body = new PageBody({headerHolder, filtersCard, m_content}, [this] { refresh(); });
     bar->addWidget(m_body->refreshAction()->createButton(this));
 
+    // The page background of the theme (the window colour of its palette).
+    setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(bar);
     layout->addWidget(m_body, 1);
 
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, [this] { render(); });
+    ui::onThemeChanged(this, [this] { render(); });
     watch();
 }
 
@@ -360,7 +364,7 @@ void UsersDirectoryScreen::renderRows(const UserPage &page)
         auto *inner = new QWidget;
         if (m_wide) {
             auto *row = tableRowLayout(inner);
-            row->addWidget(cell(identity(user, 44, inner), inner), kShares[0]);
+            row->addWidget(cell(identity(user, 44, m_imageLoader.get(), inner), inner), kShares[0]);
             row->addWidget(cell(textOrDash(main ? main->categorie : std::nullopt, inner), inner), kShares[1]);
             row->addWidget(cell(genreLabel(user.genre, inner), inner), kShares[2]);
             QWidget *ageCell = age
@@ -369,7 +373,7 @@ void UsersDirectoryScreen::renderRows(const UserPage &page)
                 : static_cast<QWidget *>(new ThemedLabel(kDash, mutedStyle(), inner));
             row->addWidget(cell(ageCell, inner), kShares[3]);
             row->addWidget(cell(textOrDash(main ? main->poste : std::nullopt, inner), inner), kShares[4]);
-            row->addWidget(cell(teamCell(main, inner), inner), kShares[5]);
+            row->addWidget(cell(teamCell(main, m_imageLoader.get(), inner), inner), kShares[5]);
             auto *info = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Infos"), inner);
             info->setFixedWidth(kInfoColumnWidth);
             connect(info, &QPushButton::clicked, this, [this, id] { openUser(id); });
@@ -382,7 +386,7 @@ void UsersDirectoryScreen::renderRows(const UserPage &page)
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(10);
             auto *top = new QHBoxLayout;
-            top->addWidget(identity(user, 52, inner), 1);
+            top->addWidget(identity(user, 52, m_imageLoader.get(), inner), 1);
             top->addWidget(new ui::GlyphIcon(
                 QStringLiteral("chevron_right"), 22,
                 [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.textTheme.bodySmall.color; }, inner));
@@ -406,7 +410,7 @@ void UsersDirectoryScreen::renderRows(const UserPage &page)
                 column->addWidget(chips);
             }
             if (main && main->teamName)
-                column->addWidget(teamCell(main, inner));
+                column->addWidget(teamCell(main, m_imageLoader.get(), inner));
             auto *card = new SurfaceCard(inner, QMargins(16, 16, 16, 16), [this, id] { openUser(id); });
             card->setObjectName(QStringLiteral("narrowRow"));
             m_contentLayout->addWidget(card);

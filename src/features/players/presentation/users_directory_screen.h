@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -18,6 +19,10 @@ namespace kelza {
 class PageBody;
 class PeopleFilters;
 class ProviderContainer;
+
+namespace media {
+class NetworkImageLoader;
+}
 
 namespace ui {
 struct ThemeData;
@@ -68,6 +73,7 @@ private:
 
     ProviderContainer &m_container;
     std::function<void(const QString &)> m_open;
+    std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
     QString m_search;
     std::optional<QString> m_genre;
     std::optional<QString> m_categorie;

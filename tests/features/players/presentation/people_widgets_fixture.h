@@ -13,7 +13,7 @@ namespace kelza::test {
 inline void preparePeopleWidgets()
 {
     prepareTestEnvironment();
-    ui::ThemeManager::instance().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+    ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
 }
 
 // The texts of the labels of `root` that are shown, in creation order.

@@ -15,7 +15,6 @@ PageBody::PageBody(const QList<QWidget *> &children, std::function<void()> onRef
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("pageBodyContent"));
-    page->setAttribute(Qt::WA_TranslucentBackground);
     auto *row = new QHBoxLayout(page);
     row->setContentsMargins(16, 16, 16, 32);
     row->setSpacing(0);
@@ -32,7 +31,6 @@ PageBody::PageBody(const QList<QWidget *> &children, std::function<void()> onRef
     row->addWidget(m_columnWidget, 1);
     row->addStretch(0);
     setWidget(page);
-    viewport()->setAutoFillBackground(false);
     if (onRefresh) {
         m_refresh = new ui::RefreshAction(this, std::move(onRefresh));
     }

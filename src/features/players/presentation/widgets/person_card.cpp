@@ -51,7 +51,7 @@ QWidget *avatarWithBadge(const PersonCardData &data, QWidget *parent)
 {
     auto *holder = new QWidget(parent);
     const ui::BorderSide ring{ui::currentTheme().divider.color, 3};
-    auto *avatar = new AppAvatar(data.avatar, data.name, kAvatarSize, false, ring, holder);
+    auto *avatar = new AppAvatar(data.imageLoader, data.avatar, data.name, kAvatarSize, false, ring, holder);
     if (!data.badge) {
         holder->setFixedSize(kAvatarSize, kAvatarSize);
         return holder;

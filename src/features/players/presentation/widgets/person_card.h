@@ -12,6 +12,10 @@
 
 namespace kelza {
 
+namespace media {
+class NetworkImageLoader;
+}
+
 // What a person card shows beyond the user record.
 struct PersonCardData
 {
@@ -29,6 +33,8 @@ struct PersonCardData
     QList<QWidget *> actions;
     std::function<void()> onTap;
     std::optional<QString> badge;
+    // Where the avatar's picture comes from (none: the initials only).
+    media::NetworkImageLoader *imageLoader = nullptr;
 };
 
 // A member's card: the avatar (with an optional badge on it), the name, the post and

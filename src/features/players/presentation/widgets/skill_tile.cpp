@@ -84,7 +84,7 @@ SkillTile::SkillTile(const QString &name, double value, QWidget *parent)
     row->addWidget(valueLabel);
     column->addLayout(row);
     column->addWidget(new ValueBar(value, this));
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::themeChanged, this, qOverload<>(&QWidget::update));
+    ui::onThemeChanged(this, qOverload<>(&QWidget::update));
 }
 
 SkillTile::Band SkillTile::bandOf(double value)
