@@ -3,14 +3,14 @@
 #include "platform/media/image_decoding.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QPromise>
 #include <QStandardPaths>
 
 #include <limits>
-#include <tuple>
 
 namespace kelza::media {
 
@@ -68,10 +68,14 @@ QCoro::Task<QImage> NetworkImageLoader::load(QUrl url)
     const QString key = keyOf(url);
     if (const QImage *image = m_memory.object(key))
         co_return *image;
-    if (m_inFlight.contains(key))
-        co_return co_await waitForLoadOf(key);
+    if (m_inFlight.contains(key)) {
+        const QFuture<QImage> pending = m_inFlight.value(key);
+        co_return co_await pending;
+    }
 
-    m_inFlight.insert(key);
+    QPromise<QImage> promise;
+    promise.start();
+    m_inFlight.insert(key, promise.future());
     QPointer<NetworkImageLoader> self(this);
     QImage image;
     try {
@@ -79,22 +83,14 @@ QCoro::Task<QImage> NetworkImageLoader::load(QUrl url)
     } catch (...) {
         image = QImage();
     }
-    if (!self)
-        co_return image;
-    m_inFlight.remove(key);
-    if (!image.isNull())
-        m_memory.insert(key, new QImage(image), costOf(image));
-    Q_EMIT loadEnded(key, image);
-    co_return image;
-}
-
-QCoro::Task<QImage> NetworkImageLoader::waitForLoadOf(QString key)
-{
-    while (true) {
-        const auto [endedKey, image] = co_await qCoro(this, &NetworkImageLoader::loadEnded);
-        if (endedKey == key)
-            co_return image;
+    if (self) {
+        m_inFlight.remove(key);
+        if (!image.isNull())
+            m_memory.insert(key, new QImage(image), costOf(image));
     }
+    promise.addResult(image);
+    promise.finish();
+    co_return image;
 }
 
 // Every await is followed by a check that the loader still exists.

@@ -6,9 +6,10 @@
 
 #include <QCache>
 #include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QHash>
 #include <QImage>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -52,19 +53,16 @@ public:
     // Empties the in-memory cache of decoded images; the disk cache stays.
     void clearMemoryCache();
 
-Q_SIGNALS:
-    // A load of `key` ended (a null image when it failed).
-    void loadEnded(const QString &key, const QImage &image);
-
 private:
     QCoro::Task<QImage> fetch(QUrl url);
-    QCoro::Task<QImage> waitForLoadOf(QString key);
 
     QNetworkAccessManager *m_manager;
     NetworkImageLoaderOptions m_options;
     ImageDiskCache m_disk;
     QCache<QString, QImage> m_memory;
-    QSet<QString> m_inFlight;
+    // The loads under way, by address: later callers of the same address await their
+    // result (a null image when the load failed).
+    QHash<QString, QFuture<QImage>> m_inFlight;
 };
 
 } // namespace kelza::media

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void redirectsStayOnHttp_data();
     void redirectsStayOnHttp();
     void simultaneousLoadsShareOneDownload();
+    void manyAddressesEachLoadedTwiceAtOnce();
 
 private:
     NetworkImageLoaderOptions options() const;
@@ -216,6 +217,29 @@ void TestNetworkImageLoader::simultaneousLoadsShareOneDownload()
     QCOMPARE(first->outcome.get().size(), QSize(8, 6));
     QCOMPARE(second->outcome.get().size(), QSize(8, 6));
     QCOMPARE(m_server->requests().size(), 1);
+}
+
+// Several downloads ending in one turn, each with a second caller waiting for it (a list
+// showing the same pictures twice).
+void TestNetworkImageLoader::manyAddressesEachLoadedTwiceAtOnce()
+{
+    QNetworkAccessManager manager;
+    NetworkImageLoader loader(&manager, options());
+    QList<QUrl> addresses;
+    for (int i = 0; i < 4; ++i) {
+        const QString path = QStringLiteral("/storage/%1.png").arg(i);
+        m_server->setRoute("GET", path, picture(pngOf(QSize(8 + i, 6), Qt::red)));
+        addresses << m_server->url(path);
+    }
+    std::vector<decltype(startTask(loader.load(addresses.first())))> loads;
+    for (int round = 0; round < 2; ++round) {
+        for (const QUrl &address : addresses)
+            loads.push_back(startTask(loader.load(address)));
+    }
+    QTRY_VERIFY(std::all_of(loads.begin(), loads.end(), [](const auto &load) { return load->done; }));
+    for (std::size_t i = 0; i < loads.size(); ++i)
+        QCOMPARE(loads[i]->outcome.get().size(), QSize(8 + int(i % 4), 6));
+    QCOMPARE(m_server->requests().size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestNetworkImageLoader)
