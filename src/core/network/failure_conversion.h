@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/network/failure.h"
+#include "platform/http/transport_error.h"
 
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace kelza {
@@ -30,6 +32,24 @@ QCoro::Task<T> converted(QCoro::Task<T> task)
         error = std::current_exception();
     }
     throw toFailure(error);
+}
+
+// Awaits `task`; a transport error becomes its Failure, any other error passes unchanged.
+template<typename T>
+QCoro::Task<T> transportErrorsAsFailures(QCoro::Task<T> task)
+{
+    std::optional<Failure> failure;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            co_return;
+        } else {
+            co_return co_await std::move(task);
+        }
+    } catch (const http::TransportError &error) {
+        failure = Failure::fromTransportError(error);
+    }
+    throw *failure;
 }
 
 } // namespace kelza

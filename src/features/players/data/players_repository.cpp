@@ -3,6 +3,7 @@
 #include "core/constants/api_constants.h"
 #include "core/network/api_client.h"
 #include "core/network/failure.h"
+#include "core/network/failure_conversion.h"
 #include "platform/http/transport_error.h"
 #include "platform/json/json_reader.h"
 
@@ -13,24 +14,6 @@ namespace kelza {
 namespace {
 
 const QString kUsersPath = QStringLiteral("/users");
-
-// Awaits a request; a transport error becomes its Failure, any other error passes unchanged.
-template<typename T>
-QCoro::Task<T> guarded(QCoro::Task<T> task)
-{
-    std::optional<Failure> failure;
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-            co_return;
-        } else {
-            co_return co_await std::move(task);
-        }
-    } catch (const http::TransportError &error) {
-        failure = Failure::fromTransportError(error);
-    }
-    throw *failure;
-}
 
 // The answer's object; a missing body is an error of its own (not a Failure).
 const boost::json::object &requiredObject(const std::optional<boost::json::value> &body, const char *what)
@@ -68,20 +51,22 @@ QList<std::pair<QString, QString>> PlayersRepository::queryParameters(const User
 
 QCoro::Task<PlayerUser> PlayersRepository::user(qint64 id)
 {
-    const ApiResponse<boost::json::value> response = co_await guarded(m_client->get(ApiConstants::userById(id)));
+    const ApiResponse<boost::json::value> response =
+        co_await transportErrorsAsFailures(m_client->get(ApiConstants::userById(id)));
     co_return PlayerUser::fromJson(requiredObject(response.data, "the user answer has no body"));
 }
 
 QCoro::Task<UserPage> PlayersRepository::users(UserQuery query)
 {
     const ApiResponse<boost::json::value> response =
-        co_await guarded(m_client->get(kUsersPath, queryParameters(query)));
+        co_await transportErrorsAsFailures(m_client->get(kUsersPath, queryParameters(query)));
     co_return UserPage::fromJson(requiredObject(response.data, "the users answer has no body"));
 }
 
 QCoro::Task<QList<PlayerPosition>> PlayersRepository::positions(qint64 id)
 {
-    const ApiResponse<boost::json::value> response = co_await guarded(m_client->get(ApiConstants::userPositions(id)));
+    const ApiResponse<boost::json::value> response =
+        co_await transportErrorsAsFailures(m_client->get(ApiConstants::userPositions(id)));
     QList<PlayerPosition> positions;
     if (!response.data)
         co_return positions;
@@ -95,7 +80,7 @@ QCoro::Task<QList<Skill>> PlayersRepository::performances(qint64 id)
     http::QueryParameters firstPage;
     firstPage.append({QStringLiteral("page"), QStringLiteral("1")});
     const ApiResponse<boost::json::value> response =
-        co_await guarded(m_client->get(ApiConstants::userPerformances(id), std::move(firstPage)));
+        co_await transportErrorsAsFailures(m_client->get(ApiConstants::userPerformances(id), std::move(firstPage)));
     QList<Skill> skills;
     if (!response.data)
         co_return skills;
@@ -109,7 +94,8 @@ QCoro::Task<QList<Skill>> PlayersRepository::performances(qint64 id)
 
 QCoro::Task<UserStats> PlayersRepository::statistics(qint64 id)
 {
-    const ApiResponse<boost::json::value> response = co_await guarded(m_client->get(ApiConstants::userStatistics(id)));
+    const ApiResponse<boost::json::value> response =
+        co_await transportErrorsAsFailures(m_client->get(ApiConstants::userStatistics(id)));
     co_return UserStats::fromJson(requiredObject(response.data, "the statistics answer has no body"));
 }
 
@@ -125,7 +111,8 @@ QCoro::Task<> PlayersRepository::addPerformance(NewPerformance performance)
         body["categorie"] = performance.categorie->toStdString();
     if (performance.type)
         body["type"] = performance.type->toStdString();
-    co_await guarded(m_client->post(ApiConstants::userPerformances(performance.userId), boost::json::value(body)));
+    co_await transportErrorsAsFailures(
+        m_client->post(ApiConstants::userPerformances(performance.userId), boost::json::value(body)));
 }
 
 } // namespace kelza

@@ -1,6 +1,7 @@
 #include "features/teams/data/teams_repository.h"
 
 #include "core/constants/api_constants.h"
+#include "core/network/failure_conversion.h"
 #include "platform/http/multipart_form.h"
 #include "platform/http/transport_error.h"
 #include "platform/json/json_codec.h"
@@ -14,24 +15,6 @@
 namespace kelza {
 
 namespace {
-
-// Awaits `task`; a transport error becomes its Failure, any other error passes unchanged.
-template<typename T>
-QCoro::Task<T> failingAsFailure(QCoro::Task<T> task)
-{
-    std::optional<Failure> failure;
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-            co_return;
-        } else {
-            co_return co_await std::move(task);
-        }
-    } catch (const http::TransportError &error) {
-        failure = Failure::fromTransportError(error);
-    }
-    throw *failure;
-}
 
 // The id of the account a register answer created; none when the answer has no "user"
 // or its "user" no "id". A "user" that is no object or an "id" that is no integer throws
@@ -65,7 +48,7 @@ QCoro::Task<Team> TeamsRepository::fetchDetail(qint64 teamId)
 
 QCoro::Task<QList<TeamMember>> TeamsRepository::members(qint64 teamId)
 {
-    auto fetching = failingAsFailure(api().get<boost::json::value>(ApiConstants::teamMembers(teamId)));
+    auto fetching = transportErrorsAsFailures(api().get<boost::json::value>(ApiConstants::teamMembers(teamId)));
     const ApiResponse<boost::json::value> answer = co_await fetching;
     if (!answer.data || answer.data->is_null())
         co_return QList<TeamMember>();
@@ -113,7 +96,8 @@ QCoro::Task<Team> TeamsRepository::uploadLogo(qint64 teamId, QString filePath)
 {
     http::MultipartForm form;
     form.addFile(QStringLiteral("logo"), filePath);
-    auto uploading = failingAsFailure(api().uploadFile<boost::json::value>(ApiConstants::teamLogo(teamId), form));
+    auto uploading =
+        transportErrorsAsFailures(api().uploadFile<boost::json::value>(ApiConstants::teamLogo(teamId), form));
     const ApiResponse<boost::json::value> answer = co_await uploading;
     const boost::json::object body = json::objectValue(answer.data.value_or(boost::json::value()));
     const Team team = Team::fromJson(body);
@@ -132,14 +116,15 @@ QCoro::Task<> TeamsRepository::addMember(qint64 teamId, qint64 userId, std::opti
         body["type"] = json::toJsonString(*type);
     for (const auto &entry : extra)
         body[entry.key()] = entry.value();
-    auto adding = failingAsFailure(api().post<boost::json::value>(ApiConstants::teamMembers(teamId), body));
+    auto adding = transportErrorsAsFailures(api().post<boost::json::value>(ApiConstants::teamMembers(teamId), body));
     co_await adding;
 }
 
 QCoro::Task<> TeamsRepository::removeMember(qint64 teamId, qint64 userId)
 {
     const boost::json::object body{{"id_utilisateur", userId}};
-    auto removing = failingAsFailure(api().deleteResource<boost::json::value>(ApiConstants::teamMembers(teamId), body));
+    auto removing =
+        transportErrorsAsFailures(api().deleteResource<boost::json::value>(ApiConstants::teamMembers(teamId), body));
     co_await removing;
 }
 
@@ -151,7 +136,8 @@ QCoro::Task<QString> TeamsRepository::createMember(qint64 teamId, NewMember memb
                                       {"email", json::toJsonString(member.email)},
                                       {"telephone", json::toJsonString(member.telephone)},
                                       {"pass", json::toJsonString(password)}};
-    auto registering = failingAsFailure(api().post<boost::json::value>(QStringLiteral("/auth/register"), account));
+    auto registering =
+        transportErrorsAsFailures(api().post<boost::json::value>(QStringLiteral("/auth/register"), account));
     const ApiResponse<boost::json::value> answer = co_await registering;
     const std::optional<qint64> userId = registeredUserId(answer.data);
     if (!userId)
@@ -210,7 +196,7 @@ SyncableResource TeamsRepository::syncResource()
 
 QCoro::Task<boost::json::object> TeamsRepository::getObject(QString path)
 {
-    auto fetching = failingAsFailure(api().get<boost::json::value>(std::move(path)));
+    auto fetching = transportErrorsAsFailures(api().get<boost::json::value>(std::move(path)));
     const ApiResponse<boost::json::value> answer = co_await fetching;
     if (!answer.data || answer.data->is_null())
         co_return boost::json::object();
