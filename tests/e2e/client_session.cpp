@@ -69,7 +69,7 @@ ClientSession::ClientSession(const QList<SyncResourceDeclaration> &resources)
     m_container->overrideWith(apiClientProvider, [baseUrl](Ref &ref) {
         ApiClientOptions options;
         options.baseUrl = baseUrl;
-        return std::make_shared<ApiClient>(*ref.read(credentialStoreProvider), *ref.read(sleeperProvider), options);
+        return std::make_shared<ApiClient>(ref.watch(credentialStoreProvider), ref.watch(sleeperProvider), options);
     });
     m_container->overrideWith(reachabilityMonitorProvider, std::shared_ptr<ReachabilityMonitor>(m_reachability));
     const QString databaseFile = m_folder.filePath(AppDatabase::fileName);

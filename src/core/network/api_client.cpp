@@ -30,6 +30,14 @@ http::TransportSettings transportSettings(const ApiClientOptions &options)
 
 } // namespace
 
+ApiClient::ApiClient(std::shared_ptr<CredentialStore> credentials, std::shared_ptr<Sleeper> sleeper,
+                     ApiClientOptions options, QObject *parent)
+    : ApiClient(*credentials, *sleeper, std::move(options), parent)
+{
+    m_credentials = std::move(credentials);
+    m_sleeper = std::move(sleeper);
+}
+
 ApiClient::ApiClient(CredentialStore &credentials, Sleeper &sleeper, ApiClientOptions options, QObject *parent)
     : QObject(parent)
     , m_transport(transportSettings(options))

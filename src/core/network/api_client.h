@@ -18,6 +18,7 @@
 #include <boost/json/value.hpp>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace kelza {
@@ -57,6 +58,11 @@ class ApiClient final : public QObject
     Q_OBJECT
 
 public:
+    // The client keeps the store and the sleeper alive: a request still running when
+    // their owner is gone (a page closed, the providers torn down) ends on them safely.
+    ApiClient(std::shared_ptr<CredentialStore> credentials, std::shared_ptr<Sleeper> sleeper,
+              ApiClientOptions options = {}, QObject *parent = nullptr);
+    // For callers that keep both alive longer than the client and its requests.
     ApiClient(CredentialStore &credentials, Sleeper &sleeper, ApiClientOptions options = {}, QObject *parent = nullptr);
     ~ApiClient() override;
 
@@ -136,6 +142,8 @@ private:
     static QCoro::Task<> restoreToken(QPointer<ApiClient> client, CredentialStore &credentials);
     void finishRestore(const std::optional<QString> &stored);
 
+    std::shared_ptr<CredentialStore> m_credentials;
+    std::shared_ptr<Sleeper> m_sleeper;
     http::Transport m_transport;
     std::optional<QString> m_token;
     UnauthorizedNotifier m_unauthorized;

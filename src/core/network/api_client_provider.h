@@ -13,7 +13,7 @@ namespace kelza {
 // The one ApiClient of the run, built on first read and kept for the life of
 // the container. It restores the stored token from the credential store.
 inline const Provider<std::shared_ptr<ApiClient>> apiClientProvider{[](Ref &ref) {
-    return std::make_shared<ApiClient>(*ref.read(credentialStoreProvider), *ref.read(sleeperProvider));
+    return std::make_shared<ApiClient>(ref.watch(credentialStoreProvider), ref.watch(sleeperProvider));
 }};
 
 } // namespace kelza

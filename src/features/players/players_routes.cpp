@@ -1,5 +1,7 @@
 #include "features/players/players_routes.h"
 
+#include "features/players/presentation/users_directory_screen.h"
+
 namespace kelza {
 
 QList<ScreenRoute> playersRoutes()
@@ -8,7 +10,7 @@ QList<ScreenRoute> playersRoutes()
         return QVariantMap{{QStringLiteral("userId"), route_arguments::id(state)}};
     };
     return {
-        placeholderRoute(QStringLiteral("/users"), QStringLiteral("UsersDirectoryScreen")),
+        screenRoute<UsersDirectoryScreen>(QStringLiteral("/users")),
         placeholderRoute(QStringLiteral("/users/:id"), QStringLiteral("PlayerProfileScreen"), userId),
         placeholderRoute(QStringLiteral("/users/:id/career"), QStringLiteral("CareerScreen"), userId),
         placeholderRoute(QStringLiteral("/career"), QStringLiteral("CareerScreen"),

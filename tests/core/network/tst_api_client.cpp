@@ -105,6 +105,7 @@ private Q_SLOTS:
     void retriedRequestReturnsTheFourthAttemptsAnswer();
     void unreachableServerIsTriedFourTimes();
     void clientDestroyedDuringARetryWait();
+    void requestOutlivesTheOwnersOfStoreAndSleeper();
     void retryAfterAnUnauthorizedAnswerGoesOutWithoutToken();
     void answersAreNotRetried_data();
     void answersAreNotRetried();
@@ -267,6 +268,29 @@ void TestApiClient::clientDestroyedDuringARetryWait()
     QVERIFY(error);
     QCOMPARE(error->kind(), Kind::ConnectionError);
     QCOMPARE(m_retryWaits->requestedWaits(), Waits{1s});
+}
+
+// The providers that built the client are torn down while its request runs: the
+// request still ends, on the store and sleeper the client keeps.
+void TestApiClient::requestOutlivesTheOwnersOfStoreAndSleeper()
+{
+    auto store = std::make_shared<test::InMemoryCredentialStore>();
+    auto sleeper = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
+    std::weak_ptr<VirtualSleeper> keptSleeper = sleeper;
+    auto client = std::make_shared<ApiClient>(
+        store, sleeper, ApiClientOptions{QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort())});
+    const auto box = startTask(client->get(u"/teams"_qs));
+    QTRY_COMPARE(sleeper->pendingCount(), 1);
+
+    store.reset();
+    sleeper.reset();
+    QVERIFY(!keptSleeper.expired());
+    for (int wait = 0; wait < 3; ++wait) {
+        QTRY_COMPARE(keptSleeper.lock()->pendingCount(), 1);
+        keptSleeper.lock()->completeAll();
+    }
+    QTRY_VERIFY(box->done);
+    QCOMPARE(transportErrorOf(box->outcome)->kind(), Kind::ConnectionError);
 }
 
 void TestApiClient::retryAfterAnUnauthorizedAnswerGoesOutWithoutToken()

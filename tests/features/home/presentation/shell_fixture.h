@@ -98,7 +98,7 @@ public:
                                [this](Ref &) { return std::shared_ptr<Router>(router.get(), [](Router *) {}); });
         container.overrideWith(
             apiClientProvider,
-            std::make_shared<ApiClient>(*credentials, *sleeper,
+            std::make_shared<ApiClient>(credentials, sleeper,
                                         ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
     }
 
