@@ -4,7 +4,6 @@
 #include "features/players/presentation/users_directory_screen.h"
 #include "features/players/presentation/widgets/pager_bar.h"
 #include "features/players/presentation/widgets/people_filters.h"
-#include "platform/media/network_image_loader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/text_field.h"
@@ -61,8 +60,6 @@ private Q_SLOTS:
     void searchesFiltersAndPages()
     {
         ClientSession session;
-        // Initials only: concurrent loads of one picture can crash the image loader (reported).
-        session.container().overrideWith(networkImageLoaderProvider, std::shared_ptr<media::NetworkImageLoader>());
         QVERIFY(session.signIn());
         // The directory as the "/users" route will build it, over the signed-in client.
         auto owned = std::make_unique<UsersDirectoryScreen>(session.container());
