@@ -1,9 +1,14 @@
 // Cold start to the first painted frame: the client against a bare Qt Widgets window,
 // launched side by side (alternating), offscreen, each in a temporary HOME holding
 // 10,000 cached teams; once with no stored sign-in (the sign-in page comes first) and
-// once with a stored one (the shell comes first). Prints the medians and their ratio.
+// once with a stored one (the shell comes first). Prints the medians and their ratio,
+// for the time until the first frame and for the processor time used until then (the
+// steadier figure on a machine shared with other work).
 //
-//   bench_startup [rounds]     (default 21)
+//   bench_startup [rounds] [other client builds...]     (default 21 rounds)
+//
+// Other builds of bench_startup_client given on the command line are launched in the
+// same rounds, so that two versions compare in one run.
 
 #include "core/database/app_database.h"
 #include "core/database/database_batch.h"
@@ -16,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,6 +83,7 @@ struct Launch
 {
     qint64 nanoseconds = 0;
     qint64 readyNanoseconds = 0; // until the application object exists
+    qint64 processorNanoseconds = 0; // used by all the process's threads until the first frame
     QByteArray page;
 };
 
@@ -103,7 +111,9 @@ std::optional<Launch> launch(const QString &program, const QString &home, const 
         const qsizetype at = out.indexOf("painted ");
         if (at >= 0 && out.indexOf('\n', at) > at) {
             result.nanoseconds = timer.nsecsElapsed();
-            result.page = out.mid(at + 8, out.indexOf('\n', at) - at - 8);
+            const QList<QByteArray> fields = out.mid(at + 8, out.indexOf('\n', at) - at - 8).split(' ');
+            result.page = fields.value(0);
+            result.processorNanoseconds = fields.value(1).toLongLong();
             break;
         }
     }
@@ -122,6 +132,26 @@ double median(QList<qint64> values)
     return values.isEmpty() ? 0.0 : double(values.at(values.size() / 2)) / 1e6;
 }
 
+double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
+}
+
+// The clients measured: the one built beside this benchmark, then any given on the
+// command line (another build of the client, to compare two versions in one run).
+QStringList clientPrograms = {QStringLiteral(KELZA_BENCH_CLIENT)};
+
+struct Series
+{
+    QList<qint64> nanoseconds;
+    QList<qint64> readyNanoseconds;
+    QList<qint64> processorNanoseconds;
+    QList<double> ratios; // to the bare window launched in the same round
+    QList<double> processorRatios;
+    QByteArray page;
+};
+
 bool measure(const char *title, bool signedIn, int rounds)
 {
     QTemporaryDir clientHome;
@@ -132,33 +162,46 @@ bool measure(const char *title, bool signedIn, int rounds)
         std::printf("%s: the temporary HOME could not be prepared\n", title);
         return false;
     }
-    QList<qint64> client;
-    QList<qint64> bare;
-    QList<qint64> clientReady;
-    QList<qint64> bareReady;
-    QByteArray page;
+    Series bare;
+    QList<Series> clients(clientPrograms.size());
     // One warm-up launch of each fills the system's file cache; it is not counted.
     for (int round = -1; round < rounds; ++round) {
         const std::optional<Launch> b = launch(QStringLiteral(KELZA_BENCH_BARE), bareHome.path(), runtime.path());
-        const std::optional<Launch> c = launch(QStringLiteral(KELZA_BENCH_CLIENT), clientHome.path(), runtime.path());
-        if (!b || !c) {
-            std::printf("%s: a launch painted nothing\n", title);
+        if (!b) {
+            std::printf("%s: the bare window painted nothing\n", title);
             return false;
         }
-        if (round < 0)
-            continue;
-        bare << b->nanoseconds;
-        client << c->nanoseconds;
-        bareReady << b->readyNanoseconds;
-        clientReady << c->readyNanoseconds;
-        page = c->page;
+        if (round >= 0) {
+            bare.nanoseconds << b->nanoseconds;
+            bare.readyNanoseconds << b->readyNanoseconds;
+            bare.processorNanoseconds << b->processorNanoseconds;
+        }
+        for (qsizetype i = 0; i < clientPrograms.size(); ++i) {
+            const std::optional<Launch> c = launch(clientPrograms.at(i), clientHome.path(), runtime.path());
+            if (!c) {
+                std::printf("%s: %s painted nothing\n", title, qPrintable(clientPrograms.at(i)));
+                return false;
+            }
+            if (round < 0)
+                continue;
+            clients[i].nanoseconds << c->nanoseconds;
+            clients[i].readyNanoseconds << c->readyNanoseconds;
+            clients[i].processorNanoseconds << c->processorNanoseconds;
+            clients[i].ratios << double(c->nanoseconds) / double(b->nanoseconds);
+            clients[i].processorRatios << double(c->processorNanoseconds) / double(b->processorNanoseconds);
+            clients[i].page = c->page;
+        }
     }
-    const double clientMs = median(client);
-    const double bareMs = median(bare);
-    std::printf("%-34s first frame %-18s client %7.1f ms   bare window %7.1f ms   ratio %.2f\n", title,
-                page.constData(), clientMs, bareMs, clientMs / bareMs);
-    std::printf("%-34s   of which until the application object exists: client %.1f ms, bare window %.1f ms\n", "",
-                median(clientReady), median(bareReady));
+    std::printf("%s: bare window %.1f ms (%.1f ms until the application object exists), processor %.1f ms\n", title,
+                median(bare.nanoseconds), median(bare.readyNanoseconds), median(bare.processorNanoseconds));
+    for (qsizetype i = 0; i < clientPrograms.size(); ++i) {
+        const Series &c = clients.at(i);
+        std::printf("  %-28s first frame %-18s %6.1f ms (%.1f ms until the application object exists)   ratio "
+                    "%.2f;   processor %.1f ms, ratio %.2f\n",
+                    i == 0 ? "client" : qPrintable(clientPrograms.at(i).right(28)), c.page.constData(),
+                    median(c.nanoseconds), median(c.readyNanoseconds), medianOf(c.ratios),
+                    median(c.processorNanoseconds), medianOf(c.processorRatios));
+    }
     return true;
 }
 
@@ -168,8 +211,11 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 21;
-    std::printf("cold start to the first painted frame, medians of %d paired launches, %d cached teams\n", rounds,
-                cachedTeams);
+    for (int i = 2; i < argc; ++i)
+        clientPrograms << QString::fromLocal8Bit(argv[i]);
+    std::printf("cold start to the first painted frame, medians of %d rounds, %d cached teams; ratio: median of each "
+                "round's client time over the bare window launched just before it\n",
+                rounds, cachedTeams);
     const bool ok =
         measure("no stored sign-in (sign-in page)", false, rounds) && measure("stored sign-in (shell)", true, rounds);
     return ok ? 0 : 1;

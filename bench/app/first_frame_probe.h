@@ -1,8 +1,9 @@
 #pragma once
 
 // Tells the benchmark launcher, on standard output, when the application object exists
-// ("ready"), then that the first frame of the first window has been painted and which
-// page it shows; then ends the event loop.
+// ("ready"), then that the first frame of the first window has been painted, which page
+// it shows and the processor time the process has used until then (all its threads, in
+// nanoseconds); then ends the event loop.
 
 #include <QApplication>
 #include <QEvent>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <ctime>
 
 class FirstFrameProbe final : public QObject
 {
@@ -28,7 +30,7 @@ public:
             m_seen = true;
             // Queued behind the rest of the paint pass and the flush of the frame.
             QTimer::singleShot(0, qApp, [window = static_cast<QWidget *>(watched)] {
-                std::printf("painted %s\n", shownPage(window));
+                std::printf("painted %s %lld\n", shownPage(window), processorNanoseconds());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -37,6 +39,13 @@ public:
     }
 
 private:
+    static long long processorNanoseconds()
+    {
+        timespec used{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+        return used.tv_sec * 1000000000LL + used.tv_nsec;
+    }
+
     static const char *shownPage(QWidget *window)
     {
         for (const char *name : {"kelza::LoginScreen", "kelza::AppShell"}) {
