@@ -11,15 +11,30 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLocale>
+#include <QPixmap>
 
 namespace kelza::startup {
+
+namespace {
+
+// The emblem read as the PNG it is: an icon made from the file name would first ask
+// every image plugin whether it can read it, loading each plugin and its libraries.
+QIcon windowIcon()
+{
+    QImageReader reader(QStringLiteral(":/assets/branding/logo_emblem_transparent.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+} // namespace
 
 void prepareToolkit()
 {
     QGuiApplication::setApplicationName(LocalNotificationsService::applicationName);
     QGuiApplication::setDesktopFileName(LocalNotificationsService::applicationIdentity);
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/branding/logo_emblem_transparent.png")));
+    QGuiApplication::setWindowIcon(windowIcon());
     // The application's texts are French literals and its dates are formatted with the
     // French data explicitly; the toolkit's own texts and formats stay American English.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

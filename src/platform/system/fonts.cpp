@@ -5,8 +5,6 @@
 #include <QFontDatabase>
 #include <QStandardPaths>
 
-#include <algorithm>
-
 namespace kelza::fonts {
 
 namespace {
@@ -16,6 +14,10 @@ struct FontFiles
     QLatin1String family;
     QLatin1String folder; // relative to a fonts directory
     QLatin1String pattern;
+    // Added even when the system has them: the system also lists the family in a
+    // compressed web format (WOFF2), listed after these files and so the copy the font
+    // database would use, which is unpacked each time the family is first drawn.
+    bool preferOverSystemCopies = false;
 };
 
 // Where the Debian packages fonts-manrope, fonts-inter and
@@ -24,7 +26,7 @@ struct FontFiles
 const FontFiles fontFiles[] = {
     {displayFamily, QLatin1String("truetype/manrope"), QLatin1String("Manrope-*.ttf")},
     {textFamily, QLatin1String("opentype/inter"), QLatin1String("Inter-*.otf")},
-    {iconFamily, QLatin1String("truetype/material-design-icons-iconfont"), QLatin1String("MaterialIcons-*.ttf")},
+    {iconFamily, QLatin1String("truetype/material-design-icons-iconfont"), QLatin1String("MaterialIcons-*.ttf"), true},
 };
 
 // The folders the system's font configuration reads: fonts found there need no
@@ -49,22 +51,34 @@ QStringList fontFilesIn(const QString &dir, const FontFiles &files)
 
 } // namespace
 
-// Only the few folders where the families' files can be are looked at: the system's
-// whole font list is never loaded here (the first text drawn loads what it needs).
+// Only the few folders where the families' files can be are looked at. Files are added
+// once the system's fonts are listed (which the first text drawn would do anyway): an
+// added file then replaces a system copy of the same family and style.
 QStringList registerApplicationFonts()
 {
     const QStringList systemDirs = systemFontDirectories();
     const QString bundled = QCoreApplication::applicationDirPath() + QLatin1String("/fonts");
     QStringList missing;
+    bool systemListed = false;
     for (const FontFiles &files : fontFiles) {
-        const bool installed = std::any_of(systemDirs.begin(), systemDirs.end(),
-                                           [&](const QString &dir) { return !fontFilesIn(dir, files).isEmpty(); });
-        if (installed)
+        QStringList systemFiles;
+        for (const QString &dir : systemDirs) {
+            systemFiles = fontFilesIn(dir, files);
+            if (!systemFiles.isEmpty())
+                break;
+        }
+        if (!systemFiles.isEmpty() && !files.preferOverSystemCopies)
             continue;
+        const QStringList paths = systemFiles.isEmpty() ? fontFilesIn(bundled, files) : systemFiles;
+        if (!paths.isEmpty() && !systemListed) {
+            QFontDatabase::hasFamily(QString(files.family));
+            systemListed = true;
+        }
         bool added = false;
-        for (const QString &path : fontFilesIn(bundled, files))
+        for (const QString &path : paths)
             added = QFontDatabase::addApplicationFont(path) >= 0 || added;
-        if (!added)
+        // A system copy still draws the family when its files could not be added.
+        if (!added && systemFiles.isEmpty())
             missing << QString(files.family);
     }
     return missing;
