@@ -1,0 +1,52 @@
+#include "features/players/presentation/player_profile_screen.h"
+
+#include "features/players/application/players_providers.h"
+#include "features/players/presentation/player_profile_body.h"
+#include "platform/routing/back_button.h"
+#include "platform/ui/refresh_action.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+PlayerProfileScreen::PlayerProfileScreen(ProviderContainer &container, qint64 id, QWidget *parent)
+    : QWidget(parent)
+    , m_body(new PlayerProfileBody(container, id))
+{
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 8, 16, 8);
+    bar->addWidget(new BackButton(container, this));
+    m_title = new ThemedLabel(QStringLiteral("Profil"), [](const ui::ThemeData &t) {
+        return t.textTheme.titleLarge.withColor(t.appBar.foreground);
+    });
+    m_title->setObjectName(QStringLiteral("screenTitle"));
+    bar->addWidget(m_title, 1);
+    bar->addWidget(m_body->refreshAction()->createButton(this));
+
+    // The page background of the theme (the window colour of its palette).
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_body, 1);
+
+    connect(m_body, &PlayerProfileBody::userChanged, this, [this] { updateTitle(); });
+    updateTitle();
+}
+
+QString PlayerProfileScreen::title() const
+{
+    return m_title->text();
+}
+
+void PlayerProfileScreen::updateTitle()
+{
+    if (const std::optional<QString> name = m_body->lastUserName())
+        m_title->setText(*name);
+}
+
+} // namespace kelza

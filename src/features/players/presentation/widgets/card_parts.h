@@ -1,0 +1,51 @@
+#pragma once
+
+#include "shared/widgets/surface_card.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace kelza {
+
+// A thin line across a card in the theme's divider colour, with `margin` above and below.
+class CardDivider : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CardDivider(int margin = 12, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_margin;
+};
+
+// A card of the profile whose content is built again as its data changes.
+class ProfileCard : public SurfaceCard
+{
+    Q_OBJECT
+
+public:
+    explicit ProfileCard(const QString &name, QWidget *parent = nullptr);
+
+    // Empties the card (its widgets are deleted; take out first what should survive) and
+    // gives the column to fill.
+    QVBoxLayout *clear();
+    QVBoxLayout *column() const { return m_column; }
+    QWidget *content() const { return m_content; }
+
+private:
+    ProfileCard(const QString &name, QWidget *content, QWidget *parent);
+
+    QWidget *m_content;
+    QVBoxLayout *m_column;
+};
+
+// The title of a profile card.
+ThemedLabel *cardTitle(const QString &text, QWidget *parent = nullptr);
+
+} // namespace kelza
