@@ -585,6 +585,29 @@ void Builder::buildMatches()
             goals(plan.away, plan.awayGoals);
             const QList<int> awayPlayers = playersOf(plan.away);
             event(recordId(away), awayPlayers.value(0), QStringLiteral("Cartons Jaunes"), 38);
+            // Events of a few more kinds, with fixed minutes (no random draw, so the rest of
+            // the demo data stays as it was).
+            const QList<int> homePlayers = playersOf(plan.home);
+            auto fixedEvent = [&](qint64 teamId, int playerIndex, const QString &kind, int minute) {
+                const Json player = user(playerIndex);
+                events.append(
+                    Json{{QStringLiteral("id"), ++eventId},
+                         {QStringLiteral("id_match"), matchId},
+                         {QStringLiteral("id_equipe"), teamId},
+                         {QStringLiteral("id_utilisateur"), recordId(player)},
+                         {QStringLiteral("jeu"), kind},
+                         {QStringLiteral("temps"), QStringLiteral("%1:00").arg(minute, 2, 10, QLatin1Char('0'))},
+                         {QStringLiteral("statut"), 1},
+                         {QStringLiteral("player"), users::personRef(player)}});
+            };
+            if (!homePlayers.isEmpty()) {
+                fixedEvent(recordId(home), homePlayers.value(0), QStringLiteral("Tirs Cadrés"), 12);
+                fixedEvent(recordId(home), homePlayers.value(0), QStringLiteral("Passes Réussies"), 27);
+                fixedEvent(recordId(home), homePlayers.value(homePlayers.size() > 1 ? 1 : 0),
+                           QStringLiteral("Tirs non Cadrés"), 51);
+            }
+            if (!awayPlayers.isEmpty())
+                fixedEvent(recordId(away), awayPlayers.value(0), QStringLiteral("Fautes"), 64);
             if (plan.statut == 3)
                 event(0, -1, QStringLiteral("Fin de match"), 90);
 
@@ -953,14 +976,19 @@ void Builder::buildSkillsAndTasks()
     {
         QString performance, categorie, type;
     };
+    // One skill of each radar axis, from both skill types of the taxonomy.
     const QList<SkillKind> kinds = {
         {QStringLiteral("Précision de tir"), QStringLiteral("OFF (Offensive)"), QStringLiteral("Techniques")},
-        {QStringLiteral("Dribble"), QStringLiteral("TEC (Technique)"), QStringLiteral("Techniques")},
-        {QStringLiteral("Passes courtes"), QStringLiteral("TEC (Technique)"), QStringLiteral("Techniques")},
-        {QStringLiteral("Vitesse"), QStringLiteral("PHY (Physique)"), QStringLiteral("Physiques")},
-        {QStringLiteral("Endurance"), QStringLiteral("PHY (Physique)"), QStringLiteral("Physiques")},
-        {QStringLiteral("Marquage"), QStringLiteral("DEF (Défensive)"), QStringLiteral("Techniques")},
+        {QStringLiteral("Contrôle de balle"), QStringLiteral("TEC (Téchnique)"), QStringLiteral("Techniques")},
+        {QStringLiteral("Précision de passe courte"), QStringLiteral("OFF (Offensive)"), QStringLiteral("Techniques")},
+        {QStringLiteral("Vitesse maximale"), QStringLiteral("SPD (Speed)"), QStringLiteral("Physiques")},
+        {QStringLiteral("Endurance"), QStringLiteral("STA (Stamina)"), QStringLiteral("Physiques")},
+        {QStringLiteral("Tête"), QStringLiteral("DEF (Défensive)"), QStringLiteral("Techniques")},
+        {QStringLiteral("Force musculaire"), QStringLiteral("POW (Power)"), QStringLiteral("Physiques")},
+        {QStringLiteral("Agilité"), QStringLiteral("SPD (Speed)"), QStringLiteral("Physiques")},
     };
+    // The first kinds are drawn as before; the last two only for the fully evaluated players.
+    constexpr qsizetype drawnKinds = 6;
     // Most players have a few evaluations; every third one has none yet.
     QSet<int> evaluated;
     for (qsizetype t = 0; t < m_teams.size(); ++t) {
@@ -968,7 +996,7 @@ void Builder::buildSkillsAndTasks()
             if (playerIndex % 3 == 2 || evaluated.contains(playerIndex))
                 continue;
             evaluated.insert(playerIndex);
-            for (qsizetype k = 0; k < kinds.size(); ++k) {
+            for (qsizetype k = 0; k < drawnKinds; ++k) {
                 if ((playerIndex + k) % 4 == 3)
                     continue;
                 m_context.store.insert(QStringLiteral("skills"),
@@ -979,6 +1007,28 @@ void Builder::buildSkillsAndTasks()
                                         {QStringLiteral("categorie"), kinds.at(k).categorie},
                                         {QStringLiteral("type"), kinds.at(k).type},
                                         {QStringLiteral("created_at"), stamp()}});
+            }
+            // Every third player is evaluated on all six axes, with an earlier round too: more
+            // evaluations than the profile's history lists. No random draw and no clock tick,
+            // so the rest of the demo data stays as it was.
+            if (playerIndex % 3 != 0)
+                continue;
+            for (int round = 0; round < 2; ++round) {
+                for (qsizetype k = 0; k < kinds.size(); ++k) {
+                    if (round == 0 && k < drawnKinds && (playerIndex + k) % 4 != 3)
+                        continue;
+                    const int value = 40 + int((playerIndex * 7 + k * 13 + round * 5) % 56);
+                    m_context.store.insert(
+                        QStringLiteral("skills"),
+                        {{QStringLiteral("id_utilisateur"), userId(playerIndex)},
+                         {QStringLiteral("id_activite"), QJsonValue::Null},
+                         {QStringLiteral("performance"), kinds.at(k).performance},
+                         {QStringLiteral("valeur"), value + (k % 2 == 0 ? 0.5 : 0.0)},
+                         {QStringLiteral("categorie"), kinds.at(k).categorie},
+                         {QStringLiteral("type"), kinds.at(k).type},
+                         {QStringLiteral("created_at"),
+                          ServerContext::timestamp(m_base.addDays(-(round + 1) * 30).addSecs(k * 60))}});
+                }
             }
         }
     }

@@ -614,6 +614,33 @@ private Q_SLOTS:
         QCOMPARE(peer.send("POST", QStringLiteral("/api/users/%1/performances").arg(id), tooHigh, token).status, 422);
     }
 
+    void demoProfilesShowEveryState()
+    {
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        const QString token = peer.signIn(managerEmail, managerPassword);
+        const QStringList axes{"OFF", "DEF", "TEC", "STA", "POW", "SPD"};
+        bool allAxes = false, noSkill = false, manyKinds = false, longHistory = false;
+        for (const QJsonObject &user : peer.server->store().all(QStringLiteral("users"))) {
+            const qint64 id = user.value(QStringLiteral("id")).toInteger();
+            const QJsonObject stats = peer.get(QStringLiteral("/users/%1/statistics").arg(id), token).object();
+            const QJsonArray skills = stats.value(QStringLiteral("skills")).toArray();
+            QSet<QString> covered;
+            for (const QJsonValue &skill : skills)
+                covered.insert(skill.toObject().value(QStringLiteral("categorie")).toString().section(' ', 0, 0));
+            allAxes = allAxes ||
+                std::all_of(axes.cbegin(), axes.cend(), [&](const QString &a) { return covered.contains(a); });
+            noSkill = noSkill || (skills.isEmpty() && !user.value(QStringLiteral("is_admin")).toBool());
+            manyKinds = manyKinds || stats.value(QStringLiteral("events_by_type")).toObject().size() >= 3;
+            longHistory = longHistory ||
+                peer.get(QStringLiteral("/users/%1/performances?page=1").arg(id), token).data().size() > 8;
+        }
+        QVERIFY(allAxes);
+        QVERIFY(noSkill);
+        QVERIFY(manyKinds);
+        QVERIFY(longHistory);
+    }
+
     void forcesAStatusForOnePath()
     {
         QTemporaryDir dir;
