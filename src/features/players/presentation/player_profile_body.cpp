@@ -553,6 +553,7 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
         column->addWidget(figures);
     }
     m_heroSlot->layout()->addWidget(hero);
+    hero->show();
 }
 
 void PlayerProfileBody::renderAccount(const PlayerUser &user)
