@@ -171,6 +171,13 @@ PositionCard::PositionCard(ProviderContainer &container, const PlayerPosition &p
     m_tailleField = new ui::TextField(QStringLiteral("Taille (m)"), m_form);
     m_poidsField = new ui::TextField(QStringLiteral("Poids (kg)"), m_form);
     m_nationaliteField = new ui::TextField(QStringLiteral("Nationalité"), m_form);
+    const QList<std::pair<QWidget *, const char *>> names{
+        {m_typeField, "typeField"},           {m_posteField, "posteField"},
+        {m_piedField, "piedField"},           {m_maillotField, "maillotField"},
+        {m_categorieField, "categorieField"}, {m_tailleField, "tailleField"},
+        {m_poidsField, "poidsField"},         {m_nationaliteField, "nationaliteField"}};
+    for (const auto &[field, name] : names)
+        field->setObjectName(QString::fromLatin1(name));
     for (ui::DropDown *field : {m_typeField, m_posteField})
         field->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_maillotField->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
