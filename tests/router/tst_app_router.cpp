@@ -4,6 +4,7 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/register_screen.h"
 #include "features/home/presentation/widgets/menu_tile.h"
+#include "features/players/presentation/player_profile_screen.h"
 #include "features/players/presentation/users_directory_screen.h"
 #include "platform/routing/back_button.h"
 #include "platform/routing/not_found_page.h"
@@ -49,7 +50,7 @@ public:
 };
 
 // The screens built so far, checked by type; the others are checked by path.
-enum class Built { none, login, signUp, recovery, moreMenu, usersDirectory };
+enum class Built { none, login, signUp, recovery, moreMenu, usersDirectory, playerProfile };
 
 // One location per route, in declaration order: the route's template, where the location
 // ends, the screen when it is built, and the arguments a screen not built yet receives.
@@ -148,7 +149,7 @@ QList<Row> tableRows()
          Built::none,
          {{"teamId", id(12)}, {"initialTab", "performances"}}},
         {"/users", "/users", "/users", Built::usersDirectory, {}},
-        {"/users/7", "/users/:id", "/users/7", Built::none, {{"userId", id(7)}}},
+        {"/users/7", "/users/:id", "/users/7", Built::playerProfile, {}},
         {"/users/7/career", "/users/:id/career", "/users/7/career", Built::none, {{"userId", id(7)}}},
         {"/career", "/career", "/career", Built::none, {{"userId", none}}},
         {"/card", "/card", "/card", Built::none, {}},
@@ -270,6 +271,8 @@ private:
             return qobject_cast<ForgotPasswordScreen *>(page);
         case Built::moreMenu:
             return qobject_cast<MoreMenuScreen *>(page);
+        case Built::playerProfile:
+            return qobject_cast<PlayerProfileScreen *>(page);
         case Built::usersDirectory:
             return qobject_cast<UsersDirectoryScreen *>(page);
         case Built::none:

@@ -1,5 +1,6 @@
 #include "features/players/players_routes.h"
 
+#include "features/players/presentation/player_profile_screen.h"
 #include "features/players/presentation/users_directory_screen.h"
 
 namespace kelza {
@@ -11,7 +12,10 @@ QList<ScreenRoute> playersRoutes()
     };
     return {
         screenRoute<UsersDirectoryScreen>(QStringLiteral("/users")),
-        placeholderRoute(QStringLiteral("/users/:id"), QStringLiteral("PlayerProfileScreen"), userId),
+        {QStringLiteral("/users/:id"),
+         [](ProviderContainer &container, const RouterState &state) -> QWidget * {
+             return new PlayerProfileScreen(container, state.intParameter(QStringLiteral("id")));
+         }},
         placeholderRoute(QStringLiteral("/users/:id/career"), QStringLiteral("CareerScreen"), userId),
         placeholderRoute(QStringLiteral("/career"), QStringLiteral("CareerScreen"),
                          [](const RouterState &) {
