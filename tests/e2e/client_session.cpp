@@ -114,7 +114,7 @@ ApiClient &ClientSession::api()
     return *m_container->read(apiClientProvider);
 }
 
-bool ClientSession::signIn()
+bool ClientSession::signIn(const QString &identifier, const QString &password)
 {
     App &root = showRoot();
     LoginScreen *screen = nullptr;
@@ -128,8 +128,8 @@ bool ClientSession::signIn()
     if (!loginShown)
         return false;
     m_syncStatuses.clear();
-    QTest::keyClicks(fieldLabelled(screen, QStringLiteral("Email ou téléphone"))->lineEdit(), adminEmail);
-    QTest::keyClicks(fieldLabelled(screen, QStringLiteral("Mot de passe"))->lineEdit(), adminPassword);
+    QTest::keyClicks(fieldLabelled(screen, QStringLiteral("Email ou téléphone"))->lineEdit(), identifier);
+    QTest::keyClicks(fieldLabelled(screen, QStringLiteral("Mot de passe"))->lineEdit(), password);
     QTest::mouseClick(buttonShowing(screen, QStringLiteral("Se connecter")), Qt::LeftButton);
     return QTest::qWaitFor([this] { return location() == u"/" && shownShell(); }, networkTimeout);
 }

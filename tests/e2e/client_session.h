@@ -31,6 +31,8 @@ namespace kelza::e2e {
 
 inline const QString adminEmail = QStringLiteral("admin@kelza.test");
 inline const QString adminPassword = QStringLiteral("Admin-2026");
+inline const QString managerEmail = QStringLiteral("gestionnaire@kelza.test");
+inline const QString managerPassword = QStringLiteral("Coach-2026");
 // Generous: every wait is for real network and database events, which are quick.
 constexpr int networkTimeout = 20000;
 
@@ -62,10 +64,10 @@ public:
     QString apiBaseUrl() const;
     QString location();
 
-    // Shows the root view and signs in with the demo administrator through the sign-in
-    // screen; true once the shell's home page is shown. The sync statuses recorded so far
-    // are dropped first.
-    bool signIn();
+    // Shows the root view and signs in (by default as the demo administrator) through the
+    // sign-in screen; true once the shell's home page is shown. The sync statuses recorded so
+    // far are dropped first.
+    bool signIn(const QString &identifier = adminEmail, const QString &password = adminPassword);
     // The application shell when it is shown.
     AppShell *shownShell();
     // The waits between the shell's sync retries, stepped by the test.
