@@ -448,6 +448,18 @@ void TestPlayerProfileBody::screenshots()
     if (folder.isEmpty())
         QSKIP("KELZA_SHOTS is not set");
     m_f->signIn(kMember);
+    m_f->server.setRoute("GET", kStats, ScriptedResponse::json(200, R"x({"total_goals":4,"total_matches":6,
+        "teams_count":2,"events_by_type":{"Fautes":2,"Cartons Jaunes":5,"Buts Marqués":5,"Corners":1},
+        "skills":[{"performance":"Précision de tir","valeur":82,"categorie":"OFF (Offensive)","type":"Techniques"},
+                  {"performance":"Tête","valeur":64,"categorie":"DEF (Défensive)","type":"Techniques"},
+                  {"performance":"Contrôle de balle","valeur":71.5,"categorie":"TEC (Téchnique)","type":"Techniques"},
+                  {"performance":"Endurance","valeur":58,"categorie":"STA (Stamina)","type":"Physiques"},
+                  {"performance":"Force musculaire","valeur":47,"categorie":"POW (Power)","type":"Physiques"},
+                  {"performance":"Vitesse maximale","valeur":90,"categorie":"SPD (Speed)","type":"Physiques"},
+                  {"performance":"Souplesse","valeur":28,"type":"Physiques"}]})x"));
+    m_f->server.setRoute("GET", QStringLiteral("/api/teams/3"),
+                         ScriptedResponse::json(200, R"({"id":3,"id_utilisateur":2,"nom":"AS Lagune",
+                             "statistics":{"wins":7,"draws":2,"defeats":3}})"));
     for (const bool dark : {false, true}) {
         ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
                                     ui::ThemeManager::Transition::Immediate);
