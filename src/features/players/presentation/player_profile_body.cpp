@@ -122,11 +122,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::withAlpha(ui::currentTheme().brand.onGradient, kHeroStatAlpha));
-        painter.drawRoundedRect(QRectF(rect()), 14, 14);
+        paintRoundedFill(this, ui::withAlpha(ui::currentTheme().brand.onGradient, kHeroStatAlpha), 14);
     }
 };
 
@@ -162,14 +158,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::withAlpha(m_color, kChipAlpha));
-        painter.drawRoundedRect(QRectF(rect()), 12, 12);
-    }
+    void paintEvent(QPaintEvent *) override { paintRoundedFill(this, ui::withAlpha(m_color, kChipAlpha), 12); }
 
 private:
     QColor m_color;

@@ -333,13 +333,7 @@ void PositionCard::buildChoices()
 
 void PositionCard::renderTeamRow()
 {
-    while (QLayoutItem *item = m_teamRowSlot->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_teamRowSlot);
     const qint64 teamId = m_position.idEquipe.value_or(0);
     m_teamRowSlot->addWidget(new TeamRow(
         m_position, m_imageLoader.get(),
@@ -348,13 +342,7 @@ void PositionCard::renderTeamRow()
 
 void PositionCard::renderStatistics(const AsyncValue<Team> &team)
 {
-    while (QLayoutItem *item = m_statisticsSlot->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_statisticsSlot);
     if (!team.hasValue() || !team.value().statistics)
         return;
     const TeamStatistics &statistics = *team.value().statistics;

@@ -48,6 +48,26 @@ QVBoxLayout *ProfileCard::clear()
     return m_column;
 }
 
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void paintRoundedFill(QWidget *widget, const QColor &color, qreal radius)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(widget->rect()), radius, radius);
+}
+
 ThemedLabel *cardTitle(const QString &text, QWidget *parent)
 {
     auto *title = new ThemedLabel(

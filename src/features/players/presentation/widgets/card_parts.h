@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QLayout;
 class QVBoxLayout;
 
 namespace kelza {
@@ -44,6 +45,13 @@ private:
     QWidget *m_content;
     QVBoxLayout *m_column;
 };
+
+// Takes every item out of `layout`, hiding its widget and deleting it later (the press that
+// led here may come from one of them).
+void clearLayout(QLayout *layout);
+
+// Fills `widget` with `color`, its corners rounded by `radius`.
+void paintRoundedFill(QWidget *widget, const QColor &color, qreal radius);
 
 // The title of a profile card.
 ThemedLabel *cardTitle(const QString &text, QWidget *parent = nullptr);
