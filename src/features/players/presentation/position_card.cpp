@@ -223,6 +223,9 @@ PositionCard::PositionCard(ProviderContainer &container, const PlayerPosition &p
     m_saveButton->setObjectName(QStringLiteral("savePosition"));
     m_saveButton->setIconName(QStringLiteral("save"));
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
+    // Enter in a text field saves too.
+    for (ui::TextField *text : {m_piedField, m_maillotField, m_tailleField, m_poidsField, m_nationaliteField})
+        connect(text, &ui::TextField::submitted, this, [this] { save(); });
     column->addWidget(m_saveButton);
 
     m_statisticsSlot = new QVBoxLayout;

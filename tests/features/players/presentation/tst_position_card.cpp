@@ -9,6 +9,7 @@
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <boost/json/serialize.hpp>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void savedShowsTheSnackAndReloadsTheUserAndMembers();
     void refusedShowsTheMessageAndKeepsTheValues();
     void doubleClickSendsOneRequest();
+    void enterInAFieldSaves();
     void readOnlyCardHasNoSaveButton();
     void teamStatisticsOnlyWithALoadedTeam_data();
     void teamStatisticsOnlyWithALoadedTeam();
@@ -236,6 +238,14 @@ void TestPositionCard::doubleClickSendsOneRequest()
     QTRY_COMPARE(snack(), PositionCard::kSavedMessage);
     QCOMPARE(posts().size(), 1);
     QVERIFY(save->isEnabled());
+}
+
+void TestPositionCard::enterInAFieldSaves()
+{
+    makeCard(kFullPosition);
+    QTest::keyClick(field<ui::TextField>("poidsField")->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(posts().size(), 1);
+    QTRY_COMPARE(snack(), PositionCard::kSavedMessage);
 }
 
 void TestPositionCard::readOnlyCardHasNoSaveButton()
