@@ -309,7 +309,7 @@ int PlayerProfileBody::cardAreaWidth() const
     return m_cardArea ? m_cardArea->width() : 0;
 }
 
-QList<QWidget *> PlayerProfileBody::cardsInOrder() const
+std::pair<QList<QWidget *>, QList<QWidget *>> PlayerProfileBody::columnLists() const
 {
     QList<QWidget *> left{m_accountCard};
     if (m_positionCards.isEmpty())
@@ -319,6 +319,14 @@ QList<QWidget *> PlayerProfileBody::cardsInOrder() const
             left.append(card);
     QList<QWidget *> right{m_skillsCard, m_techniquesCard, m_physiquesCard, m_historyCard};
     right.append(m_extraCards);
+    return {left, right};
+}
+
+QList<QWidget *> PlayerProfileBody::cardsInOrder() const
+{
+    if (!m_cardArea)
+        return {};
+    const auto [left, right] = columnLists();
     if (m_twoColumns)
         return left + right;
     return right.mid(0, 3) + left + right.mid(3);
@@ -722,14 +730,7 @@ void PlayerProfileBody::arrangeCards()
 {
     if (!m_cardArea)
         return;
-    QList<QWidget *> left{m_accountCard};
-    if (m_positionCards.isEmpty())
-        left.append(m_noTeamCard);
-    else
-        for (PositionCard *card : std::as_const(m_positionCards))
-            left.append(card);
-    QList<QWidget *> right{m_skillsCard, m_techniquesCard, m_physiquesCard, m_historyCard};
-    right.append(m_extraCards);
+    const auto [left, right] = columnLists();
 
     // Take the cards back before the old columns go.
     for (QWidget *card : left + right + QList<QWidget *>{m_noTeamCard})

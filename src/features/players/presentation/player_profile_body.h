@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QVBoxLayout;
 
@@ -98,6 +99,9 @@ private:
     void renderHistory();
     void updateEditable();
     void arrangeCards();
+    // The cards of the left column (account, memberships) and of the right one (skills,
+    // history, the extra cards).
+    std::pair<QList<QWidget *>, QList<QWidget *>> columnLists() const;
     bool canEdit(const PlayerPosition &position) const;
     qint64 signedInId() const;
     void showState(QWidget *state);
