@@ -4,13 +4,12 @@
 #include "platform/json/json_qt.h"
 #include "support/in_memory_credential_store.h"
 #include "support/loopback_server.h"
+#include "support/refused_port.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/virtual_clock.h"
 #include "support/virtual_sleeper.h"
 
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QTest>
 
 #include <boost/json/parse.hpp>
@@ -87,13 +86,6 @@ public:
     }
 };
 
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // A repository over a store in a temporary folder and a client talking to the loopback
 // server, or to a closed port when the server is to be unreachable.
 struct Fixture
@@ -101,7 +93,7 @@ struct Fixture
     explicit Fixture(bool reachable = true)
         : api(credentials, sleeper,
               ApiClientOptions{reachable ? server.url(QStringLiteral("/api")).toString()
-                                         : QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort())})
+                                         : QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort())})
         , repository(files.database(), api, clock)
     { }
 

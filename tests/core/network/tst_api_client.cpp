@@ -3,6 +3,7 @@
 #include "platform/json/json_codec.h"
 #include "support/in_memory_credential_store.h"
 #include "support/loopback_server.h"
+#include "support/refused_port.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/virtual_sleeper.h"
@@ -23,7 +24,8 @@ using Waits = QList<std::chrono::milliseconds>;
 
 namespace {
 
-quint16 closedPort()
+// A port free now, for a server that comes up during the test.
+quint16 freePort()
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
@@ -219,7 +221,7 @@ void TestApiClient::methodsAndBodies()
 void TestApiClient::retriedRequestReturnsTheFourthAttemptsAnswer()
 {
     m_retryWaits = std::make_unique<VirtualSleeper>(VirtualSleeper::Mode::Manual);
-    const quint16 port = closedPort();
+    const quint16 port = freePort();
     auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
     const auto box = startTask(client->get<boost::json::object>(u"/teams/3"_qs));
 
@@ -242,7 +244,7 @@ void TestApiClient::retriedRequestReturnsTheFourthAttemptsAnswer()
 
 void TestApiClient::unreachableServerIsTriedFourTimes()
 {
-    auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort()));
+    auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort()));
     const auto outcome = test::runTask(client->post(u"/teams"_qs, json::parseJson(R"({"nom":"A"})")));
 
     const std::optional<TransportError> error = transportErrorOf(outcome);
@@ -257,7 +259,7 @@ void TestApiClient::unreachableServerIsTriedFourTimes()
 void TestApiClient::clientDestroyedDuringARetryWait()
 {
     m_retryWaits = std::make_unique<VirtualSleeper>(VirtualSleeper::Mode::Manual);
-    auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort()));
+    auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort()));
     const auto box = startTask(client->get(u"/teams"_qs));
     QTRY_COMPARE(m_retryWaits->pendingCount(), 1);
 
@@ -278,7 +280,7 @@ void TestApiClient::requestOutlivesTheOwnersOfStoreAndSleeper()
     auto sleeper = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
     std::weak_ptr<VirtualSleeper> keptSleeper = sleeper;
     auto client = std::make_shared<ApiClient>(
-        store, sleeper, ApiClientOptions{QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort())});
+        store, sleeper, ApiClientOptions{QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort())});
     const auto box = startTask(client->get(u"/teams"_qs));
     QTRY_COMPARE(sleeper->pendingCount(), 1);
 
@@ -296,7 +298,7 @@ void TestApiClient::requestOutlivesTheOwnersOfStoreAndSleeper()
 void TestApiClient::retryAfterAnUnauthorizedAnswerGoesOutWithoutToken()
 {
     m_retryWaits = std::make_unique<VirtualSleeper>(VirtualSleeper::Mode::Manual);
-    const quint16 port = closedPort();
+    const quint16 port = freePort();
     auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
     client->setAuthToken(u"expired"_qs);
     const auto waiting = startTask(client->get(u"/teams"_qs));
@@ -446,7 +448,7 @@ void TestApiClient::multipartUploadIsNotSentTwice()
     http::MultipartForm form;
     form.addFile(u"logo"_qs, file.fileName());
 
-    auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort()));
+    auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort()));
     const auto outcome = test::runTask(client->uploadFile(ApiConstants::teamLogo(3), form));
     const std::optional<TransportError> error = transportErrorOf(outcome);
     QVERIFY(error);

@@ -2,6 +2,7 @@
 #include "platform/http/transport_error.h"
 #include "platform/json/json_codec.h"
 #include "support/loopback_server.h"
+#include "support/refused_port.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/virtual_sleeper.h"
@@ -128,13 +129,6 @@ std::shared_ptr<test::detail::TaskBox<T>> startTask(QCoro::Task<T> task)
     auto box = std::make_shared<test::detail::TaskBox<T>>();
     test::detail::captureOutcome(std::move(task), box);
     return box;
-}
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 RequestOptions requestTo(const QString &path, QByteArray method = "GET")
@@ -331,7 +325,7 @@ void TestTransport::statusOutsideSuccessIsBadResponse()
 void TestTransport::unreachableServerIsConnectionError_data()
 {
     QTest::addColumn<QString>("base");
-    QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort());
+    QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort());
     QTest::newRow("unknown host") << u"http://kelza-test-host.invalid/api"_qs;
 }
 

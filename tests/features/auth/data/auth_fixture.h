@@ -5,10 +5,8 @@
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/loopback_server.h"
+#include "support/refused_port.h"
 #include "support/virtual_sleeper.h"
-
-#include <QHostAddress>
-#include <QTcpServer>
 
 #include <memory>
 
@@ -25,7 +23,7 @@ struct AuthFixture
     {
         ApiClientOptions options;
         options.baseUrl = online ? server.url(QStringLiteral("/api")).toString()
-                                 : QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort());
+                                 : QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort());
         client = std::make_unique<ApiClient>(credentials, sleeper, options);
         repository = std::make_unique<AuthRepository>(*client, credentials, preferences, nullptr);
     }
@@ -34,13 +32,6 @@ struct AuthFixture
     {
         credentials.setEntry(AuthRepository::tokenKey, QStringLiteral("stored-token"));
         preferences.setValue(AuthRepository::userKey, QString::fromUtf8(kStoredUser));
-    }
-
-    static quint16 closedPort()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return probe.serverPort();
     }
 
     LoopbackServer server;

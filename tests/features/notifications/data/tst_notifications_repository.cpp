@@ -10,13 +10,12 @@
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/loopback_server.h"
+#include "support/refused_port.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/virtual_clock.h"
 #include "support/virtual_sleeper.h"
 
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QTest>
 
 using namespace kelza;
@@ -48,13 +47,6 @@ private:
     qint64 m_failingId;
 };
 
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 boost::json::object objectOf(const QByteArray &text)
 {
     return json::parseJson(text).as_object();
@@ -77,7 +69,7 @@ struct Fixture
         : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
         , api(credentials, sleeper,
               ApiClientOptions{reachable ? server.url(QStringLiteral("/api")).toString()
-                                         : QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort())})
+                                         : QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort())})
         , alerts(std::make_unique<RecordingPlatform>(shown, failingAlert))
         , repository(database, api, preferences, alerts, &clock)
     {

@@ -7,27 +7,19 @@
 #include "platform/json/json_type_error.h"
 #include "support/in_memory_credential_store.h"
 #include "support/loopback_server.h"
+#include "support/refused_port.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/virtual_clock.h"
 #include "support/virtual_sleeper.h"
 
 #include <QFile>
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QTest>
 
 using namespace kelza;
 using kelza::test::ScriptedResponse;
 
 namespace {
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 boost::json::object objectOf(const QByteArray &text)
 {
@@ -47,7 +39,7 @@ struct Fixture
         : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
         , api(credentials, sleeper,
               ApiClientOptions{reachable ? server.url(QStringLiteral("/api")).toString()
-                                         : QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort())})
+                                         : QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort())})
         , repository(database, api, &clock)
     {
         clock.setNow(QDateTime::fromMSecsSinceEpoch(1765700000123, Qt::UTC));
