@@ -1,0 +1,475 @@
+#include "features/teams/presentation/dashboard/team_charts.h"
+
+#include "features/teams/presentation/dashboard/dashboard_figures.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/themed_label.h"
+#include "shared/widgets/wrap_layout.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QEasingCurve>
+#include <QGraphicsLayout>
+#include <QGridLayout>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QSplineSeries>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kAxisFontPixels = 10;
+constexpr int kDotSize = 10;
+constexpr int kDotGap = 6;
+constexpr int kLegendGap = 10;
+constexpr int kFillAlpha = 30;
+// Bars of one month: three 6 wide, 2 apart; of one category: one per gender, 10 wide.
+constexpr int kResultBarWidth = 6;
+constexpr int kResultBarGap = 2;
+constexpr int kGenderBarWidth = 10;
+constexpr int kGenderBarGap = 3;
+constexpr int kDonutBox = 170;
+constexpr int kDonutEmptyBox = 120;
+constexpr qreal kDonutHole = 52;
+constexpr qreal kDonutThickness = 22;
+constexpr int kDonutSectionGap = 3;
+
+// Texts an axis may show once: a repeated one gets invisible marks.
+QStringList distinct(const QStringList &labels)
+{
+    QStringList result;
+    for (const QString &label : labels) {
+        QString unique = label;
+        while (result.contains(unique))
+            unique += QChar(0x200B);
+        result.append(unique);
+    }
+    return result;
+}
+
+QChartView *chartView(QChart *chart, int height, QWidget *parent)
+{
+    chart->legend()->hide();
+    chart->setBackgroundVisible(false);
+    chart->setPlotAreaBackgroundVisible(false);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(0, 4, 0, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setAnimationOptions(QChart::SeriesAnimations);
+    chart->setAnimationDuration(150);
+    chart->setAnimationEasingCurve(QEasingCurve(QEasingCurve::Linear));
+    auto *view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
+    view->setFixedHeight(height);
+    view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return view;
+}
+
+// The value axis from 0 to the scale's maximum, labelled at every step.
+QCategoryAxis *valueAxis(const dashboard_figures::AxisScale &scale)
+{
+    auto *axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setStartValue(0);
+    axis->setRange(0, qreal(scale.maxY));
+    for (qint64 value = 0; value <= scale.maxY; value += scale.step)
+        axis->append(QString::number(value), qreal(value));
+    return axis;
+}
+
+// Labels in the small grey style; horizontal grid lines only; no axis line.
+void styleAxes(QChart *chart, const ui::ThemeData &theme)
+{
+    QFont font = theme.textTheme.bodySmall.font();
+    font.setPixelSize(kAxisFontPixels);
+    const QColor labels = theme.textTheme.bodySmall.color;
+    for (QAbstractAxis *axis : chart->axes()) {
+        axis->setLabelsFont(font);
+        axis->setLabelsBrush(labels);
+        axis->setLineVisible(false);
+        const bool vertical = axis->orientation() == Qt::Vertical;
+        axis->setGridLineVisible(vertical);
+        axis->setGridLineColor(theme.divider.color);
+        axis->setMinorGridLineVisible(false);
+        if (auto *category = qobject_cast<QCategoryAxis *>(axis); category && !vertical)
+            category->setGridLineVisible(false);
+    }
+}
+
+QWidget *legend(const QList<LegendDot *> &dots, int spacing, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new WrapLayout(spacing, 6, box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (LegendDot *dot : dots)
+        layout->addWidget(dot);
+    return box;
+}
+
+// Keeps the bars of a group near their drawn width whatever the chart's width.
+class BarWidthKeeper : public QObject
+{
+public:
+    BarWidthKeeper(QChartView *view, QBarSeries *series, int groupWidth, qsizetype groups)
+        : QObject(view)
+        , m_series(series)
+        , m_groupWidth(groupWidth)
+        , m_groups(std::max<qsizetype>(1, groups))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto *view = static_cast<QChartView *>(watched);
+            const qreal plot = std::max<qreal>(1, view->chart()->plotArea().width());
+            const qreal slot = plot / qreal(m_groups);
+            m_series->setBarWidth(std::clamp(qreal(m_groupWidth) / slot, 0.05, 0.9));
+        }
+        return false;
+    }
+
+private:
+    QBarSeries *m_series;
+    int m_groupWidth;
+    qsizetype m_groups;
+};
+
+} // namespace
+
+ResultColors ResultColors::of(const ui::ThemeData &theme)
+{
+    return {theme.status.success, theme.status.warning, theme.colorScheme.error};
+}
+
+QColor genderColor(const ui::ThemeData &theme, qsizetype index)
+{
+    switch (index % 4) {
+    case 0:
+        return theme.status.info;
+    case 1:
+        return theme.colorScheme.error;
+    case 2:
+        return theme.status.warning;
+    default:
+        return theme.textTheme.bodySmall.color;
+    }
+}
+
+LegendDot::LegendDot(const QColor &color, const QString &label, QWidget *parent)
+    : QWidget(parent)
+    , m_color(color)
+    , m_label(label)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui::onThemeChanged(this, [this] {
+        updateGeometry();
+        update();
+    });
+}
+
+QSize LegendDot::sizeHint() const
+{
+    const QFontMetrics metrics(ui::currentTheme().textTheme.bodySmall.font());
+    return {kDotSize + kDotGap + metrics.horizontalAdvance(m_label) + 1, std::max(kDotSize, metrics.height())};
+}
+
+void LegendDot::paintEvent(QPaintEvent *)
+{
+    const ui::TextStyle style = ui::currentTheme().textTheme.bodySmall;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_color);
+    painter.drawEllipse(QRectF(0, (height() - kDotSize) / 2.0, kDotSize, kDotSize));
+    painter.setFont(style.font());
+    painter.setPen(style.color);
+    painter.drawText(QRect(kDotSize + kDotGap, 0, width() - kDotSize - kDotGap, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, m_label);
+}
+
+ResultsBarChart::ResultsBarChart(const QList<MonthResult> &months, QWidget *parent)
+    : QWidget(parent)
+    , m_months(months)
+{
+    const ResultColors colors = ResultColors::of(ui::currentTheme());
+    auto *chart = new QChart;
+    auto *series = new QBarSeries;
+    auto *wins = new QBarSet(QStringLiteral("Victoires"));
+    auto *draws = new QBarSet(QStringLiteral("Nuls"));
+    auto *defeats = new QBarSet(QStringLiteral("Défaites"));
+    QStringList labels;
+    for (const MonthResult &month : months) {
+        wins->append(qreal(month.wins));
+        draws->append(qreal(month.draws));
+        defeats->append(qreal(month.defeats));
+        labels.append(month.shortLabel());
+    }
+    wins->setColor(colors.win);
+    draws->setColor(colors.draw);
+    defeats->setColor(colors.defeat);
+    for (QBarSet *set : {wins, draws, defeats})
+        set->setBorderColor(Qt::transparent);
+    series->append(QList<QBarSet *>{wins, draws, defeats});
+    chart->addSeries(series);
+    auto *x = new QBarCategoryAxis;
+    x->append(distinct(labels));
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    QCategoryAxis *y = valueAxis(dashboard_figures::resultsScale(months));
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    m_view = chartView(chart, 220, this);
+    new BarWidthKeeper(m_view, series, 3 * kResultBarWidth + 2 * kResultBarGap, months.size());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kLegendGap);
+    layout->addWidget(m_view);
+    layout->addWidget(legend({new LegendDot(colors.win, QStringLiteral("Victoires")),
+                              new LegendDot(colors.draw, QStringLiteral("Nuls")),
+                              new LegendDot(colors.defeat, QStringLiteral("Défaites"))},
+                             16, this));
+    applyTheme();
+    ui::onThemeChanged(this, &ResultsBarChart::applyTheme);
+}
+
+QChart *ResultsBarChart::chart() const
+{
+    return m_view->chart();
+}
+
+void ResultsBarChart::applyTheme()
+{
+    styleAxes(chart(), ui::currentTheme());
+}
+
+ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *parent)
+    : QWidget(parent)
+    , m_wins(wins)
+    , m_draws(draws)
+    , m_defeats(defeats)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    const qint64 total = wins + draws + defeats;
+    if (total == 0) {
+        auto *empty = new ThemedLabel(
+            QStringLiteral("Aucun match joué"), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, this);
+        empty->setObjectName(QStringLiteral("noMatchPlayed"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setFixedHeight(kDonutEmptyBox);
+        layout->addWidget(empty);
+        return;
+    }
+
+    const ResultColors colors = ResultColors::of(ui::currentTheme());
+    auto *chart = new QChart;
+    auto *series = new QPieSeries;
+    const qreal outer = kDonutHole + kDonutThickness;
+    series->setPieSize(2 * outer / kDonutBox);
+    series->setHoleSize(2 * kDonutHole / kDonutBox);
+    const std::pair<qint64, QColor> sections[] = {{wins, colors.win}, {draws, colors.draw}, {defeats, colors.defeat}};
+    for (const auto &[count, color] : sections) {
+        if (count <= 0)
+            continue;
+        QPieSlice *slice = series->append(QString(), qreal(count));
+        slice->setColor(color);
+        slice->setLabelVisible(false);
+    }
+    chart->addSeries(series);
+    m_view = chartView(chart, kDonutBox, this);
+
+    auto *centre = new QWidget(this);
+    centre->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *texts = new QVBoxLayout(centre);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(0);
+    texts->addStretch();
+    auto *totalLabel = new ThemedLabel(
+        QString::number(total), [](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withWeight(800); },
+        centre);
+    totalLabel->setObjectName(QStringLiteral("donutTotal"));
+    totalLabel->setAlignment(Qt::AlignHCenter);
+    texts->addWidget(totalLabel);
+    auto *unit = new ThemedLabel(
+        QStringLiteral("matchs"), [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, centre);
+    unit->setAlignment(Qt::AlignHCenter);
+    texts->addWidget(unit);
+    texts->addStretch();
+
+    auto *box = new QGridLayout;
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(m_view, 0, 0);
+    box->addWidget(centre, 0, 0);
+    layout->addLayout(box);
+    layout->addWidget(legend({new LegendDot(colors.win, QString::number(wins) + QStringLiteral(" V")),
+                              new LegendDot(colors.draw, QString::number(draws) + QStringLiteral(" N")),
+                              new LegendDot(colors.defeat, QString::number(defeats) + QStringLiteral(" D"))},
+                             14, this));
+    applyTheme();
+    ui::onThemeChanged(this, &ResultsDonut::applyTheme);
+}
+
+QChart *ResultsDonut::chart() const
+{
+    return m_view ? m_view->chart() : nullptr;
+}
+
+void ResultsDonut::applyTheme()
+{
+    if (!m_view)
+        return;
+    // The card's surface between the sections draws the gaps.
+    const QColor gap = ui::currentTheme().card.color;
+    for (QAbstractSeries *series : chart()->series()) {
+        for (QPieSlice *slice : static_cast<QPieSeries *>(series)->slices()) {
+            slice->setBorderColor(gap);
+            slice->setBorderWidth(kDonutSectionGap);
+        }
+    }
+}
+
+GoalsLineChart::GoalsLineChart(const QList<MonthResult> &months, QColor color, int height, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *chart = new QChart;
+    auto *line = new QSplineSeries;
+    auto *upper = new QLineSeries;
+    for (qsizetype i = 0; i < months.size(); ++i) {
+        line->append(qreal(i), qreal(months.at(i).goals));
+        upper->append(qreal(i), qreal(months.at(i).goals));
+    }
+    auto *area = new QAreaSeries(upper);
+    QColor fill = color;
+    fill.setAlpha(kFillAlpha);
+    area->setBrush(fill);
+    area->setPen(Qt::NoPen);
+    QPen pen(color, 3);
+    pen.setCapStyle(Qt::RoundCap);
+    line->setPen(pen);
+    line->setPointsVisible(true);
+    line->setMarkerSize(6);
+    chart->addSeries(area);
+    chart->addSeries(line);
+
+    auto *x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const qreal last = std::max<qreal>(1, qreal(months.size() - 1));
+    x->setStartValue(0);
+    x->setRange(-0.25, last + 0.25);
+    QStringList labels;
+    QList<qreal> positions;
+    for (qsizetype i = 0; i < months.size(); ++i) {
+        const QString label = dashboard_figures::goalsLabelAt(months, i);
+        if (label.isEmpty())
+            continue;
+        labels.append(label);
+        positions.append(qreal(i));
+    }
+    labels = distinct(labels);
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        x->append(labels.at(i), positions.at(i));
+    chart->addAxis(x, Qt::AlignBottom);
+    QCategoryAxis *y = valueAxis(dashboard_figures::goalsScale(months));
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(area), static_cast<QAbstractSeries *>(line)}) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    m_view = chartView(chart, height, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    applyTheme();
+    ui::onThemeChanged(this, &GoalsLineChart::applyTheme);
+}
+
+QChart *GoalsLineChart::chart() const
+{
+    return m_view->chart();
+}
+
+void GoalsLineChart::applyTheme()
+{
+    styleAxes(chart(), ui::currentTheme());
+}
+
+CategoryGenderChart::CategoryGenderChart(const CategoryMatrix &matrix, const QStringList &categories, QWidget *parent)
+    : QWidget(parent)
+{
+    const ui::ThemeData &theme = ui::currentTheme();
+    auto *chart = new QChart;
+    auto *series = new QBarSeries;
+    QList<LegendDot *> dots;
+    for (qsizetype g = 0; g < matrix.size(); ++g) {
+        const auto &[gender, counts] = matrix.at(g);
+        m_genders.append(gender);
+        auto *set = new QBarSet(gender);
+        for (const QString &category : categories) {
+            qint64 value = 0;
+            for (const auto &[name, count] : counts) {
+                if (name == category) {
+                    value = count;
+                    break;
+                }
+            }
+            set->append(qreal(value));
+        }
+        const QColor color = genderColor(theme, g);
+        set->setColor(color);
+        set->setBorderColor(Qt::transparent);
+        series->append(set);
+        dots.append(new LegendDot(color, gender));
+    }
+    chart->addSeries(series);
+    auto *x = new QBarCategoryAxis;
+    QStringList labels;
+    for (const QString &category : categories)
+        labels.append(dashboard_figures::firstWord(category));
+    x->append(distinct(labels));
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    QCategoryAxis *y = valueAxis(dashboard_figures::membersScale(matrix));
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    m_view = chartView(chart, 200, this);
+    const qsizetype genders = std::max<qsizetype>(1, matrix.size());
+    new BarWidthKeeper(m_view, series, int(genders * kGenderBarWidth + (genders - 1) * kGenderBarGap),
+                       categories.size());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kLegendGap);
+    layout->addWidget(m_view);
+    layout->addWidget(legend(dots, 16, this));
+    applyTheme();
+    ui::onThemeChanged(this, &CategoryGenderChart::applyTheme);
+}
+
+QChart *CategoryGenderChart::chart() const
+{
+    return m_view->chart();
+}
+
+void CategoryGenderChart::applyTheme()
+{
+    styleAxes(chart(), ui::currentTheme());
+}
+
+} // namespace kelza

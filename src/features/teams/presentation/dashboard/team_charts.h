@@ -1,0 +1,121 @@
+#pragma once
+
+#include "features/teams/data/models/team_dashboard.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+class QChart;
+class QChartView;
+QT_END_NAMESPACE
+
+namespace kelza {
+
+namespace ui {
+struct ThemeData;
+}
+
+// The colours of the results, shared by every chart and legend of the team dashboard.
+struct ResultColors
+{
+    QColor win;
+    QColor draw;
+    QColor defeat;
+    static ResultColors of(const ui::ThemeData &theme);
+};
+
+// The colour of the gender at `index` in the members chart (four colours, then again).
+QColor genderColor(const ui::ThemeData &theme, qsizetype index);
+
+// A filled dot 10 across and a small label; only as wide as it needs.
+class LegendDot : public QWidget
+{
+    Q_OBJECT
+
+public:
+    LegendDot(const QColor &color, const QString &label, QWidget *parent = nullptr);
+    QString label() const { return m_label; }
+    QColor color() const { return m_color; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color;
+    QString m_label;
+};
+
+// Wins, draws and defeats per month, three bars a month, with their legend.
+class ResultsBarChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ResultsBarChart(const QList<MonthResult> &months, QWidget *parent = nullptr);
+    QChart *chart() const;
+
+private:
+    void applyTheme();
+
+    QList<MonthResult> m_months;
+    QChartView *m_view;
+};
+
+// The split of all results as a ring, the total in its hole, and a legend of the three
+// counts; "Aucun match joué" alone when there is no result.
+class ResultsDonut : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *parent = nullptr);
+    // Null when there is no result.
+    QChart *chart() const;
+
+private:
+    void applyTheme();
+
+    qint64 m_wins;
+    qint64 m_draws;
+    qint64 m_defeats;
+    QChartView *m_view = nullptr;
+};
+
+// Goals scored per month as a curved line over a filled area; a month label at every
+// other point.
+class GoalsLineChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    GoalsLineChart(const QList<MonthResult> &months, QColor color, int height, QWidget *parent = nullptr);
+    QChart *chart() const;
+
+private:
+    void applyTheme();
+
+    QChartView *m_view;
+};
+
+// Members per category (`categories`, in order) with one bar per gender of `matrix`.
+class CategoryGenderChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CategoryGenderChart(const CategoryMatrix &matrix, const QStringList &categories, QWidget *parent = nullptr);
+    QChart *chart() const;
+
+private:
+    void applyTheme();
+
+    QStringList m_genders;
+    QChartView *m_view;
+};
+
+} // namespace kelza

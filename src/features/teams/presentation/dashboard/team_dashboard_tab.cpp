@@ -1,0 +1,247 @@
+#include "features/teams/presentation/dashboard/team_dashboard_tab.h"
+
+#include "features/players/presentation/widgets/columns_layout.h"
+#include "features/players/presentation/widgets/page_body.h"
+#include "features/teams/application/teams_providers.h"
+#include "features/teams/presentation/dashboard/dashboard_cards.h"
+#include "features/teams/presentation/dashboard/dashboard_figures.h"
+#include "features/teams/presentation/dashboard/team_charts.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/error_state.h"
+#include "shared/widgets/skeleton_box.h"
+#include "shared/widgets/stat_tile.h"
+#include "shared/widgets/surface_card.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kTileHeight = 132;
+constexpr int kTileGap = 10;
+constexpr int kCardGap = 16;
+
+QList<QWidget *> statTiles(const DashboardStats &s, const ui::ThemeData &t)
+{
+    // Navy on the light page; a light slate on the dark one, where navy would not show.
+    const QColor average =
+        t.brightness == ui::Brightness::Light ? t.colorScheme.secondary : t.colorScheme.onSurfaceVariant;
+    const QList<QWidget *> tiles{
+        new StatTile(QStringLiteral("Victoires"), QString::number(s.wins), QStringLiteral("emoji_events_outlined"),
+                     t.status.success),
+        new StatTile(QStringLiteral("Défaites"), QString::number(s.defeats), QStringLiteral("trending_down"),
+                     t.colorScheme.error),
+        new StatTile(QStringLiteral("Buts marqués"), QString::number(s.goalsScored), QStringLiteral("sports_soccer"),
+                     t.colorScheme.primary),
+        new StatTile(QStringLiteral("Matchs joués"), QString::number(s.matchesPlayed),
+                     QStringLiteral("stadium_outlined"), t.status.info),
+        new StatTile(QStringLiteral("Tirs cadrés"), QString::number(s.shotsOnTarget), QStringLiteral("gps_fixed"),
+                     t.status.warning),
+        new StatTile(QStringLiteral("Moy. buts / match"), dashboard_figures::averageText(s.averageGoals),
+                     QStringLiteral("show_chart"), average),
+    };
+    for (QWidget *tile : tiles) {
+        tile->setObjectName(QStringLiteral("statTile"));
+        tile->setFixedHeight(kTileHeight);
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    return tiles;
+}
+
+QVBoxLayout *cardColumn()
+{
+    auto *layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kCardGap);
+    return layout;
+}
+
+// The tiles and the ten cards: one column, or two (the left twice as wide) from 900
+// pixels of width.
+class DashboardBody : public QWidget
+{
+public:
+    DashboardBody(const TeamDashboard &dashboard, const QList<TeamMember> &members, qint64 teamId,
+                  media::NetworkImageLoader *images, const dashboard_cards::Open &open)
+    {
+        setObjectName(QStringLiteral("dashboardBody"));
+        const ui::ThemeData &theme = ui::currentTheme();
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(kCardGap);
+
+        auto *tiles = new QWidget(this);
+        tiles->setObjectName(QStringLiteral("statTiles"));
+        auto *grid = new ColumnsLayout(&dashboard_figures::tilesPerRow, kTileGap, 0, tiles);
+        grid->setContentsMargins(0, 0, 0, 0);
+        for (QWidget *tile : statTiles(dashboard.statistics, theme))
+            grid->addWidget(tile);
+        layout->addWidget(tiles);
+
+        const QList<MonthResult> &months = dashboard.resultsByMonth;
+        m_a = named(dashboard_cards::titledCard(QStringLiteral("Résultat des matchs passés"),
+                                                QStringLiteral("Statistiques des victoires et des défaites"),
+                                                new ResultsBarChart(months)),
+                    "A");
+        m_b = named(dashboard_cards::summaryCard(dashboard.statistics), "B");
+        m_c = named(dashboard_cards::titledCard(QStringLiteral("Statistiques des matchs"),
+                                                QStringLiteral("Buts marqués par mois (12 derniers mois)"),
+                                                new GoalsLineChart(months, theme.colorScheme.primary, 180)),
+                    "C");
+        m_d = named(dashboard_cards::categoriesCard(dashboard.categoryMatrix), "D");
+        m_e = named(dashboard_cards::membersCard(members, teamId, images, open), "E");
+        m_f = named(dashboard_cards::eventsCard(dashboard.recentMatches, open), "F");
+        m_g = named(dashboard_cards::activitiesCard(dashboard, open), "G");
+        m_h = named(dashboard_cards::tasksCard(dashboard.tasks), "H");
+        m_i = named(dashboard_cards::titledCard(QStringLiteral("Performance"), QStringLiteral("Par mois"),
+                                                new GoalsLineChart(months, theme.status.info, 180)),
+                    "I");
+        m_j = named(dashboard_cards::performersCard(dashboard.topPerformers, images, open), "J");
+        m_cards = new QWidget(this);
+        m_cards->setObjectName(QStringLiteral("dashboardCards"));
+        for (QWidget *card : cards())
+            card->setParent(m_cards);
+        layout->addWidget(m_cards);
+        arrange(false);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const bool wide = dashboard_figures::twoColumns(event->size().width());
+        if (wide != m_wide || !m_arranged)
+            arrange(wide);
+        const bool phone = window()->width() >= TeamDashboardTab::kPhoneFrom;
+        for (QWidget *column : findChildren<QWidget *>(QStringLiteral("memberPhone")))
+            column->setVisible(phone);
+    }
+
+private:
+    QWidget *named(QWidget *card, const char *letter)
+    {
+        card->setObjectName(QStringLiteral("card") + QLatin1String(letter));
+        return card;
+    }
+
+    QList<QWidget *> cards() const { return {m_a, m_b, m_c, m_d, m_e, m_f, m_g, m_h, m_i, m_j}; }
+
+    void arrange(bool wide)
+    {
+        m_arranged = true;
+        m_wide = wide;
+        delete m_cards->layout();
+        if (!wide) {
+            QVBoxLayout *single = cardColumn();
+            for (QWidget *card : cards())
+                single->addWidget(card);
+            m_cards->setLayout(single);
+            return;
+        }
+        auto *columns = new QHBoxLayout;
+        columns->setContentsMargins(0, 0, 0, 0);
+        columns->setSpacing(kCardGap);
+        QVBoxLayout *left = cardColumn();
+        for (QWidget *card : {m_a, m_c, m_d, m_e})
+            left->addWidget(card);
+        auto *pair = new QHBoxLayout;
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->setSpacing(kCardGap);
+        pair->addWidget(m_f, 1, Qt::AlignTop);
+        pair->addWidget(m_g, 1, Qt::AlignTop);
+        left->addLayout(pair);
+        left->addStretch();
+        QVBoxLayout *right = cardColumn();
+        for (QWidget *card : {m_b, m_h, m_i, m_j})
+            right->addWidget(card);
+        right->addStretch();
+        columns->addLayout(left, 2);
+        columns->addLayout(right, 1);
+        m_cards->setLayout(columns);
+    }
+
+    QWidget *m_cards;
+    QWidget *m_a, *m_b, *m_c, *m_d, *m_e, *m_f, *m_g, *m_h, *m_i, *m_j;
+    bool m_wide = false;
+    bool m_arranged = false;
+};
+
+} // namespace
+
+TeamDashboardTab::TeamDashboardTab(ProviderContainer &container, qint64 teamId, QWidget *parent,
+                                   std::function<void(const QString &)> open)
+    : QWidget(parent)
+    , m_container(container)
+    , m_teamId(teamId)
+    , m_open(std::move(open))
+    , m_images(container.read(networkImageLoaderProvider))
+{
+    m_body = new PageBody({}, [this] { refresh(); });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_body);
+
+    m_team = container.listen(this, teamDetailProvider(teamId), [this](const AsyncValue<Team> &) { render(); });
+    m_dashboard =
+        container.listen(this, teamDashboardProvider(teamId), [this](const AsyncValue<TeamDashboard> &) { render(); });
+    ui::onThemeChanged(this, [this] { render(); });
+    render();
+}
+
+QWidget *TeamDashboardTab::content() const
+{
+    return m_shown ? m_shown->findChild<QWidget *>(QStringLiteral("dashboardBody")) : nullptr;
+}
+
+void TeamDashboardTab::render()
+{
+    if (m_shown) {
+        m_shown->hide();
+        // Later: the click that asked for this may come from a widget inside.
+        m_shown->deleteLater();
+    }
+    m_shown = new QWidget(m_body->columnWidget());
+    auto *layout = new QVBoxLayout(m_shown);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kCardGap);
+    const AsyncValue<TeamDashboard> dashboard = m_dashboard.read();
+    if (dashboard.hasValue()) {
+        const AsyncValue<Team> team = m_team.read();
+        const QList<TeamMember> members = team.hasValue() ? team.value().members : QList<TeamMember>();
+        layout->addWidget(new DashboardBody(dashboard.value(), members, m_teamId, m_images.get(),
+                                            [this](const QString &location) { open(location); }));
+    } else if (dashboard.hasError()) {
+        layout->addWidget(new ErrorState(dashboard.error(), [this] { retry(); }));
+    } else {
+        for (const int height : {100, 260, 200})
+            layout->addWidget(new SkeletonBox(std::nullopt, height, 20));
+    }
+    m_body->column()->insertWidget(0, m_shown);
+}
+
+void TeamDashboardTab::refresh()
+{
+    m_container.invalidate(teamDashboardProvider(m_teamId));
+    m_container.invalidate(teamDetailProvider(m_teamId));
+}
+
+void TeamDashboardTab::retry()
+{
+    m_container.invalidate(teamDashboardProvider(m_teamId));
+}
+
+void TeamDashboardTab::open(const QString &location)
+{
+    if (m_open)
+        m_open(location);
+    else
+        Navigation(m_container).open(location);
+}
+
+} // namespace kelza
