@@ -119,35 +119,14 @@ QWidget *legend(const QList<LegendDot *> &dots, int spacing, QWidget *parent)
 }
 
 // Keeps the bars of a group near their drawn width whatever the chart's width.
-class BarWidthKeeper : public QObject
+void keepGroupWidth(QChart *chart, QBarSeries *series, int groupWidth, qsizetype groups)
 {
-public:
-    BarWidthKeeper(QChartView *view, QBarSeries *series, int groupWidth, qsizetype groups)
-        : QObject(view)
-        , m_series(series)
-        , m_groupWidth(groupWidth)
-        , m_groups(std::max<qsizetype>(1, groups))
-    {
-        view->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize) {
-            const auto *view = static_cast<QChartView *>(watched);
-            const qreal plot = std::max<qreal>(1, view->chart()->plotArea().width());
-            const qreal slot = plot / qreal(m_groups);
-            m_series->setBarWidth(std::clamp(qreal(m_groupWidth) / slot, 0.05, 0.9));
-        }
-        return false;
-    }
-
-private:
-    QBarSeries *m_series;
-    int m_groupWidth;
-    qsizetype m_groups;
-};
+    const qreal count = qreal(std::max<qsizetype>(1, groups));
+    QObject::connect(chart, &QChart::plotAreaChanged, series, [series, groupWidth, count](const QRectF &plot) {
+        const qreal slot = std::max<qreal>(1, plot.width()) / count;
+        series->setBarWidth(std::clamp(qreal(groupWidth) / slot, 0.05, 0.9));
+    });
+}
 
 } // namespace
 
@@ -234,7 +213,7 @@ ResultsBarChart::ResultsBarChart(const QList<MonthResult> &months, QWidget *pare
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     m_view = chartView(chart, 220, this);
-    new BarWidthKeeper(m_view, series, 3 * kResultBarWidth + 2 * kResultBarGap, months.size());
+    keepGroupWidth(chart, series, 3 * kResultBarWidth + 2 * kResultBarGap, months.size());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -450,8 +429,7 @@ CategoryGenderChart::CategoryGenderChart(const CategoryMatrix &matrix, const QSt
     series->attachAxis(y);
     m_view = chartView(chart, 200, this);
     const qsizetype genders = std::max<qsizetype>(1, matrix.size());
-    new BarWidthKeeper(m_view, series, int(genders * kGenderBarWidth + (genders - 1) * kGenderBarGap),
-                       categories.size());
+    keepGroupWidth(chart, series, int(genders * kGenderBarWidth + (genders - 1) * kGenderBarGap), categories.size());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

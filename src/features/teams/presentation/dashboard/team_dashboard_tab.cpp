@@ -141,7 +141,7 @@ private:
             QVBoxLayout *single = cardColumn();
             for (QWidget *card : cards())
                 single->addWidget(card);
-            m_cards->setLayout(single);
+            install(single);
             return;
         }
         auto *columns = new QHBoxLayout;
@@ -163,7 +163,15 @@ private:
         right->addStretch();
         columns->addLayout(left, 2);
         columns->addLayout(right, 1);
-        m_cards->setLayout(columns);
+        install(columns);
+    }
+
+    // Lays the cards out at once: a layout set on a widget already shown waits otherwise.
+    void install(QLayout *layout)
+    {
+        m_cards->setLayout(layout);
+        layout->activate();
+        m_cards->updateGeometry();
     }
 
     QWidget *m_cards;
