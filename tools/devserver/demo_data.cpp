@@ -171,6 +171,17 @@ const QStringList fieldPosts = {
     QStringLiteral("Attaquant"),       QStringLiteral("Avant-Centre"),
 };
 
+// The category of a team's k-th player: the team's, except in one team where a player
+// has a category of the club's own and another none yet.
+QJsonValue playerCategory(int teamIndex, int k, const QString &category)
+{
+    if (teamIndex == 6 && k == 2)
+        return QStringLiteral("U13");
+    if (teamIndex == 6 && k == 3)
+        return QJsonValue::Null;
+    return category;
+}
+
 const QStringList feet = {QStringLiteral("Droit"), QStringLiteral("Gauche"), QStringLiteral("Droit")};
 
 const QList<Club> clubs = {
@@ -347,7 +358,7 @@ void Builder::buildClubsAndTeams()
                     {{QStringLiteral("id_utilisateur"), userId(playerIndex)},
                      {QStringLiteral("id_equipe"), recordId(team)},
                      {QStringLiteral("poste"), fieldPosts[(teamIndex + k * 2) % fieldPosts.size()]},
-                     {QStringLiteral("categorie"), category},
+                     {QStringLiteral("categorie"), playerCategory(teamIndex, k, category)},
                      {QStringLiteral("type"), QStringLiteral("Joueurs")},
                      {QStringLiteral("pied_fort"), feet[(playerIndex + k) % feet.size()]},
                      {QStringLiteral("numero_de_maillot"), QString::number(1 + (playerIndex * 7 + k) % 23)},
@@ -1046,7 +1057,11 @@ void Builder::buildSkillsAndTasks()
             m_context.store.insert(QStringLiteral("tasks"),
                                    {{QStringLiteral("id_equipe"), recordId(m_teams.at(t))},
                                     {QStringLiteral("tache"), chores.at((t + k) % chores.size())},
-                                    {QStringLiteral("statut"), k == 0 ? 1 : 0},
+                                    // One done, one under way, then open ones.
+                                    {QStringLiteral("statut"),
+                                     k == 0       ? 2
+                                         : k == 1 ? 1
+                                                  : 0},
                                     {QStringLiteral("owner"), users::personRef(owner)},
                                     {QStringLiteral("created_at"), stamp()}});
         }

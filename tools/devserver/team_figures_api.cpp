@@ -269,16 +269,22 @@ QJsonArray TeamFiguresApi::tasks(qint64 teamId) const
 
 QJsonObject TeamFiguresApi::categoryMatrix(qint64 teamId) const
 {
+    // Every member once, by the category of their first post in the team; members
+    // without a gender are left out, a post without a category counts as "Non renseigné".
     QJsonObject matrix;
+    QSet<qint64> counted;
     for (const QJsonObject &position : m_context.store.all(positionsTable)) {
-        if (intOf(position, QStringLiteral("id_equipe")) != teamId ||
-            position.value(QStringLiteral("type")).toString() != QLatin1String("Joueurs"))
+        const qint64 userId = intOf(position, QStringLiteral("id_utilisateur"));
+        if (intOf(position, QStringLiteral("id_equipe")) != teamId || counted.contains(userId))
             continue;
-        const auto user = m_context.store.find(users::table, intOf(position, QStringLiteral("id_utilisateur")));
+        counted.insert(userId);
+        const auto user = m_context.store.find(users::table, userId);
         const QString gender = user ? user->value(QStringLiteral("genre")).toString() : QString();
-        const QString category = position.value(QStringLiteral("categorie")).toString();
-        if (gender.isEmpty() || category.isEmpty())
+        if (gender.isEmpty())
             continue;
+        QString category = position.value(QStringLiteral("categorie")).toString();
+        if (category.isEmpty())
+            category = QStringLiteral("Non renseigné");
         QJsonObject categories = matrix.value(gender).toObject();
         categories.insert(category, categories.value(category).toInteger() + 1);
         matrix.insert(gender, categories);

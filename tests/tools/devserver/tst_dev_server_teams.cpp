@@ -212,6 +212,45 @@ private Q_SLOTS:
         QVERIFY(performers > 0);
     }
 
+    void dashboardAgreesWithTheRecords()
+    {
+        TeamsPeer peer;
+        bool doneTask = false, notGiven = false, otherCategory = false;
+        for (const QJsonObject &team : peer.records(QStringLiteral("teams"))) {
+            const qint64 teamId = team.value(QStringLiteral("id")).toInteger();
+            const QJsonObject dashboard = peer.call("GET", QStringLiteral("/teams/%1/dashboard").arg(teamId)).object();
+            const QJsonObject figures = dashboard.value(QStringLiteral("statistics")).toObject();
+            const QJsonObject statistics =
+                peer.call("GET", QStringLiteral("/teams/%1/statistics").arg(teamId)).object();
+            QCOMPARE(figures.value(QStringLiteral("matches_played")),
+                     statistics.value(QStringLiteral("total_matches")));
+            QCOMPARE(figures.value(QStringLiteral("wins")), statistics.value(QStringLiteral("wins")));
+            QCOMPARE(figures.value(QStringLiteral("defeats")), statistics.value(QStringLiteral("defeats")));
+
+            // Every member with a gender counted once.
+            const QJsonArray members = peer.call("GET", QStringLiteral("/teams/%1/members").arg(teamId)).array();
+            qint64 withGender = 0;
+            for (const QJsonValue &member : members)
+                withGender += member.toObject().value(QStringLiteral("genre")).toString().isEmpty() ? 0 : 1;
+            qint64 counted = 0;
+            const QJsonObject matrix = dashboard.value(QStringLiteral("category_matrix")).toObject();
+            for (const QJsonValue &value : matrix) {
+                const QJsonObject categories = value.toObject();
+                for (auto it = categories.begin(); it != categories.end(); ++it) {
+                    counted += it.value().toInteger();
+                    notGiven |= it.key() == QStringLiteral("Non renseigné");
+                    otherCategory |= it.key() == QLatin1String("U13");
+                }
+            }
+            QCOMPARE(counted, withGender);
+            for (const QJsonValue &task : dashboard.value(QStringLiteral("tasks")).toArray())
+                doneTask |= task.toObject().value(QStringLiteral("statut")).toInt() == 2;
+        }
+        QVERIFY(doneTask);
+        QVERIFY(notGiven);
+        QVERIFY(otherCategory);
+    }
+
     void uploadsALogo_data()
     {
         QTest::addColumn<QByteArray>("part");
