@@ -181,9 +181,30 @@ void LegendDot::paintEvent(QPaintEvent *)
                      Qt::AlignVCenter | Qt::AlignLeft, m_label);
 }
 
-ResultsBarChart::ResultsBarChart(const QList<MonthResult> &months, QWidget *parent)
+AxisChart::AxisChart(QWidget *parent)
     : QWidget(parent)
-    , m_months(months)
+{ }
+
+QChart *AxisChart::chart() const
+{
+    return m_view->chart();
+}
+
+QChartView *AxisChart::showChart(QChart *chart, int height)
+{
+    m_view = chartView(chart, height, this);
+    applyTheme();
+    ui::onThemeChanged(this, &AxisChart::applyTheme);
+    return m_view;
+}
+
+void AxisChart::applyTheme()
+{
+    styleAxes(chart(), ui::currentTheme());
+}
+
+ResultsBarChart::ResultsBarChart(const QList<MonthResult> &months, QWidget *parent)
+    : AxisChart(parent)
 {
     const ResultColors colors = ResultColors::of(ui::currentTheme());
     auto *chart = new QChart;
@@ -212,29 +233,17 @@ ResultsBarChart::ResultsBarChart(const QList<MonthResult> &months, QWidget *pare
     QCategoryAxis *y = valueAxis(dashboard_figures::resultsScale(months));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
-    m_view = chartView(chart, 220, this);
+    QChartView *view = showChart(chart, 220);
     keepGroupWidth(chart, series, 3 * kResultBarWidth + 2 * kResultBarGap, months.size());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kLegendGap);
-    layout->addWidget(m_view);
+    layout->addWidget(view);
     layout->addWidget(legend({new LegendDot(colors.win, QStringLiteral("Victoires")),
                               new LegendDot(colors.draw, QStringLiteral("Nuls")),
                               new LegendDot(colors.defeat, QStringLiteral("Défaites"))},
                              16, this));
-    applyTheme();
-    ui::onThemeChanged(this, &ResultsBarChart::applyTheme);
-}
-
-QChart *ResultsBarChart::chart() const
-{
-    return m_view->chart();
-}
-
-void ResultsBarChart::applyTheme()
-{
-    styleAxes(chart(), ui::currentTheme());
 }
 
 ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *parent)
@@ -325,7 +334,7 @@ void ResultsDonut::applyTheme()
 }
 
 GoalsLineChart::GoalsLineChart(const QList<MonthResult> &months, QColor color, int height, QWidget *parent)
-    : QWidget(parent)
+    : AxisChart(parent)
 {
     auto *chart = new QChart;
     auto *line = new QSplineSeries;
@@ -371,26 +380,13 @@ GoalsLineChart::GoalsLineChart(const QList<MonthResult> &months, QColor color, i
         series->attachAxis(x);
         series->attachAxis(y);
     }
-    m_view = chartView(chart, height, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    applyTheme();
-    ui::onThemeChanged(this, &GoalsLineChart::applyTheme);
-}
-
-QChart *GoalsLineChart::chart() const
-{
-    return m_view->chart();
-}
-
-void GoalsLineChart::applyTheme()
-{
-    styleAxes(chart(), ui::currentTheme());
+    layout->addWidget(showChart(chart, height));
 }
 
 CategoryGenderChart::CategoryGenderChart(const CategoryMatrix &matrix, const QStringList &categories, QWidget *parent)
-    : QWidget(parent)
+    : AxisChart(parent)
 {
     const ui::ThemeData &theme = ui::currentTheme();
     auto *chart = new QChart;
@@ -398,7 +394,6 @@ CategoryGenderChart::CategoryGenderChart(const CategoryMatrix &matrix, const QSt
     QList<LegendDot *> dots;
     for (qsizetype g = 0; g < matrix.size(); ++g) {
         const auto &[gender, counts] = matrix.at(g);
-        m_genders.append(gender);
         auto *set = new QBarSet(gender);
         for (const QString &category : categories) {
             qint64 value = 0;
@@ -427,27 +422,15 @@ CategoryGenderChart::CategoryGenderChart(const CategoryMatrix &matrix, const QSt
     QCategoryAxis *y = valueAxis(dashboard_figures::membersScale(matrix));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
-    m_view = chartView(chart, 200, this);
+    QChartView *view = showChart(chart, 200);
     const qsizetype genders = std::max<qsizetype>(1, matrix.size());
     keepGroupWidth(chart, series, int(genders * kGenderBarWidth + (genders - 1) * kGenderBarGap), categories.size());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kLegendGap);
-    layout->addWidget(m_view);
+    layout->addWidget(view);
     layout->addWidget(legend(dots, 16, this));
-    applyTheme();
-    ui::onThemeChanged(this, &CategoryGenderChart::applyTheme);
-}
-
-QChart *CategoryGenderChart::chart() const
-{
-    return m_view->chart();
-}
-
-void CategoryGenderChart::applyTheme()
-{
-    styleAxes(chart(), ui::currentTheme());
 }
 
 } // namespace kelza

@@ -50,20 +50,32 @@ private:
     QString m_label;
 };
 
+// A chart with a value axis and a category axis, labelled in the theme's small style.
+class AxisChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QChart *chart() const;
+
+protected:
+    explicit AxisChart(QWidget *parent);
+    // Shows `chart` `height` high and styles its axes, again at every theme change.
+    QChartView *showChart(QChart *chart, int height);
+
+private:
+    void applyTheme();
+
+    QChartView *m_view = nullptr;
+};
+
 // Wins, draws and defeats per month, three bars a month, with their legend.
-class ResultsBarChart : public QWidget
+class ResultsBarChart : public AxisChart
 {
     Q_OBJECT
 
 public:
     explicit ResultsBarChart(const QList<MonthResult> &months, QWidget *parent = nullptr);
-    QChart *chart() const;
-
-private:
-    void applyTheme();
-
-    QList<MonthResult> m_months;
-    QChartView *m_view;
 };
 
 // The split of all results as a ring, the total in its hole, and a legend of the three
@@ -88,34 +100,21 @@ private:
 
 // Goals scored per month as a curved line over a filled area; a month label at every
 // other point.
-class GoalsLineChart : public QWidget
+class GoalsLineChart : public AxisChart
 {
     Q_OBJECT
 
 public:
     GoalsLineChart(const QList<MonthResult> &months, QColor color, int height, QWidget *parent = nullptr);
-    QChart *chart() const;
-
-private:
-    void applyTheme();
-
-    QChartView *m_view;
 };
 
 // Members per category (`categories`, in order) with one bar per gender of `matrix`.
-class CategoryGenderChart : public QWidget
+class CategoryGenderChart : public AxisChart
 {
     Q_OBJECT
 
 public:
     CategoryGenderChart(const CategoryMatrix &matrix, const QStringList &categories, QWidget *parent = nullptr);
-    QChart *chart() const;
-
-private:
-    void applyTheme();
-
-    QStringList m_genders;
-    QChartView *m_view;
 };
 
 } // namespace kelza

@@ -30,7 +30,6 @@ class TeamDashboardTab : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kTwoColumnsFrom = 900;
     static constexpr int kPhoneFrom = 560;
 
     // `open` opens a location ("/users/12", "/matches") over the page; by default the
