@@ -1,7 +1,6 @@
 #include "client_session.h"
 
 #include "features/teams/presentation/dashboard/team_dashboard_tab.h"
-#include "platform/media/network_image_loader.h"
 #include "platform/ui/button.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
@@ -38,7 +37,6 @@ private Q_SLOTS:
     void showsTheTeamsFiguresFromTheServer()
     {
         ClientSession session;
-        session.container().overrideWith(networkImageLoaderProvider, std::shared_ptr<media::NetworkImageLoader>());
         QVERIFY(session.signIn());
 
         // A demo team that has played.
