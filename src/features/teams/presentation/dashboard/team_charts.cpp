@@ -338,12 +338,14 @@ GoalsLineChart::GoalsLineChart(const QList<MonthResult> &months, QColor color, i
 {
     auto *chart = new QChart;
     auto *line = new QSplineSeries;
-    auto *upper = new QLineSeries;
+    // The area does not own its edge: the edge is the area's child.
+    auto *area = new QAreaSeries;
+    auto *upper = new QLineSeries(area);
     for (qsizetype i = 0; i < months.size(); ++i) {
         line->append(qreal(i), qreal(months.at(i).goals));
         upper->append(qreal(i), qreal(months.at(i).goals));
     }
-    auto *area = new QAreaSeries(upper);
+    area->setUpperSeries(upper);
     QColor fill = color;
     fill.setAlpha(kFillAlpha);
     area->setBrush(fill);
