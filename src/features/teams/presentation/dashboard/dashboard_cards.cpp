@@ -3,6 +3,7 @@
 #include "features/players/data/football_constants.h"
 #include "features/teams/presentation/dashboard/dashboard_figures.h"
 #include "features/teams/presentation/dashboard/team_charts.h"
+#include "features/teams/presentation/dashboard/two_line_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
@@ -422,11 +423,10 @@ QWidget *tasksCard(const QList<team_dashboard::DashboardTask> &tasks)
         icon->setObjectName(QStringLiteral("taskIcon"));
         line->addWidget(icon, 0, Qt::AlignTop);
         auto *texts = column();
-        auto *text = new ThemedLabel(
+        auto *text = new TwoLineText(
             task.tache,
             [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurface); }, row);
-        text->setWordWrap(true);
-        text->setMaximumHeight(2 * text->fontMetrics().lineSpacing());
+        text->setObjectName(QStringLiteral("taskText"));
         texts->addWidget(text);
         auto *detail = new ElidedLabel(dashboard_figures::taskDetail(task), smallStyle(), row);
         detail->setObjectName(QStringLiteral("taskDetail"));

@@ -4,6 +4,7 @@
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/dashboard/team_charts.h"
 #include "features/teams/presentation/dashboard/team_dashboard_tab.h"
+#include "features/teams/presentation/dashboard/two_line_text.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/button.h"
@@ -116,6 +117,8 @@ private Q_SLOTS:
     void tilesAndColumnsAtTheBreakpoint_data();
     void tilesAndColumnsAtTheBreakpoint();
     void categoryTableCountsCategoriesOutsideTheColumns();
+    void taskTextStopsAtTwoLines_data();
+    void taskTextStopsAtTwoLines();
     void telephoneFromTheWindowWidth_data();
     void telephoneFromTheWindowWidth();
     void rowsAndButtonsOpenTheirPages();
@@ -293,6 +296,30 @@ void TestTeamDashboardTab::categoryTableCountsCategoriesOutsideTheColumns()
     QCOMPARE(text(3, 0), u"Total catégorie"_qs);
     QCOMPARE(text(3, 5), u"2"_qs);
     QCOMPARE(text(3, 8), u"4"_qs);
+}
+
+void TestTeamDashboardTab::taskTextStopsAtTwoLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short") << u"Laver les maillots"_qs << 1 << false;
+    QTest::newRow("long") << QStringList(12, u"Réserver le terrain"_qs).join(u' ') << 2 << true;
+}
+
+void TestTeamDashboardTab::taskTextStopsAtTwoLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+    ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+    TwoLineText widget(text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
+    const QStringList shown = widget.lines(240);
+    QCOMPARE(shown.size(), lines);
+    QCOMPARE(shown.last().endsWith(QChar(0x2026)), cut);
+    QCOMPARE(widget.heightForWidth(240),
+             lines * QFontMetrics(ui::currentTheme().textTheme.bodyMedium.font()).lineSpacing());
+    QCOMPARE(widget.toolTip(), text);
 }
 
 void TestTeamDashboardTab::telephoneFromTheWindowWidth_data()

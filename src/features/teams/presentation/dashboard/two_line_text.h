@@ -1,0 +1,35 @@
+#pragma once
+
+#include "shared/widgets/themed_label.h"
+
+#include <QStringList>
+#include <QWidget>
+
+namespace kelza {
+
+// A plain text on at most two lines in a style of the theme; when it goes on, the second
+// line ends with an ellipsis. The whole text is its tool tip.
+class TwoLineText : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TwoLineText(const QString &text, ThemedLabel::StylePicker style, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    // The lines shown at `width`.
+    QStringList lines(int width) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    ThemedLabel::StylePicker m_style;
+};
+
+} // namespace kelza
