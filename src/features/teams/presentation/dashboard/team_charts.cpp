@@ -57,18 +57,65 @@ QStringList distinct(const QStringList &labels)
     return result;
 }
 
-QChartView *chartView(QChart *chart, int height, QWidget *parent)
+// A chart view that writes the labels of the chart's vertical category axis itself, in
+// the space reserved left of the plot: the toolkit cuts them to "…" as soon as they stand
+// closer than their line height.
+class ValueLabelsView : public QChartView
+{
+public:
+    ValueLabelsView(QChart *chart, QWidget *parent)
+        : QChartView(chart, parent)
+    { }
+
+    void setLabels(QCategoryAxis *axis, int space)
+    {
+        m_axis = axis;
+        m_space = space;
+        axis->setLabelsVisible(false);
+        QMargins margins = chart()->margins();
+        margins.setLeft(space);
+        chart()->setMargins(margins);
+    }
+
+protected:
+    void drawForeground(QPainter *painter, const QRectF &) override
+    {
+        if (!m_axis || m_axis->max() <= m_axis->min())
+            return;
+        const ui::TextStyle style = ui::currentTheme().textTheme.bodySmall;
+        QFont font = style.font();
+        font.setPixelSize(kAxisFontPixels);
+        painter->save();
+        painter->setFont(font);
+        painter->setPen(style.color);
+        const QRectF plot = chart()->plotArea();
+        const qreal lineHeight = QFontMetricsF(font).height();
+        for (const QString &label : m_axis->categoriesLabels()) {
+            const qreal share = (m_axis->endValue(label) - m_axis->min()) / (m_axis->max() - m_axis->min());
+            const qreal y = plot.bottom() - share * plot.height();
+            painter->drawText(QRectF(plot.left() - m_space, y - lineHeight / 2, m_space - 6, lineHeight),
+                              Qt::AlignRight | Qt::AlignVCenter, label);
+        }
+        painter->restore();
+    }
+
+private:
+    QCategoryAxis *m_axis = nullptr;
+    int m_space = 0;
+};
+
+ValueLabelsView *chartView(QChart *chart, int height, QWidget *parent)
 {
     chart->legend()->hide();
     chart->setBackgroundVisible(false);
     chart->setPlotAreaBackgroundVisible(false);
     chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(0, 4, 0, 0));
+    chart->setMargins(QMargins(0, 8, 0, 0));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setAnimationOptions(QChart::SeriesAnimations);
     chart->setAnimationDuration(150);
     chart->setAnimationEasingCurve(QEasingCurve(QEasingCurve::Linear));
-    auto *view = new QChartView(chart, parent);
+    auto *view = new ValueLabelsView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
     view->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
@@ -190,9 +237,14 @@ QChart *AxisChart::chart() const
     return m_view->chart();
 }
 
-QChartView *AxisChart::showChart(QChart *chart, int height)
+QChartView *AxisChart::showChart(QChart *chart, int height, int labelSpace)
 {
-    m_view = chartView(chart, height, this);
+    ValueLabelsView *view = chartView(chart, height, this);
+    for (QAbstractAxis *axis : chart->axes(Qt::Vertical)) {
+        if (auto *values = qobject_cast<QCategoryAxis *>(axis))
+            view->setLabels(values, labelSpace);
+    }
+    m_view = view;
     applyTheme();
     ui::onThemeChanged(this, &AxisChart::applyTheme);
     return m_view;
@@ -201,6 +253,7 @@ QChartView *AxisChart::showChart(QChart *chart, int height)
 void AxisChart::applyTheme()
 {
     styleAxes(chart(), ui::currentTheme());
+    m_view->viewport()->update();
 }
 
 ResultsBarChart::ResultsBarChart(const QList<MonthResult> &months, QWidget *parent)
@@ -233,7 +286,7 @@ ResultsBarChart::ResultsBarChart(const QList<MonthResult> &months, QWidget *pare
     QCategoryAxis *y = valueAxis(dashboard_figures::resultsScale(months));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
-    QChartView *view = showChart(chart, 220);
+    QChartView *view = showChart(chart, 220, 28);
     keepGroupWidth(chart, series, 3 * kResultBarWidth + 2 * kResultBarGap, months.size());
 
     auto *layout = new QVBoxLayout(this);
@@ -384,7 +437,7 @@ GoalsLineChart::GoalsLineChart(const QList<MonthResult> &months, QColor color, i
     }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(showChart(chart, height));
+    layout->addWidget(showChart(chart, height, 26));
 }
 
 CategoryGenderChart::CategoryGenderChart(const CategoryMatrix &matrix, const QStringList &categories, QWidget *parent)
@@ -424,7 +477,7 @@ CategoryGenderChart::CategoryGenderChart(const CategoryMatrix &matrix, const QSt
     QCategoryAxis *y = valueAxis(dashboard_figures::membersScale(matrix));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
-    QChartView *view = showChart(chart, 200);
+    QChartView *view = showChart(chart, 200, 24);
     const qsizetype genders = std::max<qsizetype>(1, matrix.size());
     keepGroupWidth(chart, series, int(genders * kGenderBarWidth + (genders - 1) * kGenderBarGap), categories.size());
 

@@ -60,8 +60,9 @@ public:
 
 protected:
     explicit AxisChart(QWidget *parent);
-    // Shows `chart` `height` high and styles its axes, again at every theme change.
-    QChartView *showChart(QChart *chart, int height);
+    // Shows `chart` `height` high, the labels of its vertical axis in `labelSpace` left
+    // of the plot, and styles its axes, again at every theme change.
+    QChartView *showChart(QChart *chart, int height, int labelSpace);
 
 private:
     void applyTheme();
