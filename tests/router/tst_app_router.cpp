@@ -6,6 +6,9 @@
 #include "features/home/presentation/widgets/menu_tile.h"
 #include "features/players/presentation/player_profile_screen.h"
 #include "features/players/presentation/users_directory_screen.h"
+#include "features/teams/presentation/create_team_screen.h"
+#include "features/teams/presentation/my_team_screen.h"
+#include "features/teams/presentation/teams_list_screen.h"
 #include "platform/routing/back_button.h"
 #include "platform/routing/not_found_page.h"
 #include "platform/ui/navigation_item.h"
@@ -50,7 +53,18 @@ public:
 };
 
 // The screens built so far, checked by type; the others are checked by path.
-enum class Built { none, login, signUp, recovery, moreMenu, usersDirectory, playerProfile };
+enum class Built {
+    none,
+    login,
+    signUp,
+    recovery,
+    moreMenu,
+    usersDirectory,
+    playerProfile,
+    teamsList,
+    createTeam,
+    myTeam
+};
 
 // One location per route, in declaration order: the route's template, where the location
 // ends, the screen when it is built, and the arguments a screen not built yet receives.
@@ -77,7 +91,7 @@ QList<Row> tableRows()
         {"/matches", "/matches", "/matches", Built::none, {}},
         {"/more", "/more", "/more", Built::moreMenu, {}},
         {"/profile", "/profile", "/profile", Built::none, {}},
-        {"/teams/create", "/teams/create", "/teams/create", Built::none, {}},
+        {"/teams/create", "/teams/create", "/teams/create", Built::createTeam, {}},
         {"/teams/12", "/teams/:id", "/teams/12", Built::none, {{"teamId", id(12)}, {"initialTab", "dashboard"}}},
         {"/competitions/create", "/competitions/create", "/competitions/create", Built::none, {}},
         {"/competitions/4", "/competitions/:id", "/competitions/4", Built::none, {{"competitionId", id(4)}}},
@@ -131,8 +145,8 @@ QList<Row> tableRows()
          Built::none,
          {{"entity", "terrains"}, {"id", id(5)}}},
         // peopleRoutes
-        {"/teams", "/teams", "/teams", Built::none, {}},
-        {"/my-team", "/my-team", "/my-team", Built::none, {{"initialTab", "dashboard"}}},
+        {"/teams", "/teams", "/teams", Built::teamsList, {}},
+        {"/my-team", "/my-team", "/my-team", Built::myTeam, {}},
         {"/teams/12/members",
          "/teams/:id/members",
          "/teams/12/members",
@@ -275,6 +289,12 @@ private:
             return qobject_cast<PlayerProfileScreen *>(page);
         case Built::usersDirectory:
             return qobject_cast<UsersDirectoryScreen *>(page);
+        case Built::teamsList:
+            return qobject_cast<TeamsListScreen *>(page);
+        case Built::createTeam:
+            return qobject_cast<CreateTeamScreen *>(page);
+        case Built::myTeam:
+            return qobject_cast<MyTeamScreen *>(page);
         case Built::none:
             return false;
         }

@@ -1,5 +1,9 @@
 #include "features/teams/teams_routes.h"
 
+#include "features/teams/presentation/create_team_screen.h"
+#include "features/teams/presentation/my_team_screen.h"
+#include "features/teams/presentation/teams_list_screen.h"
+
 namespace kelza {
 
 namespace {
@@ -16,16 +20,18 @@ ScreenRoute teamTab(const QString &path, const QString &tab)
 QList<ScreenRoute> teamsRoutes()
 {
     return {
-        placeholderRoute(QStringLiteral("/teams"), QStringLiteral("TeamsListScreen")),
-        placeholderRoute(QStringLiteral("/teams/create"), QStringLiteral("CreateTeamScreen")),
+        screenRoute<TeamsListScreen>(QStringLiteral("/teams")),
+        {QStringLiteral("/teams/create"),
+         [](ProviderContainer &container, const RouterState &state) {
+             // Creation; with a team passed along, the edit of that team.
+             const Team *team = state.extraAs<Team>();
+             return new CreateTeamScreen(container, team ? std::optional<Team>(*team) : std::nullopt);
+         }},
         teamTab(QStringLiteral("/teams/:id"), QStringLiteral("dashboard")),
         teamTab(QStringLiteral("/teams/:id/members"), QStringLiteral("members")),
         teamTab(QStringLiteral("/teams/:id/add-member"), QStringLiteral("add")),
         teamTab(QStringLiteral("/teams/:id/performances"), QStringLiteral("performances")),
-        placeholderRoute(QStringLiteral("/my-team"), QStringLiteral("MyTeamScreen"),
-                         [](const RouterState &) {
-                             return QVariantMap{{QStringLiteral("initialTab"), QStringLiteral("dashboard")}};
-                         }),
+        screenRoute<MyTeamScreen>(QStringLiteral("/my-team")),
     };
 }
 

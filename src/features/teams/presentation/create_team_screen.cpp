@@ -1,0 +1,327 @@
+#include "features/teams/presentation/create_team_screen.h"
+
+#include "core/network/failure.h"
+#include "features/auth/application/auth_providers.h"
+#include "features/players/presentation/widgets/page_body.h"
+#include "features/teams/application/teams_providers.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/routing/back_button.h"
+#include "platform/routing/navigation.h"
+#include "platform/routing/router.h"
+#include "platform/ui/button.h"
+#include "platform/ui/form.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/selection_controls.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/hero_header.h"
+#include "shared/widgets/surface_card.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kLogoSize = 128;
+constexpr int kLogoRadius = 28;
+constexpr int kBadgeSize = 34;
+constexpr int kBadgeOverlap = 10;
+constexpr int kFormWidth = 520;
+const QString kRequired = QStringLiteral("Champ requis");
+const QString kGenericError = QStringLiteral("Une erreur est survenue.");
+
+QString required(const QString &text)
+{
+    return text.trimmed().isEmpty() ? kRequired : QString();
+}
+
+// The green round camera badge over the logo's lower right corner.
+class CameraBadge : public QWidget
+{
+public:
+    explicit CameraBadge(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(kBadgeSize, kBadgeSize);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new ui::GlyphIcon(
+                              QStringLiteral("photo_camera"), 18,
+                              [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.onPrimary; },
+                              this),
+                          0, Qt::AlignCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::currentTheme().colorScheme.primary);
+        painter.drawEllipse(rect());
+    }
+};
+
+// The logo, clickable: the picked image with rounded corners, or the given avatar.
+class LogoButton : public QAbstractButton
+{
+public:
+    explicit LogoButton(QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        const int side = kLogoSize + kBadgeSize - kBadgeOverlap;
+        setFixedSize(side, side);
+        setCursor(Qt::PointingHandCursor);
+        setObjectName(QStringLiteral("teamLogo"));
+        setAccessibleName(QStringLiteral("Logo de l'équipe"));
+        m_badge = new CameraBadge(this);
+        m_badge->move(side - kBadgeSize, side - kBadgeSize);
+    }
+
+    void showAvatar(AppAvatar *avatar)
+    {
+        delete m_avatar;
+        m_avatar = avatar;
+        m_picture = QPixmap();
+        avatar->setParent(this);
+        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        avatar->setGeometry(0, 0, kLogoSize, kLogoSize);
+        avatar->show();
+        m_badge->raise();
+        update();
+    }
+
+    void showPicture(const QPixmap &picture)
+    {
+        delete m_avatar;
+        m_avatar = nullptr;
+        m_picture = picture;
+        update();
+    }
+
+    bool showsPicture() const { return !m_picture.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_picture.isNull())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(0, 0, kLogoSize, kLogoSize), kLogoRadius, kLogoRadius);
+        painter.setClipPath(clip);
+        const QPixmap scaled =
+            m_picture.scaled(kLogoSize, kLogoSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        painter.drawPixmap((kLogoSize - scaled.width()) / 2, (kLogoSize - scaled.height()) / 2, scaled);
+    }
+
+private:
+    AppAvatar *m_avatar = nullptr;
+    QPixmap m_picture;
+    CameraBadge *m_badge;
+};
+
+} // namespace
+
+CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<Team> team, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_team(std::move(team))
+    , m_pickLogo(&ui::pickImage)
+    , m_form(new ui::Form)
+    , m_save(this,
+             {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
+              .showError = [this](const QString &error) { m_form->setError(error); }})
+{
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 8, 16, 8);
+    bar->addWidget(new BackButton(container, this));
+    bar->addSpacing(8);
+    bar->addWidget(
+        new ThemedLabel(isEditing() ? QStringLiteral("Mettre à jour l'équipe") : QStringLiteral("Créer une équipe"),
+                        [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }),
+        1);
+
+    auto *logo = new LogoButton(nullptr);
+    m_logoSlot = logo;
+    connect(logo, &QAbstractButton::clicked, this, &CreateTeamScreen::pickLogo);
+    m_form->addRow(logo, Qt::AlignHCenter);
+    auto *upload = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Téléchargez le logo de votre équipe"));
+    upload->setObjectName(QStringLiteral("uploadLogo"));
+    connect(upload, &QPushButton::clicked, this, &CreateTeamScreen::pickLogo);
+    m_form->addRow(upload, Qt::AlignHCenter);
+
+    m_name = new ui::TextField(QStringLiteral("Nom de l'équipe"));
+    m_name->setObjectName(QStringLiteral("teamName"));
+    m_name->setPrefixIconName(QStringLiteral("shield"));
+    m_form->addField(m_name, &required);
+    m_place = new ui::TextField(QStringLiteral("Adresse du siège"));
+    m_place->setObjectName(QStringLiteral("teamPlace"));
+    m_place->setPrefixIconName(QStringLiteral("place"));
+    m_form->addField(m_place, &required);
+    m_managerFirstName = new ui::TextField(QStringLiteral("Prénom du manager"));
+    m_managerFirstName->setObjectName(QStringLiteral("managerFirstName"));
+    m_form->addField(m_managerFirstName);
+    ui::Form::setLocked(m_managerFirstName, true);
+    m_managerLastName = new ui::TextField(QStringLiteral("Nom de famille du manager"));
+    m_managerLastName->setObjectName(QStringLiteral("managerLastName"));
+    m_form->addField(m_managerLastName);
+    ui::Form::setLocked(m_managerLastName, true);
+    if (!isEditing()) {
+        m_terms = new ui::CheckBox(QStringLiteral("J'ai lu et j'accepte les conditions de création d'équipe"));
+        m_terms->setObjectName(QStringLiteral("acceptTerms"));
+        m_form->addRow(m_terms);
+    }
+    auto *submit = new ui::Button(ui::Button::Kind::Filled,
+                                  isEditing() ? QStringLiteral("ENREGISTRER") : QStringLiteral("CRÉER L'ÉQUIPE"));
+    submit->setObjectName(QStringLiteral("submitTeam"));
+    m_form->setSubmitButton(submit);
+    connect(m_form, &ui::Form::submitted, this, &CreateTeamScreen::submit);
+
+    if (m_team) {
+        m_name->setText(m_team->nom);
+        m_place->setText(m_team->lieu.value_or(QString()));
+    }
+    connect(m_name, &ui::TextField::textChanged, this, [this] {
+        if (!m_logo)
+            renderLogo();
+    });
+
+    auto *icon = new ui::GlyphIcon(QStringLiteral("shield"), 36, [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
+        return t.brand.onGradient;
+    });
+    auto *header = new HeroHeader(QStringLiteral("Créer ou mettre à jour votre équipe"),
+                                  QStringLiteral("Remplissez les informations de votre équipe."), icon);
+    auto *gap = new QWidget;
+    gap->setFixedHeight(20);
+    auto *card = new SurfaceCard(m_form, QMargins(20, 20, 20, 20));
+    auto *body = new PageBody({header, gap, card}, {}, kFormWidth);
+
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(body, 1);
+
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderManager(); });
+    renderManager();
+    renderLogo();
+}
+
+void CreateTeamScreen::renderManager()
+{
+    const AppUser *user = signedInUser(m_auth.read());
+    m_managerFirstName->setText(user ? user->prenoms.value_or(QString()) : QString());
+    m_managerLastName->setText(user ? user->nom.value_or(QString()) : QString());
+}
+
+void CreateTeamScreen::renderLogo()
+{
+    auto *logo = static_cast<LogoButton *>(m_logoSlot);
+    if (m_logo) {
+        logo->showPicture(QPixmap(m_logo->filePath));
+        return;
+    }
+    const QString typed = m_name->text().trimmed();
+    logo->showAvatar(new AppAvatar(m_container.read(networkImageLoaderProvider).get(),
+                                   m_team ? m_team->logo : std::nullopt,
+                                   typed.isEmpty() ? QStringLiteral("Équipe") : typed, kLogoSize, true));
+}
+
+void CreateTeamScreen::pickLogo()
+{
+    if (m_save.isRunning() || !m_pickLogo)
+        return;
+    std::optional<ui::PickedImage> picked = m_pickLogo(this);
+    if (!picked)
+        return;
+    m_logo = std::move(picked);
+    renderLogo();
+}
+
+void CreateTeamScreen::submit()
+{
+    if (m_save.isRunning())
+        return;
+    if (!isEditing() && !(m_terms && m_terms->isChecked())) {
+        m_form->setError(termsMessage);
+        return;
+    }
+    std::optional<qint64> teamId;
+    if (m_team)
+        teamId = m_team->id;
+    m_save.run(save(&m_container, m_container.read(teamsRepositoryProvider), teamId, m_name->text().trimmed(),
+                    m_place->text().trimmed(), m_logo ? std::optional(m_logo->filePath) : std::nullopt),
+               [this](Saved saved) { finish(saved); });
+}
+
+QCoro::Task<CreateTeamScreen::Saved> CreateTeamScreen::save(ProviderContainer *container,
+                                                            std::shared_ptr<TeamsRepository> repository,
+                                                            std::optional<qint64> teamId, QString nom, QString lieu,
+                                                            std::optional<QString> logoPath)
+{
+    Saved saved;
+    if (teamId) {
+        auto updating = repository->update(*teamId, nom, lieu);
+        saved.team = co_await updating;
+    } else {
+        auto creating = repository->create(nom, lieu);
+        saved.team = co_await creating;
+    }
+    // A team known only locally (not a positive id) gets no logo, now or later.
+    if (logoPath && saved.team.id > 0) {
+        std::exception_ptr failure;
+        try {
+            auto uploading = repository->uploadLogo(saved.team.id, *logoPath);
+            co_await uploading;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            saved.logoError = ui::expectedFailureMessage(failure).value_or(kGenericError);
+    }
+    // The container outlives every screen: the lists are refreshed even when the form is gone.
+    container->invalidate(teamsListProvider);
+    if (saved.team.id > 0)
+        container->invalidate(teamDetailProvider(saved.team.id));
+    co_return saved;
+}
+
+void CreateTeamScreen::finish(const Saved &saved)
+{
+    if (isEditing()) {
+        if (saved.logoError) {
+            // The edit is saved; the form stays so that the logo can be sent again.
+            m_form->setError(*saved.logoError);
+            return;
+        }
+        Navigation(m_container).pop(saved.team);
+        return;
+    }
+    if (saved.team.id < 1) {
+        Navigation(m_container).pop(saved.team);
+        return;
+    }
+    // The team exists: its page replaces the form whatever became of the logo, so that the
+    // form can never create it a second time.
+    if (saved.logoError)
+        ui::showSnack(this, *saved.logoError, true);
+    if (const std::shared_ptr<Router> router = m_container.read(routerProvider))
+        router->replace(QStringLiteral("/teams/") + QString::number(saved.team.id));
+}
+
+} // namespace kelza

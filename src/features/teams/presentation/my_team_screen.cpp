@@ -1,0 +1,106 @@
+#include "features/teams/presentation/my_team_screen.h"
+
+#include "features/auth/application/auth_providers.h"
+#include "features/teams/application/teams_providers.h"
+#include "features/teams/presentation/own_team.h"
+#include "platform/routing/back_button.h"
+#include "platform/routing/navigation.h"
+#include "platform/routing/placeholder_page.h"
+#include "platform/ui/button.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/error_state.h"
+#include "shared/widgets/skeleton_list.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+QWidget *MyTeamScreen::teamScreen(ProviderContainer &container, qint64 teamId)
+{
+    return new PlaceholderPage(container, QStringLiteral("TeamDetailScreen"),
+                               {{QStringLiteral("teamId"), QVariant::fromValue(teamId)},
+                                {QStringLiteral("initialTab"), QStringLiteral("dashboard")}});
+}
+
+MyTeamScreen::MyTeamScreen(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_teams = container.listen(this, teamsListProvider, [this](const AsyncValue<QList<Team>> &) { render(); });
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
+    render();
+}
+
+void MyTeamScreen::render()
+{
+    const AsyncValue<QList<Team>> teams = m_teams.read();
+    if (teams.hasError() && !teams.isLoading()) {
+        show(Face::error,
+             titledPage(new ErrorState(teams.error(), [this] { m_container.invalidate(teamsListProvider); })));
+        return;
+    }
+    if (!teams.hasValue()) {
+        if (m_face != Face::loading)
+            show(Face::loading, titledPage(new SkeletonList(3, 140)));
+        return;
+    }
+    const std::optional<Team> own = ownTeamOf(teams.value(), currentUserId(m_auth.read()));
+    if (own) {
+        if (m_face != Face::team || m_shownTeam != own->id)
+            show(Face::team, teamScreen(m_container, own->id), own->id);
+        return;
+    }
+    if (m_face == Face::empty)
+        return;
+    auto *create = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Créer mon équipe"));
+    create->setObjectName(QStringLiteral("createOwnTeam"));
+    create->setIconName(QStringLiteral("add"));
+    connect(create, &QPushButton::clicked, this,
+            [this] { Navigation(m_container).open(QStringLiteral("/teams/create")); });
+    auto *empty =
+        new EmptyState(QStringLiteral("shield"), QStringLiteral("Vous n'avez pas encore d'équipe"),
+                       QStringLiteral("Créez votre équipe pour gérer vos membres, activités et compétitions."), create);
+    empty->setObjectName(QStringLiteral("noOwnTeam"));
+    show(Face::empty, titledPage(empty));
+}
+
+void MyTeamScreen::show(Face face, QWidget *page, std::optional<qint64> teamId)
+{
+    if (m_page) {
+        m_layout->removeWidget(m_page);
+        m_page->hide();
+        // Later: the click that changed the page may come from one of its widgets.
+        m_page->deleteLater();
+    }
+    m_face = face;
+    m_shownTeam = teamId;
+    m_page = page;
+    m_layout->addWidget(page);
+}
+
+QWidget *MyTeamScreen::titledPage(QWidget *content)
+{
+    auto *page = new QWidget;
+    page->setAutoFillBackground(true);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 8, 16, 8);
+    bar->addWidget(new BackButton(m_container, page));
+    bar->addSpacing(8);
+    bar->addWidget(
+        new ThemedLabel(QStringLiteral("Mon équipe"),
+                        [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }),
+        1);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(content, 1);
+    return page;
+}
+
+} // namespace kelza

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "features/auth/application/auth_state.h"
+#include "features/teams/data/models/team.h"
+#include "platform/providers/async_value.h"
+#include "platform/providers/provider_subscription.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace kelza {
+
+class ProviderContainer;
+
+// The page of "/my-team": the team screen of the signed-in user's own team, in place (the
+// address stays), or an invitation to create one. It reads the cached teams only, and
+// switches by itself when they change.
+class MyTeamScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MyTeamScreen(ProviderContainer &container, QWidget *parent = nullptr);
+
+    // The team screen shown for the own team, on its dashboard.
+    static QWidget *teamScreen(ProviderContainer &container, qint64 teamId);
+
+    // The own team shown, or none (loading, error or empty state).
+    std::optional<qint64> shownTeamId() const { return m_shownTeam; }
+
+private:
+    enum class Face { none, loading, error, empty, team };
+
+    void render();
+    void show(Face face, QWidget *page, std::optional<qint64> teamId = std::nullopt);
+    QWidget *titledPage(QWidget *content);
+
+    ProviderContainer &m_container;
+    ProviderSubscription<AsyncValue<QList<Team>>> m_teams;
+    ProviderSubscription<AuthStatePtr> m_auth;
+    QVBoxLayout *m_layout;
+    QWidget *m_page = nullptr;
+    Face m_face = Face::none;
+    std::optional<qint64> m_shownTeam;
+};
+
+} // namespace kelza
