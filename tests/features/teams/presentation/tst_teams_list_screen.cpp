@@ -1,0 +1,320 @@
+#include "features/teams/presentation/teams_list_screen.h"
+#include "platform/routing/placeholder_page.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_field.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/error_state.h"
+#include "shared/widgets/hero_header.h"
+#include "shared/widgets/skeleton_box.h"
+#include "shared/widgets/status_badge.h"
+#include "shared/widgets/surface_card.h"
+#include "teams_screens_fixture.h"
+
+#include <QLineEdit>
+
+using namespace kelza;
+using namespace kelza::test;
+
+namespace {
+
+using Ids = QList<qint64>;
+
+// Four teams, most recently updated first: 3 (owner 7), 1 (owner 7), 2 (owner 9, no place),
+// and the offline copy -5 that an offline creation by user 7 left.
+void cacheFourTeams(TeamsScreensFixture &f)
+{
+    f.cacheTeam(teamJson(2, QStringLiteral("Racing Lagune"), 9, R"("members_count":12,"members":[])"), 30);
+    f.cacheTeam(teamJson(1, QStringLiteral("AS Cocody"), 7, R"("lieu":"Riviera, Cocody")"), 20);
+    f.cacheTeam(teamJson(3, QStringLiteral("Stella Club"), 7,
+                         R"("lieu":"Adjamé","members":[{"id":1,"id_utilisateur":4,"nom":"Diallo","prenoms":"Awa"}],
+                            "owner":{"id":7,"nom":"Koné","prenoms":"Issa","email":"issa@club.test"})"),
+                10);
+    f.cacheTeam(teamJson(-5, QStringLiteral("Nouvelle équipe"), 7, R"("lieu":"Yopougon")"), 0);
+}
+
+QList<QWidget *> shown(const QWidget *root, const QString &name)
+{
+    QList<QWidget *> widgets;
+    for (QWidget *widget : root->findChildren<QWidget *>(name))
+        if (widget->isVisibleTo(root))
+            widgets.append(widget);
+    return widgets;
+}
+
+Ids shownCards(const QWidget *root)
+{
+    Ids ids;
+    for (const QWidget *card : shown(root, QStringLiteral("teamCard")))
+        ids.append(card->property("teamId").toLongLong());
+    return ids;
+}
+
+QStringList headerTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const QWidget *header : shown(root, QStringLiteral("teamsHeader")))
+        for (const QLabel *label : header->findChildren<QLabel *>())
+            texts.append(label->text());
+    return texts;
+}
+
+QWidget *cardOf(const QWidget *root, qint64 id)
+{
+    for (QWidget *card : shown(root, QStringLiteral("teamCard")))
+        if (card->property("teamId").toLongLong() == id)
+            return card;
+    return nullptr;
+}
+
+bool settle(TeamsScreensFixture &f)
+{
+    return QTest::qWaitFor([&f] {
+        TeamsListScreen *screen = f.page<TeamsListScreen>();
+        return screen && !shown(screen, QStringLiteral("teamsHeader")).isEmpty();
+    });
+}
+
+} // namespace
+
+class TestTeamsListScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareTeamsScreens(); }
+
+    void countText_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << QStringLiteral("0 équipe sur la plateforme");
+        QTest::newRow("one") << 1 << QStringLiteral("1 équipe sur la plateforme");
+        QTest::newRow("two") << 2 << QStringLiteral("2 équipes sur la plateforme");
+        QTest::newRow("many") << 14 << QStringLiteral("14 équipes sur la plateforme");
+    }
+
+    void countText()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QCOMPARE(TeamsListScreen::countText(count), text);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Ids>("cards");
+        QTest::newRow("empty: every team, newest first") << QString() << Ids{-5, 3, 1, 2};
+        QTest::newRow("blanks only") << QStringLiteral("   ") << Ids{-5, 3, 1, 2};
+        QTest::newRow("name, capitals and blanks around") << QStringLiteral("  LAGUNE ") << Ids{2};
+        QTest::newRow("place") << QStringLiteral("cocody") << Ids{1};
+        QTest::newRow("accented place") << QStringLiteral("ADJAMÉ") << Ids{3};
+        QTest::newRow("part of a name") << QStringLiteral("club") << Ids{3};
+        QTest::newRow("nothing matches") << QStringLiteral("Bouaké") << Ids{};
+    }
+
+    void search()
+    {
+        QFETCH(QString, typed);
+        QFETCH(Ids, cards);
+        TeamsScreensFixture f(manager);
+        cacheFourTeams(f);
+        f.start(QStringLiteral("/teams"));
+        QVERIFY(settle(f));
+        TeamsListScreen *screen = f.page<TeamsListScreen>();
+        screen->searchField()->lineEdit()->setText(typed);
+        QCOMPARE(screen->filter(), typed.trimmed().toLower());
+        QTRY_COMPARE(shownCards(screen), cards);
+        // The count is always the whole list's.
+        QVERIFY(headerTexts(screen).contains(QStringLiteral("4 équipes sur la plateforme")));
+        const auto emptyState = [screen] {
+            for (const EmptyState *state : screen->findChildren<EmptyState *>())
+                if (state->isVisibleTo(screen))
+                    return true;
+            return false;
+        };
+        QTRY_COMPARE(emptyState(), cards.isEmpty());
+    }
+
+    void emptyCacheShowsTheSamePanel()
+    {
+        TeamsScreensFixture f(manager);
+        f.start(QStringLiteral("/teams"));
+        QVERIFY(settle(f));
+        TeamsListScreen *screen = f.page<TeamsListScreen>();
+        QVERIFY(headerTexts(screen).contains(QStringLiteral("0 équipe sur la plateforme")));
+        QStringList texts;
+        for (const EmptyState *state : screen->findChildren<EmptyState *>())
+            for (const QLabel *label : state->findChildren<QLabel *>())
+                texts.append(label->text());
+        QVERIFY(texts.contains(QStringLiteral("Aucune équipe")));
+        QVERIFY(texts.contains(QStringLiteral("Aucune équipe ne correspond à votre recherche.")));
+    }
+
+    void cards()
+    {
+        TeamsScreensFixture f(member);
+        cacheFourTeams(f);
+        f.start(QStringLiteral("/teams"));
+        QVERIFY(settle(f));
+        TeamsListScreen *screen = f.page<TeamsListScreen>();
+        const auto badge = [screen](qint64 id, const QString &name) {
+            const QList<StatusBadge *> badges = cardOf(screen, id)->findChildren<StatusBadge *>(name);
+            return badges.isEmpty() ? QString() : badges.first()->label();
+        };
+        // The member count comes first from the server's count, then from the list.
+        QCOMPARE(badge(2, QStringLiteral("membersBadge")), QStringLiteral("12 membres"));
+        QCOMPARE(badge(3, QStringLiteral("membersBadge")), QStringLiteral("1 membres"));
+        QCOMPARE(badge(1, QStringLiteral("membersBadge")), QStringLiteral("0 membres"));
+        // Owned by the user, but not the offline copy.
+        QCOMPARE(badge(3, QStringLiteral("mineBadge")), QStringLiteral("Mon équipe"));
+        QCOMPARE(badge(1, QStringLiteral("mineBadge")), QStringLiteral("Mon équipe"));
+        QCOMPARE(badge(2, QStringLiteral("mineBadge")), QString());
+        QCOMPARE(badge(-5, QStringLiteral("mineBadge")), QString());
+        // The owner's row only where the team has an owner; the place only where it has one.
+        QCOMPARE(cardOf(screen, 3)->findChildren<QLabel *>(QStringLiteral("ownerName")).size(), 1);
+        QCOMPARE(cardOf(screen, 3)->findChildren<QLabel *>(QStringLiteral("ownerName")).first()->text(),
+                 QStringLiteral("Koné Issa"));
+        QCOMPARE(cardOf(screen, 1)->findChildren<QLabel *>(QStringLiteral("ownerName")).size(), 0);
+        QCOMPARE(cardOf(screen, 2)->findChildren<QLabel *>(QStringLiteral("teamPlace")).size(), 0);
+    }
+
+    void shortcuts_data()
+    {
+        QTest::addColumn<qint64>("userId");
+        QTest::addColumn<qint64>("statut");
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<bool>("createAction");
+        QTest::addColumn<Ids>("mine");
+
+        const QString view = QStringLiteral("viewOwnTeam");
+        const QString create = QStringLiteral("createOwnTeam");
+        const QString another = QStringLiteral("createAnotherTeam");
+        QTest::newRow("manager owning two")
+            << qint64(7) << qint64(3) << false << QStringList{view, another} << true << Ids{3, 1};
+        QTest::newRow("senior manager without a team")
+            << qint64(8) << qint64(4) << false << QStringList{create} << true << Ids{};
+        QTest::newRow("administrator without a team")
+            << qint64(8) << qint64(1) << true << QStringList{create} << true << Ids{};
+        QTest::newRow("member owning a team")
+            << qint64(9) << qint64(1) << false << QStringList{view} << false << Ids{2};
+        QTest::newRow("member without a team") << qint64(8) << qint64(1) << false << QStringList{} << false << Ids{};
+        QTest::newRow("signed out") << qint64(0) << qint64(1) << false << QStringList{} << false << Ids{};
+    }
+
+    void shortcuts()
+    {
+        QFETCH(qint64, userId);
+        QFETCH(qint64, statut);
+        QFETCH(bool, administrator);
+        QFETCH(QStringList, buttons);
+        QFETCH(bool, createAction);
+        QFETCH(Ids, mine);
+
+        TeamsScreensFixture f(Account{userId, statut, administrator});
+        cacheFourTeams(f);
+        f.start(QStringLiteral("/teams"));
+        QVERIFY(settle(f));
+        TeamsListScreen *screen = f.page<TeamsListScreen>();
+        QStringList shownButtons;
+        for (const QString &name :
+             {QStringLiteral("viewOwnTeam"), QStringLiteral("createOwnTeam"), QStringLiteral("createAnotherTeam")})
+            if (!shown(screen, name).isEmpty())
+                shownButtons.append(name);
+        QCOMPARE(shownButtons, buttons);
+        QCOMPARE(shown(screen, QStringLiteral("headerButtons")).isEmpty(), buttons.isEmpty());
+        QCOMPARE(!shown(screen, QStringLiteral("createTeamAction")).isEmpty(), createAction);
+        Ids marked;
+        for (const qint64 id : shownCards(screen))
+            if (!cardOf(screen, id)->findChildren<StatusBadge *>(QStringLiteral("mineBadge")).isEmpty())
+                marked.append(id);
+        QCOMPARE(marked, mine);
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("location");
+        // The most recently updated of the two owned teams.
+        QTest::newRow("own team") << QStringLiteral("viewOwnTeam") << QStringLiteral("/teams/3");
+        QTest::newRow("another team") << QStringLiteral("createAnotherTeam") << QStringLiteral("/teams/create");
+        QTest::newRow("app bar") << QStringLiteral("createTeamAction") << QStringLiteral("/teams/create");
+        QTest::newRow("a card's button") << QStringLiteral("viewTeam") << QStringLiteral("/teams/-5");
+    }
+
+    void navigation()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, location);
+        TeamsScreensFixture f(manager);
+        cacheFourTeams(f);
+        f.start(QStringLiteral("/teams"));
+        QVERIFY(settle(f));
+        auto *target = qobject_cast<QPushButton *>(shown(f.page<TeamsListScreen>(), button).value(0));
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton);
+        QTRY_COMPARE(f.router->location(), location);
+        QVERIFY(f.router->canPop());
+    }
+
+    void cardOpensItsTeam()
+    {
+        TeamsScreensFixture f(manager);
+        cacheFourTeams(f);
+        f.start(QStringLiteral("/teams"));
+        QVERIFY(settle(f));
+        QWidget *card = cardOf(f.page<TeamsListScreen>(), 2);
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 10));
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/teams/2"));
+    }
+
+    void followsTheCache()
+    {
+        TeamsScreensFixture f(manager);
+        f.cacheTeam(teamJson(2, QStringLiteral("Racing Lagune"), 9), 30);
+        f.start(QStringLiteral("/teams"));
+        QVERIFY(settle(f));
+        TeamsListScreen *screen = f.page<TeamsListScreen>();
+        QVERIFY(!shown(screen, QStringLiteral("createOwnTeam")).isEmpty());
+        f.cacheTeam(teamJson(4, QStringLiteral("Étoile Marcory"), 7));
+        QTRY_COMPARE(shownCards(screen), (Ids{4, 2}));
+        QTRY_VERIFY(headerTexts(screen).contains(QStringLiteral("2 équipes sur la plateforme")));
+        QVERIFY(shown(screen, QStringLiteral("createOwnTeam")).isEmpty());
+        QVERIFY(!shown(screen, QStringLiteral("createAnotherTeam")).isEmpty());
+    }
+
+    void loadingThenErrorWithRetry()
+    {
+        auto controller = std::make_shared<StreamController<QList<Team>>>();
+        int builds = 0;
+        TeamsScreensFixture f(manager, [controller, &builds](Ref &) {
+            ++builds;
+            return controller->stream();
+        });
+        f.start(QStringLiteral("/teams"));
+        TeamsListScreen *screen = f.page<TeamsListScreen>();
+        QVERIFY(screen);
+        int skeletons = 0;
+        for (const SkeletonBox *box : screen->findChildren<SkeletonBox *>())
+            skeletons += box->isVisibleTo(screen) ? 1 : 0;
+        QCOMPARE(skeletons, 4);
+        QVERIFY(headerTexts(screen).isEmpty());
+
+        controller->addError(std::make_exception_ptr(Failure(QStringLiteral("Cache illisible."))));
+        QTRY_VERIFY(!shown(screen, QString()).isEmpty() && !screen->findChildren<ErrorState *>().isEmpty());
+        QVERIFY(headerTexts(screen).isEmpty());
+        // The search stays usable.
+        QVERIFY(screen->searchField()->isEnabled());
+        const int before = builds;
+        QPushButton *retry = nullptr;
+        for (QPushButton *button : screen->findChildren<ErrorState *>().first()->findChildren<QPushButton *>())
+            retry = button;
+        QVERIFY(retry);
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY(builds > before);
+    }
+};
+
+QTEST_MAIN(TestTeamsListScreen)
+#include "tst_teams_list_screen.moc"
