@@ -1,6 +1,7 @@
 #include "features/teams/presentation/create_team_screen.h"
 
 #include "core/network/failure.h"
+#include "core/network/failure_conversion.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/players/presentation/widgets/page_body.h"
 #include "features/teams/application/teams_providers.h"
@@ -274,12 +275,14 @@ QCoro::Task<CreateTeamScreen::Saved> CreateTeamScreen::save(ProviderContainer *c
                                                             std::optional<qint64> teamId, QString nom, QString lieu,
                                                             std::optional<QString> logoPath)
 {
+    // A refusal from the server shows its own message (an unreachable server never gets
+    // here: the write is then queued).
     Saved saved;
     if (teamId) {
-        auto updating = repository->update(*teamId, nom, lieu);
+        auto updating = transportErrorsAsFailures(repository->update(*teamId, nom, lieu));
         saved.team = co_await updating;
     } else {
-        auto creating = repository->create(nom, lieu);
+        auto creating = transportErrorsAsFailures(repository->create(nom, lieu));
         saved.team = co_await creating;
     }
     // A team known only locally (not a positive id) gets no logo, now or later.
