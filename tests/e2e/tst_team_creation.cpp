@@ -1,0 +1,174 @@
+#include "client_session.h"
+
+#include "features/teams/application/teams_providers.h"
+#include "features/teams/presentation/create_team_screen.h"
+#include "features/teams/presentation/my_team_screen.h"
+#include "features/teams/presentation/teams_list_screen.h"
+#include "platform/routing/navigation.h"
+#include "platform/routing/placeholder_page.h"
+#include "platform/ui/button.h"
+#include "platform/ui/form.h"
+#include "platform/ui/selection_controls.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/ui/text_field.h"
+#include "shared/widgets/status_badge.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kelza;
+using namespace kelza::e2e;
+
+namespace {
+
+template<typename Screen>
+Screen *shown(QWidget *root)
+{
+    for (Screen *screen : root->findChildren<Screen *>())
+        if (screen->isVisible())
+            return screen;
+    return nullptr;
+}
+
+QList<QJsonObject> serverTeamsNamed(ClientSession &session, const QString &name)
+{
+    QList<QJsonObject> teams;
+    for (const QJsonObject &team : session.server().store().all(QStringLiteral("teams")))
+        if (team.value(QStringLiteral("nom")).toString() == name)
+            teams.append(team);
+    return teams;
+}
+
+QWidget *cardOf(QWidget *screen, qint64 id)
+{
+    for (QWidget *card : screen->findChildren<QWidget *>(QStringLiteral("teamCard")))
+        if (card->isVisible() && card->property("teamId").toLongLong() == id)
+            return card;
+    return nullptr;
+}
+
+// Signs the manager in, opens "/teams", then its creation form; the form shown.
+CreateTeamScreen *openCreationForm(ClientSession &session)
+{
+    if (!session.signIn(managerEmail, managerPassword))
+        return nullptr;
+    QWidget &root = session.showRoot();
+    Navigation(session.container()).go(QStringLiteral("/teams"));
+    TeamsListScreen *list = nullptr;
+    if (!QTest::qWaitFor([&] { return (list = shown<TeamsListScreen>(&root)) != nullptr; }, networkTimeout))
+        return nullptr;
+    QPushButton *create = nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+                create = list->findChild<QPushButton *>(QStringLiteral("createTeamAction"));
+                return create && create->isVisible();
+            },
+            networkTimeout))
+        return nullptr;
+    QTest::mouseClick(create, Qt::LeftButton);
+    CreateTeamScreen *form = nullptr;
+    QTest::qWaitFor([&] { return (form = shown<CreateTeamScreen>(&root)) != nullptr; }, networkTimeout);
+    return form;
+}
+
+void fillAndSubmit(CreateTeamScreen *form, const QString &name)
+{
+    form->nameField()->setText(name);
+    form->placeField()->setText(QStringLiteral("Treichville"));
+    form->termsBox()->setChecked(true);
+    QTest::mouseClick(form->form()->submitButton(), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestTeamCreation : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::TemporaryFolder m_files;
+
+private Q_SLOTS:
+    void initTestCase() { test::prepareTestEnvironment(); }
+
+    void managerCreatesATeamWithALogo()
+    {
+        const QString name = QStringLiteral("Espoir de Treichville");
+        ClientSession session({teamsSyncResource});
+        CreateTeamScreen *form = openCreationForm(session);
+        QVERIFY(form);
+        QCOMPARE(session.location(), QStringLiteral("/teams/create"));
+
+        // A wide photograph, picked through the image picker's preparation.
+        QImage photo(1600, 1200, QImage::Format_RGB32);
+        photo.fill(QColor(0x0B, 0x25, 0x40));
+        QPainter(&photo).fillRect(200, 200, 800, 600, QColor(0x16, 0xA3, 0x4A));
+        const QString source = m_files.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(photo.save(source));
+        form->setLogoPicker([source](QWidget *) { return ui::prepareImage(source); });
+        form->pickLogo();
+        QVERIFY(form->pickedLogo());
+
+        fillAndSubmit(form, name);
+        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, name).size(), 1, networkTimeout);
+        const QJsonObject created = serverTeamsNamed(session, name).first();
+        const qint64 id = created.value(QStringLiteral("id")).toInteger();
+        QTRY_COMPARE_WITH_TIMEOUT(session.location(), QStringLiteral("/teams/%1").arg(id), networkTimeout);
+        // The logo reached the server and is stored under a name of its own.
+        const QJsonObject stored = *session.server().store().find(QStringLiteral("teams"), id);
+        const QString logo = stored.value(QStringLiteral("logo")).toString();
+        QVERIFY2(logo.startsWith(QStringLiteral("teams/logo_%1_").arg(id)), qPrintable(logo));
+        QVERIFY(session.server().requestLog().contains(QStringLiteral("POST /teams/%1/logo").arg(id)));
+
+        // Back on the list, the new team is there and marked as the manager's.
+        QVERIFY(Navigation(session.container()).pop());
+        QTRY_COMPARE_WITH_TIMEOUT(session.location(), QStringLiteral("/teams"), networkTimeout);
+        auto *list = shown<TeamsListScreen>(&session.showRoot());
+        QVERIFY(list);
+        list->searchField()->lineEdit()->setText(QStringLiteral("espoir"));
+        QTRY_VERIFY_WITH_TIMEOUT(cardOf(list, id), networkTimeout);
+        QCOMPARE(cardOf(list, id)->findChildren<StatusBadge *>(QStringLiteral("mineBadge")).size(), 1);
+
+        // And it is the manager's own team.
+        Navigation(session.container()).go(QStringLiteral("/my-team"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown<MyTeamScreen>(&session.showRoot()), networkTimeout);
+        MyTeamScreen *mine = shown<MyTeamScreen>(&session.showRoot());
+        QTRY_COMPARE_WITH_TIMEOUT(mine->shownTeamId(), std::optional<qint64>(id), networkTimeout);
+        QCOMPARE(session.location(), QStringLiteral("/my-team"));
+    }
+
+    void refusedLogoCreatesTheTeamOnce()
+    {
+        const QString name = QStringLiteral("Jeunesse de Koumassi");
+        ClientSession session({teamsSyncResource});
+        CreateTeamScreen *form = openCreationForm(session);
+        QVERIFY(form);
+        // A file the server refuses as a logo.
+        const QString notes = m_files.filePath(QStringLiteral("notes.png"));
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("pas une image");
+        file.close();
+        form->setLogoPicker([notes](QWidget *) { return std::optional(ui::PickedImage{notes, QSize(10, 10)}); });
+        form->pickLogo();
+
+        fillAndSubmit(form, name);
+        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, name).size(), 1, networkTimeout);
+        const qint64 id = serverTeamsNamed(session, name).first().value(QStringLiteral("id")).toInteger();
+        QTRY_COMPARE_WITH_TIMEOUT(session.location(), QStringLiteral("/teams/%1").arg(id), networkTimeout);
+        const ui::SnackBar *snack = ui::SnackBarHost::of(&session.showRoot())->current();
+        QVERIFY(snack && snack->isError());
+        QCOMPARE(snack->message(), QStringLiteral("Le logo doit être une image PNG, JPEG, GIF ou WebP."));
+        QVERIFY(!shown<CreateTeamScreen>(&session.showRoot()));
+        QCOMPARE(serverTeamsNamed(session, name).size(), 1);
+        QVERIFY(serverTeamsNamed(session, name).first().value(QStringLiteral("logo")).isNull());
+    }
+};
+
+QTEST_MAIN(TestTeamCreation)
+#include "tst_team_creation.moc"
