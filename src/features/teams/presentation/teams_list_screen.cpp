@@ -26,8 +26,8 @@
 #include "shared/widgets/themed_label.h"
 #include "shared/widgets/wrap_layout.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -63,25 +63,23 @@ ThemedLabel::StylePicker nameStyle(int weight)
     };
 }
 
-// A thin line in the middle of a 24 pixels high band.
-QWidget *divider(QWidget *parent)
+// A thin line of the theme's divider colour in the middle of a 24 pixels high band.
+class Divider : public QWidget
 {
-    auto *band = new QWidget(parent);
-    band->setFixedHeight(24);
-    auto *layout = new QVBoxLayout(band);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *line = new QFrame(band);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    const auto paint = [line] {
-        line->setStyleSheet(QStringLiteral("background-color: %1; border: none;")
-                                .arg(ui::currentTheme().colorScheme.outlineVariant.name(QColor::HexArgb)));
-    };
-    paint();
-    ui::onThemeChanged(line, paint);
-    layout->addWidget(line);
-    return band;
-}
+public:
+    explicit Divider(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, height() / 2, width(), 1), ui::currentTheme().divider.color);
+    }
+};
 
 } // namespace
 
@@ -289,7 +287,7 @@ QWidget *TeamsListScreen::teamCard(const Team &team, bool mine)
     column->addLayout(top);
 
     if (team.owner) {
-        column->addWidget(divider(inner));
+        column->addWidget(new Divider(inner));
         auto *ownerRow = new QHBoxLayout;
         ownerRow->setSpacing(10);
         ownerRow->addWidget(new AppAvatar(m_imageLoader.get(), team.owner->avatar, team.owner->fullName(), 36, false,
