@@ -22,6 +22,7 @@
 #include "shared/widgets/themed_label.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -223,6 +224,12 @@ CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<T
     renderLogo();
 }
 
+CreateTeamScreen::~CreateTeamScreen()
+{
+    if (m_logo && !m_save.isRunning())
+        QFile::remove(m_logo->filePath);
+}
+
 void CreateTeamScreen::renderManager()
 {
     const AppUser *user = signedInUser(m_auth.read());
@@ -250,6 +257,8 @@ void CreateTeamScreen::pickLogo()
     std::optional<ui::PickedImage> picked = m_pickLogo(this);
     if (!picked)
         return;
+    if (m_logo && m_logo->filePath != picked->filePath)
+        QFile::remove(m_logo->filePath);
     m_logo = std::move(picked);
     renderLogo();
 }
@@ -265,12 +274,12 @@ void CreateTeamScreen::submit()
     std::optional<qint64> teamId;
     if (m_team)
         teamId = m_team->id;
-    m_save.run(save(&m_container, m_container.read(teamsRepositoryProvider), teamId, m_name->text().trimmed(),
+    m_save.run(save(this, &m_container, m_container.read(teamsRepositoryProvider), teamId, m_name->text().trimmed(),
                     m_place->text().trimmed(), m_logo ? std::optional(m_logo->filePath) : std::nullopt),
                [this](Saved saved) { finish(saved); });
 }
 
-QCoro::Task<CreateTeamScreen::Saved> CreateTeamScreen::save(ProviderContainer *container,
+QCoro::Task<CreateTeamScreen::Saved> CreateTeamScreen::save(QPointer<QObject> screen, ProviderContainer *container,
                                                             std::shared_ptr<TeamsRepository> repository,
                                                             std::optional<qint64> teamId, QString nom, QString lieu,
                                                             std::optional<QString> logoPath)
@@ -301,6 +310,9 @@ QCoro::Task<CreateTeamScreen::Saved> CreateTeamScreen::save(ProviderContainer *c
     container->invalidate(teamsListProvider);
     if (saved.team.id > 0)
         container->invalidate(teamDetailProvider(saved.team.id));
+    // The form went while saving: nobody will send this logo again.
+    if (logoPath && !screen)
+        QFile::remove(*logoPath);
     co_return saved;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/screen_action.h"
 #include "shared/widgets/image_picker.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -42,6 +43,8 @@ public:
 
     explicit CreateTeamScreen(ProviderContainer &container, std::optional<Team> team = std::nullopt,
                               QWidget *parent = nullptr);
+    // Removes the picked logo's file, unless a save still needs it (the save then does).
+    ~CreateTeamScreen() override;
 
     bool isEditing() const { return m_team.has_value(); }
     // Replaces the file dialog (tests).
@@ -67,9 +70,9 @@ private:
     void renderLogo();
     void renderManager();
     void finish(const Saved &saved);
-    static QCoro::Task<Saved> save(ProviderContainer *container, std::shared_ptr<TeamsRepository> repository,
-                                   std::optional<qint64> teamId, QString nom, QString lieu,
-                                   std::optional<QString> logoPath);
+    static QCoro::Task<Saved> save(QPointer<QObject> screen, ProviderContainer *container,
+                                   std::shared_ptr<TeamsRepository> repository, std::optional<qint64> teamId,
+                                   QString nom, QString lieu, std::optional<QString> logoPath);
 
     ProviderContainer &m_container;
     std::optional<Team> m_team;

@@ -9,6 +9,7 @@
 #include "shared/widgets/app_avatar.h"
 #include "teams_screens_fixture.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 
@@ -159,6 +160,8 @@ private Q_SLOTS:
         QTest::mouseClick(button(screen, QStringLiteral("uploadLogo")), Qt::LeftButton);
         QCOMPARE(picks, 1);
         QVERIFY(screen->pickedLogo());
+        const QString prepared = screen->pickedLogo()->filePath;
+        QVERIFY(QFile::exists(prepared));
         // Picking sends nothing.
         QCOMPARE(f.server.requestsTo(kCreatedLogo).size(), 0);
 
@@ -172,9 +175,10 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(std::string(body.at("lieu").as_string())), QStringLiteral("Adjamé"));
         QCOMPARE(f.server.requestsTo(kCreatedLogo).size(), 1);
         QVERIFY(f.server.requestsTo(kCreatedLogo).first().body.contains("name=\"logo\""));
-        // The form was replaced: going back leads to the list.
+        // The form was replaced: going back leads to the list; the prepared file went with it.
         QVERIFY(f.router->pop());
         QCOMPARE(f.router->location(), QStringLiteral("/teams"));
+        QTRY_VERIFY(!QFile::exists(prepared));
     }
 
     void failingLogoAfterCreationStillOpensTheTeam()
