@@ -5,8 +5,8 @@
 #include "features/auth/application/auth_providers.h"
 #include "features/players/presentation/widgets/page_body.h"
 #include "features/teams/application/teams_providers.h"
+#include "features/teams/presentation/widgets/page_bar.h"
 #include "platform/media/network_image_loader.h"
-#include "platform/routing/back_button.h"
 #include "platform/routing/navigation.h"
 #include "platform/routing/router.h"
 #include "platform/ui/button.h"
@@ -148,14 +148,8 @@ CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<T
              {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
               .showError = [this](const QString &error) { m_form->setError(error); }})
 {
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 8, 16, 8);
-    bar->addWidget(new BackButton(container, this));
-    bar->addSpacing(8);
-    bar->addWidget(
-        new ThemedLabel(isEditing() ? QStringLiteral("Mettre à jour l'équipe") : QStringLiteral("Créer une équipe"),
-                        [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }),
-        1);
+    auto *bar = pageBar(container, this,
+                        isEditing() ? QStringLiteral("Mettre à jour l'équipe") : QStringLiteral("Créer une équipe"));
 
     auto *logo = new LogoButton(nullptr);
     m_logoSlot = logo;

@@ -3,7 +3,7 @@
 #include "features/auth/application/auth_providers.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/own_team.h"
-#include "platform/routing/back_button.h"
+#include "features/teams/presentation/widgets/page_bar.h"
 #include "platform/routing/navigation.h"
 #include "platform/routing/placeholder_page.h"
 #include "platform/ui/button.h"
@@ -87,14 +87,7 @@ QWidget *MyTeamScreen::titledPage(QWidget *content)
 {
     auto *page = new QWidget;
     page->setAutoFillBackground(true);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 8, 16, 8);
-    bar->addWidget(new BackButton(m_container, page));
-    bar->addSpacing(8);
-    bar->addWidget(
-        new ThemedLabel(QStringLiteral("Mon équipe"),
-                        [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }),
-        1);
+    auto *bar = pageBar(m_container, page, QStringLiteral("Mon équipe"));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -7,8 +7,8 @@
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/own_team.h"
 #include "features/teams/presentation/widgets/hero_buttons.h"
+#include "features/teams/presentation/widgets/page_bar.h"
 #include "platform/media/network_image_loader.h"
-#include "platform/routing/back_button.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/material_icon.h"
@@ -88,14 +88,7 @@ TeamsListScreen::TeamsListScreen(ProviderContainer &container, QWidget *parent)
     , m_container(container)
     , m_imageLoader(container.read(networkImageLoaderProvider))
 {
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 8, 16, 8);
-    bar->addWidget(new BackButton(container, this));
-    bar->addSpacing(8);
-    bar->addWidget(
-        new ThemedLabel(QStringLiteral("Équipes"),
-                        [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }),
-        1);
+    auto *bar = pageBar(container, this, QStringLiteral("Équipes"));
     m_createAction = ui::Button::icon(QStringLiteral("add"), QStringLiteral("Créer une équipe"), this);
     m_createAction->setObjectName(QStringLiteral("createTeamAction"));
     m_createAction->setToolTip(QStringLiteral("Créer une équipe"));
