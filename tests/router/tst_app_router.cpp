@@ -9,6 +9,11 @@
 #include "features/teams/presentation/create_team_screen.h"
 #include "features/teams/presentation/my_team_screen.h"
 #include "features/teams/presentation/teams_list_screen.h"
+#include "features/profile_settings/application/profile_settings_providers.h"
+#include "features/profile_settings/presentation/change_password_screen.h"
+#include "features/profile_settings/presentation/contact_change_screen.h"
+#include "features/profile_settings/presentation/profile_screen.h"
+#include "features/profile_settings/presentation/settings_screen.h"
 #include "platform/routing/back_button.h"
 #include "platform/routing/not_found_page.h"
 #include "platform/ui/navigation_item.h"
@@ -63,7 +68,12 @@ enum class Built {
     playerProfile,
     teamsList,
     createTeam,
-    myTeam
+    myTeam,
+    profile,
+    settings,
+    password,
+    emailChange,
+    telephoneChange
 };
 
 // One location per route, in declaration order: the route's template, where the location
@@ -90,7 +100,7 @@ QList<Row> tableRows()
         {"/competitions", "/competitions", "/competitions", Built::none, {}},
         {"/matches", "/matches", "/matches", Built::none, {}},
         {"/more", "/more", "/more", Built::moreMenu, {}},
-        {"/profile", "/profile", "/profile", Built::none, {}},
+        {"/profile", "/profile", "/profile", Built::profile, {}},
         {"/teams/create", "/teams/create", "/teams/create", Built::createTeam, {}},
         {"/teams/12", "/teams/:id", "/teams/12", Built::none, {{"teamId", id(12)}, {"initialTab", "dashboard"}}},
         {"/competitions/create", "/competitions/create", "/competitions/create", Built::none, {}},
@@ -128,7 +138,7 @@ QList<Row> tableRows()
          Built::none,
          {{"conversationId", id(3)}, {"userId", none}}},
         {"/notifications", "/notifications", "/notifications", Built::none, {}},
-        {"/settings", "/settings", "/settings", Built::none, {}},
+        {"/settings", "/settings", "/settings", Built::settings, {}},
         {"/calendar", "/calendar", "/calendar", Built::none, {}},
         {"/admin", "/admin", "/admin", Built::none, {}},
         {"/admin/users", "/admin/users", "/admin/users", Built::none, {}},
@@ -185,12 +195,8 @@ QList<Row> tableRows()
          Built::none,
          {{"conversationId", id(3)}}},
         {"/messaging/groups/3/edit", "/messaging/groups/:id/edit", "/messaging/groups/3/edit", Built::none, {}},
-        {"/settings/password", "/settings/password", "/settings/password", Built::none, {}},
-        {"/settings/contact/email",
-         "/settings/contact/:type",
-         "/settings/contact/email",
-         Built::none,
-         {{"contactType", "email"}}},
+        {"/settings/password", "/settings/password", "/settings/password", Built::password, {}},
+        {"/settings/contact/email", "/settings/contact/:type", "/settings/contact/email", Built::emailChange, {}},
     };
 }
 
@@ -295,6 +301,17 @@ private:
             return qobject_cast<CreateTeamScreen *>(page);
         case Built::myTeam:
             return qobject_cast<MyTeamScreen *>(page);
+        case Built::profile:
+            return qobject_cast<ProfileScreen *>(page);
+        case Built::settings:
+            return qobject_cast<SettingsScreen *>(page);
+        case Built::password:
+            return qobject_cast<ChangePasswordScreen *>(page);
+        case Built::emailChange:
+        case Built::telephoneChange: {
+            const auto *contact = qobject_cast<ContactChangeScreen *>(page);
+            return contact && contact->isEmail() == (built == Built::emailChange);
+        }
         case Built::none:
             return false;
         }
@@ -317,6 +334,7 @@ private Q_SLOTS:
         m_f = std::make_unique<ShellFixture>(Session::member);
         // The shells built here are torn down at once: no unread count is fetched meanwhile.
         m_f->container.overrideWith(unreadNotificationsCountProvider, 0);
+        m_f->container.overrideWith(accountSettingsProvider, AccountSettings());
         // The stored sign-in is confirmed before the test: no request is left waiting at its end.
         QTRY_VERIFY(m_f->status() != SignInStatus::unknown);
     }
@@ -364,10 +382,10 @@ private Q_SLOTS:
                                                  << "/admin" << Built::none << QVariantMap{};
         QTest::newRow("/settings/contact/EMAIL")
             << "/settings/contact/EMAIL"
-            << "/settings/contact/EMAIL" << Built::none << QVariantMap{{"contactType", "telephone"}};
+            << "/settings/contact/EMAIL" << Built::telephoneChange << QVariantMap{};
         QTest::newRow("/settings/contact/telephone")
             << "/settings/contact/telephone"
-            << "/settings/contact/telephone" << Built::none << QVariantMap{{"contactType", "telephone"}};
+            << "/settings/contact/telephone" << Built::telephoneChange << QVariantMap{};
     }
 
     void routeTable()

@@ -266,6 +266,16 @@ QCoro::Task<> AppDatabase::clearAccountData()
     }));
 }
 
+QCoro::Task<> AppDatabase::clearCache()
+{
+    return awaitFuture(submitCacheWrite(Access::CacheWrite, [](SqlSession &session) {
+        session.transaction([&] {
+            session.run(QStringLiteral("DELETE FROM cached_entities"));
+            sync_meta_table::removeWatermarks(session);
+        });
+    }));
+}
+
 QCoro::Task<> AppDatabase::write(DatabaseBatch batch)
 {
     auto job = [batch](SqlSession &session) { session.transaction([&] { batch.apply(session); }); };

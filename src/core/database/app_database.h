@@ -92,6 +92,9 @@ public:
     // Forgets everything that belongs to the signed-in account, in one transaction: every
     // cached row, every queued write and every watermark.
     QCoro::Task<> clearAccountData();
+    // Forgets every cached row and every sync watermark, in one transaction, so that the next
+    // sync pulls everything again; the queued writes stay.
+    QCoro::Task<> clearCache();
 
     // --- table layer
     // Inserts or updates one cache row with the effect of upsertEntity for a value set

@@ -1,19 +1,22 @@
 #include "features/profile_settings/profile_settings_routes.h"
 
+#include "features/profile_settings/presentation/change_password_screen.h"
+#include "features/profile_settings/presentation/contact_change_screen.h"
+#include "features/profile_settings/presentation/profile_screen.h"
+#include "features/profile_settings/presentation/settings_screen.h"
+
 namespace kelza {
 
 QList<ScreenRoute> profileSettingsRoutes()
 {
     return {
-        placeholderRoute(QStringLiteral("/profile"), QStringLiteral("ProfileScreen")),
-        placeholderRoute(QStringLiteral("/settings"), QStringLiteral("SettingsScreen")),
-        placeholderRoute(QStringLiteral("/settings/password"), QStringLiteral("ChangePasswordScreen")),
-        placeholderRoute(QStringLiteral("/settings/contact/:type"), QStringLiteral("ContactChangeScreen"),
-                         [](const RouterState &state) {
-                             const bool email = state.parameter(QStringLiteral("type")) == u"email";
-                             return QVariantMap{{QStringLiteral("contactType"),
-                                                 email ? QStringLiteral("email") : QStringLiteral("telephone")}};
-                         }),
+        screenRoute<ProfileScreen>(QStringLiteral("/profile")),
+        screenRoute<SettingsScreen>(QStringLiteral("/settings")),
+        screenRoute<ChangePasswordScreen>(QStringLiteral("/settings/password")),
+        {QStringLiteral("/settings/contact/:type"),
+         [](ProviderContainer &container, const RouterState &state) -> QWidget * {
+             return new ContactChangeScreen(container, state.parameter(QStringLiteral("type")));
+         }},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/date_time_pickers.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/modal_dialog.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -9,8 +10,6 @@
 #include <QPointer>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-#include <QCoro/QCoroSignal>
 
 namespace kelza::ui {
 
@@ -51,34 +50,6 @@ QSpinBox *timePart(int maximum)
     box->setMinimumWidth(110);
     return box;
 }
-
-// Reports how a dialog ended: its result, or Rejected when it was destroyed first (its
-// parent went away), so that a coroutine awaiting it always resumes.
-class DialogOutcome : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit DialogOutcome(QDialog *dialog)
-    {
-        connect(dialog, &QDialog::finished, this, &DialogOutcome::settle);
-        connect(dialog, &QObject::destroyed, this, [this] { settle(QDialog::Rejected); });
-    }
-
-Q_SIGNALS:
-    void settled(int result);
-
-private:
-    void settle(int result)
-    {
-        if (m_settled)
-            return;
-        m_settled = true;
-        Q_EMIT settled(result);
-    }
-
-    bool m_settled = false;
-};
 
 } // namespace
 
@@ -152,9 +123,7 @@ void TimePickerDialog::setSelectedTime(const QTime &time)
 QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first, QDate last)
 {
     QPointer<DatePickerDialog> dialog = new DatePickerDialog(initial, first, last, parent);
-    DialogOutcome outcome(dialog);
-    dialog->open();
-    const int result = co_await qCoro(&outcome, &DialogOutcome::settled);
+    const int result = co_await openAndWait(dialog);
     if (!dialog)
         co_return std::nullopt;
     const QDate chosen = dialog->selectedDate();
@@ -167,9 +136,7 @@ QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate
 QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial)
 {
     QPointer<TimePickerDialog> dialog = new TimePickerDialog(initial, parent);
-    DialogOutcome outcome(dialog);
-    dialog->open();
-    const int result = co_await qCoro(&outcome, &DialogOutcome::settled);
+    const int result = co_await openAndWait(dialog);
     if (!dialog)
         co_return std::nullopt;
     const QTime chosen = dialog->selectedTime();
@@ -180,5 +147,3 @@ QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial)
 }
 
 } // namespace kelza::ui
-
-#include "date_time_pickers.moc"

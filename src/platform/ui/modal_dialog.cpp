@@ -2,9 +2,44 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
+#include <QCoro/QCoroSignal>
+
 namespace kelza::ui {
+
+namespace {
+
+// Reports how a dialog ended: its result, or Rejected when it was destroyed first (its
+// parent went away), so that a coroutine awaiting it always resumes.
+class DialogOutcome : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DialogOutcome(QDialog *dialog)
+    {
+        connect(dialog, &QDialog::finished, this, &DialogOutcome::settle);
+        connect(dialog, &QObject::destroyed, this, [this] { settle(QDialog::Rejected); });
+    }
+
+Q_SIGNALS:
+    void settled(int result);
+
+private:
+    void settle(int result)
+    {
+        if (m_settled)
+            return;
+        m_settled = true;
+        Q_EMIT settled(result);
+    }
+
+    bool m_settled = false;
+};
+
+} // namespace
 
 ModalDialog::ModalDialog(QWidget *parent, const QString &title)
     : QDialog(parent)
@@ -69,4 +104,13 @@ Button *ModalDialog::addAction(const QString &text, Button::Kind kind, int resul
     return button;
 }
 
+QCoro::Task<int> openAndWait(QDialog *dialog)
+{
+    DialogOutcome outcome(dialog);
+    dialog->open();
+    co_return co_await qCoro(&outcome, &DialogOutcome::settled);
+}
+
 } // namespace kelza::ui
+
+#include "modal_dialog.moc"

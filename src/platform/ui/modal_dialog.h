@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <QCoro/QCoroTask>
+
 class QBoxLayout;
 class QLabel;
 
@@ -35,5 +37,9 @@ private:
     QBoxLayout *m_body;
     QBoxLayout *m_actions;
 };
+
+// Opens `dialog` (window-modal) and gives how it ended: its result, or QDialog::Rejected when
+// it was destroyed first (its parent went away), so that the caller always resumes.
+QCoro::Task<int> openAndWait(QDialog *dialog);
 
 } // namespace kelza::ui

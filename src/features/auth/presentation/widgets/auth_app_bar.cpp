@@ -21,16 +21,16 @@ AuthAppBar::AuthAppBar(ProviderContainer &container, const QString &title, QWidg
     : QWidget(parent)
     , m_back(new BackButton(container, this))
     , m_title(new QLabel)
+    , m_row(new QHBoxLayout(this))
 {
     setFixedHeight(kHeight);
     setAutoFillBackground(true);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setText(title);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
-    row->setSpacing(0);
-    row->addWidget(m_back);
-    row->addWidget(m_title, 1);
+    m_row->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    m_row->setSpacing(0);
+    m_row->addWidget(m_back);
+    m_row->addWidget(m_title, 1);
     applyStyle();
     ui::onThemeChanged(this, &AuthAppBar::applyStyle);
 }
@@ -43,6 +43,11 @@ void AuthAppBar::setTitle(const QString &title)
 QString AuthAppBar::title() const
 {
     return m_title->text();
+}
+
+void AuthAppBar::addAction(QWidget *action)
+{
+    m_row->addWidget(action);
 }
 
 void AuthAppBar::applyStyle()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 
 namespace kelza {
@@ -9,8 +10,8 @@ namespace kelza {
 class BackButton;
 class ProviderContainer;
 
-// The bar at the top of the sign-up and recovery pages: a back arrow (shown when there is a
-// page to go back to, the sign-in page), then the title.
+// The bar at the top of the sign-up, recovery and account pages: a back arrow (shown when
+// there is a page to go back to), the title, then the page's actions.
 class AuthAppBar : public QWidget
 {
     Q_OBJECT
@@ -20,12 +21,15 @@ public:
 
     void setTitle(const QString &title);
     QString title() const;
+    // Adds an action at the end of the bar; the bar takes ownership.
+    void addAction(QWidget *action);
 
 private:
     void applyStyle();
 
     BackButton *m_back;
     QLabel *m_title;
+    QHBoxLayout *m_row;
 };
 
 } // namespace kelza

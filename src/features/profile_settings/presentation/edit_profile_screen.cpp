@@ -1,0 +1,391 @@
+#include "features/profile_settings/presentation/edit_profile_screen.h"
+
+#include "core/network/failure.h"
+#include "features/auth/application/auth_providers.h"
+#include "features/auth/presentation/widgets/auth_app_bar.h"
+#include "features/players/application/players_providers.h"
+#include "features/players/data/football_constants.h"
+#include "features/players/presentation/widgets/page_body.h"
+#include "features/profile_settings/application/profile_settings_providers.h"
+#include "platform/async/ui_task.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/providers/provider_container.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/button.h"
+#include "platform/ui/date_time_pickers.h"
+#include "platform/ui/drop_down.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/error_state.h"
+#include "shared/widgets/skeleton_list.h"
+#include "shared/widgets/surface_card.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kMaxWidth = 640;
+constexpr int kPairBreakpoint = 460;
+constexpr int kAvatarSize = 112;
+const QString kDash = QStringLiteral("—");
+
+// The keys of the text fields, in the order of the form's text fields.
+const char *const kTextKeys[] = {"nom",   "prenoms", "profession", "adresse",   "biographie", "citation",
+                                 "ville", "pays",    "facebook",   "instagram", "twitter",    "linkedin"};
+enum TextIndex {
+    Nom,
+    Prenoms,
+    Profession,
+    Adresse,
+    Biographie,
+    Citation,
+    Ville,
+    Pays,
+    Facebook,
+    Instagram,
+    Twitter,
+    Linkedin
+};
+
+// Two fields side by side when the pair has at least 460 of width, else one under the other.
+class FieldPair : public QWidget
+{
+public:
+    FieldPair(QWidget *first, QWidget *second)
+        : m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(12);
+        m_layout->addWidget(first, 1);
+        m_layout->addWidget(second, 1);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        const auto direction = width() >= kPairBreakpoint ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_layout->direction() != direction)
+            m_layout->setDirection(direction);
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    QBoxLayout *m_layout;
+};
+
+QWidget *titledCard(const QString &title, const QList<QWidget *> &rows)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(new ThemedLabel(title, [](const ui::ThemeData &t) {
+        return t.textTheme.titleMedium.withWeight(700).withColor(t.colorScheme.onSurface);
+    }));
+    for (QWidget *row : rows)
+        column->addWidget(row);
+    return new SurfaceCard(box);
+}
+
+boost::json::value textOrNull(const std::optional<QString> &text)
+{
+    if (!text)
+        return nullptr;
+    return boost::json::string(text->toStdString());
+}
+
+// Saves, then makes the answer the signed-in user and reloads the record, also when the page
+// has gone meanwhile.
+QCoro::Task<> saveProfile(std::shared_ptr<ProfileRepository> repository, std::shared_ptr<AuthNotifier> notifier,
+                          ProviderContainer *container, qint64 userId, boost::json::object body)
+{
+    const AppUser user = co_await repository->updateProfile(userId, std::move(body));
+    notifier->updateUser(user);
+    container->invalidate(userDetailProvider(userId));
+}
+
+// Forwards a click on a read-only field to `onClick`.
+class ClickFilter : public QObject
+{
+public:
+    ClickFilter(QObject *parent, std::function<void()> onClick)
+        : QObject(parent)
+        , m_onClick(std::move(onClick))
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_onClick();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+EditProfileScreen::EditProfileScreen(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_stack(new QStackedLayout)
+    , m_placeholder(new QWidget)
+    , m_save(this,
+             {.setBusy =
+                  [this](bool busy) {
+                      if (m_submit)
+                          m_submit->setBusy(busy);
+                  },
+              .showError =
+                  [this](const QString &error) {
+                      if (m_error) {
+                          m_error->setText(error);
+                          m_error->setVisible(!error.isEmpty());
+                      }
+                  }})
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new AuthAppBar(container, QStringLiteral("Modifier le profil")));
+    layout->addLayout(m_stack, 1);
+    m_placeholder->setLayout(new QVBoxLayout);
+    m_placeholder->layout()->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_placeholder);
+
+    m_userId = currentUserId(container.read(authNotifierProvider));
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderAvatar(); });
+    if (m_userId >= 0)
+        m_detail =
+            container.listen(this, userDetailProvider(m_userId), [this](const AsyncValue<PlayerUser> &) { render(); });
+    render();
+}
+
+void EditProfileScreen::render()
+{
+    QLayout *slot = m_placeholder->layout();
+    while (QLayoutItem *item = slot->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_userId < 0) {
+        m_stack->setCurrentWidget(m_placeholder);
+        return;
+    }
+    const AsyncValue<PlayerUser> detail = m_detail.read();
+    if (const PlayerUser *user = detail.valueOrNull()) {
+        if (!m_formPage)
+            buildForm();
+        seed(*user);
+        m_stack->setCurrentWidget(m_formPage);
+        return;
+    }
+    if (m_seeded) {
+        // A later reload that failed keeps what the user typed.
+        m_stack->setCurrentWidget(m_formPage);
+        return;
+    }
+    if (detail.isLoading()) {
+        slot->addWidget(new SkeletonList(3, 160));
+    } else {
+        ProviderContainer *container = &m_container;
+        const qint64 id = m_userId;
+        slot->addWidget(
+            new ErrorState(detail.error(), [container, id] { container->invalidate(userDetailProvider(id)); }));
+    }
+    m_stack->setCurrentWidget(m_placeholder);
+}
+
+void EditProfileScreen::buildForm()
+{
+    const QStringList labels{
+        QStringLiteral("Nom de famille"), QStringLiteral("Prénom"),     QStringLiteral("Profession"),
+        QStringLiteral("Emplacement"),    QStringLiteral("Biographie"), QStringLiteral("Citation"),
+        QStringLiteral("Ville"),          QStringLiteral("Pays"),       QStringLiteral("Facebook"),
+        QStringLiteral("Instagram"),      QStringLiteral("Twitter"),    QStringLiteral("LinkedIn")};
+    for (const QString &label : labels) {
+        auto *field = new ui::TextField(label);
+        connect(field, &ui::TextField::submitted, this, &EditProfileScreen::submit);
+        m_texts.append(field);
+    }
+    m_email = new ui::TextField(QStringLiteral("Adresse e-mail"));
+    m_telephone = new ui::TextField(QStringLiteral("Numéro de téléphone"));
+    m_email->setEnabled(false);
+    m_telephone->setEnabled(false);
+
+    m_genreChoice = new ui::DropDown(QStringLiteral("Genre"));
+    m_genreChoice->addItem(kDash, QVariant());
+    m_genreChoice->addItem(QStringLiteral("Masculin"), QStringLiteral("Masculin"));
+    m_genreChoice->addItem(QStringLiteral("Féminin"), QStringLiteral("Féminin"));
+    connect(m_genreChoice, &ui::DropDown::currentIndexChanged, this, [this](int) {
+        const QVariant value = m_genreChoice->currentValue();
+        m_genre = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+    });
+
+    m_birthField = new ui::TextField(QStringLiteral("Date de naissance"));
+    m_birthField->lineEdit()->setReadOnly(true);
+    m_birthField->setPrefixIconName(QStringLiteral("cake"));
+    m_birthField->lineEdit()->installEventFilter(new ClickFilter(m_birthField, [this] { pickBirth(); }));
+    setBirth(std::nullopt);
+
+    auto *avatarBox = new QWidget;
+    m_avatarSlot = new QVBoxLayout(avatarBox);
+    m_avatarSlot->setContentsMargins(0, 0, 0, 0);
+    m_avatarSlot->setAlignment(Qt::AlignHCenter);
+    auto *avatarCard = new QWidget;
+    auto *avatarColumn = new QVBoxLayout(avatarCard);
+    avatarColumn->setContentsMargins(0, 0, 0, 0);
+    avatarColumn->setSpacing(8);
+    avatarColumn->addWidget(avatarBox, 0, Qt::AlignHCenter);
+    auto *hint = new ThemedLabel(QStringLiteral("JPG ou PNG, pas plus de 5 Mo"), [](const ui::ThemeData &t) {
+        return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant);
+    });
+    hint->setAlignment(Qt::AlignHCenter);
+    avatarColumn->addWidget(hint);
+
+    QWidget *personal =
+        titledCard(QStringLiteral("Informations personnelles"),
+                   {new FieldPair(m_texts[Prenoms], m_texts[Nom]), new FieldPair(m_texts[Profession], m_texts[Adresse]),
+                    new FieldPair(m_texts[Ville], m_texts[Pays]), new FieldPair(m_genreChoice, m_birthField), m_email,
+                    m_telephone, m_texts[Citation], m_texts[Biographie]});
+    QWidget *social = titledCard(
+        QStringLiteral("Réseaux sociaux"),
+        {new FieldPair(m_texts[Facebook], m_texts[Instagram]), new FieldPair(m_texts[Twitter], m_texts[Linkedin])});
+
+    m_error = new ThemedLabel(
+        QString(), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.error); });
+    m_error->setWordWrap(true);
+    m_error->setVisible(false);
+    m_submit = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Enregistrer les modifications"));
+    connect(m_submit, &QPushButton::clicked, this, &EditProfileScreen::submit);
+
+    auto *body = new PageBody({new SurfaceCard(avatarCard), personal, social, m_error, m_submit}, {}, kMaxWidth);
+    body->column()->setSpacing(12);
+    m_formPage = body;
+    m_stack->addWidget(m_formPage);
+    renderAvatar();
+}
+
+void EditProfileScreen::renderAvatar()
+{
+    if (!m_avatarSlot)
+        return;
+    while (QLayoutItem *item = m_avatarSlot->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const AppUser *user = signedInUser(m_container.read(authNotifierProvider));
+    if (!user)
+        return;
+    auto *avatar =
+        new AppAvatar(m_container.read(networkImageLoaderProvider).get(), user->avatar, user->fullName(), kAvatarSize);
+    auto *camera = ui::Button::icon(QStringLiteral("photo_camera"), QStringLiteral("Changer la photo"), avatar);
+    camera->setObjectName(QStringLiteral("avatarButton"));
+    camera->setFixedSize(36, 36);
+    camera->move(kAvatarSize - 36, kAvatarSize - 36);
+    connect(camera, &QPushButton::clicked, this, &EditProfileScreen::pickAvatar);
+    m_avatarSlot->addWidget(avatar);
+    m_email->setText(user->email);
+    m_telephone->setText(user->telephone);
+}
+
+void EditProfileScreen::seed(const PlayerUser &user)
+{
+    if (m_seeded)
+        return;
+    m_seeded = true;
+    const std::optional<QString> values[] = {user.nom,        user.prenoms,   user.profession, user.adresse,
+                                             user.biographie, user.citation,  user.ville,      user.pays,
+                                             user.facebook,   user.instagram, user.twitter,    user.linkedin};
+    for (int i = 0; i < m_texts.size(); ++i)
+        m_texts[i]->setText(values[i].value_or(QString()));
+    const bool known = user.genre == u"Masculin" || user.genre == u"Féminin";
+    m_genreChoice->setCurrentValue(known ? QVariant(*user.genre) : QVariant());
+    if (!known)
+        m_genreChoice->setCurrentIndex(0);
+    m_genre = known ? user.genre : std::nullopt;
+    setBirth(storedBirthDate(user.dateDeNaissance));
+}
+
+std::optional<QDate> EditProfileScreen::storedBirthDate(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QDate date = QDate::fromString(text->left(10), Qt::ISODate);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+QString EditProfileScreen::birthText() const
+{
+    return m_birth ? football_constants::formatDateFr(m_birth->toString(Qt::ISODate)) : kDash;
+}
+
+void EditProfileScreen::setBirth(const std::optional<QDate> &date)
+{
+    m_birth = date;
+    m_birthField->setText(birthText());
+}
+
+boost::json::object EditProfileScreen::requestBody() const
+{
+    boost::json::object body;
+    auto text = [this](int index) { return boost::json::string(m_texts[index]->text().trimmed().toStdString()); };
+    for (int i = Nom; i <= Pays; ++i)
+        body[kTextKeys[i]] = text(i);
+    body["genre"] = textOrNull(m_genre);
+    body["date_de_naissance"] =
+        textOrNull(m_birth ? std::optional<QString>(m_birth->toString(QStringLiteral("yyyy-MM-dd"))) : std::nullopt);
+    for (int i = Facebook; i <= Linkedin; ++i)
+        body[kTextKeys[i]] = text(i);
+    return body;
+}
+
+void EditProfileScreen::submit()
+{
+    if (m_save.isRunning() || !m_seeded)
+        return;
+    m_save.run(saveProfile(m_container.read(profileRepositoryProvider),
+                           m_container.read(authNotifierProvider.notifier()), &m_container, m_userId, requestBody()),
+               [this] { Navigation(m_container).pop(); });
+}
+
+void EditProfileScreen::pickBirth()
+{
+    const QDate initial = m_birth.value_or(QDate(QDate::currentDate().year() - 20, 1, 1));
+    startUiTask(this, chooseBirth(this, initial), {});
+}
+
+QCoro::Task<> EditProfileScreen::chooseBirth(QPointer<EditProfileScreen> self, QDate initial)
+{
+    const std::optional<QDate> chosen = co_await ui::pickDate(self, initial, QDate(1930, 1, 1), QDate::currentDate());
+    if (self && chosen)
+        self->setBirth(*chosen);
+}
+
+void EditProfileScreen::pickAvatar()
+{
+    startUiTask(this, uploadAvatar(this, m_userId), {.showError = [this](const QString &error) {
+                    m_error->setText(error);
+                    m_error->setVisible(true);
+                }});
+}
+
+QCoro::Task<> EditProfileScreen::uploadAvatar(QPointer<EditProfileScreen> self, qint64 userId)
+{
+    Q_UNUSED(self);
+    Q_UNUSED(userId);
+    co_return;
+}
+
+} // namespace kelza

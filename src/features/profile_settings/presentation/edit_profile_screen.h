@@ -1,0 +1,92 @@
+#pragma once
+
+#include "features/auth/application/auth_state.h"
+#include "features/players/data/models/player_user.h"
+#include "platform/providers/async_value.h"
+#include "platform/providers/provider_subscription.h"
+#include "platform/ui/screen_action.h"
+
+#include <QDate>
+#include <QList>
+#include <QWidget>
+
+#include <boost/json/object.hpp>
+
+#include <optional>
+
+class QLabel;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace kelza {
+
+class AppAvatar;
+class ProviderContainer;
+
+namespace ui {
+class Button;
+class DropDown;
+class TextField;
+} // namespace ui
+
+// The form in which the signed-in user edits the own profile and replaces the avatar. It is
+// filled once from the user's full record; saving sends fourteen keys and closes the page.
+// When the record cannot be loaded the page shows the error and its retry, never an empty
+// form whose save would wipe the profile.
+class EditProfileScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EditProfileScreen(ProviderContainer &container, QWidget *parent = nullptr);
+
+    bool isSeeded() const { return m_seeded; }
+    bool isSaving() const { return m_save.isRunning(); }
+    std::optional<QDate> birthDate() const { return m_birth; }
+    // The date as the form shows it ("12 mai 1990", "—").
+    QString birthText() const;
+    std::optional<QString> genre() const { return m_genre; }
+
+    // The calendar date of a stored birth date: its first ten characters ("YYYY-MM-DD"), with
+    // no time-zone conversion; none when they are no date.
+    static std::optional<QDate> storedBirthDate(const std::optional<QString> &text);
+    // The request body: the fourteen keys in their fixed order.
+    boost::json::object requestBody() const;
+
+private:
+    void render();
+    void buildForm();
+    void seed(const PlayerUser &user);
+    void renderAvatar();
+    void setBirth(const std::optional<QDate> &date);
+    void submit();
+    void pickBirth();
+    void pickAvatar();
+
+    static QCoro::Task<> chooseBirth(QPointer<EditProfileScreen> self, QDate initial);
+    static QCoro::Task<> uploadAvatar(QPointer<EditProfileScreen> self, qint64 userId);
+
+    ProviderContainer &m_container;
+    ProviderSubscription<AuthStatePtr> m_auth;
+    ProviderSubscription<AsyncValue<PlayerUser>> m_detail;
+    qint64 m_userId = -1;
+    bool m_seeded = false;
+    std::optional<QString> m_genre;
+    std::optional<QDate> m_birth;
+
+    QStackedLayout *m_stack;
+    QWidget *m_placeholder;
+    QWidget *m_formPage = nullptr;
+    QVBoxLayout *m_avatarSlot = nullptr;
+    QList<ui::TextField *> m_texts; // nom, prenoms, profession, adresse, biographie, citation, ville, pays,
+                                    // facebook, instagram, twitter, linkedin
+    ui::TextField *m_email = nullptr;
+    ui::TextField *m_telephone = nullptr;
+    ui::TextField *m_birthField = nullptr;
+    ui::DropDown *m_genreChoice = nullptr;
+    QLabel *m_error = nullptr;
+    ui::Button *m_submit = nullptr;
+    ui::ScreenAction m_save;
+};
+
+} // namespace kelza

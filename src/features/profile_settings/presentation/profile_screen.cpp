@@ -1,0 +1,207 @@
+#include "features/profile_settings/presentation/profile_screen.h"
+
+#include "features/auth/application/auth_providers.h"
+#include "features/auth/presentation/widgets/auth_app_bar.h"
+#include "features/home/presentation/more_menu_screen.h"
+#include "features/players/application/players_providers.h"
+#include "features/players/presentation/widgets/page_body.h"
+#include "features/profile_settings/presentation/change_password_screen.h"
+#include "features/profile_settings/presentation/edit_profile_screen.h"
+#include "platform/async/detached_task.h"
+#include "platform/providers/provider_container.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/button.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/skeleton_list.h"
+#include "shared/widgets/surface_card.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+struct Shortcut
+{
+    QString icon;
+    QString label;
+    QString path; // empty: `page` or the sign-out
+    bool danger = false;
+};
+
+const QList<Shortcut> &shortcutList()
+{
+    static const QList<Shortcut> list{
+        {QStringLiteral("timeline"), QStringLiteral("Parcours"), QStringLiteral("/career")},
+        {QStringLiteral("badge"), QStringLiteral("Carte de membre"), QStringLiteral("/card")},
+        {QStringLiteral("groups"), QStringLiteral("Mon équipe"), QStringLiteral("/my-team")},
+        {QStringLiteral("people"), QStringLiteral("Annuaire des utilisateurs"), QStringLiteral("/users")},
+        {QStringLiteral("workspace_premium"), QStringLiteral("Abonnements"), QStringLiteral("/plans")},
+        {},
+        {QStringLiteral("chat"), QStringLiteral("Messagerie"), QStringLiteral("/messaging")},
+        {QStringLiteral("notifications"), QStringLiteral("Notifications"), QStringLiteral("/notifications")},
+        {QStringLiteral("settings"), QStringLiteral("Paramètres"), QStringLiteral("/settings")},
+        {QStringLiteral("lock_reset"), QStringLiteral("Changer le mot de passe"), {}},
+        {QStringLiteral("apps"), QStringLiteral("Activités, terrains, calendrier…"), {}},
+        {},
+        {QStringLiteral("logout"), QStringLiteral("Déconnexion"), {}, true},
+    };
+    return list;
+}
+
+QCoro::Task<> pushAndForget(std::shared_ptr<Router> router, QWidget *page)
+{
+    co_await router->pushPage(page);
+}
+
+QCoro::Task<> signOut(std::shared_ptr<AuthNotifier> notifier)
+{
+    co_await notifier->logout();
+}
+
+QColor accent(const ui::ThemeData &theme, bool danger)
+{
+    return danger ? theme.colorScheme.error : theme.colorScheme.primary;
+}
+
+} // namespace
+
+QWidget *makeProfileBody(ProviderContainer &container, qint64 userId, const QList<QWidget *> &extraCards,
+                         const QList<QWidget *> &heroActions)
+{
+    Q_UNUSED(container);
+    Q_UNUSED(userId);
+    auto *actions = new QWidget;
+    auto *row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *action : heroActions)
+        row->addWidget(action);
+    row->addStretch(1);
+    QList<QWidget *> children{actions};
+    children.append(extraCards);
+    return new PageBody(children);
+}
+
+QStringList ProfileScreen::shortcutLabels()
+{
+    QStringList labels;
+    for (const Shortcut &shortcut : shortcutList()) {
+        if (!shortcut.label.isEmpty())
+            labels.append(shortcut.label);
+    }
+    return labels;
+}
+
+ProfileScreen::ProfileScreen(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
+    render();
+}
+
+void ProfileScreen::render()
+{
+    const qint64 userId = currentUserId(m_container.read(authNotifierProvider));
+    // A changed name or picture reaches the body through its own record; only another
+    // user (or none) rebuilds the page.
+    if (userId == m_shownUser)
+        return;
+    m_shownUser = userId;
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (userId < 0) {
+        m_layout->addWidget(new SkeletonList(3, 140));
+        return;
+    }
+    auto *appBar = new AuthAppBar(m_container, QStringLiteral("Mon profil"));
+    auto *settings = ui::Button::icon(QStringLiteral("settings"), QStringLiteral("Paramètres"));
+    settings->setToolTip(QStringLiteral("Paramètres"));
+    connect(settings, &QPushButton::clicked, this,
+            [this] { Navigation(m_container).open(QStringLiteral("/settings")); });
+    appBar->addAction(settings);
+
+    auto *edit = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Modifier le profil"));
+    edit->setIconName(QStringLiteral("edit"));
+    edit->setProperty("tonal", true);
+    connect(edit, &QPushButton::clicked, this, &ProfileScreen::editProfile);
+
+    m_layout->addWidget(appBar);
+    m_layout->addWidget(makeProfileBody(m_container, userId, {shortcuts()}, {edit}), 1);
+}
+
+QWidget *ProfileScreen::shortcuts()
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    for (const Shortcut &shortcut : shortcutList()) {
+        if (shortcut.label.isEmpty()) {
+            auto *line = new QFrame;
+            line->setFrameShape(QFrame::HLine);
+            line->setProperty("role", "divider");
+            column->addWidget(line);
+            continue;
+        }
+        auto *entry = new ui::Button(ui::Button::Kind::Text, shortcut.label);
+        entry->setObjectName(QStringLiteral("shortcut"));
+        entry->setIconName(shortcut.icon);
+        if (shortcut.danger) {
+            const auto paint = [entry] {
+                const QColor red = accent(ui::currentTheme(), true);
+                entry->setContentColors(red, red);
+            };
+            paint();
+            ui::onThemeChanged(entry, paint);
+        }
+        entry->setStyleSheet(entry->styleSheet() + QStringLiteral("QPushButton { text-align: left; }"));
+        const Shortcut copy = shortcut;
+        connect(entry, &QPushButton::clicked, this, [this, copy] {
+            if (!copy.path.isEmpty()) {
+                Navigation(m_container).open(copy.path);
+                return;
+            }
+            const std::shared_ptr<Router> router = m_container.read(routerProvider);
+            if (copy.danger) {
+                startDetached(signOut(m_container.read(authNotifierProvider.notifier())), "sign-out from the profile");
+            } else if (router && copy.label == u"Changer le mot de passe") {
+                startDetached(pushAndForget(router, new ChangePasswordScreen(m_container)), "open the password page");
+            } else if (router) {
+                startDetached(pushAndForget(router, new MoreMenuScreen(m_container)), "open the more menu");
+            }
+        });
+        column->addWidget(entry);
+    }
+    auto *card = new SurfaceCard(box, {8, 8, 8, 8});
+    card->setObjectName(QStringLiteral("shortcuts"));
+    return card;
+}
+
+void ProfileScreen::editProfile()
+{
+    const std::shared_ptr<Router> router = m_container.read(routerProvider);
+    if (!router)
+        return;
+    startDetached(editAndReload(router, &m_container, m_shownUser, new EditProfileScreen(m_container)),
+                  "edit the profile");
+}
+
+QCoro::Task<> ProfileScreen::editAndReload(std::shared_ptr<Router> router, ProviderContainer *container, qint64 userId,
+                                           QWidget *page)
+{
+    co_await router->pushPage(page);
+    // However the editor was closed, the body reloads the user.
+    container->invalidate(userDetailProvider(userId));
+}
+
+} // namespace kelza

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "features/auth/application/auth_state.h"
+#include "platform/providers/provider_subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QVBoxLayout;
+
+namespace kelza {
+
+class ProviderContainer;
+class Router;
+
+// The profile body of a user with the page's own cards and hero actions.
+QWidget *makeProfileBody(ProviderContainer &container, qint64 userId, const QList<QWidget *> &extraCards,
+                         const QList<QWidget *> &heroActions);
+
+// The signed-in user's own profile on "/profile": the profile body with an edit button and
+// a card of shortcuts to the personal pages, the settings and the sign-out.
+class ProfileScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProfileScreen(ProviderContainer &container, QWidget *parent = nullptr);
+
+    // The labels of the shortcuts, in order.
+    static QStringList shortcutLabels();
+
+private:
+    void render();
+    QWidget *shortcuts();
+    void editProfile();
+
+    static QCoro::Task<> editAndReload(std::shared_ptr<Router> router, ProviderContainer *container, qint64 userId,
+                                       QWidget *page);
+
+    ProviderContainer &m_container;
+    ProviderSubscription<AuthStatePtr> m_auth;
+    qint64 m_shownUser = -2;
+    QVBoxLayout *m_layout;
+};
+
+} // namespace kelza

@@ -1,0 +1,599 @@
+#include "features/profile_settings/presentation/settings_screen.h"
+
+#include "core/network/failure.h"
+#include "core/sync/sync_providers.h"
+#include "features/auth/application/auth_providers.h"
+#include "features/auth/presentation/widgets/auth_app_bar.h"
+#include "features/players/presentation/widgets/page_body.h"
+#include "features/profile_settings/application/profile_settings_providers.h"
+#include "features/profile_settings/presentation/change_password_screen.h"
+#include "features/profile_settings/presentation/contact_change_screen.h"
+#include "features/profile_settings/presentation/widgets/account_widgets.h"
+#include "platform/async/detached_task.h"
+#include "platform/async/ui_task.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/providers/provider_container.h"
+#include "platform/routing/navigation.h"
+#include "platform/storage/preferences_store.h"
+#include "platform/storage/storage_providers.h"
+#include "platform/ui/button.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/modal_dialog.h"
+#include "platform/ui/selection_controls.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/ui/spinner.h"
+#include "platform/ui/theme_manager.h"
+#include "platform/ui/toggle_switch.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/error_state.h"
+#include "shared/widgets/info_row.h"
+#include "shared/widgets/section_header.h"
+#include "shared/widgets/skeleton_list.h"
+#include "shared/widgets/surface_card.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kMaxWidth = 820;
+const QString kKeptPreference = QStringLiteral("current_user_json");
+
+ThemedLabel *bodyText(const QString &text)
+{
+    auto *label = new ThemedLabel(
+        text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant); });
+    label->setWordWrap(true);
+    return label;
+}
+
+ThemedLabel *strongText(const QString &text)
+{
+    auto *label = new ThemedLabel(text, [](const ui::ThemeData &t) {
+        return t.textTheme.titleSmall.withWeight(700).withColor(t.colorScheme.onSurface);
+    });
+    label->setWordWrap(true);
+    return label;
+}
+
+QFrame *divider()
+{
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setProperty("role", "divider");
+    return line;
+}
+
+// The icon of a card's header: the glyph in the accent colour on a square of that colour, tinted.
+QWidget *iconBadge(const QString &icon, bool danger)
+{
+    auto *badge = new QWidget;
+    badge->setFixedSize(36, 36);
+    auto *layout = new QHBoxLayout(badge);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(new ui::GlyphIcon(icon, 20, [danger](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
+        return danger ? t.colorScheme.error : t.colorScheme.primary;
+    }));
+    auto tint = [badge, danger] {
+        const ui::ThemeData &t = ui::currentTheme();
+        QColor color = danger ? t.colorScheme.error : t.colorScheme.primary;
+        color.setAlpha(31);
+        badge->setStyleSheet(QStringLiteral("background-color: rgba(%1, %2, %3, %4); border-radius: 10px;")
+                                 .arg(color.red())
+                                 .arg(color.green())
+                                 .arg(color.blue())
+                                 .arg(color.alpha()));
+    };
+    tint();
+    ui::onThemeChanged(badge, tint);
+    return badge;
+}
+
+QCoro::Task<> pushPage(std::shared_ptr<Router> router, QWidget *page)
+{
+    co_await router->pushPage(page);
+}
+
+QString orEmpty(const AppUser *user, QString AppUser::*field)
+{
+    return user ? user->*field : QString();
+}
+
+} // namespace
+
+SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_spinner(new ui::Spinner(20))
+    , m_stack(new QStackedLayout)
+    , m_placeholder(new QWidget)
+{
+    auto *appBar = new AuthAppBar(container, QStringLiteral("Paramètres"));
+    m_spinner->setVisible(false);
+    appBar->addAction(m_spinner);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(appBar);
+    layout->addLayout(m_stack, 1);
+    m_placeholder->setLayout(new QVBoxLayout);
+    m_placeholder->layout()->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_placeholder);
+
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderUser(); });
+    m_settings =
+        container.listen(this, accountSettingsProvider, [this](const AsyncValue<AccountSettings> &) { render(); });
+    render();
+}
+
+std::optional<AccountSettings> SettingsScreen::shownSettings() const
+{
+    if (m_local)
+        return m_local;
+    const AsyncValue<AccountSettings> value = m_settings.read();
+    if (const AccountSettings *settings = value.valueOrNull())
+        return *settings;
+    return std::nullopt;
+}
+
+void SettingsScreen::render()
+{
+    if (shownSettings()) {
+        if (!m_content)
+            buildContent();
+        applySettings();
+        m_stack->setCurrentWidget(m_content);
+        return;
+    }
+    // Nothing known yet: placeholders while loading, else the error with its retry.
+    QLayout *slot = m_placeholder->layout();
+    while (QLayoutItem *item = slot->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const AsyncValue<AccountSettings> value = m_settings.read();
+    if (value.isLoading()) {
+        slot->addWidget(new SkeletonList(4, 150));
+    } else {
+        std::exception_ptr error = value.error();
+        if (!error)
+            error = std::make_exception_ptr(std::runtime_error("Erreur"));
+        ProviderContainer *container = &m_container;
+        slot->addWidget(new ErrorState(error, [container] { container->invalidate(accountSettingsProvider); }));
+    }
+    m_stack->setCurrentWidget(m_placeholder);
+}
+
+void SettingsScreen::buildContent()
+{
+    auto *identityHolder = new QWidget;
+    m_identitySlot = new QVBoxLayout(identityHolder);
+    m_identitySlot->setContentsMargins(0, 0, 0, 0);
+
+    auto *passwordForm = new ChangePasswordForm(m_container, true);
+
+    QWidget *telephone = contactContent(
+        QStringLiteral("Un code de vérification vous sera envoyé par SMS pour confirmer votre nouveau numéro."),
+        m_currentTelephone, QStringLiteral("Modifier mon numéro"), QStringLiteral("telephone"));
+    QWidget *email = contactContent(
+        QStringLiteral("La mise à jour de votre adresse e-mail nous permet de vous contacter efficacement pour vous "
+                       "informer des dernières actualités."),
+        m_currentEmail, QStringLiteral("Modifier mon e-mail"), QStringLiteral("email"));
+
+    auto *otherMethod =
+        new ui::Button(ui::Button::Kind::Text, QStringLiteral("Ouvrir la page « Changer de mot de passe »"));
+    connect(otherMethod, &QPushButton::clicked, this, [this] { openPage(new ChangePasswordScreen(m_container)); });
+
+    m_emailSwitch = new ui::Switch;
+    m_smsSwitch = new ui::Switch;
+    m_pushSwitch = new ui::Switch;
+    m_emailSwitch->setAccessibleName(QStringLiteral("Notifications par e-mail"));
+    m_smsSwitch->setAccessibleName(QStringLiteral("Notifications SMS"));
+    m_pushSwitch->setAccessibleName(QStringLiteral("Notifications push"));
+    m_emailBoxes = {new ui::CheckBox(QStringLiteral("Modifications apportées à votre compte")),
+                    new ui::CheckBox(QStringLiteral("Modifications apportées aux groupes auxquels vous appartenez")),
+                    new ui::CheckBox(QStringLiteral("Alertes de sécurité"))};
+    m_smsBoxes = {new ui::CheckBox(QStringLiteral("Quelqu'un commente votre publication")),
+                  new ui::CheckBox(QStringLiteral(
+                      "De nouvelles publications sont faites dans les groupes auxquels vous appartenez"))};
+    QWidget *emailChannel = channelContent(QStringLiteral("Adresse par défaut"), m_emailInfoSlot,
+                                           QStringLiteral("Types de mises à jour par e-mail :"),
+                                           {m_emailBoxes[0], m_emailBoxes[1], m_emailBoxes[2]});
+    QWidget *smsChannel = channelContent(QStringLiteral("Numéro par défaut"), m_smsInfoSlot,
+                                         QStringLiteral("Types de notifications que vous souhaitez recevoir :"),
+                                         {m_smsBoxes[0], m_smsBoxes[1]});
+
+    auto *unsubscribe =
+        new ui::Button(ui::Button::Kind::Text, QStringLiteral("Se désabonner de toutes les notifications"));
+    paintDanger(unsubscribe);
+    connect(unsubscribe, &QPushButton::clicked, this, [this] {
+        if (const std::optional<AccountSettings> shown = shownSettings())
+            save(shown->withoutNotifications(), QStringLiteral("Vous êtes désabonné de toutes les notifications"));
+    });
+    auto *unsubscribeBox = new QWidget;
+    auto *unsubscribeRow = new QHBoxLayout(unsubscribeBox);
+    unsubscribeRow->setContentsMargins(0, 0, 0, 0);
+    unsubscribeRow->addWidget(unsubscribe);
+    unsubscribeRow->addStretch(1);
+
+    auto *clear = new ui::Button(ui::Button::Kind::Outlined, QStringLiteral("Effacer les données locales"));
+    paintDanger(clear);
+    connect(clear, &QPushButton::clicked, this, [this] {
+        startUiTask(this, clearLocalData(this), {.showError = [this](const QString &e) { ui::showSnack(this, e); }});
+    });
+    auto *clearBox = new QWidget;
+    auto *clearColumn = new QVBoxLayout(clearBox);
+    clearColumn->setContentsMargins(0, 0, 0, 0);
+    clearColumn->addWidget(bodyText(QStringLiteral("Supprime les données stockées par l'application sur cet appareil "
+                                                   "(cache, préférences). Cette action n'aura aucune conséquence sur "
+                                                   "votre compte.")));
+    clearColumn->addWidget(clear, 0, Qt::AlignLeft);
+
+    m_deleteButton = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Je comprends, supprimer mon compte"));
+    paintDanger(m_deleteButton);
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] {
+        const qint64 userId = currentUserId(m_container.read(authNotifierProvider));
+        if (userId >= 0)
+            startUiTask(this, deleteAccount(this, userId),
+                        {.showError = [this](const QString &e) { ui::showSnack(this, e); }});
+    });
+    auto *deleteBox = new QWidget;
+    auto *deleteColumn = new QVBoxLayout(deleteBox);
+    deleteColumn->setContentsMargins(0, 0, 0, 0);
+    deleteColumn->addWidget(bodyText(
+        QStringLiteral("La suppression de votre compte est une action permanente et ne peut pas être annulée. Si vous "
+                       "êtes sûr de vouloir supprimer votre compte, sélectionnez le bouton ci-dessous.")));
+    deleteColumn->addWidget(m_deleteButton, 0, Qt::AlignLeft);
+
+    auto *signOut = new ui::Button(ui::Button::Kind::Outlined, QStringLiteral("Se déconnecter"));
+    signOut->setIconName(QStringLiteral("logout"));
+    connect(signOut, &QPushButton::clicked, this, [this] {
+        startDetached(m_container.read(authNotifierProvider.notifier())->logout(), "sign-out from the settings");
+    });
+
+    const QList<QWidget *> children{
+        identityHolder,
+        new SectionHeader(QStringLiteral("Sécurité"), QStringLiteral("Mot de passe, confidentialité et coordonnées")),
+        group(passwordForm, QStringLiteral("lock"), QStringLiteral("Changer de mot de passe")),
+        group(privacyContent(), QStringLiteral("shield"), QStringLiteral("Préférences de sécurité")),
+        group(telephone, QStringLiteral("phone_iphone"), QStringLiteral("Modifier le numéro de téléphone")),
+        group(email, QStringLiteral("alternate_email"), QStringLiteral("Modifier l'adresse e-mail")),
+        group(otherMethod, QStringLiteral("password"), QStringLiteral("Autre méthode")),
+        new SectionHeader(QStringLiteral("Notifications"), QStringLiteral("Choisissez comment être informé")),
+        group(emailChannel, QStringLiteral("mail"), QStringLiteral("Notifications par e-mail"), false, m_emailSwitch),
+        group(smsChannel, QStringLiteral("sms"), QStringLiteral("Notifications SMS"), false, m_smsSwitch),
+        group(bodyText(QStringLiteral("Activez ou désactivez les notifications push pour rester informé des nouvelles "
+                                      "mises à jour et des messages, même lorsque l'application est fermée.")),
+              QStringLiteral("notifications_active"), QStringLiteral("Notifications push"), false, m_pushSwitch),
+        group(unsubscribeBox, QStringLiteral("unsubscribe"), QStringLiteral("Préférences de notifications")),
+        new SectionHeader(QStringLiteral("Autres paramètres")),
+        group(clearBox, QStringLiteral("cleaning_services"), QStringLiteral("Suppression des données locales")),
+        group(deleteBox, QStringLiteral("person_off"), QStringLiteral("Supprimer mon compte"), true),
+        signOut,
+    };
+    auto *body = new PageBody(children, {}, kMaxWidth);
+    body->column()->setSpacing(12);
+    m_content = body;
+    m_stack->addWidget(m_content);
+
+    connect(m_emailSwitch, &QAbstractButton::clicked, this, [this](bool on) { change({.notifEmail = on}); });
+    connect(m_smsSwitch, &QAbstractButton::clicked, this, [this](bool on) { change({.notifSms = on}); });
+    connect(m_pushSwitch, &QAbstractButton::clicked, this, [this](bool on) { change({.notifPush = on}); });
+    connect(m_emailBoxes[0], &QAbstractButton::clicked, this, [this](bool on) { change({.notifCompte = on}); });
+    connect(m_emailBoxes[1], &QAbstractButton::clicked, this, [this](bool on) { change({.notifGroupe = on}); });
+    connect(m_emailBoxes[2], &QAbstractButton::clicked, this, [this](bool on) { change({.notifSecurite = on}); });
+    connect(m_smsBoxes[0], &QAbstractButton::clicked, this, [this](bool on) { change({.notifCommentaire = on}); });
+    connect(m_smsBoxes[1], &QAbstractButton::clicked, this, [this](bool on) { change({.notifPublication = on}); });
+    renderUser();
+}
+
+QWidget *SettingsScreen::group(QWidget *content, const QString &icon, const QString &title, bool danger,
+                               QWidget *trailing)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(iconBadge(icon, danger));
+    auto *heading = new ThemedLabel(title, [danger](const ui::ThemeData &t) {
+        return t.textTheme.titleMedium.withWeight(700).withColor(danger ? t.colorScheme.error
+                                                                        : t.colorScheme.onSurface);
+    });
+    heading->setWordWrap(true);
+    header->addWidget(heading, 1);
+    if (trailing)
+        header->addWidget(trailing);
+    column->addLayout(header);
+    column->addWidget(content);
+    auto *card = new SurfaceCard(box);
+    card->setObjectName(QStringLiteral("settingsGroup"));
+    card->setProperty("groupTitle", title);
+    return card;
+}
+
+QWidget *SettingsScreen::privacyContent()
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_public = new ui::RadioButton(QStringLiteral("Public"));
+    m_public->setSubtitle(QStringLiteral("Les informations sont disponibles pour tous les utilisateurs"));
+    m_private = new ui::RadioButton(QStringLiteral("Privé"));
+    m_private->setSubtitle(QStringLiteral("Les informations ne sont pas disponibles pour les autres utilisateurs"));
+    m_shareYes =
+        new ui::RadioButton(QStringLiteral("Oui, partager des données et des rapports d'erreur avec les développeurs"));
+    m_shareNo = new ui::RadioButton(QStringLiteral("Non, limiter le partage de mes données"));
+    auto *privacy = new QButtonGroup(box);
+    privacy->addButton(m_public);
+    privacy->addButton(m_private);
+    auto *sharing = new QButtonGroup(box);
+    sharing->addButton(m_shareYes);
+    sharing->addButton(m_shareNo);
+
+    column->addWidget(strongText(QStringLiteral("Confidentialité du compte")));
+    column->addWidget(
+        bodyText(QStringLiteral("En définissant votre profil sur privé, vos informations de profil et vos "
+                                "publications ne seront pas visibles pour les autres utilisateurs.")));
+    column->addWidget(m_public);
+    column->addWidget(m_private);
+    column->addWidget(divider());
+    column->addWidget(strongText(QStringLiteral("Partage de données")));
+    column->addWidget(bodyText(QStringLiteral("Le partage des données d'utilisation nous aide à améliorer nos produits "
+                                              "et à mieux servir nos utilisateurs.")));
+    column->addWidget(m_shareYes);
+    column->addWidget(m_shareNo);
+
+    const QString privacyMessage = QStringLiteral("Confidentialité enregistrée");
+    const QString sharingMessage = QStringLiteral("Préférence enregistrée");
+    connect(m_public, &QAbstractButton::clicked, this,
+            [this, privacyMessage] { change({.confidentialite = QStringLiteral("public")}, privacyMessage); });
+    connect(m_private, &QAbstractButton::clicked, this,
+            [this, privacyMessage] { change({.confidentialite = QStringLiteral("prive")}, privacyMessage); });
+    connect(m_shareYes, &QAbstractButton::clicked, this,
+            [this, sharingMessage] { change({.partageDonnees = true}, sharingMessage); });
+    connect(m_shareNo, &QAbstractButton::clicked, this,
+            [this, sharingMessage] { change({.partageDonnees = false}, sharingMessage); });
+    return box;
+}
+
+QWidget *SettingsScreen::contactContent(const QString &text, QLabel *&current, const QString &buttonText,
+                                        const QString &contactType)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(bodyText(text));
+    current = strongText(QString());
+    current->setObjectName(QStringLiteral("currentContact"));
+    column->addWidget(current);
+    auto *button = new ui::Button(ui::Button::Kind::Outlined, buttonText);
+    connect(button, &QPushButton::clicked, this,
+            [this, contactType] { openPage(new ContactChangeScreen(m_container, contactType)); });
+    column->addWidget(button, 0, Qt::AlignLeft);
+    return box;
+}
+
+QWidget *SettingsScreen::channelContent(const QString &infoLabel, QWidget *&infoSlot, const QString &line,
+                                        const QList<ui::CheckBox *> &boxes)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    infoSlot = new QWidget;
+    infoSlot->setObjectName(infoLabel);
+    auto *slotLayout = new QVBoxLayout(infoSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(infoSlot);
+    column->addWidget(bodyText(line));
+    for (ui::CheckBox *checkBox : boxes)
+        column->addWidget(checkBox);
+    return box;
+}
+
+void SettingsScreen::renderUser()
+{
+    if (!m_content)
+        return;
+    const AuthStatePtr state = m_container.read(authNotifierProvider);
+    const AppUser *user = signedInUser(state);
+
+    while (QLayoutItem *item = m_identitySlot->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (user) {
+        auto *identity = new QWidget;
+        auto *row = new QHBoxLayout(identity);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(16);
+        row->addWidget(
+            new AppAvatar(m_container.read(networkImageLoaderProvider).get(), user->avatar, user->fullName(), 56));
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(strongText(user->fullName()));
+        texts->addWidget(bodyText(user->email));
+        texts->addWidget(bodyText(user->telephone));
+        row->addLayout(texts, 1);
+        row->addWidget(new ui::GlyphIcon(
+            QStringLiteral("chevron_right"), 22,
+            [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.onSurfaceVariant; }));
+        auto *card = new SurfaceCard(identity);
+        card->setObjectName(QStringLiteral("identityCard"));
+        m_identitySlot->addWidget(card);
+    }
+
+    m_currentTelephone->setText(orEmpty(user, &AppUser::telephone));
+    m_currentEmail->setText(orEmpty(user, &AppUser::email));
+    auto replaceInfo = [](QWidget *slot, InfoRow *row) {
+        QLayout *layout = slot->layout();
+        while (QLayoutItem *item = layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        layout->addWidget(row);
+    };
+    const auto shown = [](const QString &text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
+    replaceInfo(m_emailInfoSlot,
+                new InfoRow(QStringLiteral("mail"), QStringLiteral("Adresse par défaut"),
+                            user ? shown(user->email) : std::nullopt));
+    replaceInfo(m_smsInfoSlot,
+                new InfoRow(QStringLiteral("phone_iphone"), QStringLiteral("Numéro par défaut"),
+                            user ? shown(user->telephone) : std::nullopt));
+    m_deleteButton->setEnabled(user != nullptr);
+}
+
+void SettingsScreen::applySettings()
+{
+    const std::optional<AccountSettings> settings = shownSettings();
+    if (!settings || !m_content)
+        return;
+    auto set = [](QAbstractButton *button, bool checked) {
+        const QSignalBlocker blocker(button);
+        button->setChecked(checked);
+    };
+    set(settings->confidentialite == u"prive" ? static_cast<QAbstractButton *>(m_private) : m_public, true);
+    set(settings->partageDonnees ? static_cast<QAbstractButton *>(m_shareYes) : m_shareNo, true);
+    set(m_emailSwitch, settings->notifEmail);
+    set(m_smsSwitch, settings->notifSms);
+    set(m_pushSwitch, settings->notifPush);
+    const std::array<bool, 3> emailTypes{settings->notifCompte, settings->notifGroupe, settings->notifSecurite};
+    for (int i = 0; i < 3; ++i) {
+        set(m_emailBoxes[i], emailTypes[i]);
+        m_emailBoxes[i]->setEnabled(settings->notifEmail);
+    }
+    const std::array<bool, 2> smsTypes{settings->notifCommentaire, settings->notifPublication};
+    for (int i = 0; i < 2; ++i) {
+        set(m_smsBoxes[i], smsTypes[i]);
+        m_smsBoxes[i]->setEnabled(settings->notifSms);
+    }
+}
+
+void SettingsScreen::change(const AccountSettings::Changes &changes, const QString &message)
+{
+    if (const std::optional<AccountSettings> shown = shownSettings())
+        save(shown->copyWith(changes), message);
+}
+
+void SettingsScreen::save(const AccountSettings &settings, const QString &message)
+{
+    const std::optional<AccountSettings> previous = m_local;
+    m_local = settings;
+    ++m_savesRunning;
+    m_spinner->setVisible(true);
+    applySettings();
+    startUiTask(
+        this, saveSettings(this, m_container.read(profileRepositoryProvider), settings, previous, message),
+        {.clearBusy = [this] { endSave(); }, .showError = [this](const QString &e) { ui::showSnack(this, e); }});
+}
+
+void SettingsScreen::endSave()
+{
+    m_savesRunning = qMax(0, m_savesRunning - 1);
+    m_spinner->setVisible(m_savesRunning > 0);
+}
+
+QCoro::Task<> SettingsScreen::saveSettings(QPointer<SettingsScreen> self, std::shared_ptr<ProfileRepository> repository,
+                                           AccountSettings settings, std::optional<AccountSettings> previous,
+                                           QString message)
+{
+    std::optional<QString> failure;
+    try {
+        const AccountSettings stored = co_await repository->updateSettings(settings);
+        if (self) {
+            self->m_local = stored;
+            self->applySettings();
+            if (!message.isEmpty())
+                ui::showSnack(self, message);
+        }
+    } catch (const Failure &error) {
+        failure = error.message();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        // Only this save's own starting copy comes back.
+        self->m_local = previous;
+        self->applySettings();
+        ui::showSnack(self, *failure);
+    }
+    self->endSave();
+}
+
+void SettingsScreen::openPage(QWidget *page)
+{
+    const std::shared_ptr<Router> router = m_container.read(routerProvider);
+    if (!router) {
+        delete page;
+        return;
+    }
+    startDetached(pushPage(router, page), "open an account page");
+}
+
+QCoro::Task<> SettingsScreen::clearLocalData(QPointer<SettingsScreen> self)
+{
+    const bool confirmed = co_await confirmAction(
+        self, QStringLiteral("Effacer les données locales ?"),
+        QStringLiteral("Cela supprime le cache et les préférences stockés sur cet appareil. Cette action n'a aucune "
+                       "conséquence sur votre compte."));
+    if (!confirmed || !self)
+        co_return;
+    ProviderContainer &container = self->m_container;
+    const std::shared_ptr<PreferencesStore> preferences = container.read(preferencesStoreProvider);
+    for (const QString &key : preferences->keys()) {
+        if (key != kKeptPreference)
+            preferences->remove(key);
+    }
+    const std::shared_ptr<AppDatabase> db = container.read(appDatabaseProvider);
+    const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);
+    const std::shared_ptr<media::NetworkImageLoader> images = container.read(networkImageLoaderProvider);
+    bool cleared = false;
+    try {
+        // The watermarks go with the rows, so the next sync brings every record back.
+        co_await db->clearCache();
+        cleared = true;
+    } catch (...) {
+        cleared = false;
+    }
+    images->clearMemoryCache();
+    if (self)
+        ui::showSnack(self, QStringLiteral("Données locales effacées."));
+    if (cleared)
+        co_await sync->syncNow();
+}
+
+QCoro::Task<> SettingsScreen::deleteAccount(QPointer<SettingsScreen> self, qint64 userId)
+{
+    const bool confirmed = co_await confirmAction(
+        self, QStringLiteral("Supprimer mon compte ?"),
+        QStringLiteral("La suppression de votre compte est une action permanente et ne peut pas être annulée. Vous "
+                       "serez déconnecté immédiatement."),
+        QStringLiteral("Je comprends, supprimer mon compte"), true);
+    if (!confirmed || !self)
+        co_return;
+    const std::shared_ptr<AuthRepository> repository = self->m_container.read(authRepositoryProvider);
+    const std::shared_ptr<AuthNotifier> notifier = self->m_container.read(authNotifierProvider.notifier());
+    std::optional<QString> failure;
+    try {
+        co_await repository->deleteAccount(userId);
+        co_await notifier->logout();
+    } catch (const Failure &error) {
+        failure = error.message();
+    }
+    if (failure && self)
+        ui::showSnack(self, *failure);
+}
+
+} // namespace kelza

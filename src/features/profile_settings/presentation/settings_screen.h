@@ -1,0 +1,101 @@
+#pragma once
+
+#include "features/auth/application/auth_state.h"
+#include "features/profile_settings/data/models/account_settings.h"
+#include "platform/providers/async_value.h"
+#include "platform/providers/provider_subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace kelza {
+
+class ProfileRepository;
+class ProviderContainer;
+
+namespace ui {
+class Button;
+class CheckBox;
+class RadioButton;
+class Spinner;
+class Switch;
+} // namespace ui
+
+// The account settings page of "/settings": identity, password change, privacy and data
+// sharing, contact changes, notification channels and types, unsubscribing from everything,
+// clearing the local data, deleting the account and signing out.
+//
+// Every change is saved at once and shown before the server answers; a refused save puts
+// back exactly the copy that was on screen when it started.
+class SettingsScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsScreen(ProviderContainer &container, QWidget *parent = nullptr);
+
+    // The settings on screen: the page's own copy once a save started, else the provider's.
+    std::optional<AccountSettings> shownSettings() const;
+    bool isSaving() const { return m_savesRunning > 0; }
+
+private:
+    void render();
+    void buildContent();
+    void renderUser();
+    void applySettings();
+    QWidget *group(QWidget *content, const QString &icon, const QString &title, bool danger = false,
+                   QWidget *trailing = nullptr);
+    QWidget *privacyContent();
+    QWidget *contactContent(const QString &text, QLabel *&current, const QString &buttonText,
+                            const QString &contactType);
+    QWidget *channelContent(const QString &infoLabel, QWidget *&infoSlot, const QString &line,
+                            const QList<ui::CheckBox *> &boxes);
+
+    void save(const AccountSettings &settings, const QString &message = {});
+    void endSave();
+    void change(const AccountSettings::Changes &changes, const QString &message = {});
+    void openPage(QWidget *page);
+
+    static QCoro::Task<> saveSettings(QPointer<SettingsScreen> self, std::shared_ptr<ProfileRepository> repository,
+                                      AccountSettings settings, std::optional<AccountSettings> previous,
+                                      QString message);
+    static QCoro::Task<> clearLocalData(QPointer<SettingsScreen> self);
+    static QCoro::Task<> deleteAccount(QPointer<SettingsScreen> self, qint64 userId);
+
+    ProviderContainer &m_container;
+    ProviderSubscription<AsyncValue<AccountSettings>> m_settings;
+    ProviderSubscription<AuthStatePtr> m_auth;
+    std::optional<AccountSettings> m_local;
+    int m_savesRunning = 0;
+
+    QWidget *m_spinner;
+    QStackedLayout *m_stack;
+    QWidget *m_placeholder;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_identitySlot = nullptr;
+    QLabel *m_currentTelephone = nullptr;
+    QLabel *m_currentEmail = nullptr;
+    QWidget *m_emailInfoSlot = nullptr;
+    QWidget *m_smsInfoSlot = nullptr;
+    ui::RadioButton *m_public = nullptr;
+    ui::RadioButton *m_private = nullptr;
+    ui::RadioButton *m_shareYes = nullptr;
+    ui::RadioButton *m_shareNo = nullptr;
+    ui::Switch *m_emailSwitch = nullptr;
+    ui::Switch *m_smsSwitch = nullptr;
+    ui::Switch *m_pushSwitch = nullptr;
+    std::array<ui::CheckBox *, 3> m_emailBoxes{};
+    std::array<ui::CheckBox *, 2> m_smsBoxes{};
+    ui::Button *m_deleteButton = nullptr;
+};
+
+} // namespace kelza
