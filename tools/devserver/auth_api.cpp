@@ -19,6 +19,12 @@ const QStringList checkingPaths = {QStringLiteral("/auth/login"), QStringLiteral
                                    QStringLiteral("/auth/reset-password"), QStringLiteral("/auth/change-password"),
                                    QStringLiteral("/auth/confirm-contact-change")};
 
+// Changes of the password through the users path ("/users/7/change-password").
+bool isUserPasswordChange(const QString &apiPath)
+{
+    return apiPath.startsWith(QLatin1String("/users/")) && apiPath.endsWith(QLatin1String("/change-password"));
+}
+
 // The client a failure counts against: the address the request came from (an IPv4
 // address mapped into IPv6 counts as itself).
 QString clientOf(const HttpRequest &request)
@@ -64,6 +70,11 @@ void AuthApi::registerRoutes(Router &router)
                bind(&AuthApi::requestContactChange));
     router.add("POST", QStringLiteral("/auth/confirm-contact-change"), Access::SignedIn,
                bind(&AuthApi::confirmContactChange));
+    router.add("POST", QStringLiteral("/users/{id}/change-password"), Access::SignedIn, [this](const ApiCall &call) {
+        if (call.ids.first() != call.userId())
+            return HttpResponse::message(403, QStringLiteral("Action non autorisée."));
+        return changePassword(call);
+    });
     router.add("DELETE", QStringLiteral("/users/{id}"), Access::SignedIn, bind(&AuthApi::deleteAccount));
 }
 
@@ -83,7 +94,7 @@ std::optional<QJsonObject> AuthApi::userForToken(const QString &token) const
 
 qint64 AuthApi::answerDelayMs(const HttpRequest &request, const QString &apiPath) const
 {
-    return checkingPaths.contains(apiPath) ? m_throttle.waitMs(clientOf(request)) : 0;
+    return checkingPaths.contains(apiPath) || isUserPasswordChange(apiPath) ? m_throttle.waitMs(clientOf(request)) : 0;
 }
 
 void AuthApi::purgeExpired()
@@ -107,6 +118,12 @@ void AuthApi::setPassword(RecordStore &store, qint64 userId, const QString &pass
     credentials.insert(QStringLiteral("id"), userId);
     if (!store.replace(credentialsTable, credentials))
         store.insert(credentialsTable, credentials);
+}
+
+bool AuthApi::passwordMatches(const RecordStore &store, qint64 userId, const QString &password)
+{
+    const auto credentials = store.find(credentialsTable, userId);
+    return credentials && secrets::verifyPassword(password, *credentials);
 }
 
 QString AuthApi::issueToken(qint64 userId)
@@ -295,8 +312,7 @@ HttpResponse AuthApi::resetPassword(const ApiCall &call)
 HttpResponse AuthApi::changePassword(const ApiCall &call)
 {
     const QJsonObject body = call.body();
-    const auto credentials = m_context.store.find(credentialsTable, call.userId());
-    if (!credentials || !secrets::verifyPassword(text(body, "current_password"), *credentials)) {
+    if (!passwordMatches(m_context.store, call.userId(), text(body, "current_password"))) {
         recordFailure(call);
         return HttpResponse::validation(QStringLiteral("current_password"),
                                         QStringLiteral("Le mot de passe actuel est incorrect."));

@@ -41,6 +41,8 @@ public:
 
     // Stores a password for a user (demo accounts, reset).
     static void setPassword(RecordStore &store, qint64 userId, const QString &password);
+    // Whether `password` is the user's password.
+    static bool passwordMatches(const RecordStore &store, qint64 userId, const QString &password);
 
 private:
     HttpResponse login(const ApiCall &call);

@@ -52,6 +52,7 @@ DevServer::DevServer(Options options, QObject *parent)
     , m_teams(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_notifications(m_context)
     , m_users(m_context)
+    , m_account(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_idempotency(m_context)
     , m_lists(m_context, m_options.perPage)
     , m_media(joinPath(m_options.dataDir, QStringLiteral("storage")))
@@ -61,6 +62,7 @@ DevServer::DevServer(Options options, QObject *parent)
     m_teams.registerRoutes(m_router);
     m_notifications.registerRoutes(m_router);
     m_users.registerRoutes(m_router);
+    m_account.registerRoutes(m_router);
     m_lists.registerRoutes(m_router);
     m_http.setDelayPolicy([this](const HttpRequest &request) { return answerDelayMs(request); });
     m_reopenTimer.setSingleShot(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account_api.h"
 #include "auth_api.h"
 #include "http_server.h"
 #include "idempotency_keys.h"
@@ -93,6 +94,7 @@ private:
     TeamsApi m_teams;
     NotificationsApi m_notifications;
     UsersApi m_users;
+    AccountApi m_account;
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
     Router m_router;

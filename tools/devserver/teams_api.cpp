@@ -1,5 +1,6 @@
 #include "teams_api.h"
 
+#include "upload_parts.h"
 #include "users.h"
 
 #include <QDir>
@@ -37,56 +38,6 @@ const QStringList membershipFields = {
     QStringLiteral("numero_de_maillot"), QStringLiteral("taille"), QStringLiteral("poids"),
     QStringLiteral("nationalite"),
 };
-
-// The content of the file part `name` of a multipart/form-data body; none when the body
-// is not multipart or has no such file part.
-std::optional<QByteArray> filePart(const HttpRequest &request, const QByteArray &name)
-{
-    const QByteArray contentType = request.header("content-type");
-    if (!contentType.trimmed().toLower().startsWith("multipart/form-data"))
-        return std::nullopt;
-    QByteArray boundary;
-    for (const QByteArray &parameter : contentType.split(';')) {
-        const QByteArray trimmed = parameter.trimmed();
-        if (trimmed.toLower().startsWith("boundary="))
-            boundary = trimmed.mid(9);
-    }
-    if (boundary.size() >= 2 && boundary.startsWith('"') && boundary.endsWith('"'))
-        boundary = boundary.mid(1, boundary.size() - 2);
-    if (boundary.isEmpty())
-        return std::nullopt;
-    const QByteArray delimiter = "--" + boundary;
-    const QByteArray &body = request.body;
-    qsizetype start = body.indexOf(delimiter);
-    while (start >= 0) {
-        const qsizetype headersStart = start + delimiter.size() + 2;
-        const qsizetype next = body.indexOf("\r\n" + delimiter, headersStart);
-        if (next < 0)
-            return std::nullopt;
-        const qsizetype headersEnd = body.indexOf("\r\n\r\n", headersStart);
-        if (headersEnd >= 0 && headersEnd < next) {
-            const QByteArray headers = body.mid(headersStart, headersEnd - headersStart).toLower();
-            if (headers.contains("name=\"" + name.toLower() + "\"") && headers.contains("filename="))
-                return body.mid(headersEnd + 4, next - headersEnd - 4);
-        }
-        start = next + 2;
-    }
-    return std::nullopt;
-}
-
-// The file extension of an image, told by its first bytes; empty for anything else.
-QString imageExtension(const QByteArray &data)
-{
-    if (data.startsWith("\x89PNG\r\n\x1a\n"))
-        return QStringLiteral("png");
-    if (data.startsWith("\xff\xd8\xff"))
-        return QStringLiteral("jpg");
-    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
-        return QStringLiteral("gif");
-    if (data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
-        return QStringLiteral("webp");
-    return {};
-}
 
 } // namespace
 
@@ -244,10 +195,7 @@ HttpResponse TeamsApi::uploadLogo(const ApiCall &call, QJsonObject team)
     const qint64 teamId = recordId(team);
     const QString relativePath =
         QStringLiteral("teams/logo_%1_%2.%3").arg(teamId).arg(m_context.now().toMSecsSinceEpoch()).arg(extension);
-    if (!QDir().mkpath(QDir(m_mediaRoot).filePath(QStringLiteral("teams"))))
-        return HttpResponse::message(500, QStringLiteral("Le logo n'a pas pu être enregistré."));
-    QSaveFile file(QDir(m_mediaRoot).filePath(relativePath));
-    if (!file.open(QIODevice::WriteOnly) || file.write(*logo) != logo->size() || !file.commit())
+    if (!storeMediaFile(m_mediaRoot, relativePath, *logo))
         return HttpResponse::message(500, QStringLiteral("Le logo n'a pas pu être enregistré."));
 
     team.insert(QStringLiteral("logo"), relativePath);

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "dev_server.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace kelza::devserver::test {
+
+inline const QString managerEmail = QStringLiteral("gestionnaire@kelza.test");
+inline const QString managerPassword = QStringLiteral("Coach-2026");
+inline const QByteArray pngBytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
+
+struct Reply
+{
+    int status = 0;
+    QByteArray body;
+
+    QJsonObject object() const { return QJsonDocument::fromJson(body).object(); }
+    QJsonArray array() const { return QJsonDocument::fromJson(body).array(); }
+};
+
+// The server over the demo data in a temporary folder, signed in as the demo manager.
+class SignedInPeer
+{
+public:
+    SignedInPeer()
+    {
+        DevServer::Options options;
+        options.dataDir = m_dir.path();
+        options.console = [](const QString &) {};
+        m_server = std::make_unique<DevServer>(options);
+        QVERIFY2(m_server->start(QHostAddress::LocalHost, 0), qPrintable(m_server->errorString()));
+        m_network.setProxy(QNetworkProxy::NoProxy);
+        token = call("POST", QStringLiteral("/auth/login"),
+                     QJsonObject{{QStringLiteral("EmailOuTelephone"), managerEmail},
+                                 {QStringLiteral("pass"), managerPassword}})
+                    .object()
+                    .value(QStringLiteral("token"))
+                    .toString();
+        managerId = call("GET", QStringLiteral("/auth/user")).object().value(QStringLiteral("id")).toInteger();
+    }
+
+    Reply call(const QByteArray &method, const QString &apiPath, const QJsonObject &body = {})
+    {
+        return send(method, QStringLiteral("/api") + apiPath,
+                    body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact),
+                    "application/json");
+    }
+
+    Reply send(const QByteArray &method, const QString &path, const QByteArray &bytes, const QByteArray &contentType)
+    {
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->port()).arg(path)));
+        request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("Content-Type", contentType);
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        QNetworkReply *reply = m_network.sendCustomRequest(request, method, bytes);
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+            reply->abort();
+        Reply answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+        reply->deleteLater();
+        return answer;
+    }
+
+    // A multipart form with one file part.
+    Reply upload(const QString &apiPath, const QByteArray &part, const QByteArray &fileName, const QByteArray &bytes)
+    {
+        const QByteArray boundary = "kelzaBoundary42";
+        const QByteArray body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + part +
+            "\"; filename=\"" + fileName + "\"\r\nContent-Type: image/png\r\n\r\n" + bytes + "\r\n--" + boundary +
+            "--\r\n";
+        return send("POST", QStringLiteral("/api") + apiPath, body, "multipart/form-data; boundary=" + boundary);
+    }
+
+    QList<QJsonObject> records(const QString &table) const { return m_server->store().all(table); }
+
+    QString storagePath(const QString &relative) const
+    {
+        return QDir(m_dir.path()).filePath(QStringLiteral("storage/") + relative);
+    }
+
+    QString token;
+    qint64 managerId = 0;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<DevServer> m_server;
+    QNetworkAccessManager m_network;
+};
+
+} // namespace kelza::devserver::test
