@@ -1,0 +1,198 @@
+#include "account_fixture.h"
+
+#include "features/profile_settings/presentation/edit_profile_screen.h"
+#include "platform/json/json_codec.h"
+#include "platform/ui/drop_down.h"
+
+#include <QComboBox>
+
+#include <ctime>
+
+using namespace kelza;
+using namespace kelza::test;
+
+namespace {
+
+const QString kUserPath = QStringLiteral("/api/users/2");
+
+QByteArray record(const QString &extra)
+{
+    return QStringLiteral(R"({"id":2,"nom":"Koné","prenoms":"Issa","email":"issa@club.test","telephone":"0701"%1})")
+        .arg(extra)
+        .toUtf8();
+}
+
+} // namespace
+
+class TestEditProfileScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // West of UTC: a date kept as UTC midnight is the evening before in local time.
+        qputenv("TZ", "America/Los_Angeles");
+        tzset();
+        prepareTestEnvironment();
+        useAppTheme();
+    }
+    void cleanup()
+    {
+        m_f.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void genreIsSeededOnlyFromTheTwoChoices_data();
+    void genreIsSeededOnlyFromTheTwoChoices();
+    void birthDateRoundTrip_data();
+    void birthDateRoundTrip();
+    void sendsTheFourteenKeysInOrder();
+    void failedLoadShowsTheRetryAndNoForm();
+    void savedUserBecomesTheSignedInUser();
+    void refusalKeepsTheForm();
+
+private:
+    EditProfileScreen *open(const QByteArray &answer, int status = 200)
+    {
+        m_f = std::make_unique<AccountFixture>();
+        m_f->server.setRoute("GET", kUserPath, ScriptedResponse::json(status, answer));
+        return m_f->show(new EditProfileScreen(m_f->container));
+    }
+    EditProfileScreen *openSeeded(const QString &extra)
+    {
+        EditProfileScreen *screen = open(record(extra));
+        if (!QTest::qWaitFor([screen] { return screen->isSeeded(); }))
+            return nullptr;
+        return screen;
+    }
+    QByteArray saved(EditProfileScreen *screen)
+    {
+        m_f->server.setRoute("PUT", kUserPath, ScriptedResponse::json(200, record({})));
+        buttonOf(screen, QStringLiteral("Enregistrer les modifications"))->click();
+        if (!QTest::qWaitFor([screen] { return !screen->isSaving(); }))
+            return {};
+        const auto requests = m_f->server.requestsTo(kUserPath);
+        return requests.constLast().method == "PUT" ? requests.constLast().body : QByteArray();
+    }
+
+    std::unique_ptr<AccountFixture> m_f;
+};
+
+void TestEditProfileScreen::genreIsSeededOnlyFromTheTwoChoices_data()
+{
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Masculin") << R"(,"genre":"Masculin")"
+                              << "Masculin";
+    QTest::newRow("Féminin") << R"(,"genre":"Féminin")"
+                             << "Féminin";
+    QTest::newRow("lower case") << R"(,"genre":"masculin")"
+                                << "—";
+    QTest::newRow("another word") << R"(,"genre":"Autre")"
+                                  << "—";
+    QTest::newRow("absent") << ""
+                            << "—";
+}
+
+void TestEditProfileScreen::genreIsSeededOnlyFromTheTwoChoices()
+{
+    QFETCH(QString, extra);
+    QFETCH(QString, shown);
+    EditProfileScreen *screen = openSeeded(extra);
+    QVERIFY(screen);
+    auto *genre = visibleChild<ui::DropDown>(screen, [](ui::DropDown *d) { return d->label() == u"Genre"; });
+    QCOMPARE(genre->comboBox()->currentText(), shown);
+    QCOMPARE(screen->genre().has_value(), shown != u"—");
+}
+
+void TestEditProfileScreen::birthDateRoundTrip_data()
+{
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("date") << R"(,"date_de_naissance":"1990-05-12")"
+                          << "12 mai 1990"
+                          << R"("1990-05-12")";
+    QTest::newRow("UTC midnight") << R"(,"date_de_naissance":"1990-05-12T00:00:00.000000Z")"
+                                  << "12 mai 1990"
+                                  << R"("1990-05-12")";
+    QTest::newRow("absent") << ""
+                            << "—"
+                            << "null";
+    QTest::newRow("unreadable") << R"(,"date_de_naissance":"hier")"
+                                << "—"
+                                << "null";
+}
+
+void TestEditProfileScreen::birthDateRoundTrip()
+{
+    QFETCH(QString, extra);
+    QFETCH(QString, shown);
+    QFETCH(QString, sent);
+    QVERIFY(QDateTime(QDate(1990, 5, 12), QTime(0, 0)).offsetFromUtc() < 0);
+    EditProfileScreen *screen = openSeeded(extra);
+    QVERIFY(screen);
+    QCOMPARE(screen->birthText(), shown);
+    QCOMPARE(fieldOf(screen, QStringLiteral("Date de naissance"))->text(), shown);
+    // Every save sends the same day back.
+    for (int save = 0; save < 2; ++save)
+        QVERIFY2(saved(screen).contains((QStringLiteral(R"("date_de_naissance":)") + sent).toUtf8()),
+                 qPrintable(QString::number(save)));
+}
+
+void TestEditProfileScreen::sendsTheFourteenKeysInOrder()
+{
+    EditProfileScreen *screen = openSeeded(R"(,"profession":"Coach","ville":"Abidjan","linkedin":"in/issa")");
+    QVERIFY(screen);
+    typeInto(fieldOf(screen, QStringLiteral("Prénom")), QStringLiteral("  Issa B. "));
+    typeInto(fieldOf(screen, QStringLiteral("Pays")), QStringLiteral("   "));
+    QCOMPARE(saved(screen),
+             QByteArray(R"({"nom":"Koné","prenoms":"Issa B.","profession":"Coach","adresse":"","biographie":"",)"
+                        R"("citation":"","ville":"Abidjan","pays":"","genre":null,"date_de_naissance":null,)"
+                        R"("facebook":"","instagram":"","twitter":"","linkedin":"in/issa"})"));
+}
+
+void TestEditProfileScreen::failedLoadShowsTheRetryAndNoForm()
+{
+    EditProfileScreen *screen = open(R"({"message":"Serveur indisponible"})", 500);
+    QTRY_VERIFY(buttonOf(screen, QStringLiteral("Réessayer")));
+    QVERIFY(!buttonOf(screen, QStringLiteral("Enregistrer les modifications")));
+    QVERIFY(!screen->isSeeded());
+    m_f->server.setRoute("GET", kUserPath, ScriptedResponse::json(200, record(R"(,"genre":"Féminin")")));
+    buttonOf(screen, QStringLiteral("Réessayer"))->click();
+    QTRY_VERIFY(screen->isSeeded());
+    QVERIFY(buttonOf(screen, QStringLiteral("Enregistrer les modifications")));
+    QCOMPARE(fieldOf(screen, QStringLiteral("Nom de famille"))->text(), QStringLiteral("Koné"));
+}
+
+void TestEditProfileScreen::savedUserBecomesTheSignedInUser()
+{
+    EditProfileScreen *screen = openSeeded({});
+    QVERIFY(screen);
+    QVERIFY(!fieldOf(screen, QStringLiteral("Adresse e-mail"))->isEnabled());
+    QCOMPARE(fieldOf(screen, QStringLiteral("Numéro de téléphone"))->text(), QStringLiteral("0701"));
+    m_f->server.setRoute(
+        "PUT", kUserPath,
+        ScriptedResponse::json(200, record(R"(,"prenoms":"Ibrahim")").replace(R"("prenoms":"Issa",)", "")));
+    typeInto(fieldOf(screen, QStringLiteral("Prénom")), QStringLiteral("Ibrahim"));
+    buttonOf(screen, QStringLiteral("Enregistrer les modifications"))->click();
+    QVERIFY(screen->isSaving());
+    QTRY_VERIFY(!screen->isSaving());
+    QCOMPARE(m_f->user()->prenoms, std::optional<QString>(QStringLiteral("Ibrahim")));
+}
+
+void TestEditProfileScreen::refusalKeepsTheForm()
+{
+    EditProfileScreen *screen = openSeeded({});
+    QVERIFY(screen);
+    m_f->server.setRoute("PUT", kUserPath, ScriptedResponse::json(422, R"({"message":"Ce champ est requis."})"));
+    typeInto(fieldOf(screen, QStringLiteral("Ville")), QStringLiteral("Bouaké"));
+    buttonOf(screen, QStringLiteral("Enregistrer les modifications"))->click();
+    QTRY_VERIFY(labelOf(screen, QStringLiteral("Ce champ est requis.")));
+    QCOMPARE(fieldOf(screen, QStringLiteral("Ville"))->text(), QStringLiteral("Bouaké"));
+    QCOMPARE(m_f->user()->prenoms, std::optional<QString>(QStringLiteral("Issa")));
+}
+
+QTEST_MAIN(TestEditProfileScreen)
+#include "tst_edit_profile_screen.moc"
