@@ -54,7 +54,7 @@ ClientSession::ClientSession(const QList<SyncResourceDeclaration> &resources)
 {
     devserver::DevServer::Options options;
     options.dataDir = m_folder.filePath(QStringLiteral("server"));
-    options.console = [](const QString &) {};
+    options.console = [this](const QString &line) { m_consoleLines.append(line); };
     m_server = std::make_unique<devserver::DevServer>(options);
     if (!m_server->start(QHostAddress::LocalHost, 0))
         qFatal("the local server did not start: %s", qPrintable(m_server->errorString()));

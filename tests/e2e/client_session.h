@@ -20,6 +20,7 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -82,6 +83,8 @@ public:
     // A GET of the API with the client's current token, outside the client; the JSON
     // object answered, or an empty one.
     QJsonObject serverGet(const QString &apiPath);
+    // The lines the local server printed on its console (its one-time codes), oldest first.
+    const QStringList &consoleLines() const { return m_consoleLines; }
 
 private:
     test::TemporaryFolder m_folder;
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<App> m_root;
     QList<SyncStatus> m_syncStatuses;
+    QStringList m_consoleLines;
     Subscription m_syncWatch;
 };
 

@@ -9,7 +9,6 @@
 #include "features/teams/presentation/create_team_screen.h"
 #include "features/teams/presentation/my_team_screen.h"
 #include "features/teams/presentation/teams_list_screen.h"
-#include "features/profile_settings/application/profile_settings_providers.h"
 #include "features/profile_settings/presentation/change_password_screen.h"
 #include "features/profile_settings/presentation/contact_change_screen.h"
 #include "features/profile_settings/presentation/profile_screen.h"
@@ -334,7 +333,6 @@ private Q_SLOTS:
         m_f = std::make_unique<ShellFixture>(Session::member);
         // The shells built here are torn down at once: no unread count is fetched meanwhile.
         m_f->container.overrideWith(unreadNotificationsCountProvider, 0);
-        m_f->container.overrideWith(accountSettingsProvider, AccountSettings());
         // The stored sign-in is confirmed before the test: no request is left waiting at its end.
         QTRY_VERIFY(m_f->status() != SignInStatus::unknown);
     }
