@@ -294,6 +294,15 @@ void EditProfileScreen::renderAvatar()
     camera->setObjectName(QStringLiteral("avatarButton"));
     camera->setFixedSize(36, 36);
     camera->move(kAvatarSize - 36, kAvatarSize - 36);
+    // A small green disc on the avatar's lower right corner.
+    const auto paint = [camera] {
+        const ui::ThemeData &theme = ui::currentTheme();
+        camera->setContentColors(theme.colorScheme.onPrimary, QColor());
+        camera->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border-radius: 18px; }")
+                                  .arg(theme.colorScheme.primary.name()));
+    };
+    paint();
+    ui::onThemeChanged(camera, paint);
     connect(camera, &QPushButton::clicked, this, &EditProfileScreen::pickAvatar);
     m_avatarSlot->addWidget(avatar);
     m_email->setText(user->email);
