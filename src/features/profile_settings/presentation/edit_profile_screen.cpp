@@ -18,6 +18,7 @@
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/error_state.h"
+#include "shared/widgets/image_picker.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/themed_label.h"
@@ -384,17 +385,36 @@ QCoro::Task<> EditProfileScreen::chooseBirth(QPointer<EditProfileScreen> self, Q
 
 void EditProfileScreen::pickAvatar()
 {
-    startUiTask(this, uploadAvatar(this, m_userId), {.showError = [this](const QString &error) {
+    if (const std::optional<ui::PickedImage> picked = ui::pickImage(this))
+        uploadAvatarFrom(picked->filePath);
+}
+
+void EditProfileScreen::uploadAvatarFrom(const QString &filePath)
+{
+    startUiTask(this, uploadAvatar(this, m_userId, filePath), {.showError = [this](const QString &error) {
                     m_error->setText(error);
                     m_error->setVisible(true);
                 }});
 }
 
-QCoro::Task<> EditProfileScreen::uploadAvatar(QPointer<EditProfileScreen> self, qint64 userId)
+QCoro::Task<> EditProfileScreen::uploadAvatar(QPointer<EditProfileScreen> self, qint64 userId, QString filePath)
 {
-    Q_UNUSED(self);
-    Q_UNUSED(userId);
-    co_return;
+    ProviderContainer *container = &self->m_container;
+    const std::shared_ptr<ProfileRepository> repository = container->read(profileRepositoryProvider);
+    const std::shared_ptr<AuthNotifier> notifier = container->read(authNotifierProvider.notifier());
+    std::optional<QString> failure;
+    try {
+        // No busy state: a save may run meanwhile, and each answer applies as it arrives.
+        const AppUser user = co_await repository->uploadAvatar(userId, filePath);
+        notifier->updateUser(user);
+        container->invalidate(userDetailProvider(userId));
+    } catch (const Failure &error) {
+        failure = error.message();
+    }
+    if (failure && self) {
+        self->m_error->setText(*failure);
+        self->m_error->setVisible(true);
+    }
 }
 
 } // namespace kelza

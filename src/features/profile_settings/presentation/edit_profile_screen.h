@@ -52,6 +52,9 @@ public:
     static std::optional<QDate> storedBirthDate(const std::optional<QString> &text);
     // The request body: the fourteen keys in their fixed order.
     boost::json::object requestBody() const;
+    // Uploads the picture at `filePath` as the avatar (what the camera button does once a
+    // picture is chosen); a refusal shows above the save button.
+    void uploadAvatarFrom(const QString &filePath);
 
 private:
     void render();
@@ -64,7 +67,7 @@ private:
     void pickAvatar();
 
     static QCoro::Task<> chooseBirth(QPointer<EditProfileScreen> self, QDate initial);
-    static QCoro::Task<> uploadAvatar(QPointer<EditProfileScreen> self, qint64 userId);
+    static QCoro::Task<> uploadAvatar(QPointer<EditProfileScreen> self, qint64 userId, QString filePath);
 
     ProviderContainer &m_container;
     ProviderSubscription<AuthStatePtr> m_auth;

@@ -5,6 +5,7 @@
 #include "platform/ui/drop_down.h"
 
 #include <QComboBox>
+#include <QImage>
 
 #include <ctime>
 
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void failedLoadShowsTheRetryAndNoForm();
     void savedUserBecomesTheSignedInUser();
     void refusalKeepsTheForm();
+    void avatarUploadKeepsWhatWasTyped();
 
 private:
     EditProfileScreen *open(const QByteArray &answer, int status = 200)
@@ -192,6 +194,33 @@ void TestEditProfileScreen::refusalKeepsTheForm()
     QTRY_VERIFY(labelOf(screen, QStringLiteral("Ce champ est requis.")));
     QCOMPARE(fieldOf(screen, QStringLiteral("Ville"))->text(), QStringLiteral("Bouaké"));
     QCOMPARE(m_f->user()->prenoms, std::optional<QString>(QStringLiteral("Issa")));
+}
+
+void TestEditProfileScreen::avatarUploadKeepsWhatWasTyped()
+{
+    EditProfileScreen *screen = openSeeded({});
+    QVERIFY(screen);
+    const QString picture = m_f->folder.filePath(QStringLiteral("portrait.png"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(picture));
+    const QString avatarPath = QStringLiteral("/api/users/2/avatar");
+    m_f->server.setRoute("POST", avatarPath, ScriptedResponse::json(422, R"({"message":"Photo refusée."})"));
+    screen->uploadAvatarFrom(picture);
+    QTRY_VERIFY(labelOf(screen, QStringLiteral("Photo refusée.")));
+    QVERIFY(!m_f->user()->avatar);
+
+    typeInto(fieldOf(screen, QStringLiteral("Ville")), QStringLiteral("Bouaké"));
+    m_f->server.setRoute("POST", avatarPath, ScriptedResponse::json(200, record(R"(,"avatar":"users/a.png")")));
+    const qsizetype loads = m_f->server.requestsTo(kUserPath).size();
+    screen->uploadAvatarFrom(picture);
+    QTRY_COMPARE(m_f->user()->avatar, std::optional<QString>(QStringLiteral("users/a.png")));
+    const RecordedRequest sent = m_f->server.requestsTo(avatarPath).constLast();
+    QVERIFY(sent.body.contains(R"(name="avatar"; filename="portrait.png")"));
+    // The record reloads; what was typed stays.
+    QTRY_COMPARE(m_f->server.requestsTo(kUserPath).size(), loads + 1);
+    QTest::qWait(0);
+    QCOMPARE(fieldOf(screen, QStringLiteral("Ville"))->text(), QStringLiteral("Bouaké"));
 }
 
 QTEST_MAIN(TestEditProfileScreen)
