@@ -2,8 +2,10 @@
 
 #include "features/profile_settings/presentation/edit_profile_screen.h"
 #include "platform/json/json_codec.h"
+#include "platform/ui/date_time_pickers.h"
 #include "platform/ui/drop_down.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QImage>
 
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void savedUserBecomesTheSignedInUser();
     void refusalKeepsTheForm();
     void avatarUploadKeepsWhatWasTyped();
+    void datePickerOffersBirthDates_data();
+    void datePickerOffersBirthDates();
 
 private:
     EditProfileScreen *open(const QByteArray &answer, int status = 200)
@@ -221,6 +225,33 @@ void TestEditProfileScreen::avatarUploadKeepsWhatWasTyped()
     QTRY_COMPARE(m_f->server.requestsTo(kUserPath).size(), loads + 1);
     QTest::qWait(0);
     QCOMPARE(fieldOf(screen, QStringLiteral("Ville"))->text(), QStringLiteral("Bouaké"));
+}
+
+void TestEditProfileScreen::datePickerOffersBirthDates_data()
+{
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QDate>("initial");
+    QTest::newRow("no date: twenty years back") << "" << QDate(QDate::currentDate().year() - 20, 1, 1);
+    QTest::newRow("stored date") << R"(,"date_de_naissance":"1990-05-12")" << QDate(1990, 5, 12);
+}
+
+void TestEditProfileScreen::datePickerOffersBirthDates()
+{
+    QFETCH(QString, extra);
+    QFETCH(QDate, initial);
+    EditProfileScreen *screen = openSeeded(extra);
+    QVERIFY(screen);
+    QTest::mouseClick(fieldOf(screen, QStringLiteral("Date de naissance"))->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(screen->findChild<ui::DatePickerDialog *>());
+    auto *picker = screen->findChild<ui::DatePickerDialog *>();
+    auto *calendar = picker->findChild<QCalendarWidget *>();
+    QCOMPARE(calendar->minimumDate(), QDate(1930, 1, 1));
+    QCOMPARE(calendar->maximumDate(), QDate::currentDate());
+    QCOMPARE(picker->selectedDate(), initial);
+    picker->setSelectedDate(QDate(1985, 3, 7));
+    picker->accept();
+    QTRY_COMPARE(screen->birthText(), QStringLiteral("7 mars 1985"));
+    QVERIFY(saved(screen).contains(R"("date_de_naissance":"1985-03-07")"));
 }
 
 QTEST_MAIN(TestEditProfileScreen)
