@@ -7,6 +7,7 @@
 #include "features/players/data/football_constants.h"
 #include "features/players/presentation/widgets/page_body.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
+#include "features/profile_settings/presentation/widgets/multi_line_field.h"
 #include "platform/async/ui_task.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
@@ -100,6 +101,21 @@ boost::json::value textOrNull(const std::optional<QString> &text)
     if (!text)
         return nullptr;
     return boost::json::string(text->toStdString());
+}
+
+QString fieldText(const ui::InputDecorator *field)
+{
+    if (const auto *line = qobject_cast<const ui::TextField *>(field))
+        return line->text();
+    return static_cast<const MultiLineField *>(field)->text();
+}
+
+void setFieldText(ui::InputDecorator *field, const QString &text)
+{
+    if (auto *line = qobject_cast<ui::TextField *>(field))
+        line->setText(text);
+    else
+        static_cast<MultiLineField *>(field)->setText(text);
 }
 
 // Saves, then makes the answer the signed-in user and reloads the record, also when the page
@@ -215,8 +231,12 @@ void EditProfileScreen::buildForm()
         QStringLiteral("Emplacement"),    QStringLiteral("Biographie"), QStringLiteral("Citation"),
         QStringLiteral("Ville"),          QStringLiteral("Pays"),       QStringLiteral("Facebook"),
         QStringLiteral("Instagram"),      QStringLiteral("Twitter"),    QStringLiteral("LinkedIn")};
-    for (const QString &label : labels) {
-        auto *field = new ui::TextField(label);
+    for (int i = 0; i < labels.size(); ++i) {
+        if (i == Biographie || i == Citation) {
+            m_texts.append(new MultiLineField(labels.at(i), i == Biographie ? 3 : 2));
+            continue;
+        }
+        auto *field = new ui::TextField(labels.at(i));
         connect(field, &ui::TextField::submitted, this, &EditProfileScreen::submit);
         m_texts.append(field);
     }
@@ -319,7 +339,7 @@ void EditProfileScreen::seed(const PlayerUser &user)
                                              user.biographie, user.citation,  user.ville,      user.pays,
                                              user.facebook,   user.instagram, user.twitter,    user.linkedin};
     for (int i = 0; i < m_texts.size(); ++i)
-        m_texts[i]->setText(values[i].value_or(QString()));
+        setFieldText(m_texts[i], values[i].value_or(QString()));
     const bool known = user.genre == u"Masculin" || user.genre == u"Féminin";
     m_genreChoice->setCurrentValue(known ? QVariant(*user.genre) : QVariant());
     if (!known)
@@ -350,7 +370,7 @@ void EditProfileScreen::setBirth(const std::optional<QDate> &date)
 boost::json::object EditProfileScreen::requestBody() const
 {
     boost::json::object body;
-    auto text = [this](int index) { return boost::json::string(m_texts[index]->text().trimmed().toStdString()); };
+    auto text = [this](int index) { return boost::json::string(fieldText(m_texts[index]).trimmed().toStdString()); };
     for (int i = Nom; i <= Pays; ++i)
         body[kTextKeys[i]] = text(i);
     body["genre"] = textOrNull(m_genre);

@@ -26,6 +26,7 @@ class ProviderContainer;
 namespace ui {
 class Button;
 class DropDown;
+class InputDecorator;
 class TextField;
 } // namespace ui
 
@@ -81,8 +82,8 @@ private:
     QWidget *m_placeholder;
     QWidget *m_formPage = nullptr;
     QVBoxLayout *m_avatarSlot = nullptr;
-    QList<ui::TextField *> m_texts; // nom, prenoms, profession, adresse, biographie, citation, ville, pays,
-                                    // facebook, instagram, twitter, linkedin
+    QList<ui::InputDecorator *> m_texts; // nom, prenoms, profession, adresse, biographie, citation, ville, pays,
+                                         // facebook, instagram, twitter, linkedin
     ui::TextField *m_email = nullptr;
     ui::TextField *m_telephone = nullptr;
     ui::TextField *m_birthField = nullptr;

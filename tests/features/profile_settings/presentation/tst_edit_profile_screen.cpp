@@ -1,6 +1,7 @@
 #include "account_fixture.h"
 
 #include "features/profile_settings/presentation/edit_profile_screen.h"
+#include "features/profile_settings/presentation/widgets/multi_line_field.h"
 #include "platform/json/json_codec.h"
 #include "platform/ui/date_time_pickers.h"
 #include "platform/ui/drop_down.h"
@@ -8,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QImage>
+#include <QPlainTextEdit>
 
 #include <ctime>
 
@@ -153,10 +155,17 @@ void TestEditProfileScreen::sendsTheFourteenKeysInOrder()
     QVERIFY(screen);
     typeInto(fieldOf(screen, QStringLiteral("Prénom")), QStringLiteral("  Issa B. "));
     typeInto(fieldOf(screen, QStringLiteral("Pays")), QStringLiteral("   "));
-    QCOMPARE(saved(screen),
-             QByteArray(R"({"nom":"Koné","prenoms":"Issa B.","profession":"Coach","adresse":"","biographie":"",)"
-                        R"("citation":"","ville":"Abidjan","pays":"","genre":null,"date_de_naissance":null,)"
-                        R"("facebook":"","instagram":"","twitter":"","linkedin":"in/issa"})"));
+    auto *biography =
+        visibleChild<MultiLineField>(screen, [](MultiLineField *f) { return f->label() == u"Biographie"; });
+    QTest::keyClicks(biography->editor(), QStringLiteral("Milieu"));
+    QTest::keyClick(biography->editor(), Qt::Key_Return);
+    QTest::keyClicks(biography->editor(), QStringLiteral("Capitaine "));
+    QCOMPARE(
+        saved(screen),
+        QByteArray(
+            R"({"nom":"Koné","prenoms":"Issa B.","profession":"Coach","adresse":"","biographie":"Milieu\nCapitaine",)"
+            R"("citation":"","ville":"Abidjan","pays":"","genre":null,"date_de_naissance":null,)"
+            R"("facebook":"","instagram":"","twitter":"","linkedin":"in/issa"})"));
 }
 
 void TestEditProfileScreen::failedLoadShowsTheRetryAndNoForm()
