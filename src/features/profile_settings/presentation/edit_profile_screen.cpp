@@ -204,8 +204,11 @@ void EditProfileScreen::render()
     if (const PlayerUser *user = detail.valueOrNull()) {
         if (!m_formPage)
             buildForm();
+        const bool first = !m_seeded;
         seed(*user);
         m_stack->setCurrentWidget(m_formPage);
+        if (first)
+            static_cast<ui::TextField *>(m_texts[Prenoms])->lineEdit()->setFocus();
         return;
     }
     if (m_seeded) {
