@@ -85,6 +85,7 @@ private Q_SLOTS:
     void clearingKeepsSignInAndOutboxAndBringsTheTeamsBack();
     void dismissedConfirmationDoesNothing();
     void failedDeletionKeepsTheUserSignedIn();
+    void withoutUserTheIdentityGoesAndDeletionIsOff();
 
 private:
     SettingsScreen *screen() const { return m_screen; }
@@ -297,6 +298,21 @@ void TestSettingsScreen::failedDeletionKeepsTheUserSignedIn()
     QCOMPARE(m_f->status(), SignInStatus::signedIn);
     QVERIFY(m_f->credentials->entries().contains(QStringLiteral("access_token")));
     QVERIFY(m_f->server.requestsTo(QStringLiteral("/api/auth/logout")).isEmpty());
+}
+
+void TestSettingsScreen::withoutUserTheIdentityGoesAndDeletionIsOff()
+{
+    open();
+    QVERIFY(screen()->findChild<QWidget *>(QStringLiteral("identityCard")));
+    QVERIFY(labelOf(screen(), QStringLiteral("issa@club.test")));
+    // Between a sign-out and the redirect to the sign-in page.
+    m_f->container.read(authNotifierProvider.notifier())->forceLogout();
+    QTRY_VERIFY(!screen()->findChild<QWidget *>(QStringLiteral("identityCard")));
+    QVERIFY(!buttonOf(screen(), QStringLiteral("Je comprends, supprimer mon compte"))->isEnabled());
+    for (QLabel *current : screen()->findChildren<QLabel *>(QStringLiteral("currentContact")))
+        QVERIFY(current->text().isEmpty());
+    QVERIFY(!labelOf(screen(), QStringLiteral("issa@club.test")));
+    QVERIFY(!labelOf(screen(), QStringLiteral("0701")));
 }
 
 QTEST_MAIN(TestSettingsScreen)
