@@ -4,7 +4,7 @@
 #include "features/auth/presentation/widgets/auth_app_bar.h"
 #include "features/home/presentation/more_menu_screen.h"
 #include "features/players/application/players_providers.h"
-#include "features/players/presentation/widgets/page_body.h"
+#include "features/players/presentation/player_profile_body.h"
 #include "features/profile_settings/presentation/change_password_screen.h"
 #include "features/profile_settings/presentation/edit_profile_screen.h"
 #include "platform/async/detached_task.h"
@@ -73,17 +73,7 @@ QColor accent(const ui::ThemeData &theme, bool danger)
 QWidget *makeProfileBody(ProviderContainer &container, qint64 userId, const QList<QWidget *> &extraCards,
                          const QList<QWidget *> &heroActions)
 {
-    Q_UNUSED(container);
-    Q_UNUSED(userId);
-    auto *actions = new QWidget;
-    auto *row = new QHBoxLayout(actions);
-    row->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *action : heroActions)
-        row->addWidget(action);
-    row->addStretch(1);
-    QList<QWidget *> children{actions};
-    children.append(extraCards);
-    return new PageBody(children);
+    return new PlayerProfileBody(container, userId, extraCards, heroActions);
 }
 
 QStringList ProfileScreen::shortcutLabels()

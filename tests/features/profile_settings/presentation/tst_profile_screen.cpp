@@ -46,6 +46,8 @@ private:
         m_profile = new ProfileScreen(m_f->container);
         startDetached(push(m_f->container.read(routerProvider), m_profile), "test push");
         QTRY_VERIFY(m_profile->isVisible());
+        // The body shows its cards once the user has arrived.
+        QTRY_VERIFY(buttonOf(m_profile, QStringLiteral("Modifier le profil")));
     }
     static QCoro::Task<> push(std::shared_ptr<Router> router, QWidget *page) { co_await router->pushPage(page); }
 
@@ -90,7 +92,6 @@ void TestProfileScreen::shortcutsOpenTheirPages()
 
 void TestProfileScreen::closingTheEditorReloadsTheUser()
 {
-    auto watch = m_f->container.listen(userDetailProvider(2), [](const AsyncValue<PlayerUser> &) {});
     QTRY_COMPARE(m_f->server.requestsTo(QStringLiteral("/api/users/2")).size(), 1);
     buttonOf(m_profile, QStringLiteral("Modifier le profil"))->click();
     QTRY_VERIFY(m_f->window.findChild<EditProfileScreen *>());
