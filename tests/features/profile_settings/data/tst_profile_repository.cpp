@@ -6,13 +6,12 @@
 #include "platform/json/json_type_error.h"
 #include "support/in_memory_credential_store.h"
 #include "support/loopback_server.h"
+#include "support/refused_port.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/virtual_sleeper.h"
 
 #include <QFile>
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QTest>
 
 using namespace kelza;
@@ -23,13 +22,6 @@ namespace {
 
 const QString kSettingsPath = QStringLiteral("/api/settings");
 const char kUser[] = R"({"id":7,"nom":"Koné","prenoms":"Awa","email":"awa@club.fr","telephone":"0700000000"})";
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 } // namespace
 
@@ -138,7 +130,7 @@ void TestProfileRepository::failedReadFallsBackOnTheCache()
 
     m_server->setRoute("GET", kSettingsPath, ScriptedResponse::json(500, R"({"message":"Erreur serveur"})"));
     if (offline)
-        useClient(QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort()));
+        useClient(QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort()));
     const AccountSettings cached = test::runTask(m_repository->fetchSettings()).get();
     QCOMPARE(cached.confidentialite, QStringLiteral("prive"));
     QVERIFY(cached.notifSms);
@@ -146,7 +138,7 @@ void TestProfileRepository::failedReadFallsBackOnTheCache()
 
 void TestProfileRepository::offlineWithoutCacheGivesTheFailure()
 {
-    useClient(QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort()));
+    useClient(QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort()));
     const auto outcome = test::runTask(m_repository->fetchSettings());
     QVERIFY(outcome.threw<Failure>());
     QCOMPARE(outcome.errorAs<Failure>()->message(),
