@@ -7,11 +7,11 @@
 #include "platform/providers/provider_container.h"
 #include "platform/system/appearance_monitor.h"
 #include "platform/system/fonts.h"
+#include "platform/ui/bundled_png.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImageReader>
 #include <QLocale>
 #include <QPixmap>
 
@@ -23,9 +23,8 @@ namespace {
 // every image plugin whether it can read it, loading each plugin and its libraries.
 QIcon windowIcon()
 {
-    QImageReader reader(QStringLiteral(":/assets/branding/logo_emblem_transparent.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
+    return QIcon(
+        QPixmap::fromImage(ui::readBundledPng(QStringLiteral(":/assets/branding/logo_emblem_transparent.png"))));
 }
 
 } // namespace

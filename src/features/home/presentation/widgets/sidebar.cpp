@@ -3,6 +3,7 @@
 #include "features/home/presentation/widgets/sidebar_search.h"
 #include "features/home/presentation/widgets/sidebar_tile.h"
 #include "features/home/presentation/widgets/user_footer.h"
+#include "platform/ui/bundled_png.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/count_badge.h"
 #include "platform/ui/material_icon.h"
@@ -41,8 +42,8 @@ constexpr int scrollMargin = 8; // kept around an entry scrolled into view
 QPixmap logo(bool extended, const ui::ThemeData &theme)
 {
     initBrandingResources();
-    QImage image(extended ? QStringLiteral(":/assets/branding/logo_full_transparent.png")
-                          : QStringLiteral(":/assets/branding/logo_emblem_transparent.png"));
+    QImage image = ui::readBundledPng(extended ? QStringLiteral(":/assets/branding/logo_full_transparent.png")
+                                               : QStringLiteral(":/assets/branding/logo_emblem_transparent.png"));
     if (extended) {
         image = image.convertToFormat(QImage::Format_ARGB32);
         const QColor word = theme.colorScheme.onSurface;

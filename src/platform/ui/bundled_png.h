@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace kelza::ui {
+
+// A PNG bundled with the application, read as PNG without asking the other image
+// plug-ins first (asking them loads each one and its libraries, which start-up pays for).
+QImage readBundledPng(const QString &path);
+
+} // namespace kelza::ui
