@@ -2,17 +2,20 @@
 
 #include "features/teams/presentation/create_team_screen.h"
 #include "features/teams/presentation/my_team_screen.h"
+#include "features/teams/presentation/team_detail/team_detail_screen.h"
 #include "features/teams/presentation/teams_list_screen.h"
+#include "platform/routing/router_state.h"
 
 namespace kelza {
 
 namespace {
 
-ScreenRoute teamTab(const QString &path, const QString &tab)
+// The team's page on the tab a route names.
+ScreenRoute teamTab(const QString &path, TeamTab tab)
 {
-    return placeholderRoute(path, QStringLiteral("TeamDetailScreen"), [tab](const RouterState &state) {
-        return QVariantMap{{QStringLiteral("teamId"), route_arguments::id(state)}, {QStringLiteral("initialTab"), tab}};
-    });
+    return {path, [tab](ProviderContainer &container, const RouterState &state) {
+                return new TeamDetailScreen(container, state.intParameter(QStringLiteral("id")), tab);
+            }};
 }
 
 } // namespace
@@ -27,10 +30,10 @@ QList<ScreenRoute> teamsRoutes()
              const Team *team = state.extraAs<Team>();
              return new CreateTeamScreen(container, team ? std::optional<Team>(*team) : std::nullopt);
          }},
-        teamTab(QStringLiteral("/teams/:id"), QStringLiteral("dashboard")),
-        teamTab(QStringLiteral("/teams/:id/members"), QStringLiteral("members")),
-        teamTab(QStringLiteral("/teams/:id/add-member"), QStringLiteral("add")),
-        teamTab(QStringLiteral("/teams/:id/performances"), QStringLiteral("performances")),
+        teamTab(QStringLiteral("/teams/:id"), TeamTab::dashboard),
+        teamTab(QStringLiteral("/teams/:id/members"), TeamTab::members),
+        teamTab(QStringLiteral("/teams/:id/add-member"), TeamTab::add),
+        teamTab(QStringLiteral("/teams/:id/performances"), TeamTab::performances),
         screenRoute<MyTeamScreen>(QStringLiteral("/my-team")),
     };
 }

@@ -1,0 +1,194 @@
+#include "features/teams/presentation/team_detail/create_member_dialog.h"
+
+#include "features/players/data/football_constants.h"
+#include "features/teams/application/teams_providers.h"
+#include "platform/ui/drop_down.h"
+#include "platform/ui/form.h"
+#include "platform/ui/text_field.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+const QString kRequired = QStringLiteral("Requis");
+const QString kDefaultCategory = QStringLiteral("Senior");
+const QString kMemberPost = QStringLiteral("Joueur");
+
+QString required(const QString &text)
+{
+    return text.trimmed().isEmpty() ? kRequired : QString();
+}
+
+QLabel *passwordLabel(const QString &password, QWidget *parent)
+{
+    auto *label = new QLabel(password, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setProperty("textStyle", "headlineSmall");
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setWeight(QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> repository, qint64 teamId, QWidget *parent)
+    : ui::ModalDialog(parent, QStringLiteral("Inscrire un membre"))
+    , m_repository(std::move(repository))
+    , m_teamId(teamId)
+    , m_form(new ui::Form)
+    , m_prenoms(new ui::TextField(QStringLiteral("Prénom")))
+    , m_nom(new ui::TextField(QStringLiteral("Nom de famille")))
+    , m_email(new ui::TextField(QStringLiteral("Adresse e-mail")))
+    , m_telephone(new ui::TextField(QStringLiteral("Numéro de téléphone")))
+    , m_categorie(new ui::DropDown(QStringLiteral("Catégorie")))
+    , m_pendingPanel(new QWidget)
+    , m_pendingPassword(nullptr)
+    , m_action(this,
+               {.setBusy = [this](bool busy) { setBusy(busy); },
+                .showError = [this](const QString &error) { m_form->setError(error); }})
+{
+    setFixedWidth(420);
+    m_form->addField(m_prenoms, &required);
+    m_form->addField(m_nom, &required);
+    m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_form->addField(m_email, [](const QString &text) {
+        return text.contains(QLatin1Char('@')) ? QString() : QStringLiteral("E-mail invalide");
+    });
+    m_telephone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_form->addField(m_telephone, &required);
+    for (const QString &category : football_constants::ageCategories())
+        m_categorie->addItem(category, category);
+    m_categorie->setCurrentValue(kDefaultCategory);
+    m_form->addRow(m_categorie);
+
+    // Shown once the account exists without being in the team.
+    auto *pendingLayout = new QVBoxLayout(m_pendingPanel);
+    pendingLayout->setContentsMargins(0, 0, 0, 0);
+    auto *pendingText = new QLabel(
+        QStringLiteral("Le compte a été créé mais le membre n'a pas été ajouté à l'équipe. Communiquez-lui ce mot de "
+                       "passe temporaire :"));
+    pendingText->setWordWrap(true);
+    pendingText->setTextFormat(Qt::PlainText);
+    pendingText->setProperty("textStyle", "bodyMedium");
+    pendingLayout->addWidget(pendingText);
+    m_pendingPassword = passwordLabel(QString(), m_pendingPanel);
+    m_pendingPassword->setObjectName(QStringLiteral("pendingPassword"));
+    pendingLayout->addWidget(m_pendingPassword);
+    m_pendingPanel->hide();
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_form);
+    column->addWidget(m_pendingPanel);
+    setContent(content);
+
+    m_close = addAction(QStringLiteral("Fermer"), ui::Button::Kind::Text, QDialog::Rejected);
+    m_retry = addCustomAction(QStringLiteral("Réessayer l'ajout"), ui::Button::Kind::Filled);
+    m_retry->hide();
+    m_save = addCustomAction(QStringLiteral("Enregistrer"), ui::Button::Kind::Filled);
+    connect(m_save, &QPushButton::clicked, m_form, &ui::Form::submit);
+    connect(m_form, &ui::Form::submitted, this, &CreateMemberDialog::save);
+    connect(m_retry, &QPushButton::clicked, this, &CreateMemberDialog::retryAddition);
+}
+
+void CreateMemberDialog::setBusy(bool busy)
+{
+    m_form->setBusy(busy);
+    m_save->setBusy(busy);
+    m_retry->setBusy(busy);
+    m_close->setEnabled(!busy);
+}
+
+void CreateMemberDialog::save()
+{
+    if (m_action.isRunning() || m_pendingUserId)
+        return;
+    NewMember member{m_nom->text().trimmed(), m_prenoms->text().trimmed(), m_email->text().trimmed(),
+                     m_telephone->text().trimmed(), m_categorie->currentValue().toString()};
+    m_action.run(createKeepingAccount(m_repository, m_teamId, std::move(member), QPointer(this)),
+                 [this](QString password) { succeed(password); });
+}
+
+QCoro::Task<QString> CreateMemberDialog::createKeepingAccount(std::shared_ptr<TeamsRepository> repository,
+                                                              qint64 teamId, NewMember member,
+                                                              QPointer<CreateMemberDialog> self)
+{
+    try {
+        co_return co_await repository->createMember(teamId, std::move(member));
+    } catch (const MemberNotAddedFailure &failure) {
+        if (self)
+            self->keepPendingAccount(failure.userId(), failure.temporaryPassword());
+        throw;
+    }
+}
+
+void CreateMemberDialog::keepPendingAccount(qint64 userId, const QString &password)
+{
+    m_pendingUserId = userId;
+    m_password = password;
+    m_pendingPassword->setText(password);
+    m_pendingPanel->show();
+    for (ui::TextField *field : m_form->fields())
+        ui::Form::setLocked(field, true);
+    m_categorie->setEnabled(false);
+    m_save->hide();
+    m_retry->show();
+}
+
+void CreateMemberDialog::retryAddition()
+{
+    if (m_action.isRunning() || !m_pendingUserId)
+        return;
+    const std::optional<QString> categorie = m_categorie->currentValue().toString();
+    m_action.run(m_repository->addMember(m_teamId, *m_pendingUserId, categorie, kMemberPost),
+                 [this] { succeed(m_password); });
+}
+
+void CreateMemberDialog::succeed(const QString &password)
+{
+    m_password = password;
+    accept();
+}
+
+ui::ModalDialog *showMemberPasswordDialog(QWidget *context, const QString &password)
+{
+    auto *dialog = new ui::ModalDialog(context, QStringLiteral("Inscription réussie"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("memberPasswordDialog"));
+    dialog->setMessage(
+        QStringLiteral("Le membre a été ajouté avec succès. Communiquez-lui ce mot de passe temporaire :"));
+    QLabel *label = passwordLabel(password, dialog);
+    label->setObjectName(QStringLiteral("temporaryPassword"));
+    dialog->setContent(label);
+    dialog->addAction(QStringLiteral("OK"), ui::Button::Kind::Filled, QDialog::Accepted);
+    dialog->open();
+    return dialog;
+}
+
+CreateMemberDialog *showCreateMemberDialog(QWidget *context, ProviderContainer &container, const Team &team)
+{
+    auto *dialog = new CreateMemberDialog(container.read(teamsRepositoryProvider), team.id, context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const qint64 teamId = team.id;
+    QObject::connect(dialog, &QDialog::finished, context, [context, dialog, teamId, container = &container](int) {
+        const QString password = dialog->password();
+        if (dialog->result() != QDialog::Accepted || password.isEmpty())
+            return;
+        container->invalidate(teamDetailProvider(teamId));
+        container->invalidate(teamMembersProvider(teamId));
+        showMemberPasswordDialog(context, password);
+    });
+    dialog->open();
+    return dialog;
+}
+
+} // namespace kelza

@@ -1,0 +1,262 @@
+#include "features/teams/presentation/team_detail/team_add_member_tab.h"
+
+#include "features/players/application/players_providers.h"
+#include "features/players/data/football_constants.h"
+#include "features/players/presentation/widgets/card_grid.h"
+#include "features/players/presentation/widgets/page_body.h"
+#include "features/players/presentation/widgets/pager_bar.h"
+#include "features/players/presentation/widgets/people_filters.h"
+#include "features/players/presentation/widgets/person_card.h"
+#include "features/teams/application/teams_providers.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/system/sleeper_provider.h"
+#include "platform/ui/bottom_sheet.h"
+#include "platform/ui/button.h"
+#include "platform/ui/drop_down.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/error_state.h"
+#include "shared/widgets/skeleton_box.h"
+#include "shared/widgets/surface_card.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kSkeletonHeight = 220;
+constexpr int kSkeletonGap = 12;
+
+} // namespace
+
+IntegrationSheet::IntegrationSheet(const QString &name, QWidget *parent)
+    : QWidget(parent)
+    , m_type(new ui::DropDown(QStringLiteral("Type de poste")))
+    , m_poste(new ui::DropDown(QStringLiteral("Poste")))
+    , m_categorie(new ui::DropDown(QStringLiteral("Catégorie")))
+    , m_confirm(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Intégrer à mon équipe")))
+{
+    setObjectName(QStringLiteral("integrationSheet"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 8, 20, 20);
+    column->setSpacing(14);
+    auto *title = new ThemedLabel(QStringLiteral("Intégrer ") + name,
+                                  [](const ui::ThemeData &t) { return t.textTheme.titleLarge; });
+    title->setObjectName(QStringLiteral("integrationTitle"));
+    title->setWordWrap(true);
+    column->addWidget(title);
+
+    for (const football_constants::PostGroup &group : football_constants::footballPositions())
+        m_type->addItem(group.type, group.type);
+    m_type->setCurrentValue(m_integration.type);
+    column->addWidget(m_type);
+    fillPosts();
+    m_poste->setCurrentValue(m_integration.poste);
+    column->addWidget(m_poste);
+    for (const QString &category : football_constants::ageCategories())
+        m_categorie->addItem(category, category);
+    m_categorie->setCurrentValue(m_integration.categorie);
+    column->addWidget(m_categorie);
+
+    m_confirm->setIconName(QStringLiteral("person_add"));
+    column->addWidget(m_confirm);
+
+    connect(m_type, &ui::DropDown::currentIndexChanged, this, [this] {
+        const QString type = m_type->currentValue().toString();
+        if (type == m_integration.type)
+            return;
+        m_integration.type = type;
+        fillPosts();
+        m_poste->setCurrentIndex(0);
+        m_integration.poste = m_poste->currentValue().toString();
+    });
+    connect(m_poste, &ui::DropDown::currentIndexChanged, this, [this] {
+        if (m_poste->currentIndex() >= 0)
+            m_integration.poste = m_poste->currentValue().toString();
+    });
+    connect(m_categorie, &ui::DropDown::currentIndexChanged, this,
+            [this] { m_integration.categorie = m_categorie->currentValue().toString(); });
+    connect(m_confirm, &QPushButton::clicked, this, &IntegrationSheet::confirmed);
+}
+
+void IntegrationSheet::fillPosts()
+{
+    const QSignalBlocker blocker(m_poste);
+    m_poste->clear();
+    for (const football_constants::PostGroup &group : football_constants::footballPositions()) {
+        if (group.type != m_integration.type)
+            continue;
+        for (const QString &post : group.posts)
+            m_poste->addItem(post, post);
+    }
+}
+
+TeamAddMemberTab::TeamAddMemberTab(ProviderContainer &container, Team team, LocationOpener open, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_team(std::move(team))
+    , m_open(openerOr(std::move(open), container))
+    , m_imageLoader(container.read(networkImageLoaderProvider))
+    , m_addition(this, {.setBusy = {}, .showError = [this](const QString &error) { showErrorSnack(this, error); }})
+{
+    PeopleFiltersOptions options;
+    options.onSearch = [this](const QString &text) { setFilter([this, text] { m_search = text; }); };
+    options.onGenre = [this](const std::optional<QString> &v) { setFilter([this, v] { m_genre = v; }); };
+    m_filters = new PeopleFilters(options, container.read(sleeperProvider));
+    auto *filtersCard = new SurfaceCard(m_filters, QMargins(16, 16, 16, 16));
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("addMemberContent"));
+    m_content = new QVBoxLayout(content);
+    m_content->setContentsMargins(0, 12, 0, 0);
+    m_content->setSpacing(0);
+
+    m_body = new PageBody({filtersCard, content}, [this] { m_container.invalidate(usersPageProvider(query())); });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_body);
+
+    m_detail = container.listen(this, teamDetailProvider(m_team.id), [this](const AsyncValue<Team> &) { render(); });
+    ui::onThemeChanged(this, [this] { render(); });
+    watch();
+}
+
+void TeamAddMemberTab::setTeam(const Team &team)
+{
+    m_team = team;
+    render();
+}
+
+UserQuery TeamAddMemberTab::query() const
+{
+    return UserQuery{m_search, m_genre, std::nullopt, std::nullopt, m_page};
+}
+
+void TeamAddMemberTab::watch()
+{
+    m_users = m_container.listen(this, usersPageProvider(query()), [this](const AsyncValue<UserPage> &) { render(); });
+    render();
+}
+
+void TeamAddMemberTab::setFilter(const std::function<void()> &change)
+{
+    change();
+    m_page = 1;
+    watch();
+}
+
+QList<PlayerUser> TeamAddMemberTab::shownUsers() const
+{
+    const AsyncValue<UserPage> page = m_users.read();
+    if (!page.hasValue())
+        return {};
+    const AsyncValue<Team> detail = m_detail.read();
+    QSet<qint64> memberIds;
+    for (const TeamMember &member : detail.hasValue() ? detail.value().members : m_team.members)
+        memberIds.insert(member.user.id);
+    QList<PlayerUser> users;
+    for (const PlayerUser &user : page.value().data)
+        if (!memberIds.contains(user.id))
+            users.append(user);
+    return users;
+}
+
+void TeamAddMemberTab::render()
+{
+    clearLayout(m_content);
+    const AsyncValue<UserPage> page = m_users.read();
+    if (page.hasValue()) {
+        const QList<PlayerUser> users = shownUsers();
+        if (users.isEmpty()) {
+            m_content->addWidget(new EmptyState(
+                QStringLiteral("person_search"), QStringLiteral("Aucun utilisateur à ajouter"),
+                QStringLiteral("Tous les utilisateurs de cette page font déjà partie de votre équipe.")));
+            return;
+        }
+        QList<QWidget *> cards;
+        for (const PlayerUser &user : users)
+            cards.append(userCard(user));
+        m_content->addWidget(new CardGrid(cards));
+        m_content->addWidget(new PagerBar(page.value().currentPage, page.value().lastPage, [this](qint64 chosen) {
+            m_page = chosen;
+            watch();
+        }));
+    } else if (page.hasError()) {
+        m_content->addWidget(
+            new ErrorState(page.error(), [this] { m_container.invalidate(usersPageProvider(query())); }));
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                m_content->addSpacing(kSkeletonGap);
+            m_content->addWidget(new SkeletonBox(std::nullopt, kSkeletonHeight, 20));
+        }
+    }
+}
+
+QWidget *TeamAddMemberTab::userCard(const PlayerUser &user)
+{
+    const qint64 userId = user.id;
+    const std::optional<PlayerPosition> main = user.mainPosition();
+    PersonCardData data;
+    data.name = user.fullName();
+    data.avatar = user.avatar;
+    if (main) {
+        data.poste = main->poste;
+        data.categorie = main->categorie;
+    }
+    data.age = user.age();
+    data.genre = user.genre;
+    data.user = user;
+    auto *integrate = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Intégrer à mon équipe"));
+    integrate->setIconName(QStringLiteral("person_add"));
+    integrate->setObjectName(QStringLiteral("integrateButton"));
+    connect(integrate, &QPushButton::clicked, this, [this, user] { this->integrate(user); });
+    data.actions.append(integrate);
+    data.onTap = [this, userId] { m_open(QStringLiteral("/users/") + QString::number(userId)); };
+    data.imageLoader = m_imageLoader.get();
+    auto *card = new PersonCard(std::move(data));
+    card->setObjectName(QStringLiteral("userCard"));
+    card->setProperty("userId", userId);
+    return card;
+}
+
+ui::BottomSheet *TeamAddMemberTab::integrate(const PlayerUser &user)
+{
+    auto *content = new IntegrationSheet(user.fullName());
+    ui::BottomSheet *sheet = ui::BottomSheet::open(this, content);
+    connect(content, &IntegrationSheet::confirmed, sheet, [sheet, content] {
+        const Integration chosen = content->integration();
+        sheet->done(QVariantList{chosen.type, chosen.poste, chosen.categorie});
+    });
+    connect(sheet, &ui::BottomSheet::finished, this, [this, user](const QVariant &result) {
+        const QVariantList values = result.toList();
+        if (values.size() != 3)
+            return;
+        add(user, Integration{values.at(0).toString(), values.at(1).toString(), values.at(2).toString()});
+    });
+    return sheet;
+}
+
+void TeamAddMemberTab::add(const PlayerUser &user, const Integration &integration)
+{
+    if (m_addition.isRunning())
+        return;
+    const qint64 teamId = m_team.id;
+    const AsyncValue<Team> detail = m_detail.read();
+    const QString teamName = detail.hasValue() ? detail.value().nom : m_team.nom;
+    const QString joined = user.fullName() + QStringLiteral(" a rejoint ") + teamName + QStringLiteral(".");
+    m_addition.run(m_container.read(teamsRepositoryProvider)
+                       ->addMember(teamId, user.id, integration.categorie, integration.poste, integration.type),
+                   [this, teamId, joined] {
+                       m_container.invalidate(teamDetailProvider(teamId));
+                       m_container.invalidate(teamMembersProvider(teamId));
+                       m_container.invalidate(teamMemberStatsProvider(teamId));
+                       ui::showSnack(this, joined);
+                   });
+}
+
+} // namespace kelza

@@ -1,0 +1,308 @@
+#include "features/teams/presentation/team_detail/team_detail_screen.h"
+
+#include "features/auth/application/auth_providers.h"
+#include "features/teams/application/teams_providers.h"
+#include "features/teams/presentation/team_detail/create_member_dialog.h"
+#include "features/teams/presentation/team_detail/team_add_member_tab.h"
+#include "features/teams/presentation/team_detail/team_competitions_tab.h"
+#include "features/teams/presentation/team_detail/team_dashboard_slot.h"
+#include "features/teams/presentation/team_detail/team_header.h"
+#include "features/teams/presentation/team_detail/team_members_tab.h"
+#include "features/teams/presentation/team_detail/team_performances_tab.h"
+#include "platform/routing/back_button.h"
+#include "platform/ui/bottom_sheet.h"
+#include "platform/ui/button.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/tab_bar.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/error_state.h"
+#include "shared/widgets/skeleton_list.h"
+#include "shared/widgets/surface_card.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kMaxWidth = 1180;
+constexpr int kMenuColumns = 3;
+constexpr int kMenuGap = 10;
+
+struct MenuEntry
+{
+    QString icon;
+    QString label;
+    std::function<void()> action;
+};
+
+// A tile of the team menu: the icon above its label, 1.15 times as wide as high.
+class MenuTileCard : public SurfaceCard
+{
+public:
+    MenuTileCard(const MenuEntry &entry, std::function<void()> onTap)
+        : SurfaceCard(content(entry), QMargins(8, 10, 8, 10), std::move(onTap))
+    {
+        setObjectName(QStringLiteral("teamMenuTile"));
+        setProperty("label", entry.label);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return qMax(int(width / 1.15), minimumSizeHint().height()); }
+
+private:
+    static QWidget *content(const MenuEntry &entry)
+    {
+        auto *box = new QWidget;
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        column->addStretch(1);
+        column->addWidget(new ui::GlyphIcon(
+                              entry.icon, 28,
+                              [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.primary; },
+                              box),
+                          0, Qt::AlignHCenter);
+        auto *label = new ThemedLabel(
+            entry.label, [](const ui::ThemeData &t) { return t.textTheme.labelLarge; }, box);
+        label->setAlignment(Qt::AlignHCenter);
+        label->setWordWrap(true);
+        column->addWidget(label);
+        column->addStretch(1);
+        return box;
+    }
+};
+
+} // namespace
+
+TeamDetailScreen::TeamDetailScreen(ProviderContainer &container, qint64 id, TeamTab initialTab, QWidget *parent,
+                                   LocationOpener open)
+    : QWidget(parent)
+    , m_container(container)
+    , m_id(id)
+    , m_initialTab(initialTab)
+    , m_open(openerOr(std::move(open), container))
+{
+    setAutoFillBackground(true);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 8, 16, 8);
+    bar->setSpacing(8);
+    bar->addWidget(new BackButton(container, this));
+    m_title = new ThemedLabel(QStringLiteral("Équipe"), [](const ui::ThemeData &t) {
+        return t.textTheme.titleLarge.withColor(t.appBar.foreground);
+    });
+    m_title->setObjectName(QStringLiteral("teamTitle"));
+    bar->addWidget(m_title, 1);
+    m_menuButton = ui::Button::icon(QStringLiteral("more_vert"), QStringLiteral("Menu de l'équipe"), this);
+    m_menuButton->setObjectName(QStringLiteral("teamMenuButton"));
+    m_menuButton->setToolTip(QStringLiteral("Menu de l'équipe"));
+    m_menuButton->hide();
+    connect(m_menuButton, &QPushButton::clicked, this, [this] { openMenu(); });
+    bar->addWidget(m_menuButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_body, 1);
+
+    m_detail = container.listen(this, teamDetailProvider(id), [this](const AsyncValue<Team> &) { render(); });
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
+    render();
+}
+
+std::optional<TeamTab> TeamDetailScreen::currentTab() const
+{
+    if (!m_tabBar || m_tabBar->currentIndex() < 0 || m_tabBar->currentIndex() >= m_tabs.size())
+        return std::nullopt;
+    return m_tabs.at(m_tabBar->currentIndex());
+}
+
+void TeamDetailScreen::switchTo(TeamTab tab)
+{
+    const qsizetype index = m_tabs.indexOf(tab);
+    if (index >= 0 && m_tabBar)
+        m_tabBar->setCurrentIndex(int(index));
+}
+
+QWidget *TeamDetailScreen::tabView(TeamTab tab) const
+{
+    const qsizetype index = m_tabs.indexOf(tab);
+    return index >= 0 && m_stack ? m_stack->widget(int(index)) : nullptr;
+}
+
+void TeamDetailScreen::clearBody()
+{
+    clearLayout(m_body);
+    m_page = nullptr;
+    m_headerSlot = nullptr;
+    m_tabBar = nullptr;
+    m_stack = nullptr;
+    m_tabs.clear();
+    m_tabsKey.clear();
+    m_team.reset();
+}
+
+void TeamDetailScreen::render()
+{
+    const AsyncValue<Team> detail = m_detail.read();
+    if (detail.hasValue()) {
+        m_showsError = false;
+        showTeam(detail.value());
+        return;
+    }
+    // A retry keeps the error panel until its result arrives.
+    if (detail.isLoading() && m_showsError)
+        return;
+    clearBody();
+    m_title->setText(QStringLiteral("Équipe"));
+    m_menuButton->hide();
+    if (detail.hasError()) {
+        m_showsError = true;
+        m_body->addWidget(new ErrorState(detail.error(), [this] { m_container.invalidate(teamDetailProvider(m_id)); }));
+        m_body->addStretch(1);
+    } else {
+        m_body->addWidget(new SkeletonList(3, 150));
+        m_body->addStretch(1);
+    }
+}
+
+void TeamDetailScreen::showTeam(const Team &team)
+{
+    const TeamRelation relation = TeamRelation::of(signedInUser(m_auth.read()), team);
+    const QList<TeamTab> tabs = visibleTeamTabs(relation);
+    const QString key = QString::number(team.id) + QStringLiteral("-") + QString::number(tabs.size());
+    m_title->setText(team.nom);
+    m_menuButton->show();
+    if (!m_page || key != m_tabsKey) {
+        clearBody();
+        m_page = new QWidget;
+        auto *column = new QVBoxLayout(m_page);
+        column->setContentsMargins(16, 8, 16, 0);
+        column->setSpacing(0);
+        auto *headerHolder = new QWidget(m_page);
+        headerHolder->setMaximumWidth(kMaxWidth);
+        m_headerSlot = new QVBoxLayout(headerHolder);
+        m_headerSlot->setContentsMargins(0, 0, 0, 8);
+        column->addWidget(headerHolder, 0, Qt::AlignHCenter);
+        headerHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_tabBar = new ui::TabBar(m_page);
+        m_tabBar->setObjectName(QStringLiteral("teamTabs"));
+        m_tabBar->setExpanding(false);
+        m_tabBar->setUsesScrollButtons(true);
+        column->addWidget(m_tabBar);
+        m_stack = new QStackedWidget(m_page);
+        column->addWidget(m_stack, 1);
+        connect(m_tabBar, &QTabBar::currentChanged, m_stack, &QStackedWidget::setCurrentIndex);
+        m_body->addWidget(m_page);
+        m_tabsKey = key;
+        buildTabs(team, relation);
+    } else {
+        if (m_membersTab)
+            m_membersTab->setTeam(team);
+        if (m_addTab)
+            m_addTab->setTeam(team);
+        if (m_competitionsTab)
+            m_competitionsTab->setTeam(team);
+    }
+    m_team = team;
+    m_relation = relation;
+    clearLayout(m_headerSlot);
+    m_headerSlot->addWidget(new TeamHeader(m_container, team, relation));
+}
+
+void TeamDetailScreen::buildTabs(const Team &team, const TeamRelation &relation)
+{
+    m_tabs = visibleTeamTabs(relation);
+    for (const TeamTab tab : std::as_const(m_tabs)) {
+        QWidget *view = nullptr;
+        switch (tab) {
+        case TeamTab::dashboard:
+            view = makeTeamDashboardTab(m_container, team);
+            break;
+        case TeamTab::members:
+            view = m_membersTab = new TeamMembersTab(m_container, team, relation.owner, m_open);
+            break;
+        case TeamTab::add:
+            view = m_addTab = new TeamAddMemberTab(m_container, team, m_open);
+            break;
+        case TeamTab::performances:
+            view = m_performancesTab = new TeamPerformancesTab(m_container, team.id, relation.owner, m_open);
+            break;
+        case TeamTab::competitions:
+            view = m_competitionsTab = new TeamCompetitionsTab(m_container, team, m_open);
+            break;
+        }
+        m_stack->addWidget(view);
+        m_tabBar->addTab(teamTabLabel(tab));
+    }
+    const int initial = initialTeamTabIndex(m_tabs, m_initialTab);
+    m_tabBar->setCurrentIndex(initial);
+    m_stack->setCurrentIndex(initial);
+}
+
+ui::BottomSheet *TeamDetailScreen::openMenu()
+{
+    if (!m_team)
+        return nullptr;
+    const bool owner = m_relation.owner;
+    QList<MenuEntry> entries{
+        {QStringLiteral("dashboard"), QStringLiteral("Tableau de bord"), [this] { switchTo(TeamTab::dashboard); }},
+        {QStringLiteral("event_note"), QStringLiteral("Nos activités"),
+         [this] { m_open(QStringLiteral("/activities")); }},
+        {QStringLiteral("sports_soccer"), QStringLiteral("Nos matchs"), [this] { m_open(QStringLiteral("/matches")); }},
+        {QStringLiteral("calendar_month"), QStringLiteral("Notre calendrier"),
+         [this] { m_open(QStringLiteral("/calendar")); }},
+        {QStringLiteral("groups"), QStringLiteral("Gestion des membres"), [this] { switchTo(TeamTab::members); }},
+        {QStringLiteral("emoji_events"), QStringLiteral("Nos compétitions"),
+         [this] { switchTo(TeamTab::competitions); }},
+    };
+    if (owner) {
+        entries.append(
+            {QStringLiteral("person_add"), QStringLiteral("Ajouter un membre"), [this] { switchTo(TeamTab::add); }});
+        entries.append({QStringLiteral("how_to_reg"), QStringLiteral("Créer un membre"), [this] {
+                            if (m_team)
+                                showCreateMemberDialog(this, m_container, *m_team);
+                        }});
+    }
+    entries.append(
+        {QStringLiteral("shield"), QStringLiteral("Liste des équipes"), [this] { m_open(QStringLiteral("/teams")); }});
+    entries.append({QStringLiteral("workspace_premium"), QStringLiteral("Abonnements"),
+                    [this] { m_open(QStringLiteral("/plans")); }});
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("teamMenu"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 4, 20, 20);
+    column->setSpacing(14);
+    column->addWidget(new ThemedLabel(
+        QStringLiteral("Menu de l'équipe"), [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, content));
+    auto *grid = new QGridLayout;
+    grid->setSpacing(kMenuGap);
+    column->addLayout(grid);
+    // The sheet the tiles close, once it is open.
+    auto sheetOf = std::make_shared<QPointer<ui::BottomSheet>>();
+    for (int i = 0; i < entries.size(); ++i) {
+        const MenuEntry entry = entries.at(i);
+        auto *tile = new MenuTileCard(entry, [sheetOf, action = entry.action] {
+            if (*sheetOf)
+                (*sheetOf)->done();
+            action();
+        });
+        grid->addWidget(tile, i / kMenuColumns, i % kMenuColumns);
+    }
+    for (int c = 0; c < kMenuColumns; ++c)
+        grid->setColumnStretch(c, 1);
+    ui::BottomSheet *sheet = ui::BottomSheet::open(this, content);
+    *sheetOf = sheet;
+    return sheet;
+}
+
+} // namespace kelza

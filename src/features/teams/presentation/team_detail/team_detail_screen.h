@@ -1,0 +1,88 @@
+#pragma once
+
+#include "features/auth/application/auth_state.h"
+#include "features/teams/data/models/team.h"
+#include "features/teams/presentation/team_detail/team_page_support.h"
+#include "features/teams/presentation/team_detail/team_tab.h"
+#include "platform/providers/async_value.h"
+#include "platform/providers/provider_subscription.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace kelza {
+
+class ProviderContainer;
+class TeamAddMemberTab;
+class TeamCompetitionsTab;
+class TeamMembersTab;
+class TeamPerformancesTab;
+
+namespace ui {
+class BottomSheet;
+class Button;
+class TabBar;
+} // namespace ui
+
+// The page of one team: its header (identity, counters, the owner's logo and edit actions,
+// the follow button for other signed-in users), the tabs the user may see (dashboard,
+// members, adding members for the owner, performances for the owner, members and
+// administrators, competitions) and the "Menu de l'équipe" sheet.
+class TeamDetailScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TeamDetailScreen(ProviderContainer &container, qint64 id, TeamTab initialTab = TeamTab::dashboard,
+                     QWidget *parent = nullptr, LocationOpener open = {});
+
+    qint64 teamId() const { return m_id; }
+    // The tabs shown, in order (none until the team is loaded).
+    QList<TeamTab> tabs() const { return m_tabs; }
+    // The tab shown, when the team is loaded.
+    std::optional<TeamTab> currentTab() const;
+    // Shows `tab` when it is one of the tabs shown; does nothing otherwise.
+    void switchTo(TeamTab tab);
+    // Opens "Menu de l'équipe".
+    ui::BottomSheet *openMenu();
+    ui::TabBar *tabBar() const { return m_tabBar; }
+    // The view of a tab shown, or null.
+    QWidget *tabView(TeamTab tab) const;
+
+private:
+    void render();
+    void showTeam(const Team &team);
+    void buildTabs(const Team &team, const TeamRelation &relation);
+    void clearBody();
+
+    ProviderContainer &m_container;
+    qint64 m_id;
+    TeamTab m_initialTab;
+    LocationOpener m_open;
+    ProviderSubscription<AsyncValue<Team>> m_detail;
+    ProviderSubscription<AuthStatePtr> m_auth;
+    QLabel *m_title;
+    ui::Button *m_menuButton;
+    QVBoxLayout *m_body;
+    bool m_showsError = false;
+    // The page of a loaded team.
+    QPointer<QWidget> m_page;
+    QVBoxLayout *m_headerSlot = nullptr;
+    ui::TabBar *m_tabBar = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QList<TeamTab> m_tabs;
+    QString m_tabsKey;
+    TeamRelation m_relation;
+    std::optional<Team> m_team;
+    QPointer<TeamMembersTab> m_membersTab;
+    QPointer<TeamAddMemberTab> m_addTab;
+    QPointer<TeamPerformancesTab> m_performancesTab;
+    QPointer<TeamCompetitionsTab> m_competitionsTab;
+};
+
+} // namespace kelza

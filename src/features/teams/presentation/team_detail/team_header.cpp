@@ -1,0 +1,191 @@
+#include "features/teams/presentation/team_detail/team_header.h"
+
+#include "features/follow/presentation/widgets/follow_button.h"
+#include "features/teams/application/teams_providers.h"
+#include "features/teams/presentation/team_detail/team_logo_picker.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/button.h"
+#include "platform/ui/color_math.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/brand_gradient.h"
+#include "shared/widgets/status_badge.h"
+#include "shared/widgets/themed_label.h"
+#include "shared/widgets/wrap_layout.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kLogoSize = 84;
+constexpr int kCameraSize = 30;
+constexpr int kCameraOverlap = 6;
+constexpr qreal kRadius = 24;
+
+ThemedLabel::StylePicker onGradient(ui::TextStyle ui::TextTheme::*style, int weight = 0, int alpha = 255)
+{
+    return [style, weight, alpha](const ui::ThemeData &t) {
+        ui::TextStyle s = (t.textTheme.*style).withColor(ui::withAlpha(t.brand.onGradient, alpha));
+        return weight > 0 ? s.withWeight(weight) : s;
+    };
+}
+
+} // namespace
+
+LogoUploadButton::LogoUploadButton(ProviderContainer &container, qint64 teamId, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_teamId(teamId)
+    , m_button(ui::Button::icon(QStringLiteral("photo_camera"), QStringLiteral("Changer le logo"), this))
+    , m_upload(this,
+               {.setBusy = [this](bool busy) { m_button->setBusy(busy); },
+                .showError = [this](const QString &error) { showErrorSnack(this, error); }})
+{
+    setObjectName(QStringLiteral("logoUploadButton"));
+    setFixedSize(kCameraSize, kCameraSize);
+    m_button->setFixedSize(kCameraSize, kCameraSize);
+    const auto paint = [this] {
+        const ui::ThemeData &t = ui::currentTheme();
+        m_button->setContentColors(t.brand.onGradient, QColor());
+        m_button->setStyleSheet(m_button->styleSheet() +
+                                QStringLiteral(" QPushButton { background-color: %1; border-radius: %2px; }")
+                                    .arg(t.status.success.name())
+                                    .arg(kCameraSize / 2));
+    };
+    paint();
+    ui::onThemeChanged(this, paint);
+    connect(m_button, &QPushButton::clicked, this, &LogoUploadButton::pickAndUpload);
+}
+
+void LogoUploadButton::pickAndUpload()
+{
+    if (m_upload.isRunning())
+        return;
+    const std::shared_ptr<TeamLogoPicker> picker = m_container.read(teamLogoPickerProvider);
+    const std::optional<QString> path = (*picker)(window());
+    if (!path)
+        return;
+    m_upload.run(upload(m_container.read(teamsRepositoryProvider), &m_container, m_teamId, *path));
+}
+
+QCoro::Task<> LogoUploadButton::upload(std::shared_ptr<TeamsRepository> repository, ProviderContainer *container,
+                                       qint64 teamId, QString path)
+{
+    co_await repository->uploadLogo(teamId, std::move(path));
+    container->invalidate(teamDetailProvider(teamId));
+    container->invalidate(teamsListProvider);
+}
+
+TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const TeamRelation &relation, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("teamHeader"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(16);
+    auto *logoHolder = new QWidget(this);
+    logoHolder->setFixedSize(kLogoSize + kCameraSize - kCameraOverlap, kLogoSize + kCameraSize - kCameraOverlap);
+    const std::shared_ptr<media::NetworkImageLoader> loader = container.read(networkImageLoaderProvider);
+    auto *logo = new AppAvatar(loader.get(), team.logo, team.nom, kLogoSize, true,
+                               ui::BorderSide{ui::withAlpha(ui::currentTheme().brand.onGradient, 120), 3}, logoHolder);
+    logo->setObjectName(QStringLiteral("teamLogo"));
+    logo->setGeometry(0, 0, kLogoSize, kLogoSize);
+    if (relation.owner) {
+        auto *camera = new LogoUploadButton(container, team.id, logoHolder);
+        camera->move(kLogoSize - kCameraOverlap, kLogoSize - kCameraOverlap);
+        camera->raise();
+    }
+    row->addWidget(logoHolder, 0, Qt::AlignTop);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *name = new ThemedLabel(team.nom, onGradient(&ui::TextTheme::headlineSmall, 800), this);
+    name->setObjectName(QStringLiteral("teamName"));
+    name->setWordWrap(true);
+    texts->addWidget(name);
+    if (team.lieu) {
+        auto *place = new QHBoxLayout;
+        place->setSpacing(4);
+        place->addWidget(new ui::GlyphIcon(
+            QStringLiteral("place"), 16,
+            [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return ui::withAlpha(t.brand.onGradient, 210); },
+            this));
+        auto *placeLabel = new ThemedLabel(*team.lieu, onGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
+        placeLabel->setObjectName(QStringLiteral("teamPlace"));
+        place->addWidget(placeLabel, 1);
+        texts->addLayout(place);
+    }
+    if (team.owner) {
+        auto *owner = new ThemedLabel(QStringLiteral("Responsable : ") + team.owner->fullName(),
+                                      onGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
+        owner->setObjectName(QStringLiteral("teamOwner"));
+        owner->setWordWrap(true);
+        texts->addWidget(owner);
+    }
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+    if (relation.owner) {
+        ui::Button *edit =
+            ui::Button::icon(QStringLiteral("edit"), QStringLiteral("Mise à jour des informations"), this);
+        edit->setObjectName(QStringLiteral("editTeamButton"));
+        edit->setToolTip(QStringLiteral("Mise à jour des informations"));
+        edit->setContentColors(ui::currentTheme().brand.onGradient, QColor());
+        // The team's form, given the team to edit.
+        connect(edit, &QPushButton::clicked, this,
+                [container = &container, team] { Navigation(*container).open(QStringLiteral("/teams/create"), team); });
+        row->addWidget(edit, 0, Qt::AlignTop);
+    }
+    column->addLayout(row);
+
+    auto *badges = new QWidget(this);
+    badges->setObjectName(QStringLiteral("teamBadges"));
+    auto *wrap = new WrapLayout(8, 6, badges);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    const QColor white = ui::currentTheme().brand.onGradient;
+    wrap->addWidget(new StatusBadge(headerMembersText(team), white, QStringLiteral("groups"), false, badges));
+    if (const std::optional<QString> points = headerPointsText(team))
+        wrap->addWidget(new StatusBadge(*points, white, QStringLiteral("star"), false, badges));
+    wrap->addWidget(
+        new StatusBadge(headerCompetitionsText(team), white, QStringLiteral("emoji_events"), false, badges));
+    column->addWidget(badges);
+
+    if (relation.showsFollow) {
+        column->addWidget(new FollowButton(container, QStringLiteral("equipes"), team.id,
+                                           QStringLiteral("Suivre cette équipe"),
+                                           QStringLiteral("Ne plus suivre cette équipe"), true, this));
+        auto *note = new ThemedLabel(QStringLiteral("Suivre cette équipe vous permet d'être informé(e) de toutes les "
+                                                    "activités et événements en son sein."),
+                                     onGradient(&ui::TextTheme::bodySmall, 0, 200), this);
+        note->setWordWrap(true);
+        column->addWidget(note);
+    }
+}
+
+QStringList TeamHeader::badgeTexts() const
+{
+    QStringList texts;
+    for (const StatusBadge *badge : findChildren<StatusBadge *>())
+        texts.append(badge->label());
+    return texts;
+}
+
+void TeamHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.fillPath(path, brandGradient(QRectF(rect())));
+}
+
+} // namespace kelza

@@ -1,0 +1,62 @@
+#include "features/teams/presentation/team_detail/team_page_support.h"
+
+#include "platform/routing/navigation.h"
+#include "platform/ui/button.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/ui/theme_manager.h"
+
+#include <QLayout>
+#include <QPointer>
+#include <QWidget>
+
+namespace kelza {
+
+LocationOpener openerOr(LocationOpener opener, ProviderContainer &container)
+{
+    if (opener)
+        return opener;
+    return [container = &container](const QString &location) { Navigation(*container).open(location); };
+}
+
+ui::Button *dangerButton(const QString &text, const QString &iconName, QWidget *parent)
+{
+    auto *button = new ui::Button(ui::Button::Kind::Filled, text, parent);
+    if (!iconName.isEmpty())
+        button->setIconName(iconName);
+    return paintAsDanger(button);
+}
+
+ui::Button *paintAsDanger(ui::Button *button)
+{
+    const auto paint = [button] {
+        const ui::ThemeData &theme = ui::currentTheme();
+        const QColor background = theme.colorScheme.error;
+        const QColor foreground = theme.colorScheme.onError;
+        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+                                  .arg(background.name(QColor::HexArgb), foreground.name(QColor::HexArgb)));
+    };
+    paint();
+    ui::onThemeChanged(button, paint);
+    return button;
+}
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout *child = item->layout()) {
+            clearLayout(child);
+        }
+        delete item;
+    }
+}
+
+void showErrorSnack(QWidget *context, const QString &message)
+{
+    if (!message.isEmpty())
+        ui::showSnack(context, message, true);
+}
+
+} // namespace kelza

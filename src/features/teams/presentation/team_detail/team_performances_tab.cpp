@@ -1,0 +1,444 @@
+#include "features/teams/presentation/team_detail/team_performances_tab.h"
+
+#include "features/players/application/players_providers.h"
+#include "features/players/data/football_constants.h"
+#include "features/players/presentation/widgets/page_body.h"
+#include "features/players/presentation/widgets/people_filters.h"
+#include "features/teams/application/teams_providers.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/system/sleeper_provider.h"
+#include "platform/ui/bottom_sheet.h"
+#include "platform/ui/button.h"
+#include "platform/ui/chip.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/error_state.h"
+#include "shared/widgets/skeleton_box.h"
+#include "shared/widgets/status_badge.h"
+#include "shared/widgets/surface_card.h"
+#include "shared/widgets/themed_label.h"
+#include "shared/widgets/wrap_layout.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kelza {
+
+namespace {
+
+const QString kRangeMessage = QStringLiteral("La valeur doit être comprise entre 0 et 100.");
+constexpr int kRowGap = 10;
+constexpr int kSkeletonHeight = 110;
+constexpr int kBarSteps = 1000;
+
+QColor skillGreen(const ui::ThemeData &theme)
+{
+    return theme.status.success;
+}
+
+QString joined(const QStringList &parts)
+{
+    QStringList present;
+    for (const QString &part : parts)
+        if (!part.isEmpty())
+            present.append(part);
+    return present.join(QStringLiteral(" | "));
+}
+
+// Records the value, then has the team's statistics and the user's fetched again.
+QCoro::Task<> recordValue(std::shared_ptr<PlayersRepository> repository, ProviderContainer *container,
+                          NewPerformance performance)
+{
+    const qint64 userId = performance.userId;
+    const qint64 teamId = performance.teamId;
+    co_await repository->addPerformance(std::move(performance));
+    container->invalidate(teamMemberStatsProvider(teamId));
+    container->invalidate(userStatsProvider(userId));
+}
+
+QString rowKey(qint64 userId, const std::optional<SelectedSkill> &skill)
+{
+    return QString::number(userId) + QStringLiteral("-") +
+        (skill ? skill->name + QStringLiteral("/") + skill->type : QStringLiteral("null"));
+}
+
+} // namespace
+
+PerformanceRow::PerformanceRow(ProviderContainer &container, TeamMember member, qint64 teamId,
+                               std::optional<SelectedSkill> skill, std::optional<Skill> evaluation, bool isOwner,
+                               media::NetworkImageLoader *imageLoader, LocationOpener open, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_member(std::move(member))
+    , m_teamId(teamId)
+    , m_skill(std::move(skill))
+    , m_evaluation(std::move(evaluation))
+    , m_action(this,
+               {.setBusy =
+                    [this](bool busy) {
+                        if (m_save)
+                            m_save->setBusy(busy);
+                    },
+                .showError = [this](const QString &error) { showErrorSnack(this, error); }})
+{
+    setObjectName(QStringLiteral("performanceRow"));
+    setProperty("userId", m_member.user.id);
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    const QString name = m_member.fullName();
+    auto *top = new QHBoxLayout;
+    top->setSpacing(14);
+    top->addWidget(new AppAvatar(imageLoader, m_member.user.avatar, name, 60, false, std::nullopt, inner));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *nameLabel = new ThemedLabel(
+        name, [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700); }, inner);
+    nameLabel->setObjectName(QStringLiteral("memberName"));
+    texts->addWidget(nameLabel);
+    const QString post = m_member.position
+        ? joined({m_member.position->poste.value_or(QString()), m_member.position->categorie.value_or(QString())})
+        : QString();
+    if (!post.isEmpty())
+        texts->addWidget(new ThemedLabel(
+            post, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, inner));
+    const std::optional<int> age = m_member.user.age();
+    const QString ageLine = joined(
+        {age ? QString::number(*age) + QStringLiteral(" ans") : QString(), m_member.user.genre.value_or(QString())});
+    if (!ageLine.isEmpty())
+        texts->addWidget(new ThemedLabel(
+            ageLine, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, inner));
+    top->addLayout(texts, 1);
+    if (m_skill) {
+        auto *valueColumn = new QVBoxLayout;
+        valueColumn->setSpacing(0);
+        m_value = new ThemedLabel(
+            QString(),
+            [](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withWeight(800).withColor(skillGreen(t)); },
+            inner);
+        m_value->setObjectName(QStringLiteral("skillValue"));
+        m_value->setAlignment(Qt::AlignHCenter);
+        valueColumn->addWidget(m_value);
+        auto *outOf = new ThemedLabel(
+            QStringLiteral("/100"), [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, inner);
+        outOf->setAlignment(Qt::AlignHCenter);
+        valueColumn->addWidget(outOf);
+        top->addLayout(valueColumn);
+    }
+    column->addLayout(top);
+
+    if (m_skill) {
+        m_bar = new QProgressBar(inner);
+        m_bar->setObjectName(QStringLiteral("skillBar"));
+        m_bar->setRange(0, kBarSteps);
+        m_bar->setTextVisible(false);
+        m_bar->setFixedHeight(8);
+        column->addWidget(m_bar);
+        const auto paintBar = [this] {
+            const ui::ThemeData &t = ui::currentTheme();
+            m_bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; border-radius: 4px; background: %1; }"
+                                                "QProgressBar::chunk { border-radius: 4px; background: %2; }")
+                                     .arg(t.colorScheme.surfaceVariant.name(), skillGreen(t).name()));
+        };
+        paintBar();
+        ui::onThemeChanged(m_bar, paintBar);
+    }
+
+    if (m_skill && isOwner) {
+        auto *editor = new QHBoxLayout;
+        editor->setSpacing(10);
+        m_field = new ui::TextField(m_skill->name, inner);
+        m_field->setObjectName(QStringLiteral("skillValueField"));
+        m_field->lineEdit()->setPlaceholderText(QStringLiteral("0 - 100"));
+        m_field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        m_field->setText(m_evaluation ? QString::number(std::round(m_evaluation->valeur), 'f', 0) : QString());
+        editor->addWidget(m_field, 1);
+        m_save = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Mettre à jour"), inner);
+        m_save->setIconName(QStringLiteral("check"));
+        m_save->setObjectName(QStringLiteral("saveSkillButton"));
+        editor->addWidget(m_save, 0, Qt::AlignTop);
+        column->addLayout(editor);
+        connect(m_save, &QPushButton::clicked, this, &PerformanceRow::save);
+        connect(m_field, &ui::TextField::submitted, this, &PerformanceRow::save);
+    }
+
+    const qint64 userId = m_member.user.id;
+    auto *card = new SurfaceCard(inner, QMargins(16, 16, 16, 16), [open = std::move(open), userId] {
+        open(QStringLiteral("/users/") + QString::number(userId));
+    });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(card);
+    showEvaluation();
+}
+
+void PerformanceRow::setEvaluation(const std::optional<Skill> &evaluation)
+{
+    m_evaluation = evaluation;
+    showEvaluation();
+}
+
+void PerformanceRow::showEvaluation()
+{
+    if (m_value)
+        m_value->setText(m_evaluation ? QString::number(std::floor(m_evaluation->valeur + 0.5), 'f', 0)
+                                      : QStringLiteral("—"));
+    if (m_bar) {
+        m_bar->setVisible(m_evaluation.has_value());
+        const double share = m_evaluation ? std::clamp(m_evaluation->valeur / 100.0, 0.0, 1.0) : 0.0;
+        m_bar->setValue(int(std::lround(share * kBarSteps)));
+    }
+}
+
+void PerformanceRow::save()
+{
+    if (!m_skill || !m_field || m_action.isRunning())
+        return;
+    const std::optional<double> value = parseSkillValue(m_field->text());
+    if (!value) {
+        ui::showSnack(this, kRangeMessage, true);
+        return;
+    }
+    NewPerformance performance;
+    performance.userId = m_member.user.id;
+    performance.activityId = m_evaluation ? m_evaluation->idActivite : std::nullopt;
+    performance.teamId = m_teamId;
+    performance.performance = m_skill->name;
+    performance.valeur = *value;
+    performance.categorie = m_skill->category;
+    performance.type = m_skill->type;
+    const QString done = m_skill->name + QStringLiteral(" mis à jour.");
+    m_action.run(recordValue(m_container.read(playersRepositoryProvider), &m_container, std::move(performance)),
+                 [this, done] { ui::showSnack(this, done); });
+}
+
+SkillPicker::SkillPicker(const std::optional<SelectedSkill> &selected, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("skillPicker"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 4, 20, 20);
+    column->setSpacing(10);
+    column->addWidget(new ThemedLabel(
+        QStringLiteral("Liste des compétences"), [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, this));
+    for (const football_constants::SkillType &type : football_constants::skillTaxonomy()) {
+        auto *heading = new ThemedLabel(
+            QStringLiteral("Compétences ") + type.type,
+            [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700).withColor(skillGreen(t)); },
+            this);
+        column->addSpacing(6);
+        column->addWidget(heading);
+        for (const football_constants::SkillGroup &group : type.groups) {
+            column->addWidget(new ThemedLabel(
+                group.label, [](const ui::ThemeData &t) { return t.textTheme.labelLarge; }, this));
+            auto *chips = new QWidget(this);
+            auto *wrap = new WrapLayout(8, 8, chips);
+            wrap->setContentsMargins(0, 0, 0, 0);
+            for (const QString &name : group.skills) {
+                auto *chip = new ui::Chip(name, ui::Chip::Variant::Choice, chips);
+                chip->setObjectName(QStringLiteral("skillChip"));
+                chip->setIconName(football_constants::skillIcon(name));
+                chip->setCheckable(true);
+                chip->setChecked(selected && selected->name == name && selected->type == type.type &&
+                                 selected->category == group.label);
+                chip->setProperty("skillType", type.type);
+                chip->setProperty("skillGroup", group.label);
+                const QString category = group.label;
+                const QString skillType = type.type;
+                connect(chip, &QPushButton::clicked, this,
+                        [this, category, name, skillType] { Q_EMIT chosen(category, name, skillType); });
+                wrap->addWidget(chip);
+            }
+            column->addWidget(chips);
+        }
+    }
+}
+
+TeamPerformancesTab::TeamPerformancesTab(ProviderContainer &container, qint64 teamId, bool isOwner, LocationOpener open,
+                                         QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_teamId(teamId)
+    , m_isOwner(isOwner)
+    , m_open(openerOr(std::move(open), container))
+    , m_imageLoader(container.read(networkImageLoaderProvider))
+{
+    auto *skillLine = new QWidget;
+    m_skillLine = new QVBoxLayout(skillLine);
+    m_skillLine->setContentsMargins(0, 0, 0, 12);
+
+    PeopleFiltersOptions options;
+    options.showCategorie = true;
+    options.onSearch = [this](const QString &text) {
+        m_filter.query = text;
+        render();
+    };
+    options.onGenre = [this](const std::optional<QString> &v) {
+        m_filter.genre = v;
+        render();
+    };
+    options.onCategorie = [this](const std::optional<QString> &v) {
+        m_filter.categorie = v;
+        render();
+    };
+    m_filters = new PeopleFilters(options, container.read(sleeperProvider));
+    auto *filtersCard = new SurfaceCard(m_filters, QMargins(16, 16, 16, 16));
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("performancesContent"));
+    m_content = new QVBoxLayout(content);
+    m_content->setContentsMargins(0, 12, 0, 0);
+    m_content->setSpacing(kRowGap);
+
+    m_body = new PageBody({skillLine, filtersCard, content}, [this] {
+        m_container.invalidate(teamMembersProvider(m_teamId));
+        m_container.invalidate(teamMemberStatsProvider(m_teamId));
+    });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_body);
+
+    m_members = container.listen(this, teamMembersProvider(teamId),
+                                 [this](const AsyncValue<QList<TeamMember>> &) { render(); });
+    m_stats = container.listen(this, teamMemberStatsProvider(teamId),
+                               [this](const AsyncValue<MemberStatsBundle> &) { render(); });
+    ui::onThemeChanged(this, [this] { render(); });
+    render();
+}
+
+void TeamPerformancesTab::selectSkill(const std::optional<SelectedSkill> &skill)
+{
+    m_skill = skill;
+    render();
+}
+
+QList<PerformanceRow *> TeamPerformancesTab::rows() const
+{
+    QList<PerformanceRow *> shown;
+    for (const QPointer<PerformanceRow> &row : m_order)
+        if (row)
+            shown.append(row);
+    return shown;
+}
+
+ui::BottomSheet *TeamPerformancesTab::pickSkill()
+{
+    auto *picker = new SkillPicker(m_skill);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("skillSheet"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(picker);
+    scroll->setMinimumHeight(window()->height() * 8 / 10);
+    ui::BottomSheet *sheet = ui::BottomSheet::open(this, scroll);
+    connect(picker, &SkillPicker::chosen, sheet,
+            [sheet](const QString &category, const QString &name, const QString &type) {
+                sheet->done(QVariantList{category, name, type});
+            });
+    connect(sheet, &ui::BottomSheet::finished, this, [this](const QVariant &result) {
+        const QVariantList values = result.toList();
+        if (values.size() == 3)
+            selectSkill(SelectedSkill{values.at(0).toString(), values.at(1).toString(), values.at(2).toString()});
+    });
+    return sheet;
+}
+
+void TeamPerformancesTab::render()
+{
+    clearLayout(m_skillLine);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(12);
+    auto *pick = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Afficher les compétences"));
+    pick->setIconName(QStringLiteral("checklist"));
+    pick->setObjectName(QStringLiteral("pickSkillButton"));
+    connect(pick, &QPushButton::clicked, this, [this] { pickSkill(); });
+    line->addWidget(pick);
+    if (m_skill) {
+        auto *badge = new StatusBadge(m_skill->name + QStringLiteral(" · ") + m_skill->type,
+                                      skillGreen(ui::currentTheme()), football_constants::skillIcon(m_skill->name));
+        badge->setObjectName(QStringLiteral("skillBadge"));
+        line->addWidget(badge, 0, Qt::AlignVCenter);
+    }
+    line->addStretch(1);
+    m_skillLine->addLayout(line);
+
+    // Take the rows out; those still wanted are put back.
+    m_order.clear();
+    while (QLayoutItem *item = m_content->takeAt(0)) {
+        if (QWidget *widget = item->widget(); widget && !qobject_cast<PerformanceRow *>(widget)) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+
+    const AsyncValue<QList<TeamMember>> members = m_members.read();
+    QSet<QString> wanted;
+    if (members.hasValue()) {
+        const AsyncValue<MemberStatsBundle> statsValue = m_stats.read();
+        const MemberStatsBundle stats = statsValue.hasValue() ? statsValue.value() : MemberStatsBundle::empty;
+        QList<TeamMember> list = filterMembers(members.value(), m_filter);
+        if (m_skill)
+            list = rankedBySkill(list, stats, *m_skill);
+        if (list.isEmpty()) {
+            m_content->addWidget(
+                new EmptyState(QStringLiteral("person_off"), QStringLiteral("Aucun utilisateur trouvé")));
+        } else {
+            if (!m_skill) {
+                auto *hint = new ThemedLabel(
+                    QStringLiteral("Choisissez une compétence pour voir et mettre à jour les valeurs de vos joueurs."),
+                    [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
+                hint->setObjectName(QStringLiteral("chooseSkillHint"));
+                hint->setWordWrap(true);
+                m_content->addWidget(hint);
+            }
+            for (const TeamMember &member : std::as_const(list)) {
+                const std::optional<Skill> evaluation =
+                    m_skill ? evaluationOf(stats, member, *m_skill) : std::optional<Skill>();
+                const QString key = rowKey(member.user.id, m_skill);
+                wanted.insert(key);
+                QPointer<PerformanceRow> row = m_rows.value(key);
+                if (row) {
+                    row->setEvaluation(evaluation);
+                } else {
+                    row = new PerformanceRow(m_container, member, m_teamId, m_skill, evaluation, m_isOwner,
+                                             m_imageLoader.get(), m_open);
+                    m_rows.insert(key, row);
+                }
+                m_content->addWidget(row);
+                row->show();
+                m_order.append(row);
+            }
+        }
+    } else if (members.hasError()) {
+        m_content->addWidget(
+            new ErrorState(members.error(), [this] { m_container.invalidate(teamMembersProvider(m_teamId)); }));
+    } else {
+        for (int i = 0; i < 4; ++i)
+            m_content->addWidget(new SkeletonBox(std::nullopt, kSkeletonHeight, 20));
+    }
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (!wanted.contains(it.key())) {
+            if (it.value()) {
+                it.value()->hide();
+                it.value()->deleteLater();
+            }
+            it = m_rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace kelza

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "features/players/data/models/skill.h"
+#include "features/teams/data/models/member_stats.h"
+#include "features/teams/data/models/team_member.h"
+#include "features/teams/presentation/team_detail/member_filters.h"
+#include "features/teams/presentation/team_detail/team_page_support.h"
+#include "platform/providers/async_value.h"
+#include "platform/providers/provider_subscription.h"
+#include "platform/ui/screen_action.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QVBoxLayout;
+
+namespace kelza {
+
+class PageBody;
+class PeopleFilters;
+class PlayersRepository;
+class ProviderContainer;
+
+namespace media {
+class NetworkImageLoader;
+}
+
+namespace ui {
+class BottomSheet;
+class Button;
+class TextField;
+} // namespace ui
+
+// One member's row: identity, the value of the chosen skill over 100 with its bar and,
+// for the owner, the field and button that record a new value.
+class PerformanceRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PerformanceRow(ProviderContainer &container, TeamMember member, qint64 teamId, std::optional<SelectedSkill> skill,
+                   std::optional<Skill> evaluation, bool isOwner, media::NetworkImageLoader *imageLoader,
+                   LocationOpener open, QWidget *parent = nullptr);
+
+    // The current evaluation (after a reload of the statistics); the typed text stays.
+    void setEvaluation(const std::optional<Skill> &evaluation);
+
+    ui::TextField *valueField() const { return m_field; }
+    ui::Button *saveButton() const { return m_save; }
+    QLabel *valueLabel() const { return m_value; }
+    QProgressBar *bar() const { return m_bar; }
+
+    // "72,5" is 72.5; out of 0..100 or unreadable shows the range message and sends nothing.
+    void save();
+
+private:
+    void showEvaluation();
+
+    ProviderContainer &m_container;
+    TeamMember m_member;
+    qint64 m_teamId;
+    std::optional<SelectedSkill> m_skill;
+    std::optional<Skill> m_evaluation;
+    QLabel *m_value = nullptr;
+    QProgressBar *m_bar = nullptr;
+    ui::TextField *m_field = nullptr;
+    ui::Button *m_save = nullptr;
+    ui::ScreenAction m_action;
+};
+
+// The skills chooser: every skill of the taxonomy by type and group, as chips.
+class SkillPicker : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SkillPicker(const std::optional<SelectedSkill> &selected, QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void chosen(const QString &category, const QString &name, const QString &type);
+};
+
+// "Performances": the members ranked by the chosen skill's value; the owner records
+// new values.
+class TeamPerformancesTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TeamPerformancesTab(ProviderContainer &container, qint64 teamId, bool isOwner, LocationOpener open = {},
+                        QWidget *parent = nullptr);
+
+    std::optional<SelectedSkill> selectedSkill() const { return m_skill; }
+    void selectSkill(const std::optional<SelectedSkill> &skill);
+    PeopleFilters *filters() const { return m_filters; }
+    // The rows shown, in order.
+    QList<PerformanceRow *> rows() const;
+    ui::BottomSheet *pickSkill();
+
+private:
+    void render();
+
+    ProviderContainer &m_container;
+    qint64 m_teamId;
+    bool m_isOwner;
+    LocationOpener m_open;
+    std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
+    MemberFilter m_filter;
+    std::optional<SelectedSkill> m_skill;
+    ProviderSubscription<AsyncValue<QList<TeamMember>>> m_members;
+    ProviderSubscription<AsyncValue<MemberStatsBundle>> m_stats;
+    PageBody *m_body;
+    PeopleFilters *m_filters;
+    QVBoxLayout *m_skillLine;
+    QVBoxLayout *m_content;
+    // Rows by user id and skill name: a row keeps its typed text while both stay.
+    QHash<QString, QPointer<PerformanceRow>> m_rows;
+    QList<QPointer<PerformanceRow>> m_order;
+};
+
+} // namespace kelza
