@@ -12,6 +12,7 @@
 #include "features/profile_settings/presentation/settings_screen.h"
 #include "features/teams/presentation/create_team_screen.h"
 #include "features/teams/presentation/my_team_screen.h"
+#include "features/teams/presentation/team_detail/team_detail_screen.h"
 #include "features/teams/presentation/teams_list_screen.h"
 #include "platform/routing/back_button.h"
 #include "platform/routing/not_found_page.h"
@@ -72,7 +73,8 @@ enum class Built {
     settings,
     password,
     emailChange,
-    telephoneChange
+    telephoneChange,
+    teamDetail
 };
 
 // One location per route, in declaration order: the route's template, where the location
@@ -101,7 +103,7 @@ QList<Row> tableRows()
         {"/more", "/more", "/more", Built::moreMenu, {}},
         {"/profile", "/profile", "/profile", Built::profile, {}},
         {"/teams/create", "/teams/create", "/teams/create", Built::createTeam, {}},
-        {"/teams/12", "/teams/:id", "/teams/12", Built::none, {{"teamId", id(12)}, {"initialTab", "dashboard"}}},
+        {"/teams/12", "/teams/:id", "/teams/12", Built::teamDetail, {}},
         {"/competitions/create", "/competitions/create", "/competitions/create", Built::none, {}},
         {"/competitions/4", "/competitions/:id", "/competitions/4", Built::none, {{"competitionId", id(4)}}},
         {"/competitions/4/teams/9/selection",
@@ -156,21 +158,9 @@ QList<Row> tableRows()
         // peopleRoutes
         {"/teams", "/teams", "/teams", Built::teamsList, {}},
         {"/my-team", "/my-team", "/my-team", Built::myTeam, {}},
-        {"/teams/12/members",
-         "/teams/:id/members",
-         "/teams/12/members",
-         Built::none,
-         {{"teamId", id(12)}, {"initialTab", "members"}}},
-        {"/teams/12/add-member",
-         "/teams/:id/add-member",
-         "/teams/12/add-member",
-         Built::none,
-         {{"teamId", id(12)}, {"initialTab", "add"}}},
-        {"/teams/12/performances",
-         "/teams/:id/performances",
-         "/teams/12/performances",
-         Built::none,
-         {{"teamId", id(12)}, {"initialTab", "performances"}}},
+        {"/teams/12/members", "/teams/:id/members", "/teams/12/members", Built::teamDetail, {}},
+        {"/teams/12/add-member", "/teams/:id/add-member", "/teams/12/add-member", Built::teamDetail, {}},
+        {"/teams/12/performances", "/teams/:id/performances", "/teams/12/performances", Built::teamDetail, {}},
         {"/users", "/users", "/users", Built::usersDirectory, {}},
         {"/users/7", "/users/:id", "/users/7", Built::playerProfile, {}},
         {"/users/7/career", "/users/:id/career", "/users/7/career", Built::none, {{"userId", id(7)}}},
@@ -311,6 +301,8 @@ private:
             const auto *contact = qobject_cast<ContactChangeScreen *>(page);
             return contact && contact->isEmail() == (built == Built::emailChange);
         }
+        case Built::teamDetail:
+            return qobject_cast<TeamDetailScreen *>(page);
         case Built::none:
             return false;
         }
