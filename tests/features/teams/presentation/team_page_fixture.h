@@ -81,7 +81,7 @@ public:
             appDatabaseProvider,
             std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
         container.overrideWith(apiClientProvider,
-                               std::make_shared<ApiClient>(*credentials, retrySleeper,
+                               std::make_shared<ApiClient>(*credentials, retrySleeper(),
                                                            ApiClientOptions{server.url(u"/api"_qs).toString()}));
         server.setRoute("GET", u"/api/teams/5/member-stats"_qs, ScriptedResponse::json(200, "{}"));
         server.setRoute("GET", u"/api/follow/status"_qs,
@@ -93,6 +93,14 @@ public:
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
         debounce->completeAll();
+    }
+
+    // The retry waits of the client: they outlive every fixture, as a request may end
+    // after its fixture is gone.
+    static VirtualSleeper &retrySleeper()
+    {
+        static VirtualSleeper sleeper;
+        return sleeper;
     }
 
     // Signs `id` in (an administrator when `admin`).
@@ -118,7 +126,6 @@ public:
     std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
     std::shared_ptr<InMemoryPreferencesStore> preferences = std::make_shared<InMemoryPreferencesStore>();
     std::shared_ptr<VirtualSleeper> debounce = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
-    VirtualSleeper retrySleeper;
     ProviderContainer container;
 };
 

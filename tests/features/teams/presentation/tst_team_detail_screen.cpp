@@ -1,0 +1,209 @@
+#include "features/follow/presentation/widgets/follow_button.h"
+#include "features/teams/presentation/team_detail/team_detail_screen.h"
+#include "features/teams/presentation/team_detail/team_header.h"
+#include "platform/ui/bottom_sheet.h"
+#include "platform/ui/tab_bar.h"
+#include "shared/widgets/error_state.h"
+#include "shared/widgets/surface_card.h"
+#include "team_page_fixture.h"
+
+#include <QSignalSpy>
+
+using namespace kelza;
+using namespace kelza::test;
+
+Q_DECLARE_METATYPE(kelza::TeamTab)
+
+namespace {
+
+const QString kTeamPath = u"/api/teams/5"_qs;
+
+const QByteArray kMembers = userJson(7, u"Issa"_qs, u"Koné"_qs, {}, u"Senior"_qs) + "," +
+    userJson(9, u"Awa"_qs, u"Bamba"_qs, u"Féminin"_qs, u"Senior"_qs);
+
+const QByteArray kCompetitions = R"(,"statistics":{"points":17},"competitions":[
+    {"id":3,"nom":"Coupe du Plateau","saison":"2025-2026","categorie":"Senior"},{"id":4,"nom":"Ligue 2"}])";
+
+} // namespace
+
+class TestTeamDetailScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareTeamPage(); }
+    void init()
+    {
+        m_f = std::make_unique<TeamPageFixture>();
+        m_f->server.setRoute("GET", kTeamPath, ScriptedResponse::json(200, teamJson(kMembers, kCompetitions)));
+        m_opened.clear();
+    }
+    void cleanup()
+    {
+        m_screen.reset();
+        m_f.reset();
+    }
+
+    void tabsAndActionsByRelation_data();
+    void tabsAndActionsByRelation();
+    void headerCounters();
+    void menuOfTheOwner();
+    void menuSwitchesTabAndCloses();
+    void failedLoadRetries();
+    void competitionsTab();
+    void competitionsTabWithoutCompetition();
+
+private:
+    TeamDetailScreen *open(TeamTab tab, int width = 1100)
+    {
+        m_screen = std::make_unique<TeamDetailScreen>(m_f->container, 5, tab, nullptr,
+                                                      [this](const QString &location) { m_opened.append(location); });
+        m_screen->resize(width, 900);
+        m_screen->show();
+        return m_screen.get();
+    }
+    std::unique_ptr<TeamPageFixture> m_f;
+    std::unique_ptr<TeamDetailScreen> m_screen;
+    QStringList m_opened;
+};
+
+void TestTeamDetailScreen::tabsAndActionsByRelation_data()
+{
+    QTest::addColumn<qint64>("userId"); // 0: nobody signed in
+    QTest::addColumn<bool>("admin");
+    QTest::addColumn<TeamTab>("route");
+    QTest::addColumn<int>("tabCount");
+    QTest::addColumn<TeamTab>("shownTab");
+    QTest::addColumn<bool>("ownerActions");
+    QTest::addColumn<bool>("follow");
+
+    QTest::newRow("visitor on add-member")
+        << qint64(40) << false << TeamTab::add << 3 << TeamTab::dashboard << false << true;
+    QTest::newRow("signed out") << qint64(0) << false << TeamTab::members << 3 << TeamTab::members << false << false;
+    QTest::newRow("member") << qint64(9) << false << TeamTab::performances << 4 << TeamTab::performances << false
+                            << true;
+    QTest::newRow("administrator") << qint64(40) << true << TeamTab::performances << 4 << TeamTab::performances << false
+                                   << true;
+    QTest::newRow("owner on add-member") << kOwnerId << false << TeamTab::add << 5 << TeamTab::add << true << false;
+}
+
+void TestTeamDetailScreen::tabsAndActionsByRelation()
+{
+    QFETCH(qint64, userId);
+    QFETCH(bool, admin);
+    QFETCH(TeamTab, route);
+    QFETCH(int, tabCount);
+    QFETCH(TeamTab, shownTab);
+    QFETCH(bool, ownerActions);
+    QFETCH(bool, follow);
+    if (userId != 0)
+        m_f->signIn(userId, admin);
+    open(route);
+    QTRY_COMPARE(m_screen->tabs().size(), tabCount);
+    QCOMPARE(m_screen->tabBar()->count(), tabCount);
+    QCOMPARE(m_screen->currentTab(), shownTab);
+    QTRY_COMPARE(shown<FollowButton>(*m_screen).size(), follow ? 1 : 0);
+    QTRY_COMPARE(shown(*m_screen, u"logoUploadButton"_qs).size(), ownerActions ? 1 : 0);
+    QCOMPARE(shown(*m_screen, u"editTeamButton"_qs).size(), ownerActions ? 1 : 0);
+    QCOMPARE(m_screen->findChild<QLabel *>(u"teamTitle"_qs)->text(), u"AS Lagune"_qs);
+}
+
+void TestTeamDetailScreen::headerCounters()
+{
+    open(TeamTab::dashboard);
+    QTRY_VERIFY(m_screen->findChild<TeamHeader *>());
+    QCOMPARE(m_screen->findChild<TeamHeader *>()->badgeTexts(),
+             (QStringList{u"2 membres"_qs, u"17 pts"_qs, u"2 compétitions"_qs}));
+    QTRY_VERIFY(shownTexts(*m_screen).contains(u"Responsable : Koné Issa"_qs));
+}
+
+void TestTeamDetailScreen::menuOfTheOwner()
+{
+    m_f->signIn(kOwnerId);
+    open(TeamTab::dashboard);
+    QTRY_COMPARE(m_screen->tabs().size(), 5);
+    ui::BottomSheet *sheet = m_screen->openMenu();
+    QStringList labels;
+    for (const QWidget *tile : sheet->findChildren<QWidget *>(u"teamMenuTile"_qs))
+        labels.append(tile->property("label").toString());
+    QCOMPARE(labels,
+             (QStringList{u"Tableau de bord"_qs, u"Nos activités"_qs, u"Nos matchs"_qs, u"Notre calendrier"_qs,
+                          u"Gestion des membres"_qs, u"Nos compétitions"_qs, u"Ajouter un membre"_qs,
+                          u"Créer un membre"_qs, u"Liste des équipes"_qs, u"Abonnements"_qs}));
+    // A visitor's menu has neither owner tile.
+    m_screen.reset();
+    m_f->signIn(40);
+    open(TeamTab::dashboard);
+    QTRY_COMPARE(m_screen->tabs().size(), 3);
+    sheet = m_screen->openMenu();
+    QCOMPARE(sheet->findChildren<QWidget *>(u"teamMenuTile"_qs).size(), 8);
+}
+
+void TestTeamDetailScreen::menuSwitchesTabAndCloses()
+{
+    m_f->signIn(kOwnerId);
+    open(TeamTab::members);
+    QTRY_COMPARE(m_screen->currentTab(), TeamTab::members);
+    QPointer<ui::BottomSheet> sheet = m_screen->openMenu();
+    QSignalSpy closed(sheet.data(), &ui::BottomSheet::finished);
+    for (SurfaceCard *tile : sheet->findChildren<SurfaceCard *>(u"teamMenuTile"_qs)) {
+        if (tile->property("label") == u"Tableau de bord"_qs)
+            QTest::mouseClick(tile, Qt::LeftButton);
+    }
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(m_screen->currentTab(), TeamTab::dashboard);
+
+    // A route tile opens its page.
+    sheet = m_screen->openMenu();
+    for (SurfaceCard *tile : sheet->findChildren<SurfaceCard *>(u"teamMenuTile"_qs)) {
+        if (tile->property("label") == u"Notre calendrier"_qs)
+            QTest::mouseClick(tile, Qt::LeftButton);
+    }
+    QCOMPARE(m_opened, QStringList{u"/calendar"_qs});
+}
+
+void TestTeamDetailScreen::failedLoadRetries()
+{
+    m_f->server.setRoute("GET", kTeamPath, ScriptedResponse::json(500, R"({"message":"Serveur en panne."})"));
+    open(TeamTab::dashboard);
+    QTRY_VERIFY(buttonReading(*m_screen, u"Réessayer"_qs));
+    QVERIFY(shownTexts(*m_screen).contains(u"Impossible de charger"_qs));
+    QCOMPARE(m_screen->findChild<QLabel *>(u"teamTitle"_qs)->text(), u"Équipe"_qs);
+    m_f->server.setRoute("GET", kTeamPath,
+                         ScriptedResponse::json(200, teamJson(kMembers)).withDelay(std::chrono::milliseconds(200)));
+    QTest::mouseClick(buttonReading(*m_screen, u"Réessayer"_qs), Qt::LeftButton);
+    // The error panel stays while the retry runs.
+    QCoreApplication::processEvents();
+    QVERIFY(!shown<ErrorState>(*m_screen).isEmpty());
+    QTRY_COMPARE(m_screen->tabs().size(), 3);
+    QVERIFY(shown<ErrorState>(*m_screen).isEmpty());
+}
+
+void TestTeamDetailScreen::competitionsTab()
+{
+    open(TeamTab::competitions);
+    QTRY_COMPARE(m_screen->currentTab(), TeamTab::competitions);
+    QWidget *tab = m_screen->tabView(TeamTab::competitions);
+    QTRY_COMPARE(shown<SurfaceCard>(*tab, u"competitionCard"_qs).size(), 2);
+    const QList<SurfaceCard *> cards = shown<SurfaceCard>(*tab, u"competitionCard"_qs);
+    const QStringList texts = shownTexts(*tab);
+    QVERIFY(texts.contains(u"Coupe du Plateau"_qs));
+    QVERIFY(texts.contains(u"Ligue 2"_qs));
+    QTest::mouseClick(cards.first(), Qt::LeftButton);
+    QCOMPARE(m_opened, QStringList{u"/competitions/3"_qs});
+}
+
+void TestTeamDetailScreen::competitionsTabWithoutCompetition()
+{
+    m_f->server.setRoute("GET", kTeamPath, ScriptedResponse::json(200, teamJson(kMembers)));
+    open(TeamTab::competitions);
+    QTRY_COMPARE(m_screen->currentTab(), TeamTab::competitions);
+    QWidget *tab = m_screen->tabView(TeamTab::competitions);
+    QTRY_VERIFY(shownTexts(*tab).contains(u"Aucune compétition"_qs));
+    QVERIFY(shown<SurfaceCard>(*tab, u"competitionCard"_qs).isEmpty());
+    const QStringList texts = shownTexts(*tab);
+    QVERIFY(texts.contains(u"Cette équipe n'est inscrite à aucune compétition."_qs));
+}
+
+QTEST_MAIN(TestTeamDetailScreen)
+#include "tst_team_detail_screen.moc"
