@@ -30,7 +30,10 @@ QLabel *passwordLabel(const QString &password, QWidget *parent)
     label->setProperty("textStyle", "headlineSmall");
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() * 8 / 5);
+    else
+        font.setPointSizeF(font.pointSizeF() * 1.6);
     font.setWeight(QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     label->setFont(font);
