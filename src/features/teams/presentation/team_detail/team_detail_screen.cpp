@@ -187,12 +187,17 @@ void TeamDetailScreen::showTeam(const Team &team)
         auto *column = new QVBoxLayout(m_page);
         column->setContentsMargins(16, 8, 16, 0);
         column->setSpacing(0);
+        // The header, centred and at most 1180 wide.
         auto *headerHolder = new QWidget(m_page);
         headerHolder->setMaximumWidth(kMaxWidth);
+        headerHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         m_headerSlot = new QVBoxLayout(headerHolder);
         m_headerSlot->setContentsMargins(0, 0, 0, 8);
-        column->addWidget(headerHolder, 0, Qt::AlignHCenter);
-        headerHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto *headerRow = new QHBoxLayout;
+        headerRow->addStretch(0);
+        headerRow->addWidget(headerHolder, 1);
+        headerRow->addStretch(0);
+        column->addLayout(headerRow);
         m_tabBar = new ui::TabBar(m_page);
         m_tabBar->setObjectName(QStringLiteral("teamTabs"));
         m_tabBar->setExpanding(false);

@@ -37,6 +37,11 @@ ThemedLabel::StylePicker onGradient(ui::TextStyle ui::TextTheme::*style, int wei
     };
 }
 
+QColor whiteOnGradient(const ui::ThemeData &theme, QIcon::Mode, QIcon::State)
+{
+    return theme.brand.onGradient;
+}
+
 } // namespace
 
 LogoUploadButton::LogoUploadButton(ProviderContainer &container, qint64 teamId, QWidget *parent)
@@ -51,17 +56,21 @@ LogoUploadButton::LogoUploadButton(ProviderContainer &container, qint64 teamId, 
     setObjectName(QStringLiteral("logoUploadButton"));
     setFixedSize(kCameraSize, kCameraSize);
     m_button->setFixedSize(kCameraSize, kCameraSize);
-    const auto paint = [this] {
-        const ui::ThemeData &t = ui::currentTheme();
-        m_button->setContentColors(t.brand.onGradient, QColor());
-        m_button->setStyleSheet(m_button->styleSheet() +
-                                QStringLiteral(" QPushButton { background-color: %1; border-radius: %2px; }")
-                                    .arg(t.status.success.name())
-                                    .arg(kCameraSize / 2));
-    };
-    paint();
-    ui::onThemeChanged(this, paint);
+    m_button->setIconSize(QSize(16, 16));
+    m_button->setIcon(ui::materialIcon(QStringLiteral("photo_camera"), &whiteOnGradient));
+    m_button->setContentColors(ui::currentTheme().brand.onGradient, QColor());
+    ui::onThemeChanged(this, [this] { m_button->setContentColors(ui::currentTheme().brand.onGradient, QColor()); });
     connect(m_button, &QPushButton::clicked, this, &LogoUploadButton::pickAndUpload);
+}
+
+void LogoUploadButton::paintEvent(QPaintEvent *)
+{
+    // The small green disc under the camera (or the progress ring).
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ui::currentTheme().brand.onGradient, 2));
+    painter.setBrush(ui::currentTheme().status.success);
+    painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void LogoUploadButton::pickAndUpload()
@@ -139,7 +148,7 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
             ui::Button::icon(QStringLiteral("edit"), QStringLiteral("Mise à jour des informations"), this);
         edit->setObjectName(QStringLiteral("editTeamButton"));
         edit->setToolTip(QStringLiteral("Mise à jour des informations"));
-        edit->setContentColors(ui::currentTheme().brand.onGradient, QColor());
+        edit->setIcon(ui::materialIcon(QStringLiteral("edit"), &whiteOnGradient));
         // The team's form, given the team to edit.
         connect(edit, &QPushButton::clicked, this,
                 [container = &container, team] { Navigation(*container).open(QStringLiteral("/teams/create"), team); });

@@ -32,6 +32,9 @@ public:
     bool isBusy() const { return m_upload.isRunning(); }
     void pickAndUpload();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     static QCoro::Task<> upload(std::shared_ptr<TeamsRepository> repository, ProviderContainer *container,
                                 qint64 teamId, QString path);

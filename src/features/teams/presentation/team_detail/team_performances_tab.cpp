@@ -65,6 +65,13 @@ QCoro::Task<> recordValue(std::shared_ptr<PlayersRepository> repository, Provide
     container->invalidate(userStatsProvider(userId));
 }
 
+// A scrolling sheet content as high as its minimum height.
+class SheetScroll : public QScrollArea
+{
+public:
+    QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), minimumHeight()}; }
+};
+
 QString rowKey(qint64 userId, const std::optional<SelectedSkill> &skill)
 {
     return QString::number(userId) + QStringLiteral("-") +
@@ -335,10 +342,13 @@ QList<PerformanceRow *> TeamPerformancesTab::rows() const
 ui::BottomSheet *TeamPerformancesTab::pickSkill()
 {
     auto *picker = new SkillPicker(m_skill);
-    auto *scroll = new QScrollArea;
+    auto *scroll = new SheetScroll;
     scroll->setObjectName(QStringLiteral("skillSheet"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    picker->setAutoFillBackground(false);
     scroll->setWidget(picker);
     scroll->setMinimumHeight(window()->height() * 8 / 10);
     ui::BottomSheet *sheet = ui::BottomSheet::open(this, scroll);
