@@ -81,7 +81,7 @@ public:
             appDatabaseProvider,
             std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
         container.overrideWith(apiClientProvider,
-                               std::make_shared<ApiClient>(*credentials, retrySleeper(),
+                               std::make_shared<ApiClient>(credentials, std::make_shared<VirtualSleeper>(),
                                                            ApiClientOptions{server.url(u"/api"_qs).toString()}));
         server.setRoute("GET", u"/api/teams/5/member-stats"_qs, ScriptedResponse::json(200, "{}"));
         server.setRoute("GET", u"/api/follow/status"_qs,
@@ -93,14 +93,6 @@ public:
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
         debounce->completeAll();
-    }
-
-    // The retry waits of the client: they outlive every fixture, as a request may end
-    // after its fixture is gone.
-    static VirtualSleeper &retrySleeper()
-    {
-        static VirtualSleeper sleeper;
-        return sleeper;
     }
 
     // Signs `id` in (an administrator when `admin`).

@@ -16,10 +16,6 @@ namespace kelza {
 // upload, at most 800 pixels wide; none when nothing was chosen.
 using TeamLogoPicker = std::function<std::optional<QString>(QWidget *parent)>;
 
-// The picked image, scaled down to `maxWidth` into a temporary file when it is wider;
-// the file itself otherwise, and when it cannot be read as an image (the server refuses it).
-std::optional<QString> imageAtMostWide(const QString &path, int maxWidth);
-
 std::optional<QString> pickTeamLogo(QWidget *parent);
 
 inline const Provider<std::shared_ptr<TeamLogoPicker>> teamLogoPickerProvider{
