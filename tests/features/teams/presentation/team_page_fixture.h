@@ -4,6 +4,7 @@
 // stores, a store in a temporary folder, manual debounce waits, no pictures, and a
 // sign-in state set by the test.
 
+#include "../../players/presentation/people_widgets_fixture.h"
 #include "core/constants/app_theme.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
@@ -36,8 +37,7 @@ using kelza::test::ScriptedResponse;
 
 inline void prepareTeamPage()
 {
-    prepareTestEnvironment();
-    ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+    preparePeopleWidgets();
 }
 
 // The owner of the teams below.
@@ -120,16 +120,6 @@ public:
     std::shared_ptr<VirtualSleeper> debounce = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
     ProviderContainer container;
 };
-
-// The texts of the labels of `root` that are shown.
-inline QStringList shownTexts(const QWidget &root)
-{
-    QStringList texts;
-    for (const QLabel *label : root.findChildren<QLabel *>())
-        if (label->isVisibleTo(&root) && !label->text().isEmpty())
-            texts.append(label->text());
-    return texts;
-}
 
 // The shown widgets of type W named `name` (any name when empty) under `root`.
 template<typename W = QWidget>

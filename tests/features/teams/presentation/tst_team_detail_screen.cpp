@@ -1,12 +1,15 @@
 #include "features/follow/presentation/widgets/follow_button.h"
 #include "features/teams/presentation/team_detail/team_detail_screen.h"
 #include "features/teams/presentation/team_detail/team_header.h"
+#include "features/teams/presentation/team_detail/team_logo_picker.h"
 #include "platform/ui/bottom_sheet.h"
+#include "platform/ui/button.h"
 #include "platform/ui/tab_bar.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/surface_card.h"
 #include "team_page_fixture.h"
 
+#include <QImage>
 #include <QSignalSpy>
 
 using namespace kelza;
@@ -52,6 +55,8 @@ private Q_SLOTS:
     void failedLoadRetries();
     void competitionsTab();
     void competitionsTabWithoutCompetition();
+    void logoUpload_data();
+    void logoUpload();
 
 private:
     TeamDetailScreen *open(TeamTab tab, int width = 1100)
@@ -203,6 +208,53 @@ void TestTeamDetailScreen::competitionsTabWithoutCompetition()
     QVERIFY(shown<SurfaceCard>(*tab, u"competitionCard"_qs).isEmpty());
     const QStringList texts = shownTexts(*tab);
     QVERIFY(texts.contains(u"Cette équipe n'est inscrite à aucune compétition."_qs));
+}
+
+void TestTeamDetailScreen::logoUpload_data()
+{
+    QTest::addColumn<bool>("picked");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("snack");
+    QTest::newRow("cancelled") << false << 0 << QString();
+    QTest::newRow("uploaded") << true << 200 << QString();
+    QTest::newRow("refused") << true << 422 << u"Le logo ne doit pas dépasser 2 Mo."_qs;
+}
+
+void TestTeamDetailScreen::logoUpload()
+{
+    QFETCH(bool, picked);
+    QFETCH(int, status);
+    QFETCH(QString, snack);
+    const QString file = m_f->folder.filePath(u"logo.png"_qs);
+    QImage(8, 8, QImage::Format_RGB32).save(file);
+    m_f->container.overrideWith(teamLogoPickerProvider,
+                                std::make_shared<TeamLogoPicker>([picked, file](QWidget *) -> std::optional<QString> {
+                                    return picked ? std::optional(file) : std::nullopt;
+                                }));
+    const QString logoPath = u"/api/teams/5/logo"_qs;
+    m_f->server.setRoute("POST", logoPath,
+                         status == 200
+                             ? ScriptedResponse::json(200, teamJson(kMembers))
+                             : ScriptedResponse::json(status, R"({"message":"Le logo ne doit pas dépasser 2 Mo."})"));
+    m_f->signIn(kOwnerId);
+    open(TeamTab::dashboard);
+    QTRY_VERIFY(m_screen->findChild<LogoUploadButton *>());
+    LogoUploadButton *button = m_screen->findChild<LogoUploadButton *>();
+    const int loads = m_f->server.requestsTo(kTeamPath).size();
+    QTest::mouseClick(button->button(), Qt::LeftButton);
+    if (!picked) {
+        QVERIFY(!button->isBusy());
+        QCoreApplication::processEvents();
+        QVERIFY(m_f->server.requestsTo(logoPath).isEmpty());
+        return;
+    }
+    QVERIFY(button->isBusy());
+    QTRY_COMPARE(m_f->server.requestsTo(logoPath).size(), 1);
+    if (status == 200)
+        QTRY_VERIFY(m_f->server.requestsTo(kTeamPath).size() > loads);
+    else
+        QTRY_COMPARE(snackText(m_screen.get()), snack);
+    QTRY_VERIFY(!m_screen->findChild<LogoUploadButton *>()->isBusy());
 }
 
 QTEST_MAIN(TestTeamDetailScreen)
