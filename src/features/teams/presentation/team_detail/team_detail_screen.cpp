@@ -148,6 +148,10 @@ void TeamDetailScreen::clearBody()
     m_tabs.clear();
     m_tabsKey.clear();
     m_team.reset();
+    m_membersTab = nullptr;
+    m_addTab = nullptr;
+    m_performancesTab = nullptr;
+    m_competitionsTab = nullptr;
 }
 
 void TeamDetailScreen::render()
