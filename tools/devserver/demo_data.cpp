@@ -73,6 +73,7 @@ public:
         buildConversations();
         buildNotifications();
         buildSkillsAndTasks();
+        buildLargeSquad();
     }
 
 private:
@@ -98,6 +99,7 @@ private:
     void buildConversations();
     void buildNotifications();
     void buildSkillsAndTasks();
+    void buildLargeSquad();
 
     QJsonObject teamRef(int team) const
     {
@@ -1066,6 +1068,44 @@ void Builder::buildSkillsAndTasks()
                                     {QStringLiteral("created_at"), stamp()}});
         }
     }
+}
+
+// The first team takes in twelve more men of the other teams, so that its member list runs
+// over more than one page of 15. Built last: it changes none of the draws above.
+void Builder::buildLargeSquad()
+{
+    constexpr int team = 0;
+    constexpr int extra = 12;
+    const int firstWoman = 4 + 16;
+    Json record = m_teams.at(team);
+    const qint64 teamId = recordId(record);
+    const QList<int> current = m_teamPlayers.value(team);
+    int added = 0;
+    for (int index = 4; index < int(m_users.size()) && added < extra; ++index) {
+        if (current.contains(index) || (index >= firstWoman && index < firstWoman + 6))
+            continue;
+        m_context.store.insert(QStringLiteral("positions"),
+                               {{QStringLiteral("id_utilisateur"), userId(index)},
+                                {QStringLiteral("id_equipe"), teamId},
+                                {QStringLiteral("poste"), fieldPosts[(index + added) % fieldPosts.size()]},
+                                {QStringLiteral("categorie"), QStringLiteral("Senior")},
+                                {QStringLiteral("type"), QStringLiteral("Joueurs")},
+                                {QStringLiteral("statut"), 1},
+                                {QStringLiteral("created_at"), stamp()}});
+        ++added;
+    }
+    const auto stored = m_context.store.find(QStringLiteral("teams"), teamId);
+    if (!stored)
+        return;
+    Json updated = *stored;
+    const qint64 members = updated.value(QStringLiteral("members_count")).toInteger() + added;
+    updated.insert(QStringLiteral("members_count"), members);
+    Json statistics = updated.value(QStringLiteral("statistics")).toObject();
+    if (statistics.contains(QStringLiteral("members_count")))
+        statistics.insert(QStringLiteral("members_count"), members);
+    updated.insert(QStringLiteral("statistics"), statistics);
+    updated.insert(QStringLiteral("updated_at"), stamp());
+    m_context.store.replace(QStringLiteral("teams"), updated);
 }
 
 } // namespace

@@ -106,6 +106,18 @@ private Q_SLOTS:
         QCOMPARE(peer.call("GET", QStringLiteral("/teams/999/statistics")).status, 404);
     }
 
+    void oneTeamHasMoreThanAPageOfMembers()
+    {
+        TeamsPeer peer;
+        bool found = false;
+        for (const QJsonObject &team : peer.records(QStringLiteral("teams"))) {
+            const qint64 teamId = team.value(QStringLiteral("id")).toInteger();
+            const qsizetype members = peer.call("GET", QStringLiteral("/teams/%1/members").arg(teamId)).array().size();
+            found |= members > 15 && team.value(QStringLiteral("members_count")).toInteger() > 15;
+        }
+        QVERIFY(found);
+    }
+
     void memberStatsAndDashboard()
     {
         TeamsPeer peer;
