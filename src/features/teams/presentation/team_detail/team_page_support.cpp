@@ -40,19 +40,6 @@ ui::Button *paintAsDanger(ui::Button *button)
     return button;
 }
 
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout *child = item->layout()) {
-            clearLayout(child);
-        }
-        delete item;
-    }
-}
-
 void showErrorSnack(QWidget *context, const QString &message)
 {
     if (!message.isEmpty())

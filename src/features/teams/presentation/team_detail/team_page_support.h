@@ -1,10 +1,11 @@
 #pragma once
 
+#include "features/players/presentation/widgets/card_parts.h"
+
 #include <QString>
 
 #include <functional>
 
-class QLayout;
 class QWidget;
 
 namespace kelza {
@@ -25,9 +26,6 @@ LocationOpener openerOr(LocationOpener opener, ProviderContainer &container);
 ui::Button *dangerButton(const QString &text, const QString &iconName = {}, QWidget *parent = nullptr);
 // Gives a filled button the theme's error colour, again after every theme change.
 ui::Button *paintAsDanger(ui::Button *button);
-
-// Removes and deletes (later: a click may come from one of them) every item of `layout`.
-void clearLayout(QLayout *layout);
 
 // Shows `message` in a snack bar over the window of `context`; nothing for an empty text.
 void showErrorSnack(QWidget *context, const QString &message);

@@ -367,7 +367,9 @@ ui::BottomSheet *TeamPerformancesTab::pickSkill()
 void TeamPerformancesTab::render()
 {
     clearLayout(m_skillLine);
-    auto *line = new QHBoxLayout;
+    auto *lineBox = new QWidget;
+    auto *line = new QHBoxLayout(lineBox);
+    line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
     auto *pick = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Afficher les compétences"));
     pick->setIconName(QStringLiteral("checklist"));
@@ -381,7 +383,7 @@ void TeamPerformancesTab::render()
         line->addWidget(badge, 0, Qt::AlignVCenter);
     }
     line->addStretch(1);
-    m_skillLine->addLayout(line);
+    m_skillLine->addWidget(lineBox);
 
     // Take the rows out; those still wanted are put back.
     m_order.clear();
