@@ -143,6 +143,26 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return (page = shownTeamPage(session)) && page->tabs().size() == 3; },
                                 networkTimeout));
         QCOMPARE(page->currentTab(), TeamTab::dashboard);
+
+        // The visitor follows the team.
+        QAbstractButton *follow = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (QAbstractButton *button : page->findChildren<QAbstractButton *>())
+                    if (button->isVisible() && button->text() == u"Suivre cette équipe")
+                        follow = button;
+                return follow != nullptr;
+            },
+            networkTimeout));
+        QTest::mouseClick(follow, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const QLabel *label : page->findChildren<QLabel *>())
+                    if (label->isVisible() && label->text() == u"1 abonné")
+                        return true;
+                return false;
+            },
+            networkTimeout));
     }
 };
 

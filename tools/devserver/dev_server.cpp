@@ -51,6 +51,7 @@ DevServer::DevServer(Options options, QObject *parent)
     , m_auth(m_context)
     , m_teams(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_notifications(m_context)
+    , m_follow(m_context)
     , m_users(m_context)
     , m_account(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_idempotency(m_context)
@@ -61,6 +62,7 @@ DevServer::DevServer(Options options, QObject *parent)
     m_auth.registerRoutes(m_router);
     m_teams.registerRoutes(m_router);
     m_notifications.registerRoutes(m_router);
+    m_follow.registerRoutes(m_router);
     m_users.registerRoutes(m_router);
     m_account.registerRoutes(m_router);
     m_lists.registerRoutes(m_router);

@@ -2,6 +2,7 @@
 
 #include "account_api.h"
 #include "auth_api.h"
+#include "follow_api.h"
 #include "http_server.h"
 #include "idempotency_keys.h"
 #include "list_api.h"
@@ -93,6 +94,7 @@ private:
     AuthApi m_auth;
     TeamsApi m_teams;
     NotificationsApi m_notifications;
+    FollowApi m_follow;
     UsersApi m_users;
     AccountApi m_account;
     IdempotencyKeys m_idempotency;

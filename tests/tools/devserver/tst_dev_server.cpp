@@ -295,6 +295,32 @@ private Q_SLOTS:
         QCOMPARE(peer.get(path, peer.signIn(managerEmail, managerPassword)).status, 200);
     }
 
+    void followsAndCountsFollowers()
+    {
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        const QString manager = peer.signIn(managerEmail, managerPassword);
+        const QString admin = peer.signIn(adminEmail, adminPassword);
+        const QString status = QStringLiteral("/follow/status?tables=equipes&id_entre=1");
+        QCOMPARE(peer.get(status, manager).object(),
+                 (QJsonObject{{QStringLiteral("following"), false}, {QStringLiteral("followers_count"), 0}}));
+        const QJsonObject team{{QStringLiteral("tables"), QStringLiteral("equipes")}, {QStringLiteral("id_entre"), 1}};
+        QCOMPARE(peer.send("POST", QStringLiteral("/api/follow"), team, manager).status, 201);
+        QCOMPARE(peer.send("POST", QStringLiteral("/api/follow"), team, manager).status, 200);
+        QCOMPARE(peer.send("POST", QStringLiteral("/api/follow"), team, admin).status, 201);
+        QCOMPARE(peer.get(status, manager).object(),
+                 (QJsonObject{{QStringLiteral("following"), true}, {QStringLiteral("followers_count"), 2}}));
+        QCOMPARE(peer.send("DELETE", QStringLiteral("/api/follow"), team, manager).status, 200);
+        QCOMPARE(peer.get(status, manager).object(),
+                 (QJsonObject{{QStringLiteral("following"), false}, {QStringLiteral("followers_count"), 1}}));
+        // Only the four followable tables.
+        QCOMPARE(peer.get(QStringLiteral("/follow/status?tables=users&id_entre=1"), manager).status, 422);
+        QCOMPARE(peer.send("POST", QStringLiteral("/api/follow"),
+                           {{QStringLiteral("tables"), QStringLiteral("equipes")}}, manager)
+                     .status,
+                 422);
+    }
+
     void signsUpWithAPhoneCodeShownOnTheConsoleOnly()
     {
         QTemporaryDir dir;
