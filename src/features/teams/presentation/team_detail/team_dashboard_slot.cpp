@@ -1,17 +1,13 @@
 #include "features/teams/presentation/team_detail/team_dashboard_slot.h"
 
-#include "features/players/presentation/widgets/page_body.h"
 #include "features/teams/data/models/team.h"
-#include "shared/widgets/empty_state.h"
+#include "features/teams/presentation/dashboard/team_dashboard_tab.h"
 
 namespace kelza {
 
-QWidget *makeTeamDashboardTab(ProviderContainer &, const Team &)
+QWidget *makeTeamDashboardTab(ProviderContainer &container, const Team &team, LocationOpener open)
 {
-    auto *placeholder = new EmptyState(QStringLiteral("dashboard"), QStringLiteral("Tableau de bord"),
-                                       QStringLiteral("Le tableau de bord de l'équipe arrive bientôt."));
-    placeholder->setObjectName(QStringLiteral("dashboardPlaceholder"));
-    return new PageBody({placeholder});
+    return new TeamDashboardTab(container, team.id, nullptr, std::move(open));
 }
 
 } // namespace kelza

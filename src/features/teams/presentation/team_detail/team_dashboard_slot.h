@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/teams/presentation/team_detail/team_page_support.h"
+
 class QWidget;
 
 namespace kelza {
@@ -8,6 +10,6 @@ class ProviderContainer;
 struct Team;
 
 // The view of the team page's "Tableau de bord" tab.
-QWidget *makeTeamDashboardTab(ProviderContainer &container, const Team &team);
+QWidget *makeTeamDashboardTab(ProviderContainer &container, const Team &team, LocationOpener open);
 
 } // namespace kelza

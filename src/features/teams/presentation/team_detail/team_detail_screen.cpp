@@ -234,7 +234,7 @@ void TeamDetailScreen::buildTabs(const Team &team, const TeamRelation &relation)
         QWidget *view = nullptr;
         switch (tab) {
         case TeamTab::dashboard:
-            view = makeTeamDashboardTab(m_container, team);
+            view = makeTeamDashboardTab(m_container, team, m_open);
             break;
         case TeamTab::members:
             view = m_membersTab = new TeamMembersTab(m_container, team, relation.owner, m_open);
