@@ -3,9 +3,9 @@
 #include "features/auth/application/auth_providers.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/own_team.h"
+#include "features/teams/presentation/team_detail/team_detail_screen.h"
 #include "features/teams/presentation/widgets/page_bar.h"
 #include "platform/routing/navigation.h"
-#include "platform/routing/placeholder_page.h"
 #include "platform/ui/button.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
@@ -16,13 +16,6 @@
 #include <QVBoxLayout>
 
 namespace kelza {
-
-QWidget *MyTeamScreen::teamScreen(ProviderContainer &container, qint64 teamId)
-{
-    return new PlaceholderPage(container, QStringLiteral("TeamDetailScreen"),
-                               {{QStringLiteral("teamId"), QVariant::fromValue(teamId)},
-                                {QStringLiteral("initialTab"), QStringLiteral("dashboard")}});
-}
 
 MyTeamScreen::MyTeamScreen(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
@@ -52,7 +45,7 @@ void MyTeamScreen::render()
     const std::optional<Team> own = ownTeamOf(teams.value(), currentUserId(m_auth.read()));
     if (own) {
         if (m_face != Face::team || m_shownTeam != own->id)
-            show(Face::team, teamScreen(m_container, own->id), own->id);
+            show(Face::team, new TeamDetailScreen(m_container, own->id, TeamTab::dashboard), own->id);
         return;
     }
     if (m_face == Face::empty)

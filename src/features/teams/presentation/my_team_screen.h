@@ -26,9 +26,6 @@ class MyTeamScreen : public QWidget
 public:
     explicit MyTeamScreen(ProviderContainer &container, QWidget *parent = nullptr);
 
-    // The team screen shown for the own team, on its dashboard.
-    static QWidget *teamScreen(ProviderContainer &container, qint64 teamId);
-
     // The own team shown, or none (loading, error or empty state).
     std::optional<qint64> shownTeamId() const { return m_shownTeam; }
 

@@ -1,5 +1,5 @@
 #include "features/teams/presentation/my_team_screen.h"
-#include "platform/routing/placeholder_page.h"
+#include "features/teams/presentation/team_detail/team_detail_screen.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_list.h"
@@ -15,9 +15,9 @@ namespace {
 // The team shown in place, or 0 for the empty state, or -1 for anything else.
 qint64 shownFace(const MyTeamScreen *screen)
 {
-    for (const PlaceholderPage *page : screen->findChildren<PlaceholderPage *>())
-        if (page->isVisibleTo(screen) && page->screen() == QLatin1String("TeamDetailScreen"))
-            return page->arguments().value(QStringLiteral("teamId")).toLongLong();
+    for (const TeamDetailScreen *page : screen->findChildren<TeamDetailScreen *>())
+        if (page->isVisibleTo(screen))
+            return page->teamId();
     const auto *empty = screen->findChild<EmptyState *>(QStringLiteral("noOwnTeam"));
     return empty && empty->isVisibleTo(screen) ? 0 : -1;
 }
@@ -84,7 +84,7 @@ private Q_SLOTS:
         QTRY_COMPARE(shownFace(screen), qint64(4));
         QCOMPARE(screen->shownTeamId(), std::optional<qint64>(4));
         // The same team again: the page it shows stays.
-        const QPointer<PlaceholderPage> page = screen->findChild<PlaceholderPage *>();
+        const QPointer<TeamDetailScreen> page = screen->findChild<TeamDetailScreen *>();
         f.cacheTeam(teamJson(4, QStringLiteral("Étoile Marcory FC"), 7));
         QTRY_VERIFY(listed(f, QStringLiteral("Étoile Marcory FC")));
         QVERIFY(page && page->isVisibleTo(screen));
