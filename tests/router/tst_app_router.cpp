@@ -4,6 +4,8 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/register_screen.h"
 #include "features/home/presentation/widgets/menu_tile.h"
+#include "features/players/presentation/career_screen.h"
+#include "features/players/presentation/membership_card_screen.h"
 #include "features/players/presentation/player_profile_screen.h"
 #include "features/players/presentation/users_directory_screen.h"
 #include "features/profile_settings/presentation/change_password_screen.h"
@@ -74,7 +76,9 @@ enum class Built {
     password,
     emailChange,
     telephoneChange,
-    teamDetail
+    teamDetail,
+    career,
+    card
 };
 
 // One location per route, in declaration order: the route's template, where the location
@@ -163,9 +167,9 @@ QList<Row> tableRows()
         {"/teams/12/performances", "/teams/:id/performances", "/teams/12/performances", Built::teamDetail, {}},
         {"/users", "/users", "/users", Built::usersDirectory, {}},
         {"/users/7", "/users/:id", "/users/7", Built::playerProfile, {}},
-        {"/users/7/career", "/users/:id/career", "/users/7/career", Built::none, {{"userId", id(7)}}},
-        {"/career", "/career", "/career", Built::none, {{"userId", none}}},
-        {"/card", "/card", "/card", Built::none, {}},
+        {"/users/7/career", "/users/:id/career", "/users/7/career", Built::career, {}},
+        {"/career", "/career", "/career", Built::career, {}},
+        {"/card", "/card", "/card", Built::card, {}},
         {"/plans", "/plans", "/plans", Built::none, {}},
         // competitionRoutes
         {"/rankings", "/rankings", "/rankings", Built::none, {}},
@@ -303,6 +307,10 @@ private:
         }
         case Built::teamDetail:
             return qobject_cast<TeamDetailScreen *>(page);
+        case Built::career:
+            return qobject_cast<CareerScreen *>(page);
+        case Built::card:
+            return qobject_cast<MembershipCardScreen *>(page);
         case Built::none:
             return false;
         }
@@ -392,6 +400,11 @@ private Q_SLOTS:
         QVERIFY(!visible<NotFoundPage>());
         if (built != Built::none)
             QVERIFY2(isBuilt(page(), built), qPrintable(page()->metaObject()->className()));
+        // The people pages' requests end before the walk moves on.
+        if (auto *career = qobject_cast<CareerScreen *>(page()))
+            QTRY_VERIFY(!career->isLoading());
+        if (auto *card = qobject_cast<MembershipCardScreen *>(page()))
+            QTRY_VERIFY(!card->isLoading());
         else
             QCOMPARE(routeArguments(), arguments);
         // The sign-in pages stand outside the shell; every other page inside it.

@@ -205,6 +205,7 @@ void styleSharedRoles(ThemeData &t)
     brand.gradientMiddle = AppColors::navy;
     brand.gradientEnd = AppExtraColors::pitchGreen;
     brand.onGradient = white;
+    brand.accent = AppColors::primaryLight;
     brand.shadow = withAlpha(AppColors::navy, shadowAlpha);
     brand.avatarGradients = {AppExtraColors::avatarGradients.begin(), AppExtraColors::avatarGradients.end()};
 

@@ -164,7 +164,8 @@ ThemeData ThemeData::fromScheme(ColorScheme scheme, const TextTheme &text)
                s.inverseSurface,
                s.onInverseSurface,
                withAlpha(s.shadow, kShadowAlpha),
-               {{s.primary, s.primary}}};
+               {{s.primary, s.primary}},
+               s.primary};
     return t;
 }
 

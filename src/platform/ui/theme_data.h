@@ -273,6 +273,7 @@ struct BrandColors
     QColor shadow; // under raised brand surfaces
     // The (top, bottom) gradients of initials avatars; a name always picks the same one.
     QList<std::pair<QColor, QColor>> avatarGradients;
+    QColor accent; // highlighted text on the gradient (the membership card's green)
 
     friend bool operator==(const BrandColors &, const BrandColors &) = default;
 };

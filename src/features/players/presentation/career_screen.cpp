@@ -1,0 +1,269 @@
+#include "features/players/presentation/career_screen.h"
+
+#include "features/auth/application/auth_providers.h"
+#include "features/players/application/players_providers.h"
+#include "features/players/presentation/widgets/career_steps.h"
+#include "features/players/presentation/widgets/page_body.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/providers/error_message.h"
+#include "platform/routing/back_button.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/button.h"
+#include "platform/ui/color_math.h"
+#include "platform/ui/refresh_action.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/error_state.h"
+#include "shared/widgets/hero_header.h"
+#include "shared/widgets/skeleton_box.h"
+#include "shared/widgets/surface_card.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kGap = 16;
+constexpr int kAvatarSize = 56;
+constexpr int kAvatarBorderAlpha = 120;
+
+void clear(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            // Later: the press that asked for a new rendering may come from this widget.
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+// A card titled `title` whose content goes into the returned slot.
+SurfaceCard *titledCard(const QString &title, const QString &name, QVBoxLayout **slot)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new ThemedLabel(
+        title, [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700); }, content));
+    *slot = new QVBoxLayout;
+    (*slot)->setSpacing(4);
+    column->addLayout(*slot);
+    auto *card = new SurfaceCard(content);
+    card->setObjectName(name);
+    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return card;
+}
+
+QWidget *plainText(const QString &text, const QString &name)
+{
+    auto *label = new ThemedLabel(text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+CareerScreen::CareerScreen(ProviderContainer &container, std::optional<qint64> id,
+                           std::function<void(const QString &)> open, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_id(id)
+    , m_open(std::move(open))
+    , m_imageLoader(container.read(networkImageLoaderProvider))
+{
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 8, 16, 8);
+    bar->addWidget(new BackButton(container, this));
+    bar->addWidget(
+        new ThemedLabel(QStringLiteral("Parcours"),
+                        [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }),
+        1);
+
+    auto *headerHolder = new QWidget;
+    m_headerSlot = new QVBoxLayout(headerHolder);
+    m_headerSlot->setContentsMargins(0, 0, 0, kGap);
+
+    m_cards = new QWidget;
+    m_cards->setObjectName(QStringLiteral("careerCards"));
+    m_cardsLayout = new QBoxLayout(QBoxLayout::TopToBottom, m_cards);
+    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardsLayout->setSpacing(kGap);
+    m_cardsLayout->addWidget(titledCard(QStringLiteral("Équipes"), QStringLiteral("teamsCard"), &m_teamsSlot), 1,
+                             Qt::AlignTop);
+    m_cardsLayout->addWidget(titledCard(QStringLiteral("Faits de jeu"), QStringLiteral("eventsCard"), &m_eventsSlot), 1,
+                             Qt::AlignTop);
+    m_cards->installEventFilter(this);
+
+    m_body = new PageBody({headerHolder, m_cards}, [this] { refresh(); });
+    bar->addWidget(m_body->refreshAction()->createButton(this));
+
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_body, 1);
+
+    ui::onThemeChanged(this, [this] { render(); });
+    if (m_id) {
+        m_userId = *m_id;
+        watch();
+        return;
+    }
+    m_auth =
+        container.listen(this, authNotifierProvider, [this](const AuthStatePtr &state) { followSignedInUser(state); });
+    const AppUser *user = signedInUser(m_auth.read());
+    m_userId = user ? user->id : 0;
+    watch();
+}
+
+int CareerScreen::cardsWidth() const
+{
+    return m_cards->width();
+}
+
+bool CareerScreen::isLoading() const
+{
+    return m_user.read().isLoading() || m_positions.read().isLoading() || m_stats.read().isLoading();
+}
+
+QList<GameEventItem> CareerScreen::validEvents(const QList<GameEventItem> &events)
+{
+    QList<GameEventItem> valid;
+    for (const GameEventItem &event : events)
+        if (event.statut == 1)
+            valid.append(event);
+    return valid;
+}
+
+bool CareerScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_cards && event->type() == QEvent::Resize) {
+        const bool sideBySide = m_cards->width() >= kSideBySideFrom;
+        if (sideBySide != m_sideBySide) {
+            m_sideBySide = sideBySide;
+            m_cardsLayout->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CareerScreen::followSignedInUser(const AuthStatePtr &state)
+{
+    const AppUser *user = signedInUser(state);
+    const qint64 userId = user ? user->id : 0;
+    if (userId == m_userId)
+        return;
+    m_userId = userId;
+    watch();
+}
+
+void CareerScreen::watch()
+{
+    const qint64 id = m_userId;
+    m_user =
+        m_container.listen(this, userDetailProvider(id), [this](const AsyncValue<PlayerUser> &) { renderHeader(); });
+    m_positions = m_container.listen(this, userPositionsProvider(id),
+                                     [this](const AsyncValue<QList<PlayerPosition>> &) { renderTeams(); });
+    m_stats =
+        m_container.listen(this, userStatsProvider(id), [this](const AsyncValue<UserStats> &) { renderEvents(); });
+    render();
+}
+
+void CareerScreen::refresh()
+{
+    m_container.invalidate(userPositionsProvider(m_userId));
+    m_container.invalidate(userStatsProvider(m_userId));
+}
+
+void CareerScreen::open(const QString &location)
+{
+    if (m_open)
+        m_open(location);
+    else
+        Navigation(m_container).open(location);
+}
+
+void CareerScreen::render()
+{
+    renderHeader();
+    renderTeams();
+    renderEvents();
+}
+
+void CareerScreen::renderHeader()
+{
+    clear(m_headerSlot);
+    const AsyncValue<PlayerUser> user = m_user.read();
+    if (user.hasValue()) {
+        const PlayerUser &shown = user.value();
+        const std::optional<PlayerPosition> main = shown.mainPosition();
+        const QString subtitle = main && main->poste ? *main->poste : QStringLiteral("Parcours sportif");
+        const ui::BorderSide ring{ui::withAlpha(ui::currentTheme().brand.onGradient, kAvatarBorderAlpha), 2};
+        auto *avatar = new AppAvatar(m_imageLoader.get(), shown.avatar, shown.fullName(), kAvatarSize, false, ring);
+        QList<QWidget *> actions;
+        if (m_id) {
+            auto *profile = ui::Button::icon(QStringLiteral("person"), QStringLiteral("Voir le profil"));
+            profile->setObjectName(QStringLiteral("profileButton"));
+            profile->setToolTip(QStringLiteral("Voir le profil"));
+            profile->setContentColors(ui::currentTheme().brand.onGradient, QColor());
+            const QString location = QStringLiteral("/users/") + QString::number(shown.id);
+            connect(profile, &QPushButton::clicked, this, [this, location] { open(location); });
+            actions.append(profile);
+        }
+        auto *header = new HeroHeader(shown.fullName(), subtitle, avatar, actions);
+        header->setObjectName(QStringLiteral("careerHeader"));
+        m_headerSlot->addWidget(header);
+    } else if (user.hasError()) {
+        m_headerSlot->addWidget(new ErrorState(user.error()));
+    } else {
+        m_headerSlot->addWidget(new SkeletonBox(std::nullopt, 96, 24));
+    }
+}
+
+void CareerScreen::renderTeams()
+{
+    clear(m_teamsSlot);
+    const AsyncValue<QList<PlayerPosition>> positions = m_positions.read();
+    if (positions.hasValue()) {
+        if (positions.value().isEmpty())
+            m_teamsSlot->addWidget(plainText(QStringLiteral("Aucune équipe pour l'instant."), u"teamsEmpty"_qs));
+        for (const PlayerPosition &position : positions.value())
+            m_teamsSlot->addWidget(new TeamStep(position, m_imageLoader.get(), [this](qint64 teamId) {
+                open(QStringLiteral("/teams/") + QString::number(teamId));
+            }));
+    } else if (positions.hasError()) {
+        m_teamsSlot->addWidget(plainText(errorMessageOf(positions.error()), u"teamsError"_qs));
+    } else {
+        m_teamsSlot->addWidget(new SkeletonBox(std::nullopt, 120, 16));
+    }
+}
+
+void CareerScreen::renderEvents()
+{
+    clear(m_eventsSlot);
+    const AsyncValue<UserStats> stats = m_stats.read();
+    if (stats.hasValue()) {
+        const QList<GameEventItem> events = validEvents(stats.value().recentEvents);
+        if (events.isEmpty())
+            m_eventsSlot->addWidget(plainText(QStringLiteral("Aucun fait de jeu enregistré."), u"eventsEmpty"_qs));
+        for (const GameEventItem &event : events)
+            m_eventsSlot->addWidget(new EventStep(
+                event, [this](qint64 matchId) { open(QStringLiteral("/matches/") + QString::number(matchId)); }));
+    } else if (stats.hasError()) {
+        m_eventsSlot->addWidget(plainText(errorMessageOf(stats.error()), u"eventsError"_qs));
+    } else {
+        m_eventsSlot->addWidget(new SkeletonBox(std::nullopt, 120, 16));
+    }
+}
+
+} // namespace kelza

@@ -1,0 +1,137 @@
+#include "features/players/presentation/membership_card_screen.h"
+
+#include "features/auth/application/auth_providers.h"
+#include "features/players/application/players_providers.h"
+#include "features/players/presentation/widgets/flip_card.h"
+#include "features/players/presentation/widgets/membership_card.h"
+#include "features/players/presentation/widgets/page_body.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/routing/back_button.h"
+#include "platform/ui/button.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/error_state.h"
+#include "shared/widgets/skeleton_box.h"
+#include "shared/widgets/themed_label.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+QString turnText(bool flipped)
+{
+    return flipped ? QStringLiteral("Voir le recto") : QStringLiteral("Voir le verso");
+}
+
+} // namespace
+
+MembershipCardScreen::MembershipCardScreen(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_imageLoader(container.read(networkImageLoaderProvider))
+{
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 8, 16, 8);
+    bar->addWidget(new BackButton(container, this));
+    bar->addWidget(
+        new ThemedLabel(QStringLiteral("Carte de membre"),
+                        [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }),
+        1);
+
+    auto *holder = new QWidget;
+    m_slot = new QVBoxLayout(holder);
+    m_slot->setContentsMargins(0, 0, 0, 0);
+    m_slot->setSpacing(0);
+    m_body = new PageBody({holder}, {}, kMaxWidth);
+
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_body, 1);
+
+    m_auth =
+        container.listen(this, authNotifierProvider, [this](const AuthStatePtr &state) { followSignedInUser(state); });
+    const AppUser *user = signedInUser(m_auth.read());
+    m_memberId = user ? user->id : 0;
+    watch();
+}
+
+void MembershipCardScreen::followSignedInUser(const AuthStatePtr &state)
+{
+    const AppUser *user = signedInUser(state);
+    const qint64 memberId = user ? user->id : 0;
+    if (memberId == m_memberId)
+        return;
+    m_memberId = memberId;
+    watch();
+}
+
+void MembershipCardScreen::watch()
+{
+    m_user =
+        m_container.listen(this, userDetailProvider(m_memberId), [this](const AsyncValue<PlayerUser> &) { render(); });
+    render();
+}
+
+void MembershipCardScreen::setFlipped(bool flipped)
+{
+    m_flipped = flipped;
+    if (m_turnButton)
+        m_turnButton->setText(turnText(flipped));
+}
+
+void MembershipCardScreen::render()
+{
+    const AsyncValue<PlayerUser> user = m_user.read();
+    // The card shown stays as it is (and keeps its side) while an equal record reloads.
+    if (user.hasValue() && m_card && m_shownUser == user.value())
+        return;
+    while (QLayoutItem *item = m_slot->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_card = nullptr;
+    m_turnButton = nullptr;
+    m_shownUser.reset();
+    if (user.hasError()) {
+        const qint64 memberId = m_memberId;
+        m_slot->addWidget(
+            new ErrorState(user.error(), [this, memberId] { m_container.invalidate(userDetailProvider(memberId)); }));
+        return;
+    }
+    if (!user.hasValue()) {
+        m_slot->addWidget(new SkeletonBox(std::nullopt, 260, 24));
+        return;
+    }
+    m_shownUser = user.value();
+    auto *front = new MembershipCardFront(user.value(), m_memberId, m_imageLoader.get());
+    auto *back = new MembershipCardBack(user.value(), m_memberId, m_imageLoader.get());
+    m_card = new FlipCard(front, back, membership_card::kAspectRatio);
+    m_card->showSide(m_flipped);
+    connect(m_card, &FlipCard::flippedChanged, this, &MembershipCardScreen::setFlipped);
+    m_slot->addWidget(m_card);
+
+    m_turnButton = new ui::Button(ui::Button::Kind::Text, turnText(m_flipped));
+    m_turnButton->setObjectName(QStringLiteral("turnButton"));
+    m_turnButton->setIconName(QStringLiteral("flip"));
+    FlipCard *card = m_card;
+    connect(m_turnButton, &QPushButton::clicked, card, [card] { card->toggle(); });
+    m_slot->addWidget(m_turnButton, 0, Qt::AlignHCenter);
+    m_slot->addSpacing(8);
+    auto *hint =
+        new ThemedLabel(QStringLiteral("Présentez cette carte pour justifier de votre appartenance à votre équipe."),
+                        [](const ui::ThemeData &t) { return t.textTheme.bodySmall; });
+    hint->setObjectName(QStringLiteral("cardHint"));
+    hint->setAlignment(Qt::AlignHCenter);
+    hint->setWordWrap(true);
+    m_slot->addWidget(hint);
+}
+
+} // namespace kelza
