@@ -10,6 +10,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
+#include "platform/ui/material_icon.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
@@ -215,7 +216,10 @@ void CareerScreen::renderHeader()
             auto *profile = ui::Button::icon(QStringLiteral("person"), QStringLiteral("Voir le profil"));
             profile->setObjectName(QStringLiteral("profileButton"));
             profile->setToolTip(QStringLiteral("Voir le profil"));
-            profile->setContentColors(ui::currentTheme().brand.onGradient, QColor());
+            // White on the header's gradient, in both themes.
+            profile->setIcon(
+                ui::materialIcon(QStringLiteral("person"),
+                                 [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.brand.onGradient; }));
             const QString location = QStringLiteral("/users/") + QString::number(shown.id);
             connect(profile, &QPushButton::clicked, this, [this, location] { open(location); });
             actions.append(profile);

@@ -72,9 +72,7 @@ FlipCard::FlipCard(QWidget *front, QWidget *back, qreal aspectRatio, QWidget *pa
     m_back->hide();
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     m_animation->setDuration(kDurationMs);
     m_animation->setEasingCurve(QEasingCurve::InOutCubic);
@@ -211,6 +209,9 @@ void FlipCard::paintEvent(QPaintEvent *)
 void FlipCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The height follows the width (a scrolling page does not ask for height for width).
+    if (height() != heightForWidth(width()))
+        setFixedHeight(heightForWidth(width()));
     m_front->setGeometry(cardRect());
     m_back->setGeometry(cardRect());
     if (m_overlay) {

@@ -48,7 +48,6 @@ public:
     // the front for t ≤ 0.5, the back (itself turned half a turn) above.
     static QTransform turnTransform(qreal t, const QSizeF &size);
 
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 

@@ -10,6 +10,7 @@
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/themed_label.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -254,8 +255,12 @@ void MembershipCardBack::buildContent(QWidget *content, qreal k)
         row->addWidget(logo, 0, Qt::AlignTop);
         row->addSpacing(px(k, 12));
     }
-    auto *details = new QVBoxLayout;
-    details->setSpacing(0);
+    auto *details = new QGridLayout;
+    details->setContentsMargins(0, 0, 0, 0);
+    details->setHorizontalSpacing(0);
+    details->setVerticalSpacing(px(k, 5));
+    details->setColumnMinimumWidth(0, px(k, 92));
+    details->setColumnStretch(1, 1);
     const QList<std::pair<QString, QString>> rows = {
         {QStringLiteral("Équipe"), valueOrDash(main ? main->teamName : std::nullopt)},
         {QStringLiteral("Catégorie"), valueOrDash(main ? main->categorie : std::nullopt)},
@@ -263,15 +268,13 @@ void MembershipCardBack::buildContent(QWidget *content, qreal k)
         {QStringLiteral("Membre depuis"),
          m_user.memberSince ? football_constants::formatDateFr(m_user.memberSince) : kDash},
     };
-    for (const auto &[label, value] : rows) {
-        auto *detail = new QHBoxLayout;
-        detail->setSpacing(0);
+    for (int i = 0; i < rows.size(); ++i) {
+        const auto &[label, value] = rows.at(i);
         auto *name = line(label, cardText(k, 11, 400, white(kWhite54)), u"detailLabel"_qs, content);
         name->setFixedWidth(px(k, 92));
-        detail->addWidget(name);
-        detail->addWidget(line(value, cardText(k, 12, 600, white()), QStringLiteral("detail ") + label, content), 1);
-        details->addLayout(detail);
-        details->addSpacing(px(k, 5));
+        details->addWidget(name, i, 0, Qt::AlignVCenter);
+        details->addWidget(line(value, cardText(k, 12, 600, white()), QStringLiteral("detail ") + label, content), i,
+                           1);
     }
     row->addLayout(details, 1);
     column->addLayout(row);
