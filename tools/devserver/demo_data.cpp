@@ -1,6 +1,7 @@
 #include "demo_data.h"
 
 #include "auth_api.h"
+#include "demo_careers.h"
 #include "demo_media.h"
 #include "demo_users.h"
 #include "users.h"
@@ -1124,6 +1125,7 @@ void fill(ServerContext &context, const QString &mediaRoot)
 {
     Builder(context, mediaRoot).build();
     demo_users::addDirectoryUsers(context, mediaRoot);
+    demo_careers::addCareerStates(context);
 }
 
 } // namespace kelza::devserver::demo_data

@@ -1,5 +1,6 @@
 #include "users_api.h"
 
+#include "demo_careers.h"
 #include "users.h"
 
 #include <QMap>
@@ -236,20 +237,20 @@ HttpResponse UsersApi::statistics(const ApiCall &call) const
             const QJsonObject event = value.toObject();
             if (intOf(event, QStringLiteral("id_utilisateur")) != userId)
                 continue;
+            recent.append(demo_careers::eventItem(m_context.store, event, match));
+            // A cancelled event is listed but counts for nothing.
+            if (intOf(event, QStringLiteral("statut")) != 1)
+                continue;
             played = true;
             const QString kind = textOf(event, QStringLiteral("jeu"));
             byType[kind] += 1;
-            if (kind == QLatin1String("Buts Marqués"))
+            if (kind == QStringLiteral("Buts Marqués"))
                 ++goals;
-            QJsonObject item = event;
-            item.insert(QStringLiteral("match"),
-                        QJsonObject{{QStringLiteral("id"), match.value(QStringLiteral("id"))},
-                                    {QStringLiteral("date"), match.value(QStringLiteral("date"))}});
-            recent.append(item);
         }
         if (played)
             ++matches;
     }
+    recent.append(demo_careers::eventsOutsideMatches(m_context.store, userId));
     QJsonObject eventsByType;
     for (auto it = byType.cbegin(); it != byType.cend(); ++it)
         eventsByType.insert(it.key(), it.value());

@@ -667,6 +667,60 @@ private Q_SLOTS:
         QVERIFY(longHistory);
     }
 
+    void answersACareerInEveryState()
+    {
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        const QString token = peer.signIn(adminEmail, adminPassword);
+        const qint64 adminId = peer.server->store()
+                                   .findFirst(QStringLiteral("users"),
+                                              [](const QJsonObject &user) {
+                                                  return user.value(QStringLiteral("email")).toString() == adminEmail;
+                                              })
+                                   ->value(QStringLiteral("id"))
+                                   .toInteger();
+        // An ended membership and a post without a team.
+        bool ended = false;
+        bool withoutTeam = false;
+        for (const QJsonValue &value : peer.get(QStringLiteral("/users/%1/positions").arg(adminId), token).array()) {
+            const QJsonObject position = value.toObject();
+            ended |= position.value(QStringLiteral("statut")).toInt() == 0;
+            withoutTeam |=
+                position.value(QStringLiteral("id_equipe")).isNull() && !position.contains(QStringLiteral("team"));
+        }
+        QVERIFY(ended && withoutTeam);
+
+        // A player's events: a cancelled one listed but not counted, one without a match.
+        const qint64 playerId = peer.server->store()
+                                    .all(QStringLiteral("career_events"))
+                                    .first()
+                                    .value(QStringLiteral("id_utilisateur"))
+                                    .toInteger();
+        const QJsonObject stats = peer.get(QStringLiteral("/users/%1/statistics").arg(playerId), token).object();
+        int cancelled = 0;
+        int withoutMatch = 0;
+        QHash<QString, int> valid;
+        for (const QJsonValue &value : stats.value(QStringLiteral("recent_events")).toArray()) {
+            const QJsonObject event = value.toObject();
+            QVERIFY(event.value(QStringLiteral("created_at")).isString());
+            QVERIFY(event.value(QStringLiteral("team")).toObject().value(QStringLiteral("nom")).isString());
+            if (event.value(QStringLiteral("id_match")).isNull()) {
+                ++withoutMatch;
+                continue;
+            }
+            if (event.value(QStringLiteral("statut")).toInt() == 0)
+                ++cancelled;
+            else
+                ++valid[event.value(QStringLiteral("jeu")).toString()];
+        }
+        QCOMPARE(cancelled, 1);
+        QCOMPARE(withoutMatch, 1);
+        const QJsonObject byType = stats.value(QStringLiteral("events_by_type")).toObject();
+        for (auto it = valid.cbegin(); it != valid.cend(); ++it)
+            QCOMPARE(byType.value(it.key()).toInt(), it.value());
+        QCOMPARE(stats.value(QStringLiteral("total_goals")).toInt(), valid.value(QStringLiteral("Buts Marqués")));
+    }
+
     void forcesAStatusForOnePath()
     {
         QTemporaryDir dir;

@@ -1,0 +1,114 @@
+#include "demo_careers.h"
+
+#include "users.h"
+
+#include <QJsonArray>
+
+namespace kelza::devserver::demo_careers {
+
+namespace {
+
+const QString teamsTable = QStringLiteral("teams");
+const QString matchesTable = QStringLiteral("matches");
+const QString positionsTable = QStringLiteral("positions");
+const QString adminEmail = QStringLiteral("admin@kelza.test");
+
+qint64 intOf(const QJsonObject &object, const QString &key)
+{
+    return object.value(key).toInteger();
+}
+
+void addAdministratorPast(ServerContext &context)
+{
+    const auto admin = users::findByEmail(context.store, adminEmail);
+    if (!admin)
+        return;
+    const qint64 adminId = recordId(*admin);
+    const auto otherTeam = context.store.findFirst(teamsTable, [adminId](const QJsonObject &team) {
+        return intOf(team, QStringLiteral("id_utilisateur")) != adminId;
+    });
+    if (otherTeam) {
+        context.store.insert(positionsTable,
+                             {{QStringLiteral("id_utilisateur"), adminId},
+                              {QStringLiteral("id_equipe"), recordId(*otherTeam)},
+                              {QStringLiteral("poste"), QStringLiteral("Entraîneur Adjoint")},
+                              {QStringLiteral("categorie"), QStringLiteral("Senior")},
+                              {QStringLiteral("type"), QStringLiteral("Personnel Technique")},
+                              {QStringLiteral("statut"), 0},
+                              {QStringLiteral("created_at"), QStringLiteral("2019-09-01T08:00:00Z")}});
+    }
+    context.store.insert(positionsTable,
+                         {{QStringLiteral("id_utilisateur"), adminId},
+                          {QStringLiteral("id_equipe"), QJsonValue::Null},
+                          {QStringLiteral("poste"), QStringLiteral("Membre d'Honneur")},
+                          {QStringLiteral("type"), QStringLiteral("Postes Honorifiques")},
+                          {QStringLiteral("statut"), 1},
+                          {QStringLiteral("created_at"), QStringLiteral("2022-01-15T10:00:00Z")}});
+}
+
+void addPlayerEvents(ServerContext &context)
+{
+    for (QJsonObject match : context.store.all(matchesTable)) {
+        QJsonArray events = match.value(QStringLiteral("game_events")).toArray();
+        for (const QJsonValue &value : std::as_const(events)) {
+            const QJsonObject event = value.toObject();
+            const qint64 playerId = intOf(event, QStringLiteral("id_utilisateur"));
+            if (playerId == 0)
+                continue;
+            QJsonObject cancelled = event;
+            cancelled.insert(QStringLiteral("id"), intOf(match, QStringLiteral("id")) * 100 + 99);
+            cancelled.insert(QStringLiteral("jeu"), QStringLiteral("Cartons Jaunes"));
+            cancelled.insert(QStringLiteral("temps"), QStringLiteral("61:20"));
+            cancelled.insert(QStringLiteral("statut"), 0);
+            events.append(cancelled);
+            match.insert(QStringLiteral("game_events"), events);
+            context.store.replace(matchesTable, match);
+            const auto team = context.store.find(teamsTable, intOf(event, QStringLiteral("id_equipe")));
+            context.store.insert(
+                outsideEventsTable,
+                {{QStringLiteral("id_utilisateur"), playerId},
+                 {QStringLiteral("id_match"), QJsonValue::Null},
+                 {QStringLiteral("jeu"), QStringLiteral("Passes Réussies")},
+                 {QStringLiteral("temps"), QStringLiteral("70")},
+                 {QStringLiteral("statut"), 1},
+                 {QStringLiteral("team"),
+                  team ? QJsonValue(QJsonObject{{QStringLiteral("id"), recordId(*team)},
+                                                {QStringLiteral("nom"), team->value(QStringLiteral("nom"))}})
+                       : QJsonValue(QJsonValue::Null)},
+                 {QStringLiteral("created_at"), context.nowText()}});
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void addCareerStates(ServerContext &context)
+{
+    addAdministratorPast(context);
+    addPlayerEvents(context);
+}
+
+QJsonObject eventItem(const RecordStore &store, QJsonObject event, const QJsonObject &match)
+{
+    event.insert(QStringLiteral("match"),
+                 QJsonObject{{QStringLiteral("id"), match.value(QStringLiteral("id"))},
+                             {QStringLiteral("date"), match.value(QStringLiteral("date"))}});
+    if (const auto team = store.find(teamsTable, intOf(event, QStringLiteral("id_equipe"))))
+        event.insert(QStringLiteral("team"),
+                     QJsonObject{{QStringLiteral("id"), recordId(*team)},
+                                 {QStringLiteral("nom"), team->value(QStringLiteral("nom"))}});
+    event.insert(QStringLiteral("created_at"), match.value(QStringLiteral("date_debut")));
+    return event;
+}
+
+QList<QJsonObject> eventsOutsideMatches(const RecordStore &store, qint64 userId)
+{
+    QList<QJsonObject> events;
+    for (const QJsonObject &event : store.all(outsideEventsTable))
+        if (intOf(event, QStringLiteral("id_utilisateur")) == userId)
+            events.append(event);
+    return events;
+}
+
+} // namespace kelza::devserver::demo_careers
