@@ -1,0 +1,120 @@
+#include "client_session.h"
+
+#include "features/home/presentation/app_shell.h"
+#include "features/players/presentation/career_screen.h"
+#include "features/players/presentation/membership_card_screen.h"
+#include "features/players/presentation/widgets/career_steps.h"
+#include "features/players/presentation/widgets/flip_card.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/button.h"
+#include "shared/widgets/elided_label.h"
+#include "shared/widgets/status_badge.h"
+
+#include <QTest>
+#include <QVariantAnimation>
+
+using namespace kelza;
+using namespace kelza::e2e;
+
+namespace {
+
+template<typename W>
+W *shownPage(ClientSession &session)
+{
+    for (W *widget : session.showRoot().findChildren<W *>())
+        if (widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+template<typename W>
+QList<W *> shownIn(QWidget *root, const QString &name = {})
+{
+    QList<W *> widgets;
+    for (W *widget : root->findChildren<W *>(name))
+        if (widget->isVisibleTo(root))
+            widgets.append(widget);
+    return widgets;
+}
+
+} // namespace
+
+class TestCareerSession : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::prepareTestEnvironment(); }
+
+    void careersAndTheMembershipCard()
+    {
+        ClientSession session;
+        QVERIFY(session.signIn());
+        const qint64 adminId = session.server()
+                                   .store()
+                                   .findFirst(QStringLiteral("users"),
+                                              [](const QJsonObject &user) {
+                                                  return user.value(QStringLiteral("email")).toString() == adminEmail;
+                                              })
+                                   ->value(QStringLiteral("id"))
+                                   .toInteger();
+
+        // The own career: the administrator's teams, an ended one and a post without a team.
+        Navigation(session.container()).open(QStringLiteral("/career"));
+        QTRY_VERIFY_WITH_TIMEOUT(shownPage<CareerScreen>(session), networkTimeout);
+        CareerScreen *own = shownPage<CareerScreen>(session);
+        QCOMPARE(own->userId(), adminId);
+        QTRY_VERIFY_WITH_TIMEOUT(!own->isLoading(), networkTimeout);
+        QVERIFY(shownIn<ui::Button>(own, QStringLiteral("profileButton")).isEmpty());
+        const QList<TeamStep *> teams = shownIn<TeamStep>(own);
+        QVERIFY(teams.size() >= 3);
+        int inactive = 0;
+        int withoutTeam = 0;
+        for (TeamStep *step : teams) {
+            inactive += step->showsInactive();
+            withoutTeam += !step->isPressable();
+        }
+        QCOMPARE(inactive, 1);
+        QCOMPARE(withoutTeam, 1);
+
+        // A player's career: the cancelled event is not listed; the one outside the
+        // matches offers no match; the others open theirs.
+        const qint64 playerId = session.server()
+                                    .store()
+                                    .all(QStringLiteral("career_events"))
+                                    .first()
+                                    .value(QStringLiteral("id_utilisateur"))
+                                    .toInteger();
+        Navigation(session.container()).open(QStringLiteral("/users/%1/career").arg(playerId));
+        QTRY_VERIFY_WITH_TIMEOUT(shownPage<CareerScreen>(session) && shownPage<CareerScreen>(session) != own,
+                                 networkTimeout);
+        CareerScreen *player = shownPage<CareerScreen>(session);
+        QTRY_VERIFY_WITH_TIMEOUT(!player->isLoading(), networkTimeout);
+        QCOMPARE(shownIn<ui::Button>(player, QStringLiteral("profileButton")).size(), 1);
+        const QList<EventStep *> events = shownIn<EventStep>(player);
+        QVERIFY(!events.isEmpty());
+        int withoutMatch = 0;
+        for (EventStep *event : events) {
+            QVERIFY(!event->subtitle().contains(QStringLiteral("61:20")));
+            withoutMatch += !event->matchButton();
+        }
+        QCOMPARE(withoutMatch, 1);
+
+        // The membership card of the signed-in member, turned over and back.
+        Navigation(session.container()).open(QStringLiteral("/card"));
+        QTRY_VERIFY_WITH_TIMEOUT(shownPage<MembershipCardScreen>(session), networkTimeout);
+        MembershipCardScreen *card = shownPage<MembershipCardScreen>(session);
+        QTRY_VERIFY_WITH_TIMEOUT(card->card(), networkTimeout);
+        QCOMPARE(card->memberId(), adminId);
+        const auto *number = card->card()->back()->findChild<ElidedLabel *>(QStringLiteral("memberNumber"));
+        QCOMPARE(number->fullText(), QStringLiteral("N° adhérent  KELZA-%1").arg(adminId, 6, 10, QLatin1Char('0')));
+        QTest::mouseClick(card->turnButton(), Qt::LeftButton);
+        card->card()->animation()->pause();
+        card->card()->animation()->setCurrentTime(FlipCard::kDurationMs);
+        QVERIFY(card->card()->back()->isVisible());
+        QCOMPARE(card->turnButton()->text(), QStringLiteral("Voir le recto"));
+    }
+};
+
+QTEST_MAIN(TestCareerSession)
+#include "tst_career_session.moc"
