@@ -120,11 +120,11 @@ CareerScreen::CareerScreen(ProviderContainer &container, std::optional<qint64> i
         watch();
         return;
     }
+    // Until the stored sign-in is confirmed, nobody's career is asked for.
+    render();
     m_auth =
         container.listen(this, authNotifierProvider, [this](const AuthStatePtr &state) { followSignedInUser(state); });
-    const AppUser *user = signedInUser(m_auth.read());
-    m_userId = user ? user->id : 0;
-    watch();
+    followSignedInUser(m_auth.read());
 }
 
 int CareerScreen::cardsWidth() const
@@ -134,7 +134,8 @@ int CareerScreen::cardsWidth() const
 
 bool CareerScreen::isLoading() const
 {
-    return m_user.read().isLoading() || m_positions.read().isLoading() || m_stats.read().isLoading();
+    return !m_user.isActive() || m_user.read().isLoading() || m_positions.read().isLoading() ||
+        m_stats.read().isLoading();
 }
 
 QList<GameEventItem> CareerScreen::validEvents(const QList<GameEventItem> &events)
@@ -160,9 +161,11 @@ bool CareerScreen::eventFilter(QObject *watched, QEvent *event)
 
 void CareerScreen::followSignedInUser(const AuthStatePtr &state)
 {
+    if (isAuthUnknown(state))
+        return;
     const AppUser *user = signedInUser(state);
     const qint64 userId = user ? user->id : 0;
-    if (userId == m_userId)
+    if (m_user.isActive() && userId == m_userId)
         return;
     m_userId = userId;
     watch();
@@ -182,6 +185,8 @@ void CareerScreen::watch()
 
 void CareerScreen::refresh()
 {
+    if (!m_user.isActive())
+        return;
     m_container.invalidate(userPositionsProvider(m_userId));
     m_container.invalidate(userStatsProvider(m_userId));
 }
@@ -204,7 +209,7 @@ void CareerScreen::render()
 void CareerScreen::renderHeader()
 {
     clear(m_headerSlot);
-    const AsyncValue<PlayerUser> user = m_user.read();
+    const AsyncValue<PlayerUser> user = m_user.isActive() ? m_user.read() : AsyncValue<PlayerUser>();
     if (user.hasValue()) {
         const PlayerUser &shown = user.value();
         const std::optional<PlayerPosition> main = shown.mainPosition();
@@ -237,7 +242,8 @@ void CareerScreen::renderHeader()
 void CareerScreen::renderTeams()
 {
     clear(m_teamsSlot);
-    const AsyncValue<QList<PlayerPosition>> positions = m_positions.read();
+    const AsyncValue<QList<PlayerPosition>> positions =
+        m_positions.isActive() ? m_positions.read() : AsyncValue<QList<PlayerPosition>>();
     if (positions.hasValue()) {
         if (positions.value().isEmpty())
             m_teamsSlot->addWidget(plainText(QStringLiteral("Aucune équipe pour l'instant."), u"teamsEmpty"_qs));
@@ -255,7 +261,7 @@ void CareerScreen::renderTeams()
 void CareerScreen::renderEvents()
 {
     clear(m_eventsSlot);
-    const AsyncValue<UserStats> stats = m_stats.read();
+    const AsyncValue<UserStats> stats = m_stats.isActive() ? m_stats.read() : AsyncValue<UserStats>();
     if (stats.hasValue()) {
         const QList<GameEventItem> events = validEvents(stats.value().recentEvents);
         if (events.isEmpty())

@@ -53,18 +53,20 @@ MembershipCardScreen::MembershipCardScreen(ProviderContainer &container, QWidget
     layout->addLayout(bar);
     layout->addWidget(m_body, 1);
 
+    // Until the stored sign-in is confirmed, nobody's card is asked for.
+    render();
     m_auth =
         container.listen(this, authNotifierProvider, [this](const AuthStatePtr &state) { followSignedInUser(state); });
-    const AppUser *user = signedInUser(m_auth.read());
-    m_memberId = user ? user->id : 0;
-    watch();
+    followSignedInUser(m_auth.read());
 }
 
 void MembershipCardScreen::followSignedInUser(const AuthStatePtr &state)
 {
+    if (isAuthUnknown(state))
+        return;
     const AppUser *user = signedInUser(state);
     const qint64 memberId = user ? user->id : 0;
-    if (memberId == m_memberId)
+    if (m_user.isActive() && memberId == m_memberId)
         return;
     m_memberId = memberId;
     watch();
@@ -86,7 +88,7 @@ void MembershipCardScreen::setFlipped(bool flipped)
 
 void MembershipCardScreen::render()
 {
-    const AsyncValue<PlayerUser> user = m_user.read();
+    const AsyncValue<PlayerUser> user = m_user.isActive() ? m_user.read() : AsyncValue<PlayerUser>();
     // The card shown stays as it is (and keeps its side) while an equal record reloads.
     if (user.hasValue() && m_card && m_shownUser == user.value())
         return;

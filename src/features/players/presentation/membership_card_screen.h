@@ -41,7 +41,7 @@ public:
 
     qint64 memberId() const { return m_memberId; }
     bool isFlipped() const { return m_flipped; }
-    bool isLoading() const { return m_user.read().isLoading(); }
+    bool isLoading() const { return !m_user.isActive() || m_user.read().isLoading(); }
     // The card and the turn button while the record is shown, else null.
     FlipCard *card() const { return m_card; }
     ui::Button *turnButton() const { return m_turnButton; }

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void turnReachesTheBackAndReturns();
     void secondTapReversesFromWhereTheTurnStands();
     void signedOutAsksForUserZeroOnly();
+    void asksNobodyBeforeTheSignInIsConfirmed();
 
 private:
     void start(Session session, const QByteArray &member = kMember);
@@ -276,6 +277,20 @@ void TestMembershipCardScreen::signedOutAsksForUserZeroOnly()
     for (const test::RecordedRequest &request : m_f->server.requests())
         paths.append(request.path);
     QCOMPARE(paths, QStringList{u"/api/users/0"_qs});
+}
+
+void TestMembershipCardScreen::asksNobodyBeforeTheSignInIsConfirmed()
+{
+    m_f = std::make_unique<ShellFixture>(Session::member);
+    m_f->server.setRoute("GET", kMemberPath, ScriptedResponse::json(200, kMember));
+    QCOMPARE(m_f->status(), SignInStatus::unknown);
+    m_screen = std::make_unique<MembershipCardScreen>(m_f->container);
+    m_screen->show();
+    QVERIFY(m_screen->isLoading());
+    QTRY_VERIFY(m_screen->card());
+    QCOMPARE(m_screen->memberId(), 2);
+    QVERIFY(m_f->server.requestsTo(u"/api/users/0"_qs).isEmpty());
+    QCOMPARE(m_f->server.requestsTo(kMemberPath).size(), 1);
 }
 
 QTEST_MAIN(TestMembershipCardScreen)
