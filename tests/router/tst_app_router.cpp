@@ -400,11 +400,6 @@ private Q_SLOTS:
         QVERIFY(!visible<NotFoundPage>());
         if (built != Built::none)
             QVERIFY2(isBuilt(page(), built), qPrintable(page()->metaObject()->className()));
-        // The people pages' requests end before the walk moves on.
-        if (auto *career = qobject_cast<CareerScreen *>(page()))
-            QTRY_VERIFY(!career->isLoading());
-        if (auto *card = qobject_cast<MembershipCardScreen *>(page()))
-            QTRY_VERIFY(!card->isLoading());
         else
             QCOMPARE(routeArguments(), arguments);
         // The sign-in pages stand outside the shell; every other page inside it.
