@@ -2,6 +2,7 @@
 
 #include "features/auth/application/auth_providers.h"
 #include "features/players/application/players_providers.h"
+#include "features/players/presentation/signed_in_member.h"
 #include "features/players/presentation/widgets/career_steps.h"
 #include "features/players/presentation/widgets/page_body.h"
 #include "platform/media/network_image_loader.h"
@@ -161,13 +162,10 @@ bool CareerScreen::eventFilter(QObject *watched, QEvent *event)
 
 void CareerScreen::followSignedInUser(const AuthStatePtr &state)
 {
-    if (isAuthUnknown(state))
+    const std::optional<qint64> userId = signedInMemberId(state);
+    if (!userId || (m_user.isActive() && *userId == m_userId))
         return;
-    const AppUser *user = signedInUser(state);
-    const qint64 userId = user ? user->id : 0;
-    if (m_user.isActive() && userId == m_userId)
-        return;
-    m_userId = userId;
+    m_userId = *userId;
     watch();
 }
 

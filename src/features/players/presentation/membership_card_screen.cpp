@@ -2,6 +2,7 @@
 
 #include "features/auth/application/auth_providers.h"
 #include "features/players/application/players_providers.h"
+#include "features/players/presentation/signed_in_member.h"
 #include "features/players/presentation/widgets/flip_card.h"
 #include "features/players/presentation/widgets/membership_card.h"
 #include "features/players/presentation/widgets/page_body.h"
@@ -62,13 +63,10 @@ MembershipCardScreen::MembershipCardScreen(ProviderContainer &container, QWidget
 
 void MembershipCardScreen::followSignedInUser(const AuthStatePtr &state)
 {
-    if (isAuthUnknown(state))
+    const std::optional<qint64> memberId = signedInMemberId(state);
+    if (!memberId || (m_user.isActive() && *memberId == m_memberId))
         return;
-    const AppUser *user = signedInUser(state);
-    const qint64 memberId = user ? user->id : 0;
-    if (m_user.isActive() && memberId == m_memberId)
-        return;
-    m_memberId = memberId;
+    m_memberId = *memberId;
     watch();
 }
 

@@ -64,7 +64,9 @@ private Q_SLOTS:
     void failedPositionsStayInTheirCard();
 
 private:
-    void start(Session session, std::optional<qint64> id, qint64 servedId = 7);
+    void start(Session session, std::optional<qint64> id, qint64 servedId = 7,
+               ScriptedResponse positions = ScriptedResponse::json(200, kPositions),
+               ScriptedResponse statistics = ScriptedResponse::json(200, kStatistics));
     template<typename W>
     QList<W *> shown(const QString &name = {}) const
     {
@@ -88,12 +90,13 @@ void TestCareerScreen::cleanup()
     m_opened.clear();
 }
 
-void TestCareerScreen::start(Session session, std::optional<qint64> id, qint64 servedId)
+void TestCareerScreen::start(Session session, std::optional<qint64> id, qint64 servedId, ScriptedResponse positions,
+                             ScriptedResponse statistics)
 {
     m_f = std::make_unique<ShellFixture>(session);
     m_f->server.setRoute("GET", userPath(servedId), ScriptedResponse::json(200, kUser));
-    m_f->server.setRoute("GET", userPath(servedId, u"/positions"_qs), ScriptedResponse::json(200, kPositions));
-    m_f->server.setRoute("GET", userPath(servedId, u"/statistics"_qs), ScriptedResponse::json(200, kStatistics));
+    m_f->server.setRoute("GET", userPath(servedId, u"/positions"_qs), std::move(positions));
+    m_f->server.setRoute("GET", userPath(servedId, u"/statistics"_qs), std::move(statistics));
     QTRY_VERIFY(m_f->status() != SignInStatus::unknown);
     m_screen = std::make_unique<CareerScreen>(m_f->container, id,
                                               [this](const QString &location) { m_opened.append(location); });
@@ -216,12 +219,7 @@ void TestCareerScreen::cancelledEventsHiddenAndMatchOnlyWithAnId()
 
 void TestCareerScreen::emptyTexts()
 {
-    m_f = std::make_unique<ShellFixture>(Session::member);
-    m_f->server.setRoute("GET", userPath(7), ScriptedResponse::json(200, kUser));
-    m_f->server.setRoute("GET", userPath(7, u"/positions"_qs), ScriptedResponse::json(200, "[]"));
-    m_f->server.setRoute("GET", userPath(7, u"/statistics"_qs), ScriptedResponse::json(200, kOnlyCancelled));
-    m_screen = std::make_unique<CareerScreen>(m_f->container, 7);
-    m_screen->show();
+    start(Session::member, 7, 7, ScriptedResponse::json(200, "[]"), ScriptedResponse::json(200, kOnlyCancelled));
     QTRY_VERIFY(showsText(u"Aucune équipe pour l'instant."_qs));
     QTRY_VERIFY(showsText(u"Aucun fait de jeu enregistré."_qs));
     QVERIFY(shown<EventStep>().isEmpty());
@@ -265,13 +263,7 @@ void TestCareerScreen::refreshReloadsTheCardsNotTheHeader()
 
 void TestCareerScreen::failedPositionsStayInTheirCard()
 {
-    m_f = std::make_unique<ShellFixture>(Session::member);
-    m_f->server.setRoute("GET", userPath(7), ScriptedResponse::json(200, kUser));
-    m_f->server.setRoute("GET", userPath(7, u"/positions"_qs),
-                         ScriptedResponse::json(404, R"({"message":"Utilisateur introuvable."})"));
-    m_f->server.setRoute("GET", userPath(7, u"/statistics"_qs), ScriptedResponse::json(200, kStatistics));
-    m_screen = std::make_unique<CareerScreen>(m_f->container, 7);
-    m_screen->show();
+    start(Session::member, 7, 7, ScriptedResponse::json(404, R"({"message":"Utilisateur introuvable."})"));
     QTRY_VERIFY(!shown<QLabel>(u"teamsError"_qs).isEmpty());
     QCOMPARE(shown<QLabel>(u"teamsError"_qs).first()->text(), u"Utilisateur introuvable."_qs);
     QTRY_COMPARE(shown<EventStep>().size(), 2);
