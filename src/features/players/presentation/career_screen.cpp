@@ -5,9 +5,9 @@
 #include "features/players/presentation/signed_in_member.h"
 #include "features/players/presentation/widgets/career_steps.h"
 #include "features/players/presentation/widgets/page_body.h"
+#include "features/players/presentation/widgets/pushed_page_frame.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/error_message.h"
-#include "platform/routing/back_button.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
@@ -82,14 +82,6 @@ CareerScreen::CareerScreen(ProviderContainer &container, std::optional<qint64> i
     , m_open(std::move(open))
     , m_imageLoader(container.read(networkImageLoaderProvider))
 {
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 8, 16, 8);
-    bar->addWidget(new BackButton(container, this));
-    bar->addWidget(
-        new ThemedLabel(QStringLiteral("Parcours"),
-                        [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }),
-        1);
-
     auto *headerHolder = new QWidget;
     m_headerSlot = new QVBoxLayout(headerHolder);
     m_headerSlot->setContentsMargins(0, 0, 0, kGap);
@@ -106,14 +98,7 @@ CareerScreen::CareerScreen(ProviderContainer &container, std::optional<qint64> i
     m_cards->installEventFilter(this);
 
     m_body = new PageBody({headerHolder, m_cards}, [this] { refresh(); });
-    bar->addWidget(m_body->refreshAction()->createButton(this));
-
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(bar);
-    layout->addWidget(m_body, 1);
+    layOutPushedPage(container, this, QStringLiteral("Parcours"), m_body, {m_body->refreshAction()->createButton()});
 
     ui::onThemeChanged(this, [this] { render(); });
     if (m_id) {

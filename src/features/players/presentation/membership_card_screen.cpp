@@ -6,8 +6,8 @@
 #include "features/players/presentation/widgets/flip_card.h"
 #include "features/players/presentation/widgets/membership_card.h"
 #include "features/players/presentation/widgets/page_body.h"
+#include "features/players/presentation/widgets/pushed_page_frame.h"
 #include "platform/media/network_image_loader.h"
-#include "platform/routing/back_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/error_state.h"
@@ -33,26 +33,12 @@ MembershipCardScreen::MembershipCardScreen(ProviderContainer &container, QWidget
     , m_container(container)
     , m_imageLoader(container.read(networkImageLoaderProvider))
 {
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 8, 16, 8);
-    bar->addWidget(new BackButton(container, this));
-    bar->addWidget(
-        new ThemedLabel(QStringLiteral("Carte de membre"),
-                        [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }),
-        1);
-
     auto *holder = new QWidget;
     m_slot = new QVBoxLayout(holder);
     m_slot->setContentsMargins(0, 0, 0, 0);
     m_slot->setSpacing(0);
     m_body = new PageBody({holder}, {}, kMaxWidth);
-
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(bar);
-    layout->addWidget(m_body, 1);
+    layOutPushedPage(container, this, QStringLiteral("Carte de membre"), m_body);
 
     // Until the stored sign-in is confirmed, nobody's card is asked for.
     render();
