@@ -192,6 +192,10 @@ void TestMembershipCardScreen::cardShowsBothFaces()
     QCOMPARE(textOf(front, u"prenoms"_qs), u"Issa"_qs);
     QCOMPARE(textOf(front, u"frontPost"_qs), u"Attaquant"_qs);
     QCOMPARE(textOf(front, u"email"_qs), u"issa@club.test"_qs);
+    // The telephone keeps the width it needs beside the e-mail.
+    QCOMPARE(textOf(front, u"telephone"_qs), u"0701"_qs);
+    const auto *telephone = front->findChild<QLabel *>(u"telephone"_qs);
+    QTRY_VERIFY(telephone->width() >= telephone->fontMetrics().horizontalAdvance(u"0701"_qs));
     QCOMPARE(textOf(back, u"memberNumber"_qs), u"N° adhérent  KELZA-000002"_qs);
     QCOMPARE(textOf(back, u"detail Équipe"_qs), u"AS Lagune"_qs);
     QCOMPARE(textOf(back, u"detail Maillot"_qs), u"9"_qs);

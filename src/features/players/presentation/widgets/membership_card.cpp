@@ -215,8 +215,11 @@ void MembershipCardFront::buildContent(QWidget *content, qreal k)
         line(m_user.email.value_or(QString()), cardText(k, 11, 400, white(kWhite70)), u"email"_qs, content), 1);
     contact->addSpacing(px(k, 6));
     contact->addWidget(cardIcon(QStringLiteral("phone"), k, content));
-    contact->addWidget(
-        line(m_user.telephone.value_or(QString()), cardText(k, 11, 400, white(kWhite70)), u"telephone"_qs, content));
+    // The number is short: it keeps its whole width, the e-mail takes the rest.
+    auto *telephone =
+        new ThemedLabel(m_user.telephone.value_or(QString()), cardText(k, 11, 400, white(kWhite70)), content);
+    telephone->setObjectName(QStringLiteral("telephone"));
+    contact->addWidget(telephone);
     column->addLayout(contact);
 }
 
