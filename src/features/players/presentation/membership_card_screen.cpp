@@ -100,6 +100,7 @@ void MembershipCardScreen::render()
     auto *front = new MembershipCardFront(user.value(), m_memberId, m_imageLoader.get());
     auto *back = new MembershipCardBack(user.value(), m_memberId, m_imageLoader.get());
     m_card = new FlipCard(front, back, membership_card::kAspectRatio);
+    m_card->setAccessibleName(QStringLiteral("Carte de membre"));
     m_card->showSide(m_flipped);
     connect(m_card, &FlipCard::flippedChanged, this, &MembershipCardScreen::setFlipped);
     m_slot->addWidget(m_card);

@@ -1,5 +1,6 @@
 #include "features/players/presentation/widgets/flip_card.h"
 
+#include "platform/ui/color_math.h"
 #include "platform/ui/soft_shadow.h"
 #include "platform/ui/theme_manager.h"
 
@@ -18,6 +19,13 @@ namespace {
 
 constexpr qreal kShadowRadius = 22;
 constexpr int kShadowSpread = 30;
+constexpr int kShadowAlpha = 90;
+
+// The card's shadow: its navy, whatever the theme.
+QColor shadowColor()
+{
+    return ui::withAlpha(ui::currentTheme().brand.gradientMiddle, kShadowAlpha);
+}
 
 // The widget under which the turning card may be drawn beyond its box: the viewport of the
 // scrolling page holding it, else its window.
@@ -133,8 +141,10 @@ void FlipCard::setTurn(qreal turn)
 void FlipCard::settle()
 {
     m_turn = m_flipped ? 1.0 : 0.0;
-    if (m_overlay)
+    if (m_overlay) {
+        m_overlay->hide();
         m_overlay->deleteLater();
+    }
     m_overlay = nullptr;
     m_frontPicture = {};
     m_backPicture = {};
@@ -182,7 +192,7 @@ void FlipCard::paintTurned(QPainter &painter, const QPointF &cardOrigin)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(cardOrigin);
     painter.setTransform(turnTransform(m_turn, card.size()), true);
-    ui::paintSoftShadow(painter, card, kShadowRadius, ui::currentTheme().brand.shadow, kShadowSpread, kShadowRoom);
+    ui::paintSoftShadow(painter, card, kShadowRadius, shadowColor(), kShadowSpread, kShadowRoom);
     painter.drawPixmap(card, face, QRectF(face.rect()));
 }
 
@@ -202,8 +212,7 @@ void FlipCard::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    ui::paintSoftShadow(painter, QRectF(cardRect()), kShadowRadius, ui::currentTheme().brand.shadow, kShadowSpread,
-                        kShadowRoom);
+    ui::paintSoftShadow(painter, QRectF(cardRect()), kShadowRadius, shadowColor(), kShadowSpread, kShadowRoom);
 }
 
 void FlipCard::resizeEvent(QResizeEvent *event)
