@@ -152,6 +152,27 @@ void TestMembershipCardScreen::codeFollowsTheIdAlone()
                     QCOMPARE(cells.testBit(row * member_code::kSide + column),
                              member_code::cornerCellIsDark(row, column));
     }
+    // The pattern is fixed for good: the same on every run and every machine.
+    QString rows;
+    const QBitArray fortyTwo = member_code::cells(42);
+    for (int i = 0; i < member_code::kCells; ++i)
+        rows += QLatin1Char(fortyTwo.testBit(i) ? '#' : '.');
+    QCOMPARE(rows,
+             QStringLiteral("######.#.######"
+                            "#...#.###.#...#"
+                            "#.#.#######.#.#"
+                            "#...###..##...#"
+                            "######.########"
+                            "..#.#.#....#.##"
+                            ".##.##...#...##"
+                            "...#####.###.#."
+                            "###...#..###..#"
+                            ".#.#.#...##.#.#"
+                            "#####.###....##"
+                            "#...#..#.##.#.#"
+                            "#.#.##.##......"
+                            "#...###.#...###"
+                            "######.#....#.#"));
     // The corner squares: an outer ring and a centre, the eight cells around it light;
     // none at the bottom right.
     QVERIFY(member_code::cornerCellIsDark(0, 0) && member_code::cornerCellIsDark(2, 2));
