@@ -99,6 +99,18 @@ private Q_SLOTS:
             withoutMatch += !event->matchButton();
         }
         QCOMPARE(withoutMatch, 1);
+        // Its profile, then back, and a match.
+        QTest::mouseClick(shownIn<ui::Button>(player, QStringLiteral("profileButton")).first(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(session.location(), QStringLiteral("/users/%1").arg(playerId), networkTimeout);
+        QVERIFY(Navigation(session.container()).pop());
+        QTRY_VERIFY_WITH_TIMEOUT(player->isVisible(), networkTimeout);
+        for (EventStep *event : events) {
+            if (ui::Button *match = event->matchButton()) {
+                QTest::mouseClick(match, Qt::LeftButton);
+                QTRY_VERIFY_WITH_TIMEOUT(session.location().startsWith(QStringLiteral("/matches/")), networkTimeout);
+                break;
+            }
+        }
 
         // The membership card of the signed-in member, turned over and back.
         Navigation(session.container()).open(QStringLiteral("/card"));

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void codeTakesOneDrawPerCellInOrder();
     void cardShowsBothFaces();
     void memberWithoutPosition();
+    void turnTransform_data();
+    void turnTransform();
     void turnReachesTheBackAndReturns();
     void secondTapReversesFromWhereTheTurnStands();
     void signedOutAsksForUserZeroOnly();
@@ -241,6 +243,45 @@ void TestMembershipCardScreen::memberWithoutPosition()
     for (const QString &detail : {u"Équipe"_qs, u"Catégorie"_qs, u"Maillot"_qs, u"Membre depuis"_qs})
         QCOMPARE(textOf(back, u"detail "_qs + detail), u"—"_qs);
     QVERIFY(!back->findChild<QWidget *>(u"teamLogo"_qs));
+}
+
+void TestMembershipCardScreen::turnTransform_data()
+{
+    QTest::addColumn<qreal>("turn");
+    QTest::addColumn<qreal>("leftX");
+    QTest::addColumn<qreal>("rightX");
+    QTest::addColumn<bool>("perspective");
+    // A card 340 × 214: where the middles of its left and right edges are drawn.
+    QTest::newRow("front at rest") << 0.0 << 0.0 << 340.0 << false;
+    QTest::newRow("edge on") << 0.5 << 170.0 << 170.0 << false;
+    QTest::newRow("back at rest") << 1.0 << 0.0 << 340.0 << false;
+    QTest::newRow("a quarter turn: one edge nearer") << 0.25 << -1.0 << -1.0 << true;
+    QTest::newRow("three quarters: the back, nearer on the other side") << 0.75 << -1.0 << -1.0 << true;
+}
+
+void TestMembershipCardScreen::turnTransform()
+{
+    QFETCH(qreal, turn);
+    QFETCH(qreal, leftX);
+    QFETCH(qreal, rightX);
+    QFETCH(bool, perspective);
+    const QSizeF card(340, 214);
+    const QTransform transform = FlipCard::turnTransform(turn, card);
+    const QPointF left = transform.map(QPointF(0, 107));
+    const QPointF right = transform.map(QPointF(340, 107));
+    // The turn is about the vertical axis through the centre: the middle line stays put.
+    QCOMPARE(left.y(), 107.0);
+    QCOMPARE(right.y(), 107.0);
+    if (!perspective) {
+        QVERIFY(qAbs(left.x() - leftX) < 1e-9 && qAbs(right.x() - rightX) < 1e-9);
+        return;
+    }
+    QVERIFY(left.x() < right.x());
+    const qreal leftHeight = transform.map(QPointF(0, 214)).y() - transform.map(QPointF(0, 0)).y();
+    const qreal rightHeight = transform.map(QPointF(340, 214)).y() - transform.map(QPointF(340, 0)).y();
+    // Turned away on one side and towards the viewer on the other: the edges differ.
+    QVERIFY(qAbs(leftHeight - rightHeight) > 20);
+    QVERIFY((leftHeight > 214) != (rightHeight > 214));
 }
 
 void TestMembershipCardScreen::turnReachesTheBackAndReturns()
