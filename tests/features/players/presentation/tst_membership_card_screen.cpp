@@ -343,6 +343,15 @@ void TestMembershipCardScreen::signedOutAsksForUserZeroOnly()
     for (const test::RecordedRequest &request : m_f->server.requests())
         paths.append(request.path);
     QCOMPARE(paths, QStringList{u"/api/users/0"_qs});
+    // "Réessayer" asks again for the same member.
+    ui::Button *retry = nullptr;
+    for (ui::Button *button : m_screen->findChildren<ui::Button *>())
+        if (button->text() == u"Réessayer")
+            retry = button;
+    QVERIFY(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.requestsTo(u"/api/users/0"_qs).size(), 2);
+    QCOMPARE(m_f->server.requests().size(), 2);
 }
 
 void TestMembershipCardScreen::asksNobodyBeforeTheSignInIsConfirmed()
