@@ -3,6 +3,7 @@
 #include "features/auth/application/auth_providers.h"
 #include "features/players/application/players_providers.h"
 #include "features/players/presentation/signed_in_member.h"
+#include "features/players/presentation/widgets/card_parts.h"
 #include "features/players/presentation/widgets/career_steps.h"
 #include "features/players/presentation/widgets/page_body.h"
 #include "features/players/presentation/widgets/pushed_page_frame.h"
@@ -34,18 +35,6 @@ constexpr int kGap = 16;
 constexpr int kAvatarSize = 56;
 constexpr int kAvatarBorderAlpha = 120;
 
-void clear(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            // Later: the press that asked for a new rendering may come from this widget.
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 // A card titled `title` whose content goes into the returned slot.
 SurfaceCard *titledCard(const QString &title, const QString &name, QVBoxLayout **slot)
 {
@@ -53,8 +42,7 @@ SurfaceCard *titledCard(const QString &title, const QString &name, QVBoxLayout *
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(new ThemedLabel(
-        title, [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700); }, content));
+    column->addWidget(cardTitle(title, content));
     *slot = new QVBoxLayout;
     (*slot)->setSpacing(4);
     column->addLayout(*slot);
@@ -191,7 +179,7 @@ void CareerScreen::render()
 
 void CareerScreen::renderHeader()
 {
-    clear(m_headerSlot);
+    clearLayout(m_headerSlot);
     const AsyncValue<PlayerUser> user = m_user.isActive() ? m_user.read() : AsyncValue<PlayerUser>();
     if (user.hasValue()) {
         const PlayerUser &shown = user.value();
@@ -224,7 +212,7 @@ void CareerScreen::renderHeader()
 
 void CareerScreen::renderTeams()
 {
-    clear(m_teamsSlot);
+    clearLayout(m_teamsSlot);
     const AsyncValue<QList<PlayerPosition>> positions =
         m_positions.isActive() ? m_positions.read() : AsyncValue<QList<PlayerPosition>>();
     if (positions.hasValue()) {
@@ -243,7 +231,7 @@ void CareerScreen::renderTeams()
 
 void CareerScreen::renderEvents()
 {
-    clear(m_eventsSlot);
+    clearLayout(m_eventsSlot);
     const AsyncValue<UserStats> stats = m_stats.isActive() ? m_stats.read() : AsyncValue<UserStats>();
     if (stats.hasValue()) {
         const QList<GameEventItem> events = validEvents(stats.value().recentEvents);

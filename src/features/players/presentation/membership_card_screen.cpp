@@ -3,6 +3,7 @@
 #include "features/auth/application/auth_providers.h"
 #include "features/players/application/players_providers.h"
 #include "features/players/presentation/signed_in_member.h"
+#include "features/players/presentation/widgets/card_parts.h"
 #include "features/players/presentation/widgets/flip_card.h"
 #include "features/players/presentation/widgets/membership_card.h"
 #include "features/players/presentation/widgets/page_body.h"
@@ -76,13 +77,7 @@ void MembershipCardScreen::render()
     // The card shown stays as it is (and keeps its side) while an equal record reloads.
     if (user.hasValue() && m_card && m_shownUser == user.value())
         return;
-    while (QLayoutItem *item = m_slot->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_slot);
     m_card = nullptr;
     m_turnButton = nullptr;
     m_shownUser.reset();
