@@ -72,7 +72,8 @@ CreateTeamScreen *openCreationForm(ClientSession &session)
         return nullptr;
     QTest::mouseClick(create, Qt::LeftButton);
     CreateTeamScreen *form = nullptr;
-    QTest::qWaitFor([&] { return (form = shown<CreateTeamScreen>(&root)) != nullptr; }, networkTimeout);
+    if (!QTest::qWaitFor([&] { return (form = shown<CreateTeamScreen>(&root)) != nullptr; }, networkTimeout))
+        return nullptr;
     return form;
 }
 

@@ -71,11 +71,11 @@ private:
             f.start(QStringLiteral("/teams/create"), QStringLiteral("/teams"));
         }
         CreateTeamScreen *screen = nullptr;
-        QTest::qWaitFor([&] {
+        const bool shown = QTest::qWaitFor([&] {
             screen = f.page<CreateTeamScreen>();
             return screen && screen->isEditing() == team.has_value();
         });
-        return screen;
+        return shown ? screen : nullptr;
     }
 
     static void fill(CreateTeamScreen *screen, const QString &name, const QString &place, bool accept)
