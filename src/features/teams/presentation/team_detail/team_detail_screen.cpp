@@ -2,10 +2,10 @@
 
 #include "features/auth/application/auth_providers.h"
 #include "features/teams/application/teams_providers.h"
+#include "features/teams/presentation/dashboard/team_dashboard_tab.h"
 #include "features/teams/presentation/team_detail/create_member_dialog.h"
 #include "features/teams/presentation/team_detail/team_add_member_tab.h"
 #include "features/teams/presentation/team_detail/team_competitions_tab.h"
-#include "features/teams/presentation/team_detail/team_dashboard_slot.h"
 #include "features/teams/presentation/team_detail/team_header.h"
 #include "features/teams/presentation/team_detail/team_members_tab.h"
 #include "features/teams/presentation/team_detail/team_performances_tab.h"
@@ -234,7 +234,7 @@ void TeamDetailScreen::buildTabs(const Team &team, const TeamRelation &relation)
         QWidget *view = nullptr;
         switch (tab) {
         case TeamTab::dashboard:
-            view = makeTeamDashboardTab(m_container, team, m_open);
+            view = new TeamDashboardTab(m_container, team.id, nullptr, m_open);
             break;
         case TeamTab::members:
             view = m_membersTab = new TeamMembersTab(m_container, team, relation.owner, m_open);
