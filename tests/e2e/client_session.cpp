@@ -14,6 +14,7 @@
 #include "router/app_router.h"
 #include "support/sync_teardown.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QNetworkProxy>
@@ -92,6 +93,8 @@ ClientSession::~ClientSession()
     m_retrySleeper->completeAll();
     test::waitForSyncEnd(*m_container);
     m_container.reset();
+    // Downloads the providers ended resume now and finish.
+    QCoreApplication::sendPostedEvents();
 }
 
 App &ClientSession::showRoot()

@@ -46,11 +46,14 @@ NetworkImageLoader::NetworkImageLoader(QNetworkAccessManager *manager, NetworkIm
 
 NetworkImageLoader::~NetworkImageLoader()
 {
-    // A coroutine awaiting one of our replies would otherwise be resumed into a dead loader.
+    // The downloads under way end here. Their coroutines resume on a later turn of the event
+    // loop, find the loader gone and give no picture; their replies are kept until then (as
+    // children of the manager they would go with it, and the resumption with them).
     for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>()) {
         if (reply->request().originatingObject() == this) {
-            reply->blockSignals(true);
+            reply->setParent(nullptr);
             reply->abort();
+            reply->deleteLater();
         }
     }
 }

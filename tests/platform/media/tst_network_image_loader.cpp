@@ -64,6 +64,7 @@ private Q_SLOTS:
     void redirectsStayOnHttp();
     void simultaneousLoadsShareOneDownload();
     void manyAddressesEachLoadedTwiceAtOnce();
+    void loaderGoneDuringADownload();
 
 private:
     NetworkImageLoaderOptions options() const;
@@ -240,6 +241,25 @@ void TestNetworkImageLoader::manyAddressesEachLoadedTwiceAtOnce()
     for (std::size_t i = 0; i < loads.size(); ++i)
         QCOMPARE(loads[i]->outcome.get().size(), QSize(8 + int(i % 4), 6));
     QCOMPARE(m_server->requests().size(), 4);
+}
+
+// The loads of a loader destroyed mid-download end with no picture once the event loop
+// turns, instead of waiting for ever (their coroutines would leak).
+void TestNetworkImageLoader::loaderGoneDuringADownload()
+{
+    ScriptedResponse slow = picture(m_png);
+    slow.delay = std::chrono::seconds(30);
+    m_server->setRoute("GET", QStringLiteral("/storage/slow.png"), slow);
+    const QUrl address = m_server->url(QStringLiteral("/storage/slow.png"));
+    auto loader = std::make_unique<NetworkImageLoader>(nullptr, options());
+    const auto first = startTask(loader->load(address));
+    const auto second = startTask(loader->load(address));
+    QTRY_COMPARE(m_server->requests().size(), 1);
+
+    loader.reset();
+    QTRY_VERIFY(first->done && second->done);
+    QVERIFY(first->outcome.get().isNull());
+    QVERIFY(second->outcome.get().isNull());
 }
 
 QTEST_GUILESS_MAIN(TestNetworkImageLoader)
