@@ -127,7 +127,7 @@ private Q_SLOTS:
         test::LoopbackServer server;
         full->overrideWith(apiClientProvider,
                            std::make_shared<ApiClient>(
-                               *credentials, sleeper, ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+                               credentials, sleeper, ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
         SwitchableAppearance appearance(Appearance::Light);
         App root(*full, appearance);
 
@@ -150,7 +150,7 @@ private Q_SLOTS:
         credentials->setFailing(true);
         container->overrideWith(
             apiClientProvider,
-            std::make_shared<ApiClient>(*credentials, sleeper,
+            std::make_shared<ApiClient>(credentials, sleeper,
                                         ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
         SwitchableAppearance appearance(Appearance::Light);
         App root(*container, appearance);
@@ -287,7 +287,7 @@ private:
     }
 
     test::TemporaryFolder folder;
-    test::VirtualSleeper sleeper;
+    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     std::shared_ptr<test::InMemoryCredentialStore> credentials;
     std::shared_ptr<test::InMemoryPreferencesStore> preferences;
     std::unique_ptr<ProviderContainer> container;

@@ -50,14 +50,14 @@ struct AppContainer
             std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
         container.overrideWith(
             apiClientProvider,
-            std::make_shared<ApiClient>(*credentials, sleeper,
+            std::make_shared<ApiClient>(credentials, sleeper,
                                         ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
         provideDeclaredSyncResources(container);
     }
 
     test::TemporaryFolder folder;
     test::LoopbackServer server;
-    test::VirtualSleeper sleeper;
+    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     std::shared_ptr<test::InMemoryCredentialStore> credentials = std::make_shared<test::InMemoryCredentialStore>();
     std::shared_ptr<test::InMemoryPreferencesStore> preferences = std::make_shared<test::InMemoryPreferencesStore>();
     ProviderContainer container;

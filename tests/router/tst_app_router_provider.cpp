@@ -23,8 +23,7 @@ struct Run
     {
         useAppRouter(container);
         container.overrideWith(apiClientProvider, std::shared_ptr<ApiClient>(f.client.get(), [](ApiClient *) {}));
-        container.overrideWith(credentialStoreProvider,
-                               std::shared_ptr<CredentialStore>(&f.credentials, [](CredentialStore *) {}));
+        container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(f.credentials));
         container.overrideWith(preferencesStoreProvider,
                                std::shared_ptr<PreferencesStore>(&f.preferences, [](PreferencesStore *) {}));
         container.overrideWith(appDatabaseProvider, [databasePath](Ref &) {

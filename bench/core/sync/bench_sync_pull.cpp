@@ -224,9 +224,9 @@ int main(int argc, char *argv[])
             const double baseline = baselineMs(pages, folder.filePath("baseline.sqlite"));
 
             server.serveTeams(pages);
-            test::InMemoryCredentialStore credentials;
-            credentials.setEntry(QStringLiteral("access_token"), QStringLiteral("jeton"));
-            TimerSleeper sleeper;
+            auto credentials = std::make_shared<test::InMemoryCredentialStore>();
+            credentials->setEntry(QStringLiteral("access_token"), QStringLiteral("jeton"));
+            auto sleeper = std::make_shared<TimerSleeper>();
             ApiClient api(credentials, sleeper, ApiClientOptions{server.apiBase()});
             AppDatabase db([path = folder.filePath("kelza_local.sqlite")] { return path; });
             test::awaitTask(db.pendingOps()); // opens the file outside the measure

@@ -32,19 +32,15 @@ http::TransportSettings transportSettings(const ApiClientOptions &options)
 
 ApiClient::ApiClient(std::shared_ptr<CredentialStore> credentials, std::shared_ptr<Sleeper> sleeper,
                      ApiClientOptions options, QObject *parent)
-    : ApiClient(*credentials, *sleeper, std::move(options), parent)
-{
-    m_credentials = std::move(credentials);
-    m_sleeper = std::move(sleeper);
-}
-
-ApiClient::ApiClient(CredentialStore &credentials, Sleeper &sleeper, ApiClientOptions options, QObject *parent)
     : QObject(parent)
+    , m_credentials(std::move(credentials))
+    , m_sleeper(std::move(sleeper))
     , m_transport(transportSettings(options))
 {
+    Q_ASSERT(m_credentials && m_sleeper);
     m_transport.addInterceptor(std::make_unique<AuthInterceptor>(*this));
-    m_transport.addInterceptor(std::make_unique<http::RetryInterceptor>(m_transport, sleeper));
-    restoreToken(QPointer<ApiClient>(this), credentials);
+    m_transport.addInterceptor(std::make_unique<http::RetryInterceptor>(m_transport, *m_sleeper));
+    restoreToken(QPointer<ApiClient>(this), m_credentials);
 }
 
 ApiClient::~ApiClient() = default;
@@ -67,11 +63,12 @@ QCoro::Task<> ApiClient::waitForTokenRestore()
         co_await qCoro(this, &ApiClient::tokenRestoreFinished);
 }
 
-QCoro::Task<> ApiClient::restoreToken(QPointer<ApiClient> client, CredentialStore &credentials)
+QCoro::Task<> ApiClient::restoreToken(QPointer<ApiClient> client, std::shared_ptr<CredentialStore> credentials)
 {
+    // Holds the store until its read ends, even when the client is gone by then.
     std::optional<QString> stored;
     try {
-        stored = co_await credentials.read(accessTokenKey);
+        stored = co_await credentials->read(accessTokenKey);
     } catch (...) {
         // An unusable store counts as no stored token; nothing is reported.
     }

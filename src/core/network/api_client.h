@@ -60,10 +60,9 @@ class ApiClient final : public QObject
 public:
     // The client keeps the store and the sleeper alive: a request still running when
     // their owner is gone (a page closed, the providers torn down) ends on them safely.
+    // Neither may be null.
     ApiClient(std::shared_ptr<CredentialStore> credentials, std::shared_ptr<Sleeper> sleeper,
               ApiClientOptions options = {}, QObject *parent = nullptr);
-    // For callers that keep both alive longer than the client and its requests.
-    ApiClient(CredentialStore &credentials, Sleeper &sleeper, ApiClientOptions options = {}, QObject *parent = nullptr);
     ~ApiClient() override;
 
     template<typename Body = boost::json::value>
@@ -139,7 +138,7 @@ private:
         co_return fitBody<Body>(std::move(response), asked);
     }
 
-    static QCoro::Task<> restoreToken(QPointer<ApiClient> client, CredentialStore &credentials);
+    static QCoro::Task<> restoreToken(QPointer<ApiClient> client, std::shared_ptr<CredentialStore> credentials);
     void finishRestore(const std::optional<QString> &stored);
 
     std::shared_ptr<CredentialStore> m_credentials;

@@ -102,8 +102,8 @@ struct Fixture
     std::optional<CachedEntity> row(const QString &id) { return test::awaitTask(db().findOne("team", id)); }
 
     LoopbackServer server;
-    test::InMemoryCredentialStore credentials;
-    test::VirtualSleeper sleeper;
+    std::shared_ptr<test::InMemoryCredentialStore> credentials = std::make_shared<test::InMemoryCredentialStore>();
+    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     test::VirtualClock clock;
     test::DatabaseFixture files;
     ApiClient api;

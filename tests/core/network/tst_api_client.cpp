@@ -118,6 +118,7 @@ private Q_SLOTS:
     void storedToken();
     void firstRequestsWaitForTheStoredToken();
     void tokenDecidedDuringTheRestoreWins();
+    void restoreOutlivesTheClientAndTheStoresOwner();
 
     void multipartUploadIsNotSentTwice();
     void bodyMustFitTheAskedType();
@@ -128,12 +129,12 @@ private Q_SLOTS:
     void otherOriginsNeverGetTheToken();
 
 private:
-    std::unique_ptr<ApiClient> clientFor(const QString &baseUrl, CredentialStore *store = nullptr);
+    std::unique_ptr<ApiClient> clientFor(const QString &baseUrl, std::shared_ptr<CredentialStore> store = nullptr);
     QString apiBase() const { return m_server->url(u"/api"_qs).toString(); }
 
     std::unique_ptr<LoopbackServer> m_server;
-    test::InMemoryCredentialStore m_store;
-    std::unique_ptr<VirtualSleeper> m_retryWaits;
+    std::shared_ptr<test::InMemoryCredentialStore> m_store;
+    std::shared_ptr<VirtualSleeper> m_retryWaits;
     std::unique_ptr<VirtualSleeper> m_connectTimer;
     CountingInterceptor *m_counter = nullptr;
 };
@@ -141,8 +142,8 @@ private:
 void TestApiClient::init()
 {
     m_server = std::make_unique<LoopbackServer>();
-    m_store = test::InMemoryCredentialStore();
-    m_retryWaits = std::make_unique<VirtualSleeper>(VirtualSleeper::Mode::Immediate);
+    m_store = std::make_shared<test::InMemoryCredentialStore>();
+    m_retryWaits = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Immediate);
     m_connectTimer = std::make_unique<VirtualSleeper>(VirtualSleeper::Mode::Manual);
 }
 
@@ -153,12 +154,12 @@ void TestApiClient::cleanup()
     m_retryWaits->completeAll();
 }
 
-std::unique_ptr<ApiClient> TestApiClient::clientFor(const QString &baseUrl, CredentialStore *store)
+std::unique_ptr<ApiClient> TestApiClient::clientFor(const QString &baseUrl, std::shared_ptr<CredentialStore> store)
 {
     ApiClientOptions options;
     options.baseUrl = baseUrl;
     options.connectTimer = m_connectTimer.get();
-    auto client = std::make_unique<ApiClient>(store ? *store : m_store, *m_retryWaits, options);
+    auto client = std::make_unique<ApiClient>(store ? std::move(store) : m_store, m_retryWaits, options);
     auto counter = std::make_unique<CountingInterceptor>();
     m_counter = counter.get();
     client->transport().addInterceptor(std::move(counter));
@@ -168,7 +169,7 @@ std::unique_ptr<ApiClient> TestApiClient::clientFor(const QString &baseUrl, Cred
 void TestApiClient::sendsJsonRequests()
 {
     m_server->setRoute("GET", u"/api/teams"_qs, ScriptedResponse::json(200, R"([{"id":1}])"));
-    m_store.setEntry(u"access_token"_qs, u"tok-1"_qs);
+    m_store->setEntry(u"access_token"_qs, u"tok-1"_qs);
     auto client = clientFor(apiBase());
 
     const auto response = test::awaitTask(client->get<boost::json::array>(u"/teams"_qs, {{u"page"_qs, u"2"_qs}}));
@@ -220,7 +221,7 @@ void TestApiClient::methodsAndBodies()
 
 void TestApiClient::retriedRequestReturnsTheFourthAttemptsAnswer()
 {
-    m_retryWaits = std::make_unique<VirtualSleeper>(VirtualSleeper::Mode::Manual);
+    m_retryWaits = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
     const quint16 port = freePort();
     auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
     const auto box = startTask(client->get<boost::json::object>(u"/teams/3"_qs));
@@ -258,7 +259,7 @@ void TestApiClient::unreachableServerIsTriedFourTimes()
 
 void TestApiClient::clientDestroyedDuringARetryWait()
 {
-    m_retryWaits = std::make_unique<VirtualSleeper>(VirtualSleeper::Mode::Manual);
+    m_retryWaits = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
     auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort()));
     const auto box = startTask(client->get(u"/teams"_qs));
     QTRY_COMPARE(m_retryWaits->pendingCount(), 1);
@@ -297,7 +298,7 @@ void TestApiClient::requestOutlivesTheOwnersOfStoreAndSleeper()
 
 void TestApiClient::retryAfterAnUnauthorizedAnswerGoesOutWithoutToken()
 {
-    m_retryWaits = std::make_unique<VirtualSleeper>(VirtualSleeper::Mode::Manual);
+    m_retryWaits = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
     const quint16 port = freePort();
     auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
     client->setAuthToken(u"expired"_qs);
@@ -393,8 +394,8 @@ void TestApiClient::storedToken()
     QFETCH(bool, failing);
     QFETCH(QByteArray, header);
     if (stored)
-        m_store.setEntry(u"access_token"_qs, *stored);
-    m_store.setFailing(failing);
+        m_store->setEntry(u"access_token"_qs, *stored);
+    m_store->setFailing(failing);
     m_server->setRoute("GET", u"/api/auth/user"_qs, ScriptedResponse::json(200, R"({"id":1})"));
 
     auto client = clientFor(apiBase());
@@ -406,16 +407,16 @@ void TestApiClient::storedToken()
 
 void TestApiClient::firstRequestsWaitForTheStoredToken()
 {
-    SlowCredentialStore store(u"stored-token"_qs);
+    auto store = std::make_shared<SlowCredentialStore>(u"stored-token"_qs);
     m_server->setRoute("GET", u"/api/auth/user"_qs, ScriptedResponse::json(200, R"({"id":1})"));
-    auto client = clientFor(apiBase(), &store);
+    auto client = clientFor(apiBase(), store);
     const auto first = startTask(client->get(u"/auth/user"_qs));
     const auto second = startTask(client->get(u"/auth/user"_qs));
     QVERIFY(!client->isTokenRestored());
     QTest::qWait(20);
     QVERIFY(m_server->requests().isEmpty());
 
-    store.answer();
+    store->answer();
     QTRY_VERIFY(first->done && second->done);
     QVERIFY(first->outcome.succeeded() && second->outcome.succeeded());
     for (const test::RecordedRequest &request : m_server->requests())
@@ -424,18 +425,34 @@ void TestApiClient::firstRequestsWaitForTheStoredToken()
 
 void TestApiClient::tokenDecidedDuringTheRestoreWins()
 {
-    SlowCredentialStore signedIn(u"old"_qs);
-    auto client = clientFor(apiBase(), &signedIn);
+    auto signedIn = std::make_shared<SlowCredentialStore>(u"old"_qs);
+    auto client = clientFor(apiBase(), signedIn);
     client->setAuthToken(u"new"_qs);
-    signedIn.answer();
+    signedIn->answer();
     QVERIFY(client->isTokenRestored());
     QCOMPARE(client->token(), std::optional<QString>(u"new"_qs));
 
-    SlowCredentialStore signedOut(u"old"_qs);
-    auto other = clientFor(apiBase(), &signedOut);
+    auto signedOut = std::make_shared<SlowCredentialStore>(u"old"_qs);
+    auto other = clientFor(apiBase(), signedOut);
     other->clearAuthToken();
-    signedOut.answer();
+    signedOut->answer();
     QCOMPARE(other->token(), std::nullopt);
+}
+
+// The client and the store's owner are gone while the stored token is still being read:
+// the read ends on the store, which goes once it has.
+void TestApiClient::restoreOutlivesTheClientAndTheStoresOwner()
+{
+    auto store = std::make_shared<SlowCredentialStore>(u"stored-token"_qs);
+    std::weak_ptr<SlowCredentialStore> keptStore = store;
+    auto client = clientFor(apiBase(), store);
+    QVERIFY(!client->isTokenRestored());
+
+    client.reset();
+    store.reset();
+    QVERIFY(!keptStore.expired());
+    keptStore.lock()->answer();
+    QTRY_VERIFY(keptStore.expired());
 }
 
 void TestApiClient::multipartUploadIsNotSentTwice()

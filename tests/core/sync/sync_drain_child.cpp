@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 
 using namespace kelza;
 
@@ -27,10 +28,10 @@ int main(int argc, char *argv[])
     if (arguments.size() != 3 && arguments.size() != 4)
         return 2;
 
-    test::InMemoryCredentialStore credentials;
-    credentials.setEntry(QStringLiteral("access_token"),
-                         arguments.size() == 4 ? arguments.at(3) : QStringLiteral("jeton"));
-    TimerSleeper sleeper;
+    auto credentials = std::make_shared<test::InMemoryCredentialStore>();
+    credentials->setEntry(QStringLiteral("access_token"),
+                          arguments.size() == 4 ? arguments.at(3) : QStringLiteral("jeton"));
+    auto sleeper = std::make_shared<TimerSleeper>();
     ApiClient api(credentials, sleeper, ApiClientOptions{arguments.at(2)});
     AppDatabase db([path = arguments.at(1)] { return path; });
     test::FakeReachability reachability;

@@ -84,8 +84,8 @@ private Q_SLOTS:
         QVERIFY2(m_server->start(QHostAddress::LocalHost, 0), qPrintable(m_server->errorString()));
         m_apiBase = QStringLiteral("http://127.0.0.1:%1/api").arg(m_server->port());
 
-        test::InMemoryCredentialStore credentials;
-        test::VirtualSleeper sleeper;
+        auto credentials = std::make_shared<test::InMemoryCredentialStore>();
+        auto sleeper = std::make_shared<test::VirtualSleeper>();
         ApiClient api(credentials, sleeper, ApiClientOptions{m_apiBase});
         const auto answer = test::awaitTask(
             api.post<boost::json::object>(QStringLiteral("/auth/login"),

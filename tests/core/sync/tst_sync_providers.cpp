@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 using namespace kelza;
 using kelza::test::LoopbackServer;
 using kelza::test::ScriptedResponse;
@@ -63,8 +65,8 @@ struct Fixture
     }
 
     LoopbackServer server;
-    test::InMemoryCredentialStore credentials;
-    test::VirtualSleeper sleeper;
+    std::shared_ptr<test::InMemoryCredentialStore> credentials = std::make_shared<test::InMemoryCredentialStore>();
+    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     test::DatabaseFixture files;
     std::shared_ptr<AppDatabase> database;
     std::shared_ptr<ApiClient> api;

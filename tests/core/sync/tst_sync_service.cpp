@@ -47,10 +47,10 @@ private:
     QString m_path;
 };
 
-test::InMemoryCredentialStore signedIn()
+std::shared_ptr<test::InMemoryCredentialStore> signedIn()
 {
-    test::InMemoryCredentialStore credentials;
-    credentials.setEntry(QStringLiteral("access_token"), token);
+    auto credentials = std::make_shared<test::InMemoryCredentialStore>();
+    credentials->setEntry(QStringLiteral("access_token"), token);
     return credentials;
 }
 
@@ -114,8 +114,8 @@ struct Fixture
     }
 
     LoopbackServer server;
-    test::InMemoryCredentialStore credentials;
-    test::VirtualSleeper sleeper;
+    std::shared_ptr<test::InMemoryCredentialStore> credentials;
+    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     test::VirtualClock clock;
     test::FakeReachability reachability;
     test::DatabaseFixture files;
@@ -550,7 +550,7 @@ private Q_SLOTS:
     void noDrainWithoutAToken()
     {
         Fixture f;
-        f.credentials.setEntry(QStringLiteral("access_token"), QString());
+        f.credentials->setEntry(QStringLiteral("access_token"), QString());
         ApiClient signedOut(f.credentials, f.sleeper, ApiClientOptions{f.server.url("/api").toString()});
         SyncService service(f.db(), signedOut, f.reachability, {}, &f.clock);
         service.registerResource(SyncableResource{"team", "/teams"});

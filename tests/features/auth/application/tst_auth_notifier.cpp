@@ -34,8 +34,7 @@ struct AuthRun
     explicit AuthRun(AuthFixture &f, const QString &databasePath)
     {
         container.overrideWith(apiClientProvider, std::shared_ptr<ApiClient>(f.client.get(), [](ApiClient *) {}));
-        container.overrideWith(credentialStoreProvider,
-                               std::shared_ptr<CredentialStore>(&f.credentials, [](CredentialStore *) {}));
+        container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(f.credentials));
         container.overrideWith(preferencesStoreProvider,
                                std::shared_ptr<PreferencesStore>(&f.preferences, [](PreferencesStore *) {}));
         container.overrideWith(appDatabaseProvider, [databasePath](Ref &) {
@@ -100,7 +99,7 @@ private Q_SLOTS:
     void unkeptSignInIsToldOnce()
     {
         AuthFixture f;
-        f.credentials.setFailing(true);
+        f.credentials->setFailing(true);
         f.server.setRoute("POST", kLogin, ScriptedResponse::json(200, signInAnswer(3, "t-1")));
         TemporaryFolder folder;
         AuthRun run(f, folder.filePath(QStringLiteral("db.sqlite")));

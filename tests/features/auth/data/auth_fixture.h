@@ -25,19 +25,19 @@ struct AuthFixture
         options.baseUrl = online ? server.url(QStringLiteral("/api")).toString()
                                  : QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort());
         client = std::make_unique<ApiClient>(credentials, sleeper, options);
-        repository = std::make_unique<AuthRepository>(*client, credentials, preferences, nullptr);
+        repository = std::make_unique<AuthRepository>(*client, *credentials, preferences, nullptr);
     }
 
     void storeSignIn()
     {
-        credentials.setEntry(AuthRepository::tokenKey, QStringLiteral("stored-token"));
+        credentials->setEntry(AuthRepository::tokenKey, QStringLiteral("stored-token"));
         preferences.setValue(AuthRepository::userKey, QString::fromUtf8(kStoredUser));
     }
 
     LoopbackServer server;
-    InMemoryCredentialStore credentials;
+    std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
     InMemoryPreferencesStore preferences;
-    VirtualSleeper sleeper{VirtualSleeper::Mode::Immediate};
+    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Immediate);
     std::unique_ptr<ApiClient> client;
     std::unique_ptr<AuthRepository> repository;
 };

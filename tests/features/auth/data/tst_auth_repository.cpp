@@ -52,7 +52,7 @@ private Q_SLOTS:
         const RecordedRequest sent = f.server.requestsTo(kLogin).constFirst();
         QCOMPARE(keysOf(sent.body), QByteArray("EmailOuTelephone pass"));
         QCOMPARE(json::parseJson(sent.body).at("pass").as_string(), " secret ");
-        QCOMPARE(f.credentials.entries().value(AuthRepository::tokenKey), QStringLiteral("t-1"));
+        QCOMPARE(f.credentials->entries().value(AuthRepository::tokenKey), QStringLiteral("t-1"));
         QCOMPARE(f.client->token(), std::optional<QString>(QStringLiteral("t-1")));
         const auto stored = json::parseJson(f.preferences.value(AuthRepository::userKey)->toUtf8());
         QCOMPARE(stored.at("id").as_int64(), 3);
@@ -61,7 +61,7 @@ private Q_SLOTS:
     void loginWithoutProtectedStoreLastsForThisRun()
     {
         AuthFixture f;
-        f.credentials.setFailing(true);
+        f.credentials->setFailing(true);
         f.server.setRoute(
             "POST", kLogin,
             ScriptedResponse::json(200, R"({"token":"t-1","user":{"id":3,"email":"a","telephone":"1"}})"));
@@ -69,7 +69,7 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(f.repository->login(QStringLiteral("a"), QStringLiteral("p"))).id, 3);
 
         QCOMPARE(f.client->token(), std::optional<QString>(QStringLiteral("t-1")));
-        QVERIFY(f.credentials.entries().isEmpty());
+        QVERIFY(f.credentials->entries().isEmpty());
         // Nor is the profile kept: not after the sign-in, not after a profile change.
         QVERIFY(!f.repository->keepsSignIn());
         QVERIFY(!f.preferences.value(AuthRepository::userKey));
@@ -82,7 +82,7 @@ private Q_SLOTS:
     {
         AuthFixture f;
         f.preferences.setValue(AuthRepository::userKey, QStringLiteral(R"({"id":9,"email":"old"})"));
-        f.credentials.setFailing(true);
+        f.credentials->setFailing(true);
         f.server.setRoute(
             "POST", kLogin,
             ScriptedResponse::json(200, R"({"token":"t-1","user":{"id":3,"email":"a","telephone":"1"}})"));
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(!f.preferences.value(AuthRepository::userKey));
 
         // A store that works again keeps the next sign-in and its profile.
-        f.credentials.setFailing(false);
+        f.credentials->setFailing(false);
         QCOMPARE(awaitTask(f.repository->login(QStringLiteral("a"), QStringLiteral("p"))).id, 3);
         QVERIFY(f.repository->keepsSignIn());
         QVERIFY(f.preferences.value(AuthRepository::userKey));
@@ -100,13 +100,13 @@ private Q_SLOTS:
     void loginWithoutTokenKeepsStoredOne()
     {
         AuthFixture f;
-        f.credentials.setEntry(AuthRepository::tokenKey, QStringLiteral("earlier"));
+        f.credentials->setEntry(AuthRepository::tokenKey, QStringLiteral("earlier"));
         f.server.setRoute("POST", kLogin,
                           ScriptedResponse::json(200, R"({"user":{"id":3,"email":"a","telephone":"1"}})"));
 
         awaitTask(f.repository->login(QStringLiteral("a"), QStringLiteral("p")));
 
-        QCOMPARE(f.credentials.entries().value(AuthRepository::tokenKey), QStringLiteral("earlier"));
+        QCOMPARE(f.credentials->entries().value(AuthRepository::tokenKey), QStringLiteral("earlier"));
         QVERIFY(f.preferences.value(AuthRepository::userKey));
     }
 
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(failure);
         QCOMPARE(failure->message(), message);
         QCOMPARE(failure->statusCode(), statusCode);
-        QVERIFY(f.credentials.entries().isEmpty());
+        QVERIFY(f.credentials->entries().isEmpty());
         QVERIFY(!f.preferences.value(AuthRepository::userKey));
     }
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QFETCH(bool, user);
         AuthFixture f;
         if (token)
-            f.credentials.setEntry(AuthRepository::tokenKey, QStringLiteral("t"));
+            f.credentials->setEntry(AuthRepository::tokenKey, QStringLiteral("t"));
         if (user)
             f.preferences.setValue(AuthRepository::userKey, QString::fromUtf8(kStoredUser));
 
@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(user->prenoms, std::optional<QString>(QStringLiteral("Awa Marie")));
         QCOMPARE(f.server.requestsTo(kUser).constFirst().header("Authorization"), QByteArray("Bearer stored-token"));
         QVERIFY(f.preferences.value(AuthRepository::userKey)->contains(QStringLiteral("Awa Marie")));
-        QCOMPARE(f.credentials.entries().value(AuthRepository::tokenKey), QStringLiteral("stored-token"));
+        QCOMPARE(f.credentials->entries().value(AuthRepository::tokenKey), QStringLiteral("stored-token"));
     }
 
     void restoreOfflineKeepsTheCachedUser()
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
         QCOMPARE(user->id, 7);
         QCOMPARE(*f.preferences.value(AuthRepository::userKey), QString::fromUtf8(kStoredUser));
-        QCOMPARE(f.credentials.entries().value(AuthRepository::tokenKey), QStringLiteral("stored-token"));
+        QCOMPARE(f.credentials->entries().value(AuthRepository::tokenKey), QStringLiteral("stored-token"));
     }
 
     void restoreRejectedSignsTheClientOut()
@@ -220,7 +220,7 @@ private Q_SLOTS:
 
         QVERIFY(runTask(f.repository->logout()).succeeded());
 
-        QVERIFY(f.credentials.entries().isEmpty());
+        QVERIFY(f.credentials->entries().isEmpty());
         QVERIFY(!f.preferences.value(AuthRepository::userKey));
         QVERIFY(!f.client->token());
     }
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(keysOf(signUp.body), QByteArray("nom prenoms email telephone pass"));
         QCOMPARE(pending.user.telephone, QStringLiteral("+225 01"));
         QCOMPARE(pending.token, QStringLiteral("p"));
-        QVERIFY(f.credentials.entries().isEmpty());
+        QVERIFY(f.credentials->entries().isEmpty());
         QVERIFY(!f.preferences.value(AuthRepository::userKey));
     }
 };

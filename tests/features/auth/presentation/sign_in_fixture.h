@@ -43,8 +43,7 @@ struct SignInFixture
     {
         const QString databasePath = folder.filePath(QStringLiteral("db.sqlite"));
         container.overrideWith(apiClientProvider, std::shared_ptr<ApiClient>(auth.client.get(), [](ApiClient *) {}));
-        container.overrideWith(credentialStoreProvider,
-                               std::shared_ptr<CredentialStore>(&auth.credentials, [](CredentialStore *) {}));
+        container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(auth.credentials));
         container.overrideWith(preferencesStoreProvider,
                                std::shared_ptr<PreferencesStore>(&auth.preferences, [](PreferencesStore *) {}));
         container.overrideWith(appDatabaseProvider, [databasePath](Ref &) {

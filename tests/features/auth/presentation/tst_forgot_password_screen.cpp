@@ -197,7 +197,7 @@ void TestForgotPasswordScreen::successClosesThePageAndTellsTheSignInPage()
     QVERIFY(login);
     QCOMPARE(snackMessage(login), kDone);
     QVERIFY(ui::SnackBarHost::of(login)->current()->isVisible());
-    QVERIFY(m_f->auth.credentials.entries().isEmpty());
+    QVERIFY(m_f->auth.credentials->entries().isEmpty());
     QCOMPARE(m_f->state(), AuthUnauthenticated::instance());
 }
 

@@ -205,7 +205,7 @@ void TestLoginScreen::successLeavesForHomeThroughTheGuard()
     buttonOf(page, kSignIn)->click();
     QTRY_COMPARE(m_f->router->location(), QStringLiteral("/"));
     QVERIFY(signedInUser(m_f->state()));
-    QCOMPARE(m_f->auth.credentials.entries().value(QStringLiteral("access_token")), QStringLiteral("t-1"));
+    QCOMPARE(m_f->auth.credentials->entries().value(QStringLiteral("access_token")), QStringLiteral("t-1"));
     QVERIFY(!m_f->shown<LoginScreen>());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!page);

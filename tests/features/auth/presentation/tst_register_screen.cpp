@@ -107,7 +107,7 @@ void TestRegisterScreen::fill(const Form &form)
 
 bool TestRegisterScreen::nothingStored() const
 {
-    return m_f->auth.credentials.entries().isEmpty() && m_f->auth.preferences.keys().isEmpty() &&
+    return m_f->auth.credentials->entries().isEmpty() && m_f->auth.preferences.keys().isEmpty() &&
         m_f->state() == AuthUnauthenticated::instance();
 }
 
@@ -264,7 +264,7 @@ void TestRegisterScreen::verifiedCodeSignsInThroughTheGuard()
     const AppUser *user = signedInUser(m_f->state());
     QVERIFY(user);
     QCOMPARE(user->id, 9);
-    QCOMPARE(m_f->auth.credentials.entries().value(QStringLiteral("access_token")), QStringLiteral("pending-token"));
+    QCOMPARE(m_f->auth.credentials->entries().value(QStringLiteral("access_token")), QStringLiteral("pending-token"));
     QVERIFY(!m_f->shown<RegisterScreen>());
     QVERIFY(!m_f->shown<LoginScreen>());
 }

@@ -70,8 +70,9 @@ private:
     FollowButton *addButton();
 
     std::unique_ptr<test::LoopbackServer> m_server;
-    test::InMemoryCredentialStore m_store;
-    test::VirtualSleeper m_sleeper{test::VirtualSleeper::Mode::Immediate};
+    std::shared_ptr<test::InMemoryCredentialStore> m_store = std::make_shared<test::InMemoryCredentialStore>();
+    std::shared_ptr<test::VirtualSleeper> m_sleeper =
+        std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Immediate);
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<QWidget> m_window;
 };

@@ -51,7 +51,7 @@ private Q_SLOTS:
             std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
         container.overrideWith(
             apiClientProvider,
-            std::make_shared<ApiClient>(*credentials, *sleeper,
+            std::make_shared<ApiClient>(credentials, sleeper,
                                         ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
 
         auto count = container.listen(unreadNotificationsCountProvider, [](const AsyncValue<int> &) {});

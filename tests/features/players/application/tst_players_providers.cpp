@@ -41,8 +41,8 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<test::LoopbackServer> m_server;
-    test::InMemoryCredentialStore m_credentials;
-    test::VirtualSleeper m_sleeper;
+    std::shared_ptr<test::InMemoryCredentialStore> m_credentials = std::make_shared<test::InMemoryCredentialStore>();
+    std::shared_ptr<test::VirtualSleeper> m_sleeper = std::make_shared<test::VirtualSleeper>();
     std::unique_ptr<ProviderContainer> m_container;
 };
 

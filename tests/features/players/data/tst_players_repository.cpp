@@ -45,8 +45,9 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<LoopbackServer> m_server;
-    test::InMemoryCredentialStore m_store;
-    test::VirtualSleeper m_sleeper{test::VirtualSleeper::Mode::Immediate};
+    std::shared_ptr<test::InMemoryCredentialStore> m_store = std::make_shared<test::InMemoryCredentialStore>();
+    std::shared_ptr<test::VirtualSleeper> m_sleeper =
+        std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Immediate);
     std::shared_ptr<ApiClient> m_client;
     std::unique_ptr<PlayersRepository> m_repository;
 };

@@ -47,7 +47,7 @@ public:
                                    [path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; }));
         container.overrideWith(
             apiClientProvider,
-            std::make_shared<ApiClient>(*credentials, *sleeper,
+            std::make_shared<ApiClient>(credentials, sleeper,
                                         ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
         container.overrideWith(teamsListProvider, [this](Ref &) { return teams->stream(); });
         RouterConfig config;

@@ -98,8 +98,8 @@ private:
     }
 
     std::unique_ptr<test::LoopbackServer> m_server;
-    test::InMemoryCredentialStore m_credentials;
-    test::VirtualSleeper m_retrySleeper;
+    std::shared_ptr<test::InMemoryCredentialStore> m_credentials = std::make_shared<test::InMemoryCredentialStore>();
+    std::shared_ptr<test::VirtualSleeper> m_retrySleeper = std::make_shared<test::VirtualSleeper>();
     std::shared_ptr<test::VirtualSleeper> m_sleeper;
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<UsersDirectoryScreen> m_screen;

@@ -41,8 +41,8 @@ struct Fixture
 
     test::TemporaryFolder folder;
     test::LoopbackServer server;
-    test::InMemoryCredentialStore credentials;
-    test::VirtualSleeper sleeper;
+    std::shared_ptr<test::InMemoryCredentialStore> credentials = std::make_shared<test::InMemoryCredentialStore>();
+    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     ProviderContainer container;
 };
 

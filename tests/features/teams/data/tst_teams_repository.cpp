@@ -66,8 +66,8 @@ struct Fixture
     test::TemporaryFolder folder;
     AppDatabase database;
     test::LoopbackServer server;
-    test::InMemoryCredentialStore credentials;
-    test::VirtualSleeper sleeper;
+    std::shared_ptr<test::InMemoryCredentialStore> credentials = std::make_shared<test::InMemoryCredentialStore>();
+    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     test::VirtualClock clock;
     ApiClient api;
     TeamsRepository repository;

@@ -81,11 +81,10 @@ public:
     explicit TeamsScreensFixture(const Account &account,
                                  std::optional<std::function<Stream<QList<Team>>(Ref &)>> teams = std::nullopt)
     {
-        container.overrideWith(credentialStoreProvider,
-                               std::shared_ptr<CredentialStore>(&credentials, [](CredentialStore *) {}));
+        container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(credentials));
         container.overrideWith(preferencesStoreProvider,
                                std::shared_ptr<PreferencesStore>(&preferences, [](PreferencesStore *) {}));
-        container.overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(&sleeper, [](Sleeper *) {}));
+        container.overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(sleeper));
         container.overrideWith(reachabilityMonitorProvider,
                                std::shared_ptr<ReachabilityMonitor>(std::make_shared<AlwaysOnline>()));
         container.overrideWith(appDatabaseProvider,
@@ -162,9 +161,9 @@ public:
 
     TemporaryFolder folder;
     LoopbackServer server;
-    InMemoryCredentialStore credentials;
+    std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
     InMemoryPreferencesStore preferences;
-    VirtualSleeper sleeper;
+    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
     ProviderContainer container;
     std::unique_ptr<Router> router;
     std::unique_ptr<QWidget> window;
