@@ -206,7 +206,7 @@ void TestMembershipCardScreen::codeTakesOneDrawPerCellInOrder()
 void TestMembershipCardScreen::cardShowsBothFaces()
 {
     start(Session::member);
-    QTRY_VERIFY(m_screen->card());
+    QTRY_VERIFY(m_screen->card() && m_screen->card()->isVisible());
     QCOMPARE(m_screen->memberId(), 2);
     QWidget *front = m_screen->card()->front();
     QWidget *back = m_screen->card()->back();
@@ -234,7 +234,7 @@ void TestMembershipCardScreen::cardShowsBothFaces()
 void TestMembershipCardScreen::memberWithoutPosition()
 {
     start(Session::member, kWithoutPosition);
-    QTRY_VERIFY(m_screen->card());
+    QTRY_VERIFY(m_screen->card() && m_screen->card()->isVisible());
     QWidget *front = m_screen->card()->front();
     QWidget *back = m_screen->card()->back();
     QCOMPARE(textOf(front, u"frontPost"_qs), u"Membre"_qs);
@@ -287,7 +287,7 @@ void TestMembershipCardScreen::turnTransform()
 void TestMembershipCardScreen::turnReachesTheBackAndReturns()
 {
     start(Session::member);
-    QTRY_VERIFY(m_screen->card());
+    QTRY_VERIFY(m_screen->card() && m_screen->card()->isVisible());
     FlipCard *card = m_screen->card();
     QTest::mouseClick(m_screen->turnButton(), Qt::LeftButton);
     QVERIFY(m_screen->isFlipped());
@@ -313,7 +313,7 @@ void TestMembershipCardScreen::turnReachesTheBackAndReturns()
 void TestMembershipCardScreen::secondTapReversesFromWhereTheTurnStands()
 {
     start(Session::member);
-    QTRY_VERIFY(m_screen->card());
+    QTRY_VERIFY(m_screen->card() && m_screen->card()->isVisible());
     FlipCard *card = m_screen->card();
     card->toggle();
     turnTo(400);
@@ -362,7 +362,7 @@ void TestMembershipCardScreen::asksNobodyBeforeTheSignInIsConfirmed()
     m_screen = std::make_unique<MembershipCardScreen>(m_f->container);
     m_screen->show();
     QVERIFY(m_screen->isLoading());
-    QTRY_VERIFY(m_screen->card());
+    QTRY_VERIFY(m_screen->card() && m_screen->card()->isVisible());
     QCOMPARE(m_screen->memberId(), 2);
     QVERIFY(m_f->server.requestsTo(u"/api/users/0"_qs).isEmpty());
     QCOMPARE(m_f->server.requestsTo(kMemberPath).size(), 1);

@@ -46,8 +46,10 @@ private:
         m_profile = new ProfileScreen(m_f->container);
         startDetached(push(m_f->container.read(routerProvider), m_profile), "test push");
         QTRY_VERIFY(m_profile->isVisible());
-        // The body shows its cards once the user has arrived.
+        // The body shows its cards once the user has arrived; the shortcuts, last, once they
+        // are laid out.
         QTRY_VERIFY(buttonOf(m_profile, QStringLiteral("Modifier le profil")));
+        QTRY_VERIFY(buttonOf(m_profile, QStringLiteral("Déconnexion")));
     }
     static QCoro::Task<> push(std::shared_ptr<Router> router, QWidget *page) { co_await router->pushPage(page); }
 
