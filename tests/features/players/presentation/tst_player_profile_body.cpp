@@ -275,7 +275,7 @@ void TestPlayerProfileBody::userWithoutTeamShowsTheSentence()
     makeBody(1000);
     QTRY_VERIFY(!shown<QWidget>(QStringLiteral("profileHero")).isEmpty());
     QVERIFY(m_body->positionCards().isEmpty());
-    QVERIFY(
+    QTRY_VERIFY(
         test::shownTexts(*m_body).contains(QStringLiteral("Ce membre n'appartient à aucune équipe pour le moment.")));
 }
 
