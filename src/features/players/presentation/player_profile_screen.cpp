@@ -4,11 +4,11 @@
 #include "features/players/presentation/player_profile_body.h"
 #include "platform/routing/back_button.h"
 #include "platform/ui/refresh_action.h"
+#include "shared/widgets/page_layout.h"
 #include "shared/widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kelza {
 
@@ -26,13 +26,7 @@ PlayerProfileScreen::PlayerProfileScreen(ProviderContainer &container, qint64 id
     bar->addWidget(m_title, 1);
     bar->addWidget(m_body->refreshAction()->createButton(this));
 
-    // The page background of the theme (the window colour of its palette).
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(bar);
-    layout->addWidget(m_body, 1);
+    layOutPage(this, bar, m_body);
 
     connect(m_body, &PlayerProfileBody::userChanged, this, [this] { updateTitle(); });
     updateTitle();

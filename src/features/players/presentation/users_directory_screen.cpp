@@ -16,6 +16,7 @@
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/hero_header.h"
+#include "shared/widgets/page_layout.h"
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
@@ -208,13 +209,7 @@ UsersDirectoryScreen::UsersDirectoryScreen(ProviderContainer &container, std::fu
     m_body = new PageBody({headerHolder, filtersCard, m_content}, [this] { refresh(); });
     bar->addWidget(m_body->refreshAction()->createButton(this));
 
-    // The page background of the theme (the window colour of its palette).
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(bar);
-    layout->addWidget(m_body, 1);
+    layOutPage(this, bar, m_body);
 
     ui::onThemeChanged(this, [this] { render(); });
     watch();

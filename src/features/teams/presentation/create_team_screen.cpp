@@ -18,6 +18,7 @@
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/hero_header.h"
+#include "shared/widgets/page_layout.h"
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/themed_label.h"
 
@@ -206,12 +207,7 @@ CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<T
     auto *card = new SurfaceCard(m_form, QMargins(20, 20, 20, 20));
     auto *body = new PageBody({header, gap, card}, {}, kFormWidth);
 
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(bar);
-    layout->addWidget(body, 1);
+    layOutPage(this, bar, body);
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderManager(); });
     renderManager();

@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
+#include "shared/widgets/page_layout.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/themed_label.h"
 
@@ -79,13 +80,7 @@ void MyTeamScreen::show(Face face, QWidget *page, std::optional<qint64> teamId)
 QWidget *MyTeamScreen::titledPage(QWidget *content)
 {
     auto *page = new QWidget;
-    page->setAutoFillBackground(true);
-    auto *bar = pageBar(m_container, page, QStringLiteral("Mon équipe"));
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(bar);
-    layout->addWidget(content, 1);
+    layOutPage(page, pageBar(m_container, page, QStringLiteral("Mon équipe")), content);
     return page;
 }
 

@@ -20,6 +20,7 @@
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/hero_header.h"
+#include "shared/widgets/page_layout.h"
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
@@ -118,12 +119,7 @@ TeamsListScreen::TeamsListScreen(ProviderContainer &container, QWidget *parent)
     m_body = new PageBody({headerHolder, searchCard, listHolder}, [this] { refresh(); });
     bar->addWidget(m_body->refreshAction()->createButton(this));
 
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(bar);
-    layout->addWidget(m_body, 1);
+    layOutPage(this, bar, m_body);
 
     m_teams = container.listen(this, teamsListProvider, [this](const AsyncValue<QList<Team>> &) { render(); });
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });

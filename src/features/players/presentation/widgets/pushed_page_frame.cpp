@@ -2,10 +2,10 @@
 
 #include "platform/routing/back_button.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/widgets/page_layout.h"
 #include "shared/widgets/themed_label.h"
 
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace kelza {
 
@@ -22,12 +22,7 @@ void layOutPushedPage(ProviderContainer &container, QWidget *page, const QString
     for (QWidget *action : actions)
         bar->addWidget(action);
 
-    page->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(bar);
-    layout->addWidget(body, 1);
+    layOutPage(page, bar, body);
 }
 
 } // namespace kelza
