@@ -2,8 +2,10 @@
 
 #include "platform/ui/theme_manager.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -22,6 +24,16 @@ TwoLineText::TwoLineText(const QString &text, ThemedLabel::StylePicker style, QW
         updateGeometry();
         update();
     });
+}
+
+bool TwoLineText::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // A text that looks like markup would otherwise be drawn as rich text.
+    const auto *help = static_cast<QHelpEvent *>(event);
+    QToolTip::showText(help->globalPos(), QStringLiteral("<p>%1</p>").arg(toolTip().toHtmlEscaped()), this);
+    return true;
 }
 
 QStringList TwoLineText::lines(int width) const

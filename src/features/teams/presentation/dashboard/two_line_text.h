@@ -25,6 +25,8 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // Shows the tool tip as plain text, whatever markup the text holds.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
