@@ -72,8 +72,10 @@ void Button::setIconName(const QString &name)
         return;
     }
     if (m_kind == Kind::Icon) {
-        setIcon(materialIcon(name, [](const ThemeData &theme, QIcon::Mode mode, QIcon::State) {
-            return mode == QIcon::Disabled ? theme.iconButton.disabledIconColor : theme.iconButton.iconColor;
+        setIcon(materialIcon(name, [this](const ThemeData &theme, QIcon::Mode mode, QIcon::State) {
+            if (mode == QIcon::Disabled)
+                return theme.iconButton.disabledIconColor;
+            return m_foreground.isValid() ? m_foreground : theme.iconButton.iconColor;
         }));
         return;
     }

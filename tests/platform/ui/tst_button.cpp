@@ -124,6 +124,20 @@ private Q_SLOTS:
         // A ligature is one glyph: the name is not drawn as letters across the width.
         QVERIFY(inkPixels(search) < 48 * 48 / 2);
     }
+
+    void iconButtonTakesItsContentColour()
+    {
+        QWidget page;
+        Button *button = Button::icon(QStringLiteral("search"), QStringLiteral("Rechercher"), &page);
+        button->setContentColors(QColor(200, 0, 0), QColor());
+        button->resize(48, 48);
+        const QImage image = button->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += near(image.pixelColor(x, y), QColor(200, 0, 0), 40);
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
+    }
 };
 
 QTEST_MAIN(TestButton)
