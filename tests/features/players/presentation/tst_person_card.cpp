@@ -90,7 +90,10 @@ private Q_SLOTS:
         PersonCard card(data, [](const QUrl &) { return true; });
         card.resize(300, card.sizeHint().height());
         card.show();
-        QCOMPARE(card.findChild<StatusBadge *>()->label(), u"Capitaine"_qs);
+        const StatusBadge *badge = card.findChild<StatusBadge *>();
+        QCOMPARE(badge->label(), u"Capitaine"_qs);
+        // Whole, over the avatar's corner: not cut by the box that holds them.
+        QVERIFY(badge->parentWidget()->rect().contains(badge->geometry()));
         QVERIFY(card.findChild<SocialLinks *>()->isVisible());
         QVERIFY(card.findChild<ui::Button *>(QString())->isVisible());
         QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(5, 5));

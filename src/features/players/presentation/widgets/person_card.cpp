@@ -58,11 +58,12 @@ QWidget *avatarWithBadge(const PersonCardData &data, QWidget *parent)
     }
     auto *badge = new StatusBadge(*data.badge, ui::currentTheme().colorScheme.primary, {}, true, holder);
     const QSize badgeSize = badge->sizeHint();
+    // The avatar stays centred; the badge ends at the holder's right edge, past the avatar's.
     const int overhang = badgeSize.width() / 2;
     holder->setFixedSize(kAvatarSize + overhang, kAvatarSize);
     avatar->move(overhang / 2, 0);
-    badge->setGeometry(overhang / 2 + kAvatarSize - badgeSize.width() + overhang, kAvatarSize - badgeSize.height(),
-                       badgeSize.width(), badgeSize.height());
+    badge->setGeometry(holder->width() - badgeSize.width(), kAvatarSize - badgeSize.height(), badgeSize.width(),
+                       badgeSize.height());
     badge->raise();
     return holder;
 }
