@@ -1,6 +1,7 @@
 #include "platform/ui/selection_controls.h"
 
 #include "platform/ui/color_math.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/row_text.h"
 #include "platform/ui/theme_manager.h"
 
@@ -50,13 +51,18 @@ QColor selectedColor(bool enabled)
     return enabled ? c : withAlpha(currentTheme().colorScheme.onSurface, 97);
 }
 
-void paintHover(QPainter &painter, const QRect &row, bool hovered, const QColor &color)
+// The halo around the indicator: tinted under the mouse, ringed when the keyboard brought
+// the focus to the row.
+void paintHalo(QPainter &painter, const QWidget &row, const QColor &color)
 {
-    if (!hovered)
-        return;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(color, 20));
-    painter.drawEllipse(indicatorRect(row, kIndicatorBox));
+    const QRectF halo = indicatorRect(row.rect(), kIndicatorBox);
+    if (row.underMouse() && row.isEnabled()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withAlpha(color, 20));
+        painter.drawEllipse(halo);
+    }
+    if (showsKeyboardFocus(row))
+        paintFocusRing(painter, halo, halo.height() / 2);
 }
 
 QRect textRect(const QRect &row)
@@ -108,7 +114,7 @@ void CheckBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool on = checkState() != Qt::Unchecked;
-    paintHover(painter, rect(), underMouse() && isEnabled(), on ? s.primary : s.onSurface);
+    paintHalo(painter, *this, on ? s.primary : s.onSurface);
 
     const QRectF box = indicatorRect(rect(), 18);
     if (on) {
@@ -176,7 +182,7 @@ void RadioButton::paintEvent(QPaintEvent *)
     const ColorScheme &s = currentTheme().colorScheme;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintHover(painter, rect(), underMouse() && isEnabled(), isChecked() ? s.primary : s.onSurface);
+    paintHalo(painter, *this, isChecked() ? s.primary : s.onSurface);
     const QColor color = isChecked() ? selectedColor(isEnabled()) : unselectedColor(isEnabled());
     painter.setPen(QPen(color, 2));
     painter.setBrush(Qt::NoBrush);

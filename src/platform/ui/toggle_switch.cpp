@@ -1,6 +1,7 @@
 #include "platform/ui/toggle_switch.h"
 
 #include "platform/ui/color_math.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/row_text.h"
 #include "platform/ui/theme_manager.h"
 
@@ -88,6 +89,9 @@ void Switch::paintEvent(QPaintEvent *)
     if (underMouse() && enabled)
         thumb.adjust(-2, -2, 2, 2);
     painter.drawEllipse(thumb);
+    // The track fills the widget's height: the ring takes the place of its edge.
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, trackRect(), kTrackHeight / 2.0);
     if (!text().isEmpty())
         paintRowText(painter, rect().adjusted(0, 0, -(kTrackWidth + kGap), 0), text(), m_subtitle, enabled);
 }

@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -44,6 +45,41 @@ private Q_SLOTS:
         QVERIFY(toggle->isChecked());
         QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(toggle->width() - 10, toggle->height() / 2));
         QVERIFY(!toggle->isChecked());
+    }
+
+    // Reached with Tab, a check box, a radio row and a switch each draw a focus ring; they
+    // draw none once Tab has moved on.
+    void keyboardFocusShowsARing()
+    {
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *first = new QLineEdit;
+        auto *check = new CheckBox(QStringLiteral("Rester connecté"));
+        auto *radio = new RadioButton(QStringLiteral("Public"));
+        auto *toggle = new Switch(QStringLiteral("Notifications"));
+        auto *last = new QLineEdit;
+        for (QWidget *widget :
+             {static_cast<QWidget *>(first), static_cast<QWidget *>(check), static_cast<QWidget *>(radio),
+              static_cast<QWidget *>(toggle), static_cast<QWidget *>(last)})
+            layout->addWidget(widget);
+        page.resize(500, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        first->setFocus(Qt::OtherFocusReason);
+        QList<QImage> unfocused;
+        for (QWidget *control :
+             {static_cast<QWidget *>(check), static_cast<QWidget *>(radio), static_cast<QWidget *>(toggle)})
+            unfocused << control->grab().toImage();
+        int i = 0;
+        for (QWidget *control :
+             {static_cast<QWidget *>(check), static_cast<QWidget *>(radio), static_cast<QWidget *>(toggle)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), control);
+            QVERIFY2(control->grab().toImage() != unfocused.at(i), control->metaObject()->className());
+            ++i;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(toggle->grab().toImage(), unfocused.at(2));
     }
 
     void radioRowsExcludeEachOther()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QRectF>
+
+class QPainter;
+class QWidget;
+
+namespace kelza::ui {
+
+// Whether `widget` has the focus and the last focus move in its window came from the
+// keyboard: only then is a focus ring drawn, as in every desktop toolkit.
+bool showsKeyboardFocus(const QWidget &widget);
+
+// A two-pixel ring in the main text colour just inside `box`, with corners of `radius`.
+void paintFocusRing(QPainter &painter, const QRectF &box, qreal radius);
+
+} // namespace kelza::ui
