@@ -43,7 +43,7 @@ void TextField::showHint(const QString &hint)
 
 PasswordField::PasswordField(const QString &label, QWidget *parent)
     : TextField(label, parent)
-    , m_eye(Button::icon(QStringLiteral("visibility"), QStringLiteral("Afficher le mot de passe")))
+    , m_eye(Button::icon(QStringLiteral("visibility_off"), QStringLiteral("Afficher le mot de passe")))
 {
     m_eye->setFocusPolicy(Qt::NoFocus);
     m_eye->setIconSize(QSize(20, 20));
@@ -60,7 +60,8 @@ bool PasswordField::isRevealed() const
 void PasswordField::setRevealed(bool revealed)
 {
     lineEdit()->setEchoMode(revealed ? QLineEdit::Normal : QLineEdit::Password);
-    m_eye->setIconName(revealed ? QStringLiteral("visibility_off") : QStringLiteral("visibility"));
+    // The eye shows the state of the text: crossed out while it is hidden.
+    m_eye->setIconName(revealed ? QStringLiteral("visibility") : QStringLiteral("visibility_off"));
     const QString tip =
         revealed ? QStringLiteral("Masquer le mot de passe") : QStringLiteral("Afficher le mot de passe");
     m_eye->setToolTip(tip);

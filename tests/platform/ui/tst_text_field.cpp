@@ -137,12 +137,15 @@ private Q_SLOTS:
         auto *eye = field.findChild<QPushButton *>();
         QVERIFY(eye);
         QCOMPARE(eye->toolTip(), QStringLiteral("Afficher le mot de passe"));
+        QCOMPARE(eye->icon().name(), QStringLiteral("visibility_off"));
         eye->click();
         QVERIFY(field.isRevealed());
         QCOMPARE(field.lineEdit()->echoMode(), QLineEdit::Normal);
         QCOMPARE(eye->toolTip(), QStringLiteral("Masquer le mot de passe"));
+        QCOMPARE(eye->icon().name(), QStringLiteral("visibility"));
         eye->click();
         QCOMPARE(field.lineEdit()->echoMode(), QLineEdit::Password);
+        QCOMPARE(eye->icon().name(), QStringLiteral("visibility_off"));
     }
 };
 
