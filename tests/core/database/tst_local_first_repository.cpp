@@ -2,13 +2,11 @@
 #include "database_fixture.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"
-#include "support/in_memory_credential_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
-#include "support/refused_port.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/virtual_clock.h"
-#include "support/virtual_sleeper.h"
 
 #include <QTest>
 
@@ -91,10 +89,8 @@ public:
 struct Fixture
 {
     explicit Fixture(bool reachable = true)
-        : api(credentials, sleeper,
-              ApiClientOptions{reachable ? server.url(QStringLiteral("/api")).toString()
-                                         : QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort())})
-        , repository(files.database(), api, clock)
+        : api(reachable ? test::loopbackApiClient(server) : test::refusedApiClient())
+        , repository(files.database(), *api, clock)
     { }
 
     AppDatabase &db() { return files.database(); }
@@ -102,11 +98,9 @@ struct Fixture
     std::optional<CachedEntity> row(const QString &id) { return test::awaitTask(db().findOne("team", id)); }
 
     LoopbackServer server;
-    std::shared_ptr<test::InMemoryCredentialStore> credentials = std::make_shared<test::InMemoryCredentialStore>();
-    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     test::VirtualClock clock;
     test::DatabaseFixture files;
-    ApiClient api;
+    std::shared_ptr<ApiClient> api;
     ItemsRepository repository;
 };
 

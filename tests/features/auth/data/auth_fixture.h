@@ -4,9 +4,8 @@
 #include "features/auth/data/auth_repository.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
-#include "support/refused_port.h"
-#include "support/virtual_sleeper.h"
 
 #include <memory>
 
@@ -21,10 +20,7 @@ struct AuthFixture
 {
     explicit AuthFixture(bool online = true)
     {
-        ApiClientOptions options;
-        options.baseUrl = online ? server.url(QStringLiteral("/api")).toString()
-                                 : QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort());
-        client = std::make_unique<ApiClient>(credentials, sleeper, options);
+        client = online ? loopbackApiClient(server, credentials) : refusedApiClient(credentials);
         repository = std::make_unique<AuthRepository>(*client, *credentials, preferences, nullptr);
     }
 
@@ -37,8 +33,7 @@ struct AuthFixture
     LoopbackServer server;
     std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
     InMemoryPreferencesStore preferences;
-    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Immediate);
-    std::unique_ptr<ApiClient> client;
+    std::shared_ptr<ApiClient> client;
     std::unique_ptr<AuthRepository> repository;
 };
 

@@ -3,11 +3,10 @@
 #include "features/follow/data/follow_repository.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
-#include "support/in_memory_credential_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
-#include "support/virtual_sleeper.h"
 
 #include <QTest>
 
@@ -35,26 +34,18 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<LoopbackServer> m_server;
-    std::shared_ptr<test::InMemoryCredentialStore> m_store = std::make_shared<test::InMemoryCredentialStore>();
-    std::shared_ptr<test::VirtualSleeper> m_sleeper =
-        std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Immediate);
-    std::shared_ptr<ApiClient> m_client;
     std::unique_ptr<FollowRepository> m_repository;
 };
 
 void TestFollowRepository::init()
 {
     m_server = std::make_unique<LoopbackServer>();
-    ApiClientOptions options;
-    options.baseUrl = m_server->url(u"/api"_qs).toString();
-    m_client = std::make_shared<ApiClient>(m_store, m_sleeper, options);
-    m_repository = std::make_unique<FollowRepository>(m_client);
+    m_repository = std::make_unique<FollowRepository>(test::loopbackApiClient(*m_server));
 }
 
 void TestFollowRepository::cleanup()
 {
     m_repository.reset();
-    m_client.reset();
     m_server.reset();
 }
 

@@ -7,14 +7,12 @@
 #include "platform/http/transport_error.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
-#include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
-#include "support/refused_port.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/virtual_clock.h"
-#include "support/virtual_sleeper.h"
 
 #include <QTest>
 
@@ -67,11 +65,9 @@ struct Fixture
 {
     explicit Fixture(bool reachable = true, qint64 failingAlert = -1)
         : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
-        , api(credentials, sleeper,
-              ApiClientOptions{reachable ? server.url(QStringLiteral("/api")).toString()
-                                         : QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort())})
+        , api(reachable ? test::loopbackApiClient(server) : test::refusedApiClient())
         , alerts(std::make_unique<RecordingPlatform>(shown, failingAlert))
-        , repository(database, api, preferences, alerts, &clock)
+        , repository(database, *api, preferences, alerts, &clock)
     {
         test::awaitTask(alerts.initialize());
     }
@@ -95,10 +91,8 @@ struct Fixture
     test::TemporaryFolder folder;
     AppDatabase database;
     test::LoopbackServer server;
-    std::shared_ptr<test::InMemoryCredentialStore> credentials = std::make_shared<test::InMemoryCredentialStore>();
-    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     test::VirtualClock clock;
-    ApiClient api;
+    std::shared_ptr<ApiClient> api;
     test::InMemoryPreferencesStore preferences;
     QStringList shown;
     LocalNotificationsService alerts;

@@ -3,11 +3,10 @@
 #include "features/players/data/players_repository.h"
 #include "platform/http/transport_error.h"
 #include "platform/json/json_codec.h"
-#include "support/in_memory_credential_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
-#include "support/virtual_sleeper.h"
 
 #include <QTest>
 
@@ -45,26 +44,18 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<LoopbackServer> m_server;
-    std::shared_ptr<test::InMemoryCredentialStore> m_store = std::make_shared<test::InMemoryCredentialStore>();
-    std::shared_ptr<test::VirtualSleeper> m_sleeper =
-        std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Immediate);
-    std::shared_ptr<ApiClient> m_client;
     std::unique_ptr<PlayersRepository> m_repository;
 };
 
 void TestPlayersRepository::init()
 {
     m_server = std::make_unique<LoopbackServer>();
-    ApiClientOptions options;
-    options.baseUrl = m_server->url(u"/api"_qs).toString();
-    m_client = std::make_shared<ApiClient>(m_store, m_sleeper, options);
-    m_repository = std::make_unique<PlayersRepository>(m_client);
+    m_repository = std::make_unique<PlayersRepository>(test::loopbackApiClient(*m_server));
 }
 
 void TestPlayersRepository::cleanup()
 {
     m_repository.reset();
-    m_client.reset();
     m_server.reset();
 }
 

@@ -4,12 +4,10 @@
 #include "features/profile_settings/data/profile_repository.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
-#include "support/in_memory_credential_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
-#include "support/refused_port.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
-#include "support/virtual_sleeper.h"
 
 #include <QFile>
 #include <QTest>
@@ -46,16 +44,13 @@ private Q_SLOTS:
     void passwordChangeSendsBothUntrimmed();
 
 private:
-    void useClient(const QString &baseUrl);
+    void useClient(std::shared_ptr<ApiClient> client);
     std::optional<QByteArray> cachedRow(const QString &type, const QString &id);
 
     std::unique_ptr<test::TemporaryFolder> m_folder;
     std::unique_ptr<LoopbackServer> m_server;
-    std::shared_ptr<test::InMemoryCredentialStore> m_store = std::make_shared<test::InMemoryCredentialStore>();
-    std::shared_ptr<test::VirtualSleeper> m_sleeper =
-        std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Immediate);
     std::unique_ptr<AppDatabase> m_db;
-    std::unique_ptr<ApiClient> m_client;
+    std::shared_ptr<ApiClient> m_client;
     std::unique_ptr<ProfileRepository> m_repository;
 };
 
@@ -65,15 +60,13 @@ void TestProfileRepository::init()
     m_server = std::make_unique<LoopbackServer>();
     const QString path = m_folder->filePath(QStringLiteral("db.sqlite"));
     m_db = std::make_unique<AppDatabase>([path] { return path; });
-    useClient(m_server->url(QStringLiteral("/api")).toString());
+    useClient(test::loopbackApiClient(*m_server));
 }
 
-void TestProfileRepository::useClient(const QString &baseUrl)
+void TestProfileRepository::useClient(std::shared_ptr<ApiClient> client)
 {
     m_repository.reset();
-    ApiClientOptions options;
-    options.baseUrl = baseUrl;
-    m_client = std::make_unique<ApiClient>(m_store, m_sleeper, options);
+    m_client = std::move(client);
     m_repository = std::make_unique<ProfileRepository>(*m_db, *m_client);
 }
 
@@ -131,7 +124,7 @@ void TestProfileRepository::failedReadFallsBackOnTheCache()
 
     m_server->setRoute("GET", kSettingsPath, ScriptedResponse::json(500, R"({"message":"Erreur serveur"})"));
     if (offline)
-        useClient(QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort()));
+        useClient(test::refusedApiClient());
     const AccountSettings cached = test::runTask(m_repository->fetchSettings()).get();
     QCOMPARE(cached.confidentialite, QStringLiteral("prive"));
     QVERIFY(cached.notifSms);
@@ -139,7 +132,7 @@ void TestProfileRepository::failedReadFallsBackOnTheCache()
 
 void TestProfileRepository::offlineWithoutCacheGivesTheFailure()
 {
-    useClient(QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort()));
+    useClient(test::refusedApiClient());
     const auto outcome = test::runTask(m_repository->fetchSettings());
     QVERIFY(outcome.threw<Failure>());
     QCOMPARE(outcome.errorAs<Failure>()->message(),

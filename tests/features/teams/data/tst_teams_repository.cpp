@@ -5,13 +5,11 @@
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"
 #include "platform/json/json_type_error.h"
-#include "support/in_memory_credential_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
-#include "support/refused_port.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/virtual_clock.h"
-#include "support/virtual_sleeper.h"
 
 #include <QFile>
 #include <QTest>
@@ -37,10 +35,8 @@ struct Fixture
 {
     explicit Fixture(bool reachable = true)
         : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
-        , api(credentials, sleeper,
-              ApiClientOptions{reachable ? server.url(QStringLiteral("/api")).toString()
-                                         : QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort())})
-        , repository(database, api, &clock)
+        , api(reachable ? test::loopbackApiClient(server) : test::refusedApiClient())
+        , repository(database, *api, &clock)
     {
         clock.setNow(QDateTime::fromMSecsSinceEpoch(1765700000123, Qt::UTC));
     }
@@ -66,10 +62,8 @@ struct Fixture
     test::TemporaryFolder folder;
     AppDatabase database;
     test::LoopbackServer server;
-    std::shared_ptr<test::InMemoryCredentialStore> credentials = std::make_shared<test::InMemoryCredentialStore>();
-    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     test::VirtualClock clock;
-    ApiClient api;
+    std::shared_ptr<ApiClient> api;
     TeamsRepository repository;
 };
 
