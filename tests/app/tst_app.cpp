@@ -14,10 +14,10 @@
 #include "router/app_router.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
-#include "support/virtual_sleeper.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -125,9 +125,7 @@ private Q_SLOTS:
     {
         auto full = makeContainer();
         test::LoopbackServer server;
-        full->overrideWith(apiClientProvider,
-                           std::make_shared<ApiClient>(
-                               credentials, sleeper, ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+        full->overrideWith(apiClientProvider, test::loopbackApiClient(server, credentials));
         SwitchableAppearance appearance(Appearance::Light);
         App root(*full, appearance);
 
@@ -148,10 +146,7 @@ private Q_SLOTS:
             "POST", QStringLiteral("/api/auth/login"),
             test::ScriptedResponse::json(200, R"({"token":"t","user":{"id":3,"email":"a@b.c","telephone":"1"}})"));
         credentials->setFailing(true);
-        container->overrideWith(
-            apiClientProvider,
-            std::make_shared<ApiClient>(credentials, sleeper,
-                                        ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+        container->overrideWith(apiClientProvider, test::loopbackApiClient(server, credentials));
         SwitchableAppearance appearance(Appearance::Light);
         App root(*container, appearance);
         root.show();
@@ -287,7 +282,6 @@ private:
     }
 
     test::TemporaryFolder folder;
-    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     std::shared_ptr<test::InMemoryCredentialStore> credentials;
     std::shared_ptr<test::InMemoryPreferencesStore> preferences;
     std::unique_ptr<ProviderContainer> container;

@@ -10,10 +10,10 @@
 #include "router/route_lists.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
-#include "support/virtual_sleeper.h"
 
 #include <QTest>
 
@@ -48,16 +48,12 @@ struct AppContainer
         container.overrideWith(
             appDatabaseProvider,
             std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
-        container.overrideWith(
-            apiClientProvider,
-            std::make_shared<ApiClient>(credentials, sleeper,
-                                        ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+        container.overrideWith(apiClientProvider, test::loopbackApiClient(server, credentials));
         provideDeclaredSyncResources(container);
     }
 
     test::TemporaryFolder folder;
     test::LoopbackServer server;
-    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     std::shared_ptr<test::InMemoryCredentialStore> credentials = std::make_shared<test::InMemoryCredentialStore>();
     std::shared_ptr<test::InMemoryPreferencesStore> preferences = std::make_shared<test::InMemoryPreferencesStore>();
     ProviderContainer container;

@@ -6,10 +6,9 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/spinner.h"
 #include "platform/ui/theme_manager.h"
-#include "support/in_memory_credential_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/test_environment.h"
-#include "support/virtual_sleeper.h"
 
 #include <QLabel>
 #include <QTest>
@@ -70,9 +69,6 @@ private:
     FollowButton *addButton();
 
     std::unique_ptr<test::LoopbackServer> m_server;
-    std::shared_ptr<test::InMemoryCredentialStore> m_store = std::make_shared<test::InMemoryCredentialStore>();
-    std::shared_ptr<test::VirtualSleeper> m_sleeper =
-        std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Immediate);
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<QWidget> m_window;
 };
@@ -80,10 +76,8 @@ private:
 void TestFollowButton::init()
 {
     m_server = std::make_unique<test::LoopbackServer>();
-    ApiClientOptions options;
-    options.baseUrl = m_server->url(QStringLiteral("/api")).toString();
     m_container = std::make_unique<ProviderContainer>();
-    m_container->overrideWith(apiClientProvider, std::make_shared<ApiClient>(m_store, m_sleeper, options));
+    m_container->overrideWith(apiClientProvider, test::loopbackApiClient(*m_server));
     m_window = std::make_unique<QWidget>();
     new QVBoxLayout(m_window.get());
     m_window->resize(600, 400);

@@ -25,6 +25,7 @@
 #include "router/sign_in_guard.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/sync_teardown.h"
 #include "support/task_runner.h"
@@ -96,10 +97,7 @@ public:
         // Screens navigate with this fixture's router, once it is built.
         container.overrideWith(routerProvider,
                                [this](Ref &) { return std::shared_ptr<Router>(router.get(), [](Router *) {}); });
-        container.overrideWith(
-            apiClientProvider,
-            std::make_shared<ApiClient>(credentials, sleeper,
-                                        ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+        container.overrideWith(apiClientProvider, loopbackApiClient(server, credentials, sleeper));
     }
 
     ~ShellFixture()

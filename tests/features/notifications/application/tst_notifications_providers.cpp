@@ -1,11 +1,10 @@
 #include "features/notifications/application/notifications_providers.h"
 #include "platform/system/sleeper_provider.h"
-#include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
-#include "support/virtual_sleeper.h"
 
 #include <QTest>
 
@@ -37,9 +36,7 @@ private Q_SLOTS:
                         ScriptedResponse::json(200, R"({"count":3})"));
         server.setRoute("GET", QStringLiteral("/api/notifications"),
                         ScriptedResponse::json(200, R"({"data":[{"id":8,"titre":"t","updated_at":null}]})"));
-        auto credentials = std::make_shared<test::InMemoryCredentialStore>();
         auto preferences = std::make_shared<test::InMemoryPreferencesStore>();
-        auto sleeper = std::make_shared<test::VirtualSleeper>();
         ProviderContainer container;
         container.overrideWith(syncResourceDeclarationsProvider,
                                QList<SyncResourceDeclaration>{notificationsSyncResource});
@@ -49,10 +46,7 @@ private Q_SLOTS:
         container.overrideWith(
             appDatabaseProvider,
             std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
-        container.overrideWith(
-            apiClientProvider,
-            std::make_shared<ApiClient>(credentials, sleeper,
-                                        ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+        container.overrideWith(apiClientProvider, test::loopbackApiClient(server));
 
         auto count = container.listen(unreadNotificationsCountProvider, [](const AsyncValue<int> &) {});
         const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);

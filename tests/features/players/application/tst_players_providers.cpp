@@ -1,8 +1,7 @@
 #include "features/players/application/players_providers.h"
-#include "support/in_memory_credential_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/test_environment.h"
-#include "support/virtual_sleeper.h"
 
 #include <QTest>
 
@@ -41,8 +40,6 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<test::LoopbackServer> m_server;
-    std::shared_ptr<test::InMemoryCredentialStore> m_credentials = std::make_shared<test::InMemoryCredentialStore>();
-    std::shared_ptr<test::VirtualSleeper> m_sleeper = std::make_shared<test::VirtualSleeper>();
     std::unique_ptr<ProviderContainer> m_container;
 };
 
@@ -52,9 +49,7 @@ void TestPlayersProviders::init()
     m_server->setRoute("GET", u"/api/users"_qs,
                        ScriptedResponse::json(200, R"({"data":[{"id":1}],"current_page":1,"last_page":1,"total":1})"));
     m_container = std::make_unique<ProviderContainer>();
-    m_container->overrideWith(
-        apiClientProvider,
-        std::make_shared<ApiClient>(m_credentials, m_sleeper, ApiClientOptions{m_server->url(u"/api"_qs).toString()}));
+    m_container->overrideWith(apiClientProvider, test::loopbackApiClient(*m_server));
 }
 
 void TestPlayersProviders::cleanup()

@@ -19,6 +19,7 @@
 #include "platform/system/sleeper_provider.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
@@ -45,10 +46,7 @@ public:
         container.overrideWith(appDatabaseProvider,
                                std::make_shared<AppDatabase>(
                                    [path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; }));
-        container.overrideWith(
-            apiClientProvider,
-            std::make_shared<ApiClient>(credentials, sleeper,
-                                        ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+        container.overrideWith(apiClientProvider, loopbackApiClient(server, credentials, sleeper));
         container.overrideWith(teamsListProvider, [this](Ref &) { return teams->stream(); });
         RouterConfig config;
         for (const char *path : {"/", "/teams/:id", "/messaging/private/:id"})

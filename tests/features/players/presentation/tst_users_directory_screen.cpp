@@ -11,7 +11,7 @@
 #include "platform/ui/text_field.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/status_badge.h"
-#include "support/in_memory_credential_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/virtual_sleeper.h"
 
@@ -98,8 +98,6 @@ private:
     }
 
     std::unique_ptr<test::LoopbackServer> m_server;
-    std::shared_ptr<test::InMemoryCredentialStore> m_credentials = std::make_shared<test::InMemoryCredentialStore>();
-    std::shared_ptr<test::VirtualSleeper> m_retrySleeper = std::make_shared<test::VirtualSleeper>();
     std::shared_ptr<test::VirtualSleeper> m_sleeper;
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<UsersDirectoryScreen> m_screen;
@@ -112,9 +110,7 @@ void TestUsersDirectoryScreen::init()
     m_server->setRoute("GET", kUsersPath, ScriptedResponse::json(200, pageJson(1, 5, kTwoUsers)));
     m_sleeper = std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Manual);
     m_container = std::make_unique<ProviderContainer>();
-    m_container->overrideWith(apiClientProvider,
-                              std::make_shared<ApiClient>(m_credentials, m_retrySleeper,
-                                                          ApiClientOptions{m_server->url(u"/api"_qs).toString()}));
+    m_container->overrideWith(apiClientProvider, test::loopbackApiClient(*m_server));
     m_container->overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(m_sleeper));
     m_opened.clear();
 }

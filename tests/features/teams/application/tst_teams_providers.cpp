@@ -1,9 +1,8 @@
 #include "features/teams/application/teams_providers.h"
-#include "support/in_memory_credential_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
-#include "support/virtual_sleeper.h"
 
 #include <QTest>
 
@@ -33,16 +32,11 @@ struct Fixture
         container.overrideWith(
             appDatabaseProvider,
             std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
-        container.overrideWith(
-            apiClientProvider,
-            std::make_shared<ApiClient>(credentials, sleeper,
-                                        ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+        container.overrideWith(apiClientProvider, test::loopbackApiClient(server));
     }
 
     test::TemporaryFolder folder;
     test::LoopbackServer server;
-    std::shared_ptr<test::InMemoryCredentialStore> credentials = std::make_shared<test::InMemoryCredentialStore>();
-    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     ProviderContainer container;
 };
 

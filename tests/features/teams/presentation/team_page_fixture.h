@@ -18,6 +18,7 @@
 #include "platform/ui/theme_manager.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
@@ -80,9 +81,7 @@ public:
         container.overrideWith(
             appDatabaseProvider,
             std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
-        container.overrideWith(apiClientProvider,
-                               std::make_shared<ApiClient>(credentials, std::make_shared<VirtualSleeper>(),
-                                                           ApiClientOptions{server.url(u"/api"_qs).toString()}));
+        container.overrideWith(apiClientProvider, loopbackApiClient(server, credentials));
         server.setRoute("GET", u"/api/teams/5/member-stats"_qs, ScriptedResponse::json(200, "{}"));
         server.setRoute("GET", u"/api/follow/status"_qs,
                         ScriptedResponse::json(200, R"({"following":false,"followers_count":3})"));

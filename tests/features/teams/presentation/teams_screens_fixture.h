@@ -21,6 +21,7 @@
 #include "platform/ui/theme_manager.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
@@ -90,10 +91,7 @@ public:
         container.overrideWith(appDatabaseProvider,
                                std::make_shared<AppDatabase>(
                                    [path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; }));
-        container.overrideWith(
-            apiClientProvider,
-            std::make_shared<ApiClient>(credentials, sleeper,
-                                        ApiClientOptions{server.url(QStringLiteral("/api")).toString()}));
+        container.overrideWith(apiClientProvider, loopbackApiClient(server, credentials, sleeper));
         container.overrideWith(routerProvider,
                                [this](Ref &) { return std::shared_ptr<Router>(router.get(), [](Router *) {}); });
         if (teams)
