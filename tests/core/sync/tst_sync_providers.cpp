@@ -2,11 +2,10 @@
 #include "core/sync/sync_providers.h"
 #include "fake_reachability.h"
 #include "platform/providers/provider_container.h"
-#include "support/in_memory_credential_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
-#include "support/virtual_sleeper.h"
 
 #include <QTest>
 
@@ -53,7 +52,7 @@ struct Fixture
 {
     Fixture()
         : database(std::make_shared<AppDatabase>([path = files.path()] { return path; }))
-        , api(std::make_shared<ApiClient>(credentials, sleeper, ApiClientOptions{server.url("/api").toString()}))
+        , api(test::loopbackApiClient(server))
         , reachability(std::make_shared<test::FakeReachability>())
         , container(std::make_unique<ProviderContainer>())
     {
@@ -65,8 +64,6 @@ struct Fixture
     }
 
     LoopbackServer server;
-    std::shared_ptr<test::InMemoryCredentialStore> credentials = std::make_shared<test::InMemoryCredentialStore>();
-    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     test::DatabaseFixture files;
     std::shared_ptr<AppDatabase> database;
     std::shared_ptr<ApiClient> api;

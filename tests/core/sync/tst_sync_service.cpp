@@ -6,11 +6,11 @@
 #include "platform/http/interceptor.h"
 #include "platform/json/json_codec.h"
 #include "support/in_memory_credential_store.h"
+#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/virtual_clock.h"
-#include "support/virtual_sleeper.h"
 
 #include <QTest>
 
@@ -76,8 +76,8 @@ struct Fixture
 {
     Fixture()
         : credentials(signedIn())
-        , api(credentials, sleeper, ApiClientOptions{server.url(QStringLiteral("/api")).toString()})
-        , service(files.database(), api, reachability, {}, &clock)
+        , api(test::loopbackApiClient(server, credentials))
+        , service(files.database(), *api, reachability, {}, &clock)
     {
         subscription = service.statusStream().listen([this](const SyncStatus &status) { statuses.append(status); });
     }
@@ -115,11 +115,10 @@ struct Fixture
 
     LoopbackServer server;
     std::shared_ptr<test::InMemoryCredentialStore> credentials;
-    std::shared_ptr<test::VirtualSleeper> sleeper = std::make_shared<test::VirtualSleeper>();
     test::VirtualClock clock;
     test::FakeReachability reachability;
     test::DatabaseFixture files;
-    ApiClient api;
+    std::shared_ptr<ApiClient> api;
     SyncService service;
     Statuses statuses;
     Subscription subscription;
@@ -424,7 +423,7 @@ private Q_SLOTS:
     void drainStopsAtAnOperationThatCannotBeDelivered()
     {
         Fixture f;
-        f.api.transport().addInterceptor(std::make_unique<SilentConnectionError>("/b"));
+        f.api->transport().addInterceptor(std::make_unique<SilentConnectionError>("/b"));
         f.registerTeams();
         f.answerTeams(R"({"data":[]})");
         f.server.setRoute("POST", "/api/a", ScriptedResponse::json(200, "{}"));
@@ -544,15 +543,15 @@ private Q_SLOTS:
 
         QCOMPARE(f.outbox().size(), 2);
         QCOMPARE(f.server.requestsTo("/api/a").size(), 1);
-        QCOMPARE(f.api.token(), std::nullopt);
+        QCOMPARE(f.api->token(), std::nullopt);
     }
 
     void noDrainWithoutAToken()
     {
         Fixture f;
         f.credentials->setEntry(QStringLiteral("access_token"), QString());
-        ApiClient signedOut(f.credentials, f.sleeper, ApiClientOptions{f.server.url("/api").toString()});
-        SyncService service(f.db(), signedOut, f.reachability, {}, &f.clock);
+        const auto signedOut = test::loopbackApiClient(f.server, f.credentials);
+        SyncService service(f.db(), *signedOut, f.reachability, {}, &f.clock);
         service.registerResource(SyncableResource{"team", "/teams"});
         f.answerTeams(R"({"data":[]})");
         f.queue("/a");
