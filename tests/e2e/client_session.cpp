@@ -50,7 +50,7 @@ ClientSession::ClientSession(const QList<SyncResourceDeclaration> &resources)
     , m_preferences(std::make_shared<test::InMemoryPreferencesStore>())
     , m_sleeper(std::make_shared<test::VirtualSleeper>())
     , m_retrySleeper(std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Manual))
-    , m_reachability(std::make_shared<SwitchableReachability>())
+    , m_reachability(std::make_shared<test::FakeReachability>())
     , m_container(std::make_unique<ProviderContainer>())
 {
     devserver::DevServer::Options options;

@@ -10,11 +10,11 @@
 #include "platform/providers/provider_container.h"
 #include "platform/providers/subscription.h"
 #include "platform/system/appearance_monitor.h"
+#include "support/fake_reachability.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/test_environment.h"
 #include "support/virtual_sleeper.h"
-#include "switchable_reachability.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -74,7 +74,7 @@ public:
     // The waits between the shell's sync retries, stepped by the test.
     test::VirtualSleeper &retrySleeper() { return *m_retrySleeper; }
     // The machine's network, connected at start.
-    SwitchableReachability &reachability() { return *m_reachability; }
+    test::FakeReachability &reachability() { return *m_reachability; }
     // The statuses the sync service has published since the last sign-in, oldest first.
     const QList<SyncStatus> &syncStatuses() const { return m_syncStatuses; }
     // How many sync runs have ended (each went from syncing to another status).
@@ -93,7 +93,7 @@ private:
     std::shared_ptr<test::InMemoryPreferencesStore> m_preferences;
     std::shared_ptr<test::VirtualSleeper> m_sleeper;
     std::shared_ptr<test::VirtualSleeper> m_retrySleeper;
-    std::shared_ptr<SwitchableReachability> m_reachability;
+    std::shared_ptr<test::FakeReachability> m_reachability;
     LightAppearance m_appearance;
     QNetworkAccessManager m_network;
     std::unique_ptr<ProviderContainer> m_container;

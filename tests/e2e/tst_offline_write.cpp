@@ -54,7 +54,7 @@ private Q_SLOTS:
 
         // The server goes away, and with it the network.
         session.server().goOffline();
-        session.reachability().switchTo({ConnectionKind::None});
+        session.reachability().report({ConnectionKind::None});
         QTRY_VERIFY_WITH_TIMEOUT(banner->isVisible(), networkTimeout);
         QCOMPARE(banner->text(), offlineBanner);
 
@@ -70,7 +70,7 @@ private Q_SLOTS:
 
         // Back online: the next sync replays the write, then pulls the server's record.
         QVERIFY(session.server().goOnline());
-        session.reachability().switchTo({ConnectionKind::Ethernet});
+        session.reachability().report({ConnectionKind::Ethernet});
         QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, newTeamName), 1, networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(!sync->isRunning(), networkTimeout);
         QCOMPARE(session.syncStatuses().last(), SyncStatus::idle);
@@ -96,12 +96,12 @@ private Q_SLOTS:
         SyncBanner *banner = session.shownShell()->banner();
 
         session.server().goOffline();
-        session.reachability().switchTo({ConnectionKind::None});
+        session.reachability().report({ConnectionKind::None});
         QTRY_COMPARE_WITH_TIMEOUT(banner->status(), SyncStatus::offline, networkTimeout);
         QCOMPARE(QCoro::waitFor(teams.create(lateTeamName)).name, lateTeamName);
         QCOMPARE(QCoro::waitFor(session.database().pendingOps()).size(), 1);
 
-        session.reachability().switchTo({ConnectionKind::Ethernet});
+        session.reachability().report({ConnectionKind::Ethernet});
         QTRY_COMPARE_WITH_TIMEOUT(session.syncStatuses().last(), SyncStatus::error, networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(!sync->isRunning(), networkTimeout);
         QCOMPARE(banner->text(), QStringLiteral("Erreur de synchronisation."));

@@ -65,7 +65,7 @@ private Q_SLOTS:
 
         // Offline, a new team waits in the outbox under an optimistic record.
         session.server().goOffline();
-        session.reachability().switchTo({ConnectionKind::None});
+        session.reachability().report({ConnectionKind::None});
         const Team optimistic = QCoro::waitFor(repository->create(newTeamName, newTeamPlace));
         QVERIFY(optimistic.id < 0);
         QCOMPARE(QCoro::waitFor(session.database().pendingOps()).size(), 1);
@@ -78,7 +78,7 @@ private Q_SLOTS:
         // Back online: the write is replayed once and the pull brings the server's team in
         // place of the optimistic one.
         QVERIFY(session.server().goOnline());
-        session.reachability().switchTo({ConnectionKind::Ethernet});
+        session.reachability().report({ConnectionKind::Ethernet});
         QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, newTeamName), 1, networkTimeout);
         const std::shared_ptr<SyncService> sync = session.container().read(syncServiceProvider);
         QTRY_VERIFY_WITH_TIMEOUT(!sync->isRunning() && QCoro::waitFor(session.database().pendingOps()).isEmpty(),

@@ -6,8 +6,8 @@
 #include "core/database/app_database.h"
 #include "core/network/api_client.h"
 #include "core/sync/sync_service.h"
-#include "fake_reachability.h"
 #include "platform/system/sleeper.h"
+#include "support/fake_reachability.h"
 #include "support/in_memory_credential_store.h"
 #include "support/task_runner.h"
 

@@ -1,7 +1,7 @@
 #include "core/database/database_fixture.h"
 #include "core/sync/sync_providers.h"
-#include "fake_reachability.h"
 #include "platform/providers/provider_container.h"
+#include "support/fake_reachability.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"

@@ -23,6 +23,7 @@
 #include "platform/ui/theme_manager.h"
 #include "router/router_refresh_signal.h"
 #include "router/sign_in_guard.h"
+#include "support/fake_reachability.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/loopback_api_client.h"
@@ -42,12 +43,6 @@
 namespace kelza::test {
 
 // Always on the network.
-class OnlineReachability final : public ReachabilityMonitor
-{
-public:
-    ConnectionKinds currentKinds() const override { return {ConnectionKind::Ethernet}; }
-};
-
 enum class Session { none, member, administrator };
 
 inline QByteArray userJson(bool administrator)
@@ -90,7 +85,7 @@ public:
         container.overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(sleeper));
         container.overrideWith(syncRetrySleeperProvider, std::shared_ptr<Sleeper>(retrySleeper));
         container.overrideWith(reachabilityMonitorProvider,
-                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<OnlineReachability>()));
+                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
         container.overrideWith(appDatabaseProvider,
                                std::make_shared<AppDatabase>(
                                    [path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; }));

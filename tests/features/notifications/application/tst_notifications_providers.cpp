@@ -1,5 +1,6 @@
 #include "features/notifications/application/notifications_providers.h"
 #include "platform/system/sleeper_provider.h"
+#include "support/fake_reachability.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
@@ -11,15 +12,7 @@
 using namespace kelza;
 using kelza::test::ScriptedResponse;
 
-namespace {
-
-class OnlineReachability final : public ReachabilityMonitor
-{
-public:
-    ConnectionKinds currentKinds() const override { return {ConnectionKind::Ethernet}; }
-};
-
-} // namespace
+namespace { } // namespace
 
 class TestNotificationsProviders : public QObject
 {
@@ -42,7 +35,7 @@ private Q_SLOTS:
                                QList<SyncResourceDeclaration>{notificationsSyncResource});
         container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
         container.overrideWith(reachabilityMonitorProvider,
-                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<OnlineReachability>()));
+                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
         container.overrideWith(
             appDatabaseProvider,
             std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));

@@ -1,4 +1,5 @@
 #include "features/teams/application/teams_providers.h"
+#include "support/fake_reachability.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
@@ -11,12 +12,6 @@ using kelza::test::ScriptedResponse;
 
 namespace {
 
-class OnlineReachability final : public ReachabilityMonitor
-{
-public:
-    ConnectionKinds currentKinds() const override { return {ConnectionKind::Ethernet}; }
-};
-
 const QString dashboardPath = QStringLiteral("/api/teams/12/dashboard");
 const QString statisticsPath = QStringLiteral("/api/teams/12/statistics");
 const QString detailPath = QStringLiteral("/api/teams/12");
@@ -28,7 +23,7 @@ struct Fixture
     Fixture()
     {
         container.overrideWith(reachabilityMonitorProvider,
-                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<OnlineReachability>()));
+                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
         container.overrideWith(
             appDatabaseProvider,
             std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));

@@ -19,6 +19,7 @@
 #include "platform/system/reachability_monitor_provider.h"
 #include "platform/system/sleeper_provider.h"
 #include "platform/ui/theme_manager.h"
+#include "support/fake_reachability.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/loopback_api_client.h"
@@ -40,12 +41,6 @@
 #include <optional>
 
 namespace kelza::test {
-
-class AlwaysOnline final : public ReachabilityMonitor
-{
-public:
-    ConnectionKinds currentKinds() const override { return {ConnectionKind::Ethernet}; }
-};
 
 // Who is signed in: an id, a statut and whether an administrator.
 struct Account
@@ -87,7 +82,7 @@ public:
                                std::shared_ptr<PreferencesStore>(&preferences, [](PreferencesStore *) {}));
         container.overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(sleeper));
         container.overrideWith(reachabilityMonitorProvider,
-                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<AlwaysOnline>()));
+                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
         container.overrideWith(appDatabaseProvider,
                                std::make_shared<AppDatabase>(
                                    [path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; }));
