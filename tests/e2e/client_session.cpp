@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "router/app_router.h"
+#include "support/pending_work.h"
 #include "support/sync_teardown.h"
 
 #include <QCoreApplication>
@@ -93,8 +94,8 @@ ClientSession::~ClientSession()
     m_retrySleeper->completeAll();
     test::waitForSyncEnd(*m_container);
     m_container.reset();
-    // Downloads the providers ended resume now and finish.
-    QCoreApplication::sendPostedEvents();
+    // Downloads and decodings the providers ended resume now and finish.
+    test::drainPendingWork();
 }
 
 App &ClientSession::showRoot()

@@ -24,6 +24,7 @@
 #include "support/in_memory_preferences_store.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
+#include "support/pending_work.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/virtual_sleeper.h"
@@ -152,6 +153,8 @@ public:
         return nullptr;
     }
 
+    // First, so that it goes last.
+    PendingWorkDrain drain;
     TemporaryFolder folder;
     LoopbackServer server;
     std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
