@@ -309,6 +309,14 @@ int PlayerProfileBody::cardAreaWidth() const
     return m_cardArea ? m_cardArea->width() : 0;
 }
 
+// The card area's width as if the page had no vertical scroll bar. The bar comes and goes with
+// the height an arrangement gives the cards: counted in, near the threshold it would make the
+// two arrangements replace each other without end.
+int PlayerProfileBody::widthForColumns() const
+{
+    return m_cardArea->width() + m_page->maximumViewportSize().width() - m_page->viewport()->width();
+}
+
 std::pair<QList<QWidget *>, QList<QWidget *>> PlayerProfileBody::columnLists() const
 {
     QList<QWidget *> left{m_accountCard};
@@ -339,8 +347,8 @@ QList<PositionCard *> PlayerProfileBody::positionCards() const
 
 bool PlayerProfileBody::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_cardArea && event->type() == QEvent::Resize) {
-        const bool two = m_cardArea->width() >= kTwoColumnsFrom;
+    if (watched == m_cardArea && m_page && event->type() == QEvent::Resize) {
+        const bool two = widthForColumns() >= kTwoColumnsFrom;
         if (two != m_twoColumns) {
             m_twoColumns = two;
             arrangeCards();

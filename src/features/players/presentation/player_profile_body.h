@@ -98,6 +98,7 @@ private:
     void renderStats();
     void renderHistory();
     void updateEditable();
+    int widthForColumns() const;
     void arrangeCards();
     // The cards of the left column (account, memberships) and of the right one (skills,
     // history, the extra cards).

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -195,8 +197,19 @@ void TestPlayerProfileBody::twoColumnsFromNineHundredOfCardArea()
     makeBody(1100, {extra});
     QTRY_VERIFY(m_body->cardAreaWidth() > 0);
     QTRY_COMPARE(m_body->positionCards().size(), 2);
-    setCardAreaWidth(PlayerProfileBody::kTwoColumnsFrom);
+    // The cards scroll. The columns follow the width the area would have without the vertical
+    // scroll bar: near the threshold the bar, which comes and goes with the height an
+    // arrangement gives the cards, would otherwise make the two replace each other without end.
+    m_body->resize(m_body->width(), 300);
+    auto *page = m_body->findChild<QScrollArea *>(QStringLiteral("profilePage"));
+    QTRY_VERIFY(page->verticalScrollBar()->isVisible());
+    const int bar = page->maximumViewportSize().width() - page->viewport()->width();
+    QVERIFY(bar > 0);
+    setCardAreaWidth(PlayerProfileBody::kTwoColumnsFrom - bar);
     QVERIFY(m_body->isTwoColumns());
+    QTest::qWait(50);
+    QVERIFY(m_body->isTwoColumns());
+    QCOMPARE(m_body->cardAreaWidth(), PlayerProfileBody::kTwoColumnsFrom - bar);
     QList<QWidget *> cards = m_body->cardsInOrder();
     // The left column starts where the right one does, and is narrower (5 shares to 6).
     QWidget *account = cards.at(0);
@@ -208,7 +221,7 @@ void TestPlayerProfileBody::twoColumnsFromNineHundredOfCardArea()
              QStringList({"accountCard", "pos-11", "pos-13", "skillsCard", "techniquesCard", "physiquesCard",
                           "historyCard", "extraCard"}));
 
-    setCardAreaWidth(PlayerProfileBody::kTwoColumnsFrom - 1);
+    setCardAreaWidth(PlayerProfileBody::kTwoColumnsFrom - bar - 1);
     QVERIFY(!m_body->isTwoColumns());
     cards = m_body->cardsInOrder();
     QCOMPARE(shownObjectNames(cards),
