@@ -66,8 +66,9 @@ private Q_SLOTS:
         QCOMPARE(own->userId(), adminId);
         QTRY_VERIFY_WITH_TIMEOUT(!own->isLoading(), networkTimeout);
         QVERIFY(shownIn<ui::Button>(own, QStringLiteral("profileButton")).isEmpty());
+        // Steps added to the shown page are shown on the next turn of the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(shownIn<TeamStep>(own).size() >= 3, networkTimeout);
         const QList<TeamStep *> teams = shownIn<TeamStep>(own);
-        QVERIFY(teams.size() >= 3);
         int inactive = 0;
         int withoutTeam = 0;
         for (TeamStep *step : teams) {
@@ -90,9 +91,10 @@ private Q_SLOTS:
                                  networkTimeout);
         CareerScreen *player = shownPage<CareerScreen>(session);
         QTRY_VERIFY_WITH_TIMEOUT(!player->isLoading(), networkTimeout);
-        QCOMPARE(shownIn<ui::Button>(player, QStringLiteral("profileButton")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(shownIn<ui::Button>(player, QStringLiteral("profileButton")).size(), 1,
+                                  networkTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!shownIn<EventStep>(player).isEmpty(), networkTimeout);
         const QList<EventStep *> events = shownIn<EventStep>(player);
-        QVERIFY(!events.isEmpty());
         int withoutMatch = 0;
         for (EventStep *event : events) {
             QVERIFY(!event->subtitle().contains(QStringLiteral("61:20")));

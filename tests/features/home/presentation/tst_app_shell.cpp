@@ -280,12 +280,13 @@ private Q_SLOTS:
         QTRY_VERIFY(f.server.requestsTo(QStringLiteral("/api/notifications")).size() == 1);
         QTRY_COMPARE(f.shell()->banner()->status(), SyncStatus::idle);
         QVERIFY(!f.shell()->banner()->isVisible());
-        // The page starts at the top: the banner takes no space.
+        // The page starts at the top once the layout has taken the hidden banner out (on the
+        // next turn of the event loop): the banner takes no space.
         const QList<QLabel *> labels = f.shell()->findChildren<QLabel *>();
         const auto page = std::find_if(labels.begin(), labels.end(),
                                        [](QLabel *label) { return label->text() == QStringLiteral("/"); });
         QVERIFY(page != labels.end());
-        QCOMPARE((*page)->mapTo(f.shell(), QPoint(0, 0)).y(), 0);
+        QTRY_COMPARE((*page)->mapTo(f.shell(), QPoint(0, 0)).y(), 0);
     }
 
     void oneSyncPerAppearance()

@@ -1,4 +1,5 @@
 #include "features/players/presentation/widgets/people_filters.h"
+#include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/team_detail/team_performances_tab.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
@@ -67,6 +68,9 @@ private:
         m_tab->show();
         return m_tab.get();
     }
+    // The list does not wait for the statistics, and a row's field takes the value known when
+    // the row is built: tests of the field choose the skill once the statistics are in.
+    void waitForStatistics() const { QTRY_VERIFY(!m_f->container.read(teamMemberStatsProvider(5)).isLoading()); }
     QList<qint64> order() const
     {
         QList<qint64> ids;
@@ -94,6 +98,7 @@ void TestTeamPerformancesTab::rankingBySkill()
     QTRY_VERIFY(shownTexts(*m_tab).contains(
         u"Choisissez une compétence pour voir et mettre à jour les valeurs de vos joueurs."_qs));
     QVERIFY(!row(8)->valueField());
+    waitForStatistics();
     m_tab->selectSkill(kSpeed);
     QTRY_COMPARE(order(), (QList<qint64>{8, 11, 9, 10, 12}));
     QCOMPARE(row(8)->valueLabel()->text(), u"80"_qs);
@@ -136,8 +141,9 @@ void TestTeamPerformancesTab::savesTheTypedValue()
     QFETCH(double, sent);
     m_f->server.setRoute("POST", kRecordPath, ScriptedResponse::json(201, "{}"));
     open(true);
+    waitForStatistics();
     m_tab->selectSkill(kSpeed);
-    QTRY_VERIFY(row(8));
+    QTRY_VERIFY(row(8) && row(8)->valueField());
     PerformanceRow *r = row(8);
     r->valueField()->setText(typed);
     const int statsLoads = m_f->server.requestsTo(kStatsPath).size();
@@ -172,7 +178,8 @@ void TestTeamPerformancesTab::nonOwnersSeeNoEditor()
         QVERIFY(!r->valueField());
         QVERIFY(!r->saveButton());
     }
-    QCOMPARE(row(8)->valueLabel()->text(), u"80"_qs);
+    // The members can be listed before their statistics are in.
+    QTRY_COMPARE(row(8)->valueLabel()->text(), u"80"_qs);
     QVERIFY(row(8)->bar()->isVisibleTo(row(8)));
     QCOMPARE(row(8)->bar()->value(), 800);
 }
