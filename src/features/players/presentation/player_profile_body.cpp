@@ -51,7 +51,6 @@ constexpr int kChipAlpha = 24;
 constexpr int kHeroStatAlpha = 26;
 constexpr int kTranslucentWhite = 140;
 
-const QString kDash = QStringLiteral("—");
 const QString kDot = QStringLiteral(" · ");
 
 QString joinPresent(const QList<std::optional<QString>> &parts, const QString &separator)

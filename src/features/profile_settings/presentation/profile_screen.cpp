@@ -76,16 +76,6 @@ QWidget *makeProfileBody(ProviderContainer &container, qint64 userId, const QLis
     return new PlayerProfileBody(container, userId, extraCards, heroActions);
 }
 
-QStringList ProfileScreen::shortcutLabels()
-{
-    QStringList labels;
-    for (const Shortcut &shortcut : shortcutList()) {
-        if (!shortcut.label.isEmpty())
-            labels.append(shortcut.label);
-    }
-    return labels;
-}
-
 ProfileScreen::ProfileScreen(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
     , m_container(container)

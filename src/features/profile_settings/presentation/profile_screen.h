@@ -30,9 +30,6 @@ class ProfileScreen : public QWidget
 public:
     explicit ProfileScreen(ProviderContainer &container, QWidget *parent = nullptr);
 
-    // The labels of the shortcuts, in order.
-    static QStringList shortcutLabels();
-
 private:
     void render();
     QWidget *shortcuts();

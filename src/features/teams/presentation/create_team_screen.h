@@ -12,8 +12,6 @@
 #include <functional>
 #include <optional>
 
-class QVBoxLayout;
-
 namespace kelza {
 
 class ProviderContainer;
@@ -81,7 +79,6 @@ private:
     ProviderSubscription<AuthStatePtr> m_auth;
     ui::Form *m_form;
     QWidget *m_logoSlot;
-    QVBoxLayout *m_logoLayout;
     ui::TextField *m_name;
     ui::TextField *m_place;
     ui::TextField *m_managerFirstName;

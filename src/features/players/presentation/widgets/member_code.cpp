@@ -76,15 +76,6 @@ MemberCodeBlock::MemberCodeBlock(qint64 memberId, int edge, QWidget *parent)
     setFixedSize(edge, edge);
 }
 
-void MemberCodeBlock::setEdge(int edge)
-{
-    if (edge == m_edge)
-        return;
-    m_edge = edge;
-    setFixedSize(edge, edge);
-    update();
-}
-
 QSize MemberCodeBlock::sizeHint() const
 {
     return {m_edge, m_edge};

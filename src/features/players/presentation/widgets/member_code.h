@@ -54,7 +54,6 @@ class MemberCodeBlock : public QWidget
 public:
     MemberCodeBlock(qint64 memberId, int edge, QWidget *parent = nullptr);
 
-    void setEdge(int edge);
     const QBitArray &pattern() const { return m_cells; }
     QSize sizeHint() const override;
 

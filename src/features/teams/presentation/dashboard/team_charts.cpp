@@ -301,9 +301,6 @@ ResultsBarChart::ResultsBarChart(const QList<MonthResult> &months, QWidget *pare
 
 ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *parent)
     : QWidget(parent)
-    , m_wins(wins)
-    , m_draws(draws)
-    , m_defeats(defeats)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

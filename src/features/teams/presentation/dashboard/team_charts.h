@@ -93,9 +93,6 @@ public:
 private:
     void applyTheme();
 
-    qint64 m_wins;
-    qint64 m_draws;
-    qint64 m_defeats;
     QChartView *m_view = nullptr;
 };
 

@@ -116,7 +116,7 @@ protected:
     {
         QWidget::resizeEvent(event);
         const bool wide = dashboard_figures::twoColumns(event->size().width());
-        if (wide != m_wide || !m_arranged)
+        if (wide != m_wide)
             arrange(wide);
         const bool phone = window()->width() >= TeamDashboardTab::kPhoneFrom;
         for (QWidget *column : findChildren<QWidget *>(QStringLiteral("memberPhone")))
@@ -134,7 +134,6 @@ private:
 
     void arrange(bool wide)
     {
-        m_arranged = true;
         m_wide = wide;
         delete m_cards->layout();
         if (!wide) {
@@ -177,7 +176,6 @@ private:
     QWidget *m_cards;
     QWidget *m_a, *m_b, *m_c, *m_d, *m_e, *m_f, *m_g, *m_h, *m_i, *m_j;
     bool m_wide = false;
-    bool m_arranged = false;
 };
 
 } // namespace

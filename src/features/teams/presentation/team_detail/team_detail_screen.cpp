@@ -150,7 +150,6 @@ void TeamDetailScreen::clearBody()
     m_team.reset();
     m_membersTab = nullptr;
     m_addTab = nullptr;
-    m_performancesTab = nullptr;
     m_competitionsTab = nullptr;
 }
 
@@ -243,7 +242,7 @@ void TeamDetailScreen::buildTabs(const Team &team, const TeamRelation &relation)
             view = m_addTab = new TeamAddMemberTab(m_container, team, m_open);
             break;
         case TeamTab::performances:
-            view = m_performancesTab = new TeamPerformancesTab(m_container, team.id, relation.owner, m_open);
+            view = new TeamPerformancesTab(m_container, team.id, relation.owner, m_open);
             break;
         case TeamTab::competitions:
             view = m_competitionsTab = new TeamCompetitionsTab(m_container, team, m_open);

@@ -81,7 +81,6 @@ private:
     std::optional<Team> m_team;
     QPointer<TeamMembersTab> m_membersTab;
     QPointer<TeamAddMemberTab> m_addTab;
-    QPointer<TeamPerformancesTab> m_performancesTab;
     QPointer<TeamCompetitionsTab> m_competitionsTab;
 };
 
