@@ -3,6 +3,7 @@
 #include "core/constants/app_theme.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/players/presentation/widgets/card_grid.h"
+#include "features/players/presentation/widgets/card_parts.h"
 #include "features/players/presentation/widgets/page_body.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/own_team.h"
@@ -28,7 +29,6 @@
 #include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -39,18 +39,6 @@ constexpr int kHeaderGap = 16;
 constexpr int kListGap = 12;
 constexpr int kSkeletonCount = 4;
 constexpr int kSkeletonHeight = 120;
-
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            // Later: the click that changed the list may come from one of its widgets.
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 ThemedLabel::StylePicker mutedStyle()
 {
@@ -63,24 +51,6 @@ ThemedLabel::StylePicker nameStyle(int weight)
         return t.textTheme.titleSmall.withWeight(weight).withColor(t.colorScheme.onSurface);
     };
 }
-
-// A thin line of the theme's divider colour in the middle of a 24 pixels high band.
-class Divider : public QWidget
-{
-public:
-    explicit Divider(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(24);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(QRect(0, height() / 2, width(), 1), ui::currentTheme().divider.color);
-    }
-};
 
 } // namespace
 
@@ -276,7 +246,7 @@ QWidget *TeamsListScreen::teamCard(const Team &team, bool mine)
     column->addLayout(top);
 
     if (team.owner) {
-        column->addWidget(new Divider(inner));
+        column->addWidget(new CardDivider(12, inner));
         auto *ownerRow = new QHBoxLayout;
         ownerRow->setSpacing(10);
         ownerRow->addWidget(new AppAvatar(m_imageLoader.get(), team.owner->avatar, team.owner->fullName(), 36, false,

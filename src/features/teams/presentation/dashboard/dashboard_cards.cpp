@@ -1,6 +1,7 @@
 #include "features/teams/presentation/dashboard/dashboard_cards.h"
 
 #include "features/players/data/football_constants.h"
+#include "features/players/presentation/widgets/card_parts.h"
 #include "features/teams/presentation/dashboard/dashboard_figures.h"
 #include "features/teams/presentation/dashboard/team_charts.h"
 #include "features/teams/presentation/dashboard/two_line_text.h"
@@ -79,21 +80,6 @@ protected:
 
 private:
     std::function<void()> m_onTap;
-};
-
-// A line of the theme's divider colour.
-class Divider : public QWidget
-{
-public:
-    explicit Divider(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        ui::onThemeChanged(this, [this] { update(); });
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), ui::currentTheme().divider.color); }
 };
 
 // A short vertical bar in the accent colour.
@@ -267,7 +253,7 @@ QWidget *summaryCard(const DashboardStats &statistics)
     auto *content = new QWidget;
     auto *layout = column(content, 12);
     layout->addWidget(new ResultsDonut(statistics.wins, statistics.draws, statistics.defeats, content));
-    layout->addWidget(new Divider(content));
+    layout->addWidget(new CardDivider(0, content));
     auto *figures = new QHBoxLayout;
     figures->setContentsMargins(0, 0, 0, 0);
     figures->addWidget(mini(QStringLiteral("Points"), statistics.points, content), 1);
@@ -365,7 +351,7 @@ QWidget *eventsCard(const QList<RecentMatch> &matches, const Open &open)
         when->addWidget(whenText, 1);
         rowLayout->addLayout(when);
         layout->addWidget(row);
-        layout->addWidget(new Divider(content));
+        layout->addWidget(new CardDivider(0, content));
     }
     layout->addWidget(forwardButton(
         QStringLiteral("Voir tout"), [open] { open(QStringLiteral("/matches")); }, content));
