@@ -9,6 +9,7 @@
 #include "features/profile_settings/application/profile_settings_providers.h"
 #include "features/profile_settings/presentation/widgets/multi_line_field.h"
 #include "platform/async/ui_task.h"
+#include "platform/json/json_qt.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
@@ -94,13 +95,6 @@ QWidget *titledCard(const QString &title, const QList<QWidget *> &rows)
     for (QWidget *row : rows)
         column->addWidget(row);
     return new SurfaceCard(box);
-}
-
-boost::json::value textOrNull(const std::optional<QString> &text)
-{
-    if (!text)
-        return nullptr;
-    return boost::json::string(text->toStdString());
 }
 
 QString fieldText(const ui::InputDecorator *field)
@@ -373,12 +367,12 @@ void EditProfileScreen::setBirth(const std::optional<QDate> &date)
 boost::json::object EditProfileScreen::requestBody() const
 {
     boost::json::object body;
-    auto text = [this](int index) { return boost::json::string(fieldText(m_texts[index]).trimmed().toStdString()); };
+    auto text = [this](int index) { return json::toJsonString(fieldText(m_texts[index]).trimmed()); };
     for (int i = Nom; i <= Pays; ++i)
         body[kTextKeys[i]] = text(i);
-    body["genre"] = textOrNull(m_genre);
-    body["date_de_naissance"] =
-        textOrNull(m_birth ? std::optional<QString>(m_birth->toString(QStringLiteral("yyyy-MM-dd"))) : std::nullopt);
+    body["genre"] = json::toJsonValue(m_genre);
+    body["date_de_naissance"] = json::toJsonValue(
+        m_birth ? std::optional<QString>(m_birth->toString(QStringLiteral("yyyy-MM-dd"))) : std::nullopt);
     for (int i = Facebook; i <= Linkedin; ++i)
         body[kTextKeys[i]] = text(i);
     return body;

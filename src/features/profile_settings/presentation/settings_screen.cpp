@@ -3,6 +3,7 @@
 #include "core/network/failure.h"
 #include "core/sync/sync_providers.h"
 #include "features/auth/application/auth_providers.h"
+#include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/widgets/auth_app_bar.h"
 #include "features/players/presentation/widgets/page_body.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
@@ -44,7 +45,6 @@ namespace kelza {
 namespace {
 
 constexpr int kMaxWidth = 820;
-const QString kKeptPreference = QStringLiteral("current_user_json");
 
 ThemedLabel *bodyText(const QString &text)
 {
@@ -553,7 +553,7 @@ QCoro::Task<> SettingsScreen::clearLocalData(QPointer<SettingsScreen> self)
     ProviderContainer &container = self->m_container;
     const std::shared_ptr<PreferencesStore> preferences = container.read(preferencesStoreProvider);
     for (const QString &key : preferences->keys()) {
-        if (key != kKeptPreference)
+        if (key != AuthRepository::userKey)
             preferences->remove(key);
     }
     const std::shared_ptr<AppDatabase> db = container.read(appDatabaseProvider);
