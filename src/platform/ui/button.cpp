@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 
 #include "platform/ui/color_math.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/spinner.h"
 #include "platform/ui/theme_manager.h"
@@ -160,14 +161,10 @@ void Button::paintFocusRing(const ThemeData &theme)
     // Main text colour: navy on the light theme, white on the dark one; it stands out on the
     // green of a filled button as on a page.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    constexpr qreal width = 2;
-    const QRectF ring = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
     const ButtonThemeData *b = style(theme);
-    const qreal radius = m_kind == Kind::Icon || !b ? ring.height() / 2 : qMin(b->radius, ring.height() / 2);
-    painter.setPen(QPen(theme.textTheme.bodyLarge.color, width));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(ring, radius, radius);
+    const qreal height = rect().height() - 2; // inside the ring's width
+    const qreal radius = m_kind == Kind::Icon || !b ? height / 2 : qMin(b->radius, height / 2);
+    ui::paintFocusRing(painter, rect(), radius);
 }
 
 void Button::focusInEvent(QFocusEvent *event)

@@ -20,7 +20,7 @@ void paintFocusRing(QPainter &painter, const QRectF &box, qreal radius)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(currentTheme().textTheme.bodyLarge.color, width));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(ring, qMax<qreal>(0, radius - width / 2), qMax<qreal>(0, radius - width / 2));
+    painter.drawRoundedRect(ring, radius, radius);
     painter.restore();
 }
 
