@@ -1,5 +1,7 @@
 #include "shared/widgets/elided_label.h"
 
+#include "shared/widgets/plain_tool_tip.h"
+
 #include <QFontMetrics>
 
 namespace kelza {
@@ -10,6 +12,11 @@ ElidedLabel::ElidedLabel(const QString &text, StylePicker style, QWidget *parent
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setToolTip(text);
+}
+
+bool ElidedLabel::event(QEvent *event)
+{
+    return showPlainToolTip(this, event) || ThemedLabel::event(event);
 }
 
 QSize ElidedLabel::minimumSizeHint() const

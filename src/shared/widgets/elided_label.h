@@ -4,7 +4,8 @@
 
 namespace kelza {
 
-// One line of text cut with an ellipsis when it does not fit its width.
+// One line of text cut with an ellipsis when it does not fit its width; its tool tip shows the
+// whole text, as plain text.
 class ElidedLabel : public ThemedLabel
 {
     Q_OBJECT
@@ -16,6 +17,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

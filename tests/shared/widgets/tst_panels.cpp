@@ -13,8 +13,10 @@
 #include "support/test_environment.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -164,6 +166,22 @@ private Q_SLOTS:
         QCOMPARE(boxes.size(), 3);
         for (int i = 0; i < boxes.size(); ++i)
             QCOMPARE(boxes[i]->geometry(), QRect(16, 16 + i * (72 + 12), 320 - 32, 72));
+    }
+
+    // A cut label's tool tip repeats a text from the server: one that looks like markup is shown
+    // as it is, not drawn as rich text.
+    void elidedLabelToolTipIsPlainText()
+    {
+        const QString text = QStringLiteral("<b>Équipe</b> & co");
+        ElidedLabel label(text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
+        label.resize(40, 20);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label.mapToGlobal(QPoint(5, 5)));
+        QVERIFY(QCoreApplication::sendEvent(&label, &help));
+        QCOMPARE(label.toolTip(), text);
+        QCOMPARE(QToolTip::text(), QStringLiteral("<p>&lt;b&gt;Équipe&lt;/b&gt; &amp; co</p>"));
+        QToolTip::hideText();
     }
 };
 

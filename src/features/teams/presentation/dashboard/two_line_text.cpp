@@ -1,11 +1,10 @@
 #include "features/teams/presentation/dashboard/two_line_text.h"
 
 #include "platform/ui/theme_manager.h"
+#include "shared/widgets/plain_tool_tip.h"
 
-#include <QHelpEvent>
 #include <QPainter>
 #include <QTextLayout>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -28,12 +27,7 @@ TwoLineText::TwoLineText(const QString &text, ThemedLabel::StylePicker style, QW
 
 bool TwoLineText::event(QEvent *event)
 {
-    if (event->type() != QEvent::ToolTip)
-        return QWidget::event(event);
-    // A text that looks like markup would otherwise be drawn as rich text.
-    const auto *help = static_cast<QHelpEvent *>(event);
-    QToolTip::showText(help->globalPos(), QStringLiteral("<p>%1</p>").arg(toolTip().toHtmlEscaped()), this);
-    return true;
+    return showPlainToolTip(this, event) || QWidget::event(event);
 }
 
 QStringList TwoLineText::lines(int width) const

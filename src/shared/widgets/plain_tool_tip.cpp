@@ -1,0 +1,18 @@
+#include "shared/widgets/plain_tool_tip.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QWidget>
+
+namespace kelza {
+
+bool showPlainToolTip(QWidget *widget, QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    const auto *help = static_cast<QHelpEvent *>(event);
+    QToolTip::showText(help->globalPos(), QStringLiteral("<p>%1</p>").arg(widget->toolTip().toHtmlEscaped()), widget);
+    return true;
+}
+
+} // namespace kelza
