@@ -207,8 +207,11 @@ void TestPlayerProfileBody::twoColumnsFromNineHundredOfCardArea()
     QVERIFY(bar > 0);
     setCardAreaWidth(PlayerProfileBody::kTwoColumnsFrom - bar);
     QVERIFY(m_body->isTwoColumns());
-    QTest::qWait(50);
-    QVERIFY(m_body->isTwoColumns());
+    // Several turns of the event loop: the arrangement stays as it is.
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+        QVERIFY(m_body->isTwoColumns());
+    }
     QCOMPARE(m_body->cardAreaWidth(), PlayerProfileBody::kTwoColumnsFrom - bar);
     QList<QWidget *> cards = m_body->cardsInOrder();
     // The left column starts where the right one does, and is narrower (5 shares to 6).
