@@ -47,7 +47,9 @@ public:
         container.overrideWith(appDatabaseProvider,
                                std::make_shared<AppDatabase>(
                                    [path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; }));
-        container.overrideWith(apiClientProvider, loopbackApiClient(server, credentials, sleeper));
+        const std::shared_ptr<ApiClient> client = loopbackApiClient(server, credentials, sleeper);
+        m_client = client;
+        container.overrideWith(apiClientProvider, client);
         container.overrideWith(teamsListProvider, [this](Ref &) { return teams->stream(); });
         RouterConfig config;
         for (const char *path : {"/", "/teams/:id", "/messaging/private/:id"})
