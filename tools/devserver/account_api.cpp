@@ -4,7 +4,6 @@
 #include "users.h"
 
 #include <QDate>
-#include <QRegularExpression>
 
 namespace kelza::devserver {
 
@@ -29,8 +28,6 @@ const QStringList profileKeys = {
     QStringLiteral("facebook"),   QStringLiteral("instagram"),
     QStringLiteral("twitter"),    QStringLiteral("linkedin"),
 };
-
-constexpr int maxProfileText = 2000;
 
 HttpResponse forbidden()
 {
@@ -111,8 +108,6 @@ HttpResponse AccountApi::updateProfile(const ApiCall &call)
         if (!value.isNull() && !value.isString())
             return HttpResponse::validation(key, QStringLiteral("Cette valeur doit être un texte."));
         const QString text = value.toString().trimmed();
-        if (text.size() > maxProfileText)
-            return HttpResponse::validation(key, QStringLiteral("Ce texte est trop long."));
         if (key == u"genre" && !value.isNull() && text != u"Masculin" && text != u"Féminin")
             return HttpResponse::validation(key, QStringLiteral("Le genre doit être « Masculin » ou « Féminin »."));
         if (key == u"date_de_naissance" && !value.isNull() &&

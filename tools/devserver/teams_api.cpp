@@ -3,9 +3,6 @@
 #include "upload_parts.h"
 #include "users.h"
 
-#include <QDir>
-#include <QSaveFile>
-
 namespace kelza::devserver {
 
 namespace {

@@ -1,19 +1,10 @@
 #include "signed_in_peer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
-using kelza::devserver::DevServer;
 using namespace kelza::devserver::test;
 
 namespace {

@@ -24,7 +24,6 @@
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kelza {

@@ -15,7 +15,6 @@
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/themed_label.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kelza {

@@ -1,6 +1,5 @@
 #include "features/players/presentation/player_profile_screen.h"
 
-#include "features/players/application/players_providers.h"
 #include "features/players/presentation/player_profile_body.h"
 #include "platform/routing/back_button.h"
 #include "platform/ui/refresh_action.h"
