@@ -146,7 +146,6 @@ void TeamDetailScreen::clearBody()
     m_tabBar = nullptr;
     m_stack = nullptr;
     m_tabs.clear();
-    m_tabsKey.clear();
     m_team.reset();
     m_membersTab = nullptr;
     m_addTab = nullptr;
@@ -181,10 +180,10 @@ void TeamDetailScreen::showTeam(const Team &team)
 {
     const TeamRelation relation = TeamRelation::of(signedInUser(m_auth.read()), team);
     const QList<TeamTab> tabs = visibleTeamTabs(relation);
-    const QString key = QString::number(team.id) + QStringLiteral("-") + QString::number(tabs.size());
     m_title->setText(team.nom);
     m_menuButton->show();
-    if (!m_page || key != m_tabsKey) {
+    // The tabs start afresh when their number changes (after a sign-in or a sign-out).
+    if (!m_page || tabs.size() != m_tabs.size()) {
         clearBody();
         m_page = new QWidget;
         auto *column = new QVBoxLayout(m_page);
@@ -210,7 +209,6 @@ void TeamDetailScreen::showTeam(const Team &team)
         column->addWidget(m_stack, 1);
         connect(m_tabBar, &QTabBar::currentChanged, m_stack, &QStackedWidget::setCurrentIndex);
         m_body->addWidget(m_page);
-        m_tabsKey = key;
         buildTabs(team, relation);
     } else {
         if (m_membersTab)

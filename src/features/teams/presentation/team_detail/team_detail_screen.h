@@ -76,7 +76,6 @@ private:
     ui::TabBar *m_tabBar = nullptr;
     QStackedWidget *m_stack = nullptr;
     QList<TeamTab> m_tabs;
-    QString m_tabsKey;
     TeamRelation m_relation;
     std::optional<Team> m_team;
     QPointer<TeamMembersTab> m_membersTab;
