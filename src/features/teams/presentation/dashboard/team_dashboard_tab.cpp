@@ -6,8 +6,8 @@
 #include "features/teams/presentation/dashboard/dashboard_cards.h"
 #include "features/teams/presentation/dashboard/dashboard_figures.h"
 #include "features/teams/presentation/dashboard/team_charts.h"
+#include "features/teams/presentation/team_detail/team_page_support.h"
 #include "platform/media/network_image_loader.h"
-#include "platform/routing/navigation.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_box.h"
@@ -185,7 +185,7 @@ TeamDashboardTab::TeamDashboardTab(ProviderContainer &container, qint64 teamId, 
     : QWidget(parent)
     , m_container(container)
     , m_teamId(teamId)
-    , m_open(std::move(open))
+    , m_open(openerOr(std::move(open), container))
     , m_images(container.read(networkImageLoaderProvider))
 {
     m_body = new PageBody({}, [this] { refresh(); });
@@ -220,8 +220,7 @@ void TeamDashboardTab::render()
     if (dashboard.hasValue()) {
         const AsyncValue<Team> team = m_team.read();
         const QList<TeamMember> members = team.hasValue() ? team.value().members : QList<TeamMember>();
-        layout->addWidget(new DashboardBody(dashboard.value(), members, m_teamId, m_images.get(),
-                                            [this](const QString &location) { open(location); }));
+        layout->addWidget(new DashboardBody(dashboard.value(), members, m_teamId, m_images.get(), m_open));
     } else if (dashboard.hasError()) {
         layout->addWidget(new ErrorState(dashboard.error(), [this] { retry(); }));
     } else {
@@ -240,14 +239,6 @@ void TeamDashboardTab::refresh()
 void TeamDashboardTab::retry()
 {
     m_container.invalidate(teamDashboardProvider(m_teamId));
-}
-
-void TeamDashboardTab::open(const QString &location)
-{
-    if (m_open)
-        m_open(location);
-    else
-        Navigation(m_container).open(location);
 }
 
 } // namespace kelza

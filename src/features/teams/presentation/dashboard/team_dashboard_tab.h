@@ -46,7 +46,6 @@ private:
     void render();
     void refresh();
     void retry();
-    void open(const QString &location);
 
     ProviderContainer &m_container;
     qint64 m_teamId;
