@@ -1,6 +1,7 @@
 #include "features/players/presentation/users_directory_screen.h"
 
 #include "features/players/application/players_providers.h"
+#include "features/players/presentation/widgets/card_parts.h"
 #include "features/players/presentation/widgets/page_body.h"
 #include "features/players/presentation/widgets/pager_bar.h"
 #include "features/players/presentation/widgets/people_filters.h"
@@ -290,13 +291,7 @@ void UsersDirectoryScreen::render()
 
 void UsersDirectoryScreen::renderHeader(const AsyncValue<UserPage> &page)
 {
-    while (QLayoutItem *item = m_headerSlot->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_headerSlot);
     const QString subtitle = page.hasValue() ? QString::number(page.value().total) + QStringLiteral(" membres inscrits")
                                              : QStringLiteral("Joueurs, staff et supporters");
     auto *icon = new ui::GlyphIcon(QStringLiteral("groups"), 32, [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
@@ -307,18 +302,6 @@ void UsersDirectoryScreen::renderHeader(const AsyncValue<UserPage> &page)
     m_headerSlot->addWidget(header);
 }
 
-void UsersDirectoryScreen::clearContent()
-{
-    while (QLayoutItem *item = m_contentLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            // Later: the press that changed the page may come from a widget of this list.
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 void UsersDirectoryScreen::renderContent(const AsyncValue<UserPage> &page)
 {
     if (page.hasValue() && !page.value().data.isEmpty()) {
@@ -327,7 +310,7 @@ void UsersDirectoryScreen::renderContent(const AsyncValue<UserPage> &page)
         return;
     }
     m_shownPage.reset();
-    clearContent();
+    clearLayout(m_contentLayout);
     if (page.hasValue()) {
         auto *empty = new EmptyState(QStringLiteral("person_search"), QStringLiteral("Aucun utilisateur trouvé"),
                                      QStringLiteral("Modifiez vos filtres de recherche."));
@@ -347,7 +330,7 @@ void UsersDirectoryScreen::renderContent(const AsyncValue<UserPage> &page)
 
 void UsersDirectoryScreen::renderRows(const UserPage &page)
 {
-    clearContent();
+    clearLayout(m_contentLayout);
     if (m_wide)
         m_contentLayout->addWidget(headerRow(m_content));
     if (m_wide)

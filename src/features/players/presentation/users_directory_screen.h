@@ -64,7 +64,6 @@ private:
     void renderHeader(const AsyncValue<UserPage> &page);
     void renderContent(const AsyncValue<UserPage> &page);
     void renderRows(const UserPage &page);
-    void clearContent();
     void refresh();
     // Applies a filter change and goes back to page 1.
     void setFilter(const std::function<void()> &change);
