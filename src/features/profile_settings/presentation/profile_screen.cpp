@@ -136,15 +136,22 @@ QWidget *ProfileScreen::shortcuts()
         auto *entry = new ui::Button(ui::Button::Kind::Text, shortcut.label);
         entry->setObjectName(QStringLiteral("shortcut"));
         entry->setIconName(shortcut.icon);
+        // Content colours replace the button's own style sheet: the alignment goes after them,
+        // again after every theme change.
+        const auto alignLeft = [entry] {
+            entry->setStyleSheet(entry->styleSheet() + QStringLiteral("QPushButton { text-align: left; }"));
+        };
         if (shortcut.danger) {
-            const auto paint = [entry] {
+            const auto paint = [entry, alignLeft] {
                 const QColor red = accent(ui::currentTheme(), true);
                 entry->setContentColors(red, red);
+                alignLeft();
             };
             paint();
             ui::onThemeChanged(entry, paint);
+        } else {
+            alignLeft();
         }
-        entry->setStyleSheet(entry->styleSheet() + QStringLiteral("QPushButton { text-align: left; }"));
         const Shortcut copy = shortcut;
         connect(entry, &QPushButton::clicked, this, [this, copy] {
             if (!copy.path.isEmpty()) {

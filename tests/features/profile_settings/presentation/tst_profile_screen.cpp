@@ -35,6 +35,7 @@ private Q_SLOTS:
     }
 
     void showsTheShortcutsInOrder();
+    void shortcutsStayLeftAlignedAfterAThemeChange();
     void shortcutsOpenTheirPages_data();
     void shortcutsOpenTheirPages();
     void closingTheEditorReloadsTheUser();
@@ -69,6 +70,14 @@ void TestProfileScreen::showsTheShortcutsInOrder()
              QStringList({"Parcours", "Carte de membre", "Mon équipe", "Annuaire des utilisateurs", "Abonnements",
                           "Messagerie", "Notifications", "Paramètres", "Changer le mot de passe",
                           "Activités, terrains, calendrier…", "Déconnexion"}));
+}
+
+void TestProfileScreen::shortcutsStayLeftAlignedAfterAThemeChange()
+{
+    ui::ThemeManager().setTheme(AppTheme::darkTheme(), ui::ThemeManager::Transition::Immediate);
+    for (ui::Button *button : m_profile->findChildren<ui::Button *>(QStringLiteral("shortcut")))
+        QVERIFY2(button->styleSheet().contains(u"text-align: left"), qPrintable(button->text()));
+    useAppTheme();
 }
 
 void TestProfileScreen::shortcutsOpenTheirPages_data()
