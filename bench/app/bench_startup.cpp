@@ -3,7 +3,9 @@
 // 10,000 cached teams; once with no stored sign-in (the sign-in page comes first) and
 // once with a stored one (the shell comes first). Prints the medians and their ratio,
 // for the time until the first frame and for the processor time used until then (the
-// steadier figure on a machine shared with other work).
+// steadier figure on a machine shared with other work). A plain Qt Widgets sign-in form
+// (bench_plain_form) is launched in the same rounds: its ratio is what painting any text
+// with stock Qt costs over the bare window.
 //
 //   bench_startup [rounds] [other client builds...]     (default 21 rounds)
 //
@@ -138,9 +140,17 @@ double medianOf(QList<double> values)
     return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
 }
 
-// The clients measured: the one built beside this benchmark, then any given on the
-// command line (another build of the client, to compare two versions in one run).
-QStringList clientPrograms = {QStringLiteral(KELZA_BENCH_CLIENT)};
+struct Program
+{
+    QString label;
+    QString path;
+};
+
+// The programs measured against the bare window: the client built beside this benchmark,
+// the plain form, then any given on the command line (another build of the client, to
+// compare two versions in one run).
+QList<Program> programs = {{QStringLiteral("client"), QStringLiteral(KELZA_BENCH_CLIENT)},
+                           {QStringLiteral("plain Qt form"), QStringLiteral(KELZA_BENCH_PLAIN_FORM)}};
 
 struct Series
 {
@@ -163,7 +173,7 @@ bool measure(const char *title, bool signedIn, int rounds)
         return false;
     }
     Series bare;
-    QList<Series> clients(clientPrograms.size());
+    QList<Series> clients(programs.size());
     // One warm-up launch of each fills the system's file cache; it is not counted.
     for (int round = -1; round < rounds; ++round) {
         const std::optional<Launch> b = launch(QStringLiteral(KELZA_BENCH_BARE), bareHome.path(), runtime.path());
@@ -176,10 +186,10 @@ bool measure(const char *title, bool signedIn, int rounds)
             bare.readyNanoseconds << b->readyNanoseconds;
             bare.processorNanoseconds << b->processorNanoseconds;
         }
-        for (qsizetype i = 0; i < clientPrograms.size(); ++i) {
-            const std::optional<Launch> c = launch(clientPrograms.at(i), clientHome.path(), runtime.path());
+        for (qsizetype i = 0; i < programs.size(); ++i) {
+            const std::optional<Launch> c = launch(programs.at(i).path, clientHome.path(), runtime.path());
             if (!c) {
-                std::printf("%s: %s painted nothing\n", title, qPrintable(clientPrograms.at(i)));
+                std::printf("%s: %s painted nothing\n", title, qPrintable(programs.at(i).path));
                 return false;
             }
             if (round < 0)
@@ -194,13 +204,13 @@ bool measure(const char *title, bool signedIn, int rounds)
     }
     std::printf("%s: bare window %.1f ms (%.1f ms until the application object exists), processor %.1f ms\n", title,
                 median(bare.nanoseconds), median(bare.readyNanoseconds), median(bare.processorNanoseconds));
-    for (qsizetype i = 0; i < clientPrograms.size(); ++i) {
+    for (qsizetype i = 0; i < programs.size(); ++i) {
         const Series &c = clients.at(i);
         std::printf("  %-28s first frame %-18s %6.1f ms (%.1f ms until the application object exists)   ratio "
                     "%.2f;   processor %.1f ms, ratio %.2f\n",
-                    i == 0 ? "client" : qPrintable(clientPrograms.at(i).right(28)), c.page.constData(),
-                    median(c.nanoseconds), median(c.readyNanoseconds), medianOf(c.ratios),
-                    median(c.processorNanoseconds), medianOf(c.processorRatios));
+                    qPrintable(programs.at(i).label.right(28)), c.page.constData(), median(c.nanoseconds),
+                    median(c.readyNanoseconds), medianOf(c.ratios), median(c.processorNanoseconds),
+                    medianOf(c.processorRatios));
     }
     return true;
 }
@@ -212,7 +222,7 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 21;
     for (int i = 2; i < argc; ++i)
-        clientPrograms << QString::fromLocal8Bit(argv[i]);
+        programs.append({QString::fromLocal8Bit(argv[i]), QString::fromLocal8Bit(argv[i])});
     std::printf("cold start to the first painted frame, medians of %d rounds, %d cached teams; ratio: median of each "
                 "round's client time over the bare window launched just before it\n",
                 rounds, cachedTeams);
