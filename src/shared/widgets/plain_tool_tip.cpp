@@ -8,7 +8,8 @@ namespace kelza {
 
 bool showPlainToolTip(QWidget *widget, QEvent *event)
 {
-    if (event->type() != QEvent::ToolTip)
+    // Without a tool tip the event goes on to the widget, which shows none.
+    if (event->type() != QEvent::ToolTip || widget->toolTip().isEmpty())
         return false;
     const auto *help = static_cast<QHelpEvent *>(event);
     QToolTip::showText(help->globalPos(), QStringLiteral("<p>%1</p>").arg(widget->toolTip().toHtmlEscaped()), widget);

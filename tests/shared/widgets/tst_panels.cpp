@@ -183,6 +183,19 @@ private Q_SLOTS:
         QCOMPARE(QToolTip::text(), QStringLiteral("<p>&lt;b&gt;Équipe&lt;/b&gt; &amp; co</p>"));
         QToolTip::hideText();
     }
+
+    // An empty text (a name the server left blank) shows no empty bubble.
+    void elidedLabelWithoutTextShowsNoToolTip()
+    {
+        ElidedLabel label(QString(), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
+        label.resize(40, 20);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label.mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(&label, &help);
+        QVERIFY(!QToolTip::isVisible());
+        QVERIFY(QToolTip::text().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestPanels)
