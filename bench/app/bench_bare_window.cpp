@@ -8,8 +8,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     FirstFrameProbe probe;
     QWidget window;
-    window.setWindowTitle(QStringLiteral("KELZA"));
-    window.resize(1280, 800);
+    likeTheClientWindow(window);
     window.show();
     return application.exec();
 }

@@ -15,8 +15,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     FirstFrameProbe probe;
     QWidget window;
-    window.setWindowTitle(QStringLiteral("KELZA"));
-    window.resize(1280, 800);
+    likeTheClientWindow(window);
     auto *form = new QVBoxLayout(&window);
     form->addStretch();
     form->addWidget(new QLabel(QStringLiteral("Connectez-vous à votre compte")));

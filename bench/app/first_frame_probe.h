@@ -59,3 +59,10 @@ private:
 
     bool m_seen = false;
 };
+
+// Gives a reference window the client's title and first size (App::initialSize).
+inline void likeTheClientWindow(QWidget &window)
+{
+    window.setWindowTitle(QStringLiteral("KELZA"));
+    window.resize(1280, 800);
+}
