@@ -2,8 +2,8 @@
 
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"
+#include "shared/utils/real_text.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -12,19 +12,6 @@
 namespace kelza::lenient {
 
 namespace {
-
-// The shortest text that reads back as the same real, with ".0" on whole values and
-// the exponent form for very large or very small magnitudes.
-QString realText(double number)
-{
-    const double magnitude = std::abs(number);
-    if (magnitude != 0.0 && (magnitude >= 1e21 || magnitude < 1e-6))
-        return QString::number(number, 'e', QLocale::FloatingPointShortest);
-    QString text = QString::number(number, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
-}
 
 QString textForm(const boost::json::value &value)
 {
@@ -36,7 +23,7 @@ QString textForm(const boost::json::value &value)
     case boost::json::kind::uint64:
         return QString::number(value.get_uint64());
     case boost::json::kind::double_:
-        return realText(value.get_double());
+        return shortestRealText(value.get_double());
     case boost::json::kind::bool_:
         return value.get_bool() ? QStringLiteral("true") : QStringLiteral("false");
     default:
