@@ -164,6 +164,60 @@ private Q_SLOTS:
             },
             networkTimeout));
     }
+
+    void aNewEvaluationOfAnEvaluatedPlayerIsShown()
+    {
+        ClientSession session;
+        session.container().overrideWith(networkImageLoaderProvider, std::shared_ptr<media::NetworkImageLoader>());
+        QVERIFY(session.signIn(managerEmail, managerPassword));
+        devserver::RecordStore &store = session.server().store();
+        const qint64 managerId = store
+                                     .findFirst(QStringLiteral("users"),
+                                                [](const QJsonObject &u) {
+                                                    return u.value(QStringLiteral("email")).toString() == managerEmail;
+                                                })
+                                     ->value(QStringLiteral("id"))
+                                     .toInteger();
+        const qint64 teamId =
+            store
+                .findFirst(QStringLiteral("teams"),
+                           [managerId](const QJsonObject &t) {
+                               return t.value(QStringLiteral("id_utilisateur")).toInteger() == managerId;
+                           })
+                ->value(QStringLiteral("id"))
+                .toInteger();
+        // A member of the team the demo already evaluated.
+        const QList<qint64> members = serverMembers(session, teamId);
+        const auto evaluated = store.findFirst(QStringLiteral("skills"), [&members](const QJsonObject &skill) {
+            return members.contains(skill.value(QStringLiteral("id_utilisateur")).toInteger());
+        });
+        QVERIFY(evaluated);
+        const qint64 userId = evaluated->value(QStringLiteral("id_utilisateur")).toInteger();
+
+        Navigation(session.container()).open(QStringLiteral("/teams/%1/performances").arg(teamId));
+        TeamDetailScreen *page = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (page = shownTeamPage(session)) && page->currentTab() == TeamTab::performances; },
+            networkTimeout));
+        auto *performances = qobject_cast<TeamPerformancesTab *>(page->tabView(TeamTab::performances));
+        performances->selectSkill(SelectedSkill{evaluated->value(QStringLiteral("categorie")).toString(),
+                                                evaluated->value(QStringLiteral("performance")).toString(),
+                                                evaluated->value(QStringLiteral("type")).toString()});
+        PerformanceRow *row = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (PerformanceRow *r : performances->rows())
+                    if (r->property("userId").toLongLong() == userId && r->valueLabel()->text() != u"—")
+                        row = r;
+                return row != nullptr;
+            },
+            networkTimeout));
+        QVERIFY(row->valueLabel()->text() != u"12");
+
+        row->valueField()->setText(QStringLiteral("12"));
+        row->saveButton()->click(); // the row may lie below the visible part of the list
+        QTRY_COMPARE_WITH_TIMEOUT(row->valueLabel()->text(), QStringLiteral("12"), networkTimeout);
+    }
 };
 
 QTEST_MAIN(TestTeamPage)

@@ -619,6 +619,10 @@ void Builder::buildMatches()
                 fixedEvent(recordId(home), homePlayers.value(0), QStringLiteral("Passes Réussies"), 27);
                 fixedEvent(recordId(home), homePlayers.value(homePlayers.size() > 1 ? 1 : 0),
                            QStringLiteral("Tirs non Cadrés"), 51);
+                // A home goal comes with an assist, so the members' counters show passes too.
+                if (plan.homeGoals > 0)
+                    fixedEvent(recordId(home), homePlayers.value(homePlayers.size() > 2 ? 2 : 0),
+                               QStringLiteral("Passes Décisives"), 58);
             }
             if (!awayPlayers.isEmpty())
                 fixedEvent(recordId(away), awayPlayers.value(0), QStringLiteral("Fautes"), 64);

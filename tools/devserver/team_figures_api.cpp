@@ -1,5 +1,6 @@
 #include "team_figures_api.h"
 
+#include "player_figures.h"
 #include "users.h"
 
 #include <QMap>
@@ -79,13 +80,14 @@ HttpResponse TeamFiguresApi::memberStats(const ApiCall &call) const
         for (const QJsonValue &value : match.value(QStringLiteral("game_events")).toArray()) {
             const QJsonObject event = value.toObject();
             const qint64 userId = intOf(event, QStringLiteral("id_utilisateur"));
-            if (intOf(event, QStringLiteral("id_equipe")) != teamId || !counters.contains(userId))
+            if (intOf(event, QStringLiteral("id_equipe")) != teamId || !counters.contains(userId) ||
+                !player_figures::counts(event))
                 continue;
             const QString kind = event.value(QStringLiteral("jeu")).toString();
             QString counter;
-            if (kind == QLatin1String("Buts Marqués"))
+            if (kind == player_figures::goalEvent)
                 counter = QStringLiteral("buts");
-            else if (kind == QLatin1String("Passes Décisives"))
+            else if (kind == player_figures::assistEvent)
                 counter = QStringLiteral("passes");
             else if (kind.startsWith(QLatin1String("Cartons")))
                 counter = QStringLiteral("cartons");
@@ -100,11 +102,15 @@ HttpResponse TeamFiguresApi::memberStats(const ApiCall &call) const
         stats.insert(QString::number(it.key()), it.value());
 
     const QSet<qint64> memberSet(members.cbegin(), members.cend());
-    QJsonArray skills;
+    QList<QJsonObject> evaluations;
     for (const QJsonObject &skill : m_context.store.all(skillsTable)) {
         if (memberSet.contains(intOf(skill, QStringLiteral("id_utilisateur"))))
-            skills.append(skill);
+            evaluations.append(skill);
     }
+    player_figures::sortNewestFirst(evaluations);
+    QJsonArray skills;
+    for (const QJsonObject &skill : std::as_const(evaluations))
+        skills.append(skill);
     return HttpResponse::json(200, QJsonObject{{QStringLiteral("stats"), stats}, {QStringLiteral("skills"), skills}});
 }
 

@@ -1,6 +1,7 @@
 #include "users_api.h"
 
 #include "demo_careers.h"
+#include "player_figures.h"
 #include "users.h"
 
 #include <QMap>
@@ -174,10 +175,7 @@ HttpResponse UsersApi::performances(const ApiCall &call) const
     for (const QJsonObject &skill : m_context.store.all(skillsTable))
         if (intOf(skill, QStringLiteral("id_utilisateur")) == userId)
             skills.append(skill);
-    // Newest first.
-    std::stable_sort(skills.begin(), skills.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return textOf(a, QStringLiteral("created_at")) > textOf(b, QStringLiteral("created_at"));
-    });
+    player_figures::sortNewestFirst(skills);
     QJsonArray all;
     for (const QJsonObject &skill : std::as_const(skills))
         all.append(skill);
@@ -238,13 +236,12 @@ HttpResponse UsersApi::statistics(const ApiCall &call) const
             if (intOf(event, QStringLiteral("id_utilisateur")) != userId)
                 continue;
             recent.append(demo_careers::eventItem(m_context.store, event, match));
-            // A cancelled event is listed but counts for nothing.
-            if (intOf(event, QStringLiteral("statut")) != 1)
+            if (!player_figures::counts(event))
                 continue;
             played = true;
             const QString kind = textOf(event, QStringLiteral("jeu"));
             byType[kind] += 1;
-            if (kind == QStringLiteral("Buts Marqués"))
+            if (kind == player_figures::goalEvent)
                 ++goals;
         }
         if (played)

@@ -30,6 +30,7 @@ struct Reply
 };
 
 // The server over the demo data in a temporary folder, signed in as the demo manager.
+// The server reads the time from `now` once a test sets it.
 class SignedInPeer
 {
 public:
@@ -38,6 +39,7 @@ public:
         DevServer::Options options;
         options.dataDir = m_dir.path();
         options.console = [](const QString &) {};
+        options.clock = [this] { return now.isValid() ? now : QDateTime::currentDateTimeUtc(); };
         m_server = std::make_unique<DevServer>(options);
         QVERIFY2(m_server->start(QHostAddress::LocalHost, 0), qPrintable(m_server->errorString()));
         m_network.setProxy(QNetworkProxy::NoProxy);
@@ -83,6 +85,7 @@ public:
     }
 
     QList<QJsonObject> records(const QString &table) const { return m_server->store().all(table); }
+    RecordStore &store() { return m_server->store(); }
 
     QString storagePath(const QString &relative) const
     {
@@ -91,6 +94,7 @@ public:
 
     QString token;
     qint64 managerId = 0;
+    QDateTime now;
 
 private:
     QTemporaryDir m_dir;

@@ -113,13 +113,17 @@ private Q_SLOTS:
     {
         TeamsPeer peer;
         qsizetype skills = 0, monthly = 0, recent = 0, tasks = 0, performers = 0;
+        qint64 goals = 0, assists = 0;
         for (const QJsonObject &team : peer.records(QStringLiteral("teams"))) {
             const qint64 teamId = team.value(QStringLiteral("id")).toInteger();
             const QJsonObject stats = peer.call("GET", QStringLiteral("/teams/%1/member-stats").arg(teamId)).object();
-            for (const QString &key : stats.value(QStringLiteral("stats")).toObject().keys()) {
+            const QJsonObject counters = stats.value(QStringLiteral("stats")).toObject();
+            for (auto it = counters.begin(); it != counters.end(); ++it) {
                 bool numeric = false;
-                key.toLongLong(&numeric);
+                it.key().toLongLong(&numeric);
                 QVERIFY(numeric);
+                goals += it.value()[QStringLiteral("buts")].toInteger();
+                assists += it.value()[QStringLiteral("passes")].toInteger();
             }
             skills += stats.value(QStringLiteral("skills")).toArray().size();
             const QJsonObject dashboard = peer.call("GET", QStringLiteral("/teams/%1/dashboard").arg(teamId)).object();
@@ -133,6 +137,7 @@ private Q_SLOTS:
             performers += dashboard.value(QStringLiteral("top_performers")).toArray().size();
         }
         QVERIFY(skills > 0);
+        QVERIFY2(goals > 0 && assists > 0, "the members' counters show goals and assists");
         QVERIFY(monthly > 0);
         QVERIFY(recent > 0);
         QVERIFY(tasks > 0);
@@ -176,6 +181,136 @@ private Q_SLOTS:
         QVERIFY(doneTask);
         QVERIFY(notGiven);
         QVERIFY(otherCategory);
+    }
+
+    void aPlayersFiguresAgreeEverywhere()
+    {
+        TeamsPeer peer;
+        // A new team and a new player, with one finished match: a goal and an assist, and a
+        // goal and a card that were cancelled.
+        const qint64 teamId =
+            peer.call("POST", QStringLiteral("/teams"), {{QStringLiteral("nom"), QStringLiteral("Espoirs de Cocody")}})
+                .object()
+                .value(QStringLiteral("id"))
+                .toInteger();
+        const qint64 userId = peer.call("POST", QStringLiteral("/auth/register"),
+                                        {{QStringLiteral("nom"), QStringLiteral("Bamba")},
+                                         {QStringLiteral("prenoms"), QStringLiteral("Issa")},
+                                         {QStringLiteral("email"), QStringLiteral("issa.bamba@exemple.ci")},
+                                         {QStringLiteral("telephone"), QStringLiteral("0708091011")},
+                                         {QStringLiteral("pass"), QStringLiteral("k7PmQ2xZ")}})
+                                  .object()
+                                  .value(QStringLiteral("user"))
+                                  .toObject()
+                                  .value(QStringLiteral("id"))
+                                  .toInteger();
+        QVERIFY(teamId > 0 && userId > 0);
+        QCOMPARE(
+            peer.call("POST", QStringLiteral("/teams/%1/members").arg(teamId),
+                      {{QStringLiteral("id_utilisateur"), userId}, {QStringLiteral("poste"), QStringLiteral("Joueur")}})
+                .status,
+            201);
+        const auto event = [&](const QString &kind, int statut) {
+            return QJsonObject{{QStringLiteral("id_equipe"), teamId},
+                               {QStringLiteral("id_utilisateur"), userId},
+                               {QStringLiteral("jeu"), kind},
+                               {QStringLiteral("statut"), statut}};
+        };
+        peer.store().insert(
+            QStringLiteral("matches"),
+            {{QStringLiteral("statut"), 3},
+             {QStringLiteral("date_debut"), QStringLiteral("2026-03-14")},
+             {QStringLiteral("heure_debut"), QStringLiteral("16:00:00")},
+             {QStringLiteral("scores"),
+              QJsonArray{QJsonObject{{QStringLiteral("id_equipe"), teamId},
+                                     {QStringLiteral("buts"), 1},
+                                     {QStringLiteral("buts_encaisses"), 0}}}},
+             {QStringLiteral("game_events"),
+              QJsonArray{event(QStringLiteral("Buts Marqués"), 1), event(QStringLiteral("Passes Décisives"), 1),
+                         event(QStringLiteral("Buts Marqués"), 0), event(QStringLiteral("Cartons Jaunes"), 0)}}});
+
+        const QJsonObject counters = peer.call("GET", QStringLiteral("/teams/%1/member-stats").arg(teamId))
+                                         .object()
+                                         .value(QStringLiteral("stats"))
+                                         .toObject()
+                                         .value(QString::number(userId))
+                                         .toObject();
+        QCOMPARE(
+            counters,
+            (QJsonObject{{QStringLiteral("buts"), 1}, {QStringLiteral("passes"), 1}, {QStringLiteral("cartons"), 0}}));
+        const QJsonObject statistics = peer.call("GET", QStringLiteral("/users/%1/statistics").arg(userId)).object();
+        QCOMPARE(statistics.value(QStringLiteral("total_goals")).toInteger(), 1);
+        QCOMPARE(statistics.value(QStringLiteral("total_matches")).toInteger(), 1);
+        QCOMPARE(statistics.value(QStringLiteral("events_by_type")).toObject(),
+                 (QJsonObject{{QStringLiteral("Buts Marqués"), 1}, {QStringLiteral("Passes Décisives"), 1}}));
+        const QJsonObject figures = peer.call("GET", QStringLiteral("/teams/%1/dashboard").arg(teamId))
+                                        .object()
+                                        .value(QStringLiteral("statistics"))
+                                        .toObject();
+        QCOMPARE(figures.value(QStringLiteral("goals_scored")).toInteger(), 1);
+        QCOMPARE(figures.value(QStringLiteral("matches_played")).toInteger(), 1);
+        QCOMPARE(figures.value(QStringLiteral("wins")).toInteger(), 1);
+    }
+
+    void aReEvaluationIsTheOneReadBack_data()
+    {
+        QTest::addColumn<bool>("sameMoment");
+        QTest::newRow("later") << false;
+        QTest::newRow("written at the same moment") << true;
+    }
+
+    void aReEvaluationIsTheOneReadBack()
+    {
+        QFETCH(bool, sameMoment);
+        TeamsPeer peer;
+        // An evaluated member of the manager's team, and the skill evaluated.
+        const qint64 teamId = peer.ownTeam();
+        const QJsonArray demoSkills = peer.call("GET", QStringLiteral("/teams/%1/member-stats").arg(teamId))
+                                          .object()
+                                          .value(QStringLiteral("skills"))
+                                          .toArray();
+        QVERIFY(!demoSkills.isEmpty());
+        const QJsonObject evaluated = demoSkills.first().toObject();
+        const qint64 userId = evaluated.value(QStringLiteral("id_utilisateur")).toInteger();
+        const QString performance = evaluated.value(QStringLiteral("performance")).toString();
+        const QString type = evaluated.value(QStringLiteral("type")).toString();
+        const auto evaluate = [&](double value) {
+            return peer
+                .call("POST", QStringLiteral("/users/%1/performances").arg(userId),
+                      {{QStringLiteral("id_equipe"), teamId},
+                       {QStringLiteral("performance"), performance},
+                       {QStringLiteral("valeur"), value},
+                       {QStringLiteral("categorie"), evaluated.value(QStringLiteral("categorie"))},
+                       {QStringLiteral("type"), type}})
+                .status;
+        };
+        if (sameMoment) {
+            peer.now = QDateTime::currentDateTimeUtc();
+            QCOMPARE(evaluate(12.0), 201);
+        }
+        QCOMPARE(evaluate(97.5), 201);
+
+        // The first evaluation of that skill is the new one, in the team's list as in the user's.
+        const auto firstValue = [&](const QJsonArray &skills) {
+            for (const QJsonValue &value : skills) {
+                const QJsonObject skill = value.toObject();
+                if (skill.value(QStringLiteral("id_utilisateur")).toInteger() == userId &&
+                    skill.value(QStringLiteral("performance")).toString() == performance &&
+                    skill.value(QStringLiteral("type")).toString() == type)
+                    return skill.value(QStringLiteral("valeur")).toDouble();
+            }
+            return -1.0;
+        };
+        QCOMPARE(firstValue(peer.call("GET", QStringLiteral("/teams/%1/member-stats").arg(teamId))
+                                .object()
+                                .value(QStringLiteral("skills"))
+                                .toArray()),
+                 97.5);
+        QCOMPARE(firstValue(peer.call("GET", QStringLiteral("/users/%1/performances?page=1").arg(userId))
+                                .object()
+                                .value(QStringLiteral("data"))
+                                .toArray()),
+                 97.5);
     }
 
     void uploadsALogo_data()
