@@ -84,8 +84,9 @@ QCoro::Task<QList<Skill>> PlayersRepository::performances(qint64 id)
     QList<Skill> skills;
     if (!response.data)
         co_return skills;
+    // No "data", or a null one: no evaluation.
     const boost::json::value *data = json::objectValue(*response.data).if_contains("data");
-    if (!data)
+    if (!data || data->is_null())
         co_return skills;
     for (const boost::json::value &element : json::arrayValue(*data))
         skills.append(Skill::fromJson(json::objectValue(element)));

@@ -143,6 +143,7 @@ void TestPlayersRepository::performancesReadTheFirstPage_data()
                                                            "last_page":4})")
                          << QStringList{u"Vitesse"_qs, u"Passes"_qs};
     QTest::newRow("no data") << ScriptedResponse::json(200, R"({"last_page":1})") << QStringList{};
+    QTest::newRow("null data") << ScriptedResponse::json(200, R"({"data":null,"last_page":1})") << QStringList{};
     QTest::newRow("no body") << ScriptedResponse::empty(200) << QStringList{};
 }
 

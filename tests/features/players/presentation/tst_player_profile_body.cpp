@@ -93,6 +93,8 @@ private Q_SLOTS:
     void eventsByCount();
     void skillGroupsInTaxonomyOrder();
     void historyListsTheFirstEight();
+    void historyWithoutEvaluation_data();
+    void historyWithoutEvaluation();
     void editableOnlyForTheTeamsOwner_data();
     void editableOnlyForTheTeamsOwner();
     void cardsKeepTypedValuesAcrossReloads();
@@ -368,6 +370,24 @@ void TestPlayerProfileBody::historyListsTheFirstEight()
     m_body->refresh();
     QTRY_VERIFY(!shown<QLabel>(QStringLiteral("noHistory")).isEmpty());
     QCOMPARE(shown<QLabel>(QStringLiteral("noHistory")).first()->text(), QStringLiteral("Aucune évaluation."));
+}
+
+void TestPlayerProfileBody::historyWithoutEvaluation_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("an empty list") << QByteArray(R"({"data":[]})");
+    QTest::newRow("a null list") << QByteArray(R"({"data":null,"last_page":1})");
+    QTest::newRow("no list") << QByteArray(R"({"current_page":1})");
+}
+
+void TestPlayerProfileBody::historyWithoutEvaluation()
+{
+    QFETCH(QByteArray, answer);
+    m_f->server.setRoute("GET", kPerformances, ScriptedResponse::json(200, answer));
+    makeBody(1000);
+    QTRY_VERIFY(!shown<QLabel>(QStringLiteral("noHistory")).isEmpty());
+    QCOMPARE(shown<QLabel>(QStringLiteral("noHistory")).first()->text(), QStringLiteral("Aucune évaluation."));
+    QVERIFY(shown<QWidget>(QStringLiteral("historyRow")).isEmpty());
 }
 
 void TestPlayerProfileBody::editableOnlyForTheTeamsOwner_data()
