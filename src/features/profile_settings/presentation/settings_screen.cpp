@@ -483,8 +483,14 @@ void SettingsScreen::applySettings()
 
 void SettingsScreen::change(const AccountSettings::Changes &changes, const QString &message)
 {
-    if (const std::optional<AccountSettings> shown = shownSettings())
-        save(shown->copyWith(changes), message);
+    const std::optional<AccountSettings> shown = shownSettings();
+    if (!shown)
+        return;
+    const AccountSettings changed = shown->copyWith(changes);
+    // Choosing the option already chosen changes nothing: nothing to save.
+    if (changed.toJson() == shown->toJson())
+        return;
+    save(changed, message);
 }
 
 void SettingsScreen::save(const AccountSettings &settings, const QString &message)

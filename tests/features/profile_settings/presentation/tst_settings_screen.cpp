@@ -81,6 +81,8 @@ private Q_SLOTS:
     void switchGreysItsBoxesAtOnceAndARefusalPutsThemBack();
     void secondQuickSaveRollsBackToItsOwnStart();
     void unsubscribingKeepsPrivacyAndSharing();
+    void choosingTheChosenOptionAgainSavesNothing_data();
+    void choosingTheChosenOptionAgainSavesNothing();
     void readFailureShowsTheRetry();
     void clearingKeepsSignInAndOutboxAndBringsTheTeamsBack();
     void dismissedConfirmationDoesNothing();
@@ -214,6 +216,38 @@ void TestSettingsScreen::unsubscribingKeepsPrivacyAndSharing()
     QTRY_COMPARE(snackMessage(screen()), QStringLiteral("Vous êtes désabonné de toutes les notifications"));
     QCOMPARE(screen()->shownSettings()->confidentialite, QStringLiteral("prive"));
     QVERIFY(!screen()->shownSettings()->partageDonnees);
+}
+
+void TestSettingsScreen::choosingTheChosenOptionAgainSavesNothing_data()
+{
+    QTest::addColumn<QString>("chosen"); // selected at start
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("privacy") << u"Public"_qs << u"Privé"_qs << u"Confidentialité enregistrée"_qs;
+    QTest::newRow("data sharing") << u"Oui, partager des données et des rapports d'erreur avec les développeurs"_qs
+                                  << u"Non, limiter le partage de mes données"_qs << u"Préférence enregistrée"_qs;
+}
+
+void TestSettingsScreen::choosingTheChosenOptionAgainSavesNothing()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, other);
+    QFETCH(QString, message);
+    open();
+    const auto radio = [this](const QString &text) {
+        return visibleChild<ui::RadioButton>(screen(), [&](ui::RadioButton *r) { return r->text() == text; });
+    };
+    QVERIFY(radio(chosen)->isChecked());
+    QTest::mouseClick(radio(chosen), Qt::LeftButton);
+    QVERIFY(m_repository->saves.isEmpty());
+    QVERIFY(!screen()->isSaving());
+
+    QTest::mouseClick(radio(other), Qt::LeftButton);
+    QCOMPARE(m_repository->saves.size(), 1);
+    m_repository->saves[0]->accept();
+    QTRY_COMPARE(snackMessage(screen()), message);
+    QTest::mouseClick(radio(other), Qt::LeftButton);
+    QCOMPARE(m_repository->saves.size(), 1);
 }
 
 void TestSettingsScreen::readFailureShowsTheRetry()
