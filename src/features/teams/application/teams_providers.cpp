@@ -62,10 +62,11 @@ QCoro::Task<TeamStatistics> watchedDetailStatistics(Ref &ref, qint64 teamId)
 QCoro::Task<TeamDashboard> teamDashboard(Ref &ref, qint64 teamId)
 {
     const std::shared_ptr<TeamsRepository> repository = ref.watch(teamsRepositoryProvider);
-    // A detail already there is watched from the start: when an earlier build fell back
-    // to it, it stays alive (and is not fetched again) while this build asks the server.
+    // A detail already there is kept alive from the start, without making it a dependency:
+    // when an earlier build fell back to it, it is not dropped and fetched again while this
+    // build asks the server, and a reload of the team does not ask for the dashboard again.
     if (ref.container().contains(teamDetailProvider(teamId)))
-        ref.watch(teamDetailProvider(teamId));
+        ref.listen(teamDetailProvider(teamId), [](const AsyncValue<Team> &) {});
     try {
         co_return co_await repository->dashboard(teamId);
     } catch (...) {

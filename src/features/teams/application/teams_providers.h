@@ -55,8 +55,8 @@ inline const FutureProviderFamily<MemberStatsBundle, qint64> teamMemberStatsProv
 QCoro::Task<TeamDashboard> teamDashboard(Ref &ref, qint64 teamId);
 
 // The dashboard of one team, else one built from its statistics, else from the
-// statistics of its detail, which it then watches. A detail that some screen already
-// holds is watched from the start, so a change of it recomputes the dashboard too.
+// statistics of its detail, which it then watches: only then does a change of the team
+// recompute the dashboard.
 inline const FutureProviderFamily<TeamDashboard, qint64> teamDashboardProvider{autoDispose, &teamDashboard};
 
 } // namespace kelza

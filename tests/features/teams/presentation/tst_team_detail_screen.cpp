@@ -1,9 +1,13 @@
 #include "features/follow/presentation/widgets/follow_button.h"
+#include "features/players/presentation/widgets/page_body.h"
+#include "features/teams/application/teams_providers.h"
+#include "features/teams/presentation/dashboard/team_dashboard_tab.h"
 #include "features/teams/presentation/team_detail/team_detail_screen.h"
 #include "features/teams/presentation/team_detail/team_header.h"
 #include "features/teams/presentation/team_detail/team_logo_picker.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
+#include "platform/ui/refresh_action.h"
 #include "platform/ui/tab_bar.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/surface_card.h"
@@ -57,6 +61,8 @@ private Q_SLOTS:
     void competitionsTabWithoutCompetition();
     void logoUpload_data();
     void logoUpload();
+    void dashboardReloads_data();
+    void dashboardReloads();
 
 private:
     TeamDetailScreen *open(TeamTab tab, int width = 1100)
@@ -255,6 +261,45 @@ void TestTeamDetailScreen::logoUpload()
     else
         QTRY_COMPARE(snackText(m_screen.get()), snack);
     QTRY_VERIFY(!m_screen->findChild<LogoUploadButton *>()->isBusy());
+}
+
+void TestTeamDetailScreen::dashboardReloads_data()
+{
+    QTest::addColumn<bool>("pulled"); // else a new logo reloads the team
+    QTest::addColumn<int>("dashboards");
+    QTest::newRow("the team reloaded") << false << 1;
+    QTest::newRow("the dashboard pulled to refresh") << true << 2;
+}
+
+void TestTeamDetailScreen::dashboardReloads()
+{
+    QFETCH(bool, pulled);
+    QFETCH(int, dashboards);
+    const QString dashboardPath = u"/api/teams/5/dashboard"_qs;
+    m_f->server.setRoute("GET", dashboardPath, ScriptedResponse::json(200, R"({"statistics":{"wins":2}})"));
+    m_f->server.setRoute("GET", u"/api/teams/5/statistics"_qs, ScriptedResponse::json(200, "{}"));
+    const QString file = m_f->folder.filePath(u"logo.png"_qs);
+    QImage(8, 8, QImage::Format_RGB32).save(file);
+    m_f->container.overrideWith(
+        teamLogoPickerProvider,
+        std::make_shared<TeamLogoPicker>([file](QWidget *) -> std::optional<QString> { return file; }));
+    m_f->server.setRoute("POST", u"/api/teams/5/logo"_qs, ScriptedResponse::json(200, teamJson(kMembers)));
+    m_f->signIn(kOwnerId);
+    open(TeamTab::dashboard);
+    QTRY_VERIFY(m_screen->findChild<TeamDashboardTab *>() && m_screen->findChild<TeamDashboardTab *>()->content());
+    QCOMPARE(m_f->server.requestsTo(dashboardPath).size(), 1);
+    const int teamLoads = m_f->server.requestsTo(kTeamPath).size();
+
+    if (pulled)
+        m_screen->findChild<TeamDashboardTab *>()->body()->refreshAction()->trigger();
+    else
+        QTest::mouseClick(m_screen->findChild<LogoUploadButton *>()->button(), Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.requestsTo(kTeamPath).size(), teamLoads + 1);
+    QTRY_VERIFY(!m_f->container.read(teamDetailProvider(5)).isLoading());
+    // One more round trip: whatever the new team set off has reached the server by then.
+    QCoreApplication::processEvents();
+    awaitTask(m_f->container.read(teamsRepositoryProvider)->statistics(5));
+    QCOMPARE(m_f->server.requestsTo(dashboardPath).size(), dashboards);
 }
 
 QTEST_MAIN(TestTeamDetailScreen)
