@@ -53,16 +53,18 @@ QSpinBox *timePart(int maximum)
 
 } // namespace
 
-DatePickerDialog::DatePickerDialog(const QDate &initial, const QDate &first, const QDate &last, QWidget *parent)
+DatePickerDialog::DatePickerDialog(const QDate &initial, const QDate &first, const QDate &last, QWidget *parent,
+                                   const QString &help)
     : QDialog(parent)
     , m_calendar(new QCalendarWidget)
 {
+    const QString shownHelp = help.isEmpty() ? QStringLiteral("Select date") : help;
     setProperty("kind", "dialog");
     setModal(true);
-    setWindowTitle(QStringLiteral("Select date"));
+    setWindowTitle(shownHelp);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 12);
-    layout->addWidget(helpText(QStringLiteral("Select date")));
+    layout->addWidget(helpText(shownHelp));
     m_calendar->setLocale(kToolkitLocale);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
@@ -83,17 +85,17 @@ void DatePickerDialog::setSelectedDate(const QDate &date)
     m_calendar->setSelectedDate(qBound(m_calendar->minimumDate(), date, m_calendar->maximumDate()));
 }
 
-TimePickerDialog::TimePickerDialog(const QTime &initial, QWidget *parent)
+TimePickerDialog::TimePickerDialog(const QTime &initial, QWidget *parent, const QString &help)
     : QDialog(parent)
     , m_hour(timePart(23))
     , m_minute(timePart(59))
 {
     setProperty("kind", "dialog");
     setModal(true);
-    setWindowTitle(QStringLiteral("Select time"));
+    setWindowTitle(help.isEmpty() ? QStringLiteral("Select time") : help);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 12);
-    layout->addWidget(helpText(QStringLiteral("Enter time")));
+    layout->addWidget(helpText(help.isEmpty() ? QStringLiteral("Enter time") : help));
     auto *row = new QHBoxLayout;
     auto *colon = new QLabel(QStringLiteral(":"));
     colon->setProperty("textStyle", "displayMedium");
@@ -120,9 +122,9 @@ void TimePickerDialog::setSelectedTime(const QTime &time)
     m_minute->setValue(time.minute());
 }
 
-QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first, QDate last)
+QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first, QDate last, QString helpText)
 {
-    QPointer<DatePickerDialog> dialog = new DatePickerDialog(initial, first, last, parent);
+    QPointer<DatePickerDialog> dialog = new DatePickerDialog(initial, first, last, parent, helpText);
     const int result = co_await openAndWait(dialog);
     if (!dialog)
         co_return std::nullopt;
@@ -133,9 +135,9 @@ QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate
     co_return chosen;
 }
 
-QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial)
+QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial, QString helpText)
 {
-    QPointer<TimePickerDialog> dialog = new TimePickerDialog(initial, parent);
+    QPointer<TimePickerDialog> dialog = new TimePickerDialog(initial, parent, helpText);
     const int result = co_await openAndWait(dialog);
     if (!dialog)
         co_return std::nullopt;

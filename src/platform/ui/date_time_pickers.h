@@ -13,14 +13,16 @@ class QSpinBox;
 
 namespace kelza::ui {
 
-// A modal calendar offering the days from `first` to `last`, opened on `initial`.
-// Like the rest of the toolkit's own texts, its texts are the toolkit's default (English).
+// A modal calendar offering the days from `first` to `last`, opened on `initial`, under
+// the caller's help text (also its title). Like the rest of the toolkit's own texts, its
+// other texts are the toolkit's default (English), and so is the help text not given.
 class DatePickerDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    DatePickerDialog(const QDate &initial, const QDate &first, const QDate &last, QWidget *parent);
+    DatePickerDialog(const QDate &initial, const QDate &first, const QDate &last, QWidget *parent,
+                     const QString &helpText = {});
     QDate selectedDate() const;
     void setSelectedDate(const QDate &date);
 
@@ -28,13 +30,14 @@ private:
     QCalendarWidget *m_calendar;
 };
 
-// A modal hour and minute choice, opened on `initial`.
+// A modal hour and minute choice, opened on `initial`, under the caller's help text (also
+// its title) when one is given.
 class TimePickerDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TimePickerDialog(const QTime &initial, QWidget *parent);
+    TimePickerDialog(const QTime &initial, QWidget *parent, const QString &helpText = {});
     QTime selectedTime() const;
     void setSelectedTime(const QTime &time);
 
@@ -44,8 +47,10 @@ private:
 };
 
 // Shows the picker and gives the chosen date, or nothing when it was cancelled (or its
-// parent went away). `initial` is brought within [first, last].
-QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first, QDate last);
-QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial);
+// parent went away). `initial` is brought within [first, last]; `helpText` says what is
+// chosen ("Date de naissance").
+QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first, QDate last,
+                                           QString helpText = {});
+QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial, QString helpText = {});
 
 } // namespace kelza::ui

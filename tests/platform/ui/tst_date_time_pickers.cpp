@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 using namespace kelza::ui;
@@ -79,6 +81,37 @@ private Q_SLOTS:
         accept ? dialog->accept() : dialog->reject();
         QTRY_VERIFY(result.has_value());
         QCOMPARE(*result, expected);
+    }
+
+    void pickersShowTheCallersHelpText_data()
+    {
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<QString>("help");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("date") << true << u"Date de naissance"_qs << u"Date de naissance"_qs << u"Date de naissance"_qs;
+        QTest::newRow("date, no help text") << true << QString() << u"Select date"_qs << u"Select date"_qs;
+        QTest::newRow("time") << false << u"Heure du match"_qs << u"Heure du match"_qs << u"Heure du match"_qs;
+        QTest::newRow("time, no help text") << false << QString() << u"Select time"_qs << u"Enter time"_qs;
+    }
+
+    void pickersShowTheCallersHelpText()
+    {
+        QFETCH(bool, date);
+        QFETCH(QString, help);
+        QFETCH(QString, title);
+        QFETCH(QString, line);
+        std::unique_ptr<QDialog> dialog;
+        if (date)
+            dialog = std::make_unique<DatePickerDialog>(QDate(2026, 3, 1), QDate(2026, 1, 1), QDate(2026, 12, 31),
+                                                        nullptr, help);
+        else
+            dialog = std::make_unique<TimePickerDialog>(QTime(9, 0), nullptr, help);
+        QCOMPARE(dialog->windowTitle(), title);
+        QStringList texts;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            texts.append(label->text());
+        QVERIFY2(texts.contains(line), qPrintable(texts.join(u'|')));
     }
 
     void pickerClosedWithItsWindowGivesNothing()

@@ -395,7 +395,8 @@ void EditProfileScreen::pickBirth()
 
 QCoro::Task<> EditProfileScreen::chooseBirth(QPointer<EditProfileScreen> self, QDate initial)
 {
-    const std::optional<QDate> chosen = co_await ui::pickDate(self, initial, QDate(1930, 1, 1), QDate::currentDate());
+    const std::optional<QDate> chosen = co_await ui::pickDate(self, initial, QDate(1930, 1, 1), QDate::currentDate(),
+                                                              QStringLiteral("Date de naissance"));
     if (self && chosen)
         self->setBirth(*chosen);
 }

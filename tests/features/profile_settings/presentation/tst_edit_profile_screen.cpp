@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include <ctime>
@@ -253,6 +254,12 @@ void TestEditProfileScreen::datePickerOffersBirthDates()
     QTest::mouseClick(fieldOf(screen, QStringLiteral("Date de naissance"))->lineEdit(), Qt::LeftButton);
     QTRY_VERIFY(screen->findChild<ui::DatePickerDialog *>());
     auto *picker = screen->findChild<ui::DatePickerDialog *>();
+    QCOMPARE(picker->windowTitle(), QStringLiteral("Date de naissance"));
+    QStringList texts;
+    for (const QLabel *label : picker->findChildren<QLabel *>())
+        texts.append(label->text());
+    QVERIFY(texts.contains(QStringLiteral("Date de naissance")));
+    QVERIFY(!texts.contains(QStringLiteral("Select date")));
     auto *calendar = picker->findChild<QCalendarWidget *>();
     QCOMPARE(calendar->minimumDate(), QDate(1930, 1, 1));
     QCOMPARE(calendar->maximumDate(), QDate::currentDate());
