@@ -435,6 +435,35 @@ private Q_SLOTS:
         QCOMPARE(f.router->location(), QStringLiteral("/")); // the hint only scrolls
     }
 
+    void hintStandsClearOfTheEntries_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("width");
+        QTest::newRow("Équipes, extended") << QStringLiteral("/teams") << 1200;
+        QTest::newRow("Calendrier, extended") << QStringLiteral("/calendar") << 1200;
+        QTest::newRow("Équipes, narrow") << QStringLiteral("/teams") << 800;
+    }
+    void hintStandsClearOfTheEntries()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, width);
+        ShellFixture f(Session::member, 5);
+        f.start(QStringLiteral("/"), width);
+        f.window.resize(width, 560);
+        Sidebar *sidebar = f.shell()->sidebar();
+        SidebarTile *selected = tileFor(*f.shell(), location);
+        f.router->go(location);
+        QTRY_VERIFY(selected->isSelected());
+        QTRY_VERIFY(sidebar->badgeHint()->isVisible());
+        QTRY_VERIFY(inView(*f.shell(), selected));
+        // Outside the visible part of the list: over no entry, nor the selected one's marker.
+        const QWidget *viewport = sidebar->scrollArea()->viewport();
+        const QRect list(viewport->mapTo(sidebar, QPoint(0, 0)), viewport->size());
+        const QRect hint(sidebar->badgeHint()->mapTo(sidebar, QPoint(0, 0)), sidebar->badgeHint()->size());
+        QVERIFY(!hint.intersects(list));
+        QVERIFY(sidebar->rect().contains(hint));
+    }
+
     void currentEntryScrollsIntoView_data()
     {
         QTest::addColumn<int>("width");

@@ -95,6 +95,21 @@ QLabel *groupTitle(const QString &title)
 
 } // namespace
 
+// The scrolling list of the tiles, which can keep a strip at its top or bottom free of
+// tiles.
+class SidebarList : public QScrollArea
+{
+public:
+    // False when the edges were already so.
+    bool reserveEdges(int top, int bottom)
+    {
+        if (viewportMargins() == QMargins(0, top, 0, bottom))
+            return false;
+        setViewportMargins(0, top, 0, bottom);
+        return true;
+    }
+};
+
 OffscreenBadgeHint::OffscreenBadgeHint(QWidget *parent)
     : QAbstractButton(parent)
 {
@@ -148,7 +163,7 @@ Sidebar::Sidebar(QWidget *parent)
     : QWidget(parent)
     , m_logo(new QLabel)
     , m_search(new SidebarSearch)
-    , m_scroll(new QScrollArea)
+    , m_scroll(new SidebarList)
     , m_list(new QWidget)
     , m_listLayout(new QVBoxLayout(m_list))
     , m_footer(new UserFooter)
@@ -213,12 +228,17 @@ void Sidebar::setActiveItem(const std::optional<NavItem> &active)
 
 void Sidebar::scrollActiveIntoView()
 {
-    for (SidebarTile *tile : std::as_const(m_tiles)) {
-        if (tile->isSelected()) {
-            m_scroll->ensureWidgetVisible(tile, 0, scrollMargin);
-            return;
-        }
+    if (SidebarTile *tile = selectedTile())
+        m_scroll->ensureWidgetVisible(tile, 0, scrollMargin);
+}
+
+SidebarTile *Sidebar::selectedTile() const
+{
+    for (SidebarTile *tile : m_tiles) {
+        if (tile->isSelected())
+            return tile;
     }
+    return nullptr;
 }
 
 SidebarTile *Sidebar::badgeTile() const
@@ -234,28 +254,42 @@ void Sidebar::updateBadgeHint()
 {
     SidebarTile *tile = badgeTile();
     const QWidget *viewport = m_scroll->viewport();
-    if (!tile || !tile->isVisibleTo(this)) {
-        m_badgeHint->hide();
-        return;
+    bool below = false;
+    bool above = false;
+    if (tile && tile->isVisibleTo(this)) {
+        const QRect shown(tile->mapTo(viewport, QPoint(0, 0)), tile->size());
+        below = shown.center().y() > viewport->height();
+        above = shown.center().y() < 0;
     }
-    const QRect shown(tile->mapTo(viewport, QPoint(0, 0)), tile->size());
-    const bool below = shown.center().y() > viewport->height();
-    const bool above = shown.center().y() < 0;
     if (!below && !above) {
         m_badgeHint->hide();
+        reserveHintStrip(0, 0);
         return;
     }
     m_badgeHint->setDirection(below);
     m_badgeHint->setCount(m_unread);
     const QSize size = m_badgeHint->sizeHint();
+    const int strip = size.height() + 2 * hintMargin;
+    reserveHintStrip(above ? strip : 0, below ? strip : 0);
     const QRect area = viewport->geometry();
-    const int y = below ? area.bottom() - hintMargin - size.height() : area.top() + hintMargin;
-    // Extended, at the end of the row, clear of the labels; narrow, centred.
+    const int y = below ? area.bottom() + 1 + hintMargin : area.top() - strip + hintMargin;
+    // Extended, at the end of its strip; narrow, centred.
     const int x =
         m_extended ? area.right() - hintMargin - size.width() : area.left() + (area.width() - size.width()) / 2;
     m_badgeHint->setGeometry(x, y, size.width(), size.height());
     m_badgeHint->raise();
     m_badgeHint->show();
+}
+
+void Sidebar::reserveHintStrip(int top, int bottom)
+{
+    // The selected entry stays in sight when the strip takes its place.
+    SidebarTile *selected = selectedTile();
+    const QWidget *viewport = m_scroll->viewport();
+    const bool selectedShown =
+        selected && viewport->rect().contains(QRect(selected->mapTo(viewport, QPoint(0, 0)), selected->size()));
+    if (m_scroll->reserveEdges(top, bottom) && selectedShown)
+        m_scroll->ensureWidgetVisible(selected, 0, 0);
 }
 
 bool Sidebar::eventFilter(QObject *watched, QEvent *event)
@@ -297,6 +331,11 @@ void Sidebar::setExtended(bool extended)
 void Sidebar::setCurrentWidth(int width)
 {
     setFixedWidth(width);
+}
+
+QScrollArea *Sidebar::scrollArea() const
+{
+    return m_scroll;
 }
 
 QStringList Sidebar::groupHeaders() const

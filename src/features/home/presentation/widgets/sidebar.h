@@ -15,12 +15,14 @@ class QVBoxLayout;
 
 namespace kelza {
 
+class SidebarList;
 class SidebarSearch;
 class SidebarTile;
 class UserFooter;
 
-// A small pill over the edge of the sidebar's list pointing at the unread notifications
-// entry while it is scrolled out of sight; a click scrolls it into view.
+// A small pill at the edge of the sidebar's list pointing at the unread notifications
+// entry while it is scrolled out of sight; a click scrolls it into view. It stands in a
+// strip of its own, so it covers no entry (nor the marker of the selected one).
 class OffscreenBadgeHint : public QAbstractButton
 {
     Q_OBJECT
@@ -74,7 +76,7 @@ public:
     UserFooter *footer() const { return m_footer; }
     // The titles shown above the groups (capitals when extended), in order.
     QStringList groupHeaders() const;
-    QScrollArea *scrollArea() const { return m_scroll; }
+    QScrollArea *scrollArea() const;
     // Shown while the entry with the unread badge is scrolled out of sight.
     OffscreenBadgeHint *badgeHint() const { return m_badgeHint; }
 
@@ -91,7 +93,9 @@ private:
     void applyTheme();
     void scrollActiveIntoView();
     void updateBadgeHint();
+    void reserveHintStrip(int top, int bottom);
     SidebarTile *badgeTile() const;
+    SidebarTile *selectedTile() const;
     void applyExtended();
     void refreshTiles();
 
@@ -101,7 +105,7 @@ private:
     bool m_extended = true;
     QLabel *m_logo;
     SidebarSearch *m_search;
-    QScrollArea *m_scroll;
+    SidebarList *m_scroll;
     QWidget *m_list;
     QVBoxLayout *m_listLayout;
     UserFooter *m_footer;
