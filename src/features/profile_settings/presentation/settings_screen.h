@@ -45,6 +45,8 @@ public:
 
     // The settings on screen: the page's own copy once a save started, else the provider's.
     std::optional<AccountSettings> shownSettings() const;
+    // True, and the app bar's progress indicator shown, while any save is on its way: two
+    // overlapping saves keep it until the last one ends.
     bool isSaving() const { return m_savesRunning > 0; }
 
 private:

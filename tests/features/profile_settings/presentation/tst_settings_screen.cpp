@@ -5,6 +5,7 @@
 #include "features/profile_settings/presentation/settings_screen.h"
 #include "platform/json/json_codec.h"
 #include "platform/ui/selection_controls.h"
+#include "platform/ui/spinner.h"
 #include "platform/ui/toggle_switch.h"
 
 #include <QCoro/QCoroSignal>
@@ -94,6 +95,12 @@ private:
     ui::Switch *channelSwitch(const QString &name) const
     {
         return visibleChild<ui::Switch>(m_screen, [&](ui::Switch *s) { return s->accessibleName() == name; });
+    }
+    bool spinnerShown() const
+    {
+        const QList<ui::Spinner *> spinners = m_screen->findChildren<ui::Spinner *>();
+        return std::any_of(spinners.cbegin(), spinners.cend(),
+                           [this](ui::Spinner *spinner) { return spinner->isVisibleTo(m_screen); });
     }
     ui::CheckBox *box(const QString &title) const
     {
@@ -187,7 +194,9 @@ void TestSettingsScreen::secondQuickSaveRollsBackToItsOwnStart()
     QVERIFY(!screen()->shownSettings()->notifPush);
     QVERIFY(box(kEmailBoxes[2])->isChecked());
     QVERIFY(!channelSwitch(QStringLiteral("Notifications push"))->isChecked());
+    // The progress indicator stays while a save is still on its way.
     QVERIFY(screen()->isSaving());
+    QVERIFY(spinnerShown());
 
     // The first answer wins as it arrives: the server's own version.
     AccountSettings stored;
@@ -195,6 +204,7 @@ void TestSettingsScreen::secondQuickSaveRollsBackToItsOwnStart()
     stored.confidentialite = QStringLiteral("prive");
     m_repository->saves[0]->accept(stored);
     QTRY_VERIFY(!screen()->isSaving());
+    QVERIFY(!spinnerShown());
     QCOMPARE(screen()->shownSettings()->confidentialite, QStringLiteral("prive"));
     QVERIFY(
         visibleChild<ui::RadioButton>(screen(), [](ui::RadioButton *r) { return r->text() == u"Privé"; })->isChecked());
