@@ -1,8 +1,6 @@
 #include "features/players/presentation/widgets/people_filters.h"
 
 #include "features/players/data/football_constants.h"
-#include "platform/async/ui_task.h"
-#include "platform/system/sleeper.h"
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/text_field.h"
@@ -45,7 +43,7 @@ ui::DropDown *choiceField(const QString &label, const QString &allText, const QS
 PeopleFilters::PeopleFilters(PeopleFiltersOptions options, std::shared_ptr<Sleeper> sleeper, QWidget *parent)
     : QWidget(parent)
     , m_options(std::move(options))
-    , m_sleeper(std::move(sleeper))
+    , m_searchPause(std::move(sleeper), kDebounce)
 {
     m_search = new ui::TextField(QString(), this);
     m_search->setHint(m_options.hint);
@@ -75,23 +73,15 @@ PeopleFilters::PeopleFilters(PeopleFiltersOptions options, std::shared_ptr<Sleep
 void PeopleFilters::textEdited(const QString &text)
 {
     m_clear->setVisible(!text.isEmpty());
-    const quint64 generation = ++m_generation;
-    startDetached(reportAfterPause(this, m_sleeper, generation, text), "search pause");
-}
-
-QCoro::Task<> PeopleFilters::reportAfterPause(QPointer<PeopleFilters> self, std::shared_ptr<Sleeper> sleeper,
-                                              quint64 generation, QString text)
-{
-    co_await sleeper->sleep(kDebounce);
-    if (!self || self->m_generation != generation)
-        co_return;
-    if (self->m_options.onSearch)
-        self->m_options.onSearch(text);
+    m_searchPause.schedule([this, text] {
+        if (m_options.onSearch)
+            m_options.onSearch(text);
+    });
 }
 
 void PeopleFilters::clear()
 {
-    ++m_generation;
+    m_searchPause.cancel();
     {
         const QSignalBlocker blocker(m_search);
         m_search->setText(QString());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QPointer>
+#include "platform/async/debouncer.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -65,21 +65,18 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    static QCoro::Task<> reportAfterPause(QPointer<PeopleFilters> self, std::shared_ptr<Sleeper> sleeper,
-                                          quint64 generation, QString text);
     void textEdited(const QString &text);
     void clear();
     void arrange(bool wide);
 
     PeopleFiltersOptions m_options;
-    std::shared_ptr<Sleeper> m_sleeper;
     ui::TextField *m_search;
     ui::Button *m_clear;
     ui::DropDown *m_genre = nullptr;
     ui::DropDown *m_categorie = nullptr;
     ui::DropDown *m_poste = nullptr;
-    // Bumped by every change: a pending report whose generation is stale does nothing.
-    quint64 m_generation = 0;
+    // The pending report of the search text.
+    Debouncer m_searchPause;
     bool m_wide = false;
     bool m_arranged = false;
 };
