@@ -155,7 +155,9 @@ void styleLightInputs(ThemeData &t)
     in.fillColor = AppColors::inputFill;
     in.labelStyle = t.textTheme.bodyMedium;
     in.floatingLabelStyle = t.textTheme.bodyMedium;
-    in.hintStyle = t.textTheme.bodyMedium.withColor(AppColors::textMuted);
+    // Placeholders in the secondary text colour, as in the dark theme: the muted #95A1AD
+    // reads at 2.6:1 on the fill, the readable muted one at 4.49:1.
+    in.hintStyle = t.textTheme.bodyMedium;
     in.contentPadding = {18, 16};
     in.dense = false;
     in.outline = true;

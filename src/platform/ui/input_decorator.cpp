@@ -74,6 +74,19 @@ void InputDecorator::setReservesErrorSpace(bool reserves)
     updateGeometry();
 }
 
+void InputDecorator::setDense(bool dense)
+{
+    m_dense = dense;
+    updateGeometry();
+    layoutContent();
+    update();
+}
+
+bool InputDecorator::isDense() const
+{
+    return m_dense || currentTheme().inputDecoration.dense;
+}
+
 void InputDecorator::setPrefixIconName(const QString &name)
 {
     m_prefixIcon = name;
@@ -133,7 +146,7 @@ int InputDecorator::inputHeight() const
 int InputDecorator::boxHeight() const
 {
     const InputDecorationThemeData &d = currentTheme().inputDecoration;
-    const int pad = d.dense ? d.contentPadding.vertical / 2 : d.contentPadding.vertical;
+    const int pad = isDense() ? d.contentPadding.vertical / 2 : d.contentPadding.vertical;
     int height = 2 * pad + inputHeight();
     if (!m_label.isEmpty())
         height += qCeil(lineHeight(d.floatingLabelStyle)) / 2 + 4;

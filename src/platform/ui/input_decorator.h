@@ -28,6 +28,10 @@ public:
     // Keeps the error text's space below the input while there is none, so that an error
     // appearing moves nothing (forms).
     void setReservesErrorSpace(bool reserves);
+    // Less space above and below the input (search and filter fields), whatever the
+    // theme's own setting.
+    void setDense(bool dense);
+    bool isDense() const;
     // A glyph shown at the start of the input.
     void setPrefixIconName(const QString &name);
     // A widget at the end of the input (an action such as the password's eye).
@@ -74,6 +78,7 @@ private:
     QString m_error;
     QString m_prefixIcon;
     bool m_reservesErrorSpace = false;
+    bool m_dense = false;
 };
 
 } // namespace kelza::ui

@@ -176,13 +176,16 @@ QString fieldRules(const ThemeData &t)
     const TextStyle input = t.textTheme.bodyLarge;
     const QColor selection = withAlpha(t.colorScheme.primary, 60);
     QString out;
+    // Inputs take their text colour from the palette (the same role): a colour set here
+    // would also paint their placeholder, as the text at half opacity, in place of the
+    // palette's placeholder role.
     // A bare line edit (search boxes, dialogs) looks like a dense decorated field.
     const QColor fill = in.filled ? in.fillColor : withAlpha(in.fillColor, 0);
     out += rule(QStringLiteral("QLineEdit:!read-only"),
                 QStringLiteral("background: %1; %2border-radius: %3; padding: 6px 10px; %4selection-background-color: "
                                "%5; ")
                     .arg(css(fill), borderDecl(in.border.visible() ? in.border : BorderSide{fill, 1}),
-                         px(std::min<qreal>(in.radius, 14)), textDecl(input), css(selection)));
+                         px(std::min<qreal>(in.radius, 14)), fontDecl(input), css(selection)));
     out += rule(QStringLiteral("QLineEdit:!read-only:focus"), borderDecl(in.focusedBorder));
     // Inside a decorated field the decorator draws the frame: these rules come after the
     // bare ones and repeat their states so that they win.
@@ -190,7 +193,7 @@ QString fieldRules(const ThemeData &t)
                                "QLineEdit[kind=\"field\"]:!read-only:focus, QComboBox[kind=\"field\"]"),
                 QStringLiteral("background: transparent; border: none; padding: 0px; %1selection-background-color: "
                                "%2; ")
-                    .arg(textDecl(input), css(selection)));
+                    .arg(fontDecl(input), css(selection)));
     out += rule(QStringLiteral("QComboBox[kind=\"field\"]::drop-down"), QStringLiteral("border: none; width: 0px; "));
     out += rule(
         QStringLiteral("QComboBox[kind=\"field\"] QAbstractItemView"),

@@ -39,7 +39,7 @@ private Q_SLOTS:
         QTest::newRow("light rail indicator") << light.navigationRail.indicatorColor << rgba(0x16A34A, 30);
         QTest::newRow("light snack bar") << light.snackBar.background << rgba(0x0B2540);
         QTest::newRow("light body medium") << light.textTheme.bodyMedium.color << rgba(0x5B6B7C);
-        QTest::newRow("light hint") << light.inputDecoration.hintStyle.color << rgba(0x95A1AD);
+        QTest::newRow("light hint") << light.inputDecoration.hintStyle.color << rgba(0x5B6B7C);
         QTest::newRow("dark page") << dark.scaffoldBackground << rgba(0x05142A);
         QTest::newRow("dark primary") << dark.colorScheme.primary << rgba(0x4CC96A);
         QTest::newRow("dark on primary") << dark.colorScheme.onPrimary << rgba(0x05142A);

@@ -105,6 +105,21 @@ private Q_SLOTS:
         QCOMPARE(field.sizeHint().height(), restHeight);
     }
 
+    // A dense field is shorter and its input stays inside its box, centred.
+    void denseFieldIsShorter()
+    {
+        TextField regular;
+        TextField dense;
+        dense.setDense(true);
+        QVERIFY(dense.isDense() && !regular.isDense());
+        QVERIFY(dense.sizeHint().height() < regular.sizeHint().height());
+        dense.resize(300, dense.sizeHint().height());
+        dense.show();
+        const QRect input = dense.lineEdit()->geometry();
+        QVERIFY(dense.rect().contains(input));
+        QVERIFY(qAbs(input.top() - (dense.height() - input.bottom() - 1)) <= 1);
+    }
+
     void labelFloatsAndHintShowsWhenFocusedOrFilled()
     {
         QWidget window;
