@@ -2,10 +2,12 @@
 // visible text reads on what is behind it: the shell at 600, 800 and 1300 wide, the command
 // palette, the account menu, "Plus" and the three sign-in pages. The contrast is measured on
 // the rendered pixels; the images and a table of the measures are written to
-// "screenshots" in the test's working folder (or to $KELZA_SCREENSHOT_DIR).
+// "screenshots" in the test's working folder (or to $KELZA_SCREENSHOT_DIR). The search field
+// of the lists and the calendar is measured on its own, on the page's background.
 
 #include "features/home/presentation/shell_fixture.h"
 
+#include "features/admin/presentation/widgets/admin_widgets.h"
 #include "features/home/presentation/widgets/command_palette.h"
 #include "features/home/presentation/widgets/sidebar.h"
 #include "features/home/presentation/widgets/sidebar_search.h"
@@ -13,6 +15,7 @@
 #include "features/home/presentation/widgets/sync_banner.h"
 #include "features/home/presentation/widgets/user_footer.h"
 #include "platform/system/fonts.h"
+#include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/input_decorator.h"
 #include "platform/ui/snack_bar.h"
@@ -22,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QTextStream>
@@ -244,6 +248,31 @@ QList<Measure> measureMenu(const QString &scene, QMenu *menu)
     return measures;
 }
 
+// What `root` shows in `area`, measured against the same area with it taken away. Glyphs
+// (icons) are held to the rule of graphics, 3:1, and texts to the text rules.
+Measure measureTaken(const QString &scene, const QString &what, QWidget *root, const QRect &area,
+                     const std::function<void(bool)> &shown, const std::optional<QFont> &textFont)
+{
+    const QImage with = grabArea(root, area);
+    shown(false);
+    const QImage without = grabArea(root, area);
+    shown(true);
+    Measure m{scene, what};
+    measureDifference(with, without, m);
+    if (textFont) {
+        classify(m, *textFont);
+    } else {
+        m.required = kLargeMinimum;
+        m.rule = QStringLiteral("glyph");
+    }
+    return m;
+}
+
+QRect areaIn(QWidget *root, QWidget *widget)
+{
+    return {widget->mapTo(root, QPoint(0, 0)), widget->size()};
+}
+
 QString outputFolder()
 {
     const QString chosen = qEnvironmentVariable("KELZA_SCREENSHOT_DIR");
@@ -287,6 +316,8 @@ private Q_SLOTS:
     void morePage();
     void signInPages_data();
     void signInPages();
+    void searchField_data() { themes(); }
+    void searchField();
 
 private:
     static void themes();
@@ -468,6 +499,53 @@ void TestScreenshots::signInPages()
         ui::showSnack(&f.window, QStringLiteral("Aucun compte ne correspond à cet identifiant."), true);
     const QString name = QStringLiteral("sign-in%1-%2").arg(QString(path).replace(u'/', u'-'), dark ? "dark" : "light");
     keep(name, render(&f.window), measureWidgets(name, &f.window));
+}
+
+void TestScreenshots::searchField()
+{
+    QFETCH(bool, dark);
+    useTheme(dark);
+    const QString hint = QStringLiteral("Rechercher ici");
+    auto sleeper = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
+    QWidget page;
+    auto *layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md);
+    layout->setSpacing(AppSpacing::sm);
+    auto *empty = new DebouncedSearchField(QString(), hint, {}, DebouncedSearchField::kDebounce, sleeper);
+    auto *filled = new DebouncedSearchField(QStringLiteral("Koné"), hint, {}, DebouncedSearchField::kDebounce, sleeper);
+    layout->addWidget(empty);
+    layout->addWidget(filled);
+    page.resize(360, page.sizeHint().height());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    const QString name = QStringLiteral("search-field-%1").arg(dark ? "dark" : "light");
+    QList<Measure> measures;
+    QLineEdit *emptyInput = empty->lineEdit();
+    measures << measureTaken(
+        name, QStringLiteral("placeholder \"%1\"").arg(hint), &page, areaIn(&page, emptyInput),
+        [&](bool shown) { empty->setHint(shown ? hint : QString()); }, emptyInput->font());
+    // The glyph before the text: everything left of the empty input, with neither text nor
+    // placeholder drawn while it is measured.
+    empty->setHint(QString());
+    const QRect emptyBox = areaIn(&page, empty);
+    measures << measureTaken(
+        name, QStringLiteral("search glyph"), &page,
+        QRect(emptyBox.topLeft(), QSize(emptyInput->x(), emptyBox.height())),
+        [&](bool shown) { empty->setPrefixIconName(shown ? QStringLiteral("search") : QString()); }, std::nullopt);
+    empty->setHint(hint);
+    measures << measureTaken(
+        name, QStringLiteral("text \"Koné\""), &page, areaIn(&page, filled->lineEdit()),
+        [&](bool shown) {
+            filled->setHint(shown ? hint : QString());
+            filled->setText(shown ? QStringLiteral("Koné") : QString());
+        },
+        filled->lineEdit()->font());
+    measures << measureTaken(
+        name, QStringLiteral("clear glyph"), &page, areaIn(&page, filled->clearButton()),
+        [&](bool shown) { filled->clearButton()->setVisible(shown); }, std::nullopt);
+    keep(name, render(&page), measures);
+    sleeper->completeAll();
 }
 
 QTEST_MAIN(TestScreenshots)
