@@ -8,12 +8,14 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/refresh_action.h"
+#include "platform/ui/scroll_away_header.h"
 #include "platform/ui/tab_bar.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/surface_card.h"
 #include "team_page_fixture.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using namespace kelza;
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void logoUpload();
     void dashboardReloads_data();
     void dashboardReloads();
+    void headerScrollsAwayAndTheTabsStay();
 
 private:
     TeamDetailScreen *open(TeamTab tab, int width = 1100)
@@ -300,6 +303,37 @@ void TestTeamDetailScreen::dashboardReloads()
     QCoreApplication::processEvents();
     awaitTask(m_f->container.read(teamsRepositoryProvider)->statistics(5));
     QCOMPARE(m_f->server.requestsTo(dashboardPath).size(), dashboards);
+}
+
+void TestTeamDetailScreen::headerScrollsAwayAndTheTabsStay()
+{
+    m_f->server.setRoute("GET", u"/api/teams/5/dashboard"_qs, ScriptedResponse::json(200, R"({"statistics":{}})"));
+    m_f->signIn(kOwnerId);
+    open(TeamTab::dashboard, 600);
+    m_screen->resize(600, 700);
+    QTRY_VERIFY(m_screen->findChild<TeamDashboardTab *>() && m_screen->findChild<TeamDashboardTab *>()->content());
+    auto *header = m_screen->findChild<TeamHeader *>();
+    QTabBar *tabs = m_screen->tabBar();
+    // Where the tab bar stands in the page under the top bar.
+    const auto tabsTop = [tabs] { return tabs->y(); };
+    QVERIFY(tabsTop() >= header->height());
+    QVERIFY(!header->visibleRegion().isEmpty());
+
+    // Scrolling the tab down: the header goes, the tab bar stays at the top with its shadow.
+    QScrollBar *scroll = m_screen->findChild<TeamDashboardTab *>()->body()->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->value() + tabsTop() + 40);
+    QCOMPARE(tabsTop(), 0);
+    QVERIFY(header->visibleRegion().isEmpty());
+    QVERIFY(tabs->isVisible());
+    auto *page = m_screen->findChild<ui::ScrollAwayHeader *>();
+    QVERIFY(page && page->showsShadow());
+    QCOMPARE(scroll->value(), 40);
+
+    // Another tab keeps the header away.
+    m_screen->switchTo(TeamTab::members);
+    QCOMPARE(tabsTop(), 0);
+    QVERIFY(header->visibleRegion().isEmpty());
 }
 
 QTEST_MAIN(TestTeamDetailScreen)

@@ -13,6 +13,7 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/scroll_away_header.h"
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/error_state.h"
@@ -20,6 +21,7 @@
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/themed_label.h"
 
+#include <QAbstractScrollArea>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStackedWidget>
@@ -77,6 +79,14 @@ private:
         return box;
     }
 };
+
+// The scroll area a tab's page scrolls with: the tab itself, or its own scroll area.
+QAbstractScrollArea *scrollAreaOf(QWidget *tab)
+{
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(tab))
+        return area;
+    return tab ? tab->findChild<QAbstractScrollArea *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
 
 } // namespace
 
@@ -143,6 +153,7 @@ void TeamDetailScreen::clearBody()
     clearLayout(m_body);
     m_page = nullptr;
     m_headerSlot = nullptr;
+    m_scrollAway = nullptr;
     m_tabBar = nullptr;
     m_stack = nullptr;
     m_tabs.clear();
@@ -190,24 +201,29 @@ void TeamDetailScreen::showTeam(const Team &team)
         column->setContentsMargins(16, 8, 16, 0);
         column->setSpacing(0);
         // The header, centred and at most 1180 wide.
-        auto *headerHolder = new QWidget(m_page);
+        auto *header = new QWidget;
+        auto *headerRow = new QHBoxLayout(header);
+        headerRow->setContentsMargins(0, 0, 0, 0);
+        auto *headerHolder = new QWidget(header);
         headerHolder->setMaximumWidth(kMaxWidth);
         headerHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         m_headerSlot = new QVBoxLayout(headerHolder);
         m_headerSlot->setContentsMargins(0, 0, 0, 8);
-        auto *headerRow = new QHBoxLayout;
         headerRow->addStretch(0);
         headerRow->addWidget(headerHolder, 1);
         headerRow->addStretch(0);
-        column->addLayout(headerRow);
-        m_tabBar = new ui::TabBar(m_page);
+        m_tabBar = new ui::TabBar;
         m_tabBar->setObjectName(QStringLiteral("teamTabs"));
         m_tabBar->setExpanding(false);
         m_tabBar->setUsesScrollButtons(true);
-        column->addWidget(m_tabBar);
-        m_stack = new QStackedWidget(m_page);
-        column->addWidget(m_stack, 1);
-        connect(m_tabBar, &QTabBar::currentChanged, m_stack, &QStackedWidget::setCurrentIndex);
+        m_stack = new QStackedWidget;
+        // The header scrolls away with the tab shown; the tab bar then stays at the top.
+        m_scrollAway = new ui::ScrollAwayHeader(header, m_tabBar, m_stack, m_page);
+        column->addWidget(m_scrollAway, 1);
+        connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) {
+            m_stack->setCurrentIndex(index);
+            m_scrollAway->setScrollArea(scrollAreaOf(m_stack->widget(index)));
+        });
         m_body->addWidget(m_page);
         buildTabs(team, relation);
     } else {
@@ -252,6 +268,7 @@ void TeamDetailScreen::buildTabs(const Team &team, const TeamRelation &relation)
     const int initial = initialTeamTabIndex(m_tabs, m_initialTab);
     m_tabBar->setCurrentIndex(initial);
     m_stack->setCurrentIndex(initial);
+    m_scrollAway->setScrollArea(scrollAreaOf(m_stack->widget(initial)));
 }
 
 ui::BottomSheet *TeamDetailScreen::openMenu()

@@ -26,11 +26,13 @@ class TeamPerformancesTab;
 namespace ui {
 class BottomSheet;
 class Button;
+class ScrollAwayHeader;
 class TabBar;
 } // namespace ui
 
 // The page of one team: its header (identity, counters, the owner's logo and edit actions,
-// the follow button for other signed-in users), the tabs the user may see (dashboard,
+// the follow button for other signed-in users), which scrolls away with the tab shown
+// while the tab bar stays at the top, the tabs the user may see (dashboard,
 // members, adding members for the owner, performances for the owner, members and
 // administrators, competitions) and the "Menu de l'équipe" sheet.
 class TeamDetailScreen : public QWidget
@@ -73,6 +75,7 @@ private:
     // The page of a loaded team.
     QPointer<QWidget> m_page;
     QVBoxLayout *m_headerSlot = nullptr;
+    ui::ScrollAwayHeader *m_scrollAway = nullptr;
     ui::TabBar *m_tabBar = nullptr;
     QStackedWidget *m_stack = nullptr;
     QList<TeamTab> m_tabs;
