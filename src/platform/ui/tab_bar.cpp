@@ -29,4 +29,10 @@ int TabBar::addTab(const QString &label, const QString &iconName)
                            label);
 }
 
+void TabBar::tabLayoutChange()
+{
+    QTabBar::tabLayoutChange();
+    Q_EMIT tabsLaidOut();
+}
+
 } // namespace kelza::ui

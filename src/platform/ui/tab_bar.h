@@ -12,6 +12,13 @@ class TabBar : public QTabBar
 public:
     explicit TabBar(QWidget *parent = nullptr);
     int addTab(const QString &label, const QString &iconName = {});
+
+Q_SIGNALS:
+    // A tab came, went or changed size.
+    void tabsLaidOut();
+
+protected:
+    void tabLayoutChange() override;
 };
 
 } // namespace kelza::ui
