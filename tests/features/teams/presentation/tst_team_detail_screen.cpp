@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/scroll_away_header.h"
+#include "platform/ui/scrolling_tab_bar.h"
 #include "platform/ui/tab_bar.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/surface_card.h"
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void dashboardReloads_data();
     void dashboardReloads();
     void headerScrollsAwayAndTheTabsStay();
+    void tabsScrollWhenTheyNeedMoreRoom_data();
+    void tabsScrollWhenTheyNeedMoreRoom();
 
 private:
     TeamDetailScreen *open(TeamTab tab, int width = 1100)
@@ -315,7 +318,9 @@ void TestTeamDetailScreen::headerScrollsAwayAndTheTabsStay()
     auto *header = m_screen->findChild<TeamHeader *>();
     QTabBar *tabs = m_screen->tabBar();
     // Where the tab bar stands in the page under the top bar.
-    const auto tabsTop = [tabs] { return tabs->y(); };
+    auto *page = m_screen->findChild<ui::ScrollAwayHeader *>();
+    QVERIFY(page);
+    const auto tabsTop = [tabs, page] { return tabs->mapTo(page, QPoint(0, 0)).y(); };
     QVERIFY(tabsTop() >= header->height());
     QVERIFY(!header->visibleRegion().isEmpty());
 
@@ -326,14 +331,49 @@ void TestTeamDetailScreen::headerScrollsAwayAndTheTabsStay()
     QCOMPARE(tabsTop(), 0);
     QVERIFY(header->visibleRegion().isEmpty());
     QVERIFY(tabs->isVisible());
-    auto *page = m_screen->findChild<ui::ScrollAwayHeader *>();
-    QVERIFY(page && page->showsShadow());
+    QVERIFY(page->showsShadow());
     QCOMPARE(scroll->value(), 40);
 
     // Another tab keeps the header away.
     m_screen->switchTo(TeamTab::members);
     QCOMPARE(tabsTop(), 0);
     QVERIFY(header->visibleRegion().isEmpty());
+}
+
+void TestTeamDetailScreen::tabsScrollWhenTheyNeedMoreRoom_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("arrows");
+    QTest::newRow("600") << 600 << true;
+    QTest::newRow("1300") << 1300 << false;
+}
+
+void TestTeamDetailScreen::tabsScrollWhenTheyNeedMoreRoom()
+{
+    QFETCH(int, width);
+    QFETCH(bool, arrows);
+    m_f->signIn(kOwnerId);
+    open(TeamTab::performances, width);
+    QTRY_COMPARE(m_screen->tabs().size(), 5);
+    auto *bar = m_screen->findChild<ui::ScrollingTabBar *>();
+    QVERIFY(bar);
+    QTRY_COMPARE(bar->forwardButton()->isVisible(), arrows);
+    QCOMPARE(bar->backButton()->isVisible(), arrows);
+    ui::TabBar *tabs = m_screen->tabBar();
+    const QWidget *window = tabs->parentWidget();
+    const auto shownWhole = [&](int index) {
+        const QRect tab = tabs->tabRect(index).translated(tabs->mapTo(bar, QPoint(0, 0)));
+        return tab.intersected(QRect(window->mapTo(bar, QPoint(0, 0)), window->size())) == tab;
+    };
+    // The tab opened, then the last one chosen from the menu, are shown whole.
+    QTRY_VERIFY(shownWhole(3));
+    m_screen->switchTo(TeamTab::competitions);
+    QTRY_VERIFY(shownWhole(4));
+    if (arrows) {
+        QVERIFY(bar->forwardButton()->width() >= 32);
+        QTest::mouseClick(bar->backButton(), Qt::LeftButton);
+        QVERIFY(!shownWhole(4));
+    }
 }
 
 QTEST_MAIN(TestTeamDetailScreen)

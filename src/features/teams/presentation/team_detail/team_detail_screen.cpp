@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/scroll_away_header.h"
+#include "platform/ui/scrolling_tab_bar.h"
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/error_state.h"
@@ -214,11 +215,9 @@ void TeamDetailScreen::showTeam(const Team &team)
         headerRow->addStretch(0);
         m_tabBar = new ui::TabBar;
         m_tabBar->setObjectName(QStringLiteral("teamTabs"));
-        m_tabBar->setExpanding(false);
-        m_tabBar->setUsesScrollButtons(true);
         m_stack = new QStackedWidget;
         // The header scrolls away with the tab shown; the tab bar then stays at the top.
-        m_scrollAway = new ui::ScrollAwayHeader(header, m_tabBar, m_stack, m_page);
+        m_scrollAway = new ui::ScrollAwayHeader(header, new ui::ScrollingTabBar(m_tabBar), m_stack, m_page);
         column->addWidget(m_scrollAway, 1);
         connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) {
             m_stack->setCurrentIndex(index);
