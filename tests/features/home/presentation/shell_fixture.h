@@ -28,6 +28,7 @@
 #include "support/in_memory_preferences_store.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
+#include "support/pending_work.h"
 #include "support/sync_teardown.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
@@ -150,6 +151,8 @@ public:
         return signedInUser(state) ? SignInStatus::signedIn : SignInStatus::signedOut;
     }
 
+    // Goes last: the pictures and downloads the screens left under way end before the test does.
+    PendingWorkDrain drain;
     TemporaryFolder folder;
     LoopbackServer server;
     std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
