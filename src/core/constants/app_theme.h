@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/ui/theme_data.h"
+#include "platform/ui/tokens.h"
 
 #include <QColor>
 
 #include <array>
-#include <chrono>
 #include <utility>
 
 namespace kelza {
@@ -50,48 +50,6 @@ struct AppExtraColors
         {{0x7C, 0x3A, 0xED}, {0x5B, 0x21, 0xB6}},
         {{0xE5, 0x3E, 0x4D}, {0xB9, 0x1C, 0x1C}},
     }};
-};
-
-// Spacings between and around widgets, in logical pixels.
-struct AppSpacing
-{
-    static constexpr int xxs = 4;
-    static constexpr int xs = 8; // the banner's margin above and below
-    static constexpr int sm = 12;
-    static constexpr int form = 14; // between the rows of a form
-    static constexpr int md = 16; // page margins; the banner's side margin
-    static constexpr int lg = 20; // between sections; the app bar's title spacing
-    static constexpr int xl = 24;
-    static constexpr int xxl = 32;
-    static constexpr int grid = 10; // between the tiles of a grid
-};
-
-// Corner radii, in logical pixels.
-struct AppRadius
-{
-    static constexpr int sm = 10; // text buttons
-    static constexpr int md = 14; // buttons, inputs, snack bars, list tiles, navigation indicators
-    static constexpr int fab = 18; // floating action button
-    static constexpr int lg = 20; // cards
-    static constexpr int pill = 30; // chips
-};
-
-// Window widths where the layout changes, and the widths that depend on them.
-struct AppBreakpoints
-{
-    static constexpr int sidebar = 700; // from here a sidebar, below it the bottom bar
-    static constexpr int extendedSidebar = 1000; // from here the sidebar shows its labels
-    static constexpr int sidebarExtendedWidth = 264;
-    static constexpr int sidebarNarrowWidth = 76;
-    static constexpr int menuTileMinWidth = 170;
-    static constexpr int formMaxWidth = 420; // a sign-in form's column
-};
-
-// Durations of the animations.
-struct AppDurations
-{
-    static constexpr std::chrono::milliseconds themeChange{200};
-    static constexpr std::chrono::milliseconds sidebarResize{200};
 };
 
 // The two visual themes of the application. Each call builds a new theme.

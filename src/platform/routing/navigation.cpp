@@ -47,6 +47,25 @@ QCoro::Task<std::any> Navigation::push(QString location, std::any extra) const
     return router ? router->push(std::move(location), std::move(extra)) : nothing();
 }
 
+void Navigation::replace(const QString &location, std::any extra) const
+{
+    if (const std::shared_ptr<Router> router = this->router())
+        router->replace(location, std::move(extra));
+}
+
+QCoro::Task<std::any> Navigation::pushPage(QWidget *page) const
+{
+    if (const std::shared_ptr<Router> router = this->router())
+        return router->pushPage(page);
+    delete page;
+    return nothing();
+}
+
+void Navigation::openPage(QWidget *page) const
+{
+    startDetached(ignoreResult(pushPage(page)), "open a page");
+}
+
 bool Navigation::pop(std::any value) const
 {
     const std::shared_ptr<Router> router = this->router();

@@ -9,6 +9,8 @@
 #include <any>
 #include <memory>
 
+class QWidget;
+
 namespace kelza {
 
 class ProviderContainer;
@@ -35,6 +37,13 @@ public:
     void open(const QString &location, std::any extra = {}) const;
     // Opens the location's page over the current one; resolves with the value given to pop.
     [[nodiscard]] QCoro::Task<std::any> push(QString location, std::any extra = {}) const;
+    // Replaces the top-most page with the location's page, which takes over its result.
+    void replace(const QString &location, std::any extra = {}) const;
+    // Opens a page that has no path over the current one; resolves with the value given to pop.
+    // The router takes the page; without a router it is deleted.
+    [[nodiscard]] QCoro::Task<std::any> pushPage(QWidget *page) const;
+    // The same without waiting for its result.
+    void openPage(QWidget *page) const;
     // Closes the top-most page; false when there is nothing to close.
     bool pop(std::any value = {}) const;
     bool canPop() const;

@@ -7,6 +7,7 @@
 #include "platform/ui/theme_manager.h"
 
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
@@ -81,6 +82,8 @@ void Button::setIconName(const QString &name)
         return;
     }
     setIcon(materialIcon(name, [this](const ThemeData &theme, QIcon::Mode mode, QIcon::State) {
+        if (m_danger)
+            return theme.colorScheme.onError;
         if (m_foreground.isValid())
             return m_foreground;
         const ButtonThemeData *b = style(theme);
@@ -116,10 +119,61 @@ void Button::setContentColors(const QColor &foreground, const QColor &outline)
     update();
 }
 
+void Button::setDanger(bool danger)
+{
+    m_danger = danger && m_kind == Kind::Filled;
+    update();
+}
+
+void Button::paintDanger(const ThemeData &theme)
+{
+    const ButtonThemeData &b = theme.filledButton;
+    const QColor error = theme.colorScheme.error;
+    QColor background = isEnabled() || m_busy ? error : withAlpha(error, b.disabledBackground.alpha());
+    if (isDown())
+        background = blend(background, b.overlay);
+    else if (underMouse() && isEnabled())
+        background = blend(background, withAlpha(b.overlay, b.overlay.alpha() / 2));
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    const qreal radius = qMin(b.radius, box.height() / 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(background);
+    painter.drawRoundedRect(box, radius, radius);
+    const QColor content = theme.colorScheme.onError;
+    if (m_busy) {
+        QRectF spot(0, 0, 18, 18);
+        spot.moveCenter(box.center());
+        paintSpinner(painter, spot, content, m_spinner->angle());
+        return;
+    }
+    const QFont font = b.textStyle.font();
+    const QFontMetricsF metrics(font);
+    const bool hasIcon = !QPushButton::icon().isNull();
+    const qreal gap = hasIcon ? 8 : 0;
+    const qreal width = metrics.horizontalAdvance(text()) + (hasIcon ? iconSize().width() + gap : 0);
+    qreal x = box.center().x() - width / 2;
+    if (hasIcon) {
+        const QRectF spot(x, box.center().y() - iconSize().height() / 2.0, iconSize().width(), iconSize().height());
+        QPushButton::icon().paint(&painter, spot.toRect(), Qt::AlignCenter, QIcon::Active);
+        x += iconSize().width() + gap;
+    }
+    painter.setFont(font);
+    painter.setPen(content);
+    painter.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
 void Button::paintEvent(QPaintEvent *event)
 {
     const ThemeData &theme = currentTheme();
     const ButtonThemeData *b = style(theme);
+    if (m_danger) {
+        paintDanger(theme);
+        if (hasFocus() && m_focusRingShown)
+            paintFocusRing(theme);
+        return;
+    }
     if (!m_busy) {
         // The style's own focus rectangle is a hard square: the ring below replaces it.
         QStylePainter painter(this);

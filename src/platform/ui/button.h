@@ -33,6 +33,10 @@ public:
     // (a button on a dark header); an invalid colour keeps the theme's.
     void setContentColors(const QColor &foreground, const QColor &outline);
 
+    // A filled button in the theme's error colour ("Retirer", "Supprimer").
+    void setDanger(bool danger);
+    bool isDanger() const { return m_danger; }
+
     // Whether the keyboard focus ring is drawn now.
     bool showsFocusRing() const { return hasFocus() && m_focusRingShown; }
 
@@ -43,10 +47,12 @@ protected:
 private:
     const ButtonThemeData *style(const ThemeData &theme) const;
     void paintFocusRing(const ThemeData &theme);
+    void paintDanger(const ThemeData &theme);
 
     Kind m_kind;
     bool m_busy = false;
     bool m_focusRingShown = false;
+    bool m_danger = false;
     QColor m_foreground;
     QColor m_outline;
     SpinnerClock *m_spinner = nullptr;

@@ -1,178 +1,464 @@
 #include "platform/ui/data_table.h"
 
-#include "core/constants/app_theme.h"
-#include "platform/ui/button.h"
+#include "platform/async/detached_task.h"
+#include "platform/media/network_image_loader.h"
 #include "platform/ui/color_math.h"
+#include "platform/ui/focus_ring.h"
+#include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QSet>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <numeric>
-
 namespace kelza::ui {
 
-PagedTableModel::PagedTableModel(QList<Column> columns, QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_columns(std::move(columns))
-{ }
+namespace {
 
-void PagedTableModel::setPageSize(int size)
+constexpr int kDefaultRowHeight = 56;
+constexpr int kHeaderHeight = 40;
+constexpr int kHoverAlpha = 12;
+constexpr int kCurrentAlpha = 20;
+constexpr int kPaleBadgeAlpha = 28;
+constexpr int kSortIconSize = 14;
+constexpr int kBadgeIconSize = 13;
+constexpr qreal kHeaderLetterSpacing = 0.6;
+constexpr qreal kInitialsSize = 0.36;
+const QString kDash = QStringLiteral("—");
+
+TextStyle badgeStyle(const ThemeData &theme)
 {
-    beginResetModel();
-    m_pageSize = qMax(1, size);
-    m_page = 0;
-    endResetModel();
-    Q_EMIT pagingChanged();
+    TextStyle style = theme.textTheme.labelSmall;
+    style.size = 11.5;
+    style.weight = 700;
+    return style;
 }
 
-void PagedTableModel::setPage(int page)
+QColor mutedText(const ThemeData &theme)
 {
-    page = std::clamp(page, 0, pageCount() - 1);
-    if (page == m_page)
-        return;
-    beginResetModel();
-    m_page = page;
-    endResetModel();
-    Q_EMIT pagingChanged();
+    return theme.textTheme.bodySmall.color;
 }
 
-int PagedTableModel::pageCount() const
+QColor cellText(const QModelIndex &index, const ThemeData &theme)
 {
-    return qMax(1, (totalRows() + m_pageSize - 1) / m_pageSize);
+    const QVariant color = index.data(TableModel::ColorRole);
+    return color.isValid() ? color.value<QColor>() : theme.colorScheme.onSurface;
 }
 
-int PagedTableModel::sourceRow(int row) const
+// The cell's content box inside its padding.
+QRect contentBox(const QRect &cell)
 {
-    return m_order.at(m_page * m_pageSize + row);
+    return cell.adjusted(AppSpacing::sm, 0, -AppSpacing::sm, 0);
 }
 
-int PagedTableModel::rowCount(const QModelIndex &parent) const
+QCoro::Task<> fetchPicture(QPointer<QWidget> viewport, media::NetworkImageLoader *loader, QUrl address)
 {
-    if (parent.isValid())
-        return 0;
-    return qBound(0, totalRows() - m_page * m_pageSize, m_pageSize);
+    co_await loader->load(address);
+    if (viewport)
+        viewport->update();
 }
 
-int PagedTableModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
+} // namespace
 
-QVariant PagedTableModel::data(const QModelIndex &index, int role) const
+// The view: hover and current-row tints, Enter on a row or on its buttons.
+class TableView : public QTableView
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    return cell(sourceRow(index.row()), index.column(), role);
-}
+public:
+    explicit TableView(QWidget *parent)
+        : QTableView(parent)
+    { }
 
-QVariant PagedTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+    int hoveredRow() const { return m_hoveredRow; }
+    std::function<void(int row)> activate;
+    std::function<bool(const QModelIndex &)> pressFirstAction;
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        setHovered(rowAt(event->position().toPoint().y()));
+        QTableView::mouseMoveEvent(event);
+    }
+    void leaveEvent(QEvent *event) override
+    {
+        setHovered(-1);
+        QTableView::leaveEvent(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QModelIndex current = currentIndex();
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && current.isValid()) {
+            if (!pressFirstAction(current))
+                activate(current.row());
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        QTableView::currentChanged(current, previous);
+        viewport()->update();
+    }
+
+private:
+    void setHovered(int row)
+    {
+        if (row == m_hoveredRow)
+            return;
+        m_hoveredRow = row;
+        viewport()->update();
+    }
+
+    int m_hoveredRow = -1;
+};
+
+namespace {
+
+// The header strip: upper-case labels, the sorted column in the accent colour with its arrow,
+// the other sortable ones with a neutral double arrow.
+class TableHeader : public QHeaderView
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
-        return m_columns.at(section).title;
-    return {};
-}
+public:
+    TableHeader(const DataTable *table, QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent)
+        , m_table(table)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setSectionResizeMode(QHeaderView::Fixed);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setFixedHeight(kHeaderHeight);
+    }
 
-void PagedTableModel::sort(int column, Qt::SortOrder order)
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), currentTheme().inputDecoration.fillColor);
+        painter.end();
+        QHeaderView::paintEvent(event);
+    }
+
+    void paintSection(QPainter *painter, const QRect &rect, int section) const override
+    {
+        const auto *model = static_cast<const TableModel *>(this->model());
+        if (!model)
+            return;
+        const ThemeData &theme = currentTheme();
+        const TableModel::ColumnInfo info = model->columnInfo(section);
+        const bool active = m_table->sortColumn() == section;
+        const QColor labelColor = active ? theme.colorScheme.primary : theme.textTheme.labelMedium.color;
+        TextStyle style = theme.textTheme.labelSmall;
+        style.weight = 800;
+        style.letterSpacing = kHeaderLetterSpacing;
+        QRect box = contentBox(rect);
+        if (info.sortable) {
+            const QRect icon(box.right() - kSortIconSize + 1, rect.center().y() - kSortIconSize / 2, kSortIconSize,
+                             kSortIconSize);
+            const QString glyph = !active                    ? QStringLiteral("unfold_more")
+                : m_table->sortOrder() == Qt::AscendingOrder ? QStringLiteral("arrow_upward")
+                                                             : QStringLiteral("arrow_downward");
+            paintMaterialIcon(*painter, icon, glyph, active ? theme.colorScheme.primary : mutedText(theme));
+            box.setRight(icon.left() - AppSpacing::xxs);
+        }
+        painter->save();
+        painter->setFont(style.font());
+        painter->setPen(labelColor);
+        const Qt::Alignment alignment = info.kind == CellKind::Number ? Qt::AlignRight : Qt::AlignLeft;
+        painter->drawText(box, int(alignment | Qt::AlignVCenter),
+                          painter->fontMetrics().elidedText(info.title.toUpper(), Qt::ElideRight, box.width()));
+        painter->restore();
+    }
+
+private:
+    const DataTable *m_table;
+};
+
+// Paints the cells of their kinds, reading the theme when it paints.
+class CellDelegate : public QStyledItemDelegate
 {
-    if (column < 0 || column >= m_columns.size() || !m_columns.at(column).sortable)
-        return;
-    beginResetModel();
-    m_sortColumn = column;
-    m_sortOrder = order;
-    applySort();
-    m_page = 0;
-    endResetModel();
-    Q_EMIT pagingChanged();
-}
+public:
+    CellDelegate(const TableModel *model, const TableView *view, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_model(model)
+        , m_view(view)
+    { }
 
-void PagedTableModel::resetRows(int count)
-{
-    beginResetModel();
-    m_order.resize(count);
-    std::iota(m_order.begin(), m_order.end(), 0);
-    applySort();
-    m_page = 0;
-    endResetModel();
-    Q_EMIT pagingChanged();
-}
+    void setImageLoader(media::NetworkImageLoader *loader) { m_loader = loader; }
 
-void PagedTableModel::applySort()
-{
-    if (m_sortColumn < 0)
-        return;
-    // Stable: rows that compare equal keep the data's order, in both directions.
-    std::stable_sort(m_order.begin(), m_order.end(), [this](int left, int right) {
-        return m_sortOrder == Qt::AscendingOrder ? lessThan(m_sortColumn, left, right)
-                                                 : lessThan(m_sortColumn, right, left);
-    });
-}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const ThemeData &theme = currentTheme();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        paintBackground(*painter, option.rect, index, theme);
+        const TableModel::ColumnInfo info = m_model->columnInfo(index.column());
+        switch (info.kind) {
+        case CellKind::Text:
+        case CellKind::Date:
+            paintText(*painter, contentBox(option.rect), index, theme, Qt::AlignLeft);
+            break;
+        case CellKind::Number:
+            paintText(*painter, contentBox(option.rect), index, theme, Qt::AlignRight);
+            break;
+        case CellKind::Badge:
+            paintBadge(*painter, contentBox(option.rect), index, info, theme);
+            break;
+        case CellKind::Avatar:
+            paintAvatar(*painter, contentBox(option.rect), index, info, theme);
+            break;
+        case CellKind::Actions:
+            break;
+        }
+        painter->restore();
+    }
 
-DataTable::DataTable(PagedTableModel *model, QWidget *parent)
+private:
+    void paintBackground(QPainter &painter, const QRect &cell, const QModelIndex &index, const ThemeData &theme) const
+    {
+        const int row = index.row();
+        if (row == m_view->hoveredRow())
+            painter.fillRect(cell, withAlpha(theme.colorScheme.primary, kHoverAlpha));
+        const QModelIndex current = m_view->currentIndex();
+        if (m_view->hasFocus() && current.isValid() && current.row() == row) {
+            painter.fillRect(cell, withAlpha(theme.colorScheme.primary, kCurrentAlpha));
+            if (current.column() == index.column())
+                paintFocusRing(painter, QRectF(cell), AppRadius::sm);
+        }
+        if (row + 1 < m_model->rowCount()) {
+            painter.setPen(QPen(theme.divider.color, 1));
+            painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+        }
+    }
+
+    void paintText(QPainter &painter, const QRect &box, const QModelIndex &index, const ThemeData &theme,
+                   Qt::Alignment alignment) const
+    {
+        const QString text = index.data().toString();
+        TextStyle style = theme.textTheme.bodyMedium;
+        if (index.data(TableModel::BoldRole).toBool())
+            style.weight = 700;
+        painter.setFont(style.font());
+        painter.setPen(text.isEmpty() ? mutedText(theme) : cellText(index, theme));
+        const QString shown = text.isEmpty() ? kDash : text;
+        painter.drawText(box, int(alignment | Qt::AlignVCenter),
+                         painter.fontMetrics().elidedText(shown, Qt::ElideRight, box.width()));
+    }
+
+    static void paintBadge(QPainter &painter, const QRect &box, const QModelIndex &index,
+                           const TableModel::ColumnInfo &info, const ThemeData &theme)
+    {
+        const QString label = index.data().toString();
+        if (label.isEmpty()) {
+            painter.setFont(theme.textTheme.bodyMedium.font());
+            painter.setPen(mutedText(theme));
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, kDash);
+            return;
+        }
+        const QColor color = cellText(index, theme);
+        painter.setFont(badgeStyle(theme).font());
+        const QFontMetrics metrics = painter.fontMetrics();
+        const bool hasIcon = !info.badgeIcon.isEmpty();
+        const int iconSpace = hasIcon ? kBadgeIconSize + AppSpacing::xxs : 0;
+        const int maxText = qMax(0, box.width() - 2 * AppSpacing::grid - iconSpace);
+        const QString text = metrics.elidedText(label, Qt::ElideRight, maxText);
+        const int width = qMin(box.width(), 2 * AppSpacing::grid + iconSpace + metrics.horizontalAdvance(text));
+        const int height = metrics.height() + 2 * AppSpacing::xxs;
+        const QRectF pill(box.left(), box.center().y() - height / 2.0 + 0.5, width, height);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(info.solidBadge ? color : withAlpha(color, kPaleBadgeAlpha));
+        painter.drawRoundedRect(pill, height / 2.0, height / 2.0);
+        const QColor content = info.solidBadge ? theme.colorScheme.onError : color;
+        qreal x = pill.left() + AppSpacing::grid;
+        if (hasIcon) {
+            paintMaterialIcon(painter,
+                              QRectF(x, pill.center().y() - kBadgeIconSize / 2.0, kBadgeIconSize, kBadgeIconSize),
+                              info.badgeIcon, content);
+            x += iconSpace;
+        }
+        painter.setPen(content);
+        painter.drawText(QRectF(x, pill.top(), pill.right() - x, pill.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         text);
+    }
+
+    void paintAvatar(QPainter &painter, const QRect &box, const QModelIndex &index, const TableModel::ColumnInfo &info,
+                     const ThemeData &theme) const
+    {
+        const int side = qMin(info.avatarSize, box.height() - AppSpacing::xs);
+        const QRectF tile(box.left(), box.center().y() - side / 2.0 + 0.5, side, side);
+        const qreal radius = info.roundedAvatar ? side * 0.28 : side / 2.0;
+        painter.save();
+        QPainterPath shape;
+        shape.addRoundedRect(tile, radius, radius);
+        painter.setClipPath(shape);
+        const QImage picture = pictureOf(index);
+        if (picture.isNull()) {
+            QLinearGradient gradient(tile.topLeft(), tile.bottomRight());
+            const QVariant start = index.data(TableModel::GradientStartRole);
+            const QVariant end = index.data(TableModel::GradientEndRole);
+            gradient.setColorAt(0, start.isValid() ? start.value<QColor>() : theme.colorScheme.primary);
+            gradient.setColorAt(1, end.isValid() ? end.value<QColor>() : theme.colorScheme.primary);
+            painter.fillRect(tile, gradient);
+            TextStyle initials = theme.textTheme.bodyMedium;
+            initials.size = kInitialsSize * side;
+            initials.weight = 800;
+            painter.setFont(initials.font());
+            painter.setPen(theme.brand.onGradient);
+            painter.drawText(tile, Qt::AlignCenter, index.data(TableModel::InitialsRole).toString());
+        } else {
+            const QSizeF scaled = QSizeF(picture.size()).scaled(tile.size(), Qt::KeepAspectRatioByExpanding);
+            QRectF target(QPointF(0, 0), scaled);
+            target.moveCenter(tile.center());
+            painter.drawImage(target, picture);
+        }
+        painter.restore();
+
+        const QString secondary = index.data(TableModel::SecondaryTextRole).toString();
+        const QRect texts(int(tile.right()) + AppSpacing::sm, box.top(),
+                          box.right() - int(tile.right()) - AppSpacing::sm, box.height());
+        TextStyle name = theme.textTheme.titleSmall;
+        name.weight = 700;
+        const QFontMetrics nameMetrics(name.font());
+        const QFontMetrics secondMetrics(theme.textTheme.bodySmall.font());
+        const int total = nameMetrics.height() + (secondary.isEmpty() ? 0 : secondMetrics.height());
+        const int top = texts.center().y() - total / 2 + 1;
+        painter.setFont(name.font());
+        painter.setPen(cellText(index, theme));
+        painter.drawText(QRect(texts.left(), top, texts.width(), nameMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         nameMetrics.elidedText(index.data().toString(), Qt::ElideRight, texts.width()));
+        if (!secondary.isEmpty()) {
+            painter.setFont(theme.textTheme.bodySmall.font());
+            painter.setPen(mutedText(theme));
+            painter.drawText(QRect(texts.left(), top + nameMetrics.height(), texts.width(), secondMetrics.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             secondMetrics.elidedText(secondary, Qt::ElideRight, texts.width()));
+        }
+    }
+
+    // The avatar's picture when it is loaded; asks for it once otherwise.
+    QImage pictureOf(const QModelIndex &index) const
+    {
+        const QString address = index.data(TableModel::ImageRole).toString();
+        if (!m_loader || address.isEmpty())
+            return {};
+        const QUrl url(address);
+        const QImage image = m_loader->cachedImage(url);
+        if (image.isNull() && !m_requested.contains(address)) {
+            m_requested.insert(address);
+            startDetached(fetchPicture(QPointer<QWidget>(m_view->viewport()), m_loader, url), "table picture load");
+        }
+        return image;
+    }
+
+    const TableModel *m_model;
+    const TableView *m_view;
+    media::NetworkImageLoader *m_loader = nullptr;
+    mutable QSet<QString> m_requested;
+};
+
+} // namespace
+
+DataTable::DataTable(TableModel *model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
-    , m_view(new QTableView)
-    , m_pageBar(new QWidget)
-    , m_previous(Button::icon(QStringLiteral("chevron_left"), QStringLiteral("Page précédente")))
-    , m_next(Button::icon(QStringLiteral("chevron_right"), QStringLiteral("Page suivante")))
-    , m_pageLabel(new QLabel)
 {
-    m_view->setModel(model);
-    m_view->viewport()->installEventFilter(this);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setShowGrid(false);
-    m_view->setWordWrap(false);
-    m_view->setAlternatingRowColors(false);
-    m_view->verticalHeader()->hide();
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->horizontalHeader()->setHighlightSections(false);
-    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    bool sortable = false;
-    for (const PagedTableModel::Column &column : model->columns())
-        sortable = sortable || column.sortable;
-    m_view->setSortingEnabled(sortable);
-    m_view->horizontalHeader()->setSortIndicatorShown(sortable);
-    m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-
-    m_pageLabel->setTextFormat(Qt::PlainText);
-    auto *bar = new QHBoxLayout(m_pageBar);
-    bar->setContentsMargins(AppSpacing::md, AppSpacing::xs, AppSpacing::md, AppSpacing::xs);
-    bar->addStretch();
-    bar->addWidget(m_previous);
-    bar->addWidget(m_pageLabel);
-    bar->addWidget(m_next);
+    auto *view = new TableView(this);
+    m_view = view;
+    view->setModel(model);
+    view->setHorizontalHeader(new TableHeader(this, view));
+    view->setItemDelegate(new CellDelegate(model, view, view));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setTabKeyNavigation(false);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->setMouseTracking(true);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
+    view->viewport()->setAutoFillBackground(false);
+    view->setAutoFillBackground(false);
+    view->viewport()->setCursor(Qt::PointingHandCursor);
+    view->viewport()->installEventFilter(this);
+    view->activate = [this](int row) { Q_EMIT rowActivated(row); };
+    view->pressFirstAction = [this](const QModelIndex &index) {
+        if (m_model->columnInfo(index.column()).kind != CellKind::Actions)
+            return false;
+        const QList<Button *> buttons = actionButtons(index.row(), index.column());
+        if (buttons.isEmpty())
+            return false;
+        buttons.first()->click();
+        return true;
+    };
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Inside the panel's border.
+    layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(m_pageBar);
+    layout->addWidget(view);
 
-    connect(m_previous, &QPushButton::clicked, this, [this] { m_model->setPage(m_model->page() - 1); });
-    connect(m_next, &QPushButton::clicked, this, [this] { m_model->setPage(m_model->page() + 1); });
-    connect(model, &PagedTableModel::pagingChanged, this, &DataTable::updatePageBar);
-    onThemeChanged(this, &DataTable::applyStyle);
-    applyStyle();
-    updatePageBar();
+    connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (m_model->columnInfo(index.column()).kind != CellKind::Actions)
+            Q_EMIT rowActivated(index.row());
+    });
+    connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataTable::headerClicked);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        placeActions();
+        fitHeight();
+    });
+    placeActions();
+    fitHeight();
 }
 
-QString DataTable::pageText() const
+void DataTable::setRowHeight(int height)
 {
-    return m_pageLabel->text();
+    m_view->verticalHeader()->setDefaultSectionSize(height);
+    fitHeight();
 }
 
-void DataTable::updatePageBar()
+void DataTable::setFitsRows(bool fits)
 {
-    m_pageLabel->setText(QStringLiteral("Page %1 sur %2").arg(m_model->page() + 1).arg(m_model->pageCount()));
-    m_previous->setEnabled(m_model->page() > 0);
-    m_next->setEnabled(m_model->page() + 1 < m_model->pageCount());
-    m_pageBar->setVisible(m_model->pageCount() > 1);
+    m_fitsRows = fits;
+    m_view->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    fitHeight();
+}
+
+void DataTable::setImageLoader(media::NetworkImageLoader *loader)
+{
+    static_cast<CellDelegate *>(m_view->itemDelegate())->setImageLoader(loader);
+    m_view->viewport()->update();
+}
+
+void DataTable::setSortIndicator(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+    m_view->horizontalHeader()->viewport()->update();
+}
+
+QList<Button *> DataTable::actionButtons(int row, int column) const
+{
+    QWidget *cell = m_view->indexWidget(m_model->index(row, column));
+    return cell ? cell->findChildren<Button *>(Qt::FindDirectChildrenOnly) : QList<Button *>();
+}
+
+QString DataTable::shownText(int row, int column) const
+{
+    const QString text = m_model->data(m_model->index(row, column)).toString();
+    const CellKind kind = m_model->columnInfo(column).kind;
+    return text.isEmpty() && kind != CellKind::Actions ? kDash : text;
 }
 
 bool DataTable::eventFilter(QObject *watched, QEvent *event)
@@ -183,45 +469,94 @@ bool DataTable::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void DataTable::paintEvent(QPaintEvent *)
+{
+    const ThemeData &theme = currentTheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(theme.colorScheme.outlineVariant, 1));
+    painter.setBrush(theme.card.color);
+    painter.drawRoundedRect(box, AppRadius::lg, AppRadius::lg);
+}
+
 void DataTable::fitColumns()
 {
-    const QList<PagedTableModel::Column> &columns = m_model->columns();
-    int total = 0;
-    for (const PagedTableModel::Column &column : columns)
-        total += qMax(1, column.stretch);
-    const int width = m_view->viewport()->width();
+    const int columns = m_model->columnCount();
+    int fixed = 0;
+    int shares = 0;
+    for (int i = 0; i < columns; ++i) {
+        const TableModel::ColumnInfo info = m_model->columnInfo(i);
+        if (info.width > 0)
+            fixed += info.width;
+        else
+            shares += qMax(1, info.stretch);
+    }
+    const int free = qMax(0, m_view->viewport()->width() - fixed);
     int used = 0;
-    for (int i = 0; i < columns.size(); ++i) {
-        // The last column takes what rounding left.
-        const int share = i + 1 == columns.size() ? width - used : width * qMax(1, columns[i].stretch) / total;
-        m_view->setColumnWidth(i, share);
-        used += share;
+    int lastStretched = -1;
+    for (int i = 0; i < columns; ++i)
+        if (m_model->columnInfo(i).width <= 0)
+            lastStretched = i;
+    for (int i = 0; i < columns; ++i) {
+        const TableModel::ColumnInfo info = m_model->columnInfo(i);
+        int width = info.width;
+        if (width <= 0) {
+            // The last shared column takes what rounding left.
+            width = i == lastStretched ? free - used : free * qMax(1, info.stretch) / qMax(1, shares);
+            used += width;
+        }
+        m_view->setColumnWidth(i, width);
     }
 }
 
-void DataTable::applyStyle()
+void DataTable::fitHeight()
 {
-    const ThemeData &t = currentTheme();
-    const ColorScheme &c = t.colorScheme;
-    m_view->setFont(t.textTheme.bodyMedium.font());
-    m_view->horizontalHeader()->setFont(t.textTheme.labelLarge.font());
-    m_pageLabel->setFont(t.textTheme.labelMedium.font());
-    QPalette labelPalette = m_pageLabel->palette();
-    labelPalette.setColor(QPalette::WindowText, t.textTheme.labelMedium.color);
-    m_pageLabel->setPalette(labelPalette);
-    const auto css = [](const QColor &color) { return color.name(QColor::HexArgb); };
-    m_view->setStyleSheet(QStringLiteral("QTableView { background: %1; color: %2; border: 1px solid %3; "
-                                         "border-radius: %4px; selection-background-color: %5; "
-                                         "selection-color: %2; }"
-                                         "QTableView::item { padding: 0 %6px; border-bottom: 1px solid %3; }"
-                                         "QHeaderView::section { background: %1; color: %7; border: none; "
-                                         "border-bottom: 1px solid %3; padding: %8px %6px; }")
-                              .arg(css(c.surface), css(c.onSurface), css(c.outlineVariant))
-                              .arg(AppRadius::md)
-                              .arg(css(withAlpha(c.primary, 30)))
-                              .arg(AppSpacing::sm)
-                              .arg(css(t.textTheme.labelLarge.color))
-                              .arg(AppSpacing::xs));
+    if (!m_fitsRows) {
+        m_view->setMinimumHeight(0);
+        m_view->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    const int rows = m_model->rowCount();
+    m_view->setFixedHeight(m_view->horizontalHeader()->height() +
+                           rows * m_view->verticalHeader()->defaultSectionSize());
+}
+
+void DataTable::placeActions()
+{
+    const int columns = m_model->columnCount();
+    for (int column = 0; column < columns; ++column) {
+        if (m_model->columnInfo(column).kind != CellKind::Actions)
+            continue;
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            const QList<RowActionView> views = m_model->actions(row, column);
+            auto *cell = new QWidget;
+            auto *line = new QHBoxLayout(cell);
+            line->setContentsMargins(AppSpacing::sm, 0, AppSpacing::sm, 0);
+            line->setSpacing(AppSpacing::xs);
+            for (int i = 0; i < views.size(); ++i) {
+                const RowActionView &view = views.at(i);
+                auto *button = view.kind == Button::Kind::Icon ? Button::icon(view.icon, view.text, cell)
+                                                               : new Button(view.kind, view.text, cell);
+                if (view.kind != Button::Kind::Icon && !view.icon.isEmpty())
+                    button->setIconName(view.icon);
+                connect(button, &QPushButton::clicked, this,
+                        [this, row, column, i] { m_model->runAction(row, column, i); });
+                line->addWidget(button);
+            }
+            line->addStretch();
+            m_view->setIndexWidget(m_model->index(row, column), cell);
+        }
+    }
+}
+
+void DataTable::headerClicked(int section)
+{
+    if (!m_model->columnInfo(section).sortable)
+        return;
+    const Qt::SortOrder order =
+        section == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    Q_EMIT sortRequested(section, order);
 }
 
 } // namespace kelza::ui

@@ -1,162 +1,72 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QList>
-#include <QVector>
+#include "platform/ui/table_model.h"
+
 #include <QWidget>
 
-#include <functional>
-
-class QLabel;
 class QTableView;
+
+namespace kelza::media {
+class NetworkImageLoader;
+}
 
 namespace kelza::ui {
 
-class Button;
-
-// The rows of a table, sorted by a column and cut in pages: the view shows one page. Sorting
-// orders every row, not only the page shown, and goes back to the first page.
-class PagedTableModel : public QAbstractTableModel
-{
-    Q_OBJECT
-
-public:
-    struct Column
-    {
-        QString title;
-        int stretch = 1; // share of the table's width
-        bool sortable = false;
-    };
-
-    explicit PagedTableModel(QList<Column> columns, QObject *parent = nullptr);
-
-    const QList<Column> &columns() const { return m_columns; }
-
-    void setPageSize(int size);
-    int pageSize() const { return m_pageSize; }
-    void setPage(int page);
-    int page() const { return m_page; }
-    int pageCount() const;
-    int totalRows() const { return int(m_order.size()); }
-    // The row of the data shown at `row` of the page.
-    int sourceRow(int row) const;
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-
-Q_SIGNALS:
-    void pagingChanged();
-
-protected:
-    // Call after the data changed: `count` rows, sorted again as before, first page.
-    void resetRows(int count);
-    virtual QVariant cell(int source, int column, int role) const = 0;
-    virtual bool lessThan(int column, int left, int right) const = 0;
-
-private:
-    void applySort();
-
-    QList<Column> m_columns;
-    QVector<int> m_order;
-    int m_pageSize = 50;
-    int m_page = 0;
-    int m_sortColumn = -1;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-};
-
-// A table of records of one type: each field gives a column, its text and, when sortable,
-// its order.
+// A table over a TableModel, painted from the theme when it paints: a panel with rounded
+// corners, a header strip whose sortable columns show their order, rows with a divider between
+// them and a hover tint, and the cells of their kinds (text, avatar with name, badge, number,
+// date, the row's buttons). The columns share the width by their stretch after the fixed ones.
 //
-//   ui::RecordTableModel<AppUser> model({
-//       {{QStringLiteral("Nom"), 2, true}, [](const AppUser &u) { return u.fullName(); }},
-//       {{QStringLiteral("Email"), 3}, [](const AppUser &u) { return u.email; }},
-//   });
-template<typename Row>
-class RecordTableModel : public PagedTableModel
-{
-public:
-    struct Field
-    {
-        Column column;
-        std::function<QVariant(const Row &)> display;
-        // The order of a sortable column; by default the order of the displayed values.
-        std::function<bool(const Row &, const Row &)> less = {};
-    };
-
-    explicit RecordTableModel(QList<Field> fields, QObject *parent = nullptr)
-        : PagedTableModel(columnsOf(fields), parent)
-        , m_fields(std::move(fields))
-    { }
-
-    void setRows(QList<Row> rows)
-    {
-        m_rows = std::move(rows);
-        resetRows(int(m_rows.size()));
-    }
-    const QList<Row> &rows() const { return m_rows; }
-    // The record shown at `row` of the page.
-    const Row &recordAt(int row) const { return m_rows.at(sourceRow(row)); }
-
-protected:
-    QVariant cell(int source, int column, int role) const override
-    {
-        return role == Qt::DisplayRole ? m_fields.at(column).display(m_rows.at(source)) : QVariant();
-    }
-
-    bool lessThan(int column, int left, int right) const override
-    {
-        const Field &field = m_fields.at(column);
-        if (field.less)
-            return field.less(m_rows.at(left), m_rows.at(right));
-        return QVariant::compare(field.display(m_rows.at(left)), field.display(m_rows.at(right))) ==
-            QPartialOrdering::Less;
-    }
-
-private:
-    static QList<Column> columnsOf(const QList<Field> &fields)
-    {
-        QList<Column> columns;
-        for (const Field &field : fields)
-            columns.append(field.column);
-        return columns;
-    }
-
-    QList<Field> m_fields;
-    QList<Row> m_rows;
-};
-
-// A table styled by the theme over a paged model: the columns share the width by their
-// stretch factors, a click on a sortable header sorts, and the page bar under it moves
-// between pages ("Page 2 sur 7").
+// Keyboard: the arrows, Home, End, Page Up and Page Down move the current cell; Enter
+// activates the current row, or, on a cell of buttons, presses its first button; Tab reaches
+// the row's buttons. A click on a row activates it; a click on a sortable header asks for that
+// order (sortRequested): the owner sorts, then shows the indicator with setSortIndicator.
 class DataTable : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit DataTable(PagedTableModel *model, QWidget *parent = nullptr);
+    explicit DataTable(TableModel *model, QWidget *parent = nullptr);
 
+    TableModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
-    QString pageText() const;
-    Button *previousButton() const { return m_previous; }
-    Button *nextButton() const { return m_next; }
+
+    void setRowHeight(int height);
+    // Whether the table is as tall as its rows (inside a scrolling page), or scrolls them itself.
+    void setFitsRows(bool fits);
+    // Where the avatars' pictures load from (none: initials only).
+    void setImageLoader(media::NetworkImageLoader *loader);
+    // The column sorted now and its order (column -1: none).
+    void setSortIndicator(int column, Qt::SortOrder order);
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    // The buttons of a cell of the Actions kind (tests, accessibility).
+    QList<Button *> actionButtons(int row, int column) const;
+    // The text a cell shows ("—" for an empty text cell).
+    QString shownText(int row, int column) const;
+
+Q_SIGNALS:
+    void rowActivated(int row);
+    // The order a click on a sortable header asks for: the other order of the sorted column,
+    // else ascending.
+    void sortRequested(int column, Qt::SortOrder order);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void applyStyle();
-    void updatePageBar();
     void fitColumns();
+    void fitHeight();
+    void placeActions();
+    void headerClicked(int section);
 
-    PagedTableModel *m_model;
+    TableModel *m_model;
     QTableView *m_view;
-    QWidget *m_pageBar;
-    Button *m_previous;
-    Button *m_next;
-    QLabel *m_pageLabel;
+    bool m_fitsRows = true;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 } // namespace kelza::ui

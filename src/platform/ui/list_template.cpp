@@ -1,52 +1,204 @@
 #include "platform/ui/list_template.h"
 
-#include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_state.h"
-#include "shared/widgets/skeleton_list.h"
+#include "platform/ui/card_view.h"
+#include "platform/ui/color_math.h"
+#include "platform/ui/data_table.h"
+#include "platform/ui/empty_state.h"
+#include "platform/ui/error_state.h"
+#include "platform/ui/page_bar.h"
+#include "platform/ui/refresh_action.h"
+#include "platform/ui/shimmer.h"
+#include "platform/ui/skeleton_box.h"
+#include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 
-#include <QAction>
+#include <QEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kelza::ui {
 
 namespace {
 
-constexpr int kSkeletonRows = 6;
-constexpr int kSkeletonHeight = 72;
+constexpr int kProgressHeight = 2;
+constexpr int kTrackAlpha = 40;
+constexpr qreal kSegment = 0.3; // of the width
+
+// A header widget with the gap under it; hidden while the widget is.
+class HeaderHolder : public QWidget
+{
+public:
+    HeaderHolder(QWidget *child, int gapBelow, QWidget *parent)
+        : QWidget(parent)
+        , m_child(child)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, gapBelow);
+        layout->setSpacing(0);
+        layout->addWidget(child);
+        child->installEventFilter(this);
+        setVisible(!child->isHidden());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_child && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+            setVisible(!m_child->isHidden());
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_child;
+};
+
+// The thin line that runs while a refresh runs over the rows on screen.
+class ProgressLine : public QWidget
+{
+public:
+    explicit ProgressLine(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(kProgressHeight);
+        connect(&ShimmerClock::instance(), &ShimmerClock::phaseChanged, this, qOverload<>(&QWidget::update));
+    }
+    ~ProgressLine() override
+    {
+        if (m_running)
+            ShimmerClock::instance().release();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QColor primary = currentTheme().colorScheme.primary;
+        QPainter painter(this);
+        painter.fillRect(rect(), withAlpha(primary, kTrackAlpha));
+        const qreal span = width() * (1 + kSegment);
+        const qreal left = ShimmerClock::instance().phase() * span - width() * kSegment;
+        painter.fillRect(QRectF(left, 0, width() * kSegment, height()), primary);
+    }
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        if (!m_running) {
+            m_running = true;
+            ShimmerClock::instance().retain();
+        }
+    }
+    void hideEvent(QHideEvent *event) override
+    {
+        QWidget::hideEvent(event);
+        if (m_running) {
+            m_running = false;
+            ShimmerClock::instance().release();
+        }
+    }
+
+private:
+    bool m_running = false;
+};
+
+QWidget *skeletonOf(int count, int height, int gap)
+{
+    auto *skeleton = new QWidget;
+    skeleton->setObjectName(QStringLiteral("listSkeleton"));
+    auto *layout = new QVBoxLayout(skeleton);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(gap);
+    for (int i = 0; i < count; ++i)
+        layout->addWidget(new SkeletonBox(std::nullopt, height, AppRadius::lg, skeleton));
+    return skeleton;
+}
 
 } // namespace
 
 ListTemplate::ListTemplate(QWidget *parent)
     : QWidget(parent)
-    , m_view(new AsyncView)
-    , m_refreshAction(new QAction(QStringLiteral("Actualiser"), this))
+    , m_headers(new QVBoxLayout)
+    , m_progress(new ProgressLine(this))
+    , m_data(new QWidget(this))
+    , m_dataLayout(new QVBoxLayout(m_data))
+    , m_footer(new QWidget(this))
+    , m_pageBar(new PageBar(m_footer))
+    , m_faces(new QVBoxLayout)
+    , m_refreshAction(new RefreshAction(this, [this] { refresh(); }))
 {
+    m_headers->setContentsMargins(0, 0, 0, 0);
+    m_headers->setSpacing(0);
+    m_dataLayout->setContentsMargins(0, 0, 0, 0);
+    m_dataLayout->setSpacing(0);
+    m_data->setObjectName(QStringLiteral("listData"));
+    m_faces->setContentsMargins(0, 0, 0, 0);
+    m_faces->setSpacing(0);
+    m_progress->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    m_view->setPlaceholder(new SkeletonList(kSkeletonRows, kSkeletonHeight));
-    m_view->setErrorFactory(
-        [this](std::exception_ptr error) -> QWidget * { return new ErrorState(error, [this] { refresh(); }); });
-    m_refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
-    m_refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    m_refreshAction->setIconText(QStringLiteral("refresh"));
-    addAction(m_refreshAction);
-    connect(m_refreshAction, &QAction::triggered, this, &ListTemplate::refresh);
+    layout->setSpacing(0);
+    layout->addLayout(m_headers);
+    layout->addWidget(m_progress);
+    layout->addLayout(m_faces);
+    layout->addWidget(m_footer);
+    auto *footer = new QVBoxLayout(m_footer);
+    footer->setContentsMargins(0, 0, 0, 0);
+    footer->addWidget(m_pageBar);
+
+    m_skeleton = skeletonOf(4, 120, AppSpacing::sm);
+    m_faces->addWidget(m_skeleton);
+    m_faces->addWidget(m_data);
+    setEmptyState(QStringLiteral("inbox"), QStringLiteral("Rien à afficher"));
+    setFace(Face::Loading);
 }
 
-void ListTemplate::setSkeleton(int count, int itemHeight)
+ListTemplate::~ListTemplate() = default;
+
+void ListTemplate::addHeader(QWidget *widget, int gapBelow)
 {
-    m_view->setPlaceholder(new SkeletonList(count, itemHeight));
+    m_headers->addWidget(new HeaderHolder(widget, gapBelow, this));
 }
 
-void ListTemplate::setDataView(QWidget *view)
+void ListTemplate::setSkeleton(int count, int height, int gap)
 {
-    m_view->setDataView(view);
+    QWidget *skeleton = skeletonOf(count, height, gap);
+    m_faces->replaceWidget(m_skeleton, skeleton);
+    delete m_skeleton;
+    m_skeleton = skeleton;
+    setFace(m_face);
 }
 
 void ListTemplate::setEmptyState(const QString &icon, const QString &title, const std::optional<QString> &message)
 {
-    m_view->setEmptyView(new EmptyState(icon, title, message));
+    QWidget *empty = new EmptyState(icon, title, message, nullptr, this);
+    if (m_empty) {
+        m_faces->replaceWidget(m_empty, empty);
+        delete m_empty;
+    } else {
+        m_faces->addWidget(empty);
+    }
+    m_empty = empty;
+    setFace(m_face);
+}
+
+void ListTemplate::setTableFrom(int width)
+{
+    m_tableFrom = width;
+    updateDataViews();
+}
+
+QWidget *ListTemplate::faceWidget() const
+{
+    switch (m_face) {
+    case Face::Loading:
+        return m_skeleton;
+    case Face::Error:
+        return m_error;
+    case Face::Empty:
+        return m_empty;
+    case Face::Data:
+        return m_data;
+    }
+    return nullptr;
 }
 
 void ListTemplate::setRefresh(std::function<void()> refresh)
@@ -58,6 +210,88 @@ void ListTemplate::refresh()
 {
     if (m_refresh)
         m_refresh();
+}
+
+bool ListTemplate::isRefreshing() const
+{
+    return !m_progress->isHidden();
+}
+
+void ListTemplate::showLoading()
+{
+    m_progress->hide();
+    setFace(Face::Loading);
+}
+
+void ListTemplate::showError(std::exception_ptr error)
+{
+    QWidget *panel = new ErrorState(
+        std::move(error), [this] { refresh(); }, this);
+    if (m_error) {
+        m_faces->replaceWidget(m_error, panel);
+        m_error->deleteLater();
+    } else {
+        m_faces->addWidget(panel);
+    }
+    m_error = panel;
+    m_progress->hide();
+    setFace(Face::Error);
+}
+
+void ListTemplate::showRecords(bool empty, bool refreshing)
+{
+    m_progress->setVisible(refreshing && !empty);
+    setFace(empty ? Face::Empty : Face::Data);
+}
+
+void ListTemplate::setCardView(CardView *cards)
+{
+    delete m_cards;
+    m_cards = cards;
+    m_dataLayout->addWidget(cards);
+    updateDataViews();
+}
+
+void ListTemplate::setDataTable(DataTable *table)
+{
+    delete m_table;
+    m_table = table;
+    m_dataLayout->insertWidget(0, table);
+    updateDataViews();
+}
+
+void ListTemplate::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateDataViews();
+}
+
+void ListTemplate::setFace(Face face)
+{
+    m_face = face;
+    QWidget *shownFace = faceWidget();
+    for (QWidget *widget : {m_skeleton, m_error, m_empty, m_data})
+        if (widget)
+            widget->setVisible(widget == shownFace);
+    // The page bar goes with the records.
+    m_footer->setVisible(face == Face::Data);
+    Q_EMIT shown();
+}
+
+void ListTemplate::updateDataViews()
+{
+    bool wide = m_table && !m_cards;
+    if (m_table && m_cards)
+        wide = m_tableFrom && width() >= *m_tableFrom;
+    if (m_table)
+        m_table->setVisible(wide);
+    if (m_cards)
+        m_cards->setVisible(!wide);
+    if (wide != m_wide) {
+        m_wide = wide;
+        wideChangedEvent();
+        Q_EMIT wideChanged(wide);
+    }
 }
 
 } // namespace kelza::ui

@@ -1,76 +1,105 @@
 #pragma once
 
-#include "platform/providers/async_value.h"
-#include "platform/providers/provider_container.h"
-#include "platform/ui/async_view.h"
-
-#include <QList>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QAction;
+class QVBoxLayout;
 
 namespace kelza::ui {
 
-// The template every list screen follows, around its data view (a LazyList, a LazyGrid or a
-// DataTable): a skeleton while the provider loads, the error with "Réessayer" (which
-// invalidates the provider) when it failed, the empty state when it holds nothing, and the
-// data otherwise. F5 and refreshAction() invalidate the provider; the rows stay visible while
-// it reloads.
+class CardView;
+class DataTable;
+class PageBar;
+
+// The frame every list screen shows its records in, under a header slot (a search field, a
+// filter row, chips, a card above the list): the faces of the records' state (a skeleton
+// while the first load runs, the error with "Réessayer", the empty state, or the records as
+// cards, as a table, or as a table from a width and cards below it), a thin progress line
+// while a refresh runs over the rows on screen, and the page bar under the records.
 //
-//   auto *list = new ui::ListTemplate;
-//   list->setSkeleton(6, 72);
-//   list->setEmptyState(QStringLiteral("groups"), QStringLiteral("Aucune équipe"));
-//   list->setDataView(m_rows);
-//   list->watch(container, teamsListProvider, [this](const QList<Team> &teams) { showTeams(teams); });
+// Its typed form, RecordList<Row> (record_list.h), is what screens build: it watches the
+// provider, filters, sorts and pages the records and drives the faces.
 class ListTemplate : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ListTemplate(QWidget *parent = nullptr);
+    enum class Face { Loading, Error, Empty, Data };
 
-    // The skeleton shown while the first load runs: `count` boxes `itemHeight` high.
-    void setSkeleton(int count, int itemHeight);
-    // The view of the data; the template owns it.
-    void setDataView(QWidget *view);
+    explicit ListTemplate(QWidget *parent = nullptr);
+    ~ListTemplate() override;
+
+    // Adds a widget to the header slot, above the records, with `gapBelow` under it. The gap
+    // goes with the widget when the widget is hidden.
+    void addHeader(QWidget *widget, int gapBelow);
+    // The skeleton of the first load: `count` boxes `height` high, `gap` apart.
+    void setSkeleton(int count, int height, int gap);
     // The empty state's glyph, title and optional message.
     void setEmptyState(const QString &icon, const QString &title, const std::optional<QString> &message = {});
+    // With both a table and cards: the table from this width of the list on, cards below it.
+    void setTableFrom(int width);
 
-    // Shows the provider's value now and after every change; `render` fills the data view.
-    // The listening ends with this widget.
-    template<typename P, typename Render>
-    void watch(ProviderContainer &container, const P &provider, Render render)
-    {
-        setRefresh([&container, provider] { container.invalidate(provider); });
-        auto subscription = std::make_shared<ProviderSubscription<typename P::State>>(container.listen(
-            this, provider, [this, render](const typename P::State &value) { display(value, render); }));
-        m_subscription = subscription;
-        display(subscription->read(), render);
-    }
+    Face face() const { return m_face; }
+    // Whether the records show as the table (a list with a table from a width, that wide).
+    bool isWide() const { return m_wide; }
+    CardView *cards() const { return m_cards; }
+    DataTable *table() const { return m_table; }
+    PageBar *pageBar() const { return m_pageBar; }
+    // The widget of the face shown.
+    QWidget *faceWidget() const;
 
-    // What "Réessayer", F5 and the refresh action do.
+    // "Réessayer", F5 and refreshAction() run the refresh (an invalidation of the provider).
     void setRefresh(std::function<void()> refresh);
     void refresh();
-    // "Actualiser" (F5), for a toolbar.
+    // "Actualiser" (F5), for the page's top bar.
     QAction *refreshAction() const { return m_refreshAction; }
+    // Whether a refresh runs with the rows on screen.
+    bool isRefreshing() const;
 
-    AsyncView::Face face() const { return m_view->face(); }
+Q_SIGNALS:
+    // After every change of the face or of the records shown (filter, order, page, new data).
+    void shown();
+    // The list crossed the width of setTableFrom.
+    void wideChanged(bool wide);
+
+protected:
+    void showLoading();
+    void showError(std::exception_ptr error);
+    // The records are given: the data face, or the empty face when none is shown.
+    void showRecords(bool empty, bool refreshing);
+    // The data area's views, owned by the template.
+    void setCardView(CardView *cards);
+    void setDataTable(DataTable *table);
+    // Called when the list width crosses the table's width.
+    virtual void wideChangedEvent() { }
+
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    template<typename T, typename Render>
-    void display(const AsyncValue<T> &value, const Render &render)
-    {
-        m_view->showValue(value, render, [](const T &data) { return data.isEmpty(); });
-    }
+    void setFace(Face face);
+    void updateDataViews();
 
-    AsyncView *m_view;
+    QVBoxLayout *m_headers;
+    QWidget *m_progress;
+    QWidget *m_skeleton = nullptr;
+    QWidget *m_error = nullptr;
+    QWidget *m_empty = nullptr;
+    QWidget *m_data;
+    QVBoxLayout *m_dataLayout;
+    CardView *m_cards = nullptr;
+    DataTable *m_table = nullptr;
+    QWidget *m_footer;
+    PageBar *m_pageBar;
+    QVBoxLayout *m_faces;
     QAction *m_refreshAction;
     std::function<void()> m_refresh;
-    std::shared_ptr<void> m_subscription;
+    Face m_face = Face::Loading;
+    std::optional<int> m_tableFrom;
+    bool m_wide = false;
 };
 
 } // namespace kelza::ui

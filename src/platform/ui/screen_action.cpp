@@ -2,9 +2,11 @@
 
 #include "platform/async/exception_description.h"
 #include "platform/providers/error_message.h"
+#include "platform/ui/modal_dialog.h"
 
 #include <QLoggingCategory>
 #include <QObject>
+#include <QWidget>
 
 namespace kelza::ui {
 
@@ -67,6 +69,82 @@ QCoro::Task<> guard(std::shared_ptr<ScreenAction::State> state, QCoro::Task<> ac
     }
 }
 
+QCoro::Task<> rethrown(std::exception_ptr error)
+{
+    std::rethrow_exception(error);
+    co_return;
+}
+
+void begin(ScreenAction::State &state)
+{
+    state.running = true;
+    if (state.view.showError)
+        state.view.showError({});
+    if (state.view.setBusy)
+        state.view.setBusy(true);
+}
+
+QCoro::Task<bool> confirm(QWidget *parent, Confirmation confirmation)
+{
+    if (!parent)
+        co_return false;
+    QPointer<ModalDialog> dialog = new ModalDialog(parent, confirmation.title);
+    dialog->setObjectName(QStringLiteral("confirmationDialog"));
+    dialog->setMessage(confirmation.message);
+    dialog->addAction(confirmation.cancelText, Button::Kind::Text, QDialog::Rejected);
+    Button *confirm = dialog->addAction(confirmation.confirmText, Button::Kind::Filled, QDialog::Accepted);
+    confirm->setDanger(confirmation.danger);
+    const int result = co_await openAndWait(dialog);
+    if (dialog)
+        dialog->deleteLater();
+    co_return result == QDialog::Accepted;
+}
+
+QCoro::Task<> askThenRun(std::shared_ptr<ScreenAction::State> state, Confirmation confirmation,
+                         std::function<QCoro::Task<>()> makeAction, std::function<void()> onSuccess)
+{
+    bool confirmed = false;
+    try {
+        confirmed = co_await confirm(qobject_cast<QWidget *>(state->screen.data()), std::move(confirmation));
+    } catch (...) {
+        qCWarning(lcAction).noquote() << "a confirmation ended with" << describeCurrentException();
+    }
+    if (!confirmed || !state->screen) {
+        state->running = false;
+        co_return;
+    }
+    begin(*state);
+    std::optional<QCoro::Task<>> action;
+    try {
+        action.emplace(makeAction());
+    } catch (...) {
+        action.emplace(rethrown(std::current_exception()));
+    }
+    co_await guard(state, std::move(*action), std::move(onSuccess));
+}
+
+QCoro::Task<> runDetached(QPointer<QObject> screen, QCoro::Task<> task, std::function<void(const QString &)> showError)
+{
+    std::exception_ptr error;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error)
+        co_return;
+    const std::optional<QString> message = expectedFailureMessage(error);
+    if (!message)
+        qCWarning(lcAction).noquote() << "a detached screen action ended with" << describe(error);
+    if (!screen || !showError)
+        co_return;
+    try {
+        showError(message.value_or(genericErrorText()));
+    } catch (...) {
+        qCWarning(lcAction).noquote() << "a screen action's handler threw" << describeCurrentException();
+    }
+}
+
 } // namespace
 
 ScreenAction::ScreenAction(QObject *screen, ScreenActionView view)
@@ -75,13 +153,23 @@ ScreenAction::ScreenAction(QObject *screen, ScreenActionView view)
 
 void ScreenAction::run(QCoro::Task<> action, std::function<void()> onSuccess)
 {
-    m_state->running = true;
-    if (m_state->view.showError)
-        m_state->view.showError({});
-    if (m_state->view.setBusy)
-        m_state->view.setBusy(true);
+    begin(*m_state);
     // Detached: the frame frees itself when the action ends.
     guard(m_state, std::move(action), std::move(onSuccess));
+}
+
+void ScreenAction::confirmThenRun(Confirmation confirmation, std::function<QCoro::Task<>()> makeAction,
+                                  std::function<void()> onSuccess)
+{
+    if (m_state->running)
+        return;
+    m_state->running = true;
+    askThenRun(m_state, std::move(confirmation), std::move(makeAction), std::move(onSuccess));
+}
+
+void ScreenAction::detached(QObject *screen, QCoro::Task<> task, std::function<void(const QString &)> showError)
+{
+    runDetached(QPointer<QObject>(screen), std::move(task), std::move(showError));
 }
 
 std::optional<QString> expectedFailureMessage(const std::exception_ptr &error)

@@ -30,12 +30,26 @@ struct ScreenActionView
     std::function<void(std::exception_ptr)> onUnexpected;
 };
 
+// A question the user answers before an action runs.
+struct Confirmation
+{
+    QString title;
+    QString message;
+    QString confirmText;
+    // The confirming button in the theme's error colour (a removal, a deletion).
+    bool danger = false;
+    QString cancelText = QStringLiteral("Annuler");
+};
+
 // Runs the actions of a screen (sign in, send, follow): sets the busy state while a run is
 // under way, turns what the run throws into its message, and touches nothing of the screen
 // once `screen` is destroyed: a run that ends after that only ends.
 //
 //   m_signIn.run(notifier->login(identifier, password));      // check isRunning() first
 //   m_save.run(repository->save(form), [this](Team team) { ... });
+//   m_removal.confirmThenRun({u"Retirer ce membre ?"_s, text, u"Retirer"_s, true},
+//                            [this, id] { return repository->removeMember(teamId, id); }, [this] { ... });
+//   ui::ScreenAction::detached(this, signOut(notifier), showSnack);       // nothing waits for it
 //
 // The task starts when it is made, so check isRunning() before making it; the task must be a
 // member coroutine or a free coroutine taking its data by value (lambda captures dangle), and
@@ -60,6 +74,18 @@ public:
                 onSuccess(std::move(**result));
         });
     }
+
+    // Asks `confirmation` in a dialog over the screen; when the user confirms, runs the task that
+    // `makeAction` makes then (not before), as run() does. Nothing happens while a run or a
+    // question is under way.
+    void confirmThenRun(Confirmation confirmation, std::function<QCoro::Task<>()> makeAction,
+                        std::function<void()> onSuccess = {});
+
+    // Runs `task` for `screen` without a busy state and without waiting for it (several may run
+    // at once, none is refused): the message of an expected failure, or the generic text for
+    // any other exception, goes to `showError` while the screen lives (or is only logged when
+    // there is no showError); nothing of the screen is called once it is gone.
+    static void detached(QObject *screen, QCoro::Task<> task, std::function<void(const QString &)> showError = {});
 
     struct State
     {

@@ -38,9 +38,14 @@ int avatarPaletteIndex(const QString &name)
 
 AvatarColors avatarColorsFor(const QString &name)
 {
-    const QList<std::pair<QColor, QColor>> &gradients = ui::currentTheme().brand.avatarGradients;
+    return avatarColorsFor(name, ui::currentTheme());
+}
+
+AvatarColors avatarColorsFor(const QString &name, const ui::ThemeData &theme)
+{
+    const QList<std::pair<QColor, QColor>> &gradients = theme.brand.avatarGradients;
     if (gradients.isEmpty())
-        return {ui::currentTheme().colorScheme.primary, ui::currentTheme().colorScheme.primary};
+        return {theme.colorScheme.primary, theme.colorScheme.primary};
     const auto &[first, second] = gradients.at(avatarPaletteIndex(name) % gradients.size());
     return {first, second};
 }

@@ -28,6 +28,7 @@ struct AvatarColors
 // run and every machine, modulo the palette's size.
 int avatarPaletteIndex(const QString &name);
 AvatarColors avatarColorsFor(const QString &name);
+AvatarColors avatarColorsFor(const QString &name, const ui::ThemeData &theme);
 
 // A person's or a team's picture, `size` square: a circle, or a rounded square when
 // `rounded`. Until the picture arrives, and when there is none or it cannot be loaded,

@@ -1,21 +1,9 @@
 #pragma once
 
-#include <QWidget>
-
-#include <exception>
-#include <functional>
+#include "platform/ui/error_state.h"
 
 namespace kelza {
 
-// The error panel of a list that could not be loaded: "Impossible de charger", the
-// error's text (a Failure's message) and, when `onRetry` is given, a "Réessayer" button
-// that runs it (screens pass the invalidation of the provider that failed).
-class ErrorState : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit ErrorState(std::exception_ptr error, std::function<void()> onRetry = {}, QWidget *parent = nullptr);
-};
+using ErrorState = ui::ErrorState;
 
 } // namespace kelza

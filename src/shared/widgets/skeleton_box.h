@@ -1,19 +1,9 @@
 #pragma once
 
-#include "platform/ui/shimmer.h"
-
-#include <optional>
+#include "platform/ui/skeleton_box.h"
 
 namespace kelza {
 
-// A loading placeholder of `height` (and `width`, or the available width when none),
-// rounded by `radius`, under the moving highlight.
-class SkeletonBox : public ui::ShimmerBox
-{
-    Q_OBJECT
-
-public:
-    SkeletonBox(std::optional<int> width, int height, qreal radius, QWidget *parent = nullptr);
-};
+using SkeletonBox = ui::SkeletonBox;
 
 } // namespace kelza

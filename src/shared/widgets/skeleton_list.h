@@ -1,17 +1,9 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/ui/skeleton_list.h"
 
 namespace kelza {
 
-// The placeholder of a loading list: `itemCount` full-width skeleton boxes of
-// `itemHeight`, 12 apart, inside 16 of padding. It does not scroll.
-class SkeletonList : public QWidget
-{
-    Q_OBJECT
-
-public:
-    SkeletonList(int itemCount, int itemHeight, QWidget *parent = nullptr);
-};
+using SkeletonList = ui::SkeletonList;
 
 } // namespace kelza

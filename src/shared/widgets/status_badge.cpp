@@ -30,9 +30,14 @@ QFont labelFont()
 } // namespace
 
 StatusBadge::StatusBadge(const QString &label, const QColor &color, const QString &icon, bool solid, QWidget *parent)
+    : StatusBadge(
+          label, [color](const ui::ThemeData &) { return color; }, icon, solid, parent)
+{ }
+
+StatusBadge::StatusBadge(const QString &label, ColorRole color, const QString &icon, bool solid, QWidget *parent)
     : QWidget(parent)
     , m_label(label)
-    , m_color(color)
+    , m_color(std::move(color))
     , m_icon(icon)
     , m_solid(solid)
 {
@@ -60,12 +65,13 @@ void StatusBadge::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
     const qreal radius = qMin(kRadius, box.height() / 2);
+    const QColor color = m_color(ui::currentTheme());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_solid ? m_color : ui::withAlpha(m_color, kPaleAlpha));
+    painter.setBrush(m_solid ? color : ui::withAlpha(color, kPaleAlpha));
     painter.drawRoundedRect(box, radius, radius);
 
     // On a solid status colour the text takes the colour the scheme sets on its error colour.
-    const QColor content = m_solid ? ui::currentTheme().colorScheme.onError : m_color;
+    const QColor content = m_solid ? ui::currentTheme().colorScheme.onError : color;
     qreal x = kPaddingX;
     if (!m_icon.isEmpty()) {
         ui::paintMaterialIcon(painter, QRectF(x, (box.height() - kIconSize) / 2, kIconSize, kIconSize), m_icon,

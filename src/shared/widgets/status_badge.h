@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/ui/theme_data.h"
+
 #include <QColor>
 #include <QWidget>
+
+#include <functional>
 
 namespace kelza {
 
@@ -12,7 +16,12 @@ class StatusBadge : public QWidget
     Q_OBJECT
 
 public:
+    // Picks the badge's colour from the theme when it paints.
+    using ColorRole = std::function<QColor(const ui::ThemeData &theme)>;
+
     StatusBadge(const QString &label, const QColor &color, const QString &icon = {}, bool solid = false,
+                QWidget *parent = nullptr);
+    StatusBadge(const QString &label, ColorRole color, const QString &icon = {}, bool solid = false,
                 QWidget *parent = nullptr);
 
     QString label() const { return m_label; }
@@ -23,7 +32,7 @@ protected:
 
 private:
     QString m_label;
-    QColor m_color;
+    ColorRole m_color;
     QString m_icon;
     bool m_solid;
 };

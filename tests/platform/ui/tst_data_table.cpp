@@ -1,22 +1,28 @@
+#include "kit_theme_fixture.h"
 #include "platform/ui/button.h"
-#include "platform/ui/data_table.h"
+#include "platform/ui/chip.h"
+#include "platform/ui/record_list.h"
 
 #include <QHeaderView>
-#include <QSignalSpy>
+#include <QImage>
 #include <QTableView>
 #include <QTest>
 
+using namespace kelza;
 using namespace kelza::ui;
 
 namespace {
 
 struct Member
 {
-    qint64 id;
+    qint64 id = 0;
     QString name;
+    std::optional<int> goals;
+    QString status;
 };
 
 constexpr int kRows = 10000;
+constexpr int kPageSize = 50;
 
 // Members 0 to 9999; names run backwards ("m09999" for id 0) so that sorting by name
 // reverses the data's order.
@@ -25,28 +31,67 @@ QList<Member> members()
     QList<Member> rows;
     rows.reserve(kRows);
     for (int i = 0; i < kRows; ++i)
-        rows.append({i, QStringLiteral("m%1").arg(kRows - 1 - i, 5, 10, QLatin1Char('0'))});
+        rows.append({i, QStringLiteral("m%1").arg(kRows - 1 - i, 5, 10, QLatin1Char('0')),
+                     i % 3 == 0 ? std::optional<int>() : i % 7, i % 2 ? QStringLiteral("Actif") : QString()});
     return rows;
 }
 
-RecordTableModel<Member> *makeModel()
-{
-    auto *model = new RecordTableModel<Member>({
-        {{QStringLiteral("Nom"), 3, true}, [](const Member &m) { return m.name; }},
-        {{QStringLiteral("Numéro"), 1, true},
-         [](const Member &m) { return QString::number(m.id); },
-         [](const Member &a, const Member &b) { return a.id < b.id; }},
-        {{QStringLiteral("Note"), 1, false}, [](const Member &) { return QStringLiteral("-"); }},
-    });
-    model->setRows(members());
-    model->setPageSize(50);
-    return model;
-}
+enum Column { Name, Goals, Status, Joined, Who, Actions };
 
-QString shownName(const QAbstractItemModel &model, int row)
+struct Table
 {
-    return model.data(model.index(row, 0)).toString();
-}
+    Table()
+    {
+        list.setPageSize(kPageSize);
+        table = list.showTable({
+            {.title = QStringLiteral("Nom"),
+             .stretch = 3,
+             .text = [](const Member &m) { return m.name; },
+             .less = [](const Member &a, const Member &b) { return a.name < b.name; }},
+            {.title = QStringLiteral("Buts"),
+             .kind = CellKind::Number,
+             .text = [](const Member &m) { return m.goals ? QString::number(*m.goals) : QString(); },
+             .less = [](const Member &a, const Member &b) { return a.goals.value_or(-1) < b.goals.value_or(-1); }},
+            {.title = QStringLiteral("Statut"),
+             .kind = CellKind::Badge,
+             .text = [](const Member &m) { return m.status; },
+             .color = [](const Member &, const ThemeData &t) { return t.colorScheme.primary; }},
+            {.title = QStringLiteral("Arrivée"),
+             .kind = CellKind::Date,
+             .text = [](const Member &m) { return QDate(2024, 1, 1).addDays(m.id % 365).toString(u"dd/MM/yyyy"); }},
+            {.title = QStringLiteral("Membre"),
+             .kind = CellKind::Avatar,
+             .stretch = 2,
+             .text = [](const Member &m) { return m.name; },
+             .secondary = [](const Member &m) { return QStringLiteral("#%1").arg(m.id); },
+             .image = [](const Member &) { return std::optional<QString>(); },
+             .initials = [](const Member &m) { return m.name.left(2).toUpper(); }},
+            {.title = {},
+             .kind = CellKind::Actions,
+             .width = 220,
+             .actions = {{{QStringLiteral("Voir"), QStringLiteral("visibility")},
+                          [this](const Member &m) { opened.append(m.id); }},
+                         {{QStringLiteral("Retirer"), {}, Button::Kind::Outlined},
+                          [this](const Member &m) { removed.append(m.id); },
+                          [](const Member &m) { return m.id % 2 == 0; }}}},
+        });
+        QObject::connect(table, &DataTable::rowActivated, &list,
+                         [this](int row) { activated.append(list.tableModel()->rowAt(row).id); });
+        list.setValue(AsyncValue<QList<Member>>::data(members()));
+        list.resize(1000, 800);
+        list.show();
+    }
+
+    QTableView *view() const { return table->view(); }
+    qint64 idAt(int row) const { return list.tableModel()->rowAt(row).id; }
+    QRect cellRect(int row, int column) const { return view()->visualRect(list.tableModel()->index(row, column)); }
+
+    RecordList<Member> list{[](const Member &m) { return m.id; }};
+    DataTable *table = nullptr;
+    QList<qint64> opened;
+    QList<qint64> removed;
+    QList<qint64> activated;
+};
 
 } // namespace
 
@@ -55,77 +100,114 @@ class TestDataTable : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void pagesCutTheRows()
+    void initTestCase() { testing::useFixtureTheme(); }
+
+    void tenThousandRowsSortedAndPaged()
     {
-        std::unique_ptr<RecordTableModel<Member>> model(makeModel());
-        QCOMPARE(model->totalRows(), kRows);
-        QCOMPARE(model->pageCount(), 200);
-        QCOMPARE(model->rowCount(), 50);
-        QCOMPARE(model->recordAt(0).id, 0);
-        model->setPage(199);
-        QCOMPARE(model->recordAt(49).id, kRows - 1);
-        model->setPage(500); // beyond the end: the last page
-        QCOMPARE(model->page(), 199);
-        model->setPageSize(3000);
-        QCOMPARE(model->pageCount(), 4);
-        model->setPage(3);
-        QCOMPARE(model->rowCount(), 1000); // the last page holds the rest
-    }
+        Table t;
+        QCOMPARE(t.list.pageCount(), kRows / kPageSize);
+        QCOMPARE(t.list.tableModel()->rowCount(), kPageSize);
+        QCOMPARE(t.idAt(0), 0);
+        QCOMPARE(t.list.pageBar()->page(), 1);
 
-    // Sorting orders all 10,000 rows, not only the page shown, and goes to the first page.
-    void sortingOrdersEveryRow()
-    {
-        std::unique_ptr<RecordTableModel<Member>> model(makeModel());
-        model->setPage(7);
-        model->sort(0, Qt::AscendingOrder);
-        QCOMPARE(model->page(), 0);
-        QCOMPARE(shownName(*model, 0), QStringLiteral("m00000"));
-        QCOMPARE(model->recordAt(0).id, kRows - 1);
-        model->setPage(199);
-        QCOMPARE(shownName(*model, 49), QStringLiteral("m09999"));
-
-        model->sort(1, Qt::DescendingOrder);
-        QCOMPARE(model->recordAt(0).id, kRows - 1);
-        model->sort(1, Qt::AscendingOrder);
-        QCOMPARE(model->recordAt(0).id, 0);
-
+        // A sortable header sorts every row, not only the page, and goes back to page 1.
+        t.list.setPage(4);
+        QCOMPARE(t.idAt(0), 3 * kPageSize);
+        QHeaderView *header = t.view()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(Name) + 10, header->height() / 2));
+        QCOMPARE(t.list.shownPage(), 1);
+        QCOMPARE(t.table->sortColumn(), int(Name));
+        QCOMPARE(t.table->sortOrder(), Qt::AscendingOrder);
+        QCOMPARE(t.list.tableModel()->rowAt(0).name, QStringLiteral("m00000"));
+        QCOMPARE(t.idAt(0), kRows - 1);
+        // Again: descending.
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(Name) + 10, header->height() / 2));
+        QCOMPARE(t.table->sortOrder(), Qt::DescendingOrder);
+        QCOMPARE(t.idAt(0), 0);
+        // The last page of the sorted rows.
+        t.list.setPage(kRows / kPageSize);
+        QCOMPARE(t.idAt(kPageSize - 1), kRows - 1);
         // A column without an order does not sort.
-        model->sort(2, Qt::DescendingOrder);
-        QCOMPARE(model->recordAt(0).id, 0);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(Status) + 10, header->height() / 2));
+        QCOMPARE(t.table->sortColumn(), int(Name));
+
+        // Missing numbers sort first, and rows of equal value keep their order (stable).
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(Goals) + 10, header->height() / 2));
+        QCOMPARE(t.list.tableModel()->rowAt(0).goals, std::nullopt);
+        QCOMPARE(t.idAt(0), 0);
+        QCOMPARE(t.idAt(1), 3);
     }
 
-    void newRowsKeepTheSortOrder()
+    void eachCellKind()
     {
-        std::unique_ptr<RecordTableModel<Member>> model(makeModel());
-        model->sort(1, Qt::DescendingOrder);
-        model->setRows({{1, "a"}, {3, "b"}, {2, "c"}});
-        QCOMPARE(model->recordAt(0).id, 3);
-        QCOMPARE(model->recordAt(2).id, 1);
+        Table t;
+        // Row 0: no goals, no status; row 1: 1 goal, "Actif".
+        QCOMPARE(t.table->shownText(0, Name), QStringLiteral("m09999"));
+        QCOMPARE(t.table->shownText(0, Goals), QStringLiteral("—"));
+        QCOMPARE(t.table->shownText(1, Goals), QStringLiteral("1"));
+        QCOMPARE(t.table->shownText(0, Status), QStringLiteral("—"));
+        QCOMPARE(t.table->shownText(1, Status), QStringLiteral("Actif"));
+        QCOMPARE(t.table->shownText(1, Joined), QStringLiteral("02/01/2024"));
+        TableModel *model = t.list.tableModel();
+        QCOMPARE(model->data(model->index(1, Who), TableModel::SecondaryTextRole).toString(), QStringLiteral("#1"));
+        QCOMPARE(model->data(model->index(1, Who), TableModel::InitialsRole).toString(), QStringLiteral("M0"));
+        QCOMPARE(model->data(model->index(1, Status), TableModel::ColorRole).value<QColor>(),
+                 currentTheme().colorScheme.primary);
+        QCOMPARE(model->columnInfo(Goals).kind, CellKind::Number);
+        // The buttons a row shows: "Retirer" only on even ids.
+        QCOMPARE(t.table->actionButtons(0, Actions).size(), 2);
+        QCOMPARE(t.table->actionButtons(1, Actions).size(), 1);
+        QCOMPARE(t.table->actionButtons(1, Actions).first()->text(), QStringLiteral("Voir"));
+        // The fixed column keeps its width, the others share the rest by their stretch.
+        QCOMPARE(t.view()->columnWidth(Actions), 220);
+        QCOMPARE(t.view()->columnWidth(Name), 3 * t.view()->columnWidth(Goals));
+        // Painted in both themes, from the theme of the moment.
+        for (const Brightness brightness : {Brightness::Dark, Brightness::Light}) {
+            testing::useFixtureTheme(brightness);
+            const QImage image = t.table->grab().toImage();
+            const QColor panel = image.pixelColor(image.width() / 2, image.height() - 20);
+            QCOMPARE(panel, currentTheme().card.color);
+        }
+        QCOMPARE(t.list.tableModel()->data(model->index(1, Status), TableModel::ColorRole).value<QColor>(),
+                 currentTheme().colorScheme.primary);
     }
 
-    void tableSortsPagesAndSharesItsWidth()
+    void rowActionsByMouseAndKeyboard()
     {
-        std::unique_ptr<RecordTableModel<Member>> model(makeModel());
-        DataTable table(model.get());
-        table.resize(800, 600);
-        table.show();
-        QCOMPARE(table.pageText(), QStringLiteral("Page 1 sur 200"));
-        QVERIFY(!table.previousButton()->isEnabled());
+        Table t;
+        QTest::mouseClick(t.table->actionButtons(2, Actions).at(1), Qt::LeftButton);
+        QCOMPARE(t.removed, QList<qint64>{2});
+        QTest::mouseClick(t.table->actionButtons(3, Actions).at(0), Qt::LeftButton);
+        QCOMPARE(t.opened, QList<qint64>{3});
+        // A click elsewhere on the row activates it.
+        QTest::mouseClick(t.view()->viewport(), Qt::LeftButton, {}, t.cellRect(5, Name).center());
+        QCOMPARE(t.activated, QList<qint64>{5});
 
-        QTest::mouseClick(table.nextButton(), Qt::LeftButton);
-        QCOMPARE(model->page(), 1);
-        QCOMPARE(table.pageText(), QStringLiteral("Page 2 sur 200"));
-        QVERIFY(table.previousButton()->isEnabled());
-
-        table.view()->sortByColumn(0, Qt::AscendingOrder);
-        QCOMPARE(table.pageText(), QStringLiteral("Page 1 sur 200"));
-        QCOMPARE(shownName(*table.view()->model(), 0), QStringLiteral("m00000"));
-
-        // Widths follow the stretch factors 3 : 1 : 1.
-        const int width = table.view()->viewport()->width();
-        QVERIFY(qAbs(table.view()->columnWidth(0) - width * 3 / 5) <= 1);
-        QVERIFY(qAbs(table.view()->columnWidth(1) - width / 5) <= 1);
-        QCOMPARE(table.view()->columnWidth(0) + table.view()->columnWidth(1) + table.view()->columnWidth(2), width);
+        // Keyboard: down two rows, Enter activates; to the buttons' cell, Enter presses the first.
+        QApplication::setActiveWindow(&t.list);
+        QVERIFY(QTest::qWaitForWindowActive(&t.list));
+        t.view()->setFocus();
+        t.view()->setCurrentIndex(t.list.tableModel()->index(0, Name));
+        QTest::keyClick(t.view(), Qt::Key_Down);
+        QTest::keyClick(t.view(), Qt::Key_Down);
+        QTest::keyClick(t.view(), Qt::Key_Return);
+        QCOMPARE(t.activated, (QList<qint64>{5, 2}));
+        QTest::keyClick(t.view(), Qt::Key_End, Qt::NoModifier);
+        QCOMPARE(t.view()->currentIndex().column(), int(Actions));
+        QTest::keyClick(t.view(), Qt::Key_Enter);
+        QCOMPARE(t.opened, (QList<qint64>{3, 2}));
+        // Tab reaches the buttons of the rows; Space presses the focused one.
+        t.view()->setFocus();
+        QTest::keyClick(t.view(), Qt::Key_Tab);
+        Button *focused = qobject_cast<Button *>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QCOMPARE(focused->text(), QStringLiteral("Voir"));
+        QTest::keyClick(focused, Qt::Key_Space);
+        QCOMPARE(t.opened, (QList<qint64>{3, 2, 0}));
     }
 };
 

@@ -1,34 +1,61 @@
 #include "core/network/failure.h"
+#include "kit_theme_fixture.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/button.h"
-#include "platform/ui/lazy_view.h"
-#include "platform/ui/list_template.h"
+#include "platform/ui/chip.h"
+#include "platform/ui/empty_state.h"
+#include "platform/ui/error_state.h"
+#include "platform/ui/record_list.h"
 
 #include <QAction>
 #include <QCoro/QCoroSignal>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace kelza;
 using namespace kelza::ui;
 
 namespace {
 
-// The server of the list: each load waits until the test answers it.
+struct Item
+{
+    qint64 id = 0;
+    QString name;
+    int height = 60; // the height of its card
+    bool operator==(const Item &) const = default;
+};
+
+QList<Item> items(int count, int height = 60)
+{
+    QList<Item> list;
+    for (int i = 1; i <= count; ++i)
+        list.append({i, QStringLiteral("item %1").arg(i), height});
+    return list;
+}
+
+using Ids = QList<qint64>;
+
+// The server of the lists: each load waits until the test answers it.
 class Backend : public QObject
 {
     Q_OBJECT
 
 public:
-    QList<int> rows;
+    QList<Item> rows;
+    qint64 lastPage = 1;
     bool fails = false;
     int loads = 0;
+    QList<qint64> pagesAsked;
 
-    // The waiting load resumes from the event loop.
-    void answer(QList<int> answerRows, bool failing = false)
+    void answer(QList<Item> answerRows, bool failing = false, qint64 last = 1)
     {
         rows = std::move(answerRows);
         fails = failing;
+        lastPage = last;
         Q_EMIT answered();
         QCoreApplication::processEvents();
     }
@@ -39,7 +66,7 @@ Q_SIGNALS:
 
 Backend *backend = nullptr;
 
-QCoro::Task<QList<int>> load(Backend *from)
+QCoro::Task<QList<Item>> load(Backend *from)
 {
     ++from->loads;
     co_await qCoro(from, &Backend::answered);
@@ -48,42 +75,75 @@ QCoro::Task<QList<int>> load(Backend *from)
     co_return from->rows;
 }
 
-const FutureProvider<QList<int>> rowsProvider{[](Ref &) { return load(backend); }};
+QCoro::Task<ServerPage<Item>> loadPage(Backend *from, qint64 page)
+{
+    from->pagesAsked.append(page);
+    co_await qCoro(from, &Backend::answered);
+    if (from->fails)
+        throw Failure(QStringLiteral("Page indisponible."));
+    co_return ServerPage<Item>{from->rows, page, from->lastPage, from->lastPage * 3, 3};
+}
 
-// A list screen in miniature: the template around a lazy list of numbers.
+const FutureProvider<QList<Item>> itemsProvider{autoDispose, [](Ref &) { return load(backend); }};
+const FutureProviderFamily<ServerPage<Item>, qint64> pageProvider{
+    autoDispose, [](Ref &, qint64 page) { return loadPage(backend, page); }};
+
+// A card as tall as its item says, counting its builds.
+QWidget *card(const Item &item)
+{
+    auto *widget = new QLabel(item.name);
+    widget->setObjectName(QStringLiteral("card"));
+    widget->setProperty("itemId", item.id);
+    widget->setMinimumHeight(item.height);
+    return widget;
+}
+
+// A list screen in miniature: a search field above the records in a scrolling page.
 struct Screen
 {
-    Screen()
+    explicit Screen(int width = 400, int height = 600)
     {
         backend = &server;
-        rows->setDelegate([](QWidget *parent) { return new QLabel(parent); },
-                          [this](QWidget *item, int index) {
-                              static_cast<QLabel *>(item)->setText(QString::number(shown.at(index)));
-                          });
-        list.setEmptyState(QStringLiteral("inbox"), QStringLiteral("Rien à afficher"));
-        list.setDataView(rows);
-        list.watch(container, rowsProvider, [this](const QList<int> &data) {
-            shown = data;
-            rows->setCount(int(data.size()));
-        });
-        list.resize(400, 600);
-        list.show();
+        list->addHeader(search, 12);
+        list->setSkeleton(3, 80, 12);
+        list->setEmptyState(QStringLiteral("inbox"), QStringLiteral("Rien à afficher"));
+        list->showCards(card, singleColumn());
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->addWidget(list);
+        column->addStretch();
+        page.setWidgetResizable(true);
+        page.setWidget(content);
+        page.resize(width, height);
+        page.show();
+    }
+
+    Ids shownCards() const
+    {
+        Ids ids;
+        QList<QWidget *> cards;
+        for (QWidget *widget : list->findChildren<QWidget *>(QStringLiteral("card")))
+            if (widget->isVisibleTo(list))
+                cards.append(widget);
+        std::sort(cards.begin(), cards.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+        for (QWidget *widget : std::as_const(cards))
+            ids.append(widget->property("itemId").toLongLong());
+        return ids;
     }
 
     Button *retry() const
     {
-        for (Button *button : list.findChildren<Button *>()) {
-            if (button->text() == u"Réessayer" && button->isVisibleTo(&list))
+        for (Button *button : list->findChildren<Button *>())
+            if (button->text() == u"Réessayer" && button->isVisibleTo(list))
                 return button;
-        }
         return nullptr;
     }
 
     Backend server;
     ProviderContainer container;
-    ListTemplate list;
-    LazyList *rows = new LazyList;
-    QList<int> shown;
+    QScrollArea page;
+    QLineEdit *search = new QLineEdit;
+    RecordList<Item> *list = new RecordList<Item>([](const Item &item) { return item.id; });
 };
 
 } // namespace
@@ -93,62 +153,237 @@ class TestListTemplate : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void loadingThenData()
-    {
-        Screen s;
-        QCOMPARE(s.list.face(), AsyncView::Face::Loading);
-        s.server.answer({1, 2, 3});
-        QCOMPARE(s.list.face(), AsyncView::Face::Data);
-        QCOMPARE(s.shown, (QList<int>{1, 2, 3}));
-        QCOMPARE(s.rows->count(), 3);
-    }
+    void initTestCase() { testing::useFixtureTheme(); }
 
-    void errorThenRetryThenData()
+    void everyState()
     {
         Screen s;
+        s.list->watch(s.container, itemsProvider);
+        QCOMPARE(s.list->face(), ListTemplate::Face::Loading);
+        QVERIFY(s.list->faceWidget()->isVisibleTo(s.list));
+        QVERIFY(s.search->isVisibleTo(s.list)); // the header stays in every state
+
         s.server.answer({}, true);
-        QCOMPARE(s.list.face(), AsyncView::Face::Error);
+        QCOMPARE(s.list->face(), ListTemplate::Face::Error);
+        QVERIFY(s.list->findChild<ErrorState *>());
         QVERIFY(s.retry());
         QTest::mouseClick(s.retry(), Qt::LeftButton);
-        QTRY_COMPARE(s.server.loads, 2);
-        s.server.answer({4});
-        QTRY_COMPARE(s.list.face(), AsyncView::Face::Data);
-        QCOMPARE(s.shown, QList<int>{4});
-    }
+        QTRY_COMPARE(s.list->face(), ListTemplate::Face::Loading);
 
-    void nothingToShow()
-    {
-        Screen s;
         s.server.answer({});
-        QCOMPARE(s.list.face(), AsyncView::Face::Empty);
+        QTRY_COMPARE(s.list->face(), ListTemplate::Face::Empty);
+        QVERIFY(s.list->faceWidget()->findChildren<QLabel *>().size() >= 1);
+
+        s.list->refresh();
+        QTRY_COMPARE(s.server.loads, 3);
+        s.server.answer(items(3));
+        QTRY_COMPARE(s.list->face(), ListTemplate::Face::Data);
+        QCOMPARE(s.shownCards(), (Ids{1, 2, 3}));
+        QVERIFY(!s.list->pageBar()->isVisibleTo(s.list));
     }
 
-    // F5 and the refresh action load again and keep the rows on screen meanwhile.
-    void refreshKeepsTheRowsWhileReloading_data()
+    // F5 and the refresh action load again; the rows stay on screen with a progress line, and
+    // cards of unchanged records are not built again.
+    void refreshKeepsTheRows_data()
     {
         QTest::addColumn<bool>("byKey");
         QTest::newRow("F5") << true;
         QTest::newRow("refresh action") << false;
     }
 
-    void refreshKeepsTheRowsWhileReloading()
+    void refreshKeepsTheRows()
     {
         QFETCH(bool, byKey);
         Screen s;
-        s.server.answer({1, 2});
+        s.list->watch(s.container, itemsProvider);
+        s.server.answer(items(2));
+        QCOMPARE(s.list->cards()->buildCount(), 2);
         if (byKey) {
-            QApplication::setActiveWindow(&s.list);
-            QVERIFY(QTest::qWaitForWindowActive(&s.list));
-            QTest::keyClick(&s.list, Qt::Key_F5);
+            QApplication::setActiveWindow(&s.page);
+            QVERIFY(QTest::qWaitForWindowActive(&s.page));
+            s.search->setFocus();
+            QTest::keyClick(s.search, Qt::Key_F5);
         } else {
-            s.list.refreshAction()->trigger();
+            s.list->refreshAction()->trigger();
         }
-        QTRY_COMPARE(s.server.loads, 2);
-        QCOMPARE(s.list.face(), AsyncView::Face::Data);
-        QCOMPARE(s.shown, (QList<int>{1, 2}));
-        s.server.answer({1, 2, 3});
-        QTRY_COMPARE(s.shown, (QList<int>{1, 2, 3}));
-        QCOMPARE(s.list.face(), AsyncView::Face::Data);
+        QTRY_VERIFY(s.list->isRefreshing());
+        QCOMPARE(s.list->face(), ListTemplate::Face::Data);
+        QCOMPARE(s.shownCards(), (Ids{1, 2}));
+        QList<Item> next = items(3);
+        next[1].name = QStringLiteral("renamed");
+        s.server.answer(next);
+        QTRY_COMPARE(s.shownCards(), (Ids{1, 2, 3}));
+        QVERIFY(!s.list->isRefreshing());
+        // Item 1 kept its card; item 2 changed and item 3 is new.
+        QCOMPARE(s.list->cards()->buildCount(), 4);
+    }
+
+    // A filter that hides records, then shows them again, and a theme change build no card.
+    void filterAndThemeBuildNoCard()
+    {
+        Screen s;
+        s.list->watch(s.container, itemsProvider);
+        s.server.answer(items(6));
+        QCOMPARE(s.list->cards()->buildCount(), 6);
+        QString filter;
+        s.list->setFilter([&filter](const Item &item) { return item.name.endsWith(filter); });
+        for (const QString typed : {QStringLiteral("3"), QString(), QStringLiteral("5"), QStringLiteral("x")}) {
+            filter = typed;
+            s.list->refilter();
+        }
+        QCOMPARE(s.list->face(), ListTemplate::Face::Empty);
+        filter.clear();
+        s.list->refilter();
+        QCOMPARE(s.shownCards(), (Ids{1, 2, 3, 4, 5, 6}));
+        testing::useFixtureTheme(Brightness::Dark);
+        testing::useFixtureTheme(Brightness::Light);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.shownCards(), (Ids{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(s.list->cards()->buildCount(), 6);
+    }
+
+    void sortOrdersTheCards()
+    {
+        Screen s;
+        s.list->watch(s.container, itemsProvider);
+        s.server.answer(items(4));
+        s.list->setSort([](const Item &a, const Item &b) { return a.id > b.id; });
+        QCOMPARE(s.shownCards(), (Ids{4, 3, 2, 1}));
+        QCOMPARE(s.list->cards()->buildCount(), 4);
+    }
+
+    // Cards of different heights: a row of the grid is as tall as its tallest card, and the
+    // rows follow one another; a short last row keeps the column width.
+    void variableHeightCards()
+    {
+        Screen s(1100, 900);
+        s.list->showCards(card, cardGridColumns());
+        s.list->watch(s.container, itemsProvider);
+        QList<Item> rows = items(5);
+        rows[0].height = 50;
+        rows[1].height = 140;
+        rows[2].height = 90;
+        rows[3].height = 70;
+        rows[4].height = 30;
+        s.server.answer(rows);
+        CardView *view = s.list->cards();
+        QTRY_COMPARE(view->columnCount(), 3);
+        const auto rectOf = [view](qint64 id) { return view->cardOf(id)->geometry(); };
+        const int gap = 12;
+        const int cell = (view->width() - 2 * gap) / 3;
+        for (qint64 id : {1, 2, 3}) {
+            QCOMPARE(rectOf(id).top(), 0);
+            QCOMPARE(rectOf(id).height(), 140);
+            QCOMPARE(rectOf(id).width(), cell);
+        }
+        for (qint64 id : {4, 5}) {
+            QCOMPARE(rectOf(id).top(), 140 + gap);
+            QCOMPARE(rectOf(id).height(), 70);
+            QCOMPARE(rectOf(id).width(), cell);
+        }
+        QCOMPARE(rectOf(5).left(), cell + gap);
+        QTRY_COMPARE(view->height(), 140 + gap + 70);
+
+        // Narrower: one column, each card its own height.
+        s.page.resize(500, 900);
+        QTRY_COMPARE(view->columnCount(), 1);
+        QTRY_COMPARE(rectOf(2).top(), 50 + gap);
+        QCOMPARE(rectOf(2).height(), 140);
+        QCOMPARE(rectOf(5).top(), 50 + 140 + 90 + 70 + 4 * gap);
+        QCOMPARE(view->buildCount(), 5);
+    }
+
+    // Of a thousand records only the cards near the screen are built; scrolling builds the
+    // others as they come, and cards already built are reused.
+    void onlyCardsNearTheScreenAreBuilt()
+    {
+        Screen s(400, 600);
+        s.list->watch(s.container, itemsProvider);
+        s.server.answer(items(1000, 100));
+        CardView *view = s.list->cards();
+        QTRY_VERIFY(view->buildCount() > 0);
+        const int first = view->buildCount();
+        QVERIFY2(first < 40, qPrintable(QString::number(first)));
+        QTRY_COMPARE(view->height(), 1000 * 100 + 999 * 12);
+        s.page.verticalScrollBar()->setValue(50000);
+        QCoreApplication::processEvents();
+        QVERIFY(view->cardOf(450));
+        QVERIFY2(view->buildCount() < 80, qPrintable(QString::number(view->buildCount())));
+        s.page.verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        QVERIFY(view->cardOf(1));
+        QCOMPARE(s.shownCards().first(), 1);
+    }
+
+    // Pages of the client: 15 to a page, the page shown held within the page count.
+    void clientPages()
+    {
+        Screen s;
+        s.list->setPageSize(15, 3);
+        s.list->watch(s.container, itemsProvider);
+        s.server.answer(items(70, 20));
+        QCOMPARE(s.list->pageCount(), 3); // 5 pages held at 3
+        QCOMPARE(s.shownCards().size(), 15);
+        QTRY_VERIFY(s.list->pageBar()->isVisibleTo(s.list));
+        QTest::mouseClick(s.list->pageBar()->nextButton(), Qt::LeftButton);
+        QCOMPARE(s.list->shownPage(), 2);
+        QCOMPARE(s.shownCards().first(), 16);
+        s.list->setPage(3);
+        // A filter that leaves 20 records: page 3 is held at 2, the stored page stays 3.
+        s.list->setFilter([](const Item &item) { return item.id <= 20; });
+        QCOMPARE(s.list->page(), 3);
+        QCOMPARE(s.list->shownPage(), 2);
+        QCOMPARE(s.shownCards(), (Ids{16, 17, 18, 19, 20}));
+        s.list->refilter();
+        QCOMPARE(s.list->page(), 1);
+    }
+
+    // The server's pages: first, next, last, a page that fails and its retry.
+    void serverPages()
+    {
+        Screen s;
+        s.list->watchPages(
+            s.container, [](qint64 page) { return pageProvider(page); },
+            [](const ServerPage<Item> &page) { return page; });
+        QCOMPARE(s.list->face(), ListTemplate::Face::Loading);
+        s.server.answer(items(3), false, 3);
+        QCOMPARE(s.shownCards(), (Ids{1, 2, 3}));
+        PageBar *bar = s.list->pageBar();
+        QCOMPARE(bar->page(), 1);
+        QCOMPARE(bar->lastPage(), 3);
+        QVERIFY(!bar->previousButton()->isEnabled());
+
+        QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
+        QTRY_COMPARE(s.server.pagesAsked, (QList<qint64>{1, 2}));
+        QCOMPARE(s.list->face(), ListTemplate::Face::Loading);
+        s.server.answer({{4, QStringLiteral("four")}, {5, QStringLiteral("five")}}, false, 3);
+        QCOMPARE(s.shownCards(), (Ids{4, 5}));
+        QCOMPARE(bar->page(), 2);
+
+        // The last page.
+        QTest::mouseClick(bar->pageButtons().at(2), Qt::LeftButton);
+        QTRY_COMPARE(s.server.pagesAsked.constLast(), 3);
+        s.server.answer({{6, QStringLiteral("six")}}, false, 3);
+        QCOMPARE(s.shownCards(), (Ids{6}));
+        QVERIFY(!bar->nextButton()->isEnabled());
+        QVERIFY(bar->previousButton()->isEnabled());
+
+        // Back to page 2, which fails: the error, and its retry asks for page 2 again.
+        QTest::mouseClick(bar->previousButton(), Qt::LeftButton);
+        QTRY_COMPARE(s.server.pagesAsked.constLast(), 2);
+        s.server.answer({}, true, 3);
+        QCOMPARE(s.list->face(), ListTemplate::Face::Error);
+        QVERIFY(!s.list->pageBar()->isVisibleTo(s.list));
+        QTest::mouseClick(s.retry(), Qt::LeftButton);
+        QTRY_COMPARE(s.server.pagesAsked.size(), 5);
+        QCOMPARE(s.server.pagesAsked.constLast(), 2);
+        s.server.answer({{4, QStringLiteral("four")}}, false, 3);
+        QCOMPARE(s.shownCards(), (Ids{4}));
+
+        // A new query starts again from its first page.
+        s.list->requery();
+        QTRY_COMPARE(s.server.pagesAsked.constLast(), 1);
+        QCOMPARE(s.list->page(), 1);
     }
 };
 

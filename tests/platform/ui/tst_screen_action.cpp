@@ -1,4 +1,6 @@
 #include "core/network/failure.h"
+#include "kit_theme_fixture.h"
+#include "platform/ui/modal_dialog.h"
 #include "platform/ui/screen_action.h"
 
 #include <QCoro/QCoroSignal>
@@ -78,7 +80,22 @@ class TestScreenAction : public QObject
 {
     Q_OBJECT
 
+    // The confirmation dialog open over `screen`, or null.
+    static kelza::ui::ModalDialog *question(QWidget &screen)
+    {
+        return screen.findChild<kelza::ui::ModalDialog *>(QStringLiteral("confirmationDialog"));
+    }
+    static void answer(kelza::ui::ModalDialog *dialog, const QString &button)
+    {
+        for (kelza::ui::Button *candidate : dialog->findChildren<kelza::ui::Button *>())
+            if (candidate->text() == button)
+                QTest::mouseClick(candidate, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
 private Q_SLOTS:
+    void initTestCase() { kelza::ui::testing::useFixtureTheme(); }
+
     void endings_data()
     {
         QTest::addColumn<Ending>("ending");
@@ -167,6 +184,75 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtWarningMsg, "screen action of a closed screen ended with int");
         gate.release();
         QVERIFY(!touched);
+    }
+
+    // The action is made only once the user said yes; "Annuler" makes nothing, and a second
+    // request while the question is open asks nothing more.
+    void confirmThenRun_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("made");
+        QTest::newRow("confirmed") << QStringLiteral("Retirer") << 1;
+        QTest::newRow("cancelled") << QStringLiteral("Annuler") << 0;
+    }
+
+    void confirmThenRun()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, made);
+        Gate gate;
+        Screen screen;
+        screen.show();
+        int actionsMade = 0;
+        const auto makeAction = [&actionsMade, &gate] {
+            ++actionsMade;
+            return waitThenEnd(&gate, Ending::failure);
+        };
+        const kelza::ui::Confirmation confirmation{QStringLiteral("Retirer ce membre ?"),
+                                                   QStringLiteral("Awa Koné sera retirée de AS Lagune."),
+                                                   QStringLiteral("Retirer"), true};
+        screen.action.confirmThenRun(confirmation, makeAction, [&screen] { ++screen.successes; });
+        QTRY_VERIFY(question(screen));
+        QVERIFY(screen.action.isRunning());
+        screen.action.confirmThenRun(confirmation, makeAction);
+        QCOMPARE(screen.findChildren<kelza::ui::ModalDialog *>().size(), 1);
+        QCOMPARE(actionsMade, 0);
+        QVERIFY(screen.busyStates.isEmpty());
+
+        answer(question(screen), button);
+        QTRY_COMPARE(actionsMade, made);
+        if (made) {
+            QCOMPARE(screen.busyStates, QList<bool>{true});
+            gate.release();
+            QCOMPARE(screen.busyStates, (QList<bool>{true, false}));
+            QCOMPARE(screen.error, QStringLiteral("Identifiants invalides"));
+        } else {
+            QVERIFY(screen.busyStates.isEmpty());
+        }
+        QVERIFY(!screen.action.isRunning());
+        QCOMPARE(screen.successes, 0);
+    }
+
+    // Detached runs: no busy state, several at once; the error reaches the screen while it
+    // lives, nothing once it is gone.
+    void detachedRuns()
+    {
+        Gate gate;
+        auto *screen = new Screen;
+        QStringList shown;
+        const auto showError = [&shown](const QString &text) { shown.append(text); };
+        kelza::ui::ScreenAction::detached(screen, waitThenEnd(&gate, Ending::failure), showError);
+        kelza::ui::ScreenAction::detached(screen, waitThenEnd(&gate, Ending::success), showError);
+        kelza::ui::ScreenAction::detached(screen, waitThenEnd(&gate, Ending::otherType), showError);
+        QTest::ignoreMessage(QtWarningMsg, "a detached screen action ended with int");
+        gate.release();
+        QCOMPARE(shown, (QStringList{u"Identifiants invalides"_qs, u"Une erreur est survenue."_qs}));
+        QVERIFY(screen->busyStates.isEmpty());
+
+        kelza::ui::ScreenAction::detached(screen, waitThenEnd(&gate, Ending::failure), showError);
+        delete screen;
+        gate.release();
+        QCOMPARE(shown.size(), 2);
     }
 };
 

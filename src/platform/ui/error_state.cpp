@@ -1,19 +1,19 @@
-#include "shared/widgets/error_state.h"
+#include "platform/ui/error_state.h"
 
 #include "platform/providers/error_message.h"
 #include "platform/ui/button.h"
-#include "shared/widgets/empty_state.h"
+#include "platform/ui/empty_state.h"
 
 #include <QVBoxLayout>
 
-namespace kelza {
+namespace kelza::ui {
 
 ErrorState::ErrorState(std::exception_ptr error, std::function<void()> onRetry, QWidget *parent)
     : QWidget(parent)
 {
-    ui::Button *retry = nullptr;
+    Button *retry = nullptr;
     if (onRetry) {
-        retry = new ui::Button(ui::Button::Kind::Outlined, QStringLiteral("Réessayer"));
+        retry = new Button(Button::Kind::Outlined, QStringLiteral("Réessayer"));
         retry->setIconName(QStringLiteral("refresh"));
         connect(retry, &QPushButton::clicked, this, std::move(onRetry));
     }
@@ -23,4 +23,4 @@ ErrorState::ErrorState(std::exception_ptr error, std::function<void()> onRetry, 
                                      errorMessageOf(error), retry, this));
 }
 
-} // namespace kelza
+} // namespace kelza::ui

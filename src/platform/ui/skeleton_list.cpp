@@ -1,10 +1,10 @@
-#include "shared/widgets/skeleton_list.h"
+#include "platform/ui/skeleton_list.h"
 
-#include "shared/widgets/skeleton_box.h"
+#include "platform/ui/skeleton_box.h"
 
 #include <QVBoxLayout>
 
-namespace kelza {
+namespace kelza::ui {
 
 SkeletonList::SkeletonList(int itemCount, int itemHeight, QWidget *parent)
     : QWidget(parent)
@@ -17,4 +17,4 @@ SkeletonList::SkeletonList(int itemCount, int itemHeight, QWidget *parent)
     layout->addStretch();
 }
 
-} // namespace kelza
+} // namespace kelza::ui

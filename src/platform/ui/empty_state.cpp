@@ -1,14 +1,14 @@
-#include "shared/widgets/empty_state.h"
+#include "platform/ui/empty_state.h"
 
 #include "platform/ui/color_math.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace kelza {
+namespace kelza::ui {
 
 namespace {
 
@@ -33,10 +33,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        const QColor primary = ui::currentTheme().colorScheme.primary;
-        painter.setBrush(ui::withAlpha(primary, kHaloAlpha));
+        const QColor primary = currentTheme().colorScheme.primary;
+        painter.setBrush(withAlpha(primary, kHaloAlpha));
         painter.drawEllipse(QRectF(rect()));
-        ui::paintMaterialIcon(painter, QRectF(kIconPadding, kIconPadding, kIconSize, kIconSize), m_icon, primary);
+        paintMaterialIcon(painter, QRectF(kIconPadding, kIconPadding, kIconSize, kIconSize), m_icon, primary);
     }
 
 private:
@@ -55,15 +55,15 @@ EmptyState::EmptyState(const QString &icon, const QString &title, const std::opt
     layout->addStretch();
     layout->addWidget(new IconDisc(icon, this), 0, Qt::AlignHCenter);
     layout->addSpacing(18);
-    auto *titleLabel = new ThemedLabel(
-        title, [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, this);
+    auto *titleLabel = new Label(
+        title, [](const ThemeData &t) { return t.textTheme.titleLarge; }, this);
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setWordWrap(true);
     layout->addWidget(titleLabel);
     if (message) {
         layout->addSpacing(6);
-        auto *messageLabel = new ThemedLabel(
-            *message, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, this);
+        auto *messageLabel = new Label(
+            *message, [](const ThemeData &t) { return t.textTheme.bodyMedium; }, this);
         messageLabel->setAlignment(Qt::AlignCenter);
         messageLabel->setWordWrap(true);
         layout->addWidget(messageLabel);
@@ -75,4 +75,4 @@ EmptyState::EmptyState(const QString &icon, const QString &title, const std::opt
     layout->addStretch();
 }
 
-} // namespace kelza
+} // namespace kelza::ui

@@ -1,6 +1,6 @@
-#include "shared/widgets/skeleton_box.h"
+#include "platform/ui/skeleton_box.h"
 
-namespace kelza {
+namespace kelza::ui {
 
 namespace {
 
@@ -10,7 +10,7 @@ constexpr QColor kHighlight{0xF6, 0xF8, 0xFA};
 } // namespace
 
 SkeletonBox::SkeletonBox(std::optional<int> width, int height, qreal radius, QWidget *parent)
-    : ui::ShimmerBox(radius, parent)
+    : ShimmerBox(radius, parent)
 {
     setColors(kBase, kHighlight);
     setFixedHeight(height);
@@ -20,4 +20,4 @@ SkeletonBox::SkeletonBox(std::optional<int> width, int height, qreal radius, QWi
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-} // namespace kelza
+} // namespace kelza::ui

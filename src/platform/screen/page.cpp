@@ -1,0 +1,133 @@
+#include "platform/screen/page.h"
+
+#include "platform/routing/back_button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/refresh_action.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kelza::ui {
+
+Page::Page(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_topBar(new QWidget(this))
+    , m_barRow(new QHBoxLayout(m_topBar))
+    , m_title(new Label(
+          {}, [](const ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }, m_topBar))
+    , m_layout(new QVBoxLayout(this))
+    , m_scrollArea(new QScrollArea(this))
+    , m_content(new QWidget)
+    , m_column(new QWidget(m_content))
+    , m_sections(new QVBoxLayout(m_column))
+{
+    setAutoFillBackground(true);
+    m_topBar->setObjectName(QStringLiteral("pageTopBar"));
+    m_title->setObjectName(QStringLiteral("pageTitle"));
+    m_barRow->setContentsMargins(AppSpacing::xs, AppSpacing::xs, AppSpacing::md, AppSpacing::xs);
+    m_barRow->setSpacing(AppSpacing::xs);
+    m_barRow->addWidget(new BackButton(container, this));
+    m_barRow->addWidget(m_title, 1);
+    m_topBar->hide();
+
+    m_content->setObjectName(QStringLiteral("pageContent"));
+    auto *row = new QHBoxLayout(m_content);
+    row->setContentsMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::xxl);
+    row->setSpacing(0);
+    m_column->setObjectName(QStringLiteral("pageColumn"));
+    m_column->setMaximumWidth(AppBreakpoints::pageMaxWidth);
+    m_column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row->addStretch(0);
+    row->addWidget(m_column, 1);
+    row->addStretch(0);
+    m_sections->setContentsMargins(0, 0, 0, 0);
+    m_sections->setSpacing(0);
+    m_sections->addStretch(1);
+
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidget(m_content);
+
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_topBar);
+    m_layout->addWidget(m_scrollArea, 1);
+}
+
+void Page::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    m_topBar->setVisible(!title.isEmpty());
+}
+
+QString Page::title() const
+{
+    return m_title->text();
+}
+
+void Page::addAction(QWidget *action)
+{
+    const int index = m_refreshButton ? m_barRow->indexOf(m_refreshButton) : m_barRow->count();
+    m_barRow->insertWidget(index, action);
+}
+
+void Page::setRefresh(std::function<void()> refresh)
+{
+    delete m_refresh;
+    delete m_refreshButton;
+    m_refresh = new RefreshAction(this, std::move(refresh));
+    m_refreshButton = m_refresh->createButton(m_topBar);
+    m_refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    m_barRow->addWidget(m_refreshButton);
+}
+
+void Page::addSection(QWidget *section, int gapBelow)
+{
+    // Before the closing stretch of a scrolling column.
+    const int index = m_scrolls ? m_sections->count() - 1 : m_sections->count();
+    m_sections->insertWidget(index, section);
+    if (gapBelow > 0)
+        m_sections->insertSpacing(index + 1, gapBelow);
+}
+
+void Page::addFillingSection(QWidget *section)
+{
+    setScrolls(false);
+    m_sections->addWidget(section, 1);
+}
+
+void Page::setSectionSpacing(int spacing)
+{
+    m_sections->setSpacing(spacing);
+}
+
+void Page::setMaxWidth(int width)
+{
+    m_column->setMaximumWidth(width);
+}
+
+void Page::setScrolls(bool scrolls)
+{
+    if (scrolls == m_scrolls)
+        return;
+    m_scrolls = scrolls;
+    if (scrolls) {
+        m_layout->removeWidget(m_content);
+        m_scrollArea->setWidget(m_content);
+        m_scrollArea->show();
+        m_sections->addStretch(1);
+        return;
+    }
+    m_scrollArea->takeWidget();
+    m_scrollArea->hide();
+    m_layout->addWidget(m_content, 1);
+    // The closing stretch goes: the sections fill the height.
+    if (QLayoutItem *last = m_sections->itemAt(m_sections->count() - 1); last && last->spacerItem())
+        delete m_sections->takeAt(m_sections->count() - 1);
+}
+
+} // namespace kelza::ui

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/ui/tokens.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kelza {
+
+class BackButton;
+class ProviderContainer;
+
+namespace ui {
+
+class Label;
+class RefreshAction;
+
+// The scaffold of every page: a top bar (the back arrow while the router can close the page,
+// the title, the page's actions and its refresh button) above the body, a column of sections
+// at most maxWidth wide, centred, inside the page margins, that scrolls (always, also when
+// short). A page without a title has no top bar: a tab inside another page.
+//
+//   class TeamsListScreen : public ui::Page
+//   TeamsListScreen::TeamsListScreen(ProviderContainer &container, QWidget *parent)
+//       : ui::Page(container, parent)
+//   {
+//       setTitle(u"Équipes"_s);
+//       addAction(createButton);
+//       addSection(m_list);
+//       setRefresh([this] { m_list->refresh(); });
+//   }
+class Page : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Page(ProviderContainer &container, QWidget *parent = nullptr);
+
+    void setTitle(const QString &title);
+    QString title() const;
+    // Adds a widget at the end of the top bar (before the refresh button).
+    void addAction(QWidget *action);
+    // The page's refresh: F5 while the focus is in the page, and a refresh button in the top bar.
+    void setRefresh(std::function<void()> refresh);
+    RefreshAction *refreshAction() const { return m_refresh; }
+
+    // Adds a section at the end of the column, `gapBelow` above the next one.
+    void addSection(QWidget *section, int gapBelow = 0);
+    // Adds a section that takes the height left (a page that does not scroll).
+    void addFillingSection(QWidget *section);
+    // The gap between sections added without their own.
+    void setSectionSpacing(int spacing);
+    void setMaxWidth(int width);
+    // Whether the body scrolls (the default) or fills the page's height.
+    void setScrolls(bool scrolls);
+
+    ProviderContainer &container() const { return m_container; }
+    QWidget *topBar() const { return m_topBar; }
+    QScrollArea *scrollArea() const { return m_scrollArea; }
+    QWidget *column() const { return m_column; }
+    QVBoxLayout *columnLayout() const { return m_sections; }
+
+private:
+    ProviderContainer &m_container;
+    QWidget *m_topBar;
+    QHBoxLayout *m_barRow;
+    Label *m_title;
+    QWidget *m_refreshButton = nullptr;
+    RefreshAction *m_refresh = nullptr;
+    QVBoxLayout *m_layout;
+    QScrollArea *m_scrollArea;
+    QWidget *m_content;
+    QWidget *m_column;
+    QVBoxLayout *m_sections;
+    bool m_scrolls = true;
+};
+
+} // namespace ui
+} // namespace kelza

@@ -1,0 +1,383 @@
+#include "platform/ui/card_view.h"
+
+#include "platform/ui/tokens.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QScrollBar>
+#include <QSet>
+
+#include <algorithm>
+
+namespace kelza::ui {
+
+namespace {
+
+// Cards kept off screen, at least; more when a screen shows more.
+constexpr int kKeptCards = 200;
+constexpr int kKeptScreens = 4;
+// Building the cards of a window may change the heights, and so the window: a few passes settle it.
+constexpr int kLayoutPasses = 4;
+
+} // namespace
+
+ColumnRule singleColumn()
+{
+    return [](int) { return 1; };
+}
+
+ColumnRule cardGridColumns()
+{
+    return [](int width) {
+        if (width >= AppBreakpoints::threeCardColumns)
+            return 3;
+        if (width >= AppBreakpoints::twoCardColumns)
+            return 2;
+        return 1;
+    };
+}
+
+CardView::CardView(QWidget *parent)
+    : QWidget(parent)
+    , m_columns(singleColumn())
+    , m_spacing(AppSpacing::sm)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+CardView::~CardView() = default;
+
+void CardView::setBuilder(Builder build)
+{
+    m_build = std::move(build);
+    discardAll();
+}
+
+void CardView::setColumns(ColumnRule rule)
+{
+    m_columns = std::move(rule);
+    scheduleLayout();
+}
+
+void CardView::setSpacing(int spacing)
+{
+    m_spacing = spacing;
+    scheduleLayout();
+}
+
+void CardView::setEstimatedHeight(int height)
+{
+    m_estimatedHeight = height;
+    scheduleLayout();
+}
+
+void CardView::setKeys(QVector<Key> keys)
+{
+    m_keys = std::move(keys);
+    layOut();
+}
+
+void CardView::discard(const QVector<Key> &keys)
+{
+    for (const Key key : keys) {
+        const auto it = m_cards.find(key);
+        if (it == m_cards.end())
+            continue;
+        if (it->height >= 0) {
+            m_measuredSum -= it->height;
+            --m_measuredCount;
+        }
+        delete it->widget;
+        m_cards.erase(it);
+        m_shown.removeOne(key);
+    }
+    layOut();
+}
+
+void CardView::discardAll()
+{
+    for (const Card &card : std::as_const(m_cards))
+        delete card.widget;
+    m_cards.clear();
+    m_shown.clear();
+    m_measuredSum = 0;
+    m_measuredCount = 0;
+    layOut();
+}
+
+int CardView::columnCount() const
+{
+    return qMax(1, m_columns(width()));
+}
+
+QWidget *CardView::cardOf(Key key) const
+{
+    const auto it = m_cards.constFind(key);
+    return it == m_cards.cend() ? nullptr : it->widget;
+}
+
+int CardView::cellWidthFor(int width, int columns) const
+{
+    return qMax(0, (width - m_spacing * (columns - 1)) / columns);
+}
+
+int CardView::estimate() const
+{
+    return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : m_estimatedHeight;
+}
+
+int CardView::heightOf(Key key) const
+{
+    const auto it = m_cards.constFind(key);
+    return it != m_cards.cend() && it->height >= 0 ? it->height : estimate();
+}
+
+CardView::Geometry CardView::geometryFor(int width) const
+{
+    Geometry geometry;
+    geometry.columns = qMax(1, m_columns(width));
+    geometry.cellWidth = cellWidthFor(width, geometry.columns);
+    const int count = int(m_keys.size());
+    const int rows = (count + geometry.columns - 1) / geometry.columns;
+    geometry.rowTops.reserve(rows + 1);
+    // Heights measured at another cell width say nothing of this one.
+    const bool measured = geometry.cellWidth == m_measuredWidth;
+    int top = 0;
+    for (int row = 0; row < rows; ++row) {
+        geometry.rowTops.append(top);
+        int height = 0;
+        const int end = qMin(count, (row + 1) * geometry.columns);
+        for (int i = row * geometry.columns; i < end; ++i)
+            height = qMax(height, measured ? heightOf(m_keys.at(i)) : estimate());
+        top += height + (row + 1 < rows ? m_spacing : 0);
+    }
+    geometry.rowTops.append(top);
+    return geometry;
+}
+
+int CardView::heightForWidth(int width) const
+{
+    return geometryFor(width).rowTops.constLast();
+}
+
+QSize CardView::sizeHint() const
+{
+    const int w = width() > 0 ? width() : 400;
+    return {w, heightForWidth(w)};
+}
+
+QRect CardView::window() const
+{
+    if (!m_scrollArea)
+        return rect();
+    const QWidget *viewport = m_scrollArea->viewport();
+    const QRect visible(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    const int margin = viewport->height();
+    return visible.adjusted(0, -margin, 0, margin).intersected(rect().adjusted(0, 0, 0, 1));
+}
+
+void CardView::watchScrollArea()
+{
+    QAbstractScrollArea *area = nullptr;
+    for (QWidget *w = parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QAbstractScrollArea *>(w);
+    if (area == m_scrollArea)
+        return;
+    if (m_scrollArea) {
+        m_scrollArea->viewport()->removeEventFilter(this);
+        m_scrollArea->verticalScrollBar()->disconnect(this);
+    }
+    m_scrollArea = area;
+    if (area) {
+        area->viewport()->installEventFilter(this);
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardView::layOut);
+    }
+}
+
+void CardView::scheduleLayout()
+{
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutPending = false;
+            layOut();
+        },
+        Qt::QueuedConnection);
+}
+
+bool CardView::event(QEvent *event)
+{
+    // A card's content changed its size: measure the cards on screen again.
+    if (event->type() == QEvent::LayoutRequest && !m_layingOut) {
+        for (const Key key : std::as_const(m_shown)) {
+            Card &card = m_cards[key];
+            if (card.height >= 0) {
+                m_measuredSum -= card.height;
+                --m_measuredCount;
+                card.height = -1;
+            }
+        }
+        layOut();
+    }
+    return QWidget::event(event);
+}
+
+bool CardView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
+        scheduleLayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CardView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void CardView::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    scheduleLayout();
+}
+
+void CardView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    watchScrollArea();
+    layOut();
+}
+
+CardView::Card &CardView::built(Key key)
+{
+    Card &card = m_cards[key];
+    if (!card.widget && m_build) {
+        card.widget = m_build(key);
+        ++m_buildCount;
+        if (card.widget) {
+            card.widget->setParent(this);
+            card.widget->hide();
+        }
+    }
+    return card;
+}
+
+void CardView::measure(Card &card, int cellWidth)
+{
+    if (!card.widget)
+        return;
+    QWidget *widget = card.widget;
+    int height = widget->hasHeightForWidth() ? widget->heightForWidth(cellWidth) : -1;
+    if (height < 0)
+        height = widget->sizeHint().height();
+    height = qBound(widget->minimumHeight(), qMax(height, widget->minimumSizeHint().height()), widget->maximumHeight());
+    card.height = height;
+    m_measuredSum += height;
+    ++m_measuredCount;
+}
+
+void CardView::layOut()
+{
+    if (m_layingOut)
+        return;
+    m_layingOut = true;
+    const int viewWidth = width();
+    Geometry geometry = geometryFor(viewWidth);
+    if (geometry.cellWidth != m_measuredWidth) {
+        for (Card &card : m_cards)
+            card.height = -1;
+        m_measuredSum = 0;
+        m_measuredCount = 0;
+        m_measuredWidth = geometry.cellWidth;
+        geometry = geometryFor(viewWidth);
+    }
+
+    const int count = int(m_keys.size());
+    const int rows = int(geometry.rowTops.size()) - 1;
+    int firstRow = 0;
+    int lastRow = -1;
+    for (int pass = 0; pass < kLayoutPasses && rows > 0; ++pass) {
+        const QRect area = window();
+        // The rows that meet the window: the first that ends below its top to the last that
+        // starts above its bottom.
+        const auto ends = [&geometry](int row) { return geometry.rowTops.at(row + 1); };
+        firstRow = 0;
+        while (firstRow < rows - 1 && ends(firstRow) < area.top())
+            ++firstRow;
+        lastRow = firstRow;
+        while (lastRow + 1 < rows && geometry.rowTops.at(lastRow + 1) <= area.bottom())
+            ++lastRow;
+        bool measured = false;
+        for (int i = firstRow * geometry.columns; i < qMin(count, (lastRow + 1) * geometry.columns); ++i) {
+            Card &card = built(m_keys.at(i));
+            if (card.height < 0) {
+                measure(card, geometry.cellWidth);
+                measured = true;
+            }
+        }
+        if (!measured)
+            break;
+        geometry = geometryFor(viewWidth);
+    }
+
+    QVector<Key> shown;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const int top = geometry.rowTops.at(row);
+        const int height = geometry.rowTops.at(row + 1) - top - (row + 1 < rows ? m_spacing : 0);
+        const int end = qMin(count, (row + 1) * geometry.columns);
+        for (int i = row * geometry.columns; i < end; ++i) {
+            const Key key = m_keys.at(i);
+            Card &card = built(key);
+            if (!card.widget)
+                continue;
+            const int column = i - row * geometry.columns;
+            card.widget->setGeometry(column * (geometry.cellWidth + m_spacing), top, geometry.cellWidth, height);
+            card.lastShown = ++m_tick;
+            if (card.widget->isHidden())
+                card.widget->show();
+            shown.append(key);
+        }
+    }
+    const QSet<Key> nowShown(shown.cbegin(), shown.cend());
+    for (const Key key : std::as_const(m_shown)) {
+        if (nowShown.contains(key))
+            continue;
+        const auto it = m_cards.find(key);
+        if (it != m_cards.end() && it->widget)
+            it->widget->hide();
+    }
+    m_shown = std::move(shown);
+    dropUnseen();
+    m_layingOut = false;
+    if (geometry.rowTops.constLast() != height())
+        updateGeometry();
+}
+
+void CardView::dropUnseen()
+{
+    const int bound = qMax(kKeptCards, kKeptScreens * int(m_shown.size()));
+    if (m_cards.size() <= bound)
+        return;
+    const QSet<Key> shown(m_shown.cbegin(), m_shown.cend());
+    QVector<std::pair<quint64, Key>> unseen;
+    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it)
+        if (!shown.contains(it.key()))
+            unseen.append({it->lastShown, it.key()});
+    std::sort(unseen.begin(), unseen.end());
+    const qsizetype excess = m_cards.size() - bound;
+    for (qsizetype i = 0; i < excess && i < unseen.size(); ++i) {
+        Card card = m_cards.take(unseen.at(i).second);
+        if (card.height >= 0) {
+            m_measuredSum -= card.height;
+            --m_measuredCount;
+        }
+        delete card.widget;
+    }
+}
+
+} // namespace kelza::ui

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractScrollArea;
+
+namespace kelza::ui {
+
+// How many cards sit side by side in a view of a given width.
+using ColumnRule = std::function<int(int width)>;
+
+// One card under another.
+ColumnRule singleColumn();
+// The card grid of the pages: 3 columns from 1000 pixels, 2 from 640, else 1.
+ColumnRule cardGridColumns();
+
+// The cards of a list, one per record, in rows of equal-width cells; a row takes the height of
+// its tallest card, and a short last row keeps the column width. The view lives in a page's
+// scrolling column: it builds and shows only the cards of the rows near the visible part of the
+// page (cards of other rows count with the height of the cards measured so far).
+//
+// A card is built once for its record key and kept while its record stays in the list: a new
+// order, a filter or a theme change moves, hides and shows cards but builds none. A record
+// whose data changed is discarded (discard) and built again when it is shown. Cards off
+// screen are kept up to a bound, the longest unseen dropped first.
+class CardView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Key = qint64;
+    // Builds the card of a record; the view owns it.
+    using Builder = std::function<QWidget *(Key key)>;
+
+    explicit CardView(QWidget *parent = nullptr);
+    ~CardView() override;
+
+    void setBuilder(Builder build);
+    void setColumns(ColumnRule rule);
+    // The gap between cards, across and down.
+    void setSpacing(int spacing);
+    // The height counted for a card not measured yet, until one is.
+    void setEstimatedHeight(int height);
+
+    // The records shown, in order (keys are unique).
+    void setKeys(QVector<Key> keys);
+    const QVector<Key> &keys() const { return m_keys; }
+    // Drops the cards of records whose data changed; they are built again when shown.
+    void discard(const QVector<Key> &keys);
+    void discardAll();
+
+    int columnCount() const;
+    // The built card of a record, shown or kept off screen; null when there is none.
+    QWidget *cardOf(Key key) const;
+    // How many cards were built since the view was made.
+    int buildCount() const { return m_buildCount; }
+    // The number of cards that exist now, shown or kept.
+    int keptCount() const { return int(m_cards.size()); }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct Card
+    {
+        QWidget *widget = nullptr;
+        int height = -1; // measured at m_measuredWidth; -1 when not measured
+        quint64 lastShown = 0;
+    };
+    struct Geometry
+    {
+        int columns = 1;
+        int cellWidth = 0;
+        QVector<int> rowTops; // one per row, then the total height
+    };
+
+    Geometry geometryFor(int width) const;
+    int cellWidthFor(int width, int columns) const;
+    int heightOf(Key key) const;
+    int estimate() const;
+    // The part of the view on screen, grown by a screen's height on each side; all of it
+    // when the view is in no scrolling area.
+    QRect window() const;
+    void watchScrollArea();
+    void scheduleLayout();
+    void layOut();
+    Card &built(Key key);
+    void measure(Card &card, int cellWidth);
+    void dropUnseen();
+
+    Builder m_build;
+    ColumnRule m_columns;
+    int m_spacing = 12;
+    int m_estimatedHeight = 120;
+    QVector<Key> m_keys;
+    QHash<Key, Card> m_cards;
+    QVector<Key> m_shown;
+    int m_measuredWidth = -1;
+    qint64 m_measuredSum = 0;
+    int m_measuredCount = 0;
+    int m_buildCount = 0;
+    quint64 m_tick = 0;
+    bool m_layingOut = false;
+    bool m_layoutPending = false;
+    QPointer<QAbstractScrollArea> m_scrollArea;
+};
+
+} // namespace kelza::ui

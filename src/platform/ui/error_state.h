@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+
+namespace kelza::ui {
+
+// The error panel of a list that could not be loaded: "Impossible de charger", the
+// error's text (a Failure's message) and, when `onRetry` is given, a "Réessayer" button
+// that runs it (screens pass the invalidation of the provider that failed).
+class ErrorState : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ErrorState(std::exception_ptr error, std::function<void()> onRetry = {}, QWidget *parent = nullptr);
+};
+
+} // namespace kelza::ui

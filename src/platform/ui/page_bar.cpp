@@ -1,0 +1,181 @@
+#include "platform/ui/page_bar.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/chip.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tokens.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kelza::ui {
+
+namespace {
+
+constexpr qint64 kAroundSize = 5;
+constexpr qint64 kEndsReach = 2;
+constexpr int kButtonGap = 6;
+
+TextStyle smallText(const ThemeData &theme)
+{
+    return theme.textTheme.bodySmall;
+}
+
+} // namespace
+
+PageBar::PageBar(QWidget *parent)
+    : QWidget(parent)
+    , m_buttons(new QWidget(this))
+    , m_row(new QHBoxLayout(m_buttons))
+    , m_previous(Button::icon(QStringLiteral("chevron_left"), QStringLiteral("Page précédente"), m_buttons))
+    , m_next(Button::icon(QStringLiteral("chevron_right"), QStringLiteral("Page suivante"), m_buttons))
+    , m_range(new Label({}, smallText, m_buttons))
+    , m_pageLine(new Label({}, smallText, this))
+{
+    setObjectName(QStringLiteral("pageBar"));
+    m_previous->setObjectName(QStringLiteral("previousPage"));
+    m_next->setObjectName(QStringLiteral("nextPage"));
+    m_range->setObjectName(QStringLiteral("pageRange"));
+    m_pageLine->setObjectName(QStringLiteral("pageText"));
+    m_pageLine->setAlignment(Qt::AlignHCenter);
+    m_row->setContentsMargins(0, AppSpacing::md, 0, AppSpacing::md);
+    m_row->setSpacing(kButtonGap);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_buttons);
+    column->addWidget(m_pageLine);
+    connect(m_previous, &QPushButton::clicked, this, [this] { Q_EMIT pageChosen(m_page - 1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { Q_EMIT pageChosen(m_page + 1); });
+    rebuild();
+}
+
+void PageBar::setWindow(Window window)
+{
+    m_window = window;
+    rebuild();
+}
+
+void PageBar::setPages(qint64 page, qint64 lastPage)
+{
+    m_page = page;
+    m_lastPage = lastPage;
+    rebuild();
+}
+
+void PageBar::setRange(qint64 total, qint64 perPage)
+{
+    m_total = total;
+    m_perPage = perPage;
+    rebuild();
+}
+
+void PageBar::setShowsPageLine(bool shows)
+{
+    m_showsPageLine = shows;
+    rebuild();
+}
+
+QList<qint64> PageBar::window(Window window, qint64 page, qint64 lastPage)
+{
+    QList<qint64> pages;
+    if (lastPage < 1)
+        return pages;
+    if (window == Window::Around) {
+        if (lastPage <= 1)
+            return pages;
+        const qint64 start = std::clamp(page - 2, qint64(1), lastPage);
+        const qint64 end = std::clamp(start + kAroundSize - 1, qint64(1), lastPage);
+        for (qint64 number = start; number <= end; ++number)
+            pages.append(number);
+        return pages;
+    }
+    QList<qint64> numbers{1, lastPage};
+    for (qint64 offset = -kEndsReach; offset <= kEndsReach; ++offset)
+        numbers.append(page + offset);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (const qint64 number : std::as_const(numbers)) {
+        if (number < 1 || number > lastPage)
+            continue;
+        if (!pages.isEmpty() && number > pages.constLast() + 1)
+            pages.append(kGap);
+        pages.append(number);
+    }
+    return pages;
+}
+
+QList<Chip *> PageBar::pageButtons() const
+{
+    QList<Chip *> chips;
+    for (QWidget *button : m_pageButtons)
+        chips.append(static_cast<Chip *>(button));
+    return chips;
+}
+
+QString PageBar::rangeText() const
+{
+    return m_range->isHidden() ? QString() : m_range->text();
+}
+
+QString PageBar::pageLine() const
+{
+    return m_pageLine->isHidden() ? QString() : m_pageLine->text();
+}
+
+void PageBar::rebuild()
+{
+    // A click on one of them may be what led here: they go once it is over.
+    for (QWidget *old : m_pageButtons + m_gaps) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_pageButtons.clear();
+    m_gaps.clear();
+    while (m_row->count() > 0)
+        delete m_row->takeAt(0);
+
+    const bool hasRange = m_perPage > 0;
+    if (hasRange) {
+        const qint64 first = (m_page - 1) * m_perPage + 1;
+        const qint64 last = std::clamp(m_page * m_perPage, qint64(0), m_total);
+        m_range->setText(QString::number(first) + QStringLiteral("–") + QString::number(last) +
+                         QStringLiteral(" sur ") + QString::number(m_total));
+        m_row->addWidget(m_range);
+    }
+    m_range->setVisible(hasRange);
+    m_row->addStretch();
+    m_row->addWidget(m_previous);
+    for (const qint64 number : window(m_window, m_page, m_lastPage)) {
+        if (number == kGap) {
+            auto *gap = new Label(QStringLiteral("…"), smallText, m_buttons);
+            m_gaps.append(gap);
+            m_row->addWidget(gap);
+            continue;
+        }
+        auto *chip = new Chip(QString::number(number), Chip::Variant::Choice, m_buttons);
+        chip->setChecked(number == m_page);
+        // The current page is offered too; its button stays selected.
+        connect(chip, &QPushButton::clicked, this, [this, chip, number] {
+            chip->setChecked(number == m_page);
+            Q_EMIT pageChosen(number);
+        });
+        m_pageButtons.append(chip);
+        m_row->addWidget(chip);
+    }
+    m_row->addWidget(m_next);
+    m_row->addStretch();
+    m_previous->setEnabled(m_page > 1);
+    m_next->setEnabled(m_page < m_lastPage);
+
+    const bool buttons = hasRange ? m_total > 0 : m_lastPage > 1;
+    m_buttons->setVisible(buttons);
+    m_pageLine->setText(QStringLiteral("Page ") + QString::number(m_page) + QStringLiteral(" sur ") +
+                        QString::number(m_lastPage));
+    m_pageLine->setVisible(m_showsPageLine);
+    setVisible(buttons || m_showsPageLine);
+}
+
+} // namespace kelza::ui

@@ -1,0 +1,380 @@
+#pragma once
+
+#include "platform/providers/async_value.h"
+#include "platform/providers/provider_container.h"
+#include "platform/ui/card_view.h"
+#include "platform/ui/data_table.h"
+#include "platform/ui/list_template.h"
+#include "platform/ui/page_bar.h"
+#include "platform/ui/table_model.h"
+
+#include <QHash>
+#include <QList>
+
+#include <algorithm>
+#include <concepts>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace kelza::ui {
+
+// One page of a list that the server cuts in pages.
+template<typename Row>
+struct ServerPage
+{
+    QList<Row> rows;
+    qint64 page = 1;
+    qint64 lastPage = 1;
+    qint64 total = 0;
+    qint64 perPage = 0;
+};
+
+// A list screen's records in the list template: it shows a provider's records (or one page of
+// them when the server pages), filters and sorts them on the client when asked, cuts them in
+// pages of its own when asked, and shows them as cards, as a table, or both (see
+// ListTemplate::setTableFrom). Cards are built once per record key (see CardView).
+//
+//   auto *list = new ui::RecordList<Team>([](const Team &team) { return team.id; });
+//   list->addHeader(searchCard, AppSpacing::sm);
+//   list->setSkeleton(4, 120, AppSpacing::sm);
+//   list->setEmptyState(u"groups"_s, u"Aucune équipe"_s, u"Aucune équipe ne correspond à votre recherche."_s);
+//   list->showCards([this](const Team &team) { return teamCard(team); });
+//   list->setFilter([this](const Team &team) { return passes(team, m_filter); });
+//   list->watch(container, teamsListProvider);
+//   ... after the filter text changed: list->refilter();
+//
+// Server paging: watchPages(container, [this](qint64 page) { return usersPageProvider(query(page)); }, pageOf),
+// and requery() when the query changes.
+template<typename Row>
+class RecordList : public ListTemplate
+{
+public:
+    using Key = CardView::Key;
+    using KeyOf = std::function<Key(const Row &)>;
+    using Filter = std::function<bool(const Row &)>;
+    using Less = std::function<bool(const Row &, const Row &)>;
+    // Asks the server for an order: the column's sort key, ascending or not.
+    using ServerSort = std::function<void(const QString &key, bool ascending)>;
+
+    explicit RecordList(KeyOf key, QWidget *parent = nullptr)
+        : ListTemplate(parent)
+        , m_key(std::move(key))
+    {
+        QObject::connect(pageBar(), &PageBar::pageChosen, this, [this](qint64 page) { setPage(page); });
+    }
+
+    // The records as cards; `build` makes the card of one record.
+    CardView *showCards(std::function<QWidget *(const Row &)> build, ColumnRule columns = cardGridColumns())
+    {
+        m_build = std::move(build);
+        auto *view = new CardView;
+        view->setColumns(std::move(columns));
+        view->setBuilder([this](Key key) -> QWidget * {
+            const auto it = m_index.constFind(key);
+            return it == m_index.cend() ? nullptr : m_build(m_records.at(*it));
+        });
+        setCardView(view);
+        shape();
+        return view;
+    }
+
+    // The records as a table of these columns.
+    DataTable *showTable(QList<TableColumn<Row>> columns)
+    {
+        m_model = new RecordTableModel<Row>(std::move(columns));
+        auto *table = new DataTable(m_model);
+        m_model->setParent(table);
+        QObject::connect(table, &DataTable::sortRequested, this,
+                         [this](int column, Qt::SortOrder order) { sortByColumn(column, order); });
+        setDataTable(table);
+        shape();
+        return table;
+    }
+    RecordTableModel<Row> *tableModel() const { return m_model; }
+    void setServerSort(ServerSort sort) { m_serverSort = std::move(sort); }
+    // Whether the page bar shows the range of rows of a server's page ("16–30 sur 40").
+    void setShowsRange(bool shows)
+    {
+        m_showsRange = shows;
+        shape();
+    }
+
+    // Shows the provider's records now and after every change; refreshing invalidates it. The
+    // listening ends with this widget.
+    template<typename P>
+    void watch(ProviderContainer &container, const P &provider)
+    {
+        watch(container, provider, [](const QList<Row> &rows) { return rows; });
+    }
+
+    // The same with the records taken from the provider's value by `rowsOf`.
+    template<typename P, typename RowsOf>
+    void watch(ProviderContainer &container, const P &provider, RowsOf rowsOf)
+    {
+        using State = typename P::State;
+        setRefresh([&container, provider] { container.invalidate(provider); });
+        auto subscription = std::make_shared<ProviderSubscription<State>>(
+            container.listen(this, provider, [this, rowsOf](const State &state) { setValue(mapped(state, rowsOf)); }));
+        m_subscription = subscription;
+        setValue(mapped(subscription->read(), rowsOf));
+    }
+
+    // Shows the page the list is on from a family member per page; `pageOf` reads the
+    // provider's value as a ServerPage. The page bar moves between the server's pages.
+    template<typename MakeProvider, typename PageOf>
+    void watchPages(ProviderContainer &container, MakeProvider provider, PageOf pageOf)
+    {
+        m_serverPaging = true;
+        m_watchPage = [this, &container, provider = std::move(provider), pageOf = std::move(pageOf)](qint64 page) {
+            const auto member = provider(page);
+            using State = typename std::decay_t<decltype(member)>::State;
+            setRefresh([&container, member] { container.invalidate(member); });
+            auto subscription = std::make_shared<ProviderSubscription<State>>(container.listen(
+                this, member, [this, pageOf](const State &state) { setPageValue(mapped(state, pageOf)); }));
+            m_subscription = subscription;
+            setPageValue(mapped(subscription->read(), pageOf));
+        };
+        m_watchPage(m_page);
+    }
+
+    // The query of a server-paged list changed: watches its first page.
+    void requery()
+    {
+        m_page = 1;
+        if (m_watchPage)
+            m_watchPage(m_page);
+    }
+
+    // Shows this state of the records (what watch() does at each change).
+    void setValue(const AsyncValue<QList<Row>> &records)
+    {
+        m_refreshing = records.isReloading();
+        if (records.hasValue()) {
+            takeRecords(records.value());
+            m_hasRecords = true;
+            shape();
+        } else if (records.hasError()) {
+            m_hasRecords = false;
+            showError(records.error());
+        } else {
+            m_hasRecords = false;
+            showLoading();
+        }
+    }
+
+    // Shows this state of the server's page (what watchPages() does at each change).
+    void setPageValue(const AsyncValue<ServerPage<Row>> &page)
+    {
+        if (page.hasValue())
+            m_serverPage = page.value();
+        else
+            m_serverPage.reset();
+        AsyncValue<QList<Row>> records;
+        if (page.hasValue()) {
+            records = AsyncValue<QList<Row>>::data(page.value().rows);
+            if (page.isReloading())
+                records = records.asReloading();
+        } else if (page.hasError()) {
+            records = AsyncValue<QList<Row>>::error(page.error());
+        }
+        setValue(records);
+    }
+
+    // Keeps only the records `filter` accepts (all with none).
+    void setFilter(Filter filter)
+    {
+        m_filter = std::move(filter);
+        shape();
+    }
+    // The client's order of the records (the provider's or the server's without one).
+    void setSort(Less less)
+    {
+        m_less = std::move(less);
+        shape();
+    }
+    // What the filter reads changed: shapes the records again from the first page.
+    void refilter()
+    {
+        m_page = 1;
+        shape();
+    }
+    // The records' cards show something else than the records (counters read elsewhere):
+    // builds them again when they show.
+    void rebuildCards()
+    {
+        if (cards())
+            cards()->discardAll();
+    }
+
+    // Pages of `size` records cut on the client; the page count is held within `maxPages`.
+    void setPageSize(int size, qint64 maxPages = std::numeric_limits<qint64>::max())
+    {
+        m_pageSize = qMax(1, size);
+        m_maxPages = qMax<qint64>(1, maxPages);
+        shape();
+    }
+
+    // Goes to `page`: shows it when the client pages, asks the server for it otherwise.
+    void setPage(qint64 page)
+    {
+        m_page = page;
+        if (m_serverPaging && m_watchPage)
+            m_watchPage(page);
+        else
+            shape();
+    }
+
+    // The page asked for last.
+    qint64 page() const { return m_page; }
+    // The page shown, and the number of pages.
+    qint64 shownPage() const
+    {
+        if (m_serverPaging)
+            return m_serverPage ? m_serverPage->page : m_page;
+        return std::clamp(m_page, qint64(1), pageCount());
+    }
+    qint64 pageCount() const
+    {
+        if (m_serverPaging)
+            return m_serverPage ? m_serverPage->lastPage : 1;
+        if (!m_pageSize)
+            return 1;
+        const qint64 count = (qint64(m_filtered.size()) + *m_pageSize - 1) / *m_pageSize;
+        return std::clamp(count, qint64(1), m_maxPages);
+    }
+
+    // Whether the records are at hand (loaded, maybe refreshing).
+    bool hasRecords() const { return m_hasRecords; }
+    // Every record of the provider's value (of the page, when the server pages).
+    const QList<Row> &records() const { return m_records; }
+    // The records the filter keeps, in order, all pages.
+    QList<Row> filteredRecords() const { return rowsAt(m_filtered); }
+    qsizetype filteredCount() const { return m_filtered.size(); }
+    // The records on screen.
+    QList<Row> shownRecords() const { return rowsAt(m_shown); }
+    // The server's page shown, when the server pages.
+    const std::optional<ServerPage<Row>> &serverPage() const { return m_serverPage; }
+
+private:
+    template<typename State, typename Convert>
+    static auto mapped(const State &state, const Convert &convert)
+    {
+        using Out = std::decay_t<decltype(convert(state.value()))>;
+        if (state.hasValue()) {
+            AsyncValue<Out> result = AsyncValue<Out>::data(convert(state.value()));
+            return state.isReloading() ? result.asReloading() : result;
+        }
+        if (state.hasError())
+            return AsyncValue<Out>::error(state.error());
+        return AsyncValue<Out>();
+    }
+
+    QList<Row> rowsAt(const QVector<int> &indexes) const
+    {
+        QList<Row> rows;
+        rows.reserve(indexes.size());
+        for (const int i : indexes)
+            rows.append(m_records.at(i));
+        return rows;
+    }
+
+    void takeRecords(const QList<Row> &records)
+    {
+        QHash<Key, int> index;
+        index.reserve(records.size());
+        for (int i = 0; i < records.size(); ++i)
+            index.insert(m_key(records.at(i)), i);
+        if (CardView *view = cards()) {
+            // The cards of records that changed or left are built again.
+            QVector<Key> gone;
+            for (auto it = m_index.cbegin(); it != m_index.cend(); ++it) {
+                const auto now = index.constFind(it.key());
+                if (now == index.cend())
+                    gone.append(it.key());
+                else if constexpr (std::equality_comparable<Row>) {
+                    if (!(records.at(*now) == m_records.at(*it)))
+                        gone.append(it.key());
+                } else {
+                    gone.append(it.key());
+                }
+            }
+            if (!gone.isEmpty())
+                view->discard(gone);
+        }
+        m_records = records;
+        m_index = std::move(index);
+    }
+
+    void sortByColumn(int column, Qt::SortOrder order)
+    {
+        const TableColumn<Row> &field = m_model->columns().at(column);
+        table()->setSortIndicator(column, order);
+        if (!field.less) {
+            if (m_serverSort)
+                m_serverSort(field.sortKey, order == Qt::AscendingOrder);
+            return;
+        }
+        m_less = order == Qt::AscendingOrder
+            ? field.less
+            : Less([less = field.less](const Row &a, const Row &b) { return less(b, a); });
+        refilter();
+    }
+
+    void shape()
+    {
+        if (!m_hasRecords)
+            return;
+        m_filtered.clear();
+        m_filtered.reserve(m_records.size());
+        for (int i = 0; i < m_records.size(); ++i)
+            if (!m_filter || m_filter(m_records.at(i)))
+                m_filtered.append(i);
+        if (m_less)
+            std::stable_sort(m_filtered.begin(), m_filtered.end(),
+                             [this](int a, int b) { return m_less(m_records.at(a), m_records.at(b)); });
+        if (m_pageSize && !m_serverPaging) {
+            const qint64 first = (shownPage() - 1) * *m_pageSize;
+            m_shown = m_filtered.mid(qMin<qint64>(first, m_filtered.size()), *m_pageSize);
+        } else {
+            m_shown = m_filtered;
+        }
+        if (CardView *view = cards()) {
+            QVector<Key> keys;
+            keys.reserve(m_shown.size());
+            for (const int i : std::as_const(m_shown))
+                keys.append(m_key(m_records.at(i)));
+            view->setKeys(std::move(keys));
+        }
+        if (m_model)
+            m_model->setRows(shownRecords());
+        pageBar()->setPages(shownPage(), pageCount());
+        if (m_serverPaging && m_serverPage)
+            pageBar()->setRange(m_serverPage->total, m_showsRange ? m_serverPage->perPage : 0);
+        showRecords(m_shown.isEmpty(), m_refreshing);
+    }
+
+    KeyOf m_key;
+    std::function<QWidget *(const Row &)> m_build;
+    RecordTableModel<Row> *m_model = nullptr;
+    ServerSort m_serverSort;
+    QList<Row> m_records;
+    QHash<Key, int> m_index;
+    QVector<int> m_filtered;
+    QVector<int> m_shown;
+    Filter m_filter;
+    Less m_less;
+    std::optional<int> m_pageSize;
+    qint64 m_maxPages = std::numeric_limits<qint64>::max();
+    qint64 m_page = 1;
+    bool m_serverPaging = false;
+    bool m_hasRecords = false;
+    bool m_refreshing = false;
+    bool m_showsRange = false;
+    std::optional<ServerPage<Row>> m_serverPage;
+    std::function<void(qint64 page)> m_watchPage;
+    std::shared_ptr<void> m_subscription;
+};
+
+} // namespace kelza::ui

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+
+// The spacing, radius, breakpoint and duration tokens every widget is laid out with; the
+// application's theme (core/constants/app_theme.h) gives them to the screens.
+
+namespace kelza {
+
+// Spacings between and around widgets, in logical pixels.
+struct AppSpacing
+{
+    static constexpr int hair = 2;
+    static constexpr int xxs = 4;
+    static constexpr int xs = 8; // the banner's margin above and below
+    static constexpr int sm = 12;
+    static constexpr int form = 14; // between the rows of a form
+    static constexpr int md = 16; // page margins; the banner's side margin
+    static constexpr int lg = 20; // between sections; the app bar's title spacing
+    static constexpr int xl = 24;
+    static constexpr int xxl = 32;
+    static constexpr int grid = 10; // between the tiles of a grid
+};
+
+// Corner radii, in logical pixels.
+struct AppRadius
+{
+    static constexpr int sm = 10; // text buttons
+    static constexpr int md = 14; // buttons, inputs, snack bars, list tiles, navigation indicators
+    static constexpr int fab = 18; // floating action button
+    static constexpr int lg = 20; // cards
+    static constexpr int pill = 30; // chips
+};
+
+// Window widths where the layout changes, and the widths that depend on them.
+struct AppBreakpoints
+{
+    static constexpr int sidebar = 700; // from here a sidebar, below it the bottom bar
+    static constexpr int extendedSidebar = 1000; // from here the sidebar shows its labels
+    static constexpr int sidebarExtendedWidth = 264;
+    static constexpr int sidebarNarrowWidth = 76;
+    static constexpr int menuTileMinWidth = 170;
+    static constexpr int formMaxWidth = 420; // a sign-in form's column
+    static constexpr int pageMaxWidth = 1180; // the column of a page
+    static constexpr int narrowPageMaxWidth = 640; // the column of a page showing one card
+    static constexpr int twoCardColumns = 640; // a card grid's list width for two columns
+    static constexpr int threeCardColumns = 1000; // and for three
+};
+
+// Durations of the animations.
+struct AppDurations
+{
+    static constexpr std::chrono::milliseconds themeChange{200};
+    static constexpr std::chrono::milliseconds sidebarResize{200};
+};
+
+} // namespace kelza

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+// The paths of the administration pages.
+// One function per page; the route of each is declared with its feature's routes.
+namespace kelza::admin_paths {
+
+inline QString dashboard()
+{
+    return QStringLiteral("/admin");
+}
+
+inline QString teams()
+{
+    return QStringLiteral("/admin/teams");
+}
+
+inline QString fields()
+{
+    return QStringLiteral("/admin/fields");
+}
+
+inline QString competitions()
+{
+    return QStringLiteral("/admin/competitions");
+}
+
+inline QString users()
+{
+    return QStringLiteral("/admin/users");
+}
+
+inline QString plans()
+{
+    return QStringLiteral("/admin/plans");
+}
+
+inline QString newPlan()
+{
+    return QStringLiteral("/admin/plans/new");
+}
+
+inline QString editPlan(qint64 id)
+{
+    return QStringLiteral("/admin/plans/%1/edit").arg(id);
+}
+
+// `table`: the record kind ("users", "teams", "competitions", "fields").
+inline QString manage(const QString &table, qint64 id)
+{
+    return QStringLiteral("/admin/manage/%1/%2").arg(table, QString::number(id));
+}
+
+} // namespace kelza::admin_paths

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The paths of the competitions' pages.
+// One function per page; the route of each is declared with its feature's routes.
+namespace kelza::competitions_paths {
+
+inline QString list()
+{
+    return QStringLiteral("/competitions");
+}
+
+inline QString create()
+{
+    return QStringLiteral("/competitions/create");
+}
+
+inline QString competition(qint64 id)
+{
+    return QStringLiteral("/competitions/%1").arg(id);
+}
+
+// `type`: "teams", "fields" or "users".
+inline QString resources(qint64 id, const QString &type)
+{
+    return QStringLiteral("/competitions/%1/resources/%2").arg(QString::number(id), type);
+}
+
+} // namespace kelza::competitions_paths

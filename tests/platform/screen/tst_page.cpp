@@ -1,0 +1,198 @@
+#include "../ui/kit_theme_fixture.h"
+#include "platform/providers/providers.h"
+#include "platform/routing/back_button.h"
+#include "platform/routing/navigation.h"
+#include "platform/routing/router.h"
+#include "platform/screen/page.h"
+#include "platform/ui/label.h"
+#include "platform/ui/refresh_action.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace kelza;
+
+namespace {
+
+struct Outcome
+{
+    bool done = false;
+    std::any value;
+};
+
+QCoro::Task<> collect(QCoro::Task<std::any> task, std::shared_ptr<Outcome> outcome)
+{
+    outcome->value = co_await std::move(task);
+    outcome->done = true;
+}
+
+std::shared_ptr<Outcome> track(QCoro::Task<std::any> task)
+{
+    auto outcome = std::make_shared<Outcome>();
+    collect(std::move(task), outcome);
+    return outcome;
+}
+
+ui::Page *titled(ProviderContainer &container, const QString &title)
+{
+    auto *page = new ui::Page(container);
+    page->setObjectName(title);
+    page->setTitle(title);
+    return page;
+}
+
+} // namespace
+
+class TestPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    ProviderContainer *m_container = nullptr;
+    std::shared_ptr<Router> m_router;
+
+    ui::Page *shownPage() const
+    {
+        for (ui::Page *page : m_router->view()->findChildren<ui::Page *>())
+            if (page->isVisibleTo(m_router->view()))
+                return page;
+        return nullptr;
+    }
+    bool backShown(ui::Page *page) const { return page->findChild<BackButton *>()->isVisibleTo(page); }
+
+private Q_SLOTS:
+    void initTestCase() { ui::testing::useFixtureTheme(); }
+
+    void init()
+    {
+        m_container = new ProviderContainer;
+        ProviderContainer &container = *m_container;
+        RouterConfig config;
+        config.routes = {
+            Route{"/", [&container](const RouterState &) { return titled(container, "Accueil"); }, {}},
+            Route{"/detail", [&container](const RouterState &) { return titled(container, "Détail"); }, {}},
+            Route{"/other", [&container](const RouterState &) { return titled(container, "Autre"); }, {}},
+        };
+        m_router = std::make_shared<Router>(config);
+        container.overrideWith(routerProvider, m_router);
+        m_router->view()->resize(800, 600);
+        m_router->view()->show();
+    }
+
+    void cleanup()
+    {
+        m_router->view()->hide();
+        delete m_container;
+        m_router.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The back arrow shows only where the router can close the page; it closes it.
+    void backArrowFollowsTheRouter()
+    {
+        QCOMPARE(shownPage()->title(), QStringLiteral("Accueil"));
+        QVERIFY(shownPage()->topBar()->isVisibleTo(shownPage()));
+        QVERIFY(!backShown(shownPage()));
+        Navigation(*m_container).open(QStringLiteral("/detail"));
+        QTRY_COMPARE(shownPage()->title(), QStringLiteral("Détail"));
+        QVERIFY(backShown(shownPage()));
+        QTest::mouseClick(shownPage()->findChild<BackButton *>(), Qt::LeftButton);
+        QTRY_COMPARE(shownPage()->title(), QStringLiteral("Accueil"));
+    }
+
+    // Replace puts a page in place of the top one, which keeps the pending result.
+    void replaceTakesOverThePush()
+    {
+        Navigation navigation(*m_container);
+        const auto result = track(navigation.push(QStringLiteral("/detail")));
+        QTRY_COMPARE(shownPage()->title(), QStringLiteral("Détail"));
+        navigation.replace(QStringLiteral("/other"));
+        QTRY_COMPARE(shownPage()->title(), QStringLiteral("Autre"));
+        QVERIFY(navigation.pop(42));
+        QTRY_VERIFY(result->done);
+        QCOMPARE(std::any_cast<int>(result->value), 42);
+        QCOMPARE(shownPage()->title(), QStringLiteral("Accueil"));
+    }
+
+    void pushedPageGivesItsResult()
+    {
+        Navigation navigation(*m_container);
+        const auto result = track(navigation.pushPage(titled(*m_container, QStringLiteral("Formulaire"))));
+        QTRY_COMPARE(shownPage()->title(), QStringLiteral("Formulaire"));
+        QVERIFY(backShown(shownPage()));
+        navigation.pop(QStringLiteral("fait"));
+        QTRY_VERIFY(result->done);
+        QCOMPARE(std::any_cast<QString>(result->value), QStringLiteral("fait"));
+    }
+
+    // Without a router (a page shown on its own), a pushed page is deleted and nothing waits.
+    void pushWithoutRouter()
+    {
+        ProviderContainer alone;
+        QPointer<ui::Page> page = titled(alone, QStringLiteral("Seule"));
+        const auto result = track(Navigation(alone).pushPage(page));
+        QVERIFY(result->done);
+        QVERIFY(!page);
+        Navigation(alone).replace(QStringLiteral("/detail"));
+        QVERIFY(!Navigation(alone).canPop());
+    }
+
+    // The body: sections in order in a centred column at most the page width, scrolling; the
+    // refresh runs from F5 and from its button, placed after the actions.
+    void bodyAndTopBar()
+    {
+        ProviderContainer container;
+        ui::Page page(container);
+        page.setTitle(QStringLiteral("Liste"));
+        int refreshes = 0;
+        page.setRefresh([&refreshes] { ++refreshes; });
+        auto *action = new QPushButton(QStringLiteral("Créer"));
+        page.addAction(action);
+        auto *first = new QLabel(QStringLiteral("premier"));
+        auto *second = new QLabel(QStringLiteral("second"));
+        second->setMinimumHeight(2000);
+        page.addSection(first, AppSpacing::md);
+        page.addSection(second);
+        page.resize(1600, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.column()->width(), AppBreakpoints::pageMaxWidth);
+        QCOMPARE(second->y() - first->geometry().bottom() - 1, AppSpacing::md);
+        QVERIFY(page.scrollArea()->verticalScrollBar()->maximum() > 0);
+        QWidget *refresh = page.topBar()->findChild<QWidget *>(QStringLiteral("refreshButton"));
+        QVERIFY(refresh->x() > action->x());
+        QTest::mouseClick(static_cast<QPushButton *>(refresh), Qt::LeftButton);
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        action->setFocus();
+        QTest::keyClick(action, Qt::Key_F5);
+        QCOMPARE(refreshes, 2);
+        page.setMaxWidth(640);
+        QTRY_COMPARE(page.column()->width(), 640);
+    }
+
+    // A page without a title is a tab inside another page: no top bar. A page that does not
+    // scroll gives its filling section the height left.
+    void tabAndFillingSection()
+    {
+        ProviderContainer container;
+        ui::Page page(container);
+        auto *table = new QLabel(QStringLiteral("table"));
+        page.addSection(new QLabel(QStringLiteral("filtres")));
+        page.addFillingSection(table);
+        page.resize(900, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(!page.topBar()->isVisibleTo(&page));
+        QVERIFY(!page.scrollArea()->isVisibleTo(&page));
+        QTRY_VERIFY(table->height() > 500);
+    }
+};
+
+QTEST_MAIN(TestPage)
+#include "tst_page.moc"

@@ -1,0 +1,159 @@
+#include "kit_theme_fixture.h"
+#include "platform/ui/button.h"
+#include "platform/ui/chip.h"
+#include "platform/ui/page_bar.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kelza::ui;
+
+namespace {
+
+// The buttons of the bar as they read: numbers, and "…" for a gap.
+QStringList shownButtons(const PageBar &bar)
+{
+    QStringList labels;
+    for (const qint64 number : PageBar::window(PageBar::Window::Ends, bar.page(), bar.lastPage()))
+        labels.append(number == PageBar::kGap ? QStringLiteral("…") : QString::number(number));
+    return labels;
+}
+
+} // namespace
+
+class TestPageBar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { testing::useFixtureTheme(); }
+
+    void aroundThePage_data()
+    {
+        QTest::addColumn<qint64>("page");
+        QTest::addColumn<qint64>("lastPage");
+        QTest::addColumn<QList<qint64>>("buttons");
+        QTest::addColumn<bool>("previous");
+        QTest::addColumn<bool>("next");
+        QTest::newRow("start") << qint64(1) << qint64(10) << QList<qint64>{1, 2, 3, 4, 5} << false << true;
+        QTest::newRow("second") << qint64(2) << qint64(10) << QList<qint64>{1, 2, 3, 4, 5} << true << true;
+        QTest::newRow("middle") << qint64(5) << qint64(7) << QList<qint64>{3, 4, 5, 6, 7} << true << true;
+        QTest::newRow("middle of many") << qint64(6) << qint64(20) << QList<qint64>{4, 5, 6, 7, 8} << true << true;
+        QTest::newRow("end, not shifted") << qint64(10) << qint64(10) << QList<qint64>{8, 9, 10} << true << false;
+        QTest::newRow("two pages") << qint64(2) << qint64(2) << QList<qint64>{1, 2} << true << false;
+    }
+
+    void aroundThePage()
+    {
+        QFETCH(qint64, page);
+        QFETCH(qint64, lastPage);
+        QFETCH(QList<qint64>, buttons);
+        QFETCH(bool, previous);
+        QFETCH(bool, next);
+        PageBar bar;
+        bar.setPages(page, lastPage);
+        QList<qint64> shown;
+        for (const Chip *chip : bar.pageButtons()) {
+            shown.append(chip->text().toLongLong());
+            QCOMPARE(chip->isChecked(), chip->text().toLongLong() == page);
+        }
+        QCOMPARE(shown, buttons);
+        QCOMPARE(bar.previousButton()->isEnabled(), previous);
+        QCOMPARE(bar.nextButton()->isEnabled(), next);
+        QVERIFY(!bar.isHidden());
+    }
+
+    // A single page or none: no bar at all, unless the page line is asked for.
+    void singlePage()
+    {
+        for (const qint64 last : {0, 1}) {
+            PageBar bar;
+            bar.setPages(1, last);
+            QVERIFY(bar.isHidden());
+            bar.setShowsPageLine(true);
+            QVERIFY(!bar.isHidden());
+            QCOMPARE(bar.pageLine(), QStringLiteral("Page 1 sur %1").arg(last));
+        }
+    }
+
+    void endsAndGaps_data()
+    {
+        QTest::addColumn<qint64>("page");
+        QTest::addColumn<qint64>("lastPage");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("first") << qint64(1) << qint64(10) << QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"…"_qs, u"10"_qs};
+        QTest::newRow("fourth") << qint64(4) << qint64(10)
+                                << QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs, u"…"_qs, u"10"_qs};
+        QTest::newRow("fifth") << qint64(5) << qint64(10) << QStringList{u"1"_qs, u"…"_qs, u"3"_qs, u"4"_qs, u"5"_qs,
+                                                                         u"6"_qs, u"7"_qs, u"…"_qs, u"10"_qs};
+        QTest::newRow("last") << qint64(10) << qint64(10) << QStringList{u"1"_qs, u"…"_qs, u"8"_qs, u"9"_qs, u"10"_qs};
+        QTest::newRow("one page") << qint64(1) << qint64(1) << QStringList{u"1"_qs};
+        QTest::newRow("stale page") << qint64(12) << qint64(10) << QStringList{u"1"_qs, u"…"_qs, u"10"_qs};
+    }
+
+    void endsAndGaps()
+    {
+        QFETCH(qint64, page);
+        QFETCH(qint64, lastPage);
+        QFETCH(QStringList, buttons);
+        PageBar bar;
+        bar.setWindow(PageBar::Window::Ends);
+        bar.setPages(page, lastPage);
+        QCOMPARE(shownButtons(bar), buttons);
+        QCOMPARE(bar.nextButton()->isEnabled(), page < lastPage);
+        QCOMPARE(bar.previousButton()->isEnabled(), page > 1);
+    }
+
+    void rangeOfRows_data()
+    {
+        QTest::addColumn<qint64>("page");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("full page") << qint64(2) << qint64(40) << QStringLiteral("16–30 sur 40");
+        QTest::newRow("short last page") << qint64(3) << qint64(40) << QStringLiteral("31–40 sur 40");
+        QTest::newRow("one row on the last page") << qint64(3) << qint64(31) << QStringLiteral("31–31 sur 31");
+    }
+
+    void rangeOfRows()
+    {
+        QFETCH(qint64, page);
+        QFETCH(qint64, total);
+        QFETCH(QString, range);
+        PageBar bar;
+        bar.setWindow(PageBar::Window::Ends);
+        bar.setPages(page, (total + 14) / 15);
+        bar.setRange(total, 15);
+        QCOMPARE(bar.rangeText(), range);
+    }
+
+    void noRowsNoBar()
+    {
+        PageBar bar;
+        bar.setWindow(PageBar::Window::Ends);
+        bar.setPages(1, 1);
+        bar.setRange(0, 15);
+        QVERIFY(bar.isHidden());
+    }
+
+    // Every button reports its page, the current one too.
+    void choosing()
+    {
+        PageBar bar;
+        bar.setPages(3, 7);
+        QSignalSpy chosen(&bar, &PageBar::pageChosen);
+        QTest::mouseClick(bar.previousButton(), Qt::LeftButton);
+        QTest::mouseClick(bar.nextButton(), Qt::LeftButton);
+        QTest::mouseClick(bar.pageButtons().at(2), Qt::LeftButton);
+        QTest::mouseClick(bar.pageButtons().at(4), Qt::LeftButton);
+        QCOMPARE(chosen.size(), 4);
+        QCOMPARE(chosen.at(0).at(0).toLongLong(), 2);
+        QCOMPARE(chosen.at(1).at(0).toLongLong(), 4);
+        QCOMPARE(chosen.at(2).at(0).toLongLong(), 3);
+        QCOMPARE(chosen.at(3).at(0).toLongLong(), 5);
+        // The current page's button stays selected after its click.
+        QVERIFY(bar.pageButtons().at(2)->isChecked());
+    }
+};
+
+QTEST_MAIN(TestPageBar)
+#include "tst_page_bar.moc"
