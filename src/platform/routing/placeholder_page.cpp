@@ -1,7 +1,7 @@
 #include "platform/routing/placeholder_page.h"
 
-#include "core/constants/app_theme.h"
 #include "platform/routing/back_button.h"
+#include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

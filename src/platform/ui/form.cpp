@@ -1,9 +1,9 @@
 #include "platform/ui/form.h"
 
-#include "core/constants/app_theme.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
