@@ -7,11 +7,11 @@
 #include "features/players/presentation/player_profile_body.h"
 #include "features/profile_settings/presentation/change_password_screen.h"
 #include "features/profile_settings/presentation/edit_profile_screen.h"
-#include "platform/async/detached_task.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/screen_action.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
@@ -51,11 +51,6 @@ const QList<Shortcut> &shortcutList()
         {QStringLiteral("logout"), QStringLiteral("Déconnexion"), {}, true},
     };
     return list;
-}
-
-QCoro::Task<> pushAndForget(std::shared_ptr<Router> router, QWidget *page)
-{
-    co_await router->pushPage(page);
 }
 
 QCoro::Task<> signOut(std::shared_ptr<AuthNotifier> notifier)
@@ -158,14 +153,12 @@ QWidget *ProfileScreen::shortcuts()
                 Navigation(m_container).open(copy.path);
                 return;
             }
-            const std::shared_ptr<Router> router = m_container.read(routerProvider);
-            if (copy.danger) {
-                startDetached(signOut(m_container.read(authNotifierProvider.notifier())), "sign-out from the profile");
-            } else if (router && copy.label == u"Changer le mot de passe") {
-                startDetached(pushAndForget(router, new ChangePasswordScreen(m_container)), "open the password page");
-            } else if (router) {
-                startDetached(pushAndForget(router, new MoreMenuScreen(m_container)), "open the more menu");
-            }
+            if (copy.danger)
+                ui::ScreenAction::detached(this, signOut(m_container.read(authNotifierProvider.notifier())));
+            else if (copy.label == u"Changer le mot de passe")
+                Navigation(m_container).openPage(new ChangePasswordScreen(m_container));
+            else
+                Navigation(m_container).openPage(new MoreMenuScreen(m_container));
         });
         column->addWidget(entry);
     }
@@ -176,17 +169,12 @@ QWidget *ProfileScreen::shortcuts()
 
 void ProfileScreen::editProfile()
 {
-    const std::shared_ptr<Router> router = m_container.read(routerProvider);
-    if (!router)
-        return;
-    startDetached(editAndReload(router, &m_container, m_shownUser, new EditProfileScreen(m_container)),
-                  "edit the profile");
+    ui::ScreenAction::detached(this, editAndReload(&m_container, m_shownUser, new EditProfileScreen(m_container)));
 }
 
-QCoro::Task<> ProfileScreen::editAndReload(std::shared_ptr<Router> router, ProviderContainer *container, qint64 userId,
-                                           QWidget *page)
+QCoro::Task<> ProfileScreen::editAndReload(ProviderContainer *container, qint64 userId, QWidget *page)
 {
-    co_await router->pushPage(page);
+    co_await Navigation(*container).pushPage(page);
     // However the editor was closed, the body reloads the user.
     container->invalidate(userDetailProvider(userId));
 }

@@ -15,7 +15,6 @@ class QVBoxLayout;
 namespace kelza {
 
 class ProviderContainer;
-class Router;
 
 // The profile body of a user with the page's own cards and hero actions.
 QWidget *makeProfileBody(ProviderContainer &container, qint64 userId, const QList<QWidget *> &extraCards,
@@ -35,8 +34,7 @@ private:
     QWidget *shortcuts();
     void editProfile();
 
-    static QCoro::Task<> editAndReload(std::shared_ptr<Router> router, ProviderContainer *container, qint64 userId,
-                                       QWidget *page);
+    static QCoro::Task<> editAndReload(ProviderContainer *container, qint64 userId, QWidget *page);
 
     ProviderContainer &m_container;
     ProviderSubscription<AuthStatePtr> m_auth;

@@ -96,11 +96,6 @@ QWidget *iconBadge(const QString &icon, bool danger)
     return badge;
 }
 
-QCoro::Task<> pushPage(std::shared_ptr<Router> router, QWidget *page)
-{
-    co_await router->pushPage(page);
-}
-
 QString orEmpty(const AppUser *user, QString AppUser::*field)
 {
     return user ? user->*field : QString();
@@ -540,12 +535,7 @@ QCoro::Task<> SettingsScreen::saveSettings(QPointer<SettingsScreen> self, std::s
 
 void SettingsScreen::openPage(QWidget *page)
 {
-    const std::shared_ptr<Router> router = m_container.read(routerProvider);
-    if (!router) {
-        delete page;
-        return;
-    }
-    startDetached(pushPage(router, page), "open an account page");
+    Navigation(m_container).openPage(page);
 }
 
 QCoro::Task<> SettingsScreen::clearLocalData(QPointer<SettingsScreen> self)

@@ -8,7 +8,6 @@
 #include "features/teams/presentation/widgets/page_bar.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
-#include "platform/routing/router.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
 #include "platform/ui/material_icon.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/paths/teams_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/hero_header.h"
 #include "shared/widgets/page_layout.h"
@@ -325,8 +325,7 @@ void CreateTeamScreen::finish(const Saved &saved)
     // form can never create it a second time.
     if (saved.logoError)
         ui::showSnack(this, *saved.logoError, true);
-    if (const std::shared_ptr<Router> router = m_container.read(routerProvider))
-        router->replace(QStringLiteral("/teams/") + QString::number(saved.team.id));
+    Navigation(m_container).replace(teams_paths::team(saved.team.id));
 }
 
 } // namespace kelza

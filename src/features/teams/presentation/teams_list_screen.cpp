@@ -2,27 +2,20 @@
 
 #include "core/constants/app_theme.h"
 #include "features/auth/application/auth_providers.h"
-#include "features/players/presentation/widgets/card_grid.h"
 #include "features/players/presentation/widgets/card_parts.h"
-#include "features/players/presentation/widgets/page_body.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/own_team.h"
 #include "features/teams/presentation/widgets/hero_buttons.h"
-#include "features/teams/presentation/widgets/page_bar.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/material_icon.h"
-#include "platform/ui/refresh_action.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
-#include "platform/ui/theme_manager.h"
+#include "shared/paths/teams_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/elided_label.h"
-#include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_state.h"
 #include "shared/widgets/hero_header.h"
-#include "shared/widgets/page_layout.h"
-#include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/themed_label.h"
@@ -35,8 +28,6 @@ namespace kelza {
 
 namespace {
 
-constexpr int kHeaderGap = 16;
-constexpr int kListGap = 12;
 constexpr int kSkeletonCount = 4;
 constexpr int kSkeletonHeight = 120;
 
@@ -55,20 +46,22 @@ ThemedLabel::StylePicker nameStyle(int weight)
 } // namespace
 
 TeamsListScreen::TeamsListScreen(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent)
+    : ui::Page(container, parent)
     , m_container(container)
     , m_imageLoader(container.read(networkImageLoaderProvider))
+    , m_header(new QWidget)
+    , m_headerSlot(new QVBoxLayout(m_header))
+    , m_list(new ui::RecordList<Team>([](const Team &team) { return team.id; }))
 {
-    auto *bar = pageBar(container, this, QStringLiteral("Équipes"));
+    setTitle(QStringLiteral("Équipes"));
     m_createAction = ui::Button::icon(QStringLiteral("add"), QStringLiteral("Créer une équipe"), this);
     m_createAction->setObjectName(QStringLiteral("createTeamAction"));
     m_createAction->setToolTip(QStringLiteral("Créer une équipe"));
-    connect(m_createAction, &QPushButton::clicked, this, [this] { open(QStringLiteral("/teams/create")); });
-    bar->addWidget(m_createAction);
+    connect(m_createAction, &QPushButton::clicked, this, [this] { open(teams_paths::create()); });
+    addAction(m_createAction);
 
-    auto *headerHolder = new QWidget;
-    m_headerSlot = new QVBoxLayout(headerHolder);
     m_headerSlot->setContentsMargins(0, 0, 0, 0);
+    m_header->hide();
 
     m_search = new ui::TextField;
     m_search->setObjectName(QStringLiteral("teamSearch"));
@@ -76,25 +69,24 @@ TeamsListScreen::TeamsListScreen(ProviderContainer &container, QWidget *parent)
     m_search->setPrefixIconName(QStringLiteral("search"));
     connect(m_search, &ui::TextField::textChanged, this, [this](const QString &text) {
         m_filter = text.trimmed().toLower();
-        renderList(m_teams.read());
+        m_list->refilter();
     });
-    auto *searchCard = new SurfaceCard(m_search, QMargins(16, 16, 16, 16));
 
-    auto *listHolder = new QWidget;
-    listHolder->setObjectName(QStringLiteral("teamsList"));
-    m_listSlot = new QVBoxLayout(listHolder);
-    m_listSlot->setContentsMargins(0, kListGap, 0, 0);
-    m_listSlot->setSpacing(0);
+    m_list->setObjectName(QStringLiteral("teamsList"));
+    m_list->addHeader(m_header, AppSpacing::md);
+    m_list->addHeader(new SurfaceCard(m_search), AppSpacing::sm);
+    m_list->setSkeleton(kSkeletonCount, kSkeletonHeight, AppSpacing::sm);
+    m_list->setEmptyState(QStringLiteral("groups"), QStringLiteral("Aucune équipe"),
+                          QStringLiteral("Aucune équipe ne correspond à votre recherche."));
+    m_list->showCards([this](const Team &team) { return teamCard(team); });
+    m_list->setFilter([this](const Team &team) { return passes(team, m_filter); });
+    connect(m_list, &ui::ListTemplate::shown, this, [this] { renderHeader(); });
+    addSection(m_list);
+    setRefresh([this] { m_list->refresh(); });
 
-    m_body = new PageBody({headerHolder, searchCard, listHolder}, [this] { refresh(); });
-    bar->addWidget(m_body->refreshAction()->createButton(this));
-
-    layOutPage(this, bar, m_body);
-
-    m_teams = container.listen(this, teamsListProvider, [this](const AsyncValue<QList<Team>> &) { render(); });
-    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
-    ui::onThemeChanged(this, [this] { render(); });
-    render();
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { authChanged(); });
+    m_createAction->setVisible(isManager(m_auth.read()));
+    m_list->watch(container, teamsListProvider);
 }
 
 QString TeamsListScreen::countText(qsizetype count)
@@ -119,56 +111,57 @@ void TeamsListScreen::open(const QString &location)
     Navigation(m_container).open(location);
 }
 
-void TeamsListScreen::refresh()
-{
-    m_container.invalidate(teamsListProvider);
-}
-
-void TeamsListScreen::render()
+void TeamsListScreen::authChanged()
 {
     m_createAction->setVisible(isManager(m_auth.read()));
-    const AsyncValue<QList<Team>> teams = m_teams.read();
-    renderHeader(teams);
-    renderList(teams);
+    // The "Mon équipe" badges follow the user.
+    m_list->rebuildCards();
+    renderHeader();
 }
 
-void TeamsListScreen::renderHeader(const AsyncValue<QList<Team>> &teams)
+void TeamsListScreen::renderHeader()
 {
-    clearLayout(m_headerSlot);
-    if (!teams.hasValue() || (teams.hasError() && !teams.isLoading())) {
-        m_headerSlot->setContentsMargins(0, 0, 0, 0);
+    if (!m_list->hasRecords()) {
+        m_header->hide();
+        m_headerShown.reset();
         return;
     }
-    m_headerSlot->setContentsMargins(0, 0, 0, kHeaderGap);
     const AuthStatePtr auth = m_auth.read();
-    const bool manager = isManager(auth);
-    const std::optional<Team> own = ownTeamOf(teams.value(), currentUserId(auth));
+    const QList<Team> &teams = m_list->records();
+    const std::optional<Team> own = ownTeamOf(teams, currentUserId(auth));
+    const HeaderState state{teams.size(), isManager(auth), own ? std::optional(own->id) : std::nullopt};
+    m_header->show();
+    // Typing in the search changes none of it: the header stays as it is.
+    if (m_headerShown == state)
+        return;
+    m_headerShown = state;
+    clearLayout(m_headerSlot);
+    const bool manager = std::get<1>(state);
 
     QList<ui::Button *> buttons;
     if (own) {
         auto *view = heroFilledButton(QStringLiteral("Voir mon équipe"), QStringLiteral("shield"));
         view->setObjectName(QStringLiteral("viewOwnTeam"));
-        connect(view, &QPushButton::clicked, this,
-                [this, id = own->id] { open(QStringLiteral("/teams/") + QString::number(id)); });
+        connect(view, &QPushButton::clicked, this, [this, id = own->id] { open(teams_paths::team(id)); });
         buttons.append(view);
     }
     if (manager && !own) {
         auto *create = heroFilledButton(QStringLiteral("Créer mon équipe"), QStringLiteral("add"));
         create->setObjectName(QStringLiteral("createOwnTeam"));
-        connect(create, &QPushButton::clicked, this, [this] { open(QStringLiteral("/teams/create")); });
+        connect(create, &QPushButton::clicked, this, [this] { open(teams_paths::create()); });
         buttons.append(create);
     }
     if (manager && own) {
         auto *another = heroOutlinedButton(QStringLiteral("Créer une autre équipe"), QStringLiteral("add"));
         another->setObjectName(QStringLiteral("createAnotherTeam"));
-        connect(another, &QPushButton::clicked, this, [this] { open(QStringLiteral("/teams/create")); });
+        connect(another, &QPushButton::clicked, this, [this] { open(teams_paths::create()); });
         buttons.append(another);
     }
     QWidget *row = nullptr;
     if (!buttons.isEmpty()) {
         row = new QWidget;
         row->setObjectName(QStringLiteral("headerButtons"));
-        auto *wrap = new WrapLayout(10, 8, row);
+        auto *wrap = new WrapLayout(AppSpacing::grid, AppSpacing::xs, row);
         wrap->setContentsMargins(0, 0, 0, 0);
         for (ui::Button *button : std::as_const(buttons))
             wrap->addWidget(button);
@@ -176,57 +169,31 @@ void TeamsListScreen::renderHeader(const AsyncValue<QList<Team>> &teams)
     auto *icon = new ui::GlyphIcon(QStringLiteral("groups"), 36, [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
         return t.brand.onGradient;
     });
-    auto *header = new HeroHeader(QStringLiteral("Toutes les équipes"), countText(teams.value().size()), icon, {}, row);
+    auto *header = new HeroHeader(QStringLiteral("Toutes les équipes"), countText(teams.size()), icon, {}, row);
     header->setObjectName(QStringLiteral("teamsHeader"));
     m_headerSlot->addWidget(header);
 }
 
-void TeamsListScreen::renderList(const AsyncValue<QList<Team>> &teams)
+QWidget *TeamsListScreen::teamCard(const Team &team)
 {
-    clearLayout(m_listSlot);
-    if (teams.hasError() && !teams.isLoading()) {
-        m_listSlot->addWidget(new ErrorState(teams.error(), [this] { refresh(); }));
-        return;
-    }
-    if (!teams.hasValue()) {
-        for (int i = 0; i < kSkeletonCount; ++i) {
-            m_listSlot->addWidget(new SkeletonBox(std::nullopt, kSkeletonHeight, AppRadius::lg));
-            m_listSlot->addSpacing(kListGap);
-        }
-        return;
-    }
-    const qint64 userId = currentUserId(m_auth.read());
-    QList<QWidget *> cards;
-    for (const Team &team : teams.value())
-        if (passes(team, m_filter))
-            cards.append(teamCard(team, ownsTeam(team, userId)));
-    if (cards.isEmpty()) {
-        m_listSlot->addWidget(new EmptyState(QStringLiteral("groups"), QStringLiteral("Aucune équipe"),
-                                             QStringLiteral("Aucune équipe ne correspond à votre recherche.")));
-        return;
-    }
-    m_listSlot->addWidget(new CardGrid(cards));
-}
-
-QWidget *TeamsListScreen::teamCard(const Team &team, bool mine)
-{
-    const QString location = QStringLiteral("/teams/") + QString::number(team.id);
+    const QString location = teams_paths::team(team.id);
+    const bool mine = ownsTeam(team, currentUserId(m_auth.read()));
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     auto *top = new QHBoxLayout;
-    top->setSpacing(12);
+    top->setSpacing(AppSpacing::sm);
     top->addWidget(new AppAvatar(m_imageLoader.get(), team.logo, team.nom, 60, true, std::nullopt, inner));
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(AppSpacing::xxs);
     auto *name = new ElidedLabel(team.nom, nameStyle(800), inner);
     name->setObjectName(QStringLiteral("teamName"));
     texts->addWidget(name);
     if (team.lieu && !team.lieu->isEmpty()) {
         auto *place = new QHBoxLayout;
-        place->setSpacing(4);
+        place->setSpacing(AppSpacing::xxs);
         place->addWidget(new ui::GlyphIcon(
             QStringLiteral("place"), 14,
             [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.textTheme.bodySmall.color; }, inner));
@@ -238,21 +205,22 @@ QWidget *TeamsListScreen::teamCard(const Team &team, bool mine)
     texts->addStretch();
     top->addLayout(texts, 1);
     if (mine) {
-        auto *badge =
-            new StatusBadge(QStringLiteral("Mon équipe"), ui::currentTheme().colorScheme.primary, {}, true, inner);
+        auto *badge = new StatusBadge(
+            QStringLiteral("Mon équipe"), [](const ui::ThemeData &t) { return t.colorScheme.primary; }, {}, true,
+            inner);
         badge->setObjectName(QStringLiteral("mineBadge"));
         top->addWidget(badge, 0, Qt::AlignTop);
     }
     column->addLayout(top);
 
     if (team.owner) {
-        column->addWidget(new CardDivider(12, inner));
+        column->addWidget(new CardDivider(AppSpacing::sm, inner));
         auto *ownerRow = new QHBoxLayout;
-        ownerRow->setSpacing(10);
+        ownerRow->setSpacing(AppSpacing::grid);
         ownerRow->addWidget(new AppAvatar(m_imageLoader.get(), team.owner->avatar, team.owner->fullName(), 36, false,
                                           std::nullopt, inner));
         auto *ownerTexts = new QVBoxLayout;
-        ownerTexts->setSpacing(2);
+        ownerTexts->setSpacing(AppSpacing::hair);
         auto *ownerName = new ElidedLabel(team.owner->fullName(), nameStyle(600), inner);
         ownerName->setObjectName(QStringLiteral("ownerName"));
         ownerTexts->addWidget(ownerName);
@@ -262,11 +230,12 @@ QWidget *TeamsListScreen::teamCard(const Team &team, bool mine)
         column->addLayout(ownerRow);
     }
 
-    column->addSpacing(12);
+    column->addSpacing(AppSpacing::sm);
     column->addStretch();
     auto *bottom = new QHBoxLayout;
-    auto *members = new StatusBadge(QString::number(memberCount(team)) + QStringLiteral(" membres"),
-                                    ui::currentTheme().status.info, QStringLiteral("groups"), false, inner);
+    auto *members = new StatusBadge(
+        QString::number(memberCount(team)) + QStringLiteral(" membres"),
+        [](const ui::ThemeData &t) { return t.status.info; }, QStringLiteral("groups"), false, inner);
     members->setObjectName(QStringLiteral("membersBadge"));
     bottom->addWidget(members);
     bottom->addStretch();
@@ -276,7 +245,8 @@ QWidget *TeamsListScreen::teamCard(const Team &team, bool mine)
     bottom->addWidget(view);
     column->addLayout(bottom);
 
-    auto *card = new SurfaceCard(inner, QMargins(16, 16, 16, 16), [this, location] { open(location); });
+    auto *card = new SurfaceCard(inner, QMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md),
+                                 [this, location] { open(location); });
     card->setObjectName(QStringLiteral("teamCard"));
     card->setProperty("teamId", team.id);
     return card;

@@ -2,19 +2,19 @@
 
 #include "features/auth/application/auth_state.h"
 #include "features/teams/data/models/team.h"
-#include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
 
 #include <QList>
-#include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <tuple>
 
 class QVBoxLayout;
 
 namespace kelza {
 
-class PageBody;
 class ProviderContainer;
 
 namespace media {
@@ -24,12 +24,14 @@ class NetworkImageLoader;
 namespace ui {
 class Button;
 class TextField;
+template<typename Row>
+class RecordList;
 } // namespace ui
 
 // The page of "/teams": every cached team as a card, a search over their names and
 // places, a header counting them, and the shortcuts to the user's own team and to team
 // creation. It sends no request of its own: the list is the cache the sync fills.
-class TeamsListScreen : public QWidget
+class TeamsListScreen : public ui::Page
 {
     Q_OBJECT
 
@@ -39,7 +41,7 @@ public:
     // The filter in use: the search text trimmed and lower-cased.
     QString filter() const { return m_filter; }
     ui::TextField *searchField() const { return m_search; }
-    PageBody *body() const { return m_body; }
+    ui::RecordList<Team> *list() const { return m_list; }
 
     // "n équipe(s) sur la plateforme": the plural from 2 on.
     static QString countText(qsizetype count);
@@ -50,23 +52,24 @@ public:
     static qint64 memberCount(const Team &team);
 
 private:
-    void render();
-    void renderHeader(const AsyncValue<QList<Team>> &teams);
-    void renderList(const AsyncValue<QList<Team>> &teams);
-    QWidget *teamCard(const Team &team, bool mine);
+    // What the header shows: the team count, whether the user manages teams, their own team.
+    using HeaderState = std::tuple<qsizetype, bool, std::optional<qint64>>;
+
+    void authChanged();
+    void renderHeader();
+    QWidget *teamCard(const Team &team);
     void open(const QString &location);
-    void refresh();
 
     ProviderContainer &m_container;
     std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
     QString m_filter;
-    ProviderSubscription<AsyncValue<QList<Team>>> m_teams;
     ProviderSubscription<AuthStatePtr> m_auth;
     ui::Button *m_createAction;
     ui::TextField *m_search;
-    PageBody *m_body;
+    QWidget *m_header;
     QVBoxLayout *m_headerSlot;
-    QVBoxLayout *m_listSlot;
+    std::optional<HeaderState> m_headerShown;
+    ui::RecordList<Team> *m_list;
 };
 
 } // namespace kelza

@@ -1,7 +1,11 @@
+#include "core/constants/app_theme.h"
 #include "features/teams/presentation/teams_list_screen.h"
 #include "platform/routing/placeholder_page.h"
 #include "platform/ui/button.h"
+#include "platform/ui/card_view.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/hero_header.h"
@@ -11,6 +15,8 @@
 #include "teams_screens_fixture.h"
 
 #include <QLineEdit>
+
+#include <algorithm>
 
 using namespace kelza;
 using namespace kelza::test;
@@ -41,10 +47,17 @@ QList<QWidget *> shown(const QWidget *root, const QString &name)
     return widgets;
 }
 
+// The ids of the cards shown, in reading order.
 Ids shownCards(const QWidget *root)
 {
+    QList<QWidget *> cards = shown(root, QStringLiteral("teamCard"));
+    std::ranges::sort(cards, [root](const QWidget *a, const QWidget *b) {
+        const QPoint pa = a->mapTo(root, QPoint());
+        const QPoint pb = b->mapTo(root, QPoint());
+        return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+    });
     Ids ids;
-    for (const QWidget *card : shown(root, QStringLiteral("teamCard")))
+    for (const QWidget *card : std::as_const(cards))
         ids.append(card->property("teamId").toLongLong());
     return ids;
 }
@@ -134,6 +147,28 @@ private Q_SLOTS:
             return false;
         };
         QTRY_COMPARE(emptyState(), cards.isEmpty());
+    }
+
+    // The cards are built once per team: typing in the search and switching the theme only
+    // hide, show and repaint them; a change of the signed-in user marks other teams as theirs.
+    void cardsOutliveTypingAndThemes()
+    {
+        TeamsScreensFixture f(manager);
+        cacheFourTeams(f);
+        f.start(QStringLiteral("/teams"));
+        QVERIFY(settle(f));
+        TeamsListScreen *screen = f.page<TeamsListScreen>();
+        const ui::CardView *cards = screen->list()->cards();
+        QTRY_COMPARE(shownCards(screen).size(), 4);
+        const int built = cards->buildCount();
+        for (const QString &typed : {QStringLiteral("c"), QStringLiteral("co"), QStringLiteral("")})
+            screen->searchField()->lineEdit()->setText(typed);
+        QTRY_COMPARE(shownCards(screen).size(), 4);
+        ui::ThemeManager().setTheme(AppTheme::darkTheme(), ui::ThemeManager::Transition::Immediate);
+        QCoreApplication::processEvents();
+        ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+        QCoreApplication::processEvents();
+        QCOMPARE(cards->buildCount(), built);
     }
 
     void emptyCacheShowsTheSamePanel()
