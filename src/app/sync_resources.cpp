@@ -1,5 +1,6 @@
 #include "app/sync_resources.h"
 
+#include "features/matches/application/matches_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/providers/provider_container.h"
@@ -10,6 +11,7 @@ QList<SyncResourceDeclaration> declaredSyncResources()
 {
     return {
         teamsSyncResource,
+        matchesSyncResource,
         notificationsSyncResource,
     };
 }

@@ -1,6 +1,7 @@
 #include "app/sync_resources.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
+#include "features/matches/application/matches_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/providers/provider_container.h"
@@ -33,6 +34,7 @@ struct CachedFeature
 
 const QList<CachedFeature> cachedFeatures{
     {QStringLiteral("/teams"), QStringLiteral("team"), QStringLiteral("/teams")},
+    {QStringLiteral("/matches"), QStringLiteral("match"), QStringLiteral("/matches")},
     {QStringLiteral("/notifications"), QStringLiteral("notification"), QStringLiteral("/notifications")},
 };
 
@@ -77,6 +79,7 @@ private Q_SLOTS:
         QTest::newRow("unread count (the badge)") << "unread count";
         QTest::newRow("notifications list") << "notifications list";
         QTest::newRow("teams list") << "teams list";
+        QTest::newRow("matches repository (the live console)") << "matches repository";
     }
 
     void everyCachedFeatureOfTheRouteTableIsPulledWhateverIsReadFirst()
@@ -97,6 +100,8 @@ private Q_SLOTS:
             container.read(notificationsListProvider);
         } else if (readFirst == u"teams list") {
             container.read(teamsListProvider);
+        } else if (readFirst == u"matches repository") {
+            container.read(matchesRepositoryProvider);
         }
 
         const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);

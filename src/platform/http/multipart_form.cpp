@@ -10,12 +10,12 @@ MultipartForm::MultipartForm()
 
 void MultipartForm::addField(const QString &name, const QString &value)
 {
-    m_fields.append({name, value});
+    m_parts.append({name, value, {}, {}});
 }
 
 void MultipartForm::addFile(const QString &name, const QString &filePath, std::optional<QString> fileName)
 {
-    m_files.append({name, filePath, fileName.value_or(QFileInfo(filePath).fileName())});
+    m_parts.append({name, {}, filePath, fileName.value_or(QFileInfo(filePath).fileName())});
 }
 
 bool MultipartForm::markSent()

@@ -14,17 +14,16 @@ namespace kelza::http {
 class MultipartForm
 {
 public:
-    struct TextField
+    // A text field, or a file when `filePath` is set.
+    struct Part
     {
         QString name;
         QString value;
-    };
-    struct FilePart
-    {
-        QString name;
-        QString filePath;
+        std::optional<QString> filePath;
         // The file name announced to the server; by default the last segment of the path.
         QString fileName;
+
+        bool isFile() const { return filePath.has_value(); }
     };
 
     MultipartForm();
@@ -32,16 +31,15 @@ public:
     void addField(const QString &name, const QString &value);
     void addFile(const QString &name, const QString &filePath, std::optional<QString> fileName = std::nullopt);
 
-    const QList<TextField> &fields() const { return m_fields; }
-    const QList<FilePart> &files() const { return m_files; }
+    // The parts in the order they were added, which is the order they are sent in.
+    const QList<Part> &parts() const { return m_parts; }
 
     bool isSent() const { return *m_sent; }
     // Marks the form as sent; gives false when it already was.
     bool markSent();
 
 private:
-    QList<TextField> m_fields;
-    QList<FilePart> m_files;
+    QList<Part> m_parts;
     std::shared_ptr<bool> m_sent;
 };
 

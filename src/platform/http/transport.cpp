@@ -267,23 +267,23 @@ QHttpMultiPart *Transport::buildMultipart(const RequestOptions &options) const
                              QStringLiteral("Le formulaire a déjà été envoyé."));
     }
     auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    for (const MultipartForm::TextField &field : form.fields()) {
+    for (const MultipartForm::Part &field : form.parts()) {
         QHttpPart part;
-        part.setRawHeader("Content-Disposition", "form-data; name=" + dispositionValue(field.name));
-        part.setBody(field.value.toUtf8());
-        multipart->append(part);
-    }
-    for (const MultipartForm::FilePart &file : form.files()) {
-        auto *device = new QFile(file.filePath, multipart.get());
+        if (!field.isFile()) {
+            part.setRawHeader("Content-Disposition", "form-data; name=" + dispositionValue(field.name));
+            part.setBody(field.value.toUtf8());
+            multipart->append(part);
+            continue;
+        }
+        auto *device = new QFile(*field.filePath, multipart.get());
         if (!device->open(QIODevice::ReadOnly)) {
             throw TransportError(TransportErrorKind::Other, options, std::nullopt,
-                                 QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(file.fileName));
+                                 QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(field.fileName));
         }
-        QHttpPart part;
         part.setRawHeader("Content-Disposition",
-                          "form-data; name=" + dispositionValue(file.name) +
-                              "; filename=" + dispositionValue(file.fileName));
-        part.setRawHeader("Content-Type", QMimeDatabase().mimeTypeForFile(file.filePath).name().toLatin1());
+                          "form-data; name=" + dispositionValue(field.name) +
+                              "; filename=" + dispositionValue(field.fileName));
+        part.setRawHeader("Content-Type", QMimeDatabase().mimeTypeForFile(*field.filePath).name().toLatin1());
         part.setBodyDevice(device);
         multipart->append(part);
     }

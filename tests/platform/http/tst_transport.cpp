@@ -19,6 +19,7 @@
 // From the sanitizer's allocator interface (GCC ships no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
+#include <algorithm>
 #include <unistd.h>
 #endif
 
@@ -513,9 +514,9 @@ void TestTransport::multipartFormIsSentOnce()
 
     m_server->setRoute("POST", u"/api/media"_qs, ScriptedResponse::json(201, R"({"id":1})"));
     MultipartForm form;
+    form.addFile(u"fichier"_qs, file.fileName());
     form.addField(u"type"_qs, u"photo"_qs);
     form.addField(u"commentaire"_qs, u"Très \"beau\""_qs);
-    form.addFile(u"fichier"_qs, file.fileName());
     form.addFile(u"image"_qs, file.fileName(), u"choisi.png"_qs);
     RequestOptions options = requestTo(u"/media"_qs, "POST");
     options.body = form;
@@ -530,6 +531,11 @@ void TestTransport::multipartFormIsSentOnce()
     QVERIFY(request.body.contains("name=\"fichier\"; filename=\"logo \xC3\xA9quipe.png\""));
     QVERIFY(request.body.contains("name=\"image\"; filename=\"choisi.png\""));
     QVERIFY(request.body.contains("PNGDATA"));
+    // The parts go in the order they were added, files and fields mixed.
+    const QList<qsizetype> places{request.body.indexOf("name=\"fichier\""), request.body.indexOf("name=\"type\""),
+                                  request.body.indexOf("name=\"commentaire\""), request.body.indexOf("name=\"image\"")};
+    QVERIFY(places.first() >= 0);
+    QVERIFY(std::is_sorted(places.begin(), places.end()));
     QVERIFY(form.isSent());
 
     // A copy of a sent form cannot go out again: it would leave with an empty body.

@@ -1,0 +1,183 @@
+#include "features/matches/data/models/match_overview.h"
+
+#include "platform/json/json_qt.h"
+#include "platform/json/json_reader.h"
+#include "shared/utils/json_text_form.h"
+#include "shared/utils/whole_number.h"
+
+#include <cmath>
+#include <utility>
+
+namespace kelza {
+
+namespace {
+
+// The readers of this file; the competition answers and the photos have their own.
+
+// Whole number: a number truncated toward zero (0 when it is not finite or does not fit
+// in 64 bits); a text read as a decimal integer, else 0 (so "3.5" gives 0); 0 for
+// anything else.
+qint64 wholeOf(const boost::json::value *value)
+{
+    if (!value)
+        return 0;
+    if (value->is_number())
+        return truncatedNumber(*value).value_or(0);
+    if (value->is_string()) {
+        bool ok = false;
+        const qint64 whole = json::toQString(value->get_string()).toLongLong(&ok, 10);
+        return ok ? whole : 0;
+    }
+    return 0;
+}
+
+qint64 wholeOf(const boost::json::object &json, boost::json::string_view key)
+{
+    return wholeOf(json.if_contains(key));
+}
+
+// Real: a number; a text read as a real, else 0; 0 for anything else and for a value that
+// is not finite.
+double realOf(const boost::json::object &json, boost::json::string_view key)
+{
+    const boost::json::value *value = json.if_contains(key);
+    if (!value)
+        return 0;
+    double real = 0;
+    if (value->is_number()) {
+        real = value->to_number<double>();
+    } else if (value->is_string()) {
+        bool ok = false;
+        real = json::toQString(value->get_string()).toDouble(&ok);
+        if (!ok)
+            return 0;
+    }
+    return std::isfinite(real) ? real : 0;
+}
+
+// The object under the key; an empty one for anything else.
+const boost::json::object &objectOf(const boost::json::object &json, boost::json::string_view key)
+{
+    static const boost::json::object empty;
+    const boost::json::value *value = json.if_contains(key);
+    return value && value->is_object() ? value->get_object() : empty;
+}
+
+// The object elements of the list under the key, in order, each read by `reader`; other
+// elements are skipped, anything but a list gives an empty list. A reader that throws (a
+// strict one) is named with the element's place.
+template<typename Reader>
+auto objectsOf(const boost::json::object &json, boost::json::string_view key, Reader reader)
+    -> QList<decltype(reader(std::declval<const boost::json::object &>()))>
+{
+    QList<decltype(reader(std::declval<const boost::json::object &>()))> records;
+    const boost::json::value *value = json.if_contains(key);
+    if (!value || !value->is_array())
+        return records;
+    const boost::json::array &elements = value->get_array();
+    for (std::size_t index = 0; index < elements.size(); ++index) {
+        if (!elements[index].is_object())
+            continue;
+        try {
+            records.append(reader(elements[index].get_object()));
+        } catch (const json::JsonTypeError &error) {
+            json::detail::rethrowUnder(error, json::detail::elementPath(key, qsizetype(index)));
+        }
+    }
+    return records;
+}
+
+// A record of the object under the key (an empty one when it is no object), its strict
+// reader's errors named with the key.
+template<typename Reader>
+auto recordOf(const boost::json::object &json, boost::json::string_view key, Reader reader)
+{
+    try {
+        return reader(objectOf(json, key));
+    } catch (const json::JsonTypeError &error) {
+        json::detail::rethrowUnder(error, json::detail::keyPath(key));
+    }
+}
+
+// Counts by key, each value read as a whole number.
+QMap<QString, qint64> countsOf(const boost::json::object &json, boost::json::string_view key)
+{
+    QMap<QString, qint64> counts;
+    for (const auto &entry : objectOf(json, key))
+        counts.insert(json::toQString(entry.key()), wholeOf(&entry.value()));
+    return counts;
+}
+
+// nom, one blank, prenoms, trimmed: surname first in the selections and rankings.
+QString surnameFirst(const boost::json::object &person)
+{
+    return (jsonTextForm(person, "nom") + u' ' + jsonTextForm(person, "prenoms")).trimmed();
+}
+
+} // namespace
+
+MatchOfficials MatchOfficials::fromJson(const boost::json::object &json)
+{
+    MatchOfficials officials;
+    officials.arbitrePrincipal = json::readOptionalString(json, "arbitre_principal");
+    officials.arbitreTouche1 = json::readOptionalString(json, "arbitre_touche_1");
+    officials.arbitreTouche2 = json::readOptionalString(json, "arbitre_touche_2");
+    officials.commentateur1 = json::readOptionalString(json, "commentateur_1");
+    officials.commentateur2 = json::readOptionalString(json, "commentateur_2");
+    officials.chronometreur = json::readOptionalString(json, "chronometreur");
+    officials.annonciateurPublic = json::readOptionalString(json, "annonciateur_public");
+    return officials;
+}
+
+SelectedPlayer SelectedPlayer::fromJson(const boost::json::object &json)
+{
+    SelectedPlayer player;
+    player.id = wholeOf(json, "id");
+    player.name = surnameFirst(json);
+    player.avatar = json::readOptionalString(json, "avatar");
+    player.poste = json::readOptionalString(json, "poste");
+    if (const boost::json::value *age = json.if_contains("age"); age && !age->is_null())
+        player.age = wholeOf(age);
+    player.statut = wholeOf(json, "statut");
+    return player;
+}
+
+MatchPlayerRank MatchPlayerRank::fromJson(const boost::json::object &json)
+{
+    using Texts = std::pair<std::optional<QString>, std::optional<QString>>;
+    MatchPlayerRank rank;
+    rank.name = surnameFirst(objectOf(json, "player"));
+    rank.avatar = recordOf(json, "player",
+                           [](const boost::json::object &player) { return json::readOptionalString(player, "avatar"); });
+    const Texts team = recordOf(json, "team", [](const boost::json::object &team) {
+        return Texts(json::readOptionalString(team, "nom"), json::readOptionalString(team, "logo"));
+    });
+    rank.teamName = team.first.value_or(QString());
+    rank.teamLogo = team.second;
+    rank.buts = wholeOf(json, "buts");
+    rank.passes = wholeOf(json, "passes");
+    rank.CJ = wholeOf(json, "CJ");
+    rank.CR = wholeOf(json, "CR");
+    return rank;
+}
+
+MatchOverview MatchOverview::fromJson(const boost::json::object &json)
+{
+    MatchOverview overview;
+    overview.match = recordOf(json, "match", &MatchGame::fromJson);
+    overview.events = objectsOf(json, "evenements", &GameEvent::fromJson);
+    overview.officials = recordOf(json, "officiels", &MatchOfficials::fromJson);
+    overview.homeStats = countsOf(json, "stats_domicile");
+    overview.awayStats = countsOf(json, "stats_exterieur");
+    overview.homePossession = realOf(json, "possession_domicile");
+    overview.awayPossession = realOf(json, "possession_exterieur");
+    overview.homeScorers = objectsOf(json, "buteurs_domicile", &GamePlayerRef::fromJson);
+    overview.awayScorers = objectsOf(json, "buteurs_exterieur", &GamePlayerRef::fromJson);
+    overview.rankings = objectsOf(json, "classements", &MatchPlayerRank::fromJson);
+    overview.media = objectsOf(json, "medias", &MediaItem::fromJson);
+    overview.homeSelection = objectsOf(json, "selection_domicile", &SelectedPlayer::fromJson);
+    overview.awaySelection = objectsOf(json, "selection_exterieur", &SelectedPlayer::fromJson);
+    return overview;
+}
+
+} // namespace kelza

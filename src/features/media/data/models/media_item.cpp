@@ -1,0 +1,91 @@
+#include "features/media/data/models/media_item.h"
+
+#include "platform/json/json_qt.h"
+#include "platform/json/json_reader.h"
+#include "shared/utils/json_text_form.h"
+#include "shared/utils/whole_number.h"
+
+#include <QStringList>
+
+namespace kelza {
+
+namespace {
+
+// The readers of this record; the match overview and the proposals have their own.
+
+// A number truncated toward zero, 0 when it is not finite or does not fit; a text read
+// as a decimal integer ("12" gives 12, "12.5" and "abc" give 0); 0 for anything else.
+qint64 wholeOf(const boost::json::value *value)
+{
+    if (!value)
+        return 0;
+    if (value->is_number())
+        return truncatedNumber(*value).value_or(0);
+    if (value->is_string()) {
+        bool ok = false;
+        const qint64 whole = json::toQString(value->get_string()).toLongLong(&ok, 10);
+        return ok ? whole : 0;
+    }
+    return 0;
+}
+
+qint64 wholeOf(const boost::json::object &json, boost::json::string_view key)
+{
+    return wholeOf(json.if_contains(key));
+}
+
+// None for a missing key or null, the whole number otherwise.
+std::optional<qint64> optionalWholeOf(const boost::json::object &json, boost::json::string_view key)
+{
+    const boost::json::value *value = json.if_contains(key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    return wholeOf(value);
+}
+
+std::optional<QString> eventLabelOf(const boost::json::object &json)
+{
+    const boost::json::value *value = json.if_contains("event");
+    if (!value || !value->is_object())
+        return std::nullopt;
+    const boost::json::object &event = value->get_object();
+    QStringList parts;
+    if (const boost::json::value *time = event.if_contains("temps"); time && !time->is_null())
+        parts.append(jsonTextForm(event, "temps") + u'\'');
+    if (const boost::json::value *type = event.if_contains("jeu"); type && !type->is_null())
+        parts.append(jsonTextForm(event, "jeu"));
+    if (const boost::json::value *player = event.if_contains("player"); player && player->is_object()) {
+        const boost::json::object &person = player->get_object();
+        parts.append(
+            (QStringLiteral("de ") + jsonTextForm(person, "prenoms") + u' ' + jsonTextForm(person, "nom")).trimmed());
+    }
+    return parts.join(u' ');
+}
+
+} // namespace
+
+MediaItem MediaItem::fromJson(const boost::json::object &json)
+{
+    MediaItem item;
+    item.id = wholeOf(json, "id");
+    item.fichier = json::readOptionalString(json, "fichier");
+    item.commentaire = json::readOptionalString(json, "commentaire");
+    item.tables = json::readOptionalString(json, "tables");
+    item.idEntre = optionalWholeOf(json, "id_entre");
+    item.idEvenement = optionalWholeOf(json, "id_evenement");
+    item.eventLabel = eventLabelOf(json);
+    item.createdAt = json::readOptionalString(json, "created_at");
+    item.likesCount = wholeOf(json, "likes_count");
+    const boost::json::value *liked = json.if_contains("liked_by_me");
+    item.likedByMe = liked && liked->is_bool() && liked->get_bool();
+    item.idUtilisateur = wholeOf(json, "id_utilisateur");
+    const boost::json::value *owner = json.if_contains("owner");
+    if (owner && owner->is_object() && !owner->get_object().empty()) {
+        const boost::json::object &person = owner->get_object();
+        item.ownerName = (jsonTextForm(person, "prenoms") + u' ' + jsonTextForm(person, "nom")).trimmed();
+        item.ownerAvatar = json::readOptionalString(person, "avatar");
+    }
+    return item;
+}
+
+} // namespace kelza
