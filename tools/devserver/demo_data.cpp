@@ -2,6 +2,7 @@
 
 #include "auth_api.h"
 #include "demo_careers.h"
+#include "demo_matches.h"
 #include "demo_media.h"
 #include "demo_users.h"
 #include "users.h"
@@ -1130,6 +1131,7 @@ void fill(ServerContext &context, const QString &mediaRoot)
     Builder(context, mediaRoot).build();
     demo_users::addDirectoryUsers(context, mediaRoot);
     demo_careers::addCareerStates(context);
+    demo_matches::addMatchStates(context, mediaRoot);
 }
 
 } // namespace kelza::devserver::demo_data

@@ -54,6 +54,9 @@ DevServer::DevServer(Options options, QObject *parent)
     , m_follow(m_context)
     , m_users(m_context)
     , m_account(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
+    , m_matches(m_context)
+    , m_mediaUploads(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
+    , m_propositions(m_context)
     , m_idempotency(m_context)
     , m_lists(m_context, m_options.perPage)
     , m_media(joinPath(m_options.dataDir, QStringLiteral("storage")))
@@ -65,6 +68,9 @@ DevServer::DevServer(Options options, QObject *parent)
     m_follow.registerRoutes(m_router);
     m_users.registerRoutes(m_router);
     m_account.registerRoutes(m_router);
+    m_matches.registerRoutes(m_router);
+    m_mediaUploads.registerRoutes(m_router);
+    m_propositions.registerRoutes(m_router);
     m_lists.registerRoutes(m_router);
     m_http.setDelayPolicy([this](const HttpRequest &request) { return answerDelayMs(request); });
     m_reopenTimer.setSingleShot(true);

@@ -6,8 +6,11 @@
 #include "http_server.h"
 #include "idempotency_keys.h"
 #include "list_api.h"
+#include "matches_api.h"
+#include "media_api.h"
 #include "media_files.h"
 #include "notifications_api.h"
+#include "propositions_api.h"
 #include "record_store.h"
 #include "router.h"
 #include "server_context.h"
@@ -97,6 +100,9 @@ private:
     FollowApi m_follow;
     UsersApi m_users;
     AccountApi m_account;
+    MatchesApi m_matches;
+    MediaApi m_mediaUploads;
+    PropositionsApi m_propositions;
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
     Router m_router;

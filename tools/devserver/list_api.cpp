@@ -1,5 +1,6 @@
 #include "list_api.h"
 
+#include "matches_api.h"
 #include "paging.h"
 
 #include <QJsonArray>
@@ -50,7 +51,7 @@ QList<ListedResource> ListApi::resources()
 {
     return {
         {QStringLiteral("/teams"), QStringLiteral("teams"), everyone, false},
-        {QStringLiteral("/matches"), QStringLiteral("matches"), everyone},
+        {QStringLiteral("/matches"), QStringLiteral("matches"), everyone, true, &MatchesApi::listed, 100},
         {QStringLiteral("/competitions"), QStringLiteral("competitions"), everyone},
         {QStringLiteral("/fields"), QStringLiteral("fields"), everyone},
         {QStringLiteral("/activities"), QStringLiteral("activities"), everyone},
@@ -74,12 +75,18 @@ void ListApi::registerRoutes(Router &router)
 
 HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) const
 {
+    const QUrlQuery &query = call.request.query;
     QList<QJsonObject> visible;
     for (const QJsonObject &record : m_context.store.all(resource.table)) {
+        if (resource.filter && !resource.filter(m_context.store, record, query, call.user))
+            continue;
         if (auto view = resource.view(record, call.user))
             visible.append(*view);
     }
-    const auto page = listPage(visible, call.request.query, m_perPage);
+    bool ok = false;
+    const int asked = query.queryItemValue(QStringLiteral("per_page")).toInt(&ok);
+    const int perPage = ok && asked >= 1 && asked <= resource.maxPerPage ? asked : m_perPage;
+    const auto page = listPage(visible, query, perPage);
     if (!page) {
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));

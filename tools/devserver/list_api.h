@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QUrlQuery>
 
 #include <functional>
 #include <optional>
@@ -20,6 +21,12 @@ struct ListedResource
     QString table;
     std::function<std::optional<QJsonObject>(const QJsonObject &record, const QJsonObject &user)> view;
     bool withDetail = true; // also answer GET path/{id}
+    // The list's own query filters (none: every visible record).
+    std::function<bool(const RecordStore &store, const QJsonObject &record, const QUrlQuery &query,
+                       const QJsonObject &user)>
+        filter = {};
+    // The largest page a "per_page" query may ask for; 0: the server's page size only.
+    int maxPerPage = 0;
 };
 
 // The eight synchronised list endpoints as pages, and the detail of one record.

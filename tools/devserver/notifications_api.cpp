@@ -79,6 +79,15 @@ HttpResponse NotificationsApi::answerProposition(const ApiCall &call)
     proposition->insert(QStringLiteral("statut"), statut.toInt());
     m_context.store.replace(propositionsTable, *proposition);
     const QString now = m_context.nowText();
+    // A refused proposal cancels the friendly match it proposed.
+    const QJsonValue matchId = proposition->value(QStringLiteral("id_entre"));
+    if (statut.toInt() == 2 && matchId.isDouble()) {
+        if (auto match = m_context.store.find(QStringLiteral("matches"), matchId.toInteger())) {
+            match->insert(QStringLiteral("statut"), 2);
+            match->insert(QStringLiteral("updated_at"), now);
+            m_context.store.replace(QStringLiteral("matches"), *match);
+        }
+    }
     for (QJsonObject notification : m_context.store.all(table)) {
         if (notification.value(QStringLiteral("id_proposition")).toInteger() != id)
             continue;

@@ -6,9 +6,14 @@
 
 namespace kelza::devserver {
 
-// The content of the file part `name` of a multipart/form-data body; none when the body
-// is not multipart or has no such file part.
-std::optional<QByteArray> filePart(const HttpRequest &request, const QByteArray &name)
+namespace {
+
+enum class PartKind { File, Text };
+
+// The content of the first part `name` of that kind (a file part carries a file name, a
+// text part none) of a multipart/form-data body; none when the body is not multipart or
+// has no such part.
+std::optional<QByteArray> findPart(const HttpRequest &request, const QByteArray &name, PartKind kind)
 {
     const QByteArray contentType = request.header("content-type");
     if (!contentType.trimmed().toLower().startsWith("multipart/form-data"))
@@ -34,12 +39,28 @@ std::optional<QByteArray> filePart(const HttpRequest &request, const QByteArray 
         const qsizetype headersEnd = body.indexOf("\r\n\r\n", headersStart);
         if (headersEnd >= 0 && headersEnd < next) {
             const QByteArray headers = body.mid(headersStart, headersEnd - headersStart).toLower();
-            if (headers.contains("name=\"" + name.toLower() + "\"") && headers.contains("filename="))
+            const bool isFile = headers.contains("filename=");
+            if (headers.contains("name=\"" + name.toLower() + "\"") && isFile == (kind == PartKind::File))
                 return body.mid(headersEnd + 4, next - headersEnd - 4);
         }
         start = next + 2;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QByteArray> filePart(const HttpRequest &request, const QByteArray &name)
+{
+    return findPart(request, name, PartKind::File);
+}
+
+std::optional<QString> textPart(const HttpRequest &request, const QByteArray &name)
+{
+    const std::optional<QByteArray> value = findPart(request, name, PartKind::Text);
+    if (!value)
+        return std::nullopt;
+    return QString::fromUtf8(*value);
 }
 
 // The file extension of an image, told by its first bytes; empty for anything else.

@@ -13,6 +13,10 @@ namespace kelza::devserver {
 // is not multipart or has no such file part.
 std::optional<QByteArray> filePart(const HttpRequest &request, const QByteArray &name);
 
+// The text of the field `name` (a part without file name) of a multipart/form-data body,
+// read as UTF-8; none when the body is not multipart or has no such field.
+std::optional<QString> textPart(const HttpRequest &request, const QByteArray &name);
+
 // The file extension of an image, told by its first bytes; empty for anything else.
 QString imageExtension(const QByteArray &data);
 

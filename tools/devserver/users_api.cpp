@@ -148,7 +148,10 @@ HttpResponse UsersApi::list(const ApiCall &call) const
     QJsonArray all;
     for (const QJsonObject &user : std::as_const(found))
         all.append(user);
-    return HttpResponse::json(200, pageOfItems(all, pageOf(call), perPage));
+    // "per_page" asks for pages of up to 100 users (the officials lookup asks for 100).
+    bool ok = false;
+    const int asked = query.queryItemValue(QStringLiteral("per_page")).toInt(&ok);
+    return HttpResponse::json(200, pageOfItems(all, pageOf(call), ok && asked >= 1 && asked <= 100 ? asked : perPage));
 }
 
 HttpResponse UsersApi::detail(const ApiCall &call) const

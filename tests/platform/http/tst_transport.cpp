@@ -15,11 +15,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer's allocator interface (GCC ships no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
-#include <algorithm>
 #include <unistd.h>
 #endif
 

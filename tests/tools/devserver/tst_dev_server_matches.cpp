@@ -1,0 +1,520 @@
+#include "signed_in_peer.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+using namespace kelza::devserver::test;
+
+namespace {
+
+const QString adminEmail = QStringLiteral("admin@kelza.test");
+const QString adminPassword = QStringLiteral("Admin-2026");
+const QStringList runningEvents = {QStringLiteral("Début de match"), QStringLiteral("Reprise de match")};
+
+qint64 idOf(const QJsonObject &object)
+{
+    return object.value(QStringLiteral("id")).toInteger();
+}
+
+qint64 intOf(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toInteger();
+}
+
+QList<QJsonObject> objects(const QJsonArray &array)
+{
+    QList<QJsonObject> list;
+    for (const QJsonValue &value : array)
+        list.append(value.toObject());
+    return list;
+}
+
+// The peer with the demo's teams and matches at hand.
+class MatchesPeer : public SignedInPeer
+{
+public:
+    void signIn(const QString &email, const QString &password)
+    {
+        token = call("POST", QStringLiteral("/auth/login"),
+                     {{QStringLiteral("EmailOuTelephone"), email}, {QStringLiteral("pass"), password}})
+                    .object()
+                    .value(QStringLiteral("token"))
+                    .toString();
+    }
+
+    QJsonObject team(const QString &name) const
+    {
+        for (const QJsonObject &team : records(QStringLiteral("teams"))) {
+            if (team.value(QStringLiteral("nom")).toString() == name)
+                return team;
+        }
+        return {};
+    }
+
+    QJsonObject overview(qint64 matchId)
+    {
+        return call("GET", QStringLiteral("/matches/%1/overview").arg(matchId)).object();
+    }
+
+    QList<QJsonObject> listed(const QString &query)
+    {
+        return objects(
+            call("GET", QStringLiteral("/matches?") + query).object().value(QStringLiteral("data")).toArray());
+    }
+
+    // A match of two of the manager's own teams, to come.
+    QJsonObject createOwnMatch()
+    {
+        return call("POST", QStringLiteral("/matches"),
+                    {{QStringLiteral("id_equipe_domicile"), idOf(team(QStringLiteral("ES Plateau Seniors")))},
+                     {QStringLiteral("id_equipe_exterieur"), idOf(team(QStringLiteral("ES Plateau Juniors")))},
+                     {QStringLiteral("date_debut"), QStringLiteral("2027-01-10")},
+                     {QStringLiteral("heure_debut"), QStringLiteral("16:00")},
+                     {QStringLiteral("id_arbitre_principal"), 0}})
+            .object();
+    }
+
+    // A multipart photo upload with its text fields, in the client's order.
+    Reply uploadPhoto(const QByteArray &image, const QList<std::pair<QByteArray, QByteArray>> &fields)
+    {
+        const QByteArray boundary = "kelzaPhoto42";
+        QByteArray body = "--" + boundary +
+            "\r\nContent-Disposition: form-data; name=\"fichier\"; filename=\"photo.png\"\r\n"
+            "Content-Type: image/png\r\n\r\n" +
+            image + "\r\n";
+        for (const auto &[name, value] : fields) {
+            body +=
+                "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+        }
+        body += "--" + boundary + "--\r\n";
+        return send("POST", QStringLiteral("/api/media"), body, "multipart/form-data; boundary=" + boundary);
+    }
+
+    // The last match-level event of the match that is valid.
+    static QString lastMatchEvent(const QJsonObject &match)
+    {
+        QString last;
+        for (const QJsonObject &event : objects(match.value(QStringLiteral("game_events")).toArray())) {
+            if (intOf(event, "id_equipe") == 0 && event.value(QStringLiteral("statut")).toInt(1) == 1)
+                last = event.value(QStringLiteral("jeu")).toString();
+        }
+        return last;
+    }
+};
+
+} // namespace
+
+class TestDevServerMatches : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void demoShowsEveryStateOfAMatch()
+    {
+        MatchesPeer peer;
+        const QList<QJsonObject> matches = peer.records(QStringLiteral("matches"));
+        QSet<int> statuses;
+        int running = 0, paused = 0, withCancelledEvents = 0;
+        for (const QJsonObject &match : matches) {
+            statuses.insert(match.value(QStringLiteral("statut")).toInt());
+            const QList<QJsonObject> events = objects(match.value(QStringLiteral("game_events")).toArray());
+            withCancelledEvents += std::any_of(events.cbegin(), events.cend(),
+                                               [](const QJsonObject &e) { return intOf(e, "statut") == 0; });
+            if (match.value(QStringLiteral("statut")).toInt() != 1)
+                continue;
+            (runningEvents.contains(MatchesPeer::lastMatchEvent(match)) ? running : paused) += 1;
+        }
+        QCOMPARE(statuses, (QSet<int>{0, 1, 2, 3}));
+        QVERIFY(running >= 2);
+        QVERIFY(paused >= 1);
+        QVERIFY(withCancelledEvents >= 3);
+    }
+
+    void overviewOfTheRunningDemoMatch()
+    {
+        MatchesPeer peer;
+        const QJsonObject home = peer.team(QStringLiteral("ES Plateau Seniors"));
+        const QList<QJsonObject> live = peer.listed(QStringLiteral("status=1&mine=1&per_page=100"));
+        const auto running = std::find_if(live.cbegin(), live.cend(), [&](const QJsonObject &m) {
+            return intOf(m, "id_equipe_domicile") == idOf(home) && intOf(m, "id_competition") == 0;
+        });
+        QVERIFY(running != live.cend());
+        const QJsonObject overview = peer.overview(idOf(*running));
+
+        QCOMPARE(overview.value(QStringLiteral("match")).toObject(), *running);
+        // Counts of valid events only: the cancelled away goal is left out.
+        QCOMPARE(overview.value(QStringLiteral("stats_domicile")).toObject(),
+                 (QJsonObject{{QStringLiteral("Buts Marqués"), 1}, {QStringLiteral("Corners"), 1}}));
+        QCOMPARE(overview.value(QStringLiteral("stats_exterieur")).toObject(),
+                 (QJsonObject{{QStringLiteral("Tirs Cadrés"), 1}}));
+        QCOMPARE(overview.value(QStringLiteral("possession_domicile")).toDouble(), 66.7);
+        QCOMPARE(overview.value(QStringLiteral("possession_exterieur")).toDouble(), 33.3);
+        QCOMPARE(overview.value(QStringLiteral("buteurs_domicile")).toArray().size(), 1);
+        QVERIFY(overview.value(QStringLiteral("buteurs_exterieur")).toArray().isEmpty());
+        QCOMPARE(overview.value(QStringLiteral("evenements")).toArray().size(), 7);
+
+        const QJsonObject officials = overview.value(QStringLiteral("officiels")).toObject();
+        QCOMPARE(officials.value(QStringLiteral("arbitre_principal")).toString(), QStringLiteral("Thierry Amani"));
+        QCOMPARE(officials.value(QStringLiteral("arbitre_touche_1")).toString(), QStringLiteral("Sékou Camara"));
+        QVERIFY(officials.value(QStringLiteral("arbitre_touche_2")).isNull());
+
+        const QJsonArray ranks = overview.value(QStringLiteral("classements")).toArray();
+        QCOMPARE(ranks.first().toObject().value(QStringLiteral("buts")).toInt(), 1);
+        QCOMPARE(ranks.first().toObject().value(QStringLiteral("team")).toObject().value(QStringLiteral("nom")),
+                 QJsonValue(QStringLiteral("ES Plateau Seniors")));
+
+        // Convoked players at home, nobody away.
+        const QList<QJsonObject> homeSelection =
+            objects(overview.value(QStringLiteral("selection_domicile")).toArray());
+        const QList<QJsonObject> awaySelection =
+            objects(overview.value(QStringLiteral("selection_exterieur")).toArray());
+        QCOMPARE(std::count_if(homeSelection.cbegin(), homeSelection.cend(),
+                               [](const QJsonObject &p) { return intOf(p, "statut") == 1; }),
+                 3);
+        QVERIFY(!awaySelection.isEmpty());
+        QVERIFY(std::all_of(awaySelection.cbegin(), awaySelection.cend(),
+                            [](const QJsonObject &p) { return intOf(p, "statut") == 0; }));
+
+        // Photos: with and without event, comment and author; likes counted per user.
+        const QList<QJsonObject> photos = objects(overview.value(QStringLiteral("medias")).toArray());
+        QCOMPARE(photos.size(), 3);
+        QCOMPARE(photos.at(0).value(QStringLiteral("event")).toObject().value(QStringLiteral("jeu")).toString(),
+                 QStringLiteral("Buts Marqués"));
+        QCOMPARE(intOf(photos.at(0), "likes_count"), 3);
+        QCOMPARE(photos.at(0).value(QStringLiteral("liked_by_me")), QJsonValue(true));
+        QCOMPARE(photos.at(0).value(QStringLiteral("owner")).toObject().value(QStringLiteral("nom")),
+                 QJsonValue(QStringLiteral("Koné")));
+        QVERIFY(photos.at(1).value(QStringLiteral("event")).isNull());
+        QVERIFY(photos.at(1).value(QStringLiteral("commentaire")).isNull());
+        QCOMPARE(photos.at(1).value(QStringLiteral("liked_by_me")), QJsonValue(false));
+        QVERIFY(photos.at(2).value(QStringLiteral("owner")).isNull());
+    }
+
+    void listFilters_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("status 0") << "status=0"
+                                  << "statut"
+                                  << "0";
+        QTest::newRow("status 3") << "status=3"
+                                  << "statut"
+                                  << "3";
+        QTest::newRow("competition") << "competition_id=1"
+                                     << "id_competition"
+                                     << "1";
+        QTest::newRow("category") << "categorie=Junior"
+                                  << "categorie"
+                                  << "Junior";
+        QTest::newRow("gender") << QStringLiteral("genre=F%C3%A9minin") << "genre" << QStringLiteral("Féminin");
+    }
+
+    void listFilters()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        MatchesPeer peer;
+        const QList<QJsonObject> listed = peer.listed(query + QStringLiteral("&per_page=100"));
+        const QList<QJsonObject> all = peer.records(QStringLiteral("matches"));
+        const auto expected = std::count_if(all.cbegin(), all.cend(), [&](const QJsonObject &match) {
+            return match.value(key).toVariant().toString() == value;
+        });
+        QVERIFY(expected > 0);
+        QCOMPARE(listed.size(), expected);
+    }
+
+    void listByNameAndOwnMatches()
+    {
+        MatchesPeer peer;
+        const QList<QJsonObject> all = peer.listed(QStringLiteral("per_page=100"));
+        QCOMPARE(all.size(), peer.records(QStringLiteral("matches")).size());
+        QVERIFY(all.size() > 10);
+        // Without per_page, pages of ten for the sync service.
+        QCOMPARE(peer.listed(QString()).size(), 10);
+
+        for (const QJsonObject &match : peer.listed(QStringLiteral("nom=cocody&per_page=100"))) {
+            const QString names =
+                match.value(QStringLiteral("home_team")).toObject().value(QStringLiteral("nom")).toString() +
+                match.value(QStringLiteral("away_team")).toObject().value(QStringLiteral("nom")).toString();
+            QVERIFY2(names.contains(QStringLiteral("Cocody")), qPrintable(names));
+        }
+        QVERIFY(!peer.listed(QStringLiteral("nom=cocody&per_page=100")).isEmpty());
+
+        QSet<qint64> ownTeams;
+        for (const QJsonObject &team : peer.records(QStringLiteral("teams"))) {
+            if (intOf(team, "id_utilisateur") == peer.managerId)
+                ownTeams.insert(idOf(team));
+        }
+        const QList<QJsonObject> mine = peer.listed(QStringLiteral("mine=1&per_page=100"));
+        QVERIFY(!mine.isEmpty() && mine.size() < all.size());
+        for (const QJsonObject &match : mine) {
+            QVERIFY(intOf(match, "id_utilisateur") == peer.managerId ||
+                    ownTeams.contains(intOf(match, "id_equipe_domicile")) ||
+                    ownTeams.contains(intOf(match, "id_equipe_exterieur")));
+        }
+    }
+
+    void createAndEdit()
+    {
+        MatchesPeer peer;
+        const QJsonObject created = peer.createOwnMatch();
+        QCOMPARE(intOf(created, "statut"), 0);
+        QCOMPARE(intOf(created, "id_utilisateur"), peer.managerId);
+        QCOMPARE(created.value(QStringLiteral("home_team")).toObject().value(QStringLiteral("nom")),
+                 QJsonValue(QStringLiteral("ES Plateau Seniors")));
+        QVERIFY(created.value(QStringLiteral("id_competition")).isNull());
+        QVERIFY(created.value(QStringLiteral("id_arbitre_principal")).isNull());
+        // Both teams are the manager's own: no proposal.
+        QCOMPARE(
+            peer.call("GET", QStringLiteral("/propositions")).object().value(QStringLiteral("data")).toArray().size(),
+            6);
+
+        QJsonObject edit{{QStringLiteral("id_equipe_domicile"), intOf(created, "id_equipe_domicile")},
+                         {QStringLiteral("id_equipe_exterieur"), intOf(created, "id_equipe_exterieur")},
+                         {QStringLiteral("date_debut"), QStringLiteral("2027-01-11")},
+                         {QStringLiteral("heure_debut"), QStringLiteral("18:30")},
+                         {QStringLiteral("id_competition"), 1},
+                         {QStringLiteral("lieu"), 2}};
+        const Reply edited = peer.call("PUT", QStringLiteral("/matches/%1").arg(idOf(created)), edit);
+        QCOMPARE(edited.status, 200);
+        QCOMPARE(edited.object().value(QStringLiteral("heure_debut")).toString(), QStringLiteral("18:30"));
+        QCOMPARE(edited.object().value(QStringLiteral("competition")).toObject().value(QStringLiteral("id")).toInt(),
+                 1);
+        QCOMPARE(edited.object().value(QStringLiteral("field")).toObject().value(QStringLiteral("id")).toInt(), 2);
+
+        edit.insert(QStringLiteral("id_equipe_exterieur"), intOf(created, "id_equipe_domicile"));
+        QCOMPARE(peer.call("PUT", QStringLiteral("/matches/%1").arg(idOf(created)), edit).status, 422);
+        edit.insert(QStringLiteral("id_equipe_exterieur"), intOf(created, "id_equipe_exterieur"));
+        edit.insert(QStringLiteral("heure_debut"), QStringLiteral("1830"));
+        QCOMPARE(peer.call("PUT", QStringLiteral("/matches/%1").arg(idOf(created)), edit).status, 422);
+    }
+
+    void aFriendlyAgainstAnotherManagersTeamIsProposedToThem()
+    {
+        MatchesPeer peer;
+        const QJsonObject away = peer.team(QStringLiteral("US Treichville Seniors"));
+        const Reply created =
+            peer.call("POST", QStringLiteral("/matches"),
+                      {{QStringLiteral("id_equipe_domicile"), idOf(peer.team(QStringLiteral("ES Plateau Seniors")))},
+                       {QStringLiteral("id_equipe_exterieur"), idOf(away)},
+                       {QStringLiteral("date_debut"), QStringLiteral("2027-02-01")},
+                       {QStringLiteral("heure_debut"), QStringLiteral("10:00")}});
+        QCOMPARE(created.status, 201);
+        const qint64 matchId = idOf(created.object());
+        const QJsonObject sent = peer.call("GET", QStringLiteral("/propositions"))
+                                     .object()
+                                     .value(QStringLiteral("data"))
+                                     .toArray()
+                                     .first()
+                                     .toObject();
+        QCOMPARE(intOf(sent, "id_entre"), matchId);
+        QCOMPARE(intOf(sent, "statut"), 0);
+        QCOMPARE(intOf(sent.value(QStringLiteral("proposer")).toObject(), "id"), peer.managerId);
+        QCOMPARE(intOf(sent.value(QStringLiteral("proposed")).toObject(), "id"), intOf(away, "id_utilisateur"));
+        QCOMPARE(intOf(sent.value(QStringLiteral("match")).toObject(), "id"), matchId);
+
+        // The addressee is notified, finds it received and refuses it: the match is cancelled.
+        peer.signIn(adminEmail, adminPassword);
+        const QList<QJsonObject> notifications = peer.records(QStringLiteral("notifications"));
+        QVERIFY(std::any_of(notifications.cbegin(), notifications.cend(), [&](const QJsonObject &n) {
+            return intOf(n, "id_proposition") == idOf(sent) &&
+                intOf(n, "id_destinataire") == intOf(away, "id_utilisateur") &&
+                n.value(QStringLiteral("categorie")).toString() == QLatin1String("proposition");
+        }));
+        const QJsonObject received = peer.call("GET", QStringLiteral("/propositions"))
+                                         .object()
+                                         .value(QStringLiteral("data"))
+                                         .toArray()
+                                         .first()
+                                         .toObject();
+        QCOMPARE(idOf(received), idOf(sent));
+        QCOMPARE(peer.call("PUT", QStringLiteral("/propositions/%1").arg(idOf(sent)), {{QStringLiteral("statut"), 2}})
+                     .status,
+                 200);
+        QCOMPARE(intOf(peer.call("GET", QStringLiteral("/matches/%1").arg(matchId)).object(), "statut"), 2);
+    }
+
+    void proposalsOfTheDemoManager()
+    {
+        MatchesPeer peer;
+        const QList<QJsonObject> proposals =
+            objects(peer.call("GET", QStringLiteral("/propositions")).object().value(QStringLiteral("data")).toArray());
+        QSet<std::pair<bool, int>> kinds;
+        int withoutMatch = 0;
+        for (const QJsonObject &proposal : proposals) {
+            const bool received = intOf(proposal.value(QStringLiteral("proposed")).toObject(), "id") == peer.managerId;
+            kinds.insert({received, proposal.value(QStringLiteral("statut")).toInt()});
+            withoutMatch += proposal.value(QStringLiteral("match")).isNull() ? 1 : 0;
+            QVERIFY(!proposal.value(QStringLiteral("proposer"))
+                         .toObject()
+                         .value(QStringLiteral("nom"))
+                         .toString()
+                         .isEmpty());
+        }
+        QCOMPARE(kinds,
+                 (QSet<std::pair<bool, int>>{{true, 0}, {true, 1}, {true, 2}, {false, 0}, {false, 1}, {false, 2}}));
+        QCOMPARE(withoutMatch, 1);
+        QCOMPARE(proposals.size(), 6);
+    }
+
+    void runningAMatch()
+    {
+        MatchesPeer peer;
+        const QJsonObject created = peer.createOwnMatch();
+        const QString path = QStringLiteral("/matches/%1").arg(idOf(created));
+        QCOMPARE(peer.call("POST", path + QStringLiteral("/pause")).status, 422);
+
+        const Reply started = peer.call("POST", path + QStringLiteral("/start"));
+        QCOMPARE(started.status, 200);
+        QCOMPARE(intOf(started.object(), "statut"), 1);
+        QCOMPARE(MatchesPeer::lastMatchEvent(started.object()), QStringLiteral("Début de match"));
+        QCOMPARE(peer.call("POST", path + QStringLiteral("/start")).status, 422);
+        QCOMPARE(peer.call("POST", path + QStringLiteral("/resume")).status, 422);
+
+        const qint64 home = intOf(created, "id_equipe_domicile");
+        const qint64 scorer =
+            idOf(peer.overview(idOf(created)).value(QStringLiteral("selection_domicile")).toArray().first().toObject());
+        const QJsonObject goal{{QStringLiteral("id_utilisateur"), scorer},
+                               {QStringLiteral("id_equipe"), home},
+                               {QStringLiteral("jeu"), QStringLiteral("Buts Marqués")},
+                               {QStringLiteral("temps"), QStringLiteral("10:00")}};
+        const Reply first = peer.call("POST", path + QStringLiteral("/events"), goal);
+        QCOMPARE(first.status, 201);
+        QCOMPARE(first.object().value(QStringLiteral("player")).toObject().value(QStringLiteral("id")).toInteger(),
+                 scorer);
+        QCOMPARE(peer.call("POST", path + QStringLiteral("/events"), goal).status, 201);
+        QJsonObject stranger = goal;
+        stranger.insert(QStringLiteral("id_equipe"), 999);
+        QCOMPARE(peer.call("POST", path + QStringLiteral("/events"), stranger).status, 422);
+        const Reply cancelled = peer.call("PUT", path + QStringLiteral("/events/%1").arg(idOf(first.object())),
+                                          {{QStringLiteral("statut"), 0}});
+        QCOMPARE(cancelled.status, 200);
+        QCOMPARE(intOf(cancelled.object(), "statut"), 0);
+
+        QCOMPARE(MatchesPeer::lastMatchEvent(peer.call("POST", path + QStringLiteral("/pause")).object()),
+                 QStringLiteral("Pause"));
+        QCOMPARE(peer.call("POST", path + QStringLiteral("/pause")).status, 422);
+        QCOMPARE(MatchesPeer::lastMatchEvent(peer.call("POST", path + QStringLiteral("/resume")).object()),
+                 QStringLiteral("Reprise de match"));
+
+        const Reply ended = peer.call("POST", path + QStringLiteral("/end"));
+        QCOMPARE(ended.status, 200);
+        const QJsonObject match = ended.object();
+        QCOMPARE(intOf(match, "statut"), 3);
+        QCOMPARE(MatchesPeer::lastMatchEvent(match), QStringLiteral("Fin de match"));
+        QStringList types;
+        for (const QJsonObject &event : objects(match.value(QStringLiteral("game_events")).toArray())) {
+            types.append(event.value(QStringLiteral("jeu")).toString());
+            QVERIFY(QRegularExpression(QStringLiteral("^\\d{2,}:\\d{2}$"))
+                        .match(event.value(QStringLiteral("temps")).toString())
+                        .hasMatch());
+        }
+        QCOMPARE(types,
+                 (QStringList{QStringLiteral("Début de match"), QStringLiteral("Buts Marqués"),
+                              QStringLiteral("Buts Marqués"), QStringLiteral("Pause"),
+                              QStringLiteral("Reprise de match"), QStringLiteral("Fin de match")}));
+        // The score rows count the valid goal only.
+        const QList<QJsonObject> scores = objects(match.value(QStringLiteral("scores")).toArray());
+        QCOMPARE(scores.size(), 2);
+        QCOMPARE(intOf(scores.at(0), "id_equipe"), home);
+        QCOMPARE(intOf(scores.at(0), "buts"), 1);
+        QCOMPARE(intOf(scores.at(1), "buts_encaisses"), 1);
+        QCOMPARE(scores.at(0).value(QStringLiteral("resultat")).toString(), QStringLiteral("Victoire"));
+        QCOMPARE(peer.call("POST", path + QStringLiteral("/end")).status, 422);
+    }
+
+    void onlyTheTeamsOwnerConvokes()
+    {
+        MatchesPeer peer;
+        const QJsonObject created = peer.createOwnMatch();
+        const qint64 home = intOf(created, "id_equipe_domicile");
+        const qint64 player =
+            idOf(peer.overview(idOf(created)).value(QStringLiteral("selection_domicile")).toArray().first().toObject());
+        const QString path = QStringLiteral("/matches/%1/teams/%2/selection/%3").arg(idOf(created)).arg(home);
+        QCOMPARE(intOf(peer.call("POST", path.arg(player)).object(), "statut"), 1);
+        QCOMPARE(
+            intOf(peer.overview(idOf(created)).value(QStringLiteral("selection_domicile")).toArray().first().toObject(),
+                  "statut"),
+            1);
+        QCOMPARE(intOf(peer.call("POST", path.arg(player)).object(), "statut"), 0);
+        QCOMPARE(peer.call("POST", path.arg(peer.managerId + 1000)).status, 422);
+
+        peer.signIn(adminEmail, adminPassword);
+        QCOMPARE(peer.call("POST", path.arg(player)).status, 403);
+    }
+
+    void officialsByPost()
+    {
+        MatchesPeer peer;
+        const QJsonObject page = peer.call("GET", QStringLiteral("/users?poste=Arbitre&per_page=100")).object();
+        QStringList names;
+        for (const QJsonObject &user : objects(page.value(QStringLiteral("data")).toArray()))
+            names.append(user.value(QStringLiteral("nom")).toString());
+        QCOMPARE(names, (QStringList{QStringLiteral("Amani"), QStringLiteral("Camara"), QStringLiteral("Yao")}));
+        QCOMPARE(intOf(page, "per_page"), 100);
+        for (const QString post : {QStringLiteral("Commentateur"), QStringLiteral("Chronom%C3%A9treur"),
+                                   QStringLiteral("Annonceur%20Public")}) {
+            QVERIFY(!peer.call("GET", QStringLiteral("/users?poste=") + post)
+                         .object()
+                         .value(QStringLiteral("data"))
+                         .toArray()
+                         .isEmpty());
+        }
+    }
+
+    void photoUploadAndLikes()
+    {
+        MatchesPeer peer;
+        const QJsonObject match = peer.records(QStringLiteral("matches")).first();
+        const qint64 eventId = idOf(match.value(QStringLiteral("game_events")).toArray().at(1).toObject());
+        const QByteArray matchId = QByteArray::number(idOf(match));
+        const Reply uploaded = peer.uploadPhoto(pngBytes,
+                                                {{"type", "photo"},
+                                                 {"tables", "matchs"},
+                                                 {"id_entre", matchId},
+                                                 {"id_evenement", QByteArray::number(eventId)},
+                                                 {"commentaire", "Quel but !"}});
+        QCOMPARE(uploaded.status, 201);
+        const QJsonObject photo = uploaded.object();
+        QCOMPARE(photo.value(QStringLiteral("commentaire")).toString(), QStringLiteral("Quel but !"));
+        QCOMPARE(intOf(photo.value(QStringLiteral("owner")).toObject(), "id"), peer.managerId);
+        QCOMPARE(photo.value(QStringLiteral("event")).toObject().value(QStringLiteral("jeu")).toString(),
+                 QStringLiteral("Buts Marqués"));
+        QCOMPARE(intOf(photo, "likes_count"), 0);
+        const QString file = photo.value(QStringLiteral("fichier")).toString();
+        QVERIFY2(file.startsWith(QStringLiteral("media/")) && file.endsWith(QStringLiteral(".png")), qPrintable(file));
+        QVERIFY(QFile::exists(peer.storagePath(file)));
+
+        const Reply bare = peer.uploadPhoto(pngBytes, {{"type", "photo"}, {"tables", "matchs"}, {"id_entre", matchId}});
+        QCOMPARE(bare.status, 201);
+        QVERIFY(bare.object().value(QStringLiteral("event")).isNull());
+        QVERIFY(bare.object().value(QStringLiteral("commentaire")).isNull());
+
+        QCOMPARE(peer.uploadPhoto("GIF8 not an image", {{"tables", "matchs"}, {"id_entre", matchId}}).status, 422);
+        QCOMPARE(peer.uploadPhoto(pngBytes, {{"tables", "matchs"}, {"id_entre", "999"}}).status, 422);
+        QCOMPARE(
+            peer.uploadPhoto(pngBytes, {{"tables", "matchs"}, {"id_entre", matchId}, {"id_evenement", "1"}}).status,
+            422);
+
+        const QString like = QStringLiteral("/media/%1/like").arg(idOf(photo));
+        QCOMPARE(peer.call("POST", like).object(),
+                 (QJsonObject{{QStringLiteral("likes_count"), 1}, {QStringLiteral("liked"), true}}));
+        peer.signIn(adminEmail, adminPassword);
+        QCOMPARE(peer.call("POST", like).object(),
+                 (QJsonObject{{QStringLiteral("likes_count"), 2}, {QStringLiteral("liked"), true}}));
+        QCOMPARE(peer.call("POST", like).object(),
+                 (QJsonObject{{QStringLiteral("likes_count"), 1}, {QStringLiteral("liked"), false}}));
+        QCOMPARE(peer.call("POST", QStringLiteral("/media/99999/like")).status, 404);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDevServerMatches)
+#include "tst_dev_server_matches.moc"

@@ -1,0 +1,151 @@
+#include "matches.h"
+
+#include "users.h"
+
+namespace kelza::devserver::matches {
+
+namespace {
+
+const QStringList runningEvents = {QStringLiteral("Debut de match"), startEvent, resumeEvent};
+
+qint64 intOf(const QJsonObject &object, const QString &key)
+{
+    return object.value(key).toInteger();
+}
+
+QList<QJsonObject> validEvents(const QJsonObject &match)
+{
+    QList<QJsonObject> events;
+    for (const QJsonValue &value : match.value(QStringLiteral("game_events")).toArray()) {
+        const QJsonObject event = value.toObject();
+        if (event.value(QStringLiteral("statut")).toInt(1) == 1)
+            events.append(event);
+    }
+    return events;
+}
+
+} // namespace
+
+bool mayRun(const QJsonObject &match, const QJsonObject &user)
+{
+    const qint64 userId = intOf(user, QStringLiteral("id"));
+    const qint64 announcer = intOf(match, QStringLiteral("id_annonciateur_public"));
+    return intOf(match, QStringLiteral("id_utilisateur")) == userId || (announcer != 0 && announcer == userId) ||
+        users::isAdmin(user);
+}
+
+qint64 Clock::secondsAt(const QDateTime &now) const
+{
+    return seconds + (running() ? std::max<qint64>(0, runningSince.secsTo(now)) : 0);
+}
+
+Clock clockOf(const ServerContext &context, const QJsonObject &match)
+{
+    if (const auto stored = context.store.find(clocksTable, intOf(match, QStringLiteral("id")))) {
+        return {intOf(*stored, QStringLiteral("seconds")),
+                QDateTime::fromString(stored->value(QStringLiteral("running_since")).toString(), Qt::ISODateWithMs)};
+    }
+    const QList<QJsonObject> events = validEvents(match);
+    Clock clock;
+    if (!events.isEmpty())
+        clock.seconds = clockSeconds(events.constLast().value(QStringLiteral("temps")).toString());
+    QString lastMatchEvent;
+    for (const QJsonObject &event : events) {
+        if (intOf(event, QStringLiteral("id_equipe")) == 0)
+            lastMatchEvent = event.value(QStringLiteral("jeu")).toString();
+    }
+    if (match.value(QStringLiteral("statut")).toInt() == 1 && runningEvents.contains(lastMatchEvent))
+        clock.runningSince = context.now();
+    return clock;
+}
+
+void storeClock(ServerContext &context, qint64 matchId, const Clock &clock)
+{
+    const QJsonObject record{
+        {QStringLiteral("id"), matchId},
+        {QStringLiteral("seconds"), clock.seconds},
+        {QStringLiteral("running_since"),
+         clock.running() ? QJsonValue(ServerContext::timestamp(clock.runningSince)) : QJsonValue(QJsonValue::Null)}};
+    if (!context.store.replace(clocksTable, record))
+        context.store.insert(clocksTable, record);
+}
+
+QString clockText(qint64 seconds)
+{
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+qint64 clockSeconds(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() == 2)
+        return parts.at(0).toLongLong() * 60 + parts.at(1).toLongLong();
+    if (parts.size() == 1)
+        return parts.at(0).toLongLong() * 60;
+    return 0;
+}
+
+qint64 nextEventId(const RecordStore &store)
+{
+    qint64 highest = 0;
+    for (const QJsonObject &match : store.all(table)) {
+        for (const QJsonValue &event : match.value(QStringLiteral("game_events")).toArray())
+            highest = std::max(highest, intOf(event.toObject(), QStringLiteral("id")));
+    }
+    return highest + 1;
+}
+
+QJsonObject matchEvent(qint64 eventId, qint64 matchId, const QString &type, const QString &temps)
+{
+    return {{QStringLiteral("id"), eventId},  {QStringLiteral("id_match"), matchId},
+            {QStringLiteral("id_equipe"), 0}, {QStringLiteral("id_utilisateur"), 0},
+            {QStringLiteral("jeu"), type},    {QStringLiteral("temps"), temps},
+            {QStringLiteral("statut"), 1},    {QStringLiteral("player"), QJsonValue::Null}};
+}
+
+QJsonArray scoreRows(const QJsonObject &match)
+{
+    const qint64 matchId = intOf(match, QStringLiteral("id"));
+    const qint64 home = intOf(match, QStringLiteral("id_equipe_domicile"));
+    const qint64 away = intOf(match, QStringLiteral("id_equipe_exterieur"));
+    const QList<QJsonObject> events = validEvents(match);
+    auto count = [&events](qint64 teamId, const QString &type) {
+        return std::count_if(events.cbegin(), events.cend(), [&](const QJsonObject &event) {
+            return intOf(event, QStringLiteral("id_equipe")) == teamId &&
+                event.value(QStringLiteral("jeu")).toString() == type;
+        });
+    };
+    const bool finished = match.value(QStringLiteral("statut")).toInt() == 3;
+    auto row = [&](qint64 teamId, qint64 other, qint64 rowId) {
+        const qint64 scored = count(teamId, QStringLiteral("Buts Marqués"));
+        const qint64 conceded = count(other, QStringLiteral("Buts Marqués"));
+        const QString result = scored > conceded ? QStringLiteral("Victoire")
+            : scored < conceded                  ? QStringLiteral("Défaite")
+                                                 : QStringLiteral("Match nul");
+        return QJsonObject{{QStringLiteral("id"), rowId},
+                           {QStringLiteral("id_equipe"), teamId},
+                           {QStringLiteral("buts"), scored},
+                           {QStringLiteral("buts_encaisses"), conceded},
+                           {QStringLiteral("tires_cadres"), count(teamId, QStringLiteral("Tirs Cadrés"))},
+                           {QStringLiteral("tires_non_cadres"), count(teamId, QStringLiteral("Tirs non Cadrés"))},
+                           {QStringLiteral("tires_au_buts"), count(teamId, QStringLiteral("Tirs au But"))},
+                           {QStringLiteral("coups_francs"), count(teamId, QStringLiteral("Coups Francs"))},
+                           {QStringLiteral("corners"), count(teamId, QStringLiteral("Corners"))},
+                           {QStringLiteral("cartons_jaunes"), count(teamId, QStringLiteral("Cartons Jaunes"))},
+                           {QStringLiteral("cartons_rouges"), count(teamId, QStringLiteral("Cartons Rouges"))},
+                           {QStringLiteral("resultat"), finished ? QJsonValue(result) : QJsonValue(QJsonValue::Null)}};
+    };
+    return {row(home, away, matchId * 10 + 1), row(away, home, matchId * 10 + 2)};
+}
+
+QJsonObject teamRef(const QJsonObject &team)
+{
+    return {{QStringLiteral("id"), team.value(QStringLiteral("id"))},
+            {QStringLiteral("nom"), team.value(QStringLiteral("nom"))},
+            {QStringLiteral("logo"), team.value(QStringLiteral("logo"))},
+            {QStringLiteral("lieu"), team.value(QStringLiteral("lieu"))}};
+}
+
+} // namespace kelza::devserver::matches

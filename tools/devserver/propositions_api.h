@@ -1,0 +1,33 @@
+#pragma once
+
+#include "router.h"
+#include "server_context.h"
+
+#include <QJsonObject>
+
+namespace kelza::devserver {
+
+// Friendly-match proposals: the list of those the user sent or received. Answering one
+// is PUT /propositions/{id} (NotificationsApi).
+class PropositionsApi
+{
+public:
+    explicit PropositionsApi(ServerContext &context)
+        : m_context(context)
+    { }
+
+    void registerRoutes(Router &router);
+
+    static inline const QString table = QStringLiteral("propositions");
+
+    // A match just created without competition against a team whose manager is not its
+    // creator becomes a pending proposal to that manager, who is notified of it.
+    static void proposeIfFriendly(ServerContext &context, const QJsonObject &match, const QJsonObject &creator);
+
+private:
+    HttpResponse list(const ApiCall &call) const;
+
+    ServerContext &m_context;
+};
+
+} // namespace kelza::devserver
