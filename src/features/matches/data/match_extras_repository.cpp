@@ -117,17 +117,17 @@ QCoro::Task<QList<MatchGame>> MatchExtrasRepository::list(std::optional<qint64> 
 QCoro::Task<MatchGame> MatchExtrasRepository::save(MatchDraft draft)
 {
     const boost::json::object body = draft.toJson();
-    auto saving = transportErrorsAsFailures(
-        draft.id ? m_api.put<boost::json::value>(ApiConstants::matchById(*draft.id), body)
-                 : m_api.post<boost::json::value>(QStringLiteral("/matches"), body));
+    auto saving =
+        transportErrorsAsFailures(draft.id ? m_api.put<boost::json::value>(ApiConstants::matchById(*draft.id), body)
+                                           : m_api.post<boost::json::value>(QStringLiteral("/matches"), body));
     const ApiResponse<boost::json::value> answer = co_await saving;
     co_return MatchGame::fromJson(objectOf(answer));
 }
 
 QCoro::Task<> MatchExtrasRepository::pause(qint64 matchId)
 {
-    auto pausing =
-        transportErrorsAsFailures(m_api.post<boost::json::value>(ApiConstants::matchById(matchId) + QStringLiteral("/pause")));
+    auto pausing = transportErrorsAsFailures(
+        m_api.post<boost::json::value>(ApiConstants::matchById(matchId) + QStringLiteral("/pause")));
     co_await pausing;
 }
 

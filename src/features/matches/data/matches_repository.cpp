@@ -35,7 +35,8 @@ QCoro::Task<MatchGame> MatchesRepository::logEvent(qint64 matchId, QString jeu, 
                                     {"id_equipe", teamId},
                                     {"jeu", json::toJsonString(jeu)},
                                     {"temps", json::toJsonString(temps)}};
-    auto recording = transportErrorsAsFailures(api().post<boost::json::value>(ApiConstants::matchEvents(matchId), event));
+    auto recording =
+        transportErrorsAsFailures(api().post<boost::json::value>(ApiConstants::matchEvents(matchId), event));
     co_await recording;
     auto fetching = refetch(matchId);
     co_return co_await fetching;

@@ -95,7 +95,8 @@ private Q_SLOTS:
         QTest::newRow("data as object") << QByteArray(R"({"data": {"id": 1}})") << QList<qint64>{};
         QTest::newRow("a bare list") << QByteArray("[" + match5 + "]") << QList<qint64>{};
         QTest::newRow("other elements skipped")
-            << QByteArray(R"({"data": [1, )" + match5 + R"(, null, "x", {"id": 6, "id_utilisateur": 2,)"
+            << QByteArray(R"({"data": [1, )" + match5 +
+                          R"(, null, "x", {"id": 6, "id_utilisateur": 2,)"
                           R"( "id_equipe_domicile": 10, "id_equipe_exterieur": 20}]})")
             << QList<qint64>{5, 6};
     }
@@ -117,8 +118,9 @@ private Q_SLOTS:
     void aListedMatchTheReaderRefusesFailsTheList()
     {
         Fixture fixture;
-        fixture.server.setRoute("GET", QStringLiteral("/api/matches"),
-                                ScriptedResponse::json(200, QByteArray(R"({"data": [)") + match5 + R"(, {"id": "6"}]})"));
+        fixture.server.setRoute(
+            "GET", QStringLiteral("/api/matches"),
+            ScriptedResponse::json(200, QByteArray(R"({"data": [)") + match5 + R"(, {"id": "6"}]})"));
         const auto outcome =
             test::runTask(fixture.repository.list(std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, {}));
         QVERIFY(outcome.threw<json::JsonTypeError>());
@@ -190,9 +192,9 @@ private Q_SLOTS:
     void overviewAndItsErrors()
     {
         Fixture fixture;
-        fixture.server.setRoute("GET", QStringLiteral("/api/matches/5/overview"),
-                                ScriptedResponse::json(200, QByteArray(R"({"match": )") + match5 +
-                                                                R"(, "possession_domicile": "61.5"})"));
+        fixture.server.setRoute(
+            "GET", QStringLiteral("/api/matches/5/overview"),
+            ScriptedResponse::json(200, QByteArray(R"({"match": )") + match5 + R"(, "possession_domicile": "61.5"})"));
         QCOMPARE(test::awaitTask(fixture.repository.overview(5)).homePossession, 61.5);
 
         fixture.server.setRoute("GET", QStringLiteral("/api/matches/5/overview"), ScriptedResponse::empty(200));
@@ -261,14 +263,16 @@ private Q_SLOTS:
         Fixture fixture;
         fixture.server.setRoute(
             "GET", QStringLiteral("/api/users"),
-            ScriptedResponse::json(200, R"({"data": [{"id": 7, "nom": "Yao", "prenoms": "Serge"},)"
-                                        R"( {"id": 8.9, "nom": "", "prenoms": "Awa"}, {"id": 9, "prenoms": " Eric "},)"
-                                        R"( 4, {"id": 10, "nom": "Boka"}], "total": 4})"));
+            ScriptedResponse::json(200,
+                                   R"({"data": [{"id": 7, "nom": "Yao", "prenoms": "Serge"},)"
+                                   R"( {"id": 8.9, "nom": "", "prenoms": "Awa"}, {"id": 9, "prenoms": " Eric "},)"
+                                   R"( 4, {"id": 10, "nom": "Boka"}], "total": 4})"));
         const QList<OfficialCandidate> officials = test::awaitTask(fixture.repository.usersByPoste(u"Arbitre"_qs));
-        QCOMPARE(officials, (QList<OfficialCandidate>{{7, QStringLiteral("Yao Serge")},
-                                                      {8, QStringLiteral("Awa")},
-                                                      {9, QStringLiteral("Eric")},
-                                                      {10, QStringLiteral("Boka")}}));
+        QCOMPARE(officials,
+                 (QList<OfficialCandidate>{{7, QStringLiteral("Yao Serge")},
+                                           {8, QStringLiteral("Awa")},
+                                           {9, QStringLiteral("Eric")},
+                                           {10, QStringLiteral("Boka")}}));
         QCOMPARE(fixture.lastRequest().query.query(QUrl::FullyDecoded), QStringLiteral("poste=Arbitre&per_page=100"));
     }
 
@@ -286,8 +290,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, id);
         Fixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/users"),
-                                ScriptedResponse::json(200, QByteArray(R"({"data": [{"id": 7, "nom": "Yao"}, {)") +
-                                                                id + R"( "nom": "Koné"}]})"));
+                                ScriptedResponse::json(200,
+                                                       QByteArray(R"({"data": [{"id": 7, "nom": "Yao"}, {)") + id +
+                                                           R"( "nom": "Koné"}]})"));
         QVERIFY(test::runTask(fixture.repository.usersByPoste(u"Arbitre"_qs)).threw<json::JsonTypeError>());
     }
 };

@@ -37,8 +37,8 @@ struct Fixture
 
     void cache(const QByteArray &record)
     {
-        test::awaitTask(database.upsertEntity(QStringLiteral("match"), QStringLiteral("12"), record,
-                                              clock.now().addSecs(-3600)));
+        test::awaitTask(
+            database.upsertEntity(QStringLiteral("match"), QStringLiteral("12"), record, clock.now().addSecs(-3600)));
     }
 
     std::optional<CachedEntity> cached()
@@ -82,8 +82,8 @@ private Q_SLOTS:
         const QByteArray answer = match12(operation == u"start" ? 1 : 3);
         fixture.server.setRoute("POST", QStringLiteral("/api/matches/12/") + operation,
                                 ScriptedResponse::json(200, answer));
-        const MatchGame match = test::awaitTask(operation == u"start" ? fixture.repository.start(12)
-                                                                      : fixture.repository.end(12));
+        const MatchGame match =
+            test::awaitTask(operation == u"start" ? fixture.repository.start(12) : fixture.repository.end(12));
         QCOMPARE(match.statut, operation == u"start" ? 1 : 3);
         const auto requests = fixture.requestsTo(QStringLiteral("/matches/12/") + operation);
         QCOMPARE(requests.size(), 1);
@@ -123,8 +123,8 @@ private Q_SLOTS:
                                   R"( "jeu": "Buts Marqués", "temps": "67:12"}])";
         fixture.server.setRoute("GET", QStringLiteral("/api/matches/12"),
                                 ScriptedResponse::json(200, QByteArray(R"({"match": )") + match12(1, events) + "}"));
-        const MatchGame match = test::awaitTask(fixture.repository.logEvent(
-            12, QStringLiteral("Buts Marqués"), 7, 20, QStringLiteral("67:12")));
+        const MatchGame match = test::awaitTask(
+            fixture.repository.logEvent(12, QStringLiteral("Buts Marqués"), 7, 20, QStringLiteral("67:12")));
         QCOMPARE(match.awayGoals(), 1);
         QCOMPARE(json::serializeJson(fixture.requestsTo(QStringLiteral("/matches/12/events")).first().jsonBody()),
                  QByteArray(R"({"id_utilisateur":7,"id_equipe":20,"jeu":"Buts Marqués","temps":"67:12"})"));

@@ -147,8 +147,8 @@ MatchPlayerRank MatchPlayerRank::fromJson(const boost::json::object &json)
     using Texts = std::pair<std::optional<QString>, std::optional<QString>>;
     MatchPlayerRank rank;
     rank.name = surnameFirst(objectOf(json, "player"));
-    rank.avatar = recordOf(json, "player",
-                           [](const boost::json::object &player) { return json::readOptionalString(player, "avatar"); });
+    rank.avatar = recordOf(
+        json, "player", [](const boost::json::object &player) { return json::readOptionalString(player, "avatar"); });
     const Texts team = recordOf(json, "team", [](const boost::json::object &team) {
         return Texts(json::readOptionalString(team, "nom"), json::readOptionalString(team, "logo"));
     });

@@ -86,8 +86,8 @@ private Q_SLOTS:
         QTest::newRow("boolean") << QByteArray("true") << qint64(0) << 0.0;
         QTest::newRow("beyond a double") << QByteArray("1e400") << qint64(0) << 0.0;
         QTest::newRow("beyond 64 bits") << QByteArray("1e300") << qint64(0) << 1e300;
-        QTest::newRow("beyond 64 bits, unsigned") << QByteArray("18446744073709551615") << qint64(0)
-                                                  << 18446744073709551615.0;
+        QTest::newRow("beyond 64 bits, unsigned")
+            << QByteArray("18446744073709551615") << qint64(0) << 18446744073709551615.0;
         QTest::newRow("infinite text") << QByteArray(R"("inf")") << qint64(0) << 0.0;
     }
 
@@ -97,8 +97,8 @@ private Q_SLOTS:
         QFETCH(qint64, count);
         QFETCH(double, possession);
         const MatchOverview overview =
-            overviewWith(R"("stats_domicile": {"Buts Marqués": )" + value + R"(, "Corners": 2}, "possession_domicile": )" +
-                         value + R"(, "possession_exterieur": "44.5")");
+            overviewWith(R"("stats_domicile": {"Buts Marqués": )" + value +
+                         R"(, "Corners": 2}, "possession_domicile": )" + value + R"(, "possession_exterieur": "44.5")");
         QCOMPARE(overview.homeStats.value(QStringLiteral("Buts Marqués"), -1), count);
         QCOMPARE(overview.homeStats.value(QStringLiteral("Corners")), 2);
         QCOMPARE(overview.homePossession, possession);
@@ -113,10 +113,12 @@ private Q_SLOTS:
             R"( "statut": "1"}, {"id": 34, "nom": 7, "prenoms": null, "age": null, "statut": 2}])");
         const QList<SelectedPlayer> rows = overview.homeSelection;
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows.at(0), (SelectedPlayer{31, QStringLiteral("Koné Awa"), std::nullopt,
-                                             QStringLiteral("Gardien de But"), 19, 1}));
+        QCOMPARE(
+            rows.at(0),
+            (SelectedPlayer{31, QStringLiteral("Koné Awa"), std::nullopt, QStringLiteral("Gardien de But"), 19, 1}));
         // Without "statut" not convoked, without "age" no age.
-        QCOMPARE(rows.at(1), (SelectedPlayer{32, QStringLiteral("Bamba"), std::nullopt, std::nullopt, std::nullopt, 0}));
+        QCOMPARE(rows.at(1),
+                 (SelectedPlayer{32, QStringLiteral("Bamba"), std::nullopt, std::nullopt, std::nullopt, 0}));
         // An age that is no number is 0.
         QCOMPARE(rows.at(2), (SelectedPlayer{33, QStringLiteral("Yann"), std::nullopt, std::nullopt, 0, 1}));
         QCOMPARE(rows.at(3).name, QStringLiteral("7"));
@@ -132,8 +134,8 @@ private Q_SLOTS:
             R"( {"player": "Bamba", "buts": 1}])");
         QCOMPARE(overview.rankings.size(), 2);
         QCOMPARE(overview.rankings.at(0),
-                 (MatchPlayerRank{QStringLiteral("Koné Awa"), QStringLiteral("users/a.png"), QStringLiteral("ES Plateau"),
-                                  QStringLiteral("teams/1.png"), 2, 1, 1, 0}));
+                 (MatchPlayerRank{QStringLiteral("Koné Awa"), QStringLiteral("users/a.png"),
+                                  QStringLiteral("ES Plateau"), QStringLiteral("teams/1.png"), 2, 1, 1, 0}));
         // Without team: an empty team name and no logo; a player that is no object: no name.
         QCOMPARE(overview.rankings.at(1),
                  (MatchPlayerRank{QString(), std::nullopt, QString(), std::nullopt, 1, 0, 0, 0}));
@@ -141,10 +143,10 @@ private Q_SLOTS:
 
     void officialsUseTheirOwnKeys()
     {
-        const MatchOverview overview = overviewWith(
-            R"("officiels": {"arbitre_principal": "Serge Yao", "arbitre_touche_1": "Awa Koné",)"
-            R"( "arbitre_de_touche_2": "ignored", "commentateur_2": null, "chronometreur": "Eric Boka",)"
-            R"( "annonciateur_public": "Ibrahim Koné"})");
+        const MatchOverview overview =
+            overviewWith(R"("officiels": {"arbitre_principal": "Serge Yao", "arbitre_touche_1": "Awa Koné",)"
+                         R"( "arbitre_de_touche_2": "ignored", "commentateur_2": null, "chronometreur": "Eric Boka",)"
+                         R"( "annonciateur_public": "Ibrahim Koné"})");
         QCOMPARE(overview.officials.arbitrePrincipal, QStringLiteral("Serge Yao"));
         QCOMPARE(overview.officials.arbitreTouche1, QStringLiteral("Awa Koné"));
         QCOMPARE(overview.officials.arbitreTouche2, std::nullopt);

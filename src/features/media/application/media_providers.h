@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/network/api_client_provider.h"
+#include "features/media/data/media_repository.h"
+#include "platform/providers/providers.h"
+
+#include <memory>
+
+namespace kelza {
+
+// The match photos' repository of the run.
+inline const Provider<std::shared_ptr<MediaRepository>> mediaRepositoryProvider{
+    [](Ref &ref) { return std::make_shared<MediaRepository>(*ref.watch(apiClientProvider)); }};
+
+} // namespace kelza
