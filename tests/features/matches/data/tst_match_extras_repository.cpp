@@ -220,9 +220,9 @@ private Q_SLOTS:
         QVERIFY(requests.at(0).body.isEmpty() && requests.at(1).body.isEmpty());
 
         fixture.server.setRoute("POST", QStringLiteral("/api/matches/5/pause"),
-                                ScriptedResponse::json(422, R"({"message": "Le match n'est pas en cours."})"));
+                                ScriptedResponse::json(422, R"({"message": "Le match est à venir."})"));
         QCOMPARE(test::runTask(fixture.repository.pause(5)).errorAs<Failure>()->message(),
-                 QStringLiteral("Le match n'est pas en cours."));
+                 QStringLiteral("Le match est à venir."));
     }
 
     void selectionToggle_data()

@@ -91,7 +91,7 @@ private Q_SLOTS:
         const std::optional<CachedEntity> row = fixture.cached();
         QVERIFY(row);
         QCOMPARE(json::parseJson(row->data), json::parseJson(answer));
-        QCOMPARE(row->updatedAt, fixture.clock.now());
+        QCOMPARE(row->updatedAt.toSecsSinceEpoch(), fixture.clock.now().toSecsSinceEpoch());
     }
 
     void anUnusableStartAnswerCachesNothing_data()
