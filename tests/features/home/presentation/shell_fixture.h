@@ -74,6 +74,7 @@ public:
                         ScriptedResponse::json(200, QStringLiteral(R"({"count":%1})").arg(unread).toUtf8()));
         server.setRoute("GET", QStringLiteral("/api/notifications"), ScriptedResponse::json(200, R"({"data":[]})"));
         server.setRoute("GET", QStringLiteral("/api/teams"), ScriptedResponse::json(200, R"({"data":[]})"));
+        server.setRoute("GET", QStringLiteral("/api/matches"), ScriptedResponse::json(200, R"({"data":[]})"));
         server.setRoute("POST", QStringLiteral("/api/auth/logout"), ScriptedResponse::json(200, "{}"));
         if (session != Session::none) {
             credentials->setEntry(QStringLiteral("access_token"), QStringLiteral("token"));
