@@ -1,5 +1,6 @@
 #include "app/sync_resources.h"
 
+#include "features/competitions/application/competitions_providers.h"
 #include "features/matches/application/matches_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "features/teams/application/teams_providers.h"
@@ -13,6 +14,7 @@ QList<SyncResourceDeclaration> declaredSyncResources()
         teamsSyncResource,
         matchesSyncResource,
         notificationsSyncResource,
+        competitionsSyncResource,
     };
 }
 

@@ -1,6 +1,7 @@
 #include "app/sync_resources.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
+#include "features/competitions/application/competitions_providers.h"
 #include "features/matches/application/matches_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "features/teams/application/teams_providers.h"
@@ -36,6 +37,7 @@ const QList<CachedFeature> cachedFeatures{
     {QStringLiteral("/teams"), QStringLiteral("team"), QStringLiteral("/teams")},
     {QStringLiteral("/matches"), QStringLiteral("match"), QStringLiteral("/matches")},
     {QStringLiteral("/notifications"), QStringLiteral("notification"), QStringLiteral("/notifications")},
+    {QStringLiteral("/competitions"), QStringLiteral("competition"), QStringLiteral("/competitions")},
 };
 
 // The application's container over the test's server and files.
@@ -80,6 +82,7 @@ private Q_SLOTS:
         QTest::newRow("notifications list") << "notifications list";
         QTest::newRow("teams list") << "teams list";
         QTest::newRow("matches repository (the live console)") << "matches repository";
+        QTest::newRow("competitions list (the pickers)") << "competitions list";
     }
 
     void everyCachedFeatureOfTheRouteTableIsPulledWhateverIsReadFirst()
@@ -102,6 +105,8 @@ private Q_SLOTS:
             container.read(teamsListProvider);
         } else if (readFirst == u"matches repository") {
             container.read(matchesRepositoryProvider);
+        } else if (readFirst == u"competitions list") {
+            container.read(competitionsListProvider);
         }
 
         const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);
