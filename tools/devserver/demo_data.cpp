@@ -2,6 +2,7 @@
 
 #include "auth_api.h"
 #include "demo_careers.h"
+#include "demo_competitions.h"
 #include "demo_matches.h"
 #include "demo_media.h"
 #include "demo_users.h"
@@ -1132,6 +1133,7 @@ void fill(ServerContext &context, const QString &mediaRoot)
     demo_users::addDirectoryUsers(context, mediaRoot);
     demo_careers::addCareerStates(context);
     demo_matches::addMatchStates(context, mediaRoot);
+    demo_competitions::addCompetitionStates(context, mediaRoot);
 }
 
 } // namespace kelza::devserver::demo_data

@@ -57,6 +57,8 @@ DevServer::DevServer(Options options, QObject *parent)
     , m_matches(m_context)
     , m_mediaUploads(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_propositions(m_context)
+    , m_competitions(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")), m_options.perPage)
+    , m_competitionLinks(m_context)
     , m_idempotency(m_context)
     , m_lists(m_context, m_options.perPage)
     , m_media(joinPath(m_options.dataDir, QStringLiteral("storage")))
@@ -71,6 +73,9 @@ DevServer::DevServer(Options options, QObject *parent)
     m_matches.registerRoutes(m_router);
     m_mediaUploads.registerRoutes(m_router);
     m_propositions.registerRoutes(m_router);
+    // Before the lists: the competition list takes its own filters.
+    m_competitions.registerRoutes(m_router);
+    m_competitionLinks.registerRoutes(m_router);
     m_lists.registerRoutes(m_router);
     m_http.setDelayPolicy([this](const HttpRequest &request) { return answerDelayMs(request); });
     m_reopenTimer.setSingleShot(true);

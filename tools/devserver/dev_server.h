@@ -2,6 +2,8 @@
 
 #include "account_api.h"
 #include "auth_api.h"
+#include "competition_links_api.h"
+#include "competitions_api.h"
 #include "follow_api.h"
 #include "http_server.h"
 #include "idempotency_keys.h"
@@ -103,6 +105,8 @@ private:
     MatchesApi m_matches;
     MediaApi m_mediaUploads;
     PropositionsApi m_propositions;
+    CompetitionsApi m_competitions;
+    CompetitionLinksApi m_competitionLinks;
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
     Router m_router;

@@ -8,8 +8,8 @@
 #include "shared/utils/real_text.h"
 
 #include <QSet>
-#include <QUrl>
 #include <QStringList>
+#include <QUrl>
 
 #include <cmath>
 #include <limits>
@@ -244,9 +244,8 @@ QCoro::Task<Competition> CompetitionExtrasRepository::save(std::optional<qint64>
                                    {"date_debut", json::toJsonValue(draft.dateDebut)},
                                    {"heure_debut", json::toJsonValue(draft.heureDebut)},
                                    {"saison", json::toJsonValue(draft.saison)}};
-    auto saving = transportErrorsAsFailures(
-        id ? m_api.put<boost::json::value>(ApiConstants::competitionById(*id), body)
-           : m_api.post<boost::json::value>(QStringLiteral("/competitions"), body));
+    auto saving = transportErrorsAsFailures(id ? m_api.put<boost::json::value>(ApiConstants::competitionById(*id), body)
+                                               : m_api.post<boost::json::value>(QStringLiteral("/competitions"), body));
     const ApiResponse<boost::json::value> answer = co_await saving;
     if (!answer.data || answer.data->is_null())
         co_return Competition::fromJson(boost::json::object());
@@ -257,8 +256,8 @@ QCoro::Task<> CompetitionExtrasRepository::uploadCover(qint64 id, QString filePa
 {
     http::MultipartForm form;
     form.addFile(QStringLiteral("photo"), filePath);
-    auto uploading =
-        transportErrorsAsFailures(m_api.uploadFile<boost::json::value>(competitionPath(id, QStringLiteral("/photo")), form));
+    auto uploading = transportErrorsAsFailures(
+        m_api.uploadFile<boost::json::value>(competitionPath(id, QStringLiteral("/photo")), form));
     co_await uploading;
 }
 
@@ -271,8 +270,8 @@ QCoro::Task<CompetitionOverview> CompetitionExtrasRepository::overview(qint64 id
 QCoro::Task<> CompetitionExtrasRepository::registerTeam(qint64 id, qint64 teamId)
 {
     const boost::json::object body{{"id_equipe", teamId}};
-    auto registering =
-        transportErrorsAsFailures(m_api.post<boost::json::value>(competitionPath(id, QStringLiteral("/register")), body));
+    auto registering = transportErrorsAsFailures(
+        m_api.post<boost::json::value>(competitionPath(id, QStringLiteral("/register")), body));
     co_await registering;
 }
 
@@ -285,8 +284,8 @@ QCoro::Task<> CompetitionExtrasRepository::setSelectionOpen(qint64 id, bool open
 
 QCoro::Task<qint64> CompetitionExtrasRepository::clearMatches(qint64 id)
 {
-    auto clearing =
-        transportErrorsAsFailures(m_api.deleteResource<boost::json::value>(competitionPath(id, QStringLiteral("/matches"))));
+    auto clearing = transportErrorsAsFailures(
+        m_api.deleteResource<boost::json::value>(competitionPath(id, QStringLiteral("/matches"))));
     const ApiResponse<boost::json::value> answer = co_await clearing;
     co_return countOf(answer.data, "deleted");
 }
@@ -300,14 +299,13 @@ QCoro::Task<qint64> CompetitionExtrasRepository::schedule(qint64 id, SchedulePar
 }
 
 QCoro::Task<QList<CompetitionResource>> CompetitionExtrasRepository::resources(qint64 id, QString type,
-                                                                                ResourceFilter filter)
+                                                                               ResourceFilter filter)
 {
     http::QueryParameters query;
     addQuery(query, "nom", filter.nom);
     addQuery(query, "genre", filter.genre);
     addQuery(query, "poste", filter.poste);
-    auto fetching = transportErrorsAsFailures(
-        m_api.get<boost::json::value>(resourcesPath(id, type), query));
+    auto fetching = transportErrorsAsFailures(m_api.get<boost::json::value>(resourcesPath(id, type), query));
     const ApiResponse<boost::json::value> answer = co_await fetching;
     if (!answer.data || answer.data->is_null())
         co_return resourceRows(type, boost::json::object());
@@ -339,8 +337,8 @@ QList<CompetitionResource> CompetitionExtrasRepository::resourceRows(const QStri
 
 QCoro::Task<bool> CompetitionExtrasRepository::toggleResource(qint64 id, QString type, qint64 resourceId)
 {
-    auto toggling = transportErrorsAsFailures(m_api.post<boost::json::value>(
-        resourcesPath(id, type) + QStringLiteral("/%1").arg(resourceId)));
+    auto toggling = transportErrorsAsFailures(
+        m_api.post<boost::json::value>(resourcesPath(id, type) + QStringLiteral("/%1").arg(resourceId)));
     const ApiResponse<boost::json::value> answer = co_await toggling;
     if (!answer.data || !answer.data->is_object())
         co_return false;
@@ -355,7 +353,7 @@ QCoro::Task<TeamSelectionInfo> CompetitionExtrasRepository::teamSelection(qint64
 }
 
 QCoro::Task<> CompetitionExtrasRepository::setPlayerSelected(qint64 competitionId, qint64 teamId, qint64 userId,
-                                                            bool selected)
+                                                             bool selected)
 {
     if (selected) {
         const boost::json::object body{{"id_utilisateur", userId}};

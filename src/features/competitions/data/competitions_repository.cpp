@@ -28,8 +28,8 @@ QCoro::Task<> CompetitionsRepository::deleteCompetition(qint64 id)
     std::optional<Failure> refusal;
     try {
         auto deleting = mutate(
-            ApiConstants::competitionById(id), "DELETE", QStringLiteral("delete"),
-            [] { return boost::json::object(); }, QString::number(id), std::nullopt);
+            ApiConstants::competitionById(id), "DELETE", QStringLiteral("delete"), [] { return boost::json::object(); },
+            QString::number(id), std::nullopt);
         co_await deleting;
     } catch (const http::TransportError &error) {
         refusal = Failure::fromTransportError(error);

@@ -68,10 +68,10 @@ private Q_SLOTS:
 
         QTest::newRow("no filter") << CompetitionListFilter{} << Query{{"per_page", "100"}};
         QTest::newRow("every filter") << CompetitionListFilter{2, u"Cadet"_qs, u"Féminin"_qs, u"coupe"_qs, true}
-                                      << Query{{"statut", "2"},    {"categorie", "Cadet"}, {"genre", "Féminin"},
-                                               {"nom", "coupe"},   {"mine", "1"},          {"per_page", "100"}};
-        QTest::newRow("status 0 and mine") << CompetitionListFilter{0, {}, {}, {}, true}
-                                           << Query{{"statut", "0"}, {"mine", "1"}, {"per_page", "100"}};
+                                      << Query{{"statut", "2"},  {"categorie", "Cadet"}, {"genre", "Féminin"},
+                                               {"nom", "coupe"}, {"mine", "1"},          {"per_page", "100"}};
+        QTest::newRow("status 0 and mine")
+            << CompetitionListFilter{0, {}, {}, {}, true} << Query{{"statut", "0"}, {"mine", "1"}, {"per_page", "100"}};
         QTest::newRow("empty texts") << CompetitionListFilter{{}, u""_qs, u""_qs, u""_qs, false}
                                      << Query{{"per_page", "100"}};
     }
@@ -226,8 +226,7 @@ private Q_SLOTS:
         Fixture fixture;
         fixture.server.setRoute("POST", QStringLiteral("/api/competitions/5/register"),
                                 ScriptedResponse::json(422, R"({"message": "Cette équipe est déjà inscrite."})"));
-        const std::optional<Failure> failure =
-            test::runTask(fixture.repository.registerTeam(5, 9)).errorAs<Failure>();
+        const std::optional<Failure> failure = test::runTask(fixture.repository.registerTeam(5, 9)).errorAs<Failure>();
         QVERIFY(failure);
         QCOMPARE(failure->message(), QStringLiteral("Cette équipe est déjà inscrite."));
         QCOMPARE(failure->statusCode(), 422);
@@ -235,7 +234,8 @@ private Q_SLOTS:
 
     void unreachableServerIsAFailure()
     {
-        CompetitionExtrasRepository repository(*test::refusedApiClient());
+        const std::shared_ptr<ApiClient> api = test::refusedApiClient();
+        CompetitionExtrasRepository repository(*api);
         const std::optional<Failure> failure = test::runTask(repository.clearMatches(5)).errorAs<Failure>();
         QVERIFY(failure);
         QCOMPARE(failure->statusCode(), std::nullopt);
@@ -281,8 +281,8 @@ private Q_SLOTS:
         Fixture fixture;
         fixture.server.setRoute("POST", QStringLiteral("/api/competitions/5/generate-fixtures"),
                                 ScriptedResponse::json(200, R"({"created": 6})"));
-        const ScheduleParams params{{u"Samedi"_qs, u"Dimanche"_qs}, u"09:30"_qs, u"13:30"_qs, u"16:00"_qs, 50, 1,
-                                    u"2025-03-01"_qs};
+        const ScheduleParams params{
+            {u"Samedi"_qs, u"Dimanche"_qs}, u"09:30"_qs, u"13:30"_qs, u"16:00"_qs, 50, 1, u"2025-03-01"_qs};
         QCOMPARE(test::awaitTask(fixture.repository.schedule(5, params)), 6);
         QCOMPARE(fixture.onlyRequest().jsonBody(), boost::json::value(params.toJson()));
     }
@@ -335,7 +335,8 @@ private Q_SLOTS:
         QTest::newRow("user") << u"utilisateurs"_qs
                               << QByteArray(R"({"id": 4, "nom": "Koné", "prenoms": "Awa", "poste": "Arbitre",
                                     "age": 34, "avatar": "users/4.png"})")
-                              << CompetitionResource{4, u"Koné Awa"_qs, u"Arbitre · 34 ans"_qs, u"users/4.png"_qs, true};
+                              << CompetitionResource{4, u"Koné Awa"_qs, u"Arbitre · 34 ans"_qs, u"users/4.png"_qs,
+                                                     true};
         QTest::newRow("user without post, age 0, no first names")
             << u"utilisateurs"_qs << QByteArray(R"({"id": 5, "nom": "Yao", "prenoms": null, "age": 0})")
             << CompetitionResource{5, u"Yao"_qs, u"0 ans"_qs, std::nullopt, false};
@@ -353,8 +354,7 @@ private Q_SLOTS:
         QTest::newRow("team with an owner that is no object")
             << u"equipes"_qs << QByteArray(R"({"id": 6, "lieu": "Abobo", "owner": 3})")
             << CompetitionResource{6, u""_qs, u"Abobo"_qs, std::nullopt, false};
-        QTest::newRow("field") << u"terrains"_qs
-                               << QByteArray(R"({"id": 4, "nom_terrain": "Stade", "lieu": "Plateau",
+        QTest::newRow("field") << u"terrains"_qs << QByteArray(R"({"id": 4, "nom_terrain": "Stade", "lieu": "Plateau",
                                      "photo": "f.png", "nom": "ignoré"})")
                                << CompetitionResource{4, u"Stade"_qs, u"Plateau"_qs, u"f.png"_qs, true};
         QTest::newRow("unknown type read as a field")
@@ -370,9 +370,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, item);
         QFETCH(CompetitionResource, row);
         Fixture fixture;
-        fixture.server.setRoute("GET", u"/api/competitions/5/resources/"_qs + type,
-                                ScriptedResponse::json(200, R"({"linked": {"4": 1}, "items": {"data": [)" + item +
-                                                                "]}}"));
+        fixture.server.setRoute(
+            "GET", u"/api/competitions/5/resources/"_qs + type,
+            ScriptedResponse::json(200, R"({"linked": {"4": 1}, "items": {"data": [)" + item + "]}}"));
         const QList<CompetitionResource> rows = test::awaitTask(fixture.repository.resources(5, type));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first(), row);
@@ -383,7 +383,8 @@ private Q_SLOTS:
         QTest::addColumn<ScriptedResponse>("answer");
 
         QTest::newRow("empty answer") << ScriptedResponse::empty(200);
-        QTest::newRow("items not a page") << ScriptedResponse::json(200, R"({"linked": {"1": 1}, "items": [{"id": 1}]})");
+        QTest::newRow("items not a page")
+            << ScriptedResponse::json(200, R"({"linked": {"1": 1}, "items": [{"id": 1}]})");
         QTest::newRow("data not a list") << ScriptedResponse::json(200, R"({"items": {"data": {"id": 1}}})");
         QTest::newRow("no object items") << ScriptedResponse::json(200, R"({"items": {"data": [1, "2", null]}})");
     }
@@ -452,9 +453,10 @@ private Q_SLOTS:
     void overviewAndSelectionAreRead()
     {
         Fixture fixture;
-        fixture.server.setRoute("GET", QStringLiteral("/api/competitions/5/overview"),
-                                ScriptedResponse::json(200, QByteArray(R"({"competition": )") + competition30 +
-                                                                R"(, "progression": "37.5"})"));
+        fixture.server.setRoute(
+            "GET", QStringLiteral("/api/competitions/5/overview"),
+            ScriptedResponse::json(200,
+                                   QByteArray(R"({"competition": )") + competition30 + R"(, "progression": "37.5"})"));
         fixture.server.setRoute("GET", QStringLiteral("/api/competitions/5/teams/9/selections"),
                                 ScriptedResponse::json(200, R"({"team": {"nom": "ASEC"}, "is_owner": true,
                                     "competition": {"selection": 1}, "joueurs": [{"id": 44, "statut": 1}]})"));

@@ -29,8 +29,8 @@ struct Fixture
         , repository(database, *api, &clock)
     {
         clock.setNow(QDateTime::fromMSecsSinceEpoch(1765700000123, Qt::UTC));
-        test::awaitTask(database.upsertEntity(QStringLiteral("competition"), QStringLiteral("12"),
-                                              cachedCompetition12, clock.now().addSecs(-3600)));
+        test::awaitTask(database.upsertEntity(QStringLiteral("competition"), QStringLiteral("12"), cachedCompetition12,
+                                              clock.now().addSecs(-3600)));
     }
 
     std::optional<CachedEntity> cached(const QString &key)
