@@ -297,8 +297,18 @@ private Q_SLOTS:
         QCOMPARE(peer.call("PUT", QStringLiteral("/matches/%1").arg(idOf(created)), edit).status, 422);
     }
 
+    void aFriendlyAgainstAnotherManagersTeamIsProposedToThem_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("matchStatus");
+        QTest::newRow("accepted: the match stays to come") << 1 << 0;
+        QTest::newRow("refused: the match is cancelled") << 2 << 2;
+    }
+
     void aFriendlyAgainstAnotherManagersTeamIsProposedToThem()
     {
+        QFETCH(int, answer);
+        QFETCH(int, matchStatus);
         MatchesPeer peer;
         const QJsonObject away = peer.team(QStringLiteral("US Treichville Seniors"));
         const Reply created =
@@ -321,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(intOf(sent.value(QStringLiteral("proposed")).toObject(), "id"), intOf(away, "id_utilisateur"));
         QCOMPARE(intOf(sent.value(QStringLiteral("match")).toObject(), "id"), matchId);
 
-        // The addressee is notified, finds it received and refuses it: the match is cancelled.
+        // The addressee is notified, finds it received and answers it.
         peer.signIn(adminEmail, adminPassword);
         const QList<QJsonObject> notifications = peer.records(QStringLiteral("notifications"));
         QVERIFY(std::any_of(notifications.cbegin(), notifications.cend(), [&](const QJsonObject &n) {
@@ -336,10 +346,21 @@ private Q_SLOTS:
                                          .first()
                                          .toObject();
         QCOMPARE(idOf(received), idOf(sent));
-        QCOMPARE(peer.call("PUT", QStringLiteral("/propositions/%1").arg(idOf(sent)), {{QStringLiteral("statut"), 2}})
-                     .status,
-                 200);
-        QCOMPARE(intOf(peer.call("GET", QStringLiteral("/matches/%1").arg(matchId)).object(), "statut"), 2);
+        QCOMPARE(
+            peer.call("PUT", QStringLiteral("/propositions/%1").arg(idOf(sent)), {{QStringLiteral("statut"), answer}})
+                .status,
+            200);
+        QCOMPARE(intOf(peer.call("GET", QStringLiteral("/matches/%1").arg(matchId)).object(), "statut"), matchStatus);
+        // The proposer sees the answer.
+        peer.signIn(managerEmail, managerPassword);
+        const QJsonObject answered = peer.call("GET", QStringLiteral("/propositions"))
+                                         .object()
+                                         .value(QStringLiteral("data"))
+                                         .toArray()
+                                         .first()
+                                         .toObject();
+        QCOMPARE(idOf(answered), idOf(sent));
+        QCOMPARE(intOf(answered, "statut"), answer);
     }
 
     void proposalsOfTheDemoManager()
@@ -363,6 +384,9 @@ private Q_SLOTS:
                  (QSet<std::pair<bool, int>>{{true, 0}, {true, 1}, {true, 2}, {false, 0}, {false, 1}, {false, 2}}));
         QCOMPARE(withoutMatch, 1);
         QCOMPARE(proposals.size(), 6);
+        // Newest first.
+        for (qsizetype i = 1; i < proposals.size(); ++i)
+            QVERIFY(idOf(proposals.at(i - 1)) > idOf(proposals.at(i)));
     }
 
     void runningAMatch()
@@ -498,11 +522,17 @@ private Q_SLOTS:
         QVERIFY(bare.object().value(QStringLiteral("event")).isNull());
         QVERIFY(bare.object().value(QStringLiteral("commentaire")).isNull());
 
+        const qsizetype stored = peer.records(QStringLiteral("media")).size();
+        QCOMPARE(
+            peer.uploadPhoto(pngBytes + QByteArray(5 * 1024 * 1024, 'p'), {{"tables", "matchs"}, {"id_entre", matchId}})
+                .status,
+            422);
         QCOMPARE(peer.uploadPhoto("GIF8 not an image", {{"tables", "matchs"}, {"id_entre", matchId}}).status, 422);
         QCOMPARE(peer.uploadPhoto(pngBytes, {{"tables", "matchs"}, {"id_entre", "999"}}).status, 422);
         QCOMPARE(
             peer.uploadPhoto(pngBytes, {{"tables", "matchs"}, {"id_entre", matchId}, {"id_evenement", "1"}}).status,
             422);
+        QCOMPARE(peer.records(QStringLiteral("media")).size(), stored);
 
         const QString like = QStringLiteral("/media/%1/like").arg(idOf(photo));
         QCOMPARE(peer.call("POST", like).object(),
@@ -512,6 +542,13 @@ private Q_SLOTS:
                  (QJsonObject{{QStringLiteral("likes_count"), 2}, {QStringLiteral("liked"), true}}));
         QCOMPARE(peer.call("POST", like).object(),
                  (QJsonObject{{QStringLiteral("likes_count"), 1}, {QStringLiteral("liked"), false}}));
+        // The overview shows the count and the viewer's own like.
+        const QList<QJsonObject> photos = objects(peer.overview(idOf(match)).value(QStringLiteral("medias")).toArray());
+        const auto shown =
+            std::find_if(photos.cbegin(), photos.cend(), [&](const QJsonObject &p) { return idOf(p) == idOf(photo); });
+        QVERIFY(shown != photos.cend());
+        QCOMPARE(intOf(*shown, "likes_count"), 1);
+        QCOMPARE(shown->value(QStringLiteral("liked_by_me")), QJsonValue(false));
         QCOMPARE(peer.call("POST", QStringLiteral("/media/99999/like")).status, 404);
     }
 };

@@ -23,13 +23,13 @@ QByteArray match12(int statut, const QByteArray &events = "[]")
         QByteArray::number(statut) + R"(, "game_events": )" + events + "}";
 }
 
-// The repository over a store in a temporary folder and a client of the loopback server,
-// with a clock set to a known instant.
+// The repository over a store in a temporary folder and a client of the loopback server
+// (or of a closed port), with a clock set to a known instant.
 struct Fixture
 {
-    Fixture()
+    explicit Fixture(bool reachable = true)
         : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
-        , api(test::loopbackApiClient(server))
+        , api(reachable ? test::loopbackApiClient(server) : test::refusedApiClient())
         , repository(database, *api, &clock)
     {
         clock.setNow(QDateTime::fromMSecsSinceEpoch(1765700000123, Qt::UTC));
@@ -174,6 +174,39 @@ private Q_SLOTS:
         const auto changed = test::runTask(fixture.repository.setEventStatus(12, 40, false));
         QCOMPARE(changed.errorAs<Failure>()->message(), QStringLiteral("Panne."));
         QCOMPARE(json::parseJson(fixture.cached()->data), json::parseJson(match12(0)));
+    }
+
+    // Without the server the cached match is still read, and no write is queued: each
+    // fails as a Failure and leaves the cache as it was.
+    void offlineTheCacheIsReadAndWritesFail_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("start") << "start";
+        QTest::newRow("end") << "end";
+        QTest::newRow("log an event") << "log";
+        QTest::newRow("cancel an event") << "cancel";
+    }
+
+    void offlineTheCacheIsReadAndWritesFail()
+    {
+        QFETCH(QString, operation);
+        Fixture fixture(false);
+        fixture.cache(match12(1));
+        QCOMPARE(test::awaitTask(fixture.repository.findById(12))->statut, 1);
+        QCOMPARE(test::awaitTask(fixture.repository.all()).size(), 1);
+
+        auto write = [&] {
+            if (operation == u"start")
+                return fixture.repository.start(12);
+            if (operation == u"end")
+                return fixture.repository.end(12);
+            if (operation == u"log")
+                return fixture.repository.logEvent(12, QStringLiteral("Corners"), 7, 10, QStringLiteral("12:00"));
+            return fixture.repository.setEventStatus(12, 40, false);
+        };
+        QVERIFY(test::runTask(write()).errorAs<Failure>());
+        QVERIFY(test::awaitTask(fixture.database.pendingOps()).isEmpty());
+        QCOMPARE(json::parseJson(fixture.cached()->data), json::parseJson(match12(1)));
     }
 
     void declaresTheMatchesResource()
