@@ -75,6 +75,7 @@ public:
         server.setRoute("GET", QStringLiteral("/api/notifications"), ScriptedResponse::json(200, R"({"data":[]})"));
         server.setRoute("GET", QStringLiteral("/api/teams"), ScriptedResponse::json(200, R"({"data":[]})"));
         server.setRoute("GET", QStringLiteral("/api/matches"), ScriptedResponse::json(200, R"({"data":[]})"));
+        server.setRoute("GET", QStringLiteral("/api/competitions"), ScriptedResponse::json(200, R"({"data":[]})"));
         server.setRoute("POST", QStringLiteral("/api/auth/logout"), ScriptedResponse::json(200, "{}"));
         if (session != Session::none) {
             credentials->setEntry(QStringLiteral("access_token"), QStringLiteral("token"));
