@@ -10,11 +10,17 @@
 //
 // Each measure is taken in several paired rounds (store, then raw, each on a fresh file);
 // the ratio printed is the median of the rounds' ratios.
+//
+// The raw side does the least work the same rows need: one statement prepared once, its
+// constant values written in the SQL, every other value bound in place (SQLITE_STATIC)
+// from inputs made before the clock starts (UTF-8 ids, times in seconds). The store gets its inputs as its
+// callers hold them (text ids, date-times), made before the clock starts too.
 
 #include "core/database/app_database.h"
 #include "core/database/database_batch.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -64,6 +70,49 @@ QList<QByteArray> records(int revision)
     return result;
 }
 
+// The time of a row in a pass, in seconds: every pass writes another time.
+qint64 updatedSeconds(int id, int revision)
+{
+    return 1700000000 + qint64(revision) * rowCount + id;
+}
+
+// The rows of one pass as the store's callers hold them: text ids, UTC date-times (pulled
+// records carry UTC times).
+struct StoreRows
+{
+    QList<QString> ids;
+    QList<QByteArray> data;
+    QList<QDateTime> updatedAt;
+};
+
+StoreRows storeRows(const QList<QByteArray> &data, int revision)
+{
+    StoreRows rows{{}, data, {}};
+    for (int i = 0; i < rowCount; ++i) {
+        rows.ids << QString::number(i);
+        rows.updatedAt << QDateTime::fromSecsSinceEpoch(updatedSeconds(i, revision), Qt::UTC);
+    }
+    return rows;
+}
+
+// The same rows as a plain sqlite3 program holds them: UTF-8 ids, seconds.
+struct RawRows
+{
+    std::vector<std::string> ids;
+    QList<QByteArray> data;
+    std::vector<sqlite3_int64> updatedAt;
+};
+
+RawRows rawRows(const QList<QByteArray> &data, int revision)
+{
+    RawRows rows{{}, data, {}};
+    for (int i = 0; i < rowCount; ++i) {
+        rows.ids.push_back(std::to_string(i));
+        rows.updatedAt.push_back(updatedSeconds(i, revision));
+    }
+    return rows;
+}
+
 // Wall time and the CPU time of the whole process (every thread), in nanoseconds.
 struct Times
 {
@@ -111,13 +160,6 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
-// The update time of a row in a pass: every pass writes another time. Pulled records
-// carry UTC times.
-QDateTime updatedAt(int id, int revision)
-{
-    return QDateTime::fromSecsSinceEpoch(1700000000 + qint64(revision) * rowCount + id, Qt::UTC);
-}
-
 // A fresh store file in `root`, created by the store itself so that the raw connection
 // writes to the same schema and journal mode.
 QCoro::Task<QString> freshFile(QString root)
@@ -157,8 +199,8 @@ public:
         }
     }
 
-    // Runs bind(statement, row) then the statement for every row, batchSize rows per
-    // transaction; gives the time taken.
+    // Prepares the statement once, then runs bind(statement, row) and the statement for
+    // every row, batchSize rows per transaction; gives the time taken.
     template<typename Bind>
     Times writeAll(const char *sql, Bind bind)
     {
@@ -186,65 +228,72 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+void bindText(sqlite3_stmt *statement, int index, const char *utf8, std::size_t size)
+{
+    sqlite3_bind_text(statement, index, utf8, int(size), SQLITE_STATIC);
+}
+
 void bindText(sqlite3_stmt *statement, int index, const QByteArray &utf8)
 {
-    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    bindText(statement, index, utf8.constData(), std::size_t(utf8.size()));
 }
 
-Times rawUpsert(RawDatabase &raw, const QList<QByteArray> &data, int revision)
+void bindText(sqlite3_stmt *statement, int index, const std::string &utf8)
 {
-    const QByteArray type = "team";
-    return raw.writeAll("INSERT INTO cached_entities (entity_type, entity_id, data, updated_at) VALUES (?, ?, ?, ?) "
-                        "ON CONFLICT (entity_type, entity_id) DO UPDATE SET data = excluded.data, "
-                        "updated_at = excluded.updated_at",
-                        [&](sqlite3_stmt *statement, int i) {
-                            bindText(statement, 1, type);
-                            bindText(statement, 2, QByteArray::number(i));
-                            bindText(statement, 3, data.at(i));
-                            sqlite3_bind_int64(statement, 4, updatedAt(i, revision).toSecsSinceEpoch());
-                        });
+    bindText(statement, index, utf8.data(), utf8.size());
 }
 
-Times rawQueue(RawDatabase &raw, const QList<QByteArray> &payloads)
+Times rawUpsert(RawDatabase &raw, const RawRows &rows)
+{
+    return raw.writeAll(
+        "INSERT INTO cached_entities (entity_type, entity_id, data, updated_at) VALUES ('team', ?, ?, ?) "
+        "ON CONFLICT (entity_type, entity_id) DO UPDATE SET data = excluded.data, updated_at = excluded.updated_at",
+        [&](sqlite3_stmt *statement, int i) {
+            bindText(statement, 1, rows.ids[std::size_t(i)]);
+            bindText(statement, 2, rows.data.at(i));
+            sqlite3_bind_int64(statement, 3, rows.updatedAt[std::size_t(i)]);
+        });
+}
+
+Times rawQueue(RawDatabase &raw, const QList<QByteArray> &payloads, const std::vector<std::string> &keys)
 {
     return raw.writeAll("INSERT INTO pending_operations (entity_type, operation, method, endpoint, payload, "
-                        "local_entity_id) VALUES (?, ?, ?, ?, ?, ?)",
+                        "local_entity_id) VALUES ('team', 'create', 'POST', '/teams', ?, ?)",
                         [&](sqlite3_stmt *statement, int i) {
-                            bindText(statement, 1, "team");
-                            bindText(statement, 2, "create");
-                            bindText(statement, 3, "POST");
-                            bindText(statement, 4, "/teams");
-                            bindText(statement, 5, payloads.at(i));
-                            bindText(statement, 6, "local_" + QByteArray::number(i));
+                            bindText(statement, 1, payloads.at(i));
+                            bindText(statement, 2, keys[std::size_t(i)]);
                         });
 }
 
 // --- the store
 
 // Builds and writes every batch, one after the other; gives the time taken.
-QCoro::Task<Times> storeUpsert(AppDatabase &db, const QList<QByteArray> &data, int revision)
+QCoro::Task<Times> storeUpsert(AppDatabase &db, const StoreRows &rows)
 {
+    const QString type = QStringLiteral("team");
     const Stopwatch timer;
     for (int start = 0; start < rowCount; start += batchSize) {
         DatabaseBatch batch;
         for (int i = start; i < std::min(start + batchSize, rowCount); ++i) {
-            batch.insertOrUpdate(CachedEntityValues::insert(QStringLiteral("team"), QString::number(i), data.at(i),
-                                                            updatedAt(i, revision)));
+            batch.insertOrUpdate(
+                CachedEntityValues::insert(type, rows.ids.at(i), rows.data.at(i), rows.updatedAt.at(i)));
         }
         co_await db.write(std::move(batch));
     }
     co_return timer.elapsed();
 }
 
-QCoro::Task<Times> storeQueue(AppDatabase &db, const QList<QByteArray> &payloads)
+QCoro::Task<Times> storeQueue(AppDatabase &db, const QList<QByteArray> &payloads, const QList<QString> &keys)
 {
+    const QString endpoint = QStringLiteral("/teams");
+    const QString type = QStringLiteral("team");
+    const QString method = QStringLiteral("POST");
+    const QString operation = QStringLiteral("create");
     const Stopwatch timer;
     for (int start = 0; start < rowCount; start += batchSize) {
         DatabaseBatch batch;
         for (int i = start; i < std::min(start + batchSize, rowCount); ++i) {
-            batch.enqueueOperation(QStringLiteral("/teams"), QStringLiteral("team"),
-                                   QStringLiteral("local_") + QString::number(i), QStringLiteral("POST"),
-                                   QStringLiteral("create"), payloads.at(i));
+            batch.enqueueOperation(endpoint, type, keys.at(i), method, operation, payloads.at(i));
         }
         co_await db.write(std::move(batch));
     }
@@ -268,6 +317,10 @@ double roundRatio(const char *what, int round, int rows, Pair times, qint64 Time
 
 QCoro::Task<double> cacheUpsertRatio(QList<QByteArray> first, QList<QByteArray> second)
 {
+    const StoreRows storeFirst = storeRows(first, 1);
+    const StoreRows storeSecond = storeRows(second, 2);
+    const RawRows rawFirst = rawRows(first, 1);
+    const RawRows rawSecond = rawRows(second, 2);
     std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
         Pair times;
@@ -276,8 +329,8 @@ QCoro::Task<double> cacheUpsertRatio(QList<QByteArray> first, QList<QByteArray> 
             {
                 AppDatabase db([path] { return path; });
                 co_await db.pendingOps(); // opens the file
-                times.store += co_await storeUpsert(db, first, 1);
-                times.store += co_await storeUpsert(db, second, 2);
+                times.store += co_await storeUpsert(db, storeFirst);
+                times.store += co_await storeUpsert(db, storeSecond);
             }
             removeFile(path);
         }
@@ -285,8 +338,8 @@ QCoro::Task<double> cacheUpsertRatio(QList<QByteArray> first, QList<QByteArray> 
             const QString path = co_await freshFile(memoryRoot);
             {
                 RawDatabase raw(path, "NORMAL");
-                times.raw += rawUpsert(raw, first, 1);
-                times.raw += rawUpsert(raw, second, 2);
+                times.raw += rawUpsert(raw, rawFirst);
+                times.raw += rawUpsert(raw, rawSecond);
             }
             removeFile(path);
         }
@@ -297,6 +350,12 @@ QCoro::Task<double> cacheUpsertRatio(QList<QByteArray> first, QList<QByteArray> 
 
 QCoro::Task<double> outboxInsertRatio(QList<QByteArray> payloads)
 {
+    QList<QString> storeKeys;
+    std::vector<std::string> rawKeys;
+    for (int i = 0; i < rowCount; ++i) {
+        storeKeys << QStringLiteral("local_") + QString::number(i);
+        rawKeys.push_back("local_" + std::to_string(i));
+    }
     std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
         Pair times;
@@ -305,7 +364,7 @@ QCoro::Task<double> outboxInsertRatio(QList<QByteArray> payloads)
             {
                 AppDatabase db([path] { return path; });
                 co_await db.pendingOps();
-                times.store = co_await storeQueue(db, payloads);
+                times.store = co_await storeQueue(db, payloads, storeKeys);
             }
             removeFile(path);
         }
@@ -313,7 +372,7 @@ QCoro::Task<double> outboxInsertRatio(QList<QByteArray> payloads)
             const QString path = co_await freshFile(QDir::tempPath());
             {
                 RawDatabase raw(path, "FULL");
-                times.raw = rawQueue(raw, payloads);
+                times.raw = rawQueue(raw, payloads, rawKeys);
             }
             removeFile(path);
         }

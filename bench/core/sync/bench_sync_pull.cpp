@@ -26,15 +26,20 @@
 #include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <boost/json/serializer.hpp>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace kelza;
 
@@ -143,18 +148,30 @@ private:
     qint64 m_longest = 0;
 };
 
-// The seconds since the epoch of "2026-01-10T08:00:00.000000Z".
-sqlite3_int64 utcSeconds(const boost::json::value *text)
+// The seconds since the epoch of a UTC time written "2026-01-10T08:00:00.000000Z"; the
+// current time when the member is missing or does not start that way.
+sqlite3_int64 utcSeconds(const boost::json::value *member)
 {
-    std::tm parts{};
-    if (text && text->is_string() &&
-        std::sscanf(text->get_string().c_str(), "%d-%d-%dT%d:%d:%d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
-                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec) == 6) {
-        parts.tm_year -= 1900;
-        parts.tm_mon -= 1;
-        return timegm(&parts);
+    const boost::json::string *text = member ? member->if_string() : nullptr;
+    int fields[6] = {};
+    const char *at = text ? text->data() : nullptr;
+    const char *const end = text ? text->data() + text->size() : nullptr;
+    const char separators[6] = {'-', '-', 'T', ':', ':', '\0'};
+    for (int i = 0; at && i < 6; ++i) {
+        const auto [next, error] = std::from_chars(at, end, fields[i]);
+        const bool separated = separators[i] == '\0' || (next != end && *next == separators[i]);
+        at = error == std::errc() && separated ? next + (separators[i] != '\0') : nullptr;
     }
-    return std::time(nullptr);
+    if (!at)
+        return std::time(nullptr);
+    // Days from the civil date (proleptic Gregorian calendar).
+    const int year = fields[0] - (fields[1] <= 2);
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = year - era * 400;
+    const int dayOfYear = (153 * (fields[1] + (fields[1] > 2 ? -3 : 9)) + 2) / 5 + fields[2] - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const sqlite3_int64 days = sqlite3_int64(era) * 146097 + dayOfEra - 719468;
+    return days * 86400 + fields[3] * 3600 + fields[4] * 60 + fields[5];
 }
 
 void check(int code, sqlite3 *db)
@@ -164,11 +181,11 @@ void check(int code, sqlite3 *db)
 }
 
 // The baseline: every page parsed, each record's id, text and change time written with
-// one prepared statement, all in one transaction, on this thread. Gives the milliseconds.
+// one statement prepared once, values bound in place, all in one transaction, on this
+// thread. The file is opened and its table made before the clock starts, as the store's
+// is. Gives the milliseconds.
 double baselineMs(const QList<test::ScriptedResponse> &pages, const QString &file)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
     sqlite3 *db = nullptr;
     check(sqlite3_open(file.toUtf8().constData(), &db), db);
     check(sqlite3_exec(db,
@@ -178,6 +195,9 @@ double baselineMs(const QList<test::ScriptedResponse> &pages, const QString &fil
                        "deleted_locally INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (entity_type, entity_id))",
                        nullptr, nullptr, nullptr),
           db);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
     sqlite3_stmt *insert = nullptr;
     check(sqlite3_prepare_v2(db,
                              "INSERT INTO cached_entities (entity_type, entity_id, data, updated_at) "
@@ -186,15 +206,26 @@ double baselineMs(const QList<test::ScriptedResponse> &pages, const QString &fil
                              -1, &insert, nullptr),
           db);
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    boost::json::serializer serializer;
+    std::vector<char> buffer(16384);
+    std::string longText;
     for (const test::ScriptedResponse &page : pages) {
         const boost::json::value answer =
             boost::json::parse(boost::json::string_view(page.body.constData(), std::size_t(page.body.size())));
         for (const boost::json::value &item : answer.at("data").as_array()) {
             const boost::json::object &record = item.as_object();
-            const std::string id = boost::json::serialize(record.at("id"));
-            const std::string text = boost::json::serialize(record);
-            sqlite3_bind_text(insert, 1, id.data(), int(id.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, text.data(), int(text.size()), SQLITE_TRANSIENT);
+            char id[24];
+            const char *idEnd = std::to_chars(id, id + sizeof id, record.at("id").to_number<std::int64_t>()).ptr;
+            serializer.reset(&record);
+            std::string_view text = serializer.read(buffer.data(), buffer.size());
+            if (!serializer.done()) {
+                longText.assign(text);
+                while (!serializer.done())
+                    longText.append(serializer.read(buffer.data(), buffer.size()));
+                text = longText;
+            }
+            sqlite3_bind_text(insert, 1, id, int(idEnd - id), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 2, text.data(), int(text.size()), SQLITE_STATIC);
             sqlite3_bind_int64(insert, 3, utcSeconds(record.if_contains("updated_at")));
             check(sqlite3_step(insert), db);
             sqlite3_reset(insert);
@@ -202,8 +233,9 @@ double baselineMs(const QList<test::ScriptedResponse> &pages, const QString &fil
     }
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_finalize(insert);
+    const double ms = elapsed.nsecsElapsed() / 1e6;
     sqlite3_close(db);
-    return elapsed.nsecsElapsed() / 1e6;
+    return ms;
 }
 
 } // namespace
