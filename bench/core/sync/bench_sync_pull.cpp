@@ -5,7 +5,9 @@
 // inserted with one sqlite3 prepared statement in one transaction (WAL, synchronous
 // NORMAL), on one thread. Targets: ratio at least 0.8; no stall above 50 ms. The server
 // runs on a thread of its own, as a real server runs outside the client: the event loop
-// measured is the client's.
+// measured is the client's. Beside the ratio of the times, the ratio of the processor
+// times (the client's threads, the server's left out) is printed, steadier on a machine
+// that other work shares.
 
 #include "core/database/app_database.h"
 #include "core/network/api_client.h"
@@ -28,6 +30,7 @@
 #include <boost/json/serialize.hpp>
 #include <boost/json/serializer.hpp>
 
+#include <pthread.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -93,7 +96,10 @@ public:
     {
         m_thread.start();
         m_context.moveToThread(&m_thread);
-        run([this] { m_server = std::make_unique<test::LoopbackServer>(); });
+        run([this] {
+            m_server = std::make_unique<test::LoopbackServer>();
+            pthread_getcpuclockid(pthread_self(), &m_cpuClock);
+        });
     }
     ~ServerThread()
     {
@@ -102,6 +108,8 @@ public:
         m_thread.wait();
     }
     QString apiBase() const { return m_server->url(QStringLiteral("/api")).toString(); }
+    // The processor time of the server's thread.
+    clockid_t cpuClock() const { return m_cpuClock; }
     void serveTeams(const QList<test::ScriptedResponse> &pages)
     {
         run([this, &pages] { m_server->setRouteSequence("GET", QStringLiteral("/api/teams"), pages); });
@@ -117,7 +125,28 @@ private:
     QThread m_thread;
     QObject m_context;
     std::unique_ptr<test::LoopbackServer> m_server;
+    clockid_t m_cpuClock = CLOCK_PROCESS_CPUTIME_ID;
 };
+
+double cpuMs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Milliseconds of wall time and of processor time.
+struct Times
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
 
 // Counts the event loop's turns and keeps the longest gap between two of them.
 class StallMeter
@@ -184,7 +213,7 @@ void check(int code, sqlite3 *db)
 // one statement prepared once, values bound in place, all in one transaction, on this
 // thread. The file is opened and its table made before the clock starts, as the store's
 // is. Gives the milliseconds.
-double baselineMs(const QList<test::ScriptedResponse> &pages, const QString &file)
+Times baselineTimes(const QList<test::ScriptedResponse> &pages, const QString &file)
 {
     sqlite3 *db = nullptr;
     check(sqlite3_open(file.toUtf8().constData(), &db), db);
@@ -198,6 +227,7 @@ double baselineMs(const QList<test::ScriptedResponse> &pages, const QString &fil
 
     QElapsedTimer elapsed;
     elapsed.start();
+    const double cpuStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     sqlite3_stmt *insert = nullptr;
     check(sqlite3_prepare_v2(db,
                              "INSERT INTO cached_entities (entity_type, entity_id, data, updated_at) "
@@ -233,9 +263,9 @@ double baselineMs(const QList<test::ScriptedResponse> &pages, const QString &fil
     }
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_finalize(insert);
-    const double ms = elapsed.nsecsElapsed() / 1e6;
+    const Times times{elapsed.nsecsElapsed() / 1e6, cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart};
     sqlite3_close(db);
-    return ms;
+    return times;
 }
 
 } // namespace
@@ -251,9 +281,10 @@ int main(int argc, char *argv[])
         std::printf("%d records in pages of %d (%.1f MiB per page)\n", recordCount, pageSize,
                     pages.first().body.size() / 1048576.0);
         QList<double> ratios;
+        QList<double> cpuRatios;
         for (int run = 1; run <= runCount; ++run) {
             test::TemporaryFolder folder;
-            const double baseline = baselineMs(pages, folder.filePath("baseline.sqlite"));
+            const Times baseline = baselineTimes(pages, folder.filePath("baseline.sqlite"));
 
             server.serveTeams(pages);
             auto credentials = std::make_shared<test::InMemoryCredentialStore>();
@@ -269,19 +300,24 @@ int main(int argc, char *argv[])
             QElapsedTimer elapsed;
             meter.start();
             elapsed.start();
+            const double processStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+            const double serverStart = cpuMs(server.cpuClock());
             test::awaitTask(service.syncNow());
-            const double ms = elapsed.nsecsElapsed() / 1e6;
+            const Times pull{elapsed.nsecsElapsed() / 1e6,
+                             cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart - (cpuMs(server.cpuClock()) - serverStart)};
             meter.stop();
 
             const qsizetype cached = test::awaitTask(db.allOfType("team")).size();
-            ratios.append(baseline / ms);
-            std::printf("  run %d: %lld records cached in %.0f ms = %.0f records/s; baseline %.0f ms = %.0f records/s; "
-                        "ratio %.2f; event loop: %lld turns, longest stall %lld ms\n",
-                        run, qint64(cached), ms, cached * 1000.0 / ms, baseline, recordCount * 1000.0 / baseline,
-                        baseline / ms, meter.ticks(), meter.longestGapMs());
+            ratios.append(baseline.wall / pull.wall);
+            cpuRatios.append(baseline.cpu / pull.cpu);
+            std::printf("  run %d: %lld records cached in %.0f ms (CPU %.0f ms) = %.0f records/s; baseline %.0f ms "
+                        "(CPU %.0f ms) = %.0f records/s; ratio %.2f (CPU %.2f); event loop: %lld turns, longest "
+                        "stall %lld ms\n",
+                        run, qint64(cached), pull.wall, pull.cpu, cached * 1000.0 / pull.wall, baseline.wall,
+                        baseline.cpu, recordCount * 1000.0 / baseline.wall, baseline.wall / pull.wall,
+                        baseline.cpu / pull.cpu, meter.ticks(), meter.longestGapMs());
         }
-        std::sort(ratios.begin(), ratios.end());
-        std::printf("  median ratio to the baseline: %.2f\n", ratios.at(ratios.size() / 2));
+        std::printf("  median ratio to the baseline: %.2f (CPU %.2f)\n", median(ratios), median(cpuRatios));
     }
     return 0;
 }
