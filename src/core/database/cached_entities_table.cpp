@@ -1,6 +1,7 @@
 #include "core/database/cached_entities_table.h"
 
 #include "core/database/sql_session.h"
+#include "core/database/sqlite_statement.h"
 
 #include <QSqlQuery>
 
@@ -13,17 +14,12 @@ const QString selectColumns =
                    "FROM cached_entities ");
 
 // The value set of every cache write: data and time, the flags keep their stored values
-// (their defaults on a new row).
+// (their defaults on a new row). Run once per row of a page: bound in place.
 const SqlStatement
     upsertStatement(QStringLiteral("INSERT INTO cached_entities (entity_type, entity_id, data, updated_at) "
-                                   "VALUES (?, ?, CAST(? AS TEXT), ?) "
+                                   "VALUES (?, ?, ?, ?) "
                                    "ON CONFLICT (entity_type, entity_id) DO UPDATE SET data = excluded.data, "
                                    "updated_at = excluded.updated_at"));
-const SqlRowsStatements
-    upsertRowsStatements(QStringLiteral("INSERT INTO cached_entities (entity_type, entity_id, data, updated_at)"),
-                         QStringLiteral("(?, ?, CAST(? AS TEXT), ?)"),
-                         QStringLiteral("ON CONFLICT (entity_type, entity_id) DO UPDATE SET data = excluded.data, "
-                                        "updated_at = excluded.updated_at"));
 
 // With a flag or both: a flag bound as null takes its default on insert and keeps its
 // stored value on update. The JSON bytes are stored as TEXT.
@@ -65,8 +61,12 @@ void insertOrUpdate(SqlSession &session, const CachedEntityValues &values)
 {
     values.checkInsertable();
     if (!values.dirty && !values.deletedLocally) {
-        session.run(upsertStatement,
-                    {*values.entityType, *values.entityId, *values.data, storedSeconds(*values.updatedAt)});
+        SqliteStatement &upsert = session.native(upsertStatement);
+        upsert.bindText(1, *values.entityType);
+        upsert.bindText(2, *values.entityId);
+        upsert.bindUtf8(3, *values.data);
+        upsert.bindInt64(4, storedSeconds(*values.updatedAt));
+        upsert.run();
         return;
     }
     const QVariant dirty = storedFlag(values.dirty);
@@ -74,21 +74,6 @@ void insertOrUpdate(SqlSession &session, const CachedEntityValues &values)
     session.run(upsertWithFlagsStatement,
                 {*values.entityType, *values.entityId, *values.data, storedSeconds(*values.updatedAt), dirty,
                  deletedLocally, dirty, deletedLocally});
-}
-
-void insertOrUpdateAll(SqlSession &session, const QList<const CachedEntityValues *> &rows)
-{
-    for (const CachedEntityValues *values : rows) {
-        values->checkInsertable();
-    }
-    writeRowsGrouped(
-        session, rows.size(), upsertRowsStatements,
-        [&rows](qsizetype i) { return !rows.at(i)->dirty && !rows.at(i)->deletedLocally; },
-        [&rows](qsizetype i, QVariantList &parameters) {
-            const CachedEntityValues &values = *rows.at(i);
-            parameters << *values.entityType << *values.entityId << *values.data << storedSeconds(*values.updatedAt);
-        },
-        [&](qsizetype i) { insertOrUpdate(session, *rows.at(i)); });
 }
 
 void markDeletedLocally(SqlSession &session, const QString &entityType, const QString &entityId)

@@ -17,8 +17,6 @@ namespace cached_entities_table {
 
 // Inserts the row, or updates the present columns of the row with the same key.
 void insertOrUpdate(SqlSession &session, const CachedEntityValues &values);
-// The same for each value set, in order, with fewer statements (the rows of a page).
-void insertOrUpdateAll(SqlSession &session, const QList<const CachedEntityValues *> &rows);
 // Sets deleted_locally on the row of that key; creates no row.
 void markDeletedLocally(SqlSession &session, const QString &entityType, const QString &entityId);
 void remove(SqlSession &session, const QString &entityType, const QString &entityId);

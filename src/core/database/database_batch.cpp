@@ -77,35 +77,9 @@ void DatabaseBatch::apply(SqlSession &session) const
         [&](const RemoveOperation &write) { pending_operations_table::remove(session, write.id); },
         [&](const SyncMetaValues &values) { sync_meta_table::insertOrUpdate(session, values); },
     };
-    // Consecutive cache rows (a page of a pull), or consecutive queued operations, are
-    // written together.
-    QList<const CachedEntityValues *> cacheRows;
-    QList<const PendingOperationValues *> queuedRows;
-    const auto writeRows = [&] {
-        if (!cacheRows.isEmpty()) {
-            cached_entities_table::insertOrUpdateAll(session, cacheRows);
-            cacheRows.clear();
-        }
-        if (!queuedRows.isEmpty()) {
-            pending_operations_table::insertAll(session, queuedRows);
-            queuedRows.clear();
-        }
-    };
     for (const Write &write : m_writes) {
-        if (const auto *values = std::get_if<CachedEntityValues>(&write)) {
-            if (!queuedRows.isEmpty())
-                writeRows();
-            cacheRows.append(values);
-        } else if (const auto *queued = std::get_if<PendingOperationValues>(&write)) {
-            if (!cacheRows.isEmpty())
-                writeRows();
-            queuedRows.append(queued);
-        } else {
-            writeRows();
-            std::visit(run, write);
-        }
+        std::visit(run, write);
     }
-    writeRows();
 }
 
 } // namespace kelza

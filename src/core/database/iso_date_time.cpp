@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kelza {
@@ -31,6 +32,54 @@ int capturedInt(const QRegularExpressionMatch &match, int group)
     return match.hasCaptured(group) ? match.captured(group).toInt() : 0;
 }
 
+// The value of the ASCII digits text[from, from + count); -1 when one is not a digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') {
+            return -1;
+        }
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The shape every server time has, "2024-03-05T14:07:09Z" with or without a fraction
+// ("2024-03-05T14:07:09.120456Z"), read without the pattern: the same result, at a
+// fraction of the cost for a page of records. None for any other text, even one the
+// pattern reads.
+std::optional<QDateTime> parseServerTime(QStringView text)
+{
+    if (text.size() < 20 || text.back() != u'Z' || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' ||
+        text[13] != u':' || text[16] != u':') {
+        return std::nullopt;
+    }
+    int milliseconds = 0;
+    if (text.size() > 20) {
+        const qsizetype digits = text.size() - 21;
+        if (text[19] != u'.' || digits < 1 || digitsAt(text, 20, digits) < 0) {
+            return std::nullopt;
+        }
+        // Beyond milliseconds the digits are dropped; fewer are filled with zeros.
+        milliseconds = digitsAt(text, 20, std::min<qsizetype>(digits, 3)) * (digits >= 3 ? 1 : digits == 2 ? 10 : 100);
+    }
+    const int fields[] = {digitsAt(text, 0, 4),  digitsAt(text, 5, 2),  digitsAt(text, 8, 2),
+                          digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)};
+    for (const int field : fields) {
+        if (field < 0) {
+            return std::nullopt;
+        }
+    }
+    const QDate date(fields[0], fields[1], fields[2]);
+    const QTime time(fields[3], fields[4], fields[5], milliseconds);
+    if (!date.isValid() || !time.isValid()) {
+        return std::nullopt;
+    }
+    return QDateTime(date, time, Qt::UTC);
+}
+
 } // namespace
 
 QString isoDateTimeText(const QDateTime &dateTime)
@@ -43,6 +92,9 @@ QString isoDateTimeText(const QDateTime &dateTime)
 
 std::optional<QDateTime> parseIsoDateTime(QStringView text)
 {
+    if (std::optional<QDateTime> serverTime = parseServerTime(text)) {
+        return serverTime;
+    }
     const QRegularExpressionMatch match = isoPattern().match(text);
     if (!match.hasMatch()) {
         return std::nullopt;

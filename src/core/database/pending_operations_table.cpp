@@ -1,6 +1,7 @@
 #include "core/database/pending_operations_table.h"
 
 #include "core/database/sql_session.h"
+#include "core/database/sqlite_statement.h"
 
 #include <QSqlQuery>
 
@@ -9,26 +10,18 @@ namespace kelza::pending_operations_table {
 namespace {
 
 template<typename T>
-QVariant nullable(const std::optional<T> &value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-template<typename T>
 std::optional<T> optionalValue(const QVariant &value)
 {
     return value.isNull() ? std::nullopt : std::optional<T>(value.value<T>());
 }
 
-// Every column is bound; an absent column is bound as null and takes its default.
-const QString insertHead =
+// Every column is bound; an absent column is bound as null and takes its default. Run
+// once per queued operation of a batch: bound in place.
+const SqlStatement insertStatement(
     QStringLiteral("INSERT INTO pending_operations (id, entity_type, operation, method, endpoint, payload, "
-                   "local_entity_id, created_at, retry_count, last_error, idempotency_key)");
-const QString insertRow = QStringLiteral("(?, ?, ?, ?, ?, CAST(? AS TEXT), ?, "
-                                         "coalesce(?, CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), "
-                                         "coalesce(?, 0), ?, coalesce(?, lower(hex(randomblob(16)))))");
-const SqlStatement insertStatement(insertHead + QStringLiteral(" VALUES ") + insertRow);
-const SqlRowsStatements insertRowsStatements(insertHead, insertRow);
+                   "local_entity_id, created_at, retry_count, last_error, idempotency_key) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, coalesce(?, CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), "
+                   "coalesce(?, 0), ?, coalesce(?, lower(hex(randomblob(16)))))"));
 const SqlStatement allStatement(
     QStringLiteral("SELECT id, entity_type, operation, method, endpoint, CAST(payload AS BLOB), local_entity_id, "
                    "created_at, retry_count, last_error, idempotency_key "
@@ -40,46 +33,25 @@ const SqlStatement giveKeysStatement(QStringLiteral("UPDATE pending_operations "
                                                     "SET idempotency_key = lower(hex(randomblob(16))) "
                                                     "WHERE idempotency_key IS NULL OR idempotency_key = ''"));
 
-template<typename T>
-QVariant present(const std::optional<T> &value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-template<typename T>
-QVariant presentNullable(const std::optional<std::optional<T>> &value)
-{
-    return value ? nullable(*value) : QVariant();
-}
-
-void appendParameters(const PendingOperationValues &values, QVariantList &parameters)
-{
-    parameters << present(values.id) << *values.entityType << *values.operation << *values.method << *values.endpoint
-               << presentNullable(values.payload) << presentNullable(values.localEntityId)
-               << (values.createdAt ? QVariant(storedSeconds(*values.createdAt)) : QVariant())
-               << present(values.retryCount) << presentNullable(values.lastError) << present(values.idempotencyKey);
-}
-
 } // namespace
 
 qint64 insert(SqlSession &session, const PendingOperationValues &values)
 {
     values.checkInsertable();
-    QVariantList parameters;
-    appendParameters(values, parameters);
-    const QSqlQuery &query = session.run(insertStatement, parameters);
-    return query.lastInsertId().toLongLong();
-}
-
-void insertAll(SqlSession &session, const QList<const PendingOperationValues *> &rows)
-{
-    for (const PendingOperationValues *values : rows) {
-        values->checkInsertable();
-    }
-    writeRowsGrouped(
-        session, rows.size(), insertRowsStatements, [](qsizetype) { return true; },
-        [&rows](qsizetype i, QVariantList &parameters) { appendParameters(*rows.at(i), parameters); },
-        [&](qsizetype i) { insert(session, *rows.at(i)); });
+    SqliteStatement &insert = session.native(insertStatement);
+    insert.bindOptional(1, values.id);
+    insert.bindText(2, *values.entityType);
+    insert.bindText(3, *values.operation);
+    insert.bindText(4, *values.method);
+    insert.bindText(5, *values.endpoint);
+    insert.bindOptional(6, values.payload);
+    insert.bindOptional(7, values.localEntityId);
+    insert.bindOptional(8, values.createdAt ? std::optional<qint64>(storedSeconds(*values.createdAt)) : std::nullopt);
+    insert.bindOptional(9, values.retryCount);
+    insert.bindOptional(10, values.lastError);
+    insert.bindOptional(11, values.idempotencyKey);
+    insert.run();
+    return insert.lastInsertRowId();
 }
 
 QList<PendingOperation> all(SqlSession &session)

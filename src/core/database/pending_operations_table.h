@@ -16,8 +16,6 @@ namespace pending_operations_table {
 // Inserts the row and gives its id (queue number). A row without an idempotency key gets
 // a new random one: 32 lowercase hexadecimal digits (128 random bits).
 qint64 insert(SqlSession &session, const PendingOperationValues &values);
-// Inserts the rows in order, with fewer statements.
-void insertAll(SqlSession &session, const QList<const PendingOperationValues *> &rows);
 // Every queued operation, in queue order: created_at, then id.
 QList<PendingOperation> all(SqlSession &session);
 void recordFailure(SqlSession &session, qint64 id, const QString &message);

@@ -1,9 +1,9 @@
 #include "core/database/sql_session.h"
 
+#include "core/database/sqlite_statement.h"
 #include "platform/storage/database_error.h"
 
 #include <QSqlError>
-#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
@@ -28,35 +28,23 @@ SqlStatement::SqlStatement(QString sql)
     , m_number(nextStatementNumber())
 { }
 
-SqlRowsStatements::SqlRowsStatements(const QString &head, const QString &row, const QString &tail)
-{
-    for (const int rows : {32, 8}) {
-        QStringList values;
-        for (int i = 0; i < rows; ++i) {
-            values << row;
-        }
-        m_groups.push_back({rows,
-                            SqlStatement(head + QStringLiteral(" VALUES ") + values.join(QStringLiteral(", ")) +
-                                         (tail.isEmpty() ? QString() : QLatin1Char(' ') + tail))});
-    }
-}
-
-const SqlStatement *SqlRowsStatements::forRows(qsizetype available, int &rows) const
-{
-    for (const Group &group : m_groups) {
-        if (available >= group.rows) {
-            rows = group.rows;
-            return &group.statement;
-        }
-    }
-    return nullptr;
-}
-
 SqlSession::SqlSession(QSqlDatabase &database)
     : m_database(database)
 { }
 
 SqlSession::~SqlSession() = default;
+
+SqliteStatement &SqlSession::native(const SqlStatement &statement)
+{
+    if (statement.number() >= m_native.size()) {
+        m_native.resize(statement.number() + 1);
+    }
+    std::unique_ptr<SqliteStatement> &slot = m_native[statement.number()];
+    if (!slot) {
+        slot = std::make_unique<SqliteStatement>(SqliteStatement::connectionOf(m_database), statement.sql());
+    }
+    return *slot;
+}
 
 QSqlQuery &SqlSession::run(const SqlStatement &statement, std::initializer_list<QVariant> parameters)
 {

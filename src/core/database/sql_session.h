@@ -16,6 +16,8 @@
 
 namespace kelza {
 
+class SqliteStatement;
+
 // A statement of the table layer: a constant SQL text with a number of its own, so that
 // a session finds its prepared form without hashing the text. Declare each one once, as
 // a constant of the file that runs it.
@@ -30,28 +32,6 @@ public:
 private:
     QString m_sql;
     std::size_t m_number;
-};
-
-// Statements that write several rows at once, "<head> VALUES <row>, <row>, ... <tail>",
-// one for each group size (32 and 8 rows): the driver's work per statement is shared by
-// the rows of a page. The rows of one statement are applied in order, as one statement
-// each would be.
-class SqlRowsStatements
-{
-public:
-    SqlRowsStatements(const QString &head, const QString &row, const QString &tail = QString());
-
-    // The statement of the largest group that `available` rows fill, and its number of
-    // rows; none when they fill no group.
-    const SqlStatement *forRows(qsizetype available, int &rows) const;
-
-private:
-    struct Group
-    {
-        int rows;
-        SqlStatement statement;
-    };
-    std::vector<Group> m_groups; // largest first
 };
 
 // How the commits that follow reach the disk. The cache can always be pulled again, so a
@@ -82,6 +62,9 @@ public:
     QSqlQuery &run(const SqlStatement &statement, const QVariantList &parameters);
     // The same for a SQL text made at run time; the last few texts stay prepared.
     QSqlQuery &run(const QString &sql, const QVariantList &parameters = {});
+    // The statement prepared on the SQLite connection itself, for the writes that run once
+    // per row: its values are bound in place (see SqliteStatement).
+    SqliteStatement &native(const SqlStatement &statement);
 
     // Sets the durability of the commits that follow (of a transaction, or of a single
     // statement run outside one); a change takes effect between transactions only.
@@ -128,44 +111,11 @@ private:
 
     QSqlDatabase &m_database;
     std::vector<Prepared> m_statements; // by SqlStatement::number()
+    std::vector<std::unique_ptr<SqliteStatement>> m_native; // by SqlStatement::number()
     std::unordered_map<QString, Prepared> m_texts;
     std::vector<QSqlQuery *> m_active; // ran since the last release()
     std::optional<Durability> m_durability;
 };
-
-// Writes rows 0 to count - 1 in order. Runs of rows that `groupable(i)` accepts go several
-// to a statement of `groups`, `appendRow(i, parameters)` adding the parameters of row i;
-// any other row is written by `writeOne(i)`.
-template<typename Groupable, typename AppendRow, typename WriteOne>
-void writeRowsGrouped(SqlSession &session, qsizetype count, const SqlRowsStatements &groups, Groupable groupable,
-                      AppendRow appendRow, WriteOne writeOne)
-{
-    qsizetype next = 0;
-    while (next < count) {
-        qsizetype end = next;
-        while (end < count && groupable(end)) {
-            ++end;
-        }
-        if (end == next) {
-            writeOne(next++);
-            continue;
-        }
-        while (next < end) {
-            int rows = 0;
-            const SqlStatement *statement = groups.forRows(end - next, rows);
-            if (!statement) {
-                writeOne(next++);
-                continue;
-            }
-            QVariantList parameters;
-            for (qsizetype i = next; i < next + rows; ++i) {
-                appendRow(i, parameters);
-            }
-            session.run(*statement, parameters);
-            next += rows;
-        }
-    }
-}
 
 // Storage forms of the table layer: a date-time is an INTEGER of whole seconds since the
 // epoch, read back as a local time; a boolean is INTEGER 0 or 1.

@@ -27,13 +27,17 @@ namespace {
 
 // A member as text: a string as it is, a missing member or null as "null", any other
 // value as its JSON text.
-QString memberText(const boost::json::object &item, const QString &key)
+QString memberText(const boost::json::object &item, boost::json::string_view key)
 {
-    const boost::json::value *member = item.if_contains(json::toJsonString(key));
+    const boost::json::value *member = item.if_contains(key);
     if (!member || member->is_null())
         return QStringLiteral("null");
     if (member->is_string())
         return json::toQString(member->get_string());
+    if (member->is_int64())
+        return QString::number(member->get_int64());
+    if (member->is_uint64())
+        return QString::number(member->get_uint64());
     return json::serializeJsonToString(*member);
 }
 
@@ -117,10 +121,12 @@ WorkerResult<PreparedRows> prepareRows(const SyncableResource &resource, const I
 {
     return capture<PreparedRows>([&] {
         PreparedRows rows{{}, std::move(mark)};
+        const boost::json::string idKey = json::toJsonString(resource.idKey);
+        const boost::json::string updatedAtKey = json::toJsonString(resource.updatedAtKey);
         for (qsizetype i = first; i < first + count; ++i) {
             const boost::json::object &item = items->at(i);
-            const QString key = memberText(item, resource.idKey);
-            const QDateTime changed = parseIsoDateTime(memberText(item, resource.updatedAtKey)).value_or(now);
+            const QString key = memberText(item, idKey);
+            const QDateTime changed = parseIsoDateTime(memberText(item, updatedAtKey)).value_or(now);
             rows.batch.insertOrUpdate(
                 CachedEntityValues::insert(resource.entityType, key, json::serializeJson(item), changed));
             if (changed > rows.mark)

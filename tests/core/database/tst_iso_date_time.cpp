@@ -47,6 +47,14 @@ private Q_SLOTS:
         QTest::newRow("basic format") << "20240305T140709Z" << QDateTime(day, QTime(14, 7, 9), Qt::UTC);
         QTest::newRow("one fraction digit")
             << "2024-03-05T14:07:09.5" << QDateTime(day, QTime(14, 7, 9, 500), Qt::LocalTime);
+        QTest::newRow("utc, no fraction") << "2024-03-05T14:07:09Z" << QDateTime(day, QTime(14, 7, 9), Qt::UTC);
+        QTest::newRow("utc, two fraction digits")
+            << "2024-03-05T14:07:09.12Z" << QDateTime(day, QTime(14, 7, 9, 120), Qt::UTC);
+        QTest::newRow("utc, comma") << "2024-03-05T14:07:09,120Z" << QDateTime(day, QTime(14, 7, 9, 120), Qt::UTC);
+        QTest::newRow("utc, lower-case z")
+            << "2024-03-05T14:07:09.120z" << QDateTime(day, QTime(14, 7, 9, 120), Qt::UTC);
+        QTest::newRow("utc, leap day") << "2024-02-29T23:59:59Z"
+                                       << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC);
     }
 
     void readsTheFormsServersSend()
@@ -68,6 +76,10 @@ private Q_SLOTS:
         QTest::newRow("no such day") << "2023-02-29";
         QTest::newRow("trailing text") << "2024-03-05T14:07:09Z et plus";
         QTest::newRow("french order") << "05/03/2024";
+        QTest::newRow("utc, no such day") << "2023-02-29T10:00:00Z";
+        QTest::newRow("utc, no such hour") << "2024-03-05T24:00:00Z";
+        QTest::newRow("utc, dot without digits") << "2024-03-05T14:07:09.Z";
+        QTest::newRow("utc, letter in the fraction") << "2024-03-05T14:07:09.1a3Z";
     }
 
     void refusesOtherText()
