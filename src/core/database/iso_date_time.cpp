@@ -59,7 +59,9 @@ std::optional<QDateTime> parseServerTime(QStringView text)
     int milliseconds = 0;
     if (text.size() > 20) {
         const qsizetype digits = text.size() - 21;
-        if (text[19] != u'.' || digits < 1 || digitsAt(text, 20, digits) < 0) {
+        const QStringView fraction = text.sliced(20, digits);
+        const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+        if (text[19] != u'.' || digits < 1 || !std::all_of(fraction.begin(), fraction.end(), isDigit)) {
             return std::nullopt;
         }
         // Beyond milliseconds the digits are dropped; fewer are filled with zeros.

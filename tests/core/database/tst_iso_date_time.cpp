@@ -50,6 +50,8 @@ private Q_SLOTS:
         QTest::newRow("utc, no fraction") << "2024-03-05T14:07:09Z" << QDateTime(day, QTime(14, 7, 9), Qt::UTC);
         QTest::newRow("utc, two fraction digits")
             << "2024-03-05T14:07:09.12Z" << QDateTime(day, QTime(14, 7, 9, 120), Qt::UTC);
+        QTest::newRow("utc, more fraction digits than an int holds")
+            << "2024-03-05T14:07:09.123456789012345678Z" << QDateTime(day, QTime(14, 7, 9, 123), Qt::UTC);
         QTest::newRow("utc, comma") << "2024-03-05T14:07:09,120Z" << QDateTime(day, QTime(14, 7, 9, 120), Qt::UTC);
         QTest::newRow("utc, lower-case z")
             << "2024-03-05T14:07:09.120z" << QDateTime(day, QTime(14, 7, 9, 120), Qt::UTC);
