@@ -170,9 +170,9 @@ QSize CardView::sizeHint() const
 
 QRect CardView::window() const
 {
-    if (!m_scrollArea)
+    const QWidget *viewport = m_viewport;
+    if (!viewport)
         return rect();
-    const QWidget *viewport = m_scrollArea->viewport();
     const QRect visible(mapFrom(viewport, QPoint(0, 0)), viewport->size());
     const int margin = viewport->height();
     return visible.adjusted(0, -margin, 0, margin).intersected(rect().adjusted(0, 0, 0, 1));
@@ -183,16 +183,16 @@ void CardView::watchScrollArea()
     QAbstractScrollArea *area = nullptr;
     for (QWidget *w = parentWidget(); w && !area; w = w->parentWidget())
         area = qobject_cast<QAbstractScrollArea *>(w);
-    if (area == m_scrollArea)
+    QWidget *viewport = area ? area->viewport() : nullptr;
+    if (viewport == m_viewport)
         return;
-    if (m_scrollArea) {
-        m_scrollArea->viewport()->removeEventFilter(this);
-        m_scrollArea->verticalScrollBar()->disconnect(this);
-    }
-    m_scrollArea = area;
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+    disconnect(m_scrolled);
+    m_viewport = viewport;
     if (area) {
-        area->viewport()->installEventFilter(this);
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardView::layOut);
+        viewport->installEventFilter(this);
+        m_scrolled = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardView::layOut);
     }
 }
 
@@ -229,7 +229,7 @@ bool CardView::event(QEvent *event)
 
 bool CardView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_viewport.data() && event->type() == QEvent::Resize)
         scheduleLayout();
     return QWidget::eventFilter(watched, event);
 }

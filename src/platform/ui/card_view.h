@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class QAbstractScrollArea;
-
 namespace kelza::ui {
 
 // How many cards sit side by side in a view of a given width.
@@ -115,7 +113,9 @@ private:
     quint64 m_tick = 0;
     bool m_layingOut = false;
     bool m_layoutPending = false;
-    QPointer<QAbstractScrollArea> m_scrollArea;
+    // The viewport of the scrolling area the view is in, and its scroll bar's connection.
+    QPointer<QWidget> m_viewport;
+    QMetaObject::Connection m_scrolled;
 };
 
 } // namespace kelza::ui

@@ -161,7 +161,7 @@ void ListTemplate::addHeader(QWidget *widget, int gapBelow)
 void ListTemplate::setSkeleton(int count, int height, int gap)
 {
     QWidget *skeleton = skeletonOf(count, height, gap);
-    m_faces->replaceWidget(m_skeleton, skeleton);
+    delete m_faces->replaceWidget(m_skeleton, skeleton);
     delete m_skeleton;
     m_skeleton = skeleton;
     setFace(m_face);
@@ -171,7 +171,7 @@ void ListTemplate::setEmptyState(const QString &icon, const QString &title, cons
 {
     QWidget *empty = new EmptyState(icon, title, message, nullptr, this);
     if (m_empty) {
-        m_faces->replaceWidget(m_empty, empty);
+        delete m_faces->replaceWidget(m_empty, empty);
         delete m_empty;
     } else {
         m_faces->addWidget(empty);
@@ -228,7 +228,7 @@ void ListTemplate::showError(std::exception_ptr error)
     QWidget *panel = new ErrorState(
         std::move(error), [this] { refresh(); }, this);
     if (m_error) {
-        m_faces->replaceWidget(m_error, panel);
+        delete m_faces->replaceWidget(m_error, panel);
         m_error->deleteLater();
     } else {
         m_faces->addWidget(panel);
