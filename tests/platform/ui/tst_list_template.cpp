@@ -384,6 +384,8 @@ private Q_SLOTS:
         s.list->requery();
         QTRY_COMPARE(s.server.pagesAsked.constLast(), 1);
         QCOMPARE(s.list->page(), 1);
+        s.server.answer(items(3), false, 3);
+        QCOMPARE(s.shownCards(), (Ids{1, 2, 3}));
     }
 };
 
