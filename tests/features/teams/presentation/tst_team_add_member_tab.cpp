@@ -1,4 +1,3 @@
-#include "features/players/presentation/widgets/pager_bar.h"
 #include "features/players/presentation/widgets/people_filters.h"
 #include "features/players/presentation/widgets/person_card.h"
 #include "features/teams/presentation/team_detail/team_add_member_tab.h"
@@ -6,6 +5,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/drop_down.h"
+#include "platform/ui/page_bar.h"
 #include "team_page_fixture.h"
 
 #include <QUrlQuery>
@@ -103,7 +103,7 @@ void TestTeamAddMemberTab::pageOfMembersOnly()
     open();
     QTRY_VERIFY(shownTexts(*m_tab).contains(u"Aucun utilisateur à ajouter"_qs));
     QVERIFY(shownTexts(*m_tab).contains(u"Tous les utilisateurs de cette page font déjà partie de votre équipe."_qs));
-    QVERIFY(shown<PagerBar>(*m_tab).isEmpty());
+    QVERIFY(shown<ui::PageBar>(*m_tab).isEmpty());
     QVERIFY(shownIds().isEmpty());
 }
 

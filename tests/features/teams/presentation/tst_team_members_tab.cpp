@@ -1,4 +1,3 @@
-#include "features/players/presentation/widgets/pager_bar.h"
 #include "features/players/presentation/widgets/people_filters.h"
 #include "features/players/presentation/widgets/person_card.h"
 #include "features/teams/presentation/team_detail/create_member_dialog.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/drop_down.h"
 #include "platform/ui/form.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/page_bar.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/status_badge.h"
 #include "team_page_fixture.h"
@@ -130,7 +130,7 @@ void TestTeamMembersTab::filtersByGenreAndCategory()
     m_f->debounce->completeAll();
     QTRY_COMPARE(header(), u"0 membre"_qs);
     QTRY_VERIFY(shownTexts(*m_tab).contains(u"Aucun membre ne correspond à votre recherche."_qs));
-    QVERIFY(shown<PagerBar>(*m_tab).isEmpty() || shown<ui::Chip>(*m_tab).isEmpty());
+    QVERIFY(shown<ui::PageBar>(*m_tab).isEmpty() || shown<ui::Chip>(*m_tab).isEmpty());
 }
 
 void TestTeamMembersTab::pagesOfFifteen()

@@ -1,6 +1,7 @@
 #include "features/auth/data/models/app_user.h"
 #include "features/teams/presentation/team_detail/member_filters.h"
 #include "features/teams/presentation/team_detail/team_tab.h"
+#include "platform/ui/record_list.h"
 
 #include <QTest>
 
@@ -159,8 +160,10 @@ private Q_SLOTS:
     void sortsByFamilyNameIgnoringCase()
     {
         QList<qint64> order;
-        for (const TeamMember &m : sortedByFamilyName(
-                 {member(1, u"Zadi"_qs), member(2, u"adou"_qs), member(3, QString()), member(4, u"Bamba"_qs)}))
+        QList<TeamMember> members{member(1, u"Zadi"_qs), member(2, u"adou"_qs), member(3, QString()),
+                                  member(4, u"Bamba"_qs)};
+        std::stable_sort(members.begin(), members.end(), &familyNameLess);
+        for (const TeamMember &m : std::as_const(members))
             order.append(m.user.id);
         QCOMPARE(order, (QList<qint64>{3, 2, 4, 1}));
     }
@@ -191,9 +194,14 @@ private Q_SLOTS:
         QList<TeamMember> members;
         for (qint64 i = 0; i < count; ++i)
             members.append(member(i, QString()));
-        QCOMPARE(MemberPaging::pageCount(count), pages);
-        QCOMPARE(MemberPaging::shownPage(page, count), shown);
-        QCOMPARE(MemberPaging::slice(members, page).size(), onPage);
+        // The members tab's list, paged as the tab pages it.
+        ui::RecordList<TeamMember> list([](const TeamMember &m) { return m.user.id; });
+        list.setPageSize(MemberPaging::pageSize, MemberPaging::maxPages);
+        list.setValue(AsyncValue<QList<TeamMember>>::data(members));
+        list.setPage(page);
+        QCOMPARE(list.pageCount(), pages);
+        QCOMPARE(list.shownPage(), shown);
+        QCOMPARE(list.shownRecords().size(), onPage);
     }
 
     void rankingPutsTheUnevaluatedLast()
@@ -239,5 +247,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTeamPageRules)
+QTEST_MAIN(TestTeamPageRules)
 #include "tst_team_page_rules.moc"

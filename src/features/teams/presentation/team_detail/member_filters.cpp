@@ -25,29 +25,9 @@ QList<TeamMember> filterMembers(const QList<TeamMember> &members, const MemberFi
     return kept;
 }
 
-QList<TeamMember> sortedByFamilyName(QList<TeamMember> members)
+bool familyNameLess(const TeamMember &a, const TeamMember &b)
 {
-    std::stable_sort(members.begin(), members.end(), [](const TeamMember &a, const TeamMember &b) {
-        return a.user.nom.value_or(QString()).toLower() < b.user.nom.value_or(QString()).toLower();
-    });
-    return members;
-}
-
-qint64 MemberPaging::pageCount(qint64 memberCount)
-{
-    const qint64 pages = (memberCount + pageSize - 1) / pageSize;
-    return std::clamp<qint64>(pages, 1, maxPages);
-}
-
-qint64 MemberPaging::shownPage(qint64 page, qint64 memberCount)
-{
-    return std::clamp<qint64>(page, 1, pageCount(memberCount));
-}
-
-QList<TeamMember> MemberPaging::slice(const QList<TeamMember> &members, qint64 page)
-{
-    const qint64 shown = shownPage(page, members.size());
-    return members.mid((shown - 1) * pageSize, pageSize);
+    return a.user.nom.value_or(QString()).toLower() < b.user.nom.value_or(QString()).toLower();
 }
 
 std::optional<Skill> evaluationOf(const MemberStatsBundle &stats, const TeamMember &member, const SelectedSkill &skill)

@@ -26,21 +26,15 @@ struct MemberFilter
 // The members `filter` accepts, in their order.
 QList<TeamMember> filterMembers(const QList<TeamMember> &members, const MemberFilter &filter);
 
-// Sorted by family name, lower-cased, in character-code order (no name counts as "").
-QList<TeamMember> sortedByFamilyName(QList<TeamMember> members);
+// The order of the members tab: by family name, lower-cased, in character-code order (no
+// name counts as "").
+bool familyNameLess(const TeamMember &a, const TeamMember &b);
 
-// Pages of the members tab.
+// Pages of the members tab: 15 members to a page, at most 999 pages.
 struct MemberPaging
 {
-    static constexpr qint64 pageSize = 15;
+    static constexpr int pageSize = 15;
     static constexpr qint64 maxPages = 999;
-
-    // The count divided by 15, rounded up, held between 1 and 999.
-    static qint64 pageCount(qint64 memberCount);
-    // `page` held between 1 and the page count.
-    static qint64 shownPage(qint64 page, qint64 memberCount);
-    // The members of the page shown.
-    static QList<TeamMember> slice(const QList<TeamMember> &members, qint64 page);
 };
 
 // A skill of the taxonomy: its group label, name and type.

@@ -1,10 +1,8 @@
 #include "features/teams/presentation/team_detail/team_add_member_tab.h"
 
+#include "core/constants/app_theme.h"
 #include "features/players/application/players_providers.h"
 #include "features/players/data/football_constants.h"
-#include "features/players/presentation/widgets/card_grid.h"
-#include "features/players/presentation/widgets/page_body.h"
-#include "features/players/presentation/widgets/pager_bar.h"
 #include "features/players/presentation/widgets/people_filters.h"
 #include "features/players/presentation/widgets/person_card.h"
 #include "features/teams/application/teams_providers.h"
@@ -13,11 +11,10 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/theme_manager.h"
-#include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_state.h"
-#include "shared/widgets/skeleton_box.h"
+#include "shared/paths/players_paths.h"
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/themed_label.h"
 
@@ -28,8 +25,8 @@ namespace kelza {
 
 namespace {
 
+constexpr int kSkeletonCount = 3;
 constexpr int kSkeletonHeight = 220;
-constexpr int kSkeletonGap = 12;
 
 } // namespace
 
@@ -96,105 +93,75 @@ void IntegrationSheet::fillPosts()
 }
 
 TeamAddMemberTab::TeamAddMemberTab(ProviderContainer &container, Team team, LocationOpener open, QWidget *parent)
-    : QWidget(parent)
-    , m_container(container)
+    : ui::Page(container, parent)
     , m_team(std::move(team))
     , m_open(openerOr(std::move(open), container))
     , m_imageLoader(container.read(networkImageLoaderProvider))
+    , m_list(new ui::RecordList<PlayerUser>([](const PlayerUser &user) { return user.id; }))
     , m_addition(this, {.setBusy = {}, .showError = [this](const QString &error) { showErrorSnack(this, error); }})
 {
     PeopleFiltersOptions options;
     options.onSearch = [this](const QString &text) { setFilter([this, text] { m_search = text; }); };
     options.onGenre = [this](const std::optional<QString> &v) { setFilter([this, v] { m_genre = v; }); };
     m_filters = new PeopleFilters(options, container.read(sleeperProvider));
-    auto *filtersCard = new SurfaceCard(m_filters, QMargins(16, 16, 16, 16));
 
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("addMemberContent"));
-    m_content = new QVBoxLayout(content);
-    m_content->setContentsMargins(0, 12, 0, 0);
-    m_content->setSpacing(0);
+    m_list->setObjectName(QStringLiteral("addMemberList"));
+    m_list->addHeader(
+        new SurfaceCard(m_filters, QMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md)),
+        AppSpacing::sm);
+    m_list->setSkeleton(kSkeletonCount, kSkeletonHeight, AppSpacing::sm);
+    m_list->setEmptyState(QStringLiteral("person_search"), QStringLiteral("Aucun utilisateur à ajouter"),
+                          QStringLiteral("Tous les utilisateurs de cette page font déjà partie de votre équipe."));
+    m_list->showCards([this](const PlayerUser &user) { return userCard(user); });
+    addSection(m_list);
+    setRefresh([this] { m_list->refresh(); });
 
-    m_body = new PageBody({filtersCard, content}, [this] { m_container.invalidate(usersPageProvider(query())); });
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_body);
-
-    m_detail = container.listen(this, teamDetailProvider(m_team.id), [this](const AsyncValue<Team> &) { render(); });
-    ui::onThemeChanged(this, [this] { render(); });
-    watch();
+    m_detail =
+        container.listen(this, teamDetailProvider(m_team.id), [this](const AsyncValue<Team> &) { leaveOutMembers(); });
+    // The cards take some colours of the theme when they are built.
+    ui::onThemeChanged(this, [this] { m_list->rebuildCards(); });
+    leaveOutMembers();
+    m_list->watchPages(
+        container, [this](qint64 page) { return usersPageProvider(query(page)); },
+        [](const UserPage &page) {
+            return ui::ServerPage<PlayerUser>{page.data, page.currentPage, page.lastPage, page.total};
+        });
 }
 
 void TeamAddMemberTab::setTeam(const Team &team)
 {
     m_team = team;
-    render();
+    leaveOutMembers();
 }
 
 UserQuery TeamAddMemberTab::query() const
 {
-    return UserQuery{m_search, m_genre, std::nullopt, std::nullopt, m_page};
+    return query(m_list->page());
 }
 
-void TeamAddMemberTab::watch()
+UserQuery TeamAddMemberTab::query(qint64 page) const
 {
-    m_users = m_container.listen(this, usersPageProvider(query()), [this](const AsyncValue<UserPage> &) { render(); });
-    render();
+    return UserQuery{m_search, m_genre, std::nullopt, std::nullopt, page};
 }
 
 void TeamAddMemberTab::setFilter(const std::function<void()> &change)
 {
     change();
-    m_page = 1;
-    watch();
+    m_list->requery();
 }
 
 QList<PlayerUser> TeamAddMemberTab::shownUsers() const
 {
-    const AsyncValue<UserPage> page = m_users.read();
-    if (!page.hasValue())
-        return {};
+    return m_list->hasRecords() ? m_list->filteredRecords() : QList<PlayerUser>();
+}
+
+void TeamAddMemberTab::leaveOutMembers()
+{
     const AsyncValue<Team> detail = m_detail.read();
     QSet<qint64> memberIds;
     for (const TeamMember &member : detail.hasValue() ? detail.value().members : m_team.members)
         memberIds.insert(member.user.id);
-    QList<PlayerUser> users;
-    for (const PlayerUser &user : page.value().data)
-        if (!memberIds.contains(user.id))
-            users.append(user);
-    return users;
-}
-
-void TeamAddMemberTab::render()
-{
-    clearLayout(m_content);
-    const AsyncValue<UserPage> page = m_users.read();
-    if (page.hasValue()) {
-        const QList<PlayerUser> users = shownUsers();
-        if (users.isEmpty()) {
-            m_content->addWidget(new EmptyState(
-                QStringLiteral("person_search"), QStringLiteral("Aucun utilisateur à ajouter"),
-                QStringLiteral("Tous les utilisateurs de cette page font déjà partie de votre équipe.")));
-            return;
-        }
-        QList<QWidget *> cards;
-        for (const PlayerUser &user : users)
-            cards.append(userCard(user));
-        m_content->addWidget(new CardGrid(cards));
-        m_content->addWidget(new PagerBar(page.value().currentPage, page.value().lastPage, [this](qint64 chosen) {
-            m_page = chosen;
-            watch();
-        }));
-    } else if (page.hasError()) {
-        m_content->addWidget(
-            new ErrorState(page.error(), [this] { m_container.invalidate(usersPageProvider(query())); }));
-    } else {
-        for (int i = 0; i < 3; ++i) {
-            if (i > 0)
-                m_content->addSpacing(kSkeletonGap);
-            m_content->addWidget(new SkeletonBox(std::nullopt, kSkeletonHeight, 20));
-        }
-    }
+    m_list->setFilter([memberIds](const PlayerUser &user) { return !memberIds.contains(user.id); });
 }
 
 QWidget *TeamAddMemberTab::userCard(const PlayerUser &user)
@@ -216,7 +183,7 @@ QWidget *TeamAddMemberTab::userCard(const PlayerUser &user)
     integrate->setObjectName(QStringLiteral("integrateButton"));
     connect(integrate, &QPushButton::clicked, this, [this, user] { this->integrate(user); });
     data.actions.append(integrate);
-    data.onTap = [this, userId] { m_open(QStringLiteral("/users/") + QString::number(userId)); };
+    data.onTap = [this, userId] { m_open(players_paths::profile(userId)); };
     data.imageLoader = m_imageLoader.get();
     auto *card = new PersonCard(std::move(data));
     card->setObjectName(QStringLiteral("userCard"));
@@ -249,12 +216,13 @@ void TeamAddMemberTab::add(const PlayerUser &user, const Integration &integratio
     const AsyncValue<Team> detail = m_detail.read();
     const QString teamName = detail.hasValue() ? detail.value().nom : m_team.nom;
     const QString joined = user.fullName() + QStringLiteral(" a rejoint ") + teamName + QStringLiteral(".");
-    m_addition.run(m_container.read(teamsRepositoryProvider)
+    m_addition.run(container()
+                       .read(teamsRepositoryProvider)
                        ->addMember(teamId, user.id, integration.categorie, integration.poste, integration.type),
                    [this, teamId, joined] {
-                       m_container.invalidate(teamDetailProvider(teamId));
-                       m_container.invalidate(teamMembersProvider(teamId));
-                       m_container.invalidate(teamMemberStatsProvider(teamId));
+                       container().invalidate(teamDetailProvider(teamId));
+                       container().invalidate(teamMembersProvider(teamId));
+                       container().invalidate(teamMemberStatsProvider(teamId));
                        ui::showSnack(this, joined);
                    });
 }

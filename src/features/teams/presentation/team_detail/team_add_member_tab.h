@@ -6,17 +6,15 @@
 #include "features/teams/presentation/team_detail/team_page_support.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class QVBoxLayout;
-
 namespace kelza {
 
-class PageBody;
 class PeopleFilters;
 class ProviderContainer;
 
@@ -28,6 +26,8 @@ namespace ui {
 class BottomSheet;
 class DropDown;
 class Button;
+template<typename Row>
+class RecordList;
 } // namespace ui
 
 // What the owner chose to integrate a user with.
@@ -68,7 +68,7 @@ private:
 
 // "Ajouter un membre" (the owner's): the platform's users page by page, without those
 // already in the team, each with "Intégrer à mon équipe".
-class TeamAddMemberTab : public QWidget
+class TeamAddMemberTab : public ui::Page
 {
     Q_OBJECT
 
@@ -77,32 +77,31 @@ public:
 
     void setTeam(const Team &team);
 
+    // The query of the page asked for last.
     UserQuery query() const;
     PeopleFilters *filters() const { return m_filters; }
+    ui::RecordList<PlayerUser> *list() const { return m_list; }
     // The users of the page shown, members left out.
     QList<PlayerUser> shownUsers() const;
     // Opens the integration sheet for `user`.
     ui::BottomSheet *integrate(const PlayerUser &user);
 
 private:
-    void watch();
-    void render();
+    UserQuery query(qint64 page) const;
+    // Leaves out the members of the team as it is now.
+    void leaveOutMembers();
     void setFilter(const std::function<void()> &change);
     QWidget *userCard(const PlayerUser &user);
     void add(const PlayerUser &user, const Integration &integration);
 
-    ProviderContainer &m_container;
     Team m_team;
     LocationOpener m_open;
     std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
     QString m_search;
     std::optional<QString> m_genre;
-    qint64 m_page = 1;
-    ProviderSubscription<AsyncValue<UserPage>> m_users;
     ProviderSubscription<AsyncValue<Team>> m_detail;
-    PageBody *m_body;
     PeopleFilters *m_filters;
-    QVBoxLayout *m_content;
+    ui::RecordList<PlayerUser> *m_list;
     ui::ScreenAction m_addition;
 };
 

@@ -2,12 +2,9 @@
 
 #include "features/teams/data/models/team.h"
 #include "features/teams/presentation/team_detail/team_page_support.h"
-
-#include <QWidget>
+#include "platform/screen/page.h"
 
 #include <memory>
-
-class QVBoxLayout;
 
 namespace kelza {
 
@@ -17,9 +14,14 @@ namespace media {
 class NetworkImageLoader;
 }
 
+namespace ui {
+template<typename Row>
+class RecordList;
+}
+
 // "Compétitions": a card per competition the team is registered in, each opening the
 // competition; an empty panel without any.
-class TeamCompetitionsTab : public QWidget
+class TeamCompetitionsTab : public ui::Page
 {
     Q_OBJECT
 
@@ -29,12 +31,11 @@ public:
     void setTeam(const Team &team);
 
 private:
-    void render();
+    QWidget *competitionCard(const TeamCompetition &competition);
 
-    Team m_team;
     LocationOpener m_open;
     std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
-    QVBoxLayout *m_content;
+    ui::RecordList<TeamCompetition> *m_list;
 };
 
 } // namespace kelza

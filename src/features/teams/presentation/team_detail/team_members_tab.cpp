@@ -1,8 +1,6 @@
 #include "features/teams/presentation/team_detail/team_members_tab.h"
 
-#include "features/players/presentation/widgets/card_grid.h"
-#include "features/players/presentation/widgets/page_body.h"
-#include "features/players/presentation/widgets/pager_bar.h"
+#include "core/constants/app_theme.h"
 #include "features/players/presentation/widgets/people_filters.h"
 #include "features/players/presentation/widgets/person_card.h"
 #include "features/teams/application/teams_providers.h"
@@ -11,10 +9,10 @@
 #include "platform/system/sleeper_provider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/theme_manager.h"
-#include "shared/widgets/empty_state.h"
+#include "shared/paths/players_paths.h"
 #include "shared/widgets/section_header.h"
-#include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QVBoxLayout>
@@ -23,8 +21,8 @@ namespace kelza {
 
 namespace {
 
+constexpr int kSkeletonCount = 3;
 constexpr int kSkeletonHeight = 240;
-constexpr int kSkeletonGap = 12;
 
 QString membersTitle(qsizetype count)
 {
@@ -35,12 +33,14 @@ QString membersTitle(qsizetype count)
 
 TeamMembersTab::TeamMembersTab(ProviderContainer &container, Team team, bool isOwner, LocationOpener open,
                                QWidget *parent)
-    : QWidget(parent)
-    , m_container(container)
+    : ui::Page(container, parent)
     , m_team(std::move(team))
     , m_isOwner(isOwner)
     , m_open(openerOr(std::move(open), container))
     , m_imageLoader(container.read(networkImageLoaderProvider))
+    , m_header(new QWidget)
+    , m_headerSlot(new QVBoxLayout(m_header))
+    , m_list(new ui::RecordList<TeamMember>([](const TeamMember &member) { return member.user.id; }))
     , m_removal(this, {.setBusy = {}, .showError = [this](const QString &error) { showErrorSnack(this, error); }})
 {
     PeopleFiltersOptions options;
@@ -49,76 +49,92 @@ TeamMembersTab::TeamMembersTab(ProviderContainer &container, Team team, bool isO
     options.onGenre = [this](const std::optional<QString> &v) { setFilter([this, v] { m_filter.genre = v; }); };
     options.onCategorie = [this](const std::optional<QString> &v) { setFilter([this, v] { m_filter.categorie = v; }); };
     m_filters = new PeopleFilters(options, container.read(sleeperProvider));
-    auto *filtersCard = new SurfaceCard(m_filters, QMargins(16, 16, 16, 16));
-
-    auto *header = new QWidget;
-    m_headerSlot = new QVBoxLayout(header);
     m_headerSlot->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("membersContent"));
-    m_content = new QVBoxLayout(content);
-    m_content->setContentsMargins(0, 0, 0, 0);
-    m_content->setSpacing(0);
+
+    m_list->setObjectName(QStringLiteral("membersList"));
+    m_list->addHeader(
+        new SurfaceCard(m_filters, QMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md)), 0);
+    m_list->addHeader(m_header, 0);
+    m_list->setSkeleton(kSkeletonCount, kSkeletonHeight, AppSpacing::sm);
+    m_list->setEmptyState(QStringLiteral("group_off"), QStringLiteral("Aucun membre"),
+                          QStringLiteral("Aucun membre ne correspond à votre recherche."));
+    m_list->showCards([this](const TeamMember &member) { return memberCard(member); });
+    m_list->setFilter([this](const TeamMember &member) { return m_filter.accepts(member); });
+    m_list->setSort(&familyNameLess);
+    m_list->setPageSize(MemberPaging::pageSize, MemberPaging::maxPages);
+    connect(m_list, &ui::ListTemplate::shown, this, [this] { renderHeader(); });
+    addSection(m_list);
 
     const qint64 teamId = m_team.id;
-    m_body = new PageBody({filtersCard, header, content}, [this, teamId] {
-        m_container.invalidate(teamDetailProvider(teamId));
-        m_container.invalidate(teamMemberStatsProvider(teamId));
+    m_list->setRefresh([this, teamId] {
+        this->container().invalidate(teamDetailProvider(teamId));
+        this->container().invalidate(teamMemberStatsProvider(teamId));
     });
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_body);
+    setRefresh([this] { m_list->refresh(); });
 
-    m_detail = container.listen(this, teamDetailProvider(teamId), [this](const AsyncValue<Team> &) { render(); });
-    m_stats = container.listen(this, teamMemberStatsProvider(teamId),
-                               [this](const AsyncValue<MemberStatsBundle> &) { render(); });
-    ui::onThemeChanged(this, [this] { render(); });
-    render();
+    m_detail = container.listen(this, teamDetailProvider(teamId),
+                                [this](const AsyncValue<Team> &detail) { showMembers(detail); });
+    // The cards show the counters of the stats (kept here: a card is built without reading a provider).
+    m_stats =
+        container.listen(this, teamMemberStatsProvider(teamId), [this](const AsyncValue<MemberStatsBundle> &stats) {
+            takeCounters(stats);
+            m_list->rebuildCards();
+        });
+    takeCounters(m_stats.read());
+    // The cards take some colours of the theme when they are built.
+    ui::onThemeChanged(this, [this] { m_list->rebuildCards(); });
+    showMembers(m_detail.read());
 }
 
 void TeamMembersTab::setTeam(const Team &team)
 {
     m_team = team;
-    render();
+    showMembers(m_detail.read());
 }
 
-QList<TeamMember> TeamMembersTab::members() const
+void TeamMembersTab::takeCounters(const AsyncValue<MemberStatsBundle> &stats)
 {
-    const AsyncValue<Team> detail = m_detail.read();
-    return detail.hasValue() ? detail.value().members : m_team.members;
+    m_counters = stats.hasValue() ? stats.value().stats : QMap<qint64, MemberCounters>();
+}
+
+// The members of the detail, or of the team given while the detail has none.
+void TeamMembersTab::showMembers(const AsyncValue<Team> &detail)
+{
+    if (detail.hasValue())
+        m_list->setValue(AsyncValue<QList<TeamMember>>::data(detail.value().members));
+    else if (detail.isLoading() && m_team.members.isEmpty())
+        m_list->setValue(AsyncValue<QList<TeamMember>>());
+    else
+        m_list->setValue(AsyncValue<QList<TeamMember>>::data(m_team.members));
 }
 
 QList<TeamMember> TeamMembersTab::filteredMembers() const
 {
-    return sortedByFamilyName(filterMembers(members(), m_filter));
+    return m_list->filteredRecords();
+}
+
+qint64 TeamMembersTab::storedPage() const
+{
+    return m_list->page();
 }
 
 qint64 TeamMembersTab::shownPage() const
 {
-    return MemberPaging::shownPage(m_page, filteredMembers().size());
+    return m_list->shownPage();
 }
 
 void TeamMembersTab::setFilter(const std::function<void()> &change)
 {
     change();
-    m_page = 1;
-    render();
+    m_list->refilter();
 }
 
-void TeamMembersTab::setPage(qint64 page)
+void TeamMembersTab::renderHeader()
 {
-    m_page = page;
-    render();
-}
-
-void TeamMembersTab::render()
-{
-    const QList<TeamMember> all = members();
-    const QList<TeamMember> filtered = sortedByFamilyName(filterMembers(all, m_filter));
-    const AsyncValue<MemberStatsBundle> stats = m_stats.read();
-    const QMap<qint64, MemberCounters> counters =
-        stats.hasValue() ? stats.value().stats : QMap<qint64, MemberCounters>();
-
+    const qsizetype count = m_list->hasRecords() ? m_list->filteredCount() : 0;
+    if (m_headerCount == count)
+        return;
+    m_headerCount = count;
     clearLayout(m_headerSlot);
     QWidget *create = nullptr;
     if (m_isOwner) {
@@ -127,40 +143,19 @@ void TeamMembersTab::render()
         button->setObjectName(QStringLiteral("createMemberButton"));
         connect(button, &QPushButton::clicked, this, [this] {
             const AsyncValue<Team> detail = m_detail.read();
-            showCreateMemberDialog(this, m_container, detail.hasValue() ? detail.value() : m_team);
+            showCreateMemberDialog(this, container(), detail.hasValue() ? detail.value() : m_team);
         });
         create = button;
     }
-    auto *header = new SectionHeader(membersTitle(filtered.size()), std::nullopt, create);
+    auto *header = new SectionHeader(membersTitle(count), std::nullopt, create);
     header->setObjectName(QStringLiteral("membersHeader"));
     m_headerSlot->addWidget(header);
-
-    clearLayout(m_content);
-    const qint64 pageCount = MemberPaging::pageCount(filtered.size());
-    const qint64 page = MemberPaging::shownPage(m_page, filtered.size());
-    const QList<TeamMember> shown = MemberPaging::slice(filtered, m_page);
-    if (m_detail.read().isLoading() && all.isEmpty()) {
-        for (int i = 0; i < 3; ++i) {
-            if (i > 0)
-                m_content->addSpacing(kSkeletonGap);
-            m_content->addWidget(new SkeletonBox(std::nullopt, kSkeletonHeight, 20));
-        }
-    } else if (!shown.isEmpty()) {
-        QList<QWidget *> cards;
-        for (const TeamMember &member : shown)
-            cards.append(memberCard(member, counters));
-        m_content->addWidget(new CardGrid(cards));
-    } else {
-        m_content->addWidget(new EmptyState(QStringLiteral("group_off"), QStringLiteral("Aucun membre"),
-                                            QStringLiteral("Aucun membre ne correspond à votre recherche.")));
-    }
-    m_content->addWidget(new PagerBar(page, pageCount, [this](qint64 chosen) { setPage(chosen); }));
 }
 
-QWidget *TeamMembersTab::memberCard(const TeamMember &member, const QMap<qint64, MemberCounters> &counters)
+QWidget *TeamMembersTab::memberCard(const TeamMember &member)
 {
     const qint64 userId = member.user.id;
-    const MemberCounters count = counters.value(userId, MemberCounters::zero);
+    const MemberCounters count = m_counters.value(userId, MemberCounters::zero);
     const bool managerCard = userId == m_team.idUtilisateur;
     PersonCardData data;
     const QString name = member.fullName();
@@ -187,8 +182,7 @@ QWidget *TeamMembersTab::memberCard(const TeamMember &member, const QMap<qint64,
     auto *view = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Voir"));
     view->setIconName(QStringLiteral("visibility"));
     view->setObjectName(QStringLiteral("viewMemberButton"));
-    connect(view, &QPushButton::clicked, this,
-            [this, userId] { m_open(QStringLiteral("/users/") + QString::number(userId)); });
+    connect(view, &QPushButton::clicked, this, [this, userId] { m_open(players_paths::profile(userId)); });
     data.actions.append(view);
     data.imageLoader = m_imageLoader.get();
     auto *card = new PersonCard(std::move(data));
@@ -222,10 +216,10 @@ void TeamMembersTab::remove(qint64 userId)
     if (m_removal.isRunning())
         return;
     const qint64 teamId = m_team.id;
-    m_removal.run(m_container.read(teamsRepositoryProvider)->removeMember(teamId, userId), [this, teamId] {
-        m_container.invalidate(teamDetailProvider(teamId));
-        m_container.invalidate(teamMembersProvider(teamId));
-        m_container.invalidate(teamMemberStatsProvider(teamId));
+    m_removal.run(container().read(teamsRepositoryProvider)->removeMember(teamId, userId), [this, teamId] {
+        container().invalidate(teamDetailProvider(teamId));
+        container().invalidate(teamMembersProvider(teamId));
+        container().invalidate(teamMemberStatsProvider(teamId));
     });
 }
 

@@ -6,18 +6,16 @@
 #include "features/teams/presentation/team_detail/team_page_support.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
 
-#include <QWidget>
-
 #include <memory>
+#include <optional>
 
 class QVBoxLayout;
 
 namespace kelza {
 
-class PageBody;
-class PagerBar;
 class PeopleFilters;
 class ProviderContainer;
 class TeamsRepository;
@@ -26,10 +24,15 @@ namespace media {
 class NetworkImageLoader;
 }
 
+namespace ui {
+template<typename Row>
+class RecordList;
+}
+
 // "Gestion des membres": the team's members as cards, filtered by name, gender and
 // category, sorted by family name, 15 to a page, with their goals, assists and cards.
 // The owner removes members (never the owner) and creates member accounts.
-class TeamMembersTab : public QWidget
+class TeamMembersTab : public ui::Page
 {
     Q_OBJECT
 
@@ -42,7 +45,9 @@ public:
 
     PeopleFilters *filters() const { return m_filters; }
     MemberFilter filter() const { return m_filter; }
-    qint64 storedPage() const { return m_page; }
+    ui::RecordList<TeamMember> *list() const { return m_list; }
+    // The page asked for last.
+    qint64 storedPage() const;
     // The page shown (the stored page held within the page count).
     qint64 shownPage() const;
     // The filtered, sorted members.
@@ -52,26 +57,26 @@ public:
     void confirmRemoval(const TeamMember &member);
 
 private:
-    QList<TeamMember> members() const;
+    void showMembers(const AsyncValue<Team> &detail);
+    void takeCounters(const AsyncValue<MemberStatsBundle> &stats);
     void setFilter(const std::function<void()> &change);
-    void setPage(qint64 page);
-    void render();
-    QWidget *memberCard(const TeamMember &member, const QMap<qint64, MemberCounters> &counters);
+    void renderHeader();
+    QWidget *memberCard(const TeamMember &member);
     void remove(qint64 userId);
 
-    ProviderContainer &m_container;
     Team m_team;
     bool m_isOwner;
     LocationOpener m_open;
     std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
     MemberFilter m_filter;
-    qint64 m_page = 1;
     ProviderSubscription<AsyncValue<Team>> m_detail;
     ProviderSubscription<AsyncValue<MemberStatsBundle>> m_stats;
-    PageBody *m_body;
+    QMap<qint64, MemberCounters> m_counters;
     PeopleFilters *m_filters;
+    QWidget *m_header;
     QVBoxLayout *m_headerSlot;
-    QVBoxLayout *m_content;
+    std::optional<qsizetype> m_headerCount;
+    ui::RecordList<TeamMember> *m_list;
     ui::ScreenAction m_removal;
 };
 
