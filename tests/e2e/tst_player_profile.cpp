@@ -8,6 +8,7 @@
 #include "features/teams/application/teams_providers.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/drop_down.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "record_store.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTableView>
 #include <QTest>
 
 using namespace kelza;
@@ -91,13 +93,20 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((directory = shownChild<UsersDirectoryScreen>(root)), networkTimeout);
         QTest::keyClicks(directory->filters()->searchField()->lineEdit(),
                          user.value(QStringLiteral("email")).toString());
-        const auto row = [directory] {
-            QWidget *found = shownChild<QWidget>(*directory, QStringLiteral("wideRow"));
-            return found ? found : shownChild<QWidget>(*directory, QStringLiteral("narrowRow"));
+        // The first row of the table, or the first card below the table's width.
+        ui::DataTable *table = directory->list()->table();
+        const auto firstName = [directory, table] {
+            if (table->isVisibleTo(directory))
+                return table->model()->rowCount() > 0 ? table->shownText(0, 0) : QString();
+            QWidget *card = shownChild<QWidget>(*directory, QStringLiteral("narrowRow"));
+            return card ? shownChild<QLabel>(*card, QStringLiteral("userName"))->text() : QString();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(row() && shownChild<QLabel>(*row(), QStringLiteral("userName"))->text() == name,
-                                 networkTimeout);
-        QTest::mouseClick(row(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(firstName(), name, networkTimeout);
+        if (table->isVisibleTo(directory))
+            QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {},
+                              table->view()->visualRect(table->model()->index(0, 0)).center());
+        else
+            QTest::mouseClick(shownChild<QWidget>(*directory, QStringLiteral("narrowRow")), Qt::LeftButton);
         PlayerProfileScreen *profile = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((profile = shownChild<PlayerProfileScreen>(root)), networkTimeout);
         QCOMPARE(session.location(), QStringLiteral("/users/%1").arg(userId));

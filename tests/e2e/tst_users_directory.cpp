@@ -2,10 +2,10 @@
 
 #include "features/home/presentation/app_shell.h"
 #include "features/players/presentation/users_directory_screen.h"
-#include "features/players/presentation/widgets/pager_bar.h"
 #include "features/players/presentation/widgets/people_filters.h"
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
 
 #include <QLabel>
@@ -17,10 +17,16 @@ using namespace kelza::e2e;
 
 namespace {
 
-// The names of the users shown, in order.
+// The names of the users shown, in order: the table's, or the cards' below its width.
 QStringList shownNames(const UsersDirectoryScreen &screen)
 {
     QStringList names;
+    const ui::DataTable *table = screen.list()->table();
+    if (table->isVisibleTo(&screen)) {
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            names.append(table->shownText(row, 0));
+        return names;
+    }
     for (const QLabel *label : screen.findChildren<QLabel *>(QStringLiteral("userName")))
         if (label->isVisibleTo(&screen))
             names.append(label->text());
@@ -35,12 +41,11 @@ QString shownPageText(const UsersDirectoryScreen &screen)
     return {};
 }
 
-PagerBar *shownPager(const UsersDirectoryScreen &screen)
+// The page selector's buttons shown, or null.
+ui::PageBar *shownPager(const UsersDirectoryScreen &screen)
 {
-    for (PagerBar *pager : screen.findChildren<PagerBar *>())
-        if (pager->isVisibleTo(&screen))
-            return pager;
-    return nullptr;
+    ui::PageBar *bar = screen.list()->pageBar();
+    return bar->nextButton()->isVisibleTo(&screen) ? bar : nullptr;
 }
 
 int serverLastPage(ClientSession &session, const QString &query)

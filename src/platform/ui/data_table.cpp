@@ -293,6 +293,13 @@ private:
     void paintAvatar(QPainter &painter, const QRect &box, const QModelIndex &index, const TableModel::ColumnInfo &info,
                      const ThemeData &theme) const
     {
+        // Nobody (a player without a team): the dash of an empty cell, no tile.
+        if (index.data().toString().isEmpty()) {
+            painter.setFont(theme.textTheme.bodyMedium.font());
+            painter.setPen(mutedText(theme));
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, kDash);
+            return;
+        }
         const int side = qMin(info.avatarSize, box.height() - AppSpacing::xs);
         const QRectF tile(box.left(), box.center().y() - side / 2.0 + 0.5, side, side);
         const qreal radius = info.roundedAvatar ? side * 0.28 : side / 2.0;

@@ -16,7 +16,7 @@ namespace kelza::ui {
 // What a table cell shows.
 enum class CellKind {
     Text, // one line, cut with an ellipsis; "—" in the muted colour when empty
-    Avatar, // a picture (or initials on a gradient) and a name, with an optional line under it
+    Avatar, // a picture (or initials on a gradient) and a name, with an optional line under it; "—" without a name
     Badge, // a pill with a short label; nothing when the label is empty
     Number, // right-aligned
     Date, // a written date

@@ -209,6 +209,31 @@ private Q_SLOTS:
         QTest::keyClick(focused, Qt::Key_Space);
         QCOMPARE(t.opened, (QList<qint64>{3, 2, 0}));
     }
+
+    // A person cell without a name (a player without a team) shows the dash, not a tile.
+    void avatarWithoutNameShowsTheDash()
+    {
+        RecordList<Member> list([](const Member &m) { return m.id; });
+        DataTable *table =
+            list.showTable({{.title = QStringLiteral("Équipe"), .kind = CellKind::Avatar, .text = [](const Member &m) {
+                                 return m.name;
+                             }}});
+        list.setValue(AsyncValue<QList<Member>>::data({{1, QStringLiteral("AS Lagune")}, {2, QString()}}));
+        list.resize(400, 300);
+        list.show();
+        QCOMPARE(table->shownText(1, 0), QStringLiteral("—"));
+        const QImage image = table->view()->viewport()->grab().toImage();
+        const auto tilePixels = [&](int row) {
+            const QRect cell = table->view()->visualRect(list.tableModel()->index(row, 0));
+            int count = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    count += image.pixelColor(x, y) == currentTheme().colorScheme.primary;
+            return count;
+        };
+        QVERIFY(tilePixels(0) > 100);
+        QCOMPARE(tilePixels(1), 0);
+    }
 };
 
 QTEST_MAIN(TestDataTable)

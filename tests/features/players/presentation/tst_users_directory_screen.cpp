@@ -1,6 +1,5 @@
 #include "core/network/api_client_provider.h"
 #include "features/players/presentation/users_directory_screen.h"
-#include "features/players/presentation/widgets/pager_bar.h"
 #include "features/players/presentation/widgets/people_filters.h"
 #include "people_widgets_fixture.h"
 #include "platform/providers/providers.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/drop_down.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/status_badge.h"
@@ -16,6 +16,7 @@
 #include "support/virtual_sleeper.h"
 
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 using namespace kelza;
@@ -83,14 +84,15 @@ private:
                 rows.append(row);
         return rows;
     }
-    // The page selector shown, or null.
-    PagerBar *shownPager() const
+    // The page selector's buttons shown, or null.
+    ui::PageBar *shownPager() const
     {
-        for (PagerBar *pager : m_screen->findChildren<PagerBar *>())
-            if (pager->isVisibleTo(m_screen.get()))
-                return pager;
-        return nullptr;
+        ui::PageBar *bar = m_screen->list()->pageBar();
+        return bar->nextButton()->isVisibleTo(m_screen.get()) ? bar : nullptr;
     }
+    // The table of the wide layout.
+    ui::DataTable *table() const { return m_screen->list()->table(); }
+    bool tableShown() const { return table()->isVisibleTo(m_screen.get()); }
     QUrlQuery lastQuery() const
     {
         const QList<test::RecordedRequest> requests = m_server->requestsTo(kUsersPath);
@@ -146,13 +148,13 @@ void TestUsersDirectoryScreen::tableFromTheBreakpointCardsBelow()
     makeScreen(1100);
     QTRY_VERIFY(!pageText().isEmpty());
     setListWidth(UsersDirectoryScreen::kWideFrom);
-    QTRY_COMPARE(shownRows(u"wideRow"_qs).size(), 2);
+    QTRY_VERIFY(tableShown());
+    QCOMPARE(table()->model()->rowCount(), 2);
     QVERIFY(m_screen->isWideLayout());
-    QVERIFY(m_screen->findChild<QWidget *>(u"headerRow"_qs));
+    QVERIFY(shownRows(u"narrowRow"_qs).isEmpty());
     setListWidth(UsersDirectoryScreen::kWideFrom - 1);
     QTRY_COMPARE(shownRows(u"narrowRow"_qs).size(), 2);
-    QTRY_VERIFY(shownRows(u"wideRow"_qs).isEmpty());
-    QVERIFY(!m_screen->findChild<QWidget *>(u"headerRow"_qs));
+    QVERIFY(!tableShown());
     // The header counts the members.
     QVERIFY(test::shownTexts(*m_screen).contains(u"40 membres inscrits"_qs));
 }
@@ -171,7 +173,7 @@ void TestUsersDirectoryScreen::filterOnPageThreeGoesBackToPageOne()
     QTRY_VERIFY(shownPager());
     // Page 1 of 5 offers chips 1 to 5: choose 3.
     m_server->setRoute("GET", kUsersPath, ScriptedResponse::json(200, pageJson(3, 5, kTwoUsers)));
-    QTest::mouseClick(shownPager()->chips().at(2), Qt::LeftButton);
+    QTest::mouseClick(shownPager()->pageButtons().at(2), Qt::LeftButton);
     QTRY_COMPARE(lastQuery().queryItemValue(u"page"_qs), u"3"_qs);
     QTRY_COMPARE(pageText(), u"Page 3 sur 5"_qs);
     m_screen->filters()->genreField()->setCurrentIndex(2); // Féminin
@@ -220,10 +222,13 @@ void TestUsersDirectoryScreen::userWithoutPositionOrEmail()
     m_server->setRoute("GET", kUsersPath,
                        ScriptedResponse::json(200, pageJson(1, 1, R"({"id":9,"nom":"Diallo","prenoms":"Moussa"})", 1)));
     makeScreen(1300);
-    QTRY_COMPARE(shownRows(u"wideRow"_qs).size(), 1);
-    const QWidget *row = shownRows(u"wideRow"_qs).first();
-    QCOMPARE(test::shownTexts(*row).count(u"—"_qs), 5); // Catégorie, Genre, Âge, Poste, Équipe
-    QCOMPARE(row->findChild<QLabel *>(u"userEmail"_qs)->text(), QString());
+    QTRY_VERIFY(tableShown());
+    QCOMPARE(table()->model()->rowCount(), 1);
+    QStringList cells;
+    for (int column = 0; column < table()->model()->columnCount(); ++column)
+        cells.append(table()->shownText(0, column));
+    QCOMPARE(cells.count(u"—"_qs), 5); // Catégorie, Genre, Âge, Poste, Équipe
+    QCOMPARE(table()->model()->index(0, 0).data(ui::TableModel::SecondaryTextRole).toString(), QString());
     setListWidth(600);
     QTRY_COMPARE(shownRows(u"narrowRow"_qs).size(), 1);
     const QWidget *card = shownRows(u"narrowRow"_qs).first();
@@ -251,14 +256,15 @@ void TestUsersDirectoryScreen::failureShowsRetry()
 void TestUsersDirectoryScreen::rowsOpenTheProfile()
 {
     makeScreen(1300);
-    QTRY_COMPARE(shownRows(u"wideRow"_qs).size(), 2);
-    ui::Button *info = nullptr;
-    for (ui::Button *button : shownRows(u"wideRow"_qs).at(1)->findChildren<ui::Button *>())
-        if (button->text() == u"Infos")
-            info = button;
-    QVERIFY(info);
+    QTRY_VERIFY(tableShown());
+    QTRY_COMPARE(table()->model()->rowCount(), 2);
+    const int infoColumn = table()->model()->columnCount() - 1;
+    QCOMPARE(table()->actionButtons(1, infoColumn).size(), 1);
+    ui::Button *info = table()->actionButtons(1, infoColumn).first();
+    QCOMPARE(info->text(), u"Infos"_qs);
     QTest::mouseClick(info, Qt::LeftButton);
-    QTest::mouseClick(shownRows(u"wideRow"_qs).at(0), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(table()->view()->viewport(), Qt::LeftButton, {},
+                      table()->view()->visualRect(table()->model()->index(0, 0)).center());
     QCOMPARE(m_opened, (QStringList{u"/users/9"_qs, u"/users/4"_qs}));
 }
 
