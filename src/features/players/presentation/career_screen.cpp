@@ -5,15 +5,12 @@
 #include "features/players/presentation/signed_in_member.h"
 #include "features/players/presentation/widgets/card_parts.h"
 #include "features/players/presentation/widgets/career_steps.h"
-#include "features/players/presentation/widgets/page_body.h"
-#include "features/players/presentation/widgets/pushed_page_frame.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/error_message.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
-#include "platform/ui/refresh_action.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/error_state.h"
@@ -63,7 +60,7 @@ QWidget *plainText(const QString &text, const QString &name)
 
 CareerScreen::CareerScreen(ProviderContainer &container, std::optional<qint64> id,
                            std::function<void(const QString &)> open, QWidget *parent)
-    : QWidget(parent)
+    : ui::Page(container, parent)
     , m_container(container)
     , m_id(id)
     , m_open(std::move(open))
@@ -84,8 +81,10 @@ CareerScreen::CareerScreen(ProviderContainer &container, std::optional<qint64> i
                              Qt::AlignTop);
     m_cards->installEventFilter(this);
 
-    m_body = new PageBody({headerHolder, m_cards}, [this] { refresh(); });
-    layOutPushedPage(container, this, QStringLiteral("Parcours"), m_body, {m_body->refreshAction()->createButton()});
+    setTitle(QStringLiteral("Parcours"));
+    addSection(headerHolder);
+    addSection(m_cards);
+    setRefresh([this] { refresh(); });
 
     ui::onThemeChanged(this, [this] { render(); });
     if (m_id) {

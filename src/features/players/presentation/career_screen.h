@@ -6,6 +6,7 @@
 #include "features/players/data/models/user_stats.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
 
 #include <QList>
 #include <QWidget>
@@ -19,7 +20,6 @@ class QVBoxLayout;
 
 namespace kelza {
 
-class PageBody;
 class ProviderContainer;
 
 namespace media {
@@ -31,7 +31,7 @@ class NetworkImageLoader;
 // (user 0 when nobody is); with one it shows that user and offers their profile. The two
 // cards stand side by side from 860 pixels of width, one under the other below. A refresh
 // reloads the teams and the events, not the header.
-class CareerScreen : public QWidget
+class CareerScreen : public ui::Page
 {
     Q_OBJECT
 
@@ -48,7 +48,6 @@ public:
     bool isSideBySide() const { return m_sideBySide; }
     // The width the two cards share.
     int cardsWidth() const;
-    PageBody *body() const { return m_body; }
     // Whether the user, the teams or the events are still loading.
     bool isLoading() const;
 
@@ -80,7 +79,6 @@ private:
     ProviderSubscription<AsyncValue<QList<PlayerPosition>>> m_positions;
     ProviderSubscription<AsyncValue<UserStats>> m_stats;
 
-    PageBody *m_body;
     QVBoxLayout *m_headerSlot;
     QWidget *m_cards;
     QBoxLayout *m_cardsLayout;

@@ -6,8 +6,6 @@
 #include "features/players/presentation/widgets/card_parts.h"
 #include "features/players/presentation/widgets/flip_card.h"
 #include "features/players/presentation/widgets/membership_card.h"
-#include "features/players/presentation/widgets/page_body.h"
-#include "features/players/presentation/widgets/pushed_page_frame.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme_manager.h"
@@ -29,7 +27,7 @@ QString turnText(bool flipped)
 } // namespace
 
 MembershipCardScreen::MembershipCardScreen(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent)
+    : ui::Page(container, parent)
     , m_container(container)
     , m_imageLoader(container.read(networkImageLoaderProvider))
 {
@@ -37,8 +35,9 @@ MembershipCardScreen::MembershipCardScreen(ProviderContainer &container, QWidget
     m_slot = new QVBoxLayout(holder);
     m_slot->setContentsMargins(0, 0, 0, 0);
     m_slot->setSpacing(0);
-    m_body = new PageBody({holder}, {}, kMaxWidth);
-    layOutPushedPage(container, this, QStringLiteral("Carte de membre"), m_body);
+    setTitle(QStringLiteral("Carte de membre"));
+    setMaxWidth(kMaxWidth);
+    addSection(holder);
 
     // Until the stored sign-in is confirmed, nobody's card is asked for.
     render();

@@ -4,6 +4,7 @@
 #include "features/players/data/models/player_user.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
 
 #include <QWidget>
 
@@ -15,7 +16,6 @@ class QVBoxLayout;
 namespace kelza {
 
 class FlipCard;
-class PageBody;
 class ProviderContainer;
 
 namespace media {
@@ -30,7 +30,7 @@ class Button;
 // front and back, turned over by a click on the card or on "Voir le verso" / "Voir le
 // recto". The side shown is kept while the member's record reloads; the front shows each
 // time the page opens.
-class MembershipCardScreen : public QWidget
+class MembershipCardScreen : public ui::Page
 {
     Q_OBJECT
 
@@ -61,7 +61,6 @@ private:
     ProviderSubscription<AuthStatePtr> m_auth;
     ProviderSubscription<AsyncValue<PlayerUser>> m_user;
 
-    PageBody *m_body;
     QVBoxLayout *m_slot;
     FlipCard *m_card = nullptr;
     ui::Button *m_turnButton = nullptr;

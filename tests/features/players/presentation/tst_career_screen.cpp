@@ -2,7 +2,6 @@
 
 #include "features/players/presentation/career_screen.h"
 #include "features/players/presentation/widgets/career_steps.h"
-#include "features/players/presentation/widgets/page_body.h"
 #include "people_widgets_fixture.h"
 #include "platform/json/json_codec.h"
 #include "platform/ui/button.h"
@@ -255,7 +254,7 @@ void TestCareerScreen::refreshReloadsTheCardsNotTheHeader()
     start(Session::member, 7);
     QTRY_COMPARE(shown<EventStep>().size(), 2);
     QTRY_COMPARE(shown<TeamStep>().size(), 3);
-    m_screen->body()->refreshAction()->trigger();
+    m_screen->refreshAction()->trigger();
     QTRY_COMPARE(m_f->server.requestsTo(userPath(7, u"/positions"_qs)).size(), 2);
     QTRY_COMPARE(m_f->server.requestsTo(userPath(7, u"/statistics"_qs)).size(), 2);
     QCOMPARE(m_f->server.requestsTo(userPath(7)).size(), 1);
