@@ -1,11 +1,10 @@
 #include "features/teams/presentation/create_team_screen.h"
 
+#include "core/constants/app_theme.h"
 #include "core/network/failure.h"
 #include "core/network/failure_conversion.h"
 #include "features/auth/application/auth_providers.h"
-#include "features/players/presentation/widgets/page_body.h"
 #include "features/teams/application/teams_providers.h"
-#include "features/teams/presentation/widgets/page_bar.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -18,7 +17,6 @@
 #include "shared/paths/teams_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/hero_header.h"
-#include "shared/widgets/page_layout.h"
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/themed_label.h"
 
@@ -140,7 +138,7 @@ private:
 } // namespace
 
 CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<Team> team, QWidget *parent)
-    : QWidget(parent)
+    : ui::Page(container, parent)
     , m_container(container)
     , m_team(std::move(team))
     , m_pickLogo(&ui::pickImage)
@@ -149,8 +147,7 @@ CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<T
              {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
               .showError = [this](const QString &error) { m_form->setError(error); }})
 {
-    auto *bar = pageBar(container, this,
-                        isEditing() ? QStringLiteral("Mettre à jour l'équipe") : QStringLiteral("Créer une équipe"));
+    setTitle(isEditing() ? QStringLiteral("Mettre à jour l'équipe") : QStringLiteral("Créer une équipe"));
 
     auto *logo = new LogoButton(nullptr);
     m_logoSlot = logo;
@@ -202,12 +199,9 @@ CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<T
     });
     auto *header = new HeroHeader(QStringLiteral("Créer ou mettre à jour votre équipe"),
                                   QStringLiteral("Remplissez les informations de votre équipe."), icon);
-    auto *gap = new QWidget;
-    gap->setFixedHeight(20);
-    auto *card = new SurfaceCard(m_form, QMargins(20, 20, 20, 20));
-    auto *body = new PageBody({header, gap, card}, {}, kFormWidth);
-
-    layOutPage(this, bar, body);
+    setMaxWidth(kFormWidth);
+    addSection(header, AppSpacing::lg);
+    addSection(new SurfaceCard(m_form, QMargins(AppSpacing::lg, AppSpacing::lg, AppSpacing::lg, AppSpacing::lg)));
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderManager(); });
     renderManager();

@@ -3,6 +3,7 @@
 #include "features/auth/application/auth_state.h"
 #include "features/teams/data/models/team.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
 #include "shared/widgets/image_picker.h"
 
@@ -29,7 +30,7 @@ class TextField;
 // creation the acceptance of the terms. The logo is sent only once the team has a server
 // id. A creation opens the new team's page in place of the form (or, queued while the
 // server is unreachable, closes the form); an edit closes it.
-class CreateTeamScreen : public QWidget
+class CreateTeamScreen : public ui::Page
 {
     Q_OBJECT
 

@@ -4,16 +4,14 @@
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/own_team.h"
 #include "features/teams/presentation/team_detail/team_detail_screen.h"
-#include "features/teams/presentation/widgets/page_bar.h"
 #include "platform/routing/navigation.h"
+#include "platform/screen/page.h"
 #include "platform/ui/button.h"
+#include "shared/paths/teams_paths.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
-#include "shared/widgets/page_layout.h"
 #include "shared/widgets/skeleton_list.h"
-#include "shared/widgets/themed_label.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -54,8 +52,7 @@ void MyTeamScreen::render()
     auto *create = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Créer mon équipe"));
     create->setObjectName(QStringLiteral("createOwnTeam"));
     create->setIconName(QStringLiteral("add"));
-    connect(create, &QPushButton::clicked, this,
-            [this] { Navigation(m_container).open(QStringLiteral("/teams/create")); });
+    connect(create, &QPushButton::clicked, this, [this] { Navigation(m_container).open(teams_paths::create()); });
     auto *empty =
         new EmptyState(QStringLiteral("shield"), QStringLiteral("Vous n'avez pas encore d'équipe"),
                        QStringLiteral("Créez votre équipe pour gérer vos membres, activités et compétitions."), create);
@@ -79,8 +76,9 @@ void MyTeamScreen::show(Face face, QWidget *page, std::optional<qint64> teamId)
 
 QWidget *MyTeamScreen::titledPage(QWidget *content)
 {
-    auto *page = new QWidget;
-    layOutPage(page, pageBar(m_container, page, QStringLiteral("Mon équipe")), content);
+    auto *page = new ui::Page(m_container);
+    page->setTitle(QStringLiteral("Mon équipe"));
+    page->addSection(content);
     return page;
 }
 
