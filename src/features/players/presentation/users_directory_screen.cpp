@@ -28,15 +28,16 @@ namespace kelza {
 
 namespace {
 
-constexpr int kInfoColumnWidth = 90;
+constexpr int kInfoColumnWidth = 110; // the button and the cell's padding
+constexpr int kAgeColumnWidth = 90; // "100 ans" in its badge
 constexpr int kSkeletonCount = 5;
 constexpr int kSkeletonHeight = 84;
 constexpr int kTableRowHeight = 68;
 constexpr int kTableAvatarSize = 44;
 constexpr int kTeamLogoSize = 30;
 constexpr int kCardAvatarSize = 52;
-// Column shares of the table: Utilisateur, Catégorie, Genre, Âge, Poste, Équipe.
-constexpr int kShares[] = {4, 2, 2, 1, 3, 3};
+// Column shares of the table: Utilisateur, Catégorie, Genre, Poste, Équipe (Âge is fixed).
+constexpr int kShares[] = {4, 2, 2, 3, 3};
 
 QString ageText(int age)
 {
@@ -199,17 +200,17 @@ void UsersDirectoryScreen::showTable()
                  .bold = true};
     Column age{.title = QStringLiteral("Âge"),
                .kind = ui::CellKind::Badge,
-               .stretch = kShares[3],
+               .width = kAgeColumnWidth,
                .text = [](const PlayerUser &user) { return user.age() ? ageText(*user.age()) : QString(); },
                .color = [](const PlayerUser &, const ui::ThemeData &t) { return t.colorScheme.primary; },
                .solidBadge = true};
-    Column poste{.title = QStringLiteral("Poste"), .stretch = kShares[4], .text = mainField(&PlayerPosition::poste)};
+    Column poste{.title = QStringLiteral("Poste"), .stretch = kShares[3], .text = mainField(&PlayerPosition::poste)};
     Column team = avatarColumn<PlayerUser>(QStringLiteral("Équipe"), mainField(&PlayerPosition::teamName),
                                            [](const PlayerUser &user) {
                                                const std::optional<PlayerPosition> main = user.mainPosition();
                                                return main ? main->teamLogo : std::nullopt;
                                            });
-    team.stretch = kShares[5];
+    team.stretch = kShares[4];
     team.roundedAvatar = true;
     team.avatarSize = kTeamLogoSize;
     Column info{.title = {},
