@@ -28,6 +28,8 @@ const char *kindName(Button::Kind kind)
         return "text";
     case Button::Kind::Icon:
         return "icon";
+    case Button::Kind::Tonal:
+        return "tonal";
     }
     return "";
 }
@@ -63,6 +65,8 @@ const ButtonThemeData *Button::style(const ThemeData &theme) const
         return &theme.textButton;
     case Kind::Icon:
         return nullptr;
+    case Kind::Tonal:
+        return &theme.tonalButton;
     }
     return nullptr;
 }

@@ -9,14 +9,14 @@ class SpinnerClock;
 struct ThemeData;
 struct ButtonThemeData;
 
-// A themed push button: filled, outlined, text or icon-only. While busy it is disabled
+// A themed push button: filled, tonal, outlined, text or icon-only. While busy it is disabled
 // and shows a small spinner in place of its label.
 class Button : public QPushButton
 {
     Q_OBJECT
 
 public:
-    enum class Kind { Filled, Outlined, Text, Icon };
+    enum class Kind { Filled, Outlined, Text, Icon, Tonal };
 
     explicit Button(Kind kind, const QString &text = {}, QWidget *parent = nullptr);
     // An icon button showing the named glyph, with `tooltip` as its accessible name.

@@ -269,6 +269,7 @@ QString buildStyleSheet(const ThemeData &theme)
     sheet += buttonRules(QStringLiteral("filled"), theme.filledButton);
     sheet += buttonRules(QStringLiteral("outlined"), theme.outlinedButton);
     sheet += buttonRules(QStringLiteral("text"), theme.textButton);
+    sheet += buttonRules(QStringLiteral("tonal"), theme.tonalButton);
     sheet += iconButtonRules(theme);
     sheet += chipRules(theme);
     sheet += segmentRules(theme);

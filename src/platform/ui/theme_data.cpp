@@ -101,6 +101,16 @@ ThemeData ThemeData::fromScheme(ColorScheme scheme, const TextTheme &text)
     t.textButton = {
         transparent, s.primary, transparent, disabledContent, withAlpha(s.primary, kPressedOverlayAlpha), {},
         {12, 8},     20,        0,           buttonText};
+    t.tonalButton = {s.secondaryContainer,
+                     s.onSecondaryContainer,
+                     disabledContainer,
+                     disabledContent,
+                     withAlpha(s.onSecondaryContainer, kPressedOverlayAlpha),
+                     {},
+                     {24, 10},
+                     20,
+                     0,
+                     text.labelLarge.withColor(s.onSecondaryContainer)};
     t.iconButton = {s.onSurfaceVariant, disabledContent, 24};
 
     InputDecorationThemeData &in = t.inputDecoration;

@@ -136,7 +136,7 @@ struct CardThemeData
     friend bool operator==(const CardThemeData &, const CardThemeData &) = default;
 };
 
-// Filled, outlined and text buttons share one description.
+// Filled, tonal, outlined and text buttons share one description.
 struct ButtonThemeData
 {
     QColor background; // transparent for outlined and text buttons
@@ -310,6 +310,8 @@ struct ThemeData
     ButtonThemeData filledButton;
     ButtonThemeData outlinedButton;
     ButtonThemeData textButton;
+    // A filled button of lesser weight, in the secondary container colours.
+    ButtonThemeData tonalButton;
     IconButtonThemeData iconButton;
     InputDecorationThemeData inputDecoration;
     ChipThemeData chip;

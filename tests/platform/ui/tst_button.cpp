@@ -83,6 +83,37 @@ private Q_SLOTS:
         testing::useFixtureTheme();
     }
 
+    void tonalButtonTakesTheSecondaryContainer_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void tonalButtonTakesTheSecondaryContainer()
+    {
+        QFETCH(bool, dark);
+        const ThemeData theme = dark ? kelza::AppTheme::darkTheme() : kelza::AppTheme::lightTheme();
+        ThemeManager().setTheme(theme, ThemeManager::Transition::Immediate);
+        const auto face = [](Button::Kind kind) {
+            Button button(kind, QStringLiteral("Messages"));
+            button.adjustSize();
+            return button.grab().toImage();
+        };
+        const QImage tonal = face(Button::Kind::Tonal);
+        const QColor background = centreColumnPixel(tonal);
+        const QColor expected = theme.colorScheme.secondaryContainer;
+        QVERIFY2(near(background, expected), qPrintable(background.name() + QStringLiteral(" != ") + expected.name()));
+        QVERIFY(!near(centreColumnPixel(face(Button::Kind::Filled)), expected, 20));
+        // The label is drawn in the colour meant for that container.
+        int label = 0;
+        for (int y = 0; y < tonal.height(); ++y)
+            for (int x = 0; x < tonal.width(); ++x)
+                label += near(tonal.pixelColor(x, y), theme.colorScheme.onSecondaryContainer, 40);
+        QVERIFY2(label > 20, qPrintable(QString::number(label)));
+        testing::useFixtureTheme();
+    }
+
     void busyDisablesAndDropsTheLabel()
     {
         Button button(Button::Kind::Filled, QStringLiteral("Enregistrer"));

@@ -1,0 +1,90 @@
+#include "platform/ui/link_tile.h"
+
+#include "platform/ui/color_math.h"
+#include "platform/ui/focus_ring.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
+
+#include <QPainter>
+
+namespace kelza::ui {
+
+namespace {
+
+constexpr int kPadding = 8; // around the badge, and after the chevron
+constexpr int kBadge = 36; // side of the tinted square
+constexpr qreal kBadgeRadius = 10;
+constexpr int kGlyph = 20;
+constexpr int kGap = 14; // between the badge, the label and the chevron
+constexpr int kChevron = 20;
+constexpr int kTintAlpha = 31; // 12 %
+constexpr int kHoverAlpha = 15; // 6 %
+
+QFont labelFont(const ThemeData &theme)
+{
+    return theme.listTile.titleStyle.font();
+}
+
+} // namespace
+
+LinkTile::LinkTile(const QString &iconName, const QString &label, Tone tone, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_iconName(iconName)
+    , m_tone(tone)
+{
+    setText(label);
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize LinkTile::sizeHint() const
+{
+    const int label = QFontMetrics(labelFont(currentTheme())).horizontalAdvance(text());
+    return {kPadding + kBadge + kGap + label + kGap + kChevron + kPadding, minimumSizeHint().height()};
+}
+
+QSize LinkTile::minimumSizeHint() const
+{
+    return {kPadding + kBadge + kGap + kChevron + kPadding, kBadge + 2 * kPadding};
+}
+
+void LinkTile::paintEvent(QPaintEvent *)
+{
+    const ThemeData &theme = currentTheme();
+    const QColor accent = m_tone == Tone::Danger ? theme.colorScheme.error : theme.colorScheme.primary;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = qMax<qreal>(theme.listTile.radius, kBadgeRadius);
+    if (underMouse() || isDown()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withAlpha(accent, isDown() ? kTintAlpha : kHoverAlpha));
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
+
+    const QRectF badge(kPadding, (height() - kBadge) / 2.0, kBadge, kBadge);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withAlpha(accent, kTintAlpha));
+    painter.drawRoundedRect(badge, kBadgeRadius, kBadgeRadius);
+    QRectF glyph(0, 0, kGlyph, kGlyph);
+    glyph.moveCenter(badge.center());
+    paintMaterialIcon(painter, glyph, m_iconName, accent);
+
+    const QRectF chevron(width() - kPadding - kChevron, (height() - kChevron) / 2.0, kChevron, kChevron);
+    paintMaterialIcon(painter, chevron, QStringLiteral("chevron_right"), theme.colorScheme.onSurfaceVariant);
+
+    const TextStyle &style = theme.listTile.titleStyle;
+    painter.setFont(style.font());
+    painter.setPen(m_tone == Tone::Danger ? accent : style.color);
+    const int left = int(badge.right()) + kGap;
+    const QRect label(left, 0, int(chevron.left()) - kGap - left, height());
+    painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
+
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, rect(), radius);
+}
+
+} // namespace kelza::ui
