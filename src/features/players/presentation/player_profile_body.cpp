@@ -525,7 +525,7 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
         actionsWrap->addWidget(new FollowButton(m_container, QStringLiteral("utilisateurs"), m_userId,
                                                 QStringLiteral("M'abonner"), QStringLiteral("Me désabonner"), true,
                                                 actions));
-        auto *messages = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Messages"), actions);
+        auto *messages = new ui::Button(ui::Button::Kind::Tonal, QStringLiteral("Messages"), actions);
         messages->setObjectName(QStringLiteral("messagesButton"));
         messages->setIconName(QStringLiteral("chat_bubble_outline"));
         const qint64 id = m_userId;

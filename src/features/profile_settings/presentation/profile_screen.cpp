@@ -10,9 +10,9 @@
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
+#include "platform/ui/link_tile.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/screen_action.h"
-#include "platform/ui/theme_manager.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/themed_label.h"
@@ -58,11 +58,6 @@ QCoro::Task<> signOut(std::shared_ptr<AuthNotifier> notifier)
     co_await notifier->logout();
 }
 
-QColor accent(const ui::ThemeData &theme, bool danger)
-{
-    return danger ? theme.colorScheme.error : theme.colorScheme.primary;
-}
-
 } // namespace
 
 QWidget *makeProfileBody(ProviderContainer &container, qint64 userId, const QList<QWidget *> &extraCards,
@@ -105,9 +100,8 @@ void ProfileScreen::render()
             [this] { Navigation(m_container).open(QStringLiteral("/settings")); });
     appBar->addAction(settings);
 
-    auto *edit = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Modifier le profil"));
+    auto *edit = new ui::Button(ui::Button::Kind::Tonal, QStringLiteral("Modifier le profil"));
     edit->setIconName(QStringLiteral("edit"));
-    edit->setProperty("tonal", true);
     connect(edit, &QPushButton::clicked, this, &ProfileScreen::editProfile);
 
     m_layout->addWidget(appBar);
@@ -128,27 +122,11 @@ QWidget *ProfileScreen::shortcuts()
             column->addWidget(line);
             continue;
         }
-        auto *entry = new ui::Button(ui::Button::Kind::Text, shortcut.label);
+        auto *entry = new ui::LinkTile(shortcut.icon, shortcut.label,
+                                       shortcut.danger ? ui::LinkTile::Tone::Danger : ui::LinkTile::Tone::Accent);
         entry->setObjectName(QStringLiteral("shortcut"));
-        entry->setIconName(shortcut.icon);
-        // Content colours replace the button's own style sheet: the alignment goes after them,
-        // again after every theme change.
-        const auto alignLeft = [entry] {
-            entry->setStyleSheet(entry->styleSheet() + QStringLiteral("QPushButton { text-align: left; }"));
-        };
-        if (shortcut.danger) {
-            const auto paint = [entry, alignLeft] {
-                const QColor red = accent(ui::currentTheme(), true);
-                entry->setContentColors(red, red);
-                alignLeft();
-            };
-            paint();
-            ui::onThemeChanged(entry, paint);
-        } else {
-            alignLeft();
-        }
         const Shortcut copy = shortcut;
-        connect(entry, &QPushButton::clicked, this, [this, copy] {
+        connect(entry, &QAbstractButton::clicked, this, [this, copy] {
             if (!copy.path.isEmpty()) {
                 Navigation(m_container).open(copy.path);
                 return;

@@ -4,6 +4,7 @@
 #include "features/players/presentation/player_profile_screen.h"
 #include "features/players/presentation/position_card.h"
 #include "features/players/presentation/skill_radar.h"
+#include "platform/ui/button.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/theme_manager.h"
 #include "profile_fixture.h"
@@ -444,6 +445,8 @@ void TestPlayerProfileBody::messagesOpensThePrivateChat()
 {
     makeBody(1000);
     QTRY_COMPARE(shown<QPushButton>(QStringLiteral("messagesButton")).size(), 1);
+    // A tonal button beside the follow button.
+    QCOMPARE(shown<ui::Button>(QStringLiteral("messagesButton")).first()->kind(), ui::Button::Kind::Tonal);
     QTest::mouseClick(shown<QPushButton>(QStringLiteral("messagesButton")).first(), Qt::LeftButton);
     QCOMPARE(m_f->router->location(), QStringLiteral("/messaging/private/5"));
 }
