@@ -4,6 +4,8 @@
 #include "router/app_router.h"
 
 #include "core/constants/app_theme.h"
+#include "platform/providers/provider_container.h"
+#include "platform/storage/preferences_store.h"
 #include "platform/storage/storage_providers.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/theme_manager.h"

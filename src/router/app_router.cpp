@@ -67,4 +67,10 @@ void useAppRouter(ProviderContainer &container)
     container.overrideWith(routerProvider, [](Ref &ref) { return ref.watch(appRouterProvider); });
 }
 
+const Provider<std::shared_ptr<RouterRefreshSignal>> routerRefreshProvider{[](Ref &ref) {
+    return std::make_shared<RouterRefreshSignal>(ref.watch(authNotifierProvider.notifier())->changes());
+}};
+
+const Provider<std::shared_ptr<Router>> appRouterProvider{&makeAppRouter};
+
 } // namespace kelza

@@ -24,15 +24,13 @@ SignInStatus signInStatusOf(const AuthStatePtr &state);
 
 // Notifies on every change of the sign-in state. Watches the sign-in notifier object, not its
 // state: built again only when the notifier itself is replaced.
-inline const Provider<std::shared_ptr<RouterRefreshSignal>> routerRefreshProvider{[](Ref &ref) {
-    return std::make_shared<RouterRefreshSignal>(ref.watch(authNotifierProvider.notifier())->changes());
-}};
+extern const Provider<std::shared_ptr<RouterRefreshSignal>> routerRefreshProvider;
 
 // The application's router; its guard reads the sign-in state when it runs. Escape and
 // Alt+Left close its top-most page.
 std::shared_ptr<Router> makeAppRouter(Ref &ref);
 
-inline const Provider<std::shared_ptr<Router>> appRouterProvider{&makeAppRouter};
+extern const Provider<std::shared_ptr<Router>> appRouterProvider;
 
 // Makes the application's router the one screens navigate with (routerProvider); before the
 // container's first read of it.

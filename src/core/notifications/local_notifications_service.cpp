@@ -26,4 +26,7 @@ QCoro::Task<> LocalNotificationsService::show(qint64 id, QString title, QString 
     co_await m_plugin->show(id, std::move(title), std::move(body));
 }
 
+const Provider<std::shared_ptr<LocalNotificationsService>> localNotificationsServiceProvider{
+    [](Ref &) { return std::make_shared<LocalNotificationsService>(createNotificationPlatform()); }};
+
 } // namespace kelza

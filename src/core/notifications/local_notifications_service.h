@@ -41,7 +41,6 @@ private:
 // The desktop notifications of the run, over the freedesktop service when there is a
 // session bus (the application overrides it to add its fallback; tests with a platform
 // of their own).
-inline const Provider<std::shared_ptr<LocalNotificationsService>> localNotificationsServiceProvider{
-    [](Ref &) { return std::make_shared<LocalNotificationsService>(createNotificationPlatform()); }};
+extern const Provider<std::shared_ptr<LocalNotificationsService>> localNotificationsServiceProvider;
 
 } // namespace kelza

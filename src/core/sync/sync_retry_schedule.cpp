@@ -68,4 +68,7 @@ void SyncRetrySchedule::waitEnded(quint64 generation)
     m_startRun();
 }
 
+const Provider<std::shared_ptr<Sleeper>> syncRetrySleeperProvider{
+    [](Ref &) -> std::shared_ptr<Sleeper> { return std::make_shared<TimerSleeper>(); }};
+
 } // namespace kelza

@@ -57,7 +57,6 @@ private:
 
 // The sleeper the shell's sync retries wait on. Apart from sleeperProvider: tests run
 // request retries straight through, but step these waits themselves.
-inline const Provider<std::shared_ptr<Sleeper>> syncRetrySleeperProvider{
-    [](Ref &) -> std::shared_ptr<Sleeper> { return std::make_shared<TimerSleeper>(); }};
+extern const Provider<std::shared_ptr<Sleeper>> syncRetrySleeperProvider;
 
 } // namespace kelza

@@ -122,3 +122,10 @@ void NetworkImageLoader::clearMemoryCache()
 }
 
 } // namespace kelza::media
+
+namespace kelza {
+
+const Provider<std::shared_ptr<media::NetworkImageLoader>> networkImageLoaderProvider{
+    [](Ref &) { return std::make_shared<media::NetworkImageLoader>(); }};
+
+} // namespace kelza

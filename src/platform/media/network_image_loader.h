@@ -71,7 +71,6 @@ namespace kelza {
 
 // The image loader of the run: avatars and covers load through it (tests override it
 // with one over their own server and cache folder).
-inline const Provider<std::shared_ptr<media::NetworkImageLoader>> networkImageLoaderProvider{
-    [](Ref &) { return std::make_shared<media::NetworkImageLoader>(); }};
+extern const Provider<std::shared_ptr<media::NetworkImageLoader>> networkImageLoaderProvider;
 
 } // namespace kelza

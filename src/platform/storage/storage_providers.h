@@ -1,21 +1,18 @@
 #pragma once
 
 #include "platform/providers/provider.h"
-#include "platform/storage/credential_store.h"
-#include "platform/storage/keychain_credential_store.h"
-#include "platform/storage/preferences_store.h"
-#include "platform/storage/settings_preferences_store.h"
 
 #include <memory>
 
 namespace kelza {
 
+class CredentialStore;
+class PreferencesStore;
+
 // The protected credential store of the run (tests override it with an in-memory one).
-inline const Provider<std::shared_ptr<CredentialStore>> credentialStoreProvider{
-    [](Ref &) -> std::shared_ptr<CredentialStore> { return std::make_shared<KeychainCredentialStore>(); }};
+extern const Provider<std::shared_ptr<CredentialStore>> credentialStoreProvider;
 
 // The preferences of the run (tests override it with an in-memory one).
-inline const Provider<std::shared_ptr<PreferencesStore>> preferencesStoreProvider{
-    [](Ref &) -> std::shared_ptr<PreferencesStore> { return std::make_shared<SettingsPreferencesStore>(); }};
+extern const Provider<std::shared_ptr<PreferencesStore>> preferencesStoreProvider;
 
 } // namespace kelza

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/providers/provider.h"
-#include "platform/system/reachability_network_monitor.h"
 
 #include <memory>
 
 namespace kelza {
 
+class ReachabilityMonitor;
+
 // The one reachability monitor of the run; tests override it with one they drive.
-inline const Provider<std::shared_ptr<ReachabilityMonitor>> reachabilityMonitorProvider{
-    [](Ref &) -> std::shared_ptr<ReachabilityMonitor> { return std::make_shared<NetworkReachabilityMonitor>(); }};
+extern const Provider<std::shared_ptr<ReachabilityMonitor>> reachabilityMonitorProvider;
 
 } // namespace kelza

@@ -94,3 +94,10 @@ void ThemeManager::setTheme(const ThemeData &theme, Transition transition)
 }
 
 } // namespace kelza::ui
+
+namespace kelza {
+
+const Provider<std::shared_ptr<ui::ThemeManager>> themeManagerProvider{
+    [](Ref &) { return std::make_shared<ui::ThemeManager>(); }};
+
+} // namespace kelza

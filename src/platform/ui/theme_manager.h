@@ -74,7 +74,6 @@ namespace kelza {
 
 // The theme manager of the run; the root window applies the system appearance's theme
 // through it.
-inline const Provider<std::shared_ptr<ui::ThemeManager>> themeManagerProvider{
-    [](Ref &) { return std::make_shared<ui::ThemeManager>(); }};
+extern const Provider<std::shared_ptr<ui::ThemeManager>> themeManagerProvider;
 
 } // namespace kelza

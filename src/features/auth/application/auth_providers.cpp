@@ -1,8 +1,26 @@
 #include "features/auth/application/auth_providers.h"
 
+#include "core/database/app_database_provider.h"
+#include "core/network/api_client.h"
+#include "core/network/api_client_provider.h"
+#include "features/auth/data/account_ownership.h"
+#include "features/auth/data/auth_repository.h"
+#include "platform/providers/provider_container.h"
+#include "platform/storage/storage_providers.h"
+
 #include <QTimer>
 
 namespace kelza {
+
+const Provider<std::shared_ptr<AccountOwnership>> accountOwnershipProvider{[](Ref &ref) {
+    return std::make_shared<AccountOwnership>(*ref.watch(appDatabaseProvider), *ref.watch(preferencesStoreProvider));
+}};
+
+const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider{[](Ref &ref) {
+    return std::make_shared<AuthRepository>(*ref.watch(apiClientProvider), *ref.watch(credentialStoreProvider),
+                                            *ref.watch(preferencesStoreProvider),
+                                            ref.watch(accountOwnershipProvider).get());
+}};
 
 std::shared_ptr<AuthNotifier> makeAuthNotifier(Ref &ref)
 {
@@ -20,5 +38,7 @@ std::shared_ptr<AuthNotifier> makeAuthNotifier(Ref &ref)
     });
     return notifier;
 }
+
+const StateNotifierProvider<AuthNotifier> authNotifierProvider{&makeAuthNotifier};
 
 } // namespace kelza

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/forgot_password_screen.h"
 
 #include "features/auth/application/auth_providers.h"
+#include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/widgets/auth_app_bar.h"
 #include "features/auth/presentation/widgets/centered_column.h"
 #include "features/auth/presentation/widgets/form_validation.h"

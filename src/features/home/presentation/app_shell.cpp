@@ -2,6 +2,7 @@
 
 #include "core/sync/sync_providers.h"
 #include "core/sync/sync_retry_schedule.h"
+#include "core/sync/sync_service.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/home/presentation/widgets/command_palette.h"
 #include "features/home/presentation/widgets/sidebar.h"

@@ -5,6 +5,7 @@
 #include "features/players/data/models/lenient_json.h"
 #include "features/players/presentation/widgets/card_parts.h"
 #include "features/teams/application/teams_providers.h"
+#include "features/teams/data/teams_repository.h"
 #include "platform/json/json_qt.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"

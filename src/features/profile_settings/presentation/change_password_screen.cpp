@@ -1,9 +1,11 @@
 #include "features/profile_settings/presentation/change_password_screen.h"
 
 #include "features/auth/application/auth_providers.h"
+#include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/widgets/auth_app_bar.h"
 #include "features/players/presentation/widgets/page_body.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
+#include "features/profile_settings/data/profile_repository.h"
 #include "features/social_common/password_rule.h"
 #include "platform/providers/provider_container.h"
 #include "platform/ui/button.h"

@@ -1,6 +1,7 @@
 #include "features/profile_settings/presentation/contact_change_screen.h"
 
 #include "features/auth/application/auth_providers.h"
+#include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/widgets/auth_app_bar.h"
 #include "features/auth/presentation/widgets/icon_badge.h"
 #include "features/players/presentation/widgets/page_body.h"

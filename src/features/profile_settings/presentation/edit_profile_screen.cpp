@@ -7,6 +7,7 @@
 #include "features/players/data/football_constants.h"
 #include "features/players/presentation/widgets/page_body.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
+#include "features/profile_settings/data/profile_repository.h"
 #include "features/profile_settings/presentation/widgets/multi_line_field.h"
 #include "platform/async/ui_task.h"
 #include "platform/json/json_qt.h"

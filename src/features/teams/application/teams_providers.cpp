@@ -1,5 +1,10 @@
 #include "features/teams/application/teams_providers.h"
 
+#include "core/database/app_database_provider.h"
+#include "core/network/api_client_provider.h"
+#include "core/sync/syncable_resource.h"
+#include "features/teams/data/teams_repository.h"
+
 #include <QTimer>
 
 #include <coroutine>
@@ -85,5 +90,34 @@ QCoro::Task<TeamDashboard> teamDashboard(Ref &ref, qint64 teamId)
     }
     co_return TeamDashboard::fromStatistics(*statistics);
 }
+
+const Provider<std::shared_ptr<TeamsRepository>> teamsRepositoryProvider{[](Ref &ref) {
+    return std::make_shared<TeamsRepository>(*ref.watch(appDatabaseProvider), *ref.watch(apiClientProvider));
+}};
+
+const SyncResourceDeclaration teamsSyncResource = [](Ref &) { return TeamsRepository::syncResource(); };
+
+const StreamProvider<QList<Team>> teamsListProvider{
+    autoDispose, [](Ref &ref) { return ref.watch(teamsRepositoryProvider)->watchAll(); }};
+
+const FutureProviderFamily<Team, qint64> teamDetailProvider{
+    autoDispose, [](Ref &ref, qint64 teamId) -> QCoro::Task<Team> {
+        const std::shared_ptr<TeamsRepository> repository = ref.watch(teamsRepositoryProvider);
+        co_return co_await repository->fetchDetail(teamId);
+    }};
+
+const FutureProviderFamily<QList<TeamMember>, qint64> teamMembersProvider{
+    autoDispose, [](Ref &ref, qint64 teamId) -> QCoro::Task<QList<TeamMember>> {
+        const std::shared_ptr<TeamsRepository> repository = ref.watch(teamsRepositoryProvider);
+        co_return co_await repository->members(teamId);
+    }};
+
+const FutureProviderFamily<MemberStatsBundle, qint64> teamMemberStatsProvider{
+    autoDispose, [](Ref &ref, qint64 teamId) -> QCoro::Task<MemberStatsBundle> {
+        const std::shared_ptr<TeamsRepository> repository = ref.watch(teamsRepositoryProvider);
+        co_return co_await repository->memberStats(teamId);
+    }};
+
+const FutureProviderFamily<TeamDashboard, qint64> teamDashboardProvider{autoDispose, &teamDashboard};
 
 } // namespace kelza

@@ -5,6 +5,7 @@
 #include "core/network/failure_conversion.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/teams/application/teams_providers.h"
+#include "features/teams/data/teams_repository.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"

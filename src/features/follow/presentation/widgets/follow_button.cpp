@@ -1,6 +1,7 @@
 #include "features/follow/presentation/widgets/follow_button.h"
 
 #include "features/follow/application/follow_providers.h"
+#include "features/follow/data/follow_repository.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/snack_bar.h"

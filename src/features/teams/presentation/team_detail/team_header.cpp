@@ -2,6 +2,7 @@
 
 #include "features/follow/presentation/widgets/follow_button.h"
 #include "features/teams/application/teams_providers.h"
+#include "features/teams/data/teams_repository.h"
 #include "features/teams/presentation/team_detail/team_logo_picker.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"

@@ -12,4 +12,7 @@ std::optional<QString> pickTeamLogo(QWidget *parent)
     return picked->filePath;
 }
 
+const Provider<std::shared_ptr<TeamLogoPicker>> teamLogoPickerProvider{
+    [](Ref &) { return std::make_shared<TeamLogoPicker>(&pickTeamLogo); }};
+
 } // namespace kelza

@@ -18,7 +18,6 @@ using TeamLogoPicker = std::function<std::optional<QString>(QWidget *parent)>;
 
 std::optional<QString> pickTeamLogo(QWidget *parent);
 
-inline const Provider<std::shared_ptr<TeamLogoPicker>> teamLogoPickerProvider{
-    [](Ref &) { return std::make_shared<TeamLogoPicker>(&pickTeamLogo); }};
+extern const Provider<std::shared_ptr<TeamLogoPicker>> teamLogoPickerProvider;
 
 } // namespace kelza

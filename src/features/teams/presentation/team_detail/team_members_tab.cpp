@@ -4,6 +4,7 @@
 #include "features/players/presentation/widgets/people_filters.h"
 #include "features/players/presentation/widgets/person_card.h"
 #include "features/teams/application/teams_providers.h"
+#include "features/teams/data/teams_repository.h"
 #include "features/teams/presentation/team_detail/create_member_dialog.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/system/sleeper_provider.h"

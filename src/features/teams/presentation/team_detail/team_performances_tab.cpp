@@ -2,6 +2,7 @@
 
 #include "features/players/application/players_providers.h"
 #include "features/players/data/football_constants.h"
+#include "features/players/data/players_repository.h"
 #include "features/players/presentation/widgets/page_body.h"
 #include "features/players/presentation/widgets/people_filters.h"
 #include "features/teams/application/teams_providers.h"
