@@ -11,9 +11,6 @@ function(kelza_add_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE kelza_test_support Qt6::Test ${ARG_LIBS})
-    # QTEST_MAIN would otherwise bake the absolute build path into every test,
-    # which defeats ccache across fresh clones.
-    set_target_properties(${name} PROPERTIES QT_TESTCASE_BUILDDIR ".")
     if(ARG_PRIVATE_BUS)
         add_test(NAME ${name} COMMAND dbus-run-session
             --config-file=${PROJECT_SOURCE_DIR}/cmake/private-session-bus.conf -- $<TARGET_FILE:${name}>)
