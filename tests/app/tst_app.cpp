@@ -288,4 +288,5 @@ private:
 };
 
 QTEST_MAIN(TestApp)
+#include "core/database/app_database.h"
 #include "tst_app.moc"

@@ -128,4 +128,5 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstSyncResources)
+#include "core/sync/sync_service.h"
 #include "tst_sync_resources.moc"

@@ -4,6 +4,7 @@
 #include "core/network/api_client_provider.h"
 #include "core/sync/sync_providers.h"
 #include "core/sync/sync_retry_schedule.h"
+#include "core/sync/sync_service.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/home/presentation/app_shell.h"
 #include "platform/storage/storage_providers.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sync/sync_providers.h"
+#include "core/sync/sync_service.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "platform/providers/provider_container.h"

@@ -42,4 +42,9 @@ void TestApiClientProvider::oneClientRestoredFromTheCredentialStore()
 }
 
 QTEST_GUILESS_MAIN(TestApiClientProvider)
+#include "core/constants/api_constants.h"
+#include "core/network/api_client.h"
+#include "platform/providers/provider_container.h"
+#include "platform/storage/storage_providers.h"
+#include "platform/system/sleeper_provider.h"
 #include "tst_api_client_provider.moc"

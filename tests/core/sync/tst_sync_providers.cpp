@@ -158,4 +158,9 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstSyncProviders)
+#include "core/database/app_database_provider.h"
+#include "core/network/api_client_provider.h"
+#include "core/sync/sync_service.h"
+#include "core/sync/syncable_resource.h"
+#include "platform/system/reachability_monitor_provider.h"
 #include "tst_sync_providers.moc"

@@ -226,4 +226,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAuthNotifier)
+#include "core/database/app_database_provider.h"
+#include "core/network/api_client_provider.h"
+#include "platform/storage/storage_providers.h"
 #include "tst_auth_notifier.moc"
