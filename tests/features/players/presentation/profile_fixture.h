@@ -4,6 +4,7 @@
 // credentials and preferences, a local store in a temporary folder, the cached teams fed by
 // the test, and a router whose pages only show their path.
 
+#include "core/database/app_database.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
 #include "features/auth/application/auth_providers.h"
