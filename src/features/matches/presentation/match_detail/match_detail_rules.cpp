@@ -1,0 +1,143 @@
+#include "features/matches/presentation/match_detail/match_detail_rules.h"
+
+#include "core/constants/app_theme.h"
+#include "core/constants/match_colors.h"
+
+#include <QStringList>
+
+namespace kelza::match_detail {
+
+namespace {
+
+qint64 countOf(const QMap<QString, qint64> &stats, const QString &label)
+{
+    return stats.value(label, 0);
+}
+
+} // namespace
+
+bool canAnnounce(const MatchGame &match, const Viewer &viewer)
+{
+    return match.canOperate(viewer.uid()) || viewer.isAdmin;
+}
+
+ActionButtons actionButtons(const MatchGame &match, const Viewer &viewer)
+{
+    const bool runs = canAnnounce(match, viewer);
+    return {.follow = viewer.signedIn(),
+            .announce = runs && match.statut != 3,
+            .media = runs,
+            .edit = viewer.signedIn() && viewer.uid() == match.idUtilisateur && match.statut == 0};
+}
+
+QString scoreText(const MatchGame &match)
+{
+    if (match.statut == 0)
+        return QStringLiteral("VS");
+    return QStringLiteral("%1 - %2").arg(match.homeGoals()).arg(match.awayGoals());
+}
+
+QList<StatLine> statLines(const MatchOverview &overview)
+{
+    const auto line = [&overview](const QString &label, const QStringList &types) {
+        StatLine stat{label};
+        for (const QString &type : types) {
+            stat.home += double(countOf(overview.homeStats, type));
+            stat.away += double(countOf(overview.awayStats, type));
+        }
+        return stat;
+    };
+    const QString onTarget = QStringLiteral("Tirs Cadrés");
+    const QString offTarget = QStringLiteral("Tirs non Cadrés");
+    return {
+        {QStringLiteral("Buts"), double(overview.match.homeGoals()), double(overview.match.awayGoals())},
+        line(QStringLiteral("Tirs"), {onTarget, offTarget}),
+        line(QStringLiteral("Pénalty"), {QStringLiteral("Tirs au But")}),
+        line(QStringLiteral("Tirs cadrés"), {onTarget}),
+        line(QStringLiteral("Tirs non cadrés"), {offTarget}),
+        line(QStringLiteral("Coups francs"), {QStringLiteral("Coups Francs")}),
+        line(QStringLiteral("Corners"), {QStringLiteral("Corners")}),
+        line(QStringLiteral("Cartons jaunes"), {QStringLiteral("Cartons Jaunes")}),
+        line(QStringLiteral("Cartons rouges"), {QStringLiteral("Cartons Rouges")}),
+        {QStringLiteral("Possession"), overview.homePossession, overview.awayPossession, true},
+    };
+}
+
+QString joinedNames(const std::optional<QString> &first, const std::optional<QString> &second)
+{
+    QStringList names;
+    for (const std::optional<QString> &name : {first, second}) {
+        if (name)
+            names.append(*name);
+    }
+    return names.join(QStringLiteral(" et "));
+}
+
+EventStyle eventStyle(const QString &label)
+{
+    static const QStringList passes = {QStringLiteral("Passes Décisives"), QStringLiteral("Passes Réussies"),
+                                       QStringLiteral("Passes Longues Réussies"),
+                                       QStringLiteral("Passes Courtes Réussies")};
+    static const QStringList starts = {QStringLiteral("Debut de match"), QStringLiteral("Début de match"),
+                                       QStringLiteral("Reprise de match")};
+    if (label == u"Buts Marqués")
+        return {AppColors::success, QStringLiteral("sports_soccer")};
+    if (passes.contains(label))
+        return {AppColors::success, QStringLiteral("swap_horiz")};
+    if (label == u"Coups Francs")
+        return {AppColors::info, QStringLiteral("flag_outlined")};
+    if (label == u"Tirs au But")
+        return {AppColors::navy, QStringLiteral("gps_fixed")};
+    if (label == u"Tirs Cadrés")
+        return {AppColors::success, QStringLiteral("gps_fixed")};
+    if (label == u"Tirs non Cadrés")
+        return {AppColors::danger, QStringLiteral("block")};
+    if (label == u"Corners")
+        return {MatchColors::corner, QStringLiteral("outlined_flag")};
+    if (label == u"Fautes Comises")
+        return {AppColors::danger, QStringLiteral("warning")};
+    if (label == u"Cartons Jaunes")
+        return {AppColors::warning, QStringLiteral("style")};
+    if (label == u"Cartons Rouges")
+        return {AppColors::danger, QStringLiteral("style")};
+    if (starts.contains(label))
+        return {AppColors::primary, QStringLiteral("play_circle")};
+    if (label == u"Pause")
+        return {AppColors::warning, QStringLiteral("pause_circle")};
+    if (label == u"Fin de match")
+        return {AppColors::danger, QStringLiteral("stop_circle")};
+    return {AppColors::textSecondary, QStringLiteral("bolt")};
+}
+
+std::optional<MatchPlayerRank> leader(const QList<MatchPlayerRank> &rankings, qint64 MatchPlayerRank::*value)
+{
+    const MatchPlayerRank *best = nullptr;
+    for (const MatchPlayerRank &row : rankings) {
+        if (!best || row.*value > (*best).*value)
+            best = &row;
+    }
+    if (!best || (*best).*value < 1)
+        return std::nullopt;
+    return *best;
+}
+
+QString playerSubtitle(const SelectedPlayer &player)
+{
+    QStringList parts;
+    if (player.poste)
+        parts.append(*player.poste);
+    if (player.age)
+        parts.append(QStringLiteral("%1 ans").arg(*player.age));
+    return parts.join(QStringLiteral(" | "));
+}
+
+QList<SelectedPlayer> withStatut(QList<SelectedPlayer> players, qint64 playerId, qint64 statut)
+{
+    for (SelectedPlayer &player : players) {
+        if (player.id == playerId)
+            player.statut = statut;
+    }
+    return players;
+}
+
+} // namespace kelza::match_detail
