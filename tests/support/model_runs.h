@@ -69,8 +69,10 @@ protected:
     // Only the first discrepancy counts: the later ones follow from it.
     void fail(const QString &what)
     {
-        if (m_failure.isEmpty())
-            m_failure = what;
+        if (!m_failure.isEmpty())
+            return;
+        m_failure = what;
+        m_stepsBeforeFailure = int(m_log.size());
     }
 
     // The discrepancy with the last steps that led to it (empty when none), `context` in between.
@@ -81,7 +83,9 @@ protected:
         QString text = m_failure;
         if (!context.isEmpty())
             text += QStringLiteral("\n  ") + context.join(QStringLiteral("\n  "));
-        const QStringList last = m_log.mid(std::max(0, int(m_log.size()) - 25));
+        // The steps up to the discrepancy: those after it only follow from it.
+        const int first = std::max(0, m_stepsBeforeFailure - 25);
+        const QStringList last = m_log.mid(first, m_stepsBeforeFailure - first);
         return text + QStringLiteral("\nlast steps:\n  ") + last.join(QStringLiteral("\n  "));
     }
 
@@ -89,6 +93,7 @@ private:
     std::mt19937 m_random;
     QStringList m_log;
     QString m_failure;
+    int m_stepsBeforeFailure = 0;
 };
 
 } // namespace kelza::test

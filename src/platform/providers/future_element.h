@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/providers/async_value.h"
+#include "platform/providers/container_thread.h"
 #include "platform/providers/provider_element.h"
 #include "platform/providers/ref.h"
 
@@ -37,13 +38,14 @@ protected:
             return;
         }
         auto self = std::static_pointer_cast<FutureElement>(this->shared_from_this());
-        deliver(std::move(task), ref, self, this->generation());
+        deliver(std::move(task), ref, self, this->generation(), this->containerThread());
     }
 
 private:
-    // Detached: catches everything itself. `ref` keeps the Ref the task may still use alive.
+    // Detached: catches everything itself. `ref` keeps the Ref the task may still use alive. A task
+    // that ends on another thread hands its outcome over to the container's thread.
     static QCoro::Task<> deliver(QCoro::Task<T> task, std::shared_ptr<Ref> ref, std::weak_ptr<FutureElement> weakSelf,
-                                 quint64 generation)
+                                 quint64 generation, std::shared_ptr<ContainerThread> thread)
     {
         AsyncValue<T> outcome;
         try {
@@ -52,6 +54,14 @@ private:
             outcome = AsyncValue<T>::error(std::current_exception());
         }
         ref.reset();
+        if (thread->isCurrent())
+            settle(weakSelf, generation, std::move(outcome));
+        else
+            thread->post([weakSelf, generation, outcome] { settle(weakSelf, generation, outcome); });
+    }
+
+    static void settle(const std::weak_ptr<FutureElement> &weakSelf, quint64 generation, AsyncValue<T> outcome)
+    {
         const auto self = weakSelf.lock();
         if (self && self->isCurrent(generation))
             self->setState(std::move(outcome));

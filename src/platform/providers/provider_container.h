@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/providers/container_thread.h"
 #include "platform/providers/provider_element.h"
 #include "platform/providers/provider_key.h"
 #include "platform/providers/provider_subscription.h"
@@ -29,7 +30,9 @@ namespace kelza {
 // Destroying the container disposes every entry in reverse dependency order: an entry is disposed
 // before whatever it watches, and otherwise the latest created first. Entries marked dirty build
 // again in dependency order (what they watch first), so a listener never sees a value built from
-// old and new inputs at once.
+// old and new inputs at once. Listeners are told once the builds under way are over, what is
+// watched first; what they change is told in turn. A listener or an onDispose callback may dispose
+// or destroy the container.
 class ProviderContainer
 {
 public:
@@ -69,8 +72,12 @@ public:
     void invalidate(const P &provider)
     {
         if constexpr (requires { typename P::FamilyCreate; }) {
-            for (const auto &element : membersOf(&provider))
+            const std::weak_ptr<const void> alive = m_lifetime;
+            for (const auto &element : membersOf(&provider)) {
+                if (alive.expired())
+                    return;
                 invalidateElement(*element);
+            }
         } else if (const auto element = find(provider.key())) {
             invalidateElement(*element);
         }
@@ -110,6 +117,21 @@ private:
     friend class Ref;
     friend class ProviderElementBase;
 
+    // Listeners are told once the outermost batch ends: every build runs in one, and so do the
+    // flush of dirty entries, disposals and the telling itself.
+    class Batch
+    {
+    public:
+        explicit Batch(ProviderContainer &container);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        ProviderContainer &m_container;
+        std::weak_ptr<const void> m_alive;
+    };
+
     template<typename P>
     std::shared_ptr<typename P::Element> obtain(const P &provider)
     {
@@ -120,9 +142,13 @@ private:
         if (!element) {
             element = std::make_shared<typename P::Element>(*this, key, provider.definition().isAutoDispose(),
                                                             createFor(provider.definition()));
+            const ProviderElementBase::ReadPin pin(*element);
             mount(element);
+            element->flushForRead();
+        } else {
+            const ProviderElementBase::ReadPin pin(*element);
+            element->flushForRead();
         }
-        element->flushForRead();
         return std::static_pointer_cast<typename P::Element>(element);
     }
 
@@ -164,15 +190,28 @@ private:
     void drop(ProviderElementBase &element);
     void scheduleFlush(ProviderElementBase &element);
     void flushDirty();
-    ProviderElementBase &nextToDispose() const;
+    // Queues the listeners of `element` to be told its current state.
+    void tell(ProviderElementBase &element);
+    void tellListeners();
+    // `element` was read while it was building: the build that read it is refused.
+    void refuseRead(ProviderElementBase &element);
     void post(std::function<void()> task);
+    const std::shared_ptr<ContainerThread> &thread() const { return m_thread; }
+    quint64 nextSequence() { return ++m_sequence; }
 
     QObject m_context;
+    std::shared_ptr<ContainerThread> m_thread;
+    // Expires when the container is destroyed, which a listener or an onDispose callback may do.
+    std::shared_ptr<const void> m_lifetime = std::make_shared<int>(0);
     std::unordered_map<ProviderKey, std::shared_ptr<ProviderElementBase>, ProviderKeyHash> m_elements;
-    std::vector<ProviderElementBase *> m_creationOrder;
     std::vector<std::weak_ptr<ProviderElementBase>> m_dirty;
+    std::vector<std::weak_ptr<ProviderElementBase>> m_toTell;
+    // The entries building, the innermost last.
+    std::vector<ProviderElementBase *> m_building;
     std::unordered_map<ProviderKey, std::shared_ptr<const void>, ProviderKeyHash> m_overrides;
     std::unordered_map<const void *, std::shared_ptr<const void>> m_familyOverrides;
+    quint64 m_sequence = 0;
+    int m_batchDepth = 0;
     bool m_flushPending = false;
     bool m_disposing = false;
 };

@@ -4,20 +4,38 @@
 #include "platform/providers/ref.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace kelza {
 
 ProviderElementBase::ProviderElementBase(ProviderContainer &container, ProviderKey key, bool autoDispose)
     : m_container(container)
+    , m_containerAlive(container.m_lifetime)
     , m_key(std::move(key))
     , m_autoDispose(autoDispose)
 { }
 
 ProviderElementBase::~ProviderElementBase() = default;
 
+ProviderElementBase::ReadPin::ReadPin(ProviderElementBase &element)
+    : m_element(element.shared_from_this())
+{
+    ++m_element->m_readers;
+}
+
+ProviderElementBase::ReadPin::~ReadPin()
+{
+    --m_element->m_readers;
+    m_element->scheduleAutoDisposeCheck();
+}
+
 void ProviderElementBase::mount()
 {
+    m_startedAt = m_container.nextSequence();
     runBuild();
+    if (m_disposed)
+        return;
+    m_createdAt = m_container.nextSequence();
     scheduleAutoDisposeCheck();
 }
 
@@ -42,21 +60,41 @@ void ProviderElementBase::flush()
 
 void ProviderElementBase::flushForRead()
 {
-    // Building again now would free the Ref the running build still uses.
-    if (m_building)
+    if (m_disposed)
+        return;
+    // Building again now would build it inside its own build or teardown.
+    if (m_building) {
+        m_container.refuseRead(*this);
         throw std::logic_error("provider depends on itself");
-    flush();
+    }
+    if (!m_dirty && !m_retry)
+        return;
+    const auto keep = shared_from_this();
+    // Built again while the listeners told at the end of its build change what it watches; a build
+    // that leaves it dirty itself waits for the next flush.
+    while (runBuild() && m_dirty && !m_disposed) { }
 }
 
 std::size_t ProviderElementBase::depth(std::unordered_map<const ProviderElementBase *, std::size_t> &known) const
 {
     if (const auto it = known.find(this); it != known.end())
         return it->second;
+    // Ends a cycle of watches, should one have formed.
+    known.emplace(this, 0);
     std::size_t deepest = 0;
     for (const Edge &edge : m_dependencies)
         deepest = std::max(deepest, edge.element->depth(known) + 1);
-    known.emplace(this, deepest);
+    known[this] = deepest;
     return deepest;
+}
+
+std::vector<std::shared_ptr<ProviderElementBase>> ProviderElementBase::dependencies() const
+{
+    std::vector<std::shared_ptr<ProviderElementBase>> elements;
+    elements.reserve(m_dependencies.size());
+    for (const Edge &edge : m_dependencies)
+        elements.push_back(edge.element->shared_from_this());
+    return elements;
 }
 
 void ProviderElementBase::dispose()
@@ -64,6 +102,7 @@ void ProviderElementBase::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    m_refusedReaders.clear();
     tearDownBuild();
     for (const Edge &edge : std::exchange(m_dependents, {}))
         std::erase_if(edge.element->m_dependencies,
@@ -72,6 +111,8 @@ void ProviderElementBase::dispose()
 
 void ProviderElementBase::addDependency(ProviderElementBase &dependency, bool notifierOnly)
 {
+    if (m_disposed || dependency.m_disposed)
+        return;
     for (Edge &edge : m_dependencies) {
         if (edge.element == &dependency) {
             if (!notifierOnly) {
@@ -88,17 +129,31 @@ void ProviderElementBase::addDependency(ProviderElementBase &dependency, bool no
     dependency.m_dependents.push_back({this, notifierOnly});
 }
 
+std::shared_ptr<ContainerThread> ProviderElementBase::containerThread() const
+{
+    return m_container.thread();
+}
+
 void ProviderElementBase::addDisposer(std::function<void()> callback)
 {
     m_disposers.push_back(std::move(callback));
 }
 
+void ProviderElementBase::refusedTo(ProviderElementBase &reader)
+{
+    reader.m_retry = true;
+    const bool known = std::any_of(m_refusedReaders.begin(), m_refusedReaders.end(),
+                                   [&reader](const auto &weakReader) { return weakReader.lock().get() == &reader; });
+    if (!known)
+        m_refusedReaders.push_back(reader.weak_from_this());
+}
+
 void ProviderElementBase::stateChanged()
 {
-    if (m_building)
+    if (m_building || m_disposed)
         return;
     notifyDependents(false);
-    notifyListeners();
+    m_container.tell(*this);
 }
 
 void ProviderElementBase::listenerAdded()
@@ -112,25 +167,55 @@ void ProviderElementBase::listenerRemoved()
     scheduleAutoDisposeCheck();
 }
 
-void ProviderElementBase::runBuild()
+bool ProviderElementBase::runBuild()
 {
+    if (m_disposed)
+        return false;
+    const auto keep = shared_from_this();
     const bool rebuilding = m_built;
-    tearDownBuild();
-    m_dirty = false;
+    // Declared first: the listeners are told once everything below is over.
+    const ProviderContainer::Batch batch(m_container);
+    // Reading this entry is refused from here on, its teardown included: a read from an onDispose
+    // callback would otherwise build it inside its own teardown.
     m_building = true;
-    m_ref = std::make_shared<Ref>(m_container, *this);
-    try {
-        build(m_ref);
-    } catch (...) {
+    m_container.m_building.push_back(this);
+    const auto endBuild = [this] {
         m_building = false;
+        if (m_containerAlive.expired())
+            return;
+        auto &building = m_container.m_building;
+        if (const auto it = std::find(building.rbegin(), building.rend(), this); it != building.rend())
+            building.erase(it.base() - 1);
+    };
+    m_replacing = true;
+    tearDownBuild();
+    m_replacing = false;
+    m_dirty = false;
+    m_retry = false;
+    if (m_disposed) {
+        // An onDispose callback disposed the entry or the container.
+        endBuild();
+        return false;
+    }
+    // A local owner: the build keeps its Ref even when the entry is disposed while it runs.
+    const auto ref = std::make_shared<Ref>(m_container, *this);
+    m_ref = ref;
+    try {
+        build(ref);
+    } catch (...) {
+        endBuild();
         throw;
     }
-    m_building = false;
+    endBuild();
+    if (m_disposed)
+        return false;
     m_built = true;
+    markRefusedReadersDirty();
     if (rebuilding) {
         notifyDependents(true);
-        notifyListeners();
+        m_container.tell(*this);
     }
+    return !m_dirty;
 }
 
 void ProviderElementBase::tearDownBuild()
@@ -145,7 +230,7 @@ void ProviderElementBase::tearDownBuild()
         try {
             callback();
         } catch (...) {
-            qWarning("kelza: an onDispose callback threw an exception");
+            qWarning("kelza: an onDispose callback threw %s", qPrintable(describeCurrentException()));
         }
     }
     for (const Edge &edge : std::exchange(m_dependencies, {}))
@@ -159,17 +244,50 @@ void ProviderElementBase::notifyDependents(bool rebuilt)
         if (rebuilt || !edge.notifierOnly)
             edge.element->markDirty();
     }
+    markRefusedReadersDirty();
+}
+
+void ProviderElementBase::markRefusedReadersDirty()
+{
+    // A reader this entry watches itself stays as it is: building them both again would only
+    // repeat the refusal.
+    for (const auto &weakReader : std::exchange(m_refusedReaders, {})) {
+        const auto reader = weakReader.lock();
+        if (reader && !watches(*reader))
+            reader->markDirty();
+    }
+}
+
+bool ProviderElementBase::watches(const ProviderElementBase &other) const
+{
+    std::vector<const ProviderElementBase *> next{this};
+    std::unordered_set<const ProviderElementBase *> seen;
+    while (!next.empty()) {
+        const ProviderElementBase *element = next.back();
+        next.pop_back();
+        for (const Edge &edge : element->m_dependencies) {
+            if (edge.element == &other)
+                return true;
+            if (seen.insert(edge.element).second)
+                next.push_back(edge.element);
+        }
+    }
+    return false;
 }
 
 void ProviderElementBase::removeDependent(ProviderElementBase *dependent)
 {
-    std::erase_if(m_dependents, [dependent](const Edge &edge) { return edge.element == dependent; });
+    // Searched from the end: dependents usually go in the reverse order of their arrival.
+    const auto edge = std::find_if(m_dependents.rbegin(), m_dependents.rend(),
+                                   [dependent](const Edge &edge) { return edge.element == dependent; });
+    if (edge != m_dependents.rend())
+        m_dependents.erase(edge.base() - 1);
     scheduleAutoDisposeCheck();
 }
 
 void ProviderElementBase::scheduleAutoDisposeCheck()
 {
-    if (!m_autoDispose || m_disposed || hasListeners() || m_autoDisposeCheckPending)
+    if (!m_autoDispose || m_disposed || hasListeners() || m_autoDisposeCheckPending || m_container.m_disposing)
         return;
     m_autoDisposeCheckPending = true;
     std::weak_ptr<ProviderElementBase> weakSelf = weak_from_this();

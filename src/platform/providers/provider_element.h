@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/exception_description.h"
 #include "platform/providers/provider_key.h"
 
 #include <QMetaObject>
@@ -18,6 +19,7 @@
 
 namespace kelza {
 
+class ContainerThread;
 class ProviderContainer;
 class Ref;
 
@@ -38,9 +40,24 @@ public:
 
     const ProviderKey &key() const { return m_key; }
     bool isDisposed() const { return m_disposed; }
+    // Also while the previous build is torn down: its onDispose callbacks cannot read it either.
     bool isBuilding() const { return m_building; }
     bool isDirty() const { return m_dirty; }
-    bool hasListeners() const { return m_listenerCount > 0 || !m_dependents.empty(); }
+    bool hasListeners() const { return m_listenerCount > 0 || !m_dependents.empty() || m_readers > 0; }
+
+    // Keeps the entry while a reader obtains it: a listener told meanwhile that invalidates it makes
+    // it build again instead of dropping it under the reader.
+    class ReadPin
+    {
+    public:
+        explicit ReadPin(ProviderElementBase &element);
+        ~ReadPin();
+        ReadPin(const ReadPin &) = delete;
+        ReadPin &operator=(const ReadPin &) = delete;
+
+    private:
+        std::shared_ptr<ProviderElementBase> m_element;
+    };
 
     // Builds for the first time.
     void mount();
@@ -49,16 +66,29 @@ public:
     void markDirty();
     // Builds again now when marked dirty.
     void flush();
-    // The same, for a reader of the state; throws std::logic_error while the entry is building.
+    // The same, for a reader of the state: builds again as long as the listeners told at the end of
+    // the build change what it was built from, so that the reader gets the graph as it stands.
+    // Throws std::logic_error while the entry is building.
     void flushForRead();
     // The length of the longest chain of watched entries below this one (0: it watches nothing).
     std::size_t depth(std::unordered_map<const ProviderElementBase *, std::size_t> &known) const;
     bool hasDependents() const { return !m_dependents.empty(); }
+    // The entries this one watches.
+    std::vector<std::shared_ptr<ProviderElementBase>> dependencies() const;
     // Ends this entry: onDispose callbacks, dependencies released, late results dropped.
     void dispose();
     // This entry watches `dependency` (only its notifier object when notifierOnly).
     void addDependency(ProviderElementBase &dependency, bool notifierOnly);
     void addDisposer(std::function<void()> callback);
+    // A build that read this entry while it was building got an error: it builds again at its next
+    // read, or once this entry is built or changes.
+    void refusedTo(ProviderElementBase &reader);
+    // Disposal order: entries whose first build has not returned (the latest started first), then
+    // the latest created.
+    std::pair<bool, quint64> disposalRank() const
+    {
+        return m_createdAt == 0 ? std::pair{true, m_startedAt} : std::pair{false, m_createdAt};
+    }
 
 protected:
     virtual void build(const std::shared_ptr<Ref> &ref) = 0;
@@ -67,41 +97,64 @@ protected:
     virtual void releaseBuild() { }
 
     // To be called after every change of the state. During a build nothing is told; the build's
-    // end tells everybody once.
+    // end tells everybody once. Listeners are told once the container's current flush is over.
     void stateChanged();
     void listenerAdded();
     void listenerRemoved();
     quint64 generation() const { return m_generation; }
     bool isCurrent(quint64 generation) const { return !m_disposed && generation == m_generation; }
+    // Whether the listeners still to be told would only get an outdated state: this entry changed
+    // again or is out of date, and the listeners will be told the newer state.
+    bool hasNewerStateToTell() const { return m_disposed || m_dirty || m_tellPending; }
+    // For a task that may end on another thread.
+    std::shared_ptr<ContainerThread> containerThread() const;
 
 private:
+    friend class ProviderContainer;
+
     struct Edge
     {
         ProviderElementBase *element;
         bool notifierOnly;
     };
 
-    void runBuild();
+    // Returns false when the build left the entry dirty (what it watches changed meanwhile).
+    bool runBuild();
     void tearDownBuild();
     void notifyDependents(bool rebuilt);
+    void markRefusedReadersDirty();
+    // Whether this entry watches `other`, directly or not.
+    bool watches(const ProviderElementBase &other) const;
     void removeDependent(ProviderElementBase *dependent);
     void scheduleAutoDisposeCheck();
     void checkAutoDispose();
 
     ProviderContainer &m_container;
+    // Expires with the container, which a listener or an onDispose callback may destroy.
+    std::weak_ptr<const void> m_containerAlive;
     ProviderKey m_key;
     bool m_autoDispose;
     bool m_built = false;
     bool m_building = false;
     bool m_dirty = false;
+    // While the previous build is torn down, before the next one starts.
+    bool m_replacing = false;
+    // A read made by the last build was refused: the next read builds again.
+    bool m_retry = false;
     bool m_disposed = false;
     bool m_autoDisposeCheckPending = false;
+    // Queued in the container to tell the listeners.
+    bool m_tellPending = false;
     quint64 m_generation = 0;
+    quint64 m_startedAt = 0;
+    quint64 m_createdAt = 0;
     int m_listenerCount = 0;
+    int m_readers = 0;
     std::shared_ptr<Ref> m_ref;
     std::vector<std::function<void()>> m_disposers;
     std::vector<Edge> m_dependencies;
     std::vector<Edge> m_dependents;
+    std::vector<std::weak_ptr<ProviderElementBase>> m_refusedReaders;
 };
 
 // An entry whose state is an S. Plain providers may hold an error instead (their create function
@@ -192,19 +245,20 @@ protected:
         if (!m_state)
             return;
         // Listeners may close subscriptions, change states or dispose the container while they
-        // are told: once this entry is disposed, nobody else is told.
+        // are told. Once this entry changed again, is out of date or is disposed, the others are
+        // not told this state: they will be told the newer one, if any.
         const auto keep = this->shared_from_this();
         const S current = *m_state;
         const auto listeners = m_listeners;
         for (const auto &listener : listeners) {
-            if (this->isDisposed())
+            if (this->hasNewerStateToTell())
                 return;
             if (!listener->active || (listener->hasContext && !listener->context))
                 continue;
             try {
                 listener->onChange(current);
             } catch (...) {
-                qWarning("kelza: a provider listener threw an exception");
+                qWarning("kelza: a provider listener threw %s", qPrintable(describeCurrentException()));
             }
         }
     }

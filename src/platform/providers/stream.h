@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/async/exception_description.h"
 #include "platform/providers/subscription.h"
 
 #include <QObject>
+#include <QtGlobal>
 
 #include <exception>
 #include <functional>
@@ -94,11 +96,12 @@ public:
     StreamController(const StreamController &) = delete;
     StreamController &operator=(const StreamController &) = delete;
 
+    // A listener that throws is logged; the others are still told.
     void add(const T &value) const
     {
         for (const auto &listener : snapshot()) {
             if (listener->active)
-                listener->onValue(value);
+                tell([&] { listener->onValue(value); });
         }
     }
 
@@ -106,7 +109,7 @@ public:
     {
         for (const auto &listener : snapshot()) {
             if (listener->active)
-                listener->onError(error);
+                tell([&] { listener->onError(error); });
         }
     }
 
@@ -143,6 +146,16 @@ private:
 
     // Listeners may subscribe or cancel while a value is delivered.
     std::vector<std::shared_ptr<Listener>> snapshot() const { return m_core->listeners; }
+
+    template<typename Call>
+    static void tell(Call call)
+    {
+        try {
+            call();
+        } catch (...) {
+            qWarning("kelza: a stream listener threw %s", qPrintable(describeCurrentException()));
+        }
+    }
 
     std::shared_ptr<Core> m_core = std::make_shared<Core>();
 };

@@ -6,8 +6,12 @@
 #include <QStringList>
 #include <QTest>
 
+#include <coroutine>
 #include <functional>
+#include <future>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 using namespace kelza;
@@ -130,6 +134,35 @@ inline const Provider<int> hookedProvider{[](Ref &ref) {
     ref.onDispose([] {});
     return value;
 }};
+
+// A thread of its own, that resumes the coroutine awaiting it once the test lets it go.
+struct OtherThread
+{
+    std::promise<void> go;
+    std::thread thread;
+
+    struct Awaiter
+    {
+        OtherThread *hop;
+
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiter)
+        {
+            hop->thread = std::thread([waiter, started = hop->go.get_future()] {
+                started.wait();
+                waiter.resume();
+            });
+        }
+        void await_resume() const noexcept { }
+    };
+};
+
+QCoro::Task<int> answerOn(std::shared_ptr<OtherThread> hop, int value)
+{
+    OtherThread::Awaiter awaiter{hop.get()};
+    co_await awaiter;
+    co_return value;
+}
 
 } // namespace
 
@@ -547,6 +580,279 @@ private Q_SLOTS:
             QVERIFY(order.isEmpty());
         }
         QCOMPARE(order, (QStringList{QStringLiteral("third"), QStringLiteral("second"), QStringLiteral("first")}));
+    }
+
+    void aContainerDisposedDuringABuildEndsThatBuildSafely_data()
+    {
+        QTest::addColumn<bool>("fromListener");
+        QTest::newRow("a listener of what it watches") << true;
+        QTest::newRow("an onDispose callback of what it watches") << false;
+    }
+
+    void aContainerDisposedDuringABuildEndsThatBuildSafely()
+    {
+        QFETCH(bool, fromListener);
+        int builds = 0;
+        int ended = 0;
+        ProviderContainer container;
+        const StateProvider<int> lower{[](Ref &) { return 1; }};
+        const StateProvider<int> counter{[](Ref &) { return 0; }};
+        const Provider<int> middle{[&](Ref &ref) {
+            const int value = ref.watch(lower) * 2;
+            if (!fromListener && value > 2)
+                ref.onDispose([&container] { container.dispose(); });
+            return value;
+        }};
+        const Provider<int> upper{[&](Ref &ref) {
+            ++builds;
+            ref.onDispose([&ended] { ++ended; });
+            return ref.watch(middle) + ref.watch(counter);
+        }};
+        QCOMPARE(container.read(upper), 2);
+        auto subscription = container.listen(middle, [&container, fromListener](int) {
+            if (fromListener)
+                container.dispose();
+        });
+        const auto readUpper = [&container, &upper] {
+            try {
+                container.read(upper);
+            } catch (const std::logic_error &) {
+                // The build of upper was cut short: its Ref refuses to go on.
+            }
+        };
+        container.read(lower.notifier())->setState(5);
+        readUpper();
+        if (!fromListener) {
+            // The build of middle replaced now disposes the container.
+            container.read(lower.notifier())->setState(3);
+            readUpper();
+        }
+        QVERIFY(!container.contains(upper));
+        QCOMPARE(ended, builds);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, container.read(upper));
+    }
+
+    void anOnDisposeReadingItsOwnEntryDoesNotBuildItInItsTeardown_data()
+    {
+        QTest::addColumn<QString>("reads");
+        QTest::newRow("its own entry") << "self";
+        QTest::newRow("a provider that reads it") << "reader";
+        QTest::newRow("and disposes the container") << "dispose";
+    }
+
+    void anOnDisposeReadingItsOwnEntryDoesNotBuildItInItsTeardown()
+    {
+        QFETCH(QString, reads);
+        int builds = 0;
+        int ended = 0;
+        int refused = 0;
+        ProviderContainer container;
+        const Provider<int> *reader = nullptr;
+        const ProviderFamily<int, int> member{[&](Ref &ref, int key) {
+            ++builds;
+            ref.onDispose([&, key] {
+                ++ended;
+                try {
+                    if (reads == "dispose")
+                        container.dispose();
+                    else if (reads == "self")
+                        container.read(member(key));
+                    else
+                        container.read(*reader);
+                } catch (const std::logic_error &) {
+                    ++refused;
+                }
+            });
+            return ref.watch(baseProvider) + key;
+        }};
+        const Provider<int> readsMember{[&member](Ref &ref) { return ref.read(member(1)); }};
+        reader = &readsMember;
+        QList<int> seen;
+        auto subscription = container.listen(member(1), [&seen](int value) { seen.append(value); });
+        container.read(baseProvider.notifier())->setState(4);
+        settle();
+        if (reads == "dispose") {
+            QCOMPARE(builds, 1);
+            QVERIFY(seen.isEmpty());
+        } else {
+            QCOMPARE(builds, 2);
+            QCOMPARE(refused, 1);
+            QCOMPARE(seen, QList<int>{5});
+            QCOMPARE(subscription.read(), 5);
+            subscription.close();
+            container.dispose();
+        }
+        QCOMPARE(ended, builds);
+    }
+
+    void listenersAreToldOnceTheGraphIsConsistent()
+    {
+        ProviderContainer container;
+        // `clamped` follows the source; its listener brings the source back under 4.
+        const Provider<int> clamped{[](Ref &ref) { return ref.watch(baseProvider); }};
+        const Provider<int> sum{[&clamped](Ref &ref) { return ref.watch(clamped) + ref.watch(baseProvider); }};
+        QList<int> sumsSeenByClamp;
+        auto clamp = container.listen(clamped, [&](int value) {
+            if (value > 3)
+                container.read(baseProvider.notifier())->setState(value - 3);
+            sumsSeenByClamp.append(container.read(sum));
+        });
+        container.read(baseProvider.notifier())->setState(5);
+        QList<int> sums;
+        auto subscription = container.listen(sum, [&sums](int value) { sums.append(value); });
+        // The source ends at 2: a consistent graph gives 2 + 2.
+        QCOMPARE(container.read(sum), 4);
+        QCOMPARE(subscription.read(), 4);
+        // Told once sum was built, the listener of clamped reads it, as it stands after the change.
+        QCOMPARE(sumsSeenByClamp, (QList<int>{4, 4}));
+        settle();
+        QCOMPARE(container.read(sum), 4);
+    }
+
+    void theLastListenerToldSeesTheLastState()
+    {
+        ProviderContainer container;
+        QList<int> first;
+        QList<int> second;
+        auto setter = container.listen(baseProvider, [&](int value) {
+            first.append(value);
+            if (value == 42)
+                container.read(baseProvider.notifier())->setState(10);
+        });
+        auto follower = container.listen(baseProvider, [&second](int value) { second.append(value); });
+        container.read(baseProvider.notifier())->setState(42);
+        QCOMPARE(first, (QList<int>{42, 10}));
+        QCOMPARE(second.last(), 10);
+        QCOMPARE(container.read(baseProvider), 10);
+    }
+
+    void aListenerOrCallbackMayDestroyTheContainer_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("a listener during a flush") << "flush";
+        QTest::newRow("a listener during a read") << "read";
+        QTest::newRow("an onDispose callback while it disposes") << "dispose";
+    }
+
+    void aListenerOrCallbackMayDestroyTheContainer()
+    {
+        QFETCH(QString, when);
+        auto container = std::make_unique<ProviderContainer>();
+        const Provider<int> guarded{[&container, when](Ref &ref) {
+            if (when == "dispose")
+                ref.onDispose([&container] { container.reset(); });
+            return ref.watch(doubledProvider) + 1;
+        }};
+        int told = 0;
+        auto subscription = container->listen(guarded, [&container, &told](int) {
+            ++told;
+            container.reset();
+        });
+        auto other = container->listen(doubledProvider, [](int) {});
+        container->read(baseProvider.notifier())->setState(3);
+        if (when == "flush") {
+            settle();
+        } else if (when == "read") {
+            QCOMPARE(container->read(guarded), 7);
+        } else {
+            subscription.close();
+            container->dispose();
+        }
+        QVERIFY(!container);
+        QCOMPARE(told, when == "dispose" ? 0 : 1);
+        QVERIFY(!subscription.isActive());
+        settle();
+    }
+
+    void aReadRefusedDuringABuildRecoversAtTheNextRead()
+    {
+        // As a first page reading the router while the router builds it.
+        ProviderContainer container;
+        int refused = 0;
+        const Provider<int> *navigation = nullptr;
+        const Provider<int> app{[&](Ref &) {
+            try {
+                container.read(*navigation);
+            } catch (const std::logic_error &) {
+                ++refused;
+            }
+            return 7;
+        }};
+        const Provider<int> watchesApp{[&app](Ref &ref) { return ref.watch(app); }};
+        navigation = &watchesApp;
+        QCOMPARE(container.read(app), 7);
+        QCOMPARE(refused, 1);
+        QCOMPARE(container.read(watchesApp), 7);
+        QCOMPARE(container.read(app), 7);
+    }
+
+    void aWatchRefusedDuringABuildRecoversWhenTheWatchedEntryChanges()
+    {
+        ProviderContainer container;
+        const Provider<int> *navigation = nullptr;
+        const Provider<int> source{[&](Ref &ref) {
+            const int value = ref.watch(baseProvider);
+            try {
+                container.read(*navigation);
+            } catch (const std::logic_error &) {
+                // Refused while navigation builds.
+            }
+            return value;
+        }};
+        const Provider<int> watchesSource{[&source](Ref &ref) { return ref.watch(source) * 10; }};
+        navigation = &watchesSource;
+        QList<int> seen;
+        auto subscription = container.listen(watchesSource, [&seen](int value) { seen.append(value); });
+        QCOMPARE(subscription.read(), 10);
+        container.read(baseProvider.notifier())->setState(2);
+        settle();
+        QCOMPARE(seen, QList<int>{20});
+        QCOMPARE(subscription.read(), 20);
+    }
+
+    void disposalKeepsItsOrderOverManyFamilyMembers()
+    {
+        QStringList order;
+        {
+            ProviderContainer container;
+            const Provider<int> shared{[&order](Ref &ref) {
+                ref.onDispose([&order] { order.append(QStringLiteral("shared")); });
+                return 1;
+            }};
+            const ProviderFamily<int, int> member{[&](Ref &ref, int key) {
+                ref.onDispose([&order, key] { order.append(QString::number(key)); });
+                return ref.watch(shared) + key;
+            }};
+            const Provider<int> total{[&](Ref &ref) {
+                ref.onDispose([&order] { order.append(QStringLiteral("total")); });
+                return ref.watch(member(0)) + ref.watch(member(1));
+            }};
+            for (int key = 0; key < 4; ++key)
+                container.read(member(key));
+            container.read(total);
+        }
+        // total watches 0 and 1: it goes before them, although they were created earlier than 2 and 3.
+        QCOMPARE(order, (QStringList{"total", "3", "2", "1", "0", "shared"}));
+    }
+
+    void aTaskEndingOnAnotherThreadIsSettledOnTheContainersThread()
+    {
+        auto hop = std::make_shared<OtherThread>();
+        ProviderContainer container;
+        const FutureProvider<int> remote{[hop](Ref &) { return answerOn(hop, 5); }};
+        QList<QThread *> threads;
+        QList<AsyncValue<int>> seen;
+        auto subscription = container.listen(remote, [&](const AsyncValue<int> &value) {
+            threads.append(QThread::currentThread());
+            seen.append(value);
+        });
+        hop->go.set_value();
+        hop->thread.join();
+        settle();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.last().value(), 5);
+        QCOMPARE(threads, QList<QThread *>{QThread::currentThread()});
+        QCOMPARE(subscription.read().value(), 5);
     }
 };
 

@@ -1,5 +1,9 @@
 // Drives a container with seeded random sequences over a random graph of providers, checking it
-// against a simple model after every step.
+// against a simple model after every step. Listeners and onDispose callbacks re-enter the container:
+// a listener, when told, may set a source, invalidate, read, close a handle, or dispose or destroy
+// the container; an onDispose callback may read its own entry or another; a source may have a
+// listener of its own that throws; a fetch may end on another thread. Rarely, an onDispose disposes
+// the container while an entry builds.
 //
 // A fixed set of seeds runs in CI. For a long run:
 //   KELZA_MODEL_RUNS=100000 tst_provider_model      random seeds; the seed of a failure is printed
@@ -13,6 +17,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <coroutine>
@@ -20,6 +25,8 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace kelza;
@@ -29,6 +36,7 @@ namespace {
 constexpr int modulus = 1009;
 constexpr int fixedSequences = 300;
 constexpr int stepsPerSequence = 80;
+constexpr int disposes = -2; // what an onDispose reads, when it disposes the container instead
 
 // A fetch of a future provider: waits until the test opens its gate, then gives its input.
 struct Gate
@@ -44,10 +52,16 @@ struct Gate
         void await_resume() const noexcept { }
     };
 
-    void openNow()
+    // On another thread: the fetch, and whatever awaits it, go on there.
+    void openNow(bool elsewhere)
     {
         open = true;
-        if (const std::coroutine_handle<> resumed = std::exchange(waiter, {}))
+        const std::coroutine_handle<> resumed = std::exchange(waiter, {});
+        if (!resumed)
+            return;
+        if (elsewhere)
+            std::thread([resumed] { resumed.resume(); }).join();
+        else
             resumed.resume();
     }
 };
@@ -89,6 +103,7 @@ struct FutureModel
     int value = 0;
     bool loading = true;
     int currentBuild = -1;
+    bool error = false; // its build was refused a read
 };
 
 struct Fetch
@@ -100,11 +115,23 @@ struct Fetch
     std::shared_ptr<Gate> gate;
 };
 
+// What a listener does when it is told, besides checking what it is told.
+enum class Reaction { none, setSource, invalidate, read, close, dispose, destroy };
+
 struct Listening
 {
-    int node;
-    ProviderSubscription<int> value;
-    ProviderSubscription<AsyncValue<int>> async;
+    int id = 0;
+    int node = 0;
+    bool open = true;
+    Reaction reaction = Reaction::none;
+    int target = 0; // the node, source or listening the reaction concerns
+    int value = 0; // the value a setSource reaction gives
+    bool reacted = false; // every reaction but read happens once
+    // The last state told, starting from the state when it began to listen.
+    int lastValue = 0;
+    AsyncValue<int> lastAsync;
+    ProviderSubscription<int> valueHandle;
+    ProviderSubscription<AsyncValue<int>> asyncHandle;
 };
 
 class ProviderModel : public test::ModelSequence
@@ -120,9 +147,15 @@ public:
     QString run()
     {
         m_container = std::make_unique<ProviderContainer>();
-        for (int step = 0; step < stepsPerSequence && !failed(); ++step)
-            randomStep();
-        finish();
+        try {
+            for (int step = 0; step < stepsPerSequence && !failed() && !m_tearingDown; ++step)
+                randomStep();
+            finish();
+        } catch (const std::exception &error) {
+            fail(QStringLiteral("a step threw: %1").arg(QString::fromUtf8(error.what())));
+            m_tearingDown = true;
+            m_container.reset();
+        }
         return failed() ? report(QStringList{QStringLiteral("graph:")} + describe()) : QString();
     }
 
@@ -193,6 +226,7 @@ private:
         m_listeners.assign(count, 0);
         m_entries.assign(count, 0);
         m_descendants.resize(count);
+        m_watchedThisTurn.assign(count, false);
         for (int n = count - 1; n >= 0; --n) {
             for (const int parent : parentsOf(n)) {
                 m_descendants[parent].insert(n);
@@ -262,6 +296,8 @@ private:
 
     bool contains(int n)
     {
+        if (!m_container)
+            return false;
         bool found = false;
         with(n, [this, &found](const auto &provider) { found = m_container->contains(provider); });
         return found;
@@ -307,10 +343,22 @@ private:
             m_reason[d] = true;
     }
 
+    // Whether a build of `n` needs an entry the container is building (refused), as far as the
+    // graph can tell.
+    bool needsBuilding(int n) const
+    {
+        for (const int building : m_building) {
+            if (building == n || m_descendants[building].contains(n))
+                return true;
+        }
+        return false;
+    }
+
     // ---- what the providers do ----
 
     int watchValue(Ref &ref, int dep)
     {
+
         Node &node = m_nodes[dep];
         switch (node.kind) {
         case Kind::source:
@@ -323,7 +371,40 @@ private:
         return node.family ? ref.watch((*node.family)(node.key)) : ref.watch(*node.plain);
     }
 
-    // Common to every build: a reason for building again, one onDispose per build.
+    // Marks `n` as building, the innermost last, while a build of it runs (or an onDispose of its
+    // build being replaced); once a build ends, what it refused builds again.
+    struct Building
+    {
+        Building(ProviderModel &model, int n, bool build)
+            : model(model)
+            , n(n)
+            , build(build)
+        {
+            model.m_building.push_back(n);
+        }
+        ~Building()
+        {
+            model.m_building.pop_back();
+            if (build)
+                model.builtAfterRefusing(n);
+        }
+        Building(const Building &) = delete;
+        Building &operator=(const Building &) = delete;
+
+        ProviderModel &model;
+        int n;
+        bool build;
+    };
+
+    // The builds whose read of `n` was refused while it built are told its new build.
+    void builtAfterRefusing(int n)
+    {
+        for (const int reader : std::exchange(m_refusedReaders[n], {}))
+            flagFrom(reader, true);
+    }
+
+    // Common to every build: a reason for building again, one onDispose per build, which may read
+    // an entry when its build is replaced.
     int startBuild(Ref &ref, int n)
     {
         if (m_alive[n] && !m_reason[n])
@@ -335,13 +416,15 @@ private:
         m_reason[n] = false;
         const int build = ++m_builds;
         m_disposes[build] = 0;
-        ref.onDispose([this, n, build] { disposed(n, build); });
+        // What the onDispose does when the build is replaced: read an entry, or dispose the container.
+        const int reads = chance(25) ? (chance(40) ? n : pick(int(m_nodes.size()))) : pick(1000) < 3 ? disposes : -1;
+        ref.onDispose([this, n, build, reads] { disposed(n, build, reads); });
         if (first && m_nodes[n].kind == Kind::future)
             m_futures[n] = {};
         return build;
     }
 
-    void disposed(int n, int build)
+    void disposed(int n, int build, int reads)
     {
         if (++m_disposes[build] > 1)
             fail(QStringLiteral("onDispose of build %1 (node %2) ran twice").arg(build).arg(n));
@@ -355,11 +438,35 @@ private:
             m_futures[n] = {};
             if (m_nodes[n].kind == Kind::source)
                 m_sourceValue[n] = initialOf(n);
+        } else if (reads == disposes) {
+            log(QStringLiteral("the onDispose of a build of %1 disposes the container").arg(n));
+            m_tearingDown = true;
+            m_container->dispose();
+        } else if (reads >= 0) {
+            readWhileReplaced(n, reads);
+        }
+    }
+
+    // From the onDispose of a build of `n` being replaced: the container refuses to build `n` now.
+    void readWhileReplaced(int n, int target)
+    {
+        log(QStringLiteral("the onDispose of a build of %1 reads %2").arg(n).arg(target));
+        const Building building(*this, n, false);
+        try {
+            with(target, [this, target](const auto &provider) {
+                check(target, m_container->read(provider), "a read from an onDispose");
+            });
+            if (target == n)
+                fail(QStringLiteral("node %1 read from the onDispose of its own build being replaced").arg(n));
+        } catch (const std::logic_error &) {
+            if (!needsBuilding(target) && !m_tearingDown)
+                fail(QStringLiteral("the read of node %1 from an onDispose of node %2 was refused").arg(target).arg(n));
         }
     }
 
     int buildSource(Ref &ref, int s)
     {
+        const Building building(*this, s, true);
         startBuild(ref, s);
         m_lastDeps[s].clear();
         m_sourceValue[s] = initialOf(s);
@@ -369,20 +476,33 @@ private:
     int inputOf(Ref &ref, int n)
     {
         std::vector<int> watched;
+        const auto watchOne = [this, &ref, &watched, n](int dep) {
+            try {
+                const int value = watchValue(ref, dep);
+                watched.push_back(dep);
+                m_watchedThisTurn[dep] = true;
+                return value;
+            } catch (const std::logic_error &) {
+                // Refused because `dep` builds, or `dep` holds the error of such a refusal (then it
+                // is watched): this node builds again at its next read.
+                if (std::find(m_building.begin(), m_building.end(), dep) == m_building.end())
+                    watched.push_back(dep);
+                else
+                    m_refusedReaders[dep].push_back(n);
+                m_lastDeps[n] = watched;
+                flagFrom(n, true);
+                throw;
+            }
+        };
         std::vector<int> deps = m_nodes[n].deps;
-        if (m_nodes[n].switchSource >= 0) {
-            watched.push_back(m_nodes[n].switchSource);
-            if (watchValue(ref, m_nodes[n].switchSource) % 2 != 0)
-                deps[0] = m_nodes[n].alternative;
-        }
+        if (m_nodes[n].switchSource >= 0 && watchOne(m_nodes[n].switchSource) % 2 != 0)
+            deps[0] = m_nodes[n].alternative;
         long long sum = m_nodes[n].offset;
-        for (std::size_t j = 0; j < deps.size(); ++j) {
-            sum += (long long)(j + 1) * watchValue(ref, deps[j]);
-            watched.push_back(deps[j]);
-        }
+        for (std::size_t j = 0; j < deps.size(); ++j)
+            sum += (long long)(j + 1) * watchOne(deps[j]);
         m_lastDeps[n] = watched;
         const int value = int(((sum % modulus) + modulus) % modulus);
-        if (value != formula(n))
+        if (value != formula(n) && !m_tearingDown)
             fail(QStringLiteral("node %1 built from inconsistent inputs: %2, the model says %3")
                      .arg(n)
                      .arg(value)
@@ -392,15 +512,24 @@ private:
 
     int buildPlain(Ref &ref, int n)
     {
+        const Building building(*this, n, true);
         startBuild(ref, n);
         return inputOf(ref, n);
     }
 
     QCoro::Task<int> buildFuture(Ref &ref, int n)
     {
+        const Building building(*this, n, true);
         const int build = startBuild(ref, n);
-        const int input = inputOf(ref, n);
+        int input = 0;
+        try {
+            input = inputOf(ref, n);
+        } catch (...) {
+            m_futures[n] = {false, 0, false, build, true};
+            throw;
+        }
         m_futures[n].loading = true;
+        m_futures[n].error = false;
         m_futures[n].currentBuild = build;
         const int id = ++m_fetchIds;
         auto gate = std::make_shared<Gate>();
@@ -412,7 +541,7 @@ private:
 
     void check(int n, int value, const char *how)
     {
-        if (value != modelValue(n))
+        if (!m_tearingDown && value != modelValue(n))
             fail(QStringLiteral("%1 of node %2 gave %3, the model says %4")
                      .arg(how)
                      .arg(n)
@@ -423,15 +552,20 @@ private:
     void check(int n, const AsyncValue<int> &value, const char *how)
     {
         const FutureModel &model = m_futures[n];
+        if (m_tearingDown)
+            return;
         if (value.isLoading() != model.loading || value.hasValue() != model.hasValue ||
-            (value.hasValue() && value.value() != model.value) || value.hasError())
-            fail(QStringLiteral("%1 of future node %2 gave loading %3 value %4, the model says loading %5 value %6")
+            (value.hasValue() && value.value() != model.value) || value.hasError() != model.error)
+            fail(QStringLiteral("%1 of future node %2 gave loading %3 value %4 error %5, the model says loading %6 "
+                                "value %7 error %8")
                      .arg(how)
                      .arg(n)
                      .arg(value.isLoading())
                      .arg(asInt(value))
+                     .arg(value.hasError())
                      .arg(model.loading)
-                     .arg(model.hasValue ? model.value : -1));
+                     .arg(model.hasValue ? model.value : -1)
+                     .arg(model.error));
     }
 
     bool held(int n) const
@@ -447,7 +581,7 @@ private:
 
     void checkPresence()
     {
-        for (int n = 0; n < int(m_nodes.size()); ++n) {
+        for (int n = 0; n < int(m_nodes.size()) && !m_tearingDown; ++n) {
             const bool present = contains(n);
             if (present != m_alive[n])
                 fail(QStringLiteral("node %1 present %2 but built and not disposed %3")
@@ -461,6 +595,39 @@ private:
         }
     }
 
+    // Once everything is settled, the last state a listener was told is its entry's state.
+    void checkListenersSawTheLastState()
+    {
+        for (const auto &listening : std::vector(m_listenings)) {
+            if (m_tearingDown)
+                return;
+            if (!listening->open)
+                continue;
+            const int n = listening->node;
+            bool same = true;
+            QString current;
+            QString told;
+            if (m_nodes[n].kind == Kind::future) {
+                const AsyncValue<int> value = listening->asyncHandle.read();
+                const AsyncValue<int> &last = listening->lastAsync;
+                same = value.isLoading() == last.isLoading() && asInt(value) == asInt(last) &&
+                    value.hasError() == last.hasError();
+                current = QString::number(asInt(value));
+                told = QString::number(asInt(last));
+            } else {
+                const int value = listening->valueHandle.read();
+                same = value == listening->lastValue;
+                current = QString::number(value);
+                told = QString::number(listening->lastValue);
+            }
+            if (!same && !m_tearingDown)
+                fail(QStringLiteral("listener %1 of node %2 was last told %3, its state is %4")
+                         .arg(listening->id)
+                         .arg(n)
+                         .arg(told, current));
+        }
+    }
+
     // Turns the event loop until every chain of auto-disposals has ended; after each turn, an
     // auto-dispose entry that was held by nobody before the turn must be gone.
     void settle()
@@ -468,109 +635,218 @@ private:
         const int count = int(m_nodes.size());
         for (int turn = 0; turn < count + 3; ++turn) {
             // The entries nobody holds; one disposed and built again during the turn starts over.
+            // One watched again during the turn, by a read from an onDispose, may go at the next.
             std::vector<int> unheld(count, 0);
             for (int n = 0; n < count; ++n)
                 unheld[n] = m_nodes[n].autoDispose && m_alive[n] && !held(n) ? m_entries[n] : 0;
+            m_watchedThisTurn.assign(count, false);
             QCoreApplication::processEvents();
-            for (int n = 0; n < count; ++n) {
-                if (unheld[n] && m_entries[n] == unheld[n] && contains(n) && !held(n))
+            for (int n = 0; n < count && !m_tearingDown; ++n) {
+                if (unheld[n] && m_entries[n] == unheld[n] && contains(n) && !held(n) && !m_watchedThisTurn[n])
                     fail(QStringLiteral("auto-dispose node %1 still there a turn after its last listener").arg(n));
             }
         }
     }
 
-    // ---- the steps ----
+    // ---- what steps and listeners do ----
 
-    void randomStep()
+    void setSource(int s, int value)
     {
-        const int n = pick(int(m_nodes.size()));
-        const int what = pick(100);
-        if (what < 22) {
-            const int s = pick(3);
-            const int value = pick(10);
-            log(QStringLiteral("set source %1 to %2").arg(s).arg(value));
-            const auto controller = m_container->read(m_nodes[s].source->notifier());
-            m_sourceValue[s] = value;
-            flagFrom(s, false);
+        const auto controller = m_container->read(m_nodes[s].source->notifier());
+        m_sourceValue[s] = value;
+        flagFrom(s, false);
+        try {
             controller->setState(value);
-        } else if (what < 37) {
-            log(QStringLiteral("listen to %1").arg(n));
-            listen(n);
-        } else if (what < 49) {
-            if (m_listenings.empty())
-                return;
-            const int index = pick(int(m_listenings.size()));
-            const int node = m_listenings[index]->node;
-            log(QStringLiteral("close a listener of %1").arg(node));
-            m_listenings.erase(m_listenings.begin() + index);
-            --m_listeners[node];
-            if (m_listeners[node] == 0 && m_alive[node] && !contains(node))
-                fail(QStringLiteral("node %1 disposed in the same turn as its last listener left").arg(node));
-        } else if (what < 64) {
-            log(QStringLiteral("read %1").arg(n));
-            with(n, [this, n](const auto &provider) {
-                const auto value = m_container->read(provider);
-                check(n, value, "read");
-            });
-        } else if (what < 71) {
-            if (m_listenings.empty())
-                return;
-            Listening &listening = *m_listenings[pick(int(m_listenings.size()))];
-            log(QStringLiteral("read %1 through its handle").arg(listening.node));
-            if (m_nodes[listening.node].kind == Kind::future)
-                check(listening.node, listening.async.read(), "handle read");
-            else
-                check(listening.node, listening.value.read(), "handle read");
-        } else if (what < 79) {
-            log(QStringLiteral("invalidate %1").arg(n));
-            flagFrom(n, true);
-            if (m_nodes[n].kind == Kind::source)
-                m_sourceValue[n] = initialOf(n);
-            with(n, [this](const auto &provider) { m_container->invalidate(provider); });
-        } else if (what < 90) {
-            if (m_pending.empty())
-                return;
-            const int index = pick(int(m_pending.size()));
-            const Fetch done = m_pending[index];
-            m_pending.erase(m_pending.begin() + index);
-            answer(done);
-        } else {
-            log(QStringLiteral("let the event loop turn"));
-            settle();
-            checkPresence();
+        } catch (...) {
+            fail(QStringLiteral("setting source %1 let a listener's exception out").arg(s));
         }
     }
 
-    void answer(const Fetch &done)
+    void invalidate(int n)
     {
-        const bool current = m_alive[done.node] && m_futures[done.node].currentBuild == done.build;
-        log(QStringLiteral("answer fetch %1 of node %2 (%3)")
-                .arg(done.id)
-                .arg(done.node)
-                .arg(current ? "current" : "late"));
-        if (current) {
-            m_futures[done.node] = {true, done.input, false, done.build};
-            flagFrom(done.node, false);
-        }
-        done.gate->openNow();
+        flagFrom(n, true);
+        if (m_nodes[n].kind == Kind::source)
+            m_sourceValue[n] = initialOf(n);
+        with(n, [this](const auto &provider) { m_container->invalidate(provider); });
+    }
+
+    void read(int n, const char *how)
+    {
+        with(n, [this, n, how](const auto &provider) {
+            try {
+                check(n, m_container->read(provider), how);
+            } catch (const std::exception &) {
+                if (!m_tearingDown)
+                    fail(QStringLiteral("%1 of node %2 threw").arg(how).arg(n));
+            }
+        });
     }
 
     void listen(int n)
     {
-        auto listening = std::make_unique<Listening>();
+        auto listening = std::make_shared<Listening>();
+        listening->id = ++m_listeningIds;
         listening->node = n;
+        chooseReaction(*listening);
+        std::weak_ptr<Listening> weak = listening;
         if (m_nodes[n].kind == Kind::future) {
-            listening->async = m_container->listen(
-                *m_nodes[n].future, [this, n](const AsyncValue<int> &value) { check(n, value, "a listener"); });
+            listening->asyncHandle =
+                m_container->listen(*m_nodes[n].future, [this, weak](const AsyncValue<int> &value) {
+                    if (const auto told = weak.lock())
+                        tell(told, value);
+                });
         } else {
-            with(n, [this, n, &listening](const auto &provider) {
+            with(n, [this, weak, &listening](const auto &provider) {
                 if constexpr (std::is_same_v<typename std::decay_t<decltype(provider)>::State, int>)
-                    listening->value =
-                        m_container->listen(provider, [this, n](int value) { check(n, value, "a listener"); });
+                    listening->valueHandle = m_container->listen(provider, [this, weak](int value) {
+                        if (const auto told = weak.lock())
+                            tell(told, value);
+                    });
             });
         }
+        if (m_tearingDown)
+            return;
         ++m_listeners[n];
-        m_listenings.push_back(std::move(listening));
+        m_listenings.push_back(listening);
+        if (m_nodes[n].kind == Kind::future)
+            listening->lastAsync = listening->asyncHandle.read();
+        else
+            listening->lastValue = listening->valueHandle.read();
+    }
+
+    void chooseReaction(Listening &listening)
+    {
+        if (!chance(50))
+            return;
+        const int kind = pick(100);
+        if (kind < 30) {
+            listening.reaction = Reaction::setSource;
+            listening.target = pick(3);
+            listening.value = pick(10);
+        } else if (kind < 50) {
+            listening.reaction = Reaction::invalidate;
+            listening.target = pick(int(m_nodes.size()));
+        } else if (kind < 75) {
+            listening.reaction = Reaction::read;
+            listening.target = chance(30) ? listening.node : pick(int(m_nodes.size()));
+        } else if (kind < 96) {
+            listening.reaction = Reaction::close;
+        } else {
+            listening.reaction = kind < 98 ? Reaction::dispose : Reaction::destroy;
+        }
+    }
+
+    template<typename State>
+    void tell(const std::shared_ptr<Listening> &listening, const State &state)
+    {
+        if (QThread::currentThread() != m_thread)
+            fail(QStringLiteral("a listener of node %1 was told on another thread").arg(listening->node));
+        check(listening->node, state, "a listener");
+        if constexpr (std::is_same_v<State, int>)
+            listening->lastValue = state;
+        else
+            listening->lastAsync = state;
+        react(*listening);
+    }
+
+    void react(Listening &listening)
+    {
+        if (m_tearingDown || listening.reaction == Reaction::none)
+            return;
+        if (listening.reaction != Reaction::read && std::exchange(listening.reacted, true))
+            return;
+        const QString who = QStringLiteral("listener %1 of %2 ").arg(listening.id).arg(listening.node);
+        switch (listening.reaction) {
+        case Reaction::none:
+            break;
+        case Reaction::setSource:
+            log(who + QStringLiteral("sets source %1 to %2").arg(listening.target).arg(listening.value));
+            setSource(listening.target, listening.value);
+            break;
+        case Reaction::invalidate:
+            log(who + QStringLiteral("invalidates %1").arg(listening.target));
+            invalidate(listening.target);
+            break;
+        case Reaction::read:
+            log(who + QStringLiteral("reads %1").arg(listening.target));
+            read(listening.target, "a read from a listener");
+            break;
+        case Reaction::close:
+            if (!m_listenings.empty()) {
+                const auto closed = m_listenings[pick(int(m_listenings.size()))];
+                log(who + QStringLiteral("closes listener %1").arg(closed->id));
+                close(closed);
+            }
+            break;
+        case Reaction::dispose:
+            log(who + QStringLiteral("disposes the container"));
+            m_tearingDown = true;
+            m_container->dispose();
+            break;
+        case Reaction::destroy:
+            log(who + QStringLiteral("destroys the container"));
+            m_tearingDown = true;
+            m_container.reset();
+            break;
+        }
+    }
+
+    void close(const std::shared_ptr<Listening> &listening)
+    {
+        if (!std::exchange(listening->open, false))
+            return;
+        std::erase(m_listenings, listening);
+        const int node = listening->node;
+        --m_listeners[node];
+        listening->valueHandle.close();
+        listening->asyncHandle.close();
+        if (m_listeners[node] == 0 && m_alive[node] && !contains(node) && !m_tearingDown)
+            fail(QStringLiteral("node %1 disposed in the same turn as its last listener left").arg(node));
+    }
+
+    void answer(const Fetch &done)
+    {
+        // An outcome from another thread reaches the container at its next turn: what is already
+        // waiting there goes first, so that the outcome is what comes next.
+        const bool elsewhere = chance(20);
+        if (elsewhere)
+            drainPostedEvents();
+        const bool current = m_alive[done.node] && m_futures[done.node].currentBuild == done.build;
+        log(QStringLiteral("answer fetch %1 of node %2 (%3)%4")
+                .arg(done.id)
+                .arg(done.node)
+                .arg(current ? "current" : "late")
+                .arg(elsewhere ? " on another thread" : ""));
+        if (current && !m_tearingDown) {
+            m_futures[done.node] = {true, done.input, false, done.build, false};
+            flagFrom(done.node, false);
+        }
+        done.gate->openNow(elsewhere);
+        if (elsewhere)
+            drainPostedEvents();
+    }
+
+    // Runs every posted event, those they post included.
+    static void drainPostedEvents()
+    {
+        struct Counter : QObject
+        {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                count += event->type() == QEvent::MetaCall;
+                return false;
+            }
+        } counter;
+        QCoreApplication::instance()->installEventFilter(&counter);
+        do {
+            // Only this one ran: nothing else was waiting.
+            counter.count = 0;
+            QMetaObject::invokeMethod(
+                &counter, [] {}, Qt::QueuedConnection);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        } while (counter.count > 1);
+        QCoreApplication::instance()->removeEventFilter(&counter);
     }
 
     void answerAll()
@@ -582,25 +858,91 @@ private:
         }
     }
 
+    // ---- the steps ----
+
+    void randomStep()
+    {
+        const int n = pick(int(m_nodes.size()));
+        const int what = pick(100);
+        if (what < 20) {
+            const int s = pick(3);
+            const int value = pick(10);
+            log(QStringLiteral("set source %1 to %2").arg(s).arg(value));
+            setSource(s, value);
+        } else if (what < 34) {
+            log(QStringLiteral("listen to %1").arg(n));
+            listen(n);
+        } else if (what < 45) {
+            if (m_listenings.empty())
+                return;
+            const auto closed = m_listenings[pick(int(m_listenings.size()))];
+            log(QStringLiteral("close listener %1 of %2").arg(closed->id).arg(closed->node));
+            close(closed);
+        } else if (what < 58) {
+            log(QStringLiteral("read %1").arg(n));
+            read(n, "read");
+        } else if (what < 64) {
+            if (m_listenings.empty())
+                return;
+            const auto listening = m_listenings[pick(int(m_listenings.size()))];
+            log(QStringLiteral("read %1 through its handle").arg(listening->node));
+            try {
+                if (m_nodes[listening->node].kind == Kind::future)
+                    check(listening->node, listening->asyncHandle.read(), "handle read");
+                else
+                    check(listening->node, listening->valueHandle.read(), "handle read");
+            } catch (const std::exception &) {
+                if (!m_tearingDown)
+                    fail(QStringLiteral("the handle read of node %1 threw").arg(listening->node));
+            }
+        } else if (what < 71) {
+            log(QStringLiteral("invalidate %1").arg(n));
+            invalidate(n);
+        } else if (what < 82) {
+            if (m_pending.empty())
+                return;
+            const int index = pick(int(m_pending.size()));
+            const Fetch done = m_pending[index];
+            m_pending.erase(m_pending.begin() + index);
+            answer(done);
+        } else if (what < 86) {
+            const int s = pick(3);
+            log(QStringLiteral("source %1 gets a listener of its own that throws").arg(s));
+            const auto controller = m_container->read(m_nodes[s].source->notifier());
+            m_throwing.push_back(controller->changes().listen([](int) { throw std::runtime_error("a listener"); }));
+        } else {
+            log(QStringLiteral("let the event loop turn"));
+            settle();
+            checkPresence();
+            checkListenersSawTheLastState();
+        }
+    }
+
     void finish()
     {
-        // An answer may start the fetch of a future that watches the answered one.
-        log(QStringLiteral("answer every fetch"));
-        settle();
-        for (int round = 0; round < int(m_nodes.size()) && !m_pending.empty(); ++round) {
-            answerAll();
+        if (!m_tearingDown) {
+            // An answer may start the fetch of a future that watches the answered one.
+            log(QStringLiteral("answer every fetch"));
             settle();
+            for (int round = 0; round < int(m_nodes.size()) && !m_pending.empty() && !m_tearingDown; ++round) {
+                answerAll();
+                settle();
+            }
+            checkPresence();
+            checkListenersSawTheLastState();
+            for (const auto &listening : std::vector(m_listenings)) {
+                if (listening->open && !m_tearingDown)
+                    read(listening->node, "final read");
+            }
         }
-        checkPresence();
-        for (const auto &listening : m_listenings) {
-            with(listening->node, [this, &listening](const auto &provider) {
-                check(listening->node, m_container->read(provider), "final read");
-            });
+        for (const auto &listening : std::vector(m_listenings))
+            close(listening);
+        m_throwing.clear();
+        if (!m_tearingDown) {
+            log(QStringLiteral("dispose the container"));
+            m_tearingDown = true;
+            m_container->dispose();
         }
-        m_listenings.clear();
-        log(QStringLiteral("dispose the container"));
-        m_tearingDown = true;
-        m_container->dispose();
         for (const auto &[build, count] : m_disposes) {
             if (count != 1)
                 fail(QStringLiteral("onDispose of build %1 ran %2 times").arg(build).arg(count));
@@ -611,8 +953,8 @@ private:
         settle();
     }
 
+    QThread *const m_thread = QThread::currentThread();
     std::vector<Node> m_nodes;
-    std::unique_ptr<ProviderContainer> m_container;
     std::vector<int> m_sourceValue;
     std::vector<FutureModel> m_futures;
     std::vector<bool> m_alive;
@@ -622,21 +964,42 @@ private:
     std::vector<int> m_entries; // which entry of each node was built last
     int m_entryIds = 0;
     std::vector<std::set<int>> m_descendants;
-    std::vector<std::unique_ptr<Listening>> m_listenings;
+    std::vector<bool> m_watchedThisTurn;
+    std::vector<int> m_building;
+    std::map<int, std::vector<int>> m_refusedReaders;
+    std::vector<std::shared_ptr<Listening>> m_listenings;
+    int m_listeningIds = 0;
+    std::vector<Subscription> m_throwing;
     std::vector<Fetch> m_pending;
     std::map<int, int> m_disposes;
     int m_builds = 0;
     int m_fetchIds = 0;
+    // Set once the container is disposed or destroyed, by a listener or at the end.
     bool m_tearingDown = false;
+    // Last: its entries call back into the model while it goes.
+    std::unique_ptr<ProviderContainer> m_container;
 };
 
 } // namespace
+
+QtMessageHandler defaultHandler = nullptr;
+
+// The re-entry moves make the container log listeners and callbacks that threw: expected here.
+void quietAboutThrowingCallbacks(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("kelza: a")) &&
+        message.contains(QStringLiteral(" threw ")))
+        return;
+    defaultHandler(type, context, message);
+}
 
 class TestProviderModel : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { defaultHandler = qInstallMessageHandler(quietAboutThrowingCallbacks); }
+
     void randomSequencesMatchTheModel()
     {
         test::runModelSequences("provider", fixedSequences, [](quint32 seed) { return ProviderModel(seed).run(); });

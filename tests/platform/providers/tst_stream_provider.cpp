@@ -73,6 +73,32 @@ private Q_SLOTS:
         QCOMPARE(secondCalls, 0);
     }
 
+    void aListenerThatThrowsIsLoggedAndTheOthersAreTold()
+    {
+        StreamController<int> controller;
+        QList<int> values;
+        QList<int> errors;
+        Subscription throwing =
+            controller.stream().listen([](int) { throw std::runtime_error("listener"); },
+                                       [](std::exception_ptr) { throw std::runtime_error("listener"); });
+        Subscription after = controller.stream().listen([&values](int value) { values.append(value); },
+                                                        [&errors](std::exception_ptr) { errors.append(1); });
+        QTest::ignoreMessage(QtWarningMsg, "kelza: a stream listener threw std::runtime_error");
+        controller.add(3);
+        QTest::ignoreMessage(QtWarningMsg, "kelza: a stream listener threw std::runtime_error");
+        controller.addError(std::make_exception_ptr(std::runtime_error("source")));
+        QCOMPARE(values, QList<int>{3});
+        QCOMPARE(errors, QList<int>{1});
+
+        // The same through a state notifier: setState() returns, and its provider follows.
+        ProviderContainer container;
+        auto factor = container.read(factorProvider.notifier());
+        Subscription throwingOnChange = factor->changes().listen([](int) { throw std::logic_error("listener"); });
+        QTest::ignoreMessage(QtWarningMsg, "kelza: a stream listener threw std::logic_error");
+        factor->setState(4);
+        QCOMPARE(container.read(factorProvider), 4);
+    }
+
     void mapConvertsAndTurnsThrowsIntoErrors()
     {
         StreamController<int> controller;
