@@ -1,5 +1,6 @@
 #include "platform/routing/router.h"
 
+#include "platform/async/exception_description.h"
 #include "platform/routing/not_found_page.h"
 #include "platform/routing/pop_completion.h"
 
@@ -37,6 +38,19 @@ QCoro::Task<std::any> waitFor(std::shared_ptr<PopCompletion> completion)
     co_return value;
 }
 
+void completeAll(const std::vector<std::shared_ptr<PopCompletion>> &completions)
+{
+    for (const auto &completion : completions) {
+        if (completion)
+            completion->complete();
+    }
+}
+
+QString pageError(const QString &location)
+{
+    return QStringLiteral("page error for location: ") + location;
+}
+
 } // namespace
 
 Router::Router(RouterConfig config, QObject *parent)
@@ -57,13 +71,25 @@ Router::Router(RouterConfig config, QObject *parent)
     }
     if (m_refresh)
         m_refreshListener = m_refresh->addListener([this] { refresh(); });
-    go(m_config.initialLocation);
+    try {
+        go(m_config.initialLocation);
+    } catch (...) {
+        // Nothing may keep this object once its construction failed.
+        close();
+        throw;
+    }
 }
 
 Router::~Router()
 {
+    close();
+}
+
+void Router::close()
+{
     if (m_refresh)
         m_refresh->removeListener(m_refreshListener);
+    m_refresh = nullptr;
     // Waiting pushes resume with no result while the router is still whole; whatever navigation
     // they ask for from now on does nothing.
     m_closing = true;
@@ -80,11 +106,9 @@ Router::~Router()
             },
             entry);
     }
-    for (const auto &completion : pending) {
-        if (completion)
-            completion->complete();
-    }
+    completeAll(pending);
     m_root.clear();
+    m_leaving.clear();
     delete m_view;
 }
 
@@ -107,27 +131,36 @@ const RouterState &Router::state() const
 
 Router::Target Router::resolve(const QString &location, std::any extra) const
 {
+    // A location that leads nowhere keeps the location asked for: the guard, run again on it, finds
+    // the same error.
+    const auto failure = [&location, &extra](const QString &error) {
+        return Target{RouterState::forLocation(location, extra), nullptr, error};
+    };
     QString current = location;
     for (int redirects = 0;; ++redirects) {
         Target target{RouterState::forLocation(current, extra)};
         std::optional<QString> next;
-        if (m_config.redirect)
-            next = m_config.redirect(target.state);
-        if (!next || *next == current) {
-            target.route = match(target.state.path, target.state.pathParameters);
-            if (!target.route) {
-                target.error = QStringLiteral("no routes for location: ") + current;
-                return target;
+        try {
+            if (m_config.redirect)
+                next = m_config.redirect(target.state);
+            if (!next || *next == current) {
+                target.route = match(target.state.path, target.state.pathParameters);
+                if (!target.route) {
+                    target.error = QStringLiteral("no routes for location: ") + current;
+                    return target;
+                }
+                next = target.route->route.redirect ? target.route->route.redirect(target.state) : std::nullopt;
+                if (!next || *next == current)
+                    return target;
             }
-            next = target.route->route.redirect ? target.route->route.redirect(target.state) : std::nullopt;
-            if (!next || *next == current)
-                return target;
+        } catch (...) {
+            qWarning("kelza: a redirect threw %s", qPrintable(describeCurrentException()));
+            Target failed = failure(pageError(location));
+            failed.redirectFailed = true;
+            return failed;
         }
-        if (redirects == m_config.redirectLimit) {
-            target.route = nullptr;
-            target.error = QStringLiteral("too many redirects for location: ") + location;
-            return target;
-        }
+        if (redirects >= m_config.redirectLimit)
+            return failure(QStringLiteral("too many redirects for location: ") + location);
         current = *next;
     }
 }
@@ -148,13 +181,18 @@ Router::Built Router::build(const Target &target)
     if (!target.route || !target.route->route.builder)
         return notFound(target.state, target.error);
     QWidget *widget = nullptr;
+    QString error = QStringLiteral("no routes for location: ") + target.state.location;
     try {
         widget = target.route->route.builder(target.state);
     } catch (const InvalidRouteArgument &) {
         // A path whose argument is unreadable leads to no page.
+    } catch (...) {
+        qWarning("kelza: the page of %s threw %s", qPrintable(target.route->route.path),
+                 qPrintable(describeCurrentException()));
+        error = pageError(target.state.location);
     }
     if (!widget)
-        return notFound(target.state, QStringLiteral("no routes for location: ") + target.state.location);
+        return notFound(target.state, error);
     return {Page{widget, target.state, std::make_shared<PopCompletion>()}, target.route->shell};
 }
 
@@ -167,11 +205,19 @@ Router::Built Router::notFound(const RouterState &state, const QString &error)
     return {Page{page, pageState, std::make_shared<PopCompletion>()}, -1, true};
 }
 
-Router::Shell Router::makeShell(int index, Page page)
+std::optional<Router::Shell> Router::makeShell(int index, Page &page)
 {
     auto *navigator = new QStackedWidget;
     navigator->addWidget(page.widget);
-    QWidget *frame = m_shells.at(index).builder(*page.state, navigator);
+    QWidget *frame = nullptr;
+    try {
+        frame = m_shells.at(index).builder(*page.state, navigator);
+    } catch (...) {
+        qWarning("kelza: a shell frame threw %s", qPrintable(describeCurrentException()));
+        // The page goes with its navigator.
+        delete navigator;
+        return std::nullopt;
+    }
     if (!navigator->parent())
         navigator->setParent(frame);
     watchLifetime(frame);
@@ -182,8 +228,11 @@ void Router::go(const QString &location, std::any extra)
 {
     if (isClosed())
         return;
-    dropGone();
-    showOnly(resolve(location, std::move(extra)));
+    // The whole stack is replaced: no need to start over first.
+    Completions gone;
+    if (removeGone(gone))
+        ++m_navigation;
+    showOnly(resolve(location, std::move(extra)), std::move(gone));
 }
 
 bool Router::showsPath(const Page &page, const Target &target)
@@ -191,7 +240,7 @@ bool Router::showsPath(const Page &page, const Target &target)
     return target.route && page.state && page.state->path == target.state.path;
 }
 
-void Router::showOnly(const Target &target)
+void Router::showOnly(const Target &target, Completions torn)
 {
     const quint64 navigation = ++m_navigation;
     // What already shows the target stays: the shell around it, and a page of the same path.
@@ -213,23 +262,22 @@ void Router::showOnly(const Target &target)
     if (!keepRootPage && !keepFirst) {
         built = build(target);
         if (m_navigation != navigation) {
-            abandon(*built);
+            abandon(*built, std::move(torn));
             return;
         }
         findKept();
         if (keepRootPage || keepFirst) {
-            abandon(*built);
+            abandon(*built, {});
             built.reset();
         }
     }
-    Completions torn;
     while (m_root.size() > (shell || keepRootPage ? 1u : 0u)) {
         discard(m_root.back(), torn);
         m_root.pop_back();
     }
     if (keepRootPage) {
         rootPage->state = target.state;
-        afterChange(torn);
+        afterChange(std::move(torn));
         return;
     }
     if (shell) {
@@ -239,21 +287,20 @@ void Router::showOnly(const Target &target)
         }
         if (keepFirst) {
             shell->pages.front().state = target.state;
-            afterChange(torn);
+            afterChange(std::move(torn));
             return;
         }
     }
     if (!built)
         built = build(target);
-    if (built->notFound) {
-        showAlone(std::move(*built), std::move(torn));
-        return;
-    }
-    pushBuilt(std::move(built->page), built->shell);
-    afterChange(torn);
+    if (built->notFound)
+        showAlone(std::move(*built), torn);
+    else
+        pushBuilt(std::move(built->page), built->shell, torn);
+    afterChange(std::move(torn));
 }
 
-void Router::showAlone(Built built, Completions torn)
+void Router::showAlone(Built built, Completions &torn)
 {
     while (!m_root.empty()) {
         discard(m_root.back(), torn);
@@ -261,30 +308,30 @@ void Router::showAlone(Built built, Completions torn)
     }
     watchLifetime(built.page.widget);
     appendToRoot(std::move(built.page));
-    afterChange(torn);
 }
 
 QCoro::Task<std::any> Router::push(QString location, std::any extra)
 {
     if (isClosed())
         co_return std::any();
-    dropGone();
+    Completions torn;
+    dropGone(torn);
     const quint64 navigation = ++m_navigation;
     std::shared_ptr<PopCompletion> completion;
     Built built = build(resolve(location, std::move(extra)));
     if (m_navigation != navigation) {
-        abandon(built);
+        abandon(built, std::move(torn));
         co_return std::any();
     }
     if (built.notFound) {
-        showAlone(std::move(built));
+        showAlone(std::move(built), torn);
         completion = std::make_shared<PopCompletion>();
         completion->complete();
     } else {
         completion = built.page.completion;
-        pushBuilt(std::move(built.page), built.shell);
-        afterChange({});
+        pushBuilt(std::move(built.page), built.shell, torn);
     }
+    afterChange(std::move(torn));
     co_return co_await waitFor(completion);
 }
 
@@ -295,12 +342,13 @@ QCoro::Task<std::any> Router::pushPage(QWidget *page)
             page->deleteLater();
         co_return std::any();
     }
-    dropGone();
+    Completions torn;
+    dropGone(torn);
     ++m_navigation;
     const auto *shell = m_root.empty() ? nullptr : std::get_if<Shell>(&m_root.back());
     const auto completion = std::make_shared<PopCompletion>();
-    pushBuilt(Page{page, std::nullopt, completion}, shell ? shell->index : -1);
-    afterChange({});
+    pushBuilt(Page{page, std::nullopt, completion}, shell ? shell->index : -1, torn);
+    afterChange(std::move(torn));
     co_return co_await waitFor(completion);
 }
 
@@ -308,22 +356,22 @@ void Router::replace(const QString &location, std::any extra)
 {
     if (isClosed())
         return;
-    dropGone();
+    Completions torn;
+    dropGone(torn);
     const quint64 navigation = ++m_navigation;
     Built built = build(resolve(location, std::move(extra)));
     if (m_navigation != navigation) {
-        abandon(built);
+        abandon(built, std::move(torn));
         return;
     }
     if (built.notFound) {
-        showAlone(std::move(built));
-        return;
+        showAlone(std::move(built), torn);
+    } else {
+        if (std::shared_ptr<PopCompletion> replaced = removeTop(torn))
+            built.page.completion = std::move(replaced);
+        pushBuilt(std::move(built.page), built.shell, torn);
     }
-    Completions torn;
-    if (std::shared_ptr<PopCompletion> replaced = removeTop(torn))
-        built.page.completion = std::move(replaced);
-    pushBuilt(std::move(built.page), built.shell);
-    afterChange(torn);
+    afterChange(std::move(torn));
 }
 
 bool Router::canPop() const
@@ -348,13 +396,20 @@ bool Router::pop(std::any value)
 {
     if (isClosed())
         return false;
-    dropGone();
-    if (!canPop())
-        return false;
-    ++m_navigation;
+    // The page closed is the top one once the deleted pages are dropped: their pushes resolve
+    // after it, so that an awaiter that navigates cannot slip a page in under this pop.
     Completions torn;
+    const bool dropped = dropGone(torn);
+    if (!canPop()) {
+        if (dropped) {
+            afterChange(std::move(torn));
+            guardShownPage();
+        }
+        return false;
+    }
+    ++m_navigation;
     const std::shared_ptr<PopCompletion> popped = removeTop(torn);
-    afterChange(torn);
+    afterChange(std::move(torn));
     // The page now shown may be one the redirect no longer lets through.
     guardShownPage();
     if (popped)
@@ -366,7 +421,9 @@ void Router::refresh()
 {
     if (isClosed())
         return;
-    dropGone();
+    Completions gone;
+    if (dropGone(gone))
+        afterChange(std::move(gone));
     guardShownPage();
 }
 
@@ -380,16 +437,17 @@ void Router::guardShownPage()
     if (isClosed() || !topRoutedPage())
         return;
     const Target target = resolve(m_location, state().extra);
-    if (target.state.location != m_location)
+    // A redirect that fails lets nothing through: the error page replaces the page shown.
+    if (target.redirectFailed || target.state.location != m_location)
         go(target.state.location, target.state.extra);
 }
 
-void Router::abandon(Built &built)
+void Router::abandon(Built &built, Completions torn)
 {
     if (built.page.widget)
         built.page.widget->deleteLater();
-    if (built.page.completion)
-        built.page.completion->complete();
+    torn.push_back(built.page.completion);
+    completeAll(torn);
 }
 
 void Router::watchLifetime(QWidget *widget)
@@ -402,14 +460,47 @@ void Router::widgetDestroyed()
 {
     // Dropped once the deletion is over: it may be part of the deletion of the view or a frame.
     if (!m_closing)
-        QMetaObject::invokeMethod(this, &Router::dropGone, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &Router::settleGone, Qt::QueuedConnection);
 }
 
-void Router::dropGone()
+void Router::settleGone()
+{
+    Completions gone;
+    if (isClosed()) {
+        // The view went away with its pages: nothing is left to show.
+        removeGone(gone);
+        m_root.clear();
+        completeAll(gone);
+        return;
+    }
+    if (dropGone(gone)) {
+        afterChange(std::move(gone));
+        guardShownPage();
+    }
+}
+
+bool Router::dropGone(Completions &gone)
+{
+    const bool removed = removeGone(gone);
+    if (removed)
+        ++m_navigation;
+    // The bottom page is gone, or a page builder that pushed a page without a path while the
+    // router started over left it at the bottom: start over.
+    const auto *bottomShell = m_root.empty() ? nullptr : std::get_if<Shell>(&m_root.front());
+    const Page *bottom = m_root.empty() ? nullptr
+        : bottomShell                   ? &bottomShell->pages.front()
+                                        : &std::get<Page>(m_root.front());
+    if (!bottom || !bottom->state) {
+        showOnly(resolve(m_config.initialLocation, {}), std::exchange(gone, {}));
+        return false;
+    }
+    return removed;
+}
+
+bool Router::removeGone(Completions &torn)
 {
     // A page deleted by anybody but the router leaves its stack, and its push resolves with nothing.
     const auto gone = [](const QPointer<QWidget> &widget) { return !widget; };
-    Completions torn;
     bool changed = false;
     for (auto entry = m_root.begin(); entry != m_root.end();) {
         bool remove = false;
@@ -427,7 +518,7 @@ void Router::dropGone()
             }
             remove = shell->pages.empty();
             if (remove && !frameGone)
-                removeFromStack(shell->frame);
+                m_leaving.push_back(shell->frame);
         } else if (Page &page = std::get<Page>(*entry); gone(page.widget)) {
             if (page.completion)
                 torn.push_back(std::exchange(page.completion, {}));
@@ -440,32 +531,10 @@ void Router::dropGone()
             ++entry;
         }
     }
-    if (!changed)
-        return;
-    ++m_navigation;
-    if (isClosed()) {
-        // The view went away with its pages: nothing is left to show.
-        m_root.clear();
-        for (const auto &completion : torn)
-            completion->complete();
-        return;
-    }
-    // The bottom page is gone: start over.
-    const auto *bottomShell = m_root.empty() ? nullptr : std::get_if<Shell>(&m_root.front());
-    const Page *bottom = m_root.empty() ? nullptr
-        : bottomShell                   ? &bottomShell->pages.front()
-                                        : &std::get<Page>(m_root.front());
-    if (!bottom || !bottom->state) {
-        go(m_config.initialLocation);
-        for (const auto &completion : torn)
-            completion->complete();
-        return;
-    }
-    afterChange(torn);
-    guardShownPage();
+    return changed;
 }
 
-void Router::pushBuilt(Page page, int shell)
+void Router::pushBuilt(Page page, int shell, Completions &torn)
 {
     watchLifetime(page.widget);
     if (shell < 0) {
@@ -478,7 +547,14 @@ void Router::pushBuilt(Page page, int shell)
         top->pages.push_back(std::move(page));
         return;
     }
-    appendToRoot(makeShell(shell, std::move(page)));
+    if (std::optional<Shell> frame = makeShell(shell, page)) {
+        appendToRoot(std::move(*frame));
+        return;
+    }
+    // The frame failed: the error page shows alone, and the page's push resolves with nothing.
+    torn.push_back(std::exchange(page.completion, {}));
+    const RouterState state = *page.state;
+    showAlone(notFound(state, pageError(state.location)), torn);
 }
 
 void Router::appendToRoot(RootEntry entry)
@@ -511,7 +587,7 @@ void Router::discard(Page &page, Completions &torn)
 {
     if (page.completion)
         torn.push_back(std::exchange(page.completion, {}));
-    removeFromStack(page.widget);
+    m_leaving.push_back(page.widget);
 }
 
 void Router::discard(RootEntry &entry, Completions &torn)
@@ -519,40 +595,50 @@ void Router::discard(RootEntry &entry, Completions &torn)
     if (auto *shell = std::get_if<Shell>(&entry)) {
         for (Page &page : shell->pages)
             discard(page, torn);
-        removeFromStack(shell->frame);
+        m_leaving.push_back(shell->frame);
     } else {
         discard(std::get<Page>(entry), torn);
     }
 }
 
-void Router::afterChange(const Completions &torn)
+void Router::afterChange(Completions torn)
 {
-    for (const RootEntry &entry : m_root) {
-        const auto *shell = std::get_if<Shell>(&entry);
-        if (!shell)
+    // A page shown, a frame told or a listener of the location may navigate: that navigation then
+    // does what is left of this one, and the stack may have changed under it.
+    const quint64 navigation = m_navigation;
+    const auto navigated = [this, navigation] { return m_navigation != navigation || isClosed(); };
+    // The pages that stay are shown first: a page revealed sees the stack as it now stands.
+    for (std::size_t index = 0; index < m_root.size() && !navigated(); ++index) {
+        if (const auto *shell = std::get_if<Shell>(&m_root[index]))
+            shell->navigator->setCurrentWidget(shell->pages.back().widget);
+    }
+    if (!navigated() && !m_root.empty())
+        m_view->setCurrentWidget(std::visit([](const auto &e) { return widgetOf(e); }, m_root.back()));
+    for (std::size_t index = 0; index < m_root.size() && !navigated(); ++index) {
+        const auto *shell = std::get_if<Shell>(&m_root[index]);
+        const ShellRoute *route = shell ? &m_shells.at(shell->index) : nullptr;
+        if (!route || !route->update)
             continue;
-        shell->navigator->setCurrentWidget(shell->pages.back().widget);
-        const ShellRoute &route = m_shells.at(shell->index);
-        if (!route.update)
-            continue;
-        for (auto page = shell->pages.rbegin(); page != shell->pages.rend(); ++page) {
-            if (page->state) {
-                route.update(shell->frame, *page->state);
-                break;
-            }
+        const auto page = std::find_if(shell->pages.rbegin(), shell->pages.rend(),
+                                       [](const Page &page) { return page.state.has_value(); });
+        if (page != shell->pages.rend()) {
+            // Copies: the update may navigate and free them.
+            const QPointer<QWidget> frame = shell->frame;
+            const RouterState state = *page->state;
+            route->update(frame, state);
         }
     }
-    if (!m_root.empty())
-        m_view->setCurrentWidget(std::visit([](const auto &e) { return widgetOf(e); }, m_root.back()));
-
-    const Page *top = topRoutedPage();
-    const QString location = top ? top->state->location : QString();
-    if (location != m_location) {
-        m_location = location;
-        Q_EMIT locationChanged(m_location);
+    if (!navigated()) {
+        const Page *top = topRoutedPage();
+        const QString location = top ? top->state->location : QString();
+        if (location != m_location) {
+            m_location = location;
+            Q_EMIT locationChanged(m_location);
+        }
     }
-    for (const auto &completion : torn)
-        completion->complete();
+    for (const QPointer<QWidget> &widget : std::exchange(m_leaving, {}))
+        removeFromStack(widget);
+    completeAll(torn);
 }
 
 const Router::Page *Router::topRoutedPage() const

@@ -11,6 +11,7 @@
 
 #include <any>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct RouterConfig
     // Re-runs the redirect whenever it notifies (optional).
     Listenable *refreshListenable = nullptr;
     QString initialLocation = QStringLiteral("/");
+    // Redirects followed before the error page (none when negative).
     int redirectLimit = 5;
 };
 
@@ -98,6 +100,8 @@ private:
         RouterState state;
         const FlatRoute *route = nullptr; // none: the not-found page
         QString error;
+        // A redirect threw: the location is not let through as it stands.
+        bool redirectFailed = false;
     };
 
     struct Built
@@ -112,30 +116,40 @@ private:
     const FlatRoute *match(const QString &path, QHash<QString, QString> &parameters) const;
     Built build(const Target &target);
     Built notFound(const RouterState &state, const QString &error);
-    Shell makeShell(int index, Page page);
+    std::optional<Shell> makeShell(int index, Page &page);
 
     static bool showsPath(const Page &page, const Target &target);
-    void showOnly(const Target &target);
-    void showAlone(Built built, Completions torn = {});
-    void pushBuilt(Page page, int shell);
+    void showOnly(const Target &target, Completions torn = {});
+    void showAlone(Built built, Completions &torn);
+    void pushBuilt(Page page, int shell, Completions &torn);
     void appendToRoot(RootEntry entry);
     std::shared_ptr<PopCompletion> removeTop(Completions &torn);
     void discard(Page &page, Completions &torn);
     void discard(RootEntry &entry, Completions &torn);
-    void afterChange(const Completions &torn);
+    void afterChange(Completions torn);
     const Page *topRoutedPage() const;
     void guardShownPage();
-    void abandon(Built &built);
+    void abandon(Built &built, Completions torn);
     void watchLifetime(QWidget *widget);
     bool isClosed() const;
+    void close();
     void widgetDestroyed();
-    void dropGone();
+    void settleGone();
+    // Drops the pages deleted by anybody but the router, and starts over when the bottom page went.
+    // The pushes of the pages dropped are left in `gone`, to resolve once the caller's own change is
+    // over: an awaiter resumed first could navigate under it. True when the caller has the stack
+    // left to show.
+    bool dropGone(Completions &gone);
+    bool removeGone(Completions &gone);
 
     RouterConfig m_config;
     std::vector<FlatRoute> m_routes;
     std::vector<ShellRoute> m_shells;
     std::vector<RootEntry> m_root;
     QPointer<QStackedWidget> m_view;
+    // Pages and frames out of the stack, taken out of their views once the pages left are shown:
+    // a page revealed meanwhile would see them still counted.
+    std::vector<QPointer<QWidget>> m_leaving;
     QPointer<Listenable> m_refresh;
     Listenable::ListenerId m_refreshListener = 0;
     QString m_location;

@@ -9,6 +9,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
 using namespace kelza;
 
 namespace {
@@ -39,6 +43,39 @@ std::shared_ptr<Outcome> track(QCoro::Task<std::any> task)
     collect(std::move(task), outcome);
     return outcome;
 }
+
+// Waits for a pushed page, then pushes another one, as a screen that opens the next step would.
+QCoro::Task<> pushAfter(QCoro::Task<std::any> task, QPointer<Router> router, QString location,
+                        std::shared_ptr<Outcome> outcome)
+{
+    co_await std::move(task);
+    if (!router)
+        co_return;
+    outcome->value = co_await router->push(location);
+    outcome->done = true;
+}
+
+// What the router says of going back each time a page shows, as the back button asks it.
+class ShowProbe : public QObject
+{
+public:
+    explicit ShowProbe(std::function<bool()> canPop)
+        : m_canPop(std::move(canPop))
+    { }
+
+    std::optional<bool> canPopWhenShown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            canPopWhenShown = m_canPop();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool()> m_canPop;
+};
 
 QLabel *page(const QString &text)
 {
@@ -73,12 +110,20 @@ private:
     SignIn m_signIn = SignIn::unknown;
     RefreshSource m_refresh;
     FrameLog m_frames;
+    // Faults a test may switch on: a redirect, or the shell's frame, that throws; the guard sending
+    // one path to a page whose builder throws; a shell update that navigates.
+    bool m_redirectThrows = false;
+    bool m_frameThrows = false;
+    QString m_brokenPath;
+    std::function<void(const RouterState &)> m_onUpdate;
     std::unique_ptr<Router> m_router;
 
     RouterConfig config()
     {
         ShellRoute shell;
         shell.builder = [this](const RouterState &, QWidget *navigator) {
+            if (m_frameThrows)
+                throw std::runtime_error("frame");
             auto *frame = new QWidget;
             frame->setObjectName("frame");
             (new QVBoxLayout(frame))->addWidget(navigator);
@@ -86,7 +131,11 @@ private:
             m_frames.frame = frame;
             return frame;
         };
-        shell.update = [this](QWidget *, const RouterState &state) { m_frames.location = state.location; };
+        shell.update = [this](QWidget *, const RouterState &state) {
+            m_frames.location = state.location;
+            if (m_onUpdate)
+                m_onUpdate(state);
+        };
         shell.routes = {
             Route{"/", [](const RouterState &) { return page("home"); }, {}},
             Route{"/teams", [](const RouterState &) { return page("teams"); }, {}},
@@ -111,11 +160,17 @@ private:
         RouterConfig config;
         config.routes = {
             Route{"/login", [](const RouterState &) { return page("login"); }, {}},
+            Route{"/register", [](const RouterState &) { return page("register"); }, {}},
+            Route{"/broken", [](const RouterState &) -> QWidget * { throw std::runtime_error("broken"); }, {}},
             Route{"/loop", {}, [](const RouterState &) { return std::optional<QString>("/loop2"); }},
             Route{"/loop2", {}, [](const RouterState &) { return std::optional<QString>("/loop"); }},
             shell,
         };
         config.redirect = [this](const RouterState &state) -> std::optional<QString> {
+            if (m_redirectThrows)
+                throw std::runtime_error("redirect");
+            if (state.path == m_brokenPath)
+                return QStringLiteral("/broken");
             if (m_signIn == SignIn::signedOut && state.path != "/login")
                 return QStringLiteral("/login");
             if (m_signIn == SignIn::signedIn && state.path == "/login")
@@ -144,6 +199,9 @@ private Q_SLOTS:
     {
         m_signIn = SignIn::unknown;
         m_frames = {};
+        m_redirectThrows = m_frameThrows = false;
+        m_brokenPath.clear();
+        m_onUpdate = {};
         m_router = std::make_unique<Router>(config());
     }
 
@@ -469,6 +527,204 @@ private Q_SLOTS:
             QVERIFY(outcome->done);
             QVERIFY(!outcome->value.has_value());
         }
+    }
+
+    void aRouterWhoseFirstPageFailsShowsTheErrorPageAndLeavesNothingBehind_data()
+    {
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<bool>("redirectThrows");
+        QTest::addColumn<bool>("frameThrows");
+        QTest::newRow("page") << "/broken" << false << false;
+        QTest::newRow("redirect") << "/" << true << false;
+        QTest::newRow("shell frame") << "/" << false << true;
+    }
+
+    void aRouterWhoseFirstPageFailsShowsTheErrorPageAndLeavesNothingBehind()
+    {
+        QFETCH(QString, initial);
+        QFETCH(bool, redirectThrows);
+        QFETCH(bool, frameThrows);
+        m_router.reset();
+        m_redirectThrows = redirectThrows;
+        m_frameThrows = frameThrows;
+        RouterConfig withInitial = config();
+        withInitial.initialLocation = initial;
+        QVERIFY_THROWS_NO_EXCEPTION(m_router = std::make_unique<Router>(withInitial));
+        QCOMPARE(shown(), "page error for location: " + initial);
+        QCOMPARE(m_router->location(), initial);
+
+        QPointer<QWidget> view = m_router->view();
+        m_router.reset();
+        flushDeletions();
+        QVERIFY(!view);
+        m_refresh.notifyListeners(); // nobody listens any more
+    }
+
+    void aPageThatFailsShowsTheErrorPageAndEndsThePushes_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("go") << "go";
+        QTest::newRow("push") << "push";
+        QTest::newRow("replace") << "replace";
+        QTest::newRow("guard on refresh") << "refresh";
+        QTest::newRow("guard on pop") << "pop";
+        QTest::newRow("shell frame after teardown") << "frame";
+    }
+
+    void aPageThatFailsShowsTheErrorPageAndEndsThePushes()
+    {
+        QFETCH(QString, how);
+        m_router->go("/teams");
+        const auto below = track(m_router->push("/login"));
+        const auto top = track(m_router->push("/teams/5"));
+        QString failed = "/broken";
+        if (how == "go") {
+            m_router->go("/broken");
+        } else if (how == "push") {
+            const auto pushed = track(m_router->push("/broken"));
+            QVERIFY(pushed->done);
+        } else if (how == "replace") {
+            m_router->replace("/broken");
+        } else if (how == "refresh") {
+            m_brokenPath = "/teams/5";
+            m_refresh.notifyListeners();
+        } else if (how == "pop") {
+            const auto pushed = track(m_router->push("/teams/1"));
+            m_brokenPath = "/teams/5";
+            QVERIFY(m_router->pop(7));
+            QVERIFY(pushed->done);
+            QCOMPARE(std::any_cast<int>(pushed->value), 7);
+        } else {
+            m_router->go("/login");
+            const auto overLogin = track(m_router->push("/register"));
+            m_frameThrows = true;
+            m_router->go("/teams");
+            QVERIFY(overLogin->done);
+            failed = "/teams";
+        }
+        QCOMPARE(shown(), "page error for location: " + failed);
+        QCOMPARE(m_router->location(), failed);
+        QVERIFY(below->done);
+        QVERIFY(top->done);
+        QVERIFY(!top->value.has_value());
+    }
+
+    void aShellUpdateThatNavigatesEndsTheChangeUnderWay()
+    {
+        // The page the update pushes outgrows the storage of the root stack under the walk.
+        bool pushed = false;
+        m_onUpdate = [this, &pushed](const RouterState &) {
+            if (!std::exchange(pushed, true))
+                m_router->push("/register");
+        };
+        const auto login = track(m_router->push("/login"));
+        QVERIFY(pushed);
+        QCOMPARE(shown(), QString("register"));
+        QCOMPARE(m_router->location(), QString("/register"));
+        QVERIFY(m_router->pop());
+        QCOMPARE(shown(), QString("login"));
+        QVERIFY(!login->done);
+    }
+
+    void theBackArrowShowsOnlyWhenAPageCanGoBack_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("pushed");
+        QTest::addColumn<bool>("pop");
+        QTest::newRow("a sign-in page after the page pushed over it") << "/login"
+                                                                      << "/register" << true;
+        QTest::newRow("a tab's first page after going to it") << "/teams"
+                                                              << "/teams/5" << false;
+        QTest::newRow("a tab's first page after a pop") << "/teams"
+                                                        << "/teams/5" << true;
+    }
+
+    void theBackArrowShowsOnlyWhenAPageCanGoBack()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, pushed);
+        QFETCH(bool, pop);
+        m_router->view()->show();
+        m_router->go(start);
+        flushDeletions();
+        ShowProbe probe([this] { return m_router->canPop(); });
+        QWidget *first = m_router->view()->findChild<QLabel *>("page");
+        QVERIFY(first);
+        first->installEventFilter(&probe);
+        track(m_router->push(pushed));
+        QVERIFY(probe.canPopWhenShown == std::nullopt);
+        if (pop)
+            m_router->pop();
+        else
+            m_router->go(start);
+        QCOMPARE(probe.canPopWhenShown, std::optional<bool>(false));
+        first->removeEventFilter(&probe);
+    }
+
+    void aPopOrReplaceActsOnThePageShownBeforeTheDeletedPagesResolve_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("pop") << false;
+        QTest::newRow("replace") << true;
+    }
+
+    void aPopOrReplaceActsOnThePageShownBeforeTheDeletedPagesResolve()
+    {
+        QFETCH(bool, replace);
+        m_router->go("/teams");
+        const auto team = track(m_router->push("/teams/5"));
+        QWidget *pathless = page("pathless");
+        const auto next = std::make_shared<Outcome>();
+        // Once the pathless page's push resolves, its screen opens "/teams/9".
+        pushAfter(m_router->pushPage(pathless), m_router.get(), "/teams/9", next);
+        delete pathless;
+        if (replace) {
+            m_router->replace("/teams/6");
+            QCOMPARE(shown(), QString("team 9"));
+            QVERIFY(m_router->pop(1));
+            QCOMPARE(std::any_cast<int>(next->value), 1);
+            QCOMPARE(shown(), QString("team 6"));
+            QVERIFY(m_router->pop(2));
+            QCOMPARE(std::any_cast<int>(team->value), 2);
+        } else {
+            QVERIFY(m_router->pop(42));
+            QVERIFY(team->done);
+            QCOMPARE(std::any_cast<int>(team->value), 42);
+            QCOMPARE(shown(), QString("team 9"));
+            QVERIFY(!next->done);
+        }
+    }
+
+    void theGuardLeavesAPageOverARedirectLoopInPlace()
+    {
+        m_router->go("/loop");
+        const auto over = track(m_router->pushPage(page("over")));
+        m_refresh.notifyListeners();
+        QVERIFY(!over->done);
+        QCOMPARE(shown(), QString("over"));
+        QCOMPARE(m_router->location(), QString("/loop"));
+    }
+
+    void theRedirectLimitBoundsTheRedirects_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("one") << 1 << "teams";
+        QTest::newRow("none") << 0 << "too many redirects for location: /old";
+        QTest::newRow("negative") << -1 << "too many redirects for location: /old";
+    }
+
+    void theRedirectLimitBoundsTheRedirects()
+    {
+        QFETCH(int, limit);
+        QFETCH(QString, page);
+        RouterConfig limited = config();
+        limited.redirectLimit = limit;
+        m_router = std::make_unique<Router>(limited);
+        m_router->go("/old");
+        QCOMPARE(shown(), page);
+        m_router->go("/teams/2");
+        QCOMPARE(shown(), QString("team 2"));
     }
 
     void destroyingTheRouterEndsWaitingPushes()
