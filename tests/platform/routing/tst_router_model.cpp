@@ -1,5 +1,6 @@
 // Drives a router with seeded random sequences of navigations while the sign-in state changes,
-// checking it after every step.
+// checking it after every step. A page builder, the redirect or the shell's update may navigate in
+// turn, or throw, and the shell's frame may throw.
 //
 // A fixed set of seeds runs in CI. For a long run:
 //   KELZA_MODEL_RUNS=100000 tst_router_model      random seeds; the seed of a failure is printed
@@ -17,10 +18,12 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -74,8 +77,44 @@ QCoro::Task<> collect(QCoro::Task<std::any> task, std::shared_ptr<Outcome> outco
         router->go(QStringLiteral("/teams"));
 }
 
-const QStringList locations = {"/",        "/teams", "/teams/1", "/teams/2", "/login",      "/register",
-                               "/nowhere", "/old",   "/bounce",  "/teams/x", "/teams?tab=2"};
+const QStringList locations = {"/",        "/teams", "/teams/1", "/teams/2", "/login",       "/register",
+                               "/nowhere", "/old",   "/bounce",  "/teams/x", "/teams?tab=2", "/broken"};
+
+// What the next page builder, redirect or shell update does besides its own work.
+enum class Reentry {
+    none,
+    builderNavigates,
+    redirectNavigates,
+    updateNavigates,
+    builderThrows,
+    redirectThrows,
+    frameThrows
+};
+
+bool isPageError(const QWidget *page)
+{
+    const auto *text = page ? page->findChild<QLabel *>("errorText") : nullptr;
+    return text && text->text().startsWith("page error");
+}
+
+// Remembers, on the page, what the router said of going back when it was last shown: the back
+// arrow shows by it.
+class BackArrowProbe : public QObject
+{
+public:
+    std::function<bool()> canPop;
+    int deletions = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && canPop) {
+            watched->setProperty("canPopWhenShown", canPop());
+            watched->setProperty("deletionsWhenShown", deletions);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class RouterModel : public test::ModelSequence
 {
@@ -87,6 +126,8 @@ public:
     QString run()
     {
         m_router = std::make_unique<Router>(config());
+        m_probe.canPop = [this] { return m_router && m_router->canPop(); };
+        m_router->view()->show();
         for (int step = 0; step < stepsPerSequence && !failed(); ++step) {
             randomStep();
             checkAfterStep();
@@ -101,28 +142,71 @@ private:
         auto *label = new QLabel(text);
         label->setObjectName("page");
         label->setProperty("path", path);
+        label->installEventFilter(&m_probe);
         m_widgets.emplace_back(label);
         m_lastBuilt = label;
         return label;
     }
 
+    // Runs the armed move when it is `move`'s turn. A navigation made meanwhile leaves the page
+    // last built by the step as it was, so that the step tags the page it built itself.
+    void reenter(Reentry move)
+    {
+        if (m_armed != move)
+            return;
+        m_armed = Reentry::none;
+        if (move == Reentry::builderThrows || move == Reentry::redirectThrows || move == Reentry::frameThrows)
+            throw std::runtime_error("armed");
+        const QPointer<QWidget> lastBuilt = m_lastBuilt;
+        const QString location = locations[pick(int(locations.size()))];
+        switch (pick(4)) {
+        case 0:
+            log("  meanwhile: go " + location);
+            m_router->go(location);
+            break;
+        case 1: {
+            log("  meanwhile: push " + location);
+            const auto outcome = track(m_router->push(location));
+            tag(m_lastBuilt, outcome);
+            break;
+        }
+        case 2: {
+            log("  meanwhile: push a page without a path");
+            QLabel *page = makePage("pathless", QString());
+            tag(page, track(m_router->pushPage(page)));
+            break;
+        }
+        default:
+            // Not a number: what it closes is not checked.
+            log("  meanwhile: pop");
+            m_router->pop(QStringLiteral("meanwhile"));
+        }
+        m_lastBuilt = lastBuilt;
+    }
+
     RouterConfig config()
     {
-        const auto pageFor = [this](const RouterState &state) { return makePage(state.location, state.path); };
+        const auto pageFor = [this](const RouterState &state) {
+            reenter(Reentry::builderNavigates);
+            reenter(Reentry::builderThrows);
+            return makePage(state.location, state.path);
+        };
         ShellRoute shell;
         shell.builder = [this](const RouterState &, QWidget *navigator) {
+            reenter(Reentry::frameThrows);
             auto *frame = new QWidget;
             (new QVBoxLayout(frame))->addWidget(navigator);
             m_widgets.emplace_back(frame);
             return frame;
         };
+        shell.update = [this](QWidget *, const RouterState &) { reenter(Reentry::updateNavigates); };
         shell.routes = {
             Route{"/", pageFor, {}},
             Route{"/teams", pageFor, {}},
             Route{"/teams/:id",
-                  [this](const RouterState &state) {
+                  [this, pageFor](const RouterState &state) {
                       state.intParameter("id");
-                      return makePage(state.location, state.path);
+                      return pageFor(state);
                   },
                   {}},
             Route{"/old", {}, [](const RouterState &) { return std::optional<QString>("/teams"); }},
@@ -135,8 +219,14 @@ private:
                   {}},
         };
         RouterConfig config;
-        config.routes = {Route{"/login", pageFor, {}}, Route{"/register", pageFor, {}}, shell};
-        config.redirect = [this](const RouterState &state) { return guard(m_signIn, state); };
+        config.routes = {
+            Route{"/login", pageFor, {}}, Route{"/register", pageFor, {}},
+            Route{"/broken", [](const RouterState &) -> QWidget * { throw std::runtime_error("broken"); }, {}}, shell};
+        config.redirect = [this](const RouterState &state) {
+            reenter(Reentry::redirectNavigates);
+            reenter(Reentry::redirectThrows);
+            return guard(m_signIn, state);
+        };
         config.refreshListenable = &m_refresh;
         return config;
     }
@@ -229,7 +319,7 @@ private:
                 fail(QStringLiteral("pop gave %1 where canPop said %2").arg(popped).arg(couldPop));
             if (!top && popped)
                 fail(QStringLiteral("pop closed a page nobody waits for"));
-        } else if (what < 88) {
+        } else if (what < 84) {
             const SignIn next = SignIn(pick(3));
             log(QStringLiteral("sign-in state becomes %1 and the router refreshes").arg(int(next)));
             m_signIn = next;
@@ -244,12 +334,24 @@ private:
             }
             QWidget *page = pages[pick(int(pages.size()))];
             log("a page deletes itself: " + page->property("path").toString());
+            ++m_probe.deletions;
             delete page;
             // The router drops it at the next turn, or at the next navigation, whichever comes first.
             m_settled = chance(50);
             if (m_settled)
                 QCoreApplication::processEvents();
             return;
+        } else if (what < 97) {
+            static const QStringList names = {"none",
+                                              "the next page builder navigates",
+                                              "the next redirect navigates",
+                                              "the next shell update navigates",
+                                              "the next page builder throws",
+                                              "the next redirect throws",
+                                              "the next shell frame throws"};
+            m_armed = Reentry(1 + pick(int(names.size()) - 1));
+            log(names[int(m_armed)]);
+            m_settled = wasSettled;
         } else {
             log("the event loop turns");
             QCoreApplication::processEvents();
@@ -277,13 +379,21 @@ private:
             return;
         const QString location = m_router->location();
         const RouterState state = RouterState::forLocation(location);
-        if (const auto redirect = guard(m_signIn, state))
-            fail(QStringLiteral("%1 shown while the guard sends it to %2").arg(location, *redirect));
         QWidget *shown = shownPage();
+        // A redirect that failed shows its error page at the location asked for.
+        if (const auto redirect = guard(m_signIn, state); redirect && !isPageError(shown))
+            fail(QStringLiteral("%1 shown while the guard sends it to %2").arg(location, *redirect));
         if (!shown)
             fail(QStringLiteral("no single page shown at %1").arg(location));
         else if (const QString path = shown->property("path").toString(); !path.isEmpty() && path != state.path)
             fail(QStringLiteral("the page of %1 shown at %2").arg(path, location));
+        // Unless a page was deleted since, the stack is as it was when the page shown last showed.
+        if (shown && shown->property("deletionsWhenShown") == m_probe.deletions &&
+            shown->property("canPopWhenShown").toBool() != m_router->canPop())
+            fail(QStringLiteral("at %1 the page shown was told canPop %2, the router now says %3")
+                     .arg(location)
+                     .arg(shown->property("canPopWhenShown").toBool())
+                     .arg(m_router->canPop()));
         // A page the router let go is deleted, and a push whose page is gone has resolved.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QWidget *view = m_router->view();
@@ -321,6 +431,8 @@ private:
     }
 
     SignIn m_signIn = SignIn::unknown;
+    Reentry m_armed = Reentry::none;
+    BackArrowProbe m_probe;
     RefreshSource m_refresh;
     std::unique_ptr<Router> m_router;
     std::vector<QPointer<QWidget>> m_widgets;
