@@ -250,6 +250,26 @@ private:
         return shown;
     }
 
+    // The page of the router's location: the top page but for the pages pushed without a path,
+    // from the top of the router's stack of views down through the shell's navigator.
+    static QWidget *topRoutedPage(QStackedWidget *stack)
+    {
+        for (int index = stack ? stack->count() - 1 : -1; index >= 0; --index) {
+            QWidget *widget = stack->widget(index);
+            if (qobject_cast<NotFoundPage *>(widget))
+                return widget;
+            if (widget->objectName() == "page") {
+                if (!widget->property("path").toString().isEmpty())
+                    return widget;
+                continue;
+            }
+            // A shell frame.
+            if (QWidget *page = topRoutedPage(widget->findChild<QStackedWidget *>()))
+                return page;
+        }
+        return nullptr;
+    }
+
     std::shared_ptr<Outcome> track(QCoro::Task<std::any> task)
     {
         auto outcome = std::make_shared<Outcome>();
@@ -380,13 +400,19 @@ private:
         const QString location = m_router->location();
         const RouterState state = RouterState::forLocation(location);
         QWidget *shown = shownPage();
-        // A redirect that failed shows its error page at the location asked for.
-        if (const auto redirect = guard(m_signIn, state); redirect && !isPageError(shown))
+        // A redirect that failed shows its error page at the location asked for; a page without a
+        // path may be pushed over it.
+        QWidget *routed = topRoutedPage(qobject_cast<QStackedWidget *>(m_router->view()));
+        if (const auto redirect = guard(m_signIn, state); redirect && !isPageError(routed))
             fail(QStringLiteral("%1 shown while the guard sends it to %2").arg(location, *redirect));
         if (!shown)
             fail(QStringLiteral("no single page shown at %1").arg(location));
         else if (const QString path = shown->property("path").toString(); !path.isEmpty() && path != state.path)
             fail(QStringLiteral("the page of %1 shown at %2").arg(path, location));
+        if (!routed)
+            fail(QStringLiteral("no page stands for %1").arg(location));
+        else if (const QString path = routed->property("path").toString(); !path.isEmpty() && path != state.path)
+            fail(QStringLiteral("the page of %1 stands for %2").arg(path, location));
         // Unless a page was deleted since, the stack is as it was when the page shown last showed.
         if (shown && shown->property("deletionsWhenShown") == m_probe.deletions &&
             shown->property("canPopWhenShown").toBool() != m_router->canPop())
