@@ -349,6 +349,9 @@ QCoro::Task<std::any> Router::pushPage(QWidget *page)
     const auto completion = std::make_shared<PopCompletion>();
     pushBuilt(Page{page, std::nullopt, completion}, shell ? shell->index : -1, torn);
     afterChange(std::move(torn));
+    // The page covered may be one the redirect no longer lets through: pushed by the page the
+    // redirect's own navigation was building, this push ended that navigation.
+    guardShownPage();
     co_return co_await waitFor(completion);
 }
 

@@ -116,7 +116,16 @@ private:
     bool m_frameThrows = false;
     QString m_brokenPath;
     std::function<void(const RouterState &)> m_onUpdate;
+    // Run once, by the next home or sign-in page built.
+    std::function<void()> m_onBuild;
     std::unique_ptr<Router> m_router;
+
+    QLabel *build(const QString &text)
+    {
+        if (const auto onBuild = std::exchange(m_onBuild, {}))
+            onBuild();
+        return page(text);
+    }
 
     RouterConfig config()
     {
@@ -137,7 +146,7 @@ private:
                 m_onUpdate(state);
         };
         shell.routes = {
-            Route{"/", [](const RouterState &) { return page("home"); }, {}},
+            Route{"/", [this](const RouterState &) { return build("home"); }, {}},
             Route{"/teams", [](const RouterState &) { return page("teams"); }, {}},
             Route{"/teams/create", [](const RouterState &) { return page("create team"); }, {}},
             Route{"/teams/:id",
@@ -159,7 +168,7 @@ private:
         };
         RouterConfig config;
         config.routes = {
-            Route{"/login", [](const RouterState &) { return page("login"); }, {}},
+            Route{"/login", [this](const RouterState &) { return build("login"); }, {}},
             Route{"/register", [](const RouterState &) { return page("register"); }, {}},
             Route{"/broken", [](const RouterState &) -> QWidget * { throw std::runtime_error("broken"); }, {}},
             Route{"/loop", {}, [](const RouterState &) { return std::optional<QString>("/loop2"); }},
@@ -202,6 +211,7 @@ private Q_SLOTS:
         m_redirectThrows = m_frameThrows = false;
         m_brokenPath.clear();
         m_onUpdate = {};
+        m_onBuild = {};
         m_router = std::make_unique<Router>(config());
     }
 
@@ -693,6 +703,37 @@ private Q_SLOTS:
             QCOMPARE(shown(), QString("team 9"));
             QVERIFY(!next->done);
         }
+    }
+
+    void aPagePushedWhileTheGuardNavigatesCoversNoPageItRefuses_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("signIn");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("signed out on a shell page") << "/teams" << int(SignIn::signedOut) << "/login"
+                                                    << "login";
+        QTest::newRow("signed in on the sign-in page") << "/login" << int(SignIn::signedIn) << "/"
+                                                       << "home";
+    }
+
+    void aPagePushedWhileTheGuardNavigatesCoversNoPageItRefuses()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, signIn);
+        QFETCH(QString, location);
+        QFETCH(QString, page);
+        m_router->go(start);
+        // The page the guard sends the user to opens a page without a path as it is built.
+        std::shared_ptr<Outcome> over;
+        m_onBuild = [this, &over] { over = track(m_router->pushPage(::page("over"))); };
+        m_signIn = SignIn(signIn);
+        m_refresh.notifyListeners();
+        QVERIFY(over);
+        QCOMPARE(m_router->location(), location);
+        QCOMPARE(shown(), page);
+        QVERIFY(over->done);
+        QVERIFY(!m_router->canPop());
     }
 
     void theGuardLeavesAPageOverARedirectLoopInPlace()
