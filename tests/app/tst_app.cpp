@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "core/database/app_database.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
 #include "features/auth/application/auth_providers.h"
@@ -288,5 +289,4 @@ private:
 };
 
 QTEST_MAIN(TestApp)
-#include "core/database/app_database.h"
 #include "tst_app.moc"

@@ -1,6 +1,7 @@
 #include "app/sync_resources.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
+#include "core/sync/sync_service.h"
 #include "features/competitions/application/competitions_providers.h"
 #include "features/matches/application/matches_providers.h"
 #include "features/notifications/application/notifications_providers.h"
@@ -128,5 +129,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstSyncResources)
-#include "core/sync/sync_service.h"
 #include "tst_sync_resources.moc"

@@ -3,6 +3,7 @@
 
 #include "core/sync/sync_providers.h"
 #include "core/sync/sync_retry_schedule.h"
+#include "core/sync/sync_service.h"
 #include "features/home/presentation/app_shell.h"
 #include "features/home/presentation/widgets/sync_banner.h"
 

@@ -2,6 +2,7 @@
 #include "club_teams_repository.h"
 
 #include "core/sync/sync_providers.h"
+#include "core/sync/sync_service.h"
 #include "features/home/presentation/app_shell.h"
 #include "features/home/presentation/widgets/sidebar.h"
 #include "features/home/presentation/widgets/sidebar_tile.h"

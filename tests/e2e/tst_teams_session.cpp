@@ -1,7 +1,9 @@
 #include "client_session.h"
 
 #include "core/sync/sync_providers.h"
+#include "core/sync/sync_service.h"
 #include "features/teams/application/teams_providers.h"
+#include "features/teams/data/teams_repository.h"
 
 #include <QTest>
 

@@ -1,4 +1,9 @@
+#include "core/constants/api_constants.h"
+#include "core/network/api_client.h"
 #include "core/network/api_client_provider.h"
+#include "platform/providers/provider_container.h"
+#include "platform/storage/storage_providers.h"
+#include "platform/system/sleeper_provider.h"
 #include "support/in_memory_credential_store.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
@@ -42,9 +47,4 @@ void TestApiClientProvider::oneClientRestoredFromTheCredentialStore()
 }
 
 QTEST_GUILESS_MAIN(TestApiClientProvider)
-#include "core/constants/api_constants.h"
-#include "core/network/api_client.h"
-#include "platform/providers/provider_container.h"
-#include "platform/storage/storage_providers.h"
-#include "platform/system/sleeper_provider.h"
 #include "tst_api_client_provider.moc"

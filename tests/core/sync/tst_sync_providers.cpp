@@ -1,6 +1,11 @@
+#include "core/database/app_database_provider.h"
 #include "core/database/database_fixture.h"
+#include "core/network/api_client_provider.h"
 #include "core/sync/sync_providers.h"
+#include "core/sync/sync_service.h"
+#include "core/sync/syncable_resource.h"
 #include "platform/providers/provider_container.h"
+#include "platform/system/reachability_monitor_provider.h"
 #include "support/fake_reachability.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
@@ -158,9 +163,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstSyncProviders)
-#include "core/database/app_database_provider.h"
-#include "core/network/api_client_provider.h"
-#include "core/sync/sync_service.h"
-#include "core/sync/syncable_resource.h"
-#include "platform/system/reachability_monitor_provider.h"
 #include "tst_sync_providers.moc"

@@ -1,4 +1,7 @@
 #include "../data/auth_fixture.h"
+#include "core/database/app_database_provider.h"
+#include "core/network/api_client_provider.h"
+#include "platform/storage/storage_providers.h"
 
 #include "core/database/app_database.h"
 #include "core/network/failure.h"
@@ -226,7 +229,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAuthNotifier)
-#include "core/database/app_database_provider.h"
-#include "core/network/api_client_provider.h"
-#include "platform/storage/storage_providers.h"
 #include "tst_auth_notifier.moc"

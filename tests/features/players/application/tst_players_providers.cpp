@@ -1,4 +1,6 @@
+#include "core/network/api_client_provider.h"
 #include "features/players/application/players_providers.h"
+#include "platform/providers/provider_container.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/test_environment.h"

@@ -2,6 +2,7 @@
 
 #include "core/network/failure.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
+#include "features/profile_settings/data/profile_repository.h"
 #include "features/profile_settings/presentation/settings_screen.h"
 #include "platform/json/json_codec.h"
 #include "platform/ui/selection_controls.h"

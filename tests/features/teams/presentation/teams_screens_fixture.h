@@ -5,11 +5,14 @@
 // when one is given. Teams are put straight into the cache.
 
 #include "core/constants/app_theme.h"
+#include "core/database/app_database.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
+#include "core/network/failure.h"
 #include "core/sync/sync_providers.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/teams/application/teams_providers.h"
+#include "features/teams/data/teams_repository.h"
 #include "features/teams/teams_routes.h"
 #include "platform/providers/providers.h"
 #include "platform/routing/navigation.h"
