@@ -1,9 +1,13 @@
 #include "features/auth/data/auth_fixture.h"
 
 #include "core/database/app_database.h"
+#include "core/database/app_database_provider.h"
+#include "core/network/api_client_provider.h"
+#include "features/auth/application/auth_providers.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/home/presentation/app_shell.h"
 #include "platform/routing/navigation.h"
+#include "platform/storage/storage_providers.h"
 #include "router/app_router.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
