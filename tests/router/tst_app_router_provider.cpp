@@ -6,6 +6,7 @@
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/home/presentation/app_shell.h"
+#include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
 #include "platform/storage/storage_providers.h"
 #include "router/app_router.h"

@@ -6,6 +6,7 @@
 
 #include "../../players/presentation/people_widgets_fixture.h"
 #include "core/constants/app_theme.h"
+#include "core/database/app_database.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
 #include "features/auth/application/auth_providers.h"

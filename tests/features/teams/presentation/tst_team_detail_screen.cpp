@@ -1,6 +1,7 @@
 #include "features/follow/presentation/widgets/follow_button.h"
 #include "features/players/presentation/widgets/page_body.h"
 #include "features/teams/application/teams_providers.h"
+#include "features/teams/data/teams_repository.h"
 #include "features/teams/presentation/dashboard/team_dashboard_tab.h"
 #include "features/teams/presentation/team_detail/team_detail_screen.h"
 #include "features/teams/presentation/team_detail/team_header.h"
