@@ -4,6 +4,9 @@
 #include "users.h"
 
 #include <QHostAddress>
+#include <QJsonDocument>
+
+#include <algorithm>
 
 namespace kelza::devserver {
 
@@ -25,13 +28,23 @@ bool isUserPasswordChange(const QString &apiPath)
     return apiPath.startsWith(QLatin1String("/users/")) && apiPath.endsWith(QLatin1String("/change-password"));
 }
 
-// The client a failure counts against: the address the request came from (an IPv4
-// address mapped into IPv6 counts as itself).
-QString clientOf(const HttpRequest &request)
+// The key of the address a request came from (an IPv4 address mapped into IPv6 counts
+// as itself).
+QString addressKey(const HttpRequest &request)
 {
     bool isIpv4 = false;
     const quint32 ipv4 = request.peer.toIPv4Address(&isIpv4);
-    return isIpv4 ? QHostAddress(ipv4).toString() : request.peer.toString();
+    return QStringLiteral("address ") + (isIpv4 ? QHostAddress(ipv4).toString() : request.peer.toString());
+}
+
+QString accountKey(qint64 userId)
+{
+    return QStringLiteral("account ") + QString::number(userId);
+}
+
+QJsonObject bodyOf(const HttpRequest &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
 }
 
 QString text(const QJsonObject &body, const char *key)
@@ -47,6 +60,24 @@ HttpResponse invalidCode()
 HttpResponse done(const QString &message)
 {
     return HttpResponse::message(200, message);
+}
+
+HttpResponse tooManyCodes()
+{
+    return HttpResponse::message(429, QStringLiteral("Trop de codes demandés. Réessayez dans quelques minutes."));
+}
+
+HttpResponse alreadyUsed()
+{
+    return HttpResponse::validation(QStringLiteral("new_value"), QStringLiteral("Cette valeur est déjà utilisée."));
+}
+
+// Whether an account other than `userId` has that e-mail or telephone.
+bool takenByAnother(const RecordStore &store, const QString &type, const QString &value, qint64 userId)
+{
+    const auto owner =
+        type == QLatin1String("email") ? users::findByEmail(store, value) : users::findByTelephone(store, value);
+    return owner && recordId(*owner) != userId;
 }
 
 } // namespace
@@ -92,9 +123,28 @@ std::optional<QJsonObject> AuthApi::userForToken(const QString &token) const
     return user;
 }
 
-qint64 AuthApi::answerDelayMs(const HttpRequest &request, const QString &apiPath) const
+std::optional<qint64> AuthApi::targetAccount(const HttpRequest &request, const QString &apiPath) const
 {
-    return checkingPaths.contains(apiPath) || isUserPasswordChange(apiPath) ? m_throttle.waitMs(clientOf(request)) : 0;
+    std::optional<QJsonObject> user;
+    if (apiPath == QLatin1String("/auth/login"))
+        user = users::findByIdentifier(m_context.store, text(bodyOf(request), "EmailOuTelephone").trimmed());
+    else if (apiPath == QLatin1String("/auth/reset-password"))
+        user = users::findByIdentifier(m_context.store, text(bodyOf(request), "email_ou_telephone").trimmed());
+    else if (apiPath == QLatin1String("/auth/verify-phone"))
+        user = users::findByTelephone(m_context.store, text(bodyOf(request), "telephone"));
+    else
+        user = userForToken(bearerToken(request));
+    return user ? std::optional(recordId(*user)) : std::nullopt;
+}
+
+qint64 AuthApi::attemptWaitMs(const HttpRequest &request, const QString &apiPath) const
+{
+    if (!checkingPaths.contains(apiPath) && !isUserPasswordChange(apiPath))
+        return 0;
+    qint64 wait = m_throttle.waitMs(addressKey(request));
+    if (const std::optional<qint64> account = targetAccount(request, apiPath))
+        wait = std::max(wait, m_throttle.waitMs(accountKey(*account)));
+    return wait;
 }
 
 void AuthApi::purgeExpired()
@@ -107,9 +157,12 @@ void AuthApi::purgeExpired()
     });
 }
 
-void AuthApi::recordFailure(const ApiCall &call)
+void AuthApi::recordFailure(const ApiCall &call, std::optional<qint64> userId)
 {
-    m_throttle.recordFailure(clientOf(call.request));
+    m_throttle.recordFailure(addressKey(call.request));
+    // An identifier that names nobody protects nobody: only the address counts it.
+    if (userId)
+        m_throttle.recordFailure(accountKey(*userId));
 }
 
 void AuthApi::setPassword(RecordStore &store, qint64 userId, const QString &password)
@@ -136,15 +189,23 @@ QString AuthApi::issueToken(qint64 userId)
     return token;
 }
 
-void AuthApi::revokeTokens(qint64 userId)
+void AuthApi::revokeTokens(qint64 userId, const QString &kept)
 {
-    m_context.store.removeIf(tokensTable, [userId](const QJsonObject &row) {
-        return row.value(QStringLiteral("user_id")).toInteger() == userId;
+    m_context.store.removeIf(tokensTable, [userId, &kept](const QJsonObject &row) {
+        return row.value(QStringLiteral("user_id")).toInteger() == userId &&
+            (kept.isEmpty() || row.value(QStringLiteral("digest")).toString() != kept);
     });
 }
 
-void AuthApi::issueCode(qint64 userId, const QString &purpose, const QString &destination, const QJsonObject &extra)
+bool AuthApi::issueCode(qint64 userId, const QString &purpose, const QString &destination, const QJsonObject &extra)
 {
+    // Each new code would bring five new tries: codes are counted per account.
+    if (!m_codeRequests.take(userId)) {
+        m_context.console(
+            QStringLiteral("Code à usage unique (%1) pour %2 non envoyé : trop de codes demandés pour ce compte.")
+                .arg(purpose, destination));
+        return false;
+    }
     m_context.store.removeIf(codesTable, [userId, &purpose](const QJsonObject &row) {
         return row.value(QStringLiteral("user_id")).toInteger() == userId &&
             row.value(QStringLiteral("purpose")).toString() == purpose;
@@ -158,6 +219,7 @@ void AuthApi::issueCode(qint64 userId, const QString &purpose, const QString &de
     row.insert(QStringLiteral("created_at"), m_context.nowText());
     m_context.store.insert(codesTable, row);
     m_context.console(QStringLiteral("Code à usage unique (%1) pour %2 : %3").arg(purpose, destination, code));
+    return true;
 }
 
 std::optional<QJsonObject> AuthApi::consumeCode(const ApiCall &call, qint64 userId, const QString &purpose,
@@ -175,7 +237,7 @@ std::optional<QJsonObject> AuthApi::consumeCode(const ApiCall &call, qint64 user
         m_context.store.remove(codesTable, recordId(*row));
         return row;
     }
-    recordFailure(call);
+    recordFailure(call, userId);
     if (row) {
         const int attempts = row->value(QStringLiteral("attempts")).toInt() + 1;
         if (attempts >= codeAttempts) {
@@ -199,7 +261,7 @@ HttpResponse AuthApi::login(const ApiCall &call)
     const auto user = users::findByIdentifier(m_context.store, identifier);
     const auto credentials = user ? m_context.store.find(credentialsTable, recordId(*user)) : std::nullopt;
     if (!credentials || !secrets::verifyPassword(password, *credentials)) {
-        recordFailure(call);
+        recordFailure(call, user ? std::optional(recordId(*user)) : std::nullopt);
         return HttpResponse::message(422, QStringLiteral("Identifiant ou mot de passe incorrect."));
     }
     if (user->value(QStringLiteral("is_blocked")).toBool())
@@ -262,7 +324,9 @@ HttpResponse AuthApi::resendOtp(const ApiCall &call)
     if (!user)
         return HttpResponse::validation(QStringLiteral("telephone"),
                                         QStringLiteral("Aucun compte n'utilise ce numéro."));
-    issueCode(recordId(*user), QStringLiteral("verify-phone"), user->value(QStringLiteral("telephone")).toString());
+    if (!issueCode(recordId(*user), QStringLiteral("verify-phone"),
+                   user->value(QStringLiteral("telephone")).toString()))
+        return tooManyCodes();
     return done(QStringLiteral("Un code de vérification a été envoyé."));
 }
 
@@ -271,7 +335,7 @@ HttpResponse AuthApi::verifyPhone(const ApiCall &call)
     const QJsonObject body = call.body();
     auto user = users::findByTelephone(m_context.store, text(body, "telephone"));
     if (!user)
-        recordFailure(call);
+        recordFailure(call, std::nullopt);
     if (!user || !consumeCode(call, recordId(*user), QStringLiteral("verify-phone"), text(body, "otp")))
         return invalidCode();
     user->insert(QStringLiteral("telephone_verifie"), true);
@@ -286,7 +350,8 @@ HttpResponse AuthApi::forgotPassword(const ApiCall &call)
     if (identifier.isEmpty())
         return HttpResponse::validation(QStringLiteral("email_ou_telephone"),
                                         QStringLiteral("Renseignez votre email ou téléphone."));
-    // The same answer whether or not an account matches.
+    // The same answer whether or not an account matches, and whether or not it has had
+    // its share of codes.
     if (const auto user = users::findByIdentifier(m_context.store, identifier))
         issueCode(recordId(*user), QStringLiteral("reset-password"), identifier);
     return done(QStringLiteral("Si un compte correspond, un code de vérification a été envoyé."));
@@ -301,7 +366,7 @@ HttpResponse AuthApi::resetPassword(const ApiCall &call)
                                         QStringLiteral("Le mot de passe doit contenir au moins 6 caractères."));
     const auto user = users::findByIdentifier(m_context.store, text(body, "email_ou_telephone").trimmed());
     if (!user)
-        recordFailure(call);
+        recordFailure(call, std::nullopt);
     if (!user || !consumeCode(call, recordId(*user), QStringLiteral("reset-password"), text(body, "otp")))
         return invalidCode();
     setPassword(m_context.store, recordId(*user), password);
@@ -313,7 +378,7 @@ HttpResponse AuthApi::changePassword(const ApiCall &call)
 {
     const QJsonObject body = call.body();
     if (!passwordMatches(m_context.store, call.userId(), text(body, "current_password"))) {
-        recordFailure(call);
+        recordFailure(call, call.userId());
         return HttpResponse::validation(QStringLiteral("current_password"),
                                         QStringLiteral("Le mot de passe actuel est incorrect."));
     }
@@ -322,6 +387,8 @@ HttpResponse AuthApi::changePassword(const ApiCall &call)
         return HttpResponse::validation(QStringLiteral("new_password"),
                                         QStringLiteral("Le mot de passe doit contenir au moins 6 caractères."));
     setPassword(m_context.store, call.userId(), password);
+    // Whoever knew the old password keeps no session; this one stays.
+    revokeTokens(call.userId(), secrets::tokenDigest(call.token));
     return done(QStringLiteral("Mot de passe modifié."));
 }
 
@@ -335,12 +402,11 @@ HttpResponse AuthApi::requestContactChange(const ApiCall &call)
     if (type == QLatin1String("email") ? !value.contains(QLatin1Char('@'))
                                        : users::normalizedTelephone(value).isEmpty())
         return HttpResponse::validation(QStringLiteral("new_value"), QStringLiteral("Valeur invalide."));
-    const auto owner = type == QLatin1String("email") ? users::findByEmail(m_context.store, value)
-                                                      : users::findByTelephone(m_context.store, value);
-    if (owner && recordId(*owner) != call.userId())
-        return HttpResponse::validation(QStringLiteral("new_value"), QStringLiteral("Cette valeur est déjà utilisée."));
-    issueCode(call.userId(), QStringLiteral("contact-change"), value,
-              {{QStringLiteral("type"), type}, {QStringLiteral("new_value"), value}});
+    if (takenByAnother(m_context.store, type, value, call.userId()))
+        return alreadyUsed();
+    if (!issueCode(call.userId(), QStringLiteral("contact-change"), value,
+                   {{QStringLiteral("type"), type}, {QStringLiteral("new_value"), value}}))
+        return tooManyCodes();
     return done(QStringLiteral("Un code de vérification a été envoyé."));
 }
 
@@ -349,6 +415,10 @@ HttpResponse AuthApi::confirmContactChange(const ApiCall &call)
     const auto code = consumeCode(call, call.userId(), QStringLiteral("contact-change"), text(call.body(), "otp"));
     if (!code)
         return invalidCode();
+    // Another account may have taken the value since the code was sent.
+    const QString type = code->value(QStringLiteral("type")).toString();
+    if (takenByAnother(m_context.store, type, code->value(QStringLiteral("new_value")).toString(), call.userId()))
+        return alreadyUsed();
     QJsonObject user = call.user;
     user.insert(code->value(QStringLiteral("type")).toString(), code->value(QStringLiteral("new_value")));
     user.insert(QStringLiteral("updated_at"), m_context.nowText());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "failure_throttle.h"
+#include "request_quota.h"
 #include "router.h"
 #include "server_context.h"
 
@@ -15,27 +16,36 @@ namespace kelza::devserver {
 // user, password and contact changes, account deletion; and the bearer tokens that
 // every other endpoint checks. One-time codes go to the server's console only.
 //
-// A token lasts 30 days. A code lasts 10 minutes and dies at its fifth wrong try.
-// Wrong codes and passwords slow the client down (FailureThrottle): its next attempt
-// at an endpoint that checks one waits answerDelayMs().
+// A token lasts 30 days. A code lasts 10 minutes and dies at its fifth wrong try; an
+// account gets at most 3 codes in any 15 minutes. Wrong codes and passwords slow down
+// both the address they came from and the account they aimed at (FailureThrottle): the
+// next attempt at an endpoint that checks one waits attemptWaitMs(), and attempts held
+// for one account pass one at a time, each after the wait the one before earned. At the
+// best rate an account can be guessed at, 60 codes an hour (3 codes of 5 tries every 15
+// minutes), a 6-digit code takes 1.3 years for an even chance.
 class AuthApi
 {
 public:
     static constexpr qint64 tokenLifetimeSeconds = 30 * 24 * 60 * 60;
     static constexpr qint64 codeLifetimeSeconds = 10 * 60;
     static constexpr int codeAttempts = 5;
+    static constexpr int codesPerWindow = 3;
+    static constexpr qint64 codeWindowSeconds = 15 * 60;
 
     explicit AuthApi(ServerContext &context)
         : m_context(context)
         , m_throttle(context.now)
+        , m_codeRequests(context.now, codesPerWindow, codeWindowSeconds)
     { }
 
     void registerRoutes(Router &router);
     // The user a bearer token belongs to; none when unknown, expired or the account is
     // blocked.
     std::optional<QJsonObject> userForToken(const QString &token) const;
-    // How long to hold this request before answering it (0 for most).
-    qint64 answerDelayMs(const HttpRequest &request, const QString &apiPath) const;
+    // How long this request must still wait before it is handled: for a sign-in or a
+    // code check, what the failures of its address and of its account have earned; 0 for
+    // the rest. Asked again when the wait is over, until it is 0.
+    qint64 attemptWaitMs(const HttpRequest &request, const QString &apiPath) const;
     // Removes the tokens and codes that have expired.
     void purgeExpired();
 
@@ -58,18 +68,25 @@ private:
     HttpResponse deleteAccount(const ApiCall &call);
 
     QString issueToken(qint64 userId);
-    void revokeTokens(qint64 userId);
+    // Removes the user's tokens, but the one whose digest is `kept`.
+    void revokeTokens(qint64 userId, const QString &kept = {});
     // Draws a code, keeps its digest (replacing an older one of the same purpose) and
-    // shows it on the console.
-    void issueCode(qint64 userId, const QString &purpose, const QString &destination, const QJsonObject &extra = {});
+    // shows it on the console. False, with nothing drawn, when the account has had its
+    // share of codes.
+    bool issueCode(qint64 userId, const QString &purpose, const QString &destination, const QJsonObject &extra = {});
     // The code record when the code matches; it is used up. A wrong code counts
-    // against the code and against the client.
+    // against the code, the client and the account.
     std::optional<QJsonObject> consumeCode(const ApiCall &call, qint64 userId, const QString &purpose,
                                            const QString &code);
-    void recordFailure(const ApiCall &call);
+    // Counts a failure against the request's address and, when known, the account.
+    void recordFailure(const ApiCall &call, std::optional<qint64> userId);
+    // The account an attempt aims at: the signed-in user for a password or contact
+    // change, else the user its identifier names; none when it names nobody.
+    std::optional<qint64> targetAccount(const HttpRequest &request, const QString &apiPath) const;
 
     ServerContext &m_context;
     FailureThrottle m_throttle;
+    RequestQuota m_codeRequests;
 };
 
 } // namespace kelza::devserver

@@ -78,6 +78,9 @@ DevServer::DevServer(Options options, QObject *parent)
     m_competitionLinks.registerRoutes(m_router);
     m_lists.registerRoutes(m_router);
     m_http.setDelayPolicy([this](const HttpRequest &request) { return answerDelayMs(request); });
+    // Attempts held for one account pass one at a time: each asks again once its wait is
+    // over, after the attempts that went first have counted their failures.
+    m_http.setHoldPolicy([this](const HttpRequest &request) { return attemptWaitMs(request); });
     m_reopenTimer.setSingleShot(true);
     connect(&m_reopenTimer, &QTimer::timeout, this, [this] { goOnline(); });
 }
@@ -167,9 +170,14 @@ int DevServer::answerDelayMs(const HttpRequest &request) const
 {
     if (request.path.startsWith(controlPrefix))
         return 0;
+    return m_delayMs + attemptWaitMs(request);
+}
+
+int DevServer::attemptWaitMs(const HttpRequest &request) const
+{
     if (!request.path.startsWith(apiPrefix + QLatin1Char('/')))
-        return m_delayMs;
-    return int(m_delayMs + m_auth.answerDelayMs(request, request.path.mid(apiPrefix.size())));
+        return 0;
+    return int(m_auth.attemptWaitMs(request, request.path.mid(apiPrefix.size())));
 }
 
 HttpResponse DevServer::handle(const HttpRequest &request)

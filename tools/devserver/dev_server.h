@@ -75,6 +75,9 @@ public:
     // How long the server holds this request before answering it: the delay switch, and
     // for a sign-in or a code check, the wait the client's failures have earned it.
     int answerDelayMs(const HttpRequest &request) const;
+    // The part of that wait the client's and the account's failures have earned; asked
+    // again when it is over, until it is 0.
+    int attemptWaitMs(const HttpRequest &request) const;
     // "METHOD /path" of the API requests received, oldest first.
     QStringList requestLog() const { return m_requestLog; }
 

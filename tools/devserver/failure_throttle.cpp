@@ -9,20 +9,36 @@ bool FailureThrottle::remembered(const Failures &failures, const QDateTime &now)
     return failures.count > 0 && failures.last.secsTo(now) < memorySeconds;
 }
 
-void FailureThrottle::recordFailure(const QString &client)
+void FailureThrottle::forgetExpired(const QDateTime &now)
 {
-    const QDateTime now = m_clock();
-    // Forget the clients that have been quiet long enough.
-    m_failures.removeIf(
-        [this, &now](QHash<QString, Failures>::iterator entry) { return !remembered(entry.value(), now); });
-    Failures &failures = m_failures[client];
-    failures.count += 1;
-    failures.last = now;
+    while (!m_order.empty()) {
+        const auto &[time, key] = m_order.front();
+        const bool expired = time.secsTo(now) >= memorySeconds;
+        if (!expired && m_failures.size() <= m_maxKeys)
+            break;
+        const auto found = m_failures.find(key);
+        // Only the key's last failure forgets it.
+        if (found != m_failures.end() && found->last == time)
+            m_failures.erase(found);
+        m_order.pop_front();
+    }
 }
 
-qint64 FailureThrottle::waitMs(const QString &client) const
+void FailureThrottle::recordFailure(const QString &key)
 {
-    const auto it = m_failures.constFind(client);
+    const QDateTime now = m_clock();
+    Failures &failures = m_failures[key];
+    if (!remembered(failures, now))
+        failures.count = 0;
+    failures.count += 1;
+    failures.last = now;
+    m_order.emplace_back(now, key);
+    forgetExpired(now);
+}
+
+qint64 FailureThrottle::waitMs(const QString &key) const
+{
+    const auto it = m_failures.constFind(key);
     const QDateTime now = m_clock();
     if (it == m_failures.cend() || !remembered(*it, now))
         return 0;

@@ -25,7 +25,11 @@ HttpServer::HttpServer(Handler handler, httpcore::HttpServerOptions options, QOb
 httpcore::HttpServer::Reply HttpServer::reply(const HttpRequest &request)
 {
     const int delay = m_delayPolicy ? m_delayPolicy(request) : 0;
-    return {std::chrono::milliseconds(qMax(0, delay)), [this, request] { return m_handler(request).toCore(); }};
+    std::function<std::chrono::milliseconds()> holdFor;
+    if (m_holdPolicy)
+        holdFor = [this, request] { return std::chrono::milliseconds(qMax(0, m_holdPolicy(request))); };
+    return {std::chrono::milliseconds(qMax(0, delay)), [this, request] { return m_handler(request).toCore(); },
+            std::move(holdFor)};
 }
 
 } // namespace kelza::devserver

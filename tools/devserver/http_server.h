@@ -33,6 +33,9 @@ public:
     // Milliseconds to wait before handling a request; 0 handles it at once. A request
     // whose client leaves during the wait is not handled.
     void setDelayPolicy(DelayPolicy policy) { m_delayPolicy = std::move(policy); }
+    // Milliseconds a request must still wait once its delay is over, asked again after
+    // each such wait until it is 0 (a request that waits its turn behind others).
+    void setHoldPolicy(DelayPolicy policy) { m_holdPolicy = std::move(policy); }
 
     // Closes the port and every open connection; answers still waiting are dropped.
     void closePort() { m_core.closePort(); }
@@ -46,6 +49,7 @@ private:
 
     Handler m_handler;
     DelayPolicy m_delayPolicy;
+    DelayPolicy m_holdPolicy;
     httpcore::HttpServer m_core;
 };
 

@@ -34,6 +34,22 @@ private Q_SLOTS:
         QVERIFY(parser.keepAlive());
     }
 
+    // A head near the limit arriving a byte at a time: each byte is examined once.
+    void readsALargeHeadFedByteByByte()
+    {
+        QByteArray bytes = "GET /a HTTP/1.1\r\n";
+        for (int i = 0; bytes.size() < 60 * 1024; ++i)
+            bytes += "X-Filler-" + QByteArray::number(i) + ": " + QByteArray(40, 'v') + "\r\n";
+        bytes += "\r\n";
+        HttpRequestParser parser;
+        for (const char c : bytes) {
+            parser.feed(QByteArrayView(&c, 1));
+            QVERIFY(parser.state() != State::Invalid);
+        }
+        QCOMPARE(parser.state(), State::Ready);
+        QCOMPARE(parser.take().header("x-filler-0"), QByteArray(40, 'v'));
+    }
+
     void separatesTwoRequestsOnOneConnection()
     {
         HttpRequestParser parser;
@@ -78,6 +94,8 @@ private Q_SLOTS:
         QTest::newRow("header without colon") << QByteArray("GET /a HTTP/1.1\r\nbroken\r\n\r\n") << 400;
         QTest::newRow("space before colon") << QByteArray("GET /a HTTP/1.1\r\nHost : h\r\n\r\n") << 400;
         QTest::newRow("folded header") << QByteArray("GET /a HTTP/1.1\r\nX: a\r\n b\r\n\r\n") << 400;
+        QTest::newRow("bare CR inside a value") << QByteArray("GET /a HTTP/1.1\r\nX: a\rSet: b\r\n\r\n") << 400;
+        QTest::newRow("bare CR ending a line") << QByteArray("GET /a HTTP/1.1\r\nX: a\r\r\n\r\n") << 400;
         QTest::newRow("bare line feeds") << QByteArray("GET /a HTTP/1.1\nHost: h\n\n") << 400;
         QTest::newRow("one bare line feed, head unfinished") << QByteArray("GET /a HTTP/1.1\r\nHost: h\n") << 400;
         QTest::newRow("negative length") << QByteArray("GET /a HTTP/1.1\r\nContent-Length: -1\r\n\r\n") << 400;

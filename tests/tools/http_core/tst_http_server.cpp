@@ -46,7 +46,11 @@ class TestHttpServer : public QObject
 private Q_SLOTS:
     void refusesUnreadableRequestsAtOnce_data();
     void refusesUnreadableRequestsAtOnce();
-    void slowClientsHoldNoMoreThanTheCapAndAreDroppedWhenIdle();
+    void newClientsTakeTheSlotsOfTheLongestWaiting();
+    void connectionsPerAddressAreCapped();
+    void unreadAnswersHoldTheNextRequestBack();
+    void requestsHeldOverAllConnectionsAreBounded();
+    void oneIdleTimerPerConnectionUnderLoad();
     void tricklingBytesDoesNotKeepAConnection();
     void bodySentDuringADelayedAnswerIsNotBuffered();
 };
@@ -80,7 +84,7 @@ void TestHttpServer::refusesUnreadableRequestsAtOnce()
     QCOMPARE(handled, 0);
 }
 
-void TestHttpServer::slowClientsHoldNoMoreThanTheCapAndAreDroppedWhenIdle()
+void TestHttpServer::newClientsTakeTheSlotsOfTheLongestWaiting()
 {
     ManualTimerSource timers;
     HttpServerOptions options;
@@ -89,32 +93,29 @@ void TestHttpServer::slowClientsHoldNoMoreThanTheCapAndAreDroppedWhenIdle()
     HttpServer server([](const HttpRequest &) { return HttpServer::Reply::now(okAnswer()); }, options);
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
 
-    // Five clients that start a request and never finish it.
+    // Five clients that start a request and never finish it: each newcomer past the cap
+    // takes the slot of the one that has waited longest.
     std::vector<std::unique_ptr<RawClient>> slow;
     for (int i = 0; i < 5; ++i) {
         slow.push_back(std::make_unique<RawClient>(server.port()));
-        QVERIFY(slow.back()->waitConnected()); // by the system, which queues what the server does not take
+        QVERIFY(slow.back()->waitConnected());
         slow.back()->send("GET / HTTP/1.1\r\nHo");
+        QTRY_COMPARE(server.acceptedConnectionCount(), i + 1);
     }
-    QTRY_COMPARE(server.openConnectionCount(), 3);
-    QCOMPARE(server.acceptedConnectionCount(), 3);
-    QCOMPARE(timers.requestedWaits(), QList<std::chrono::milliseconds>(3, 30s));
-
-    timers.advance(30s - 1ms);
+    QTRY_VERIFY(slow[0]->isClosed() && slow[1]->isClosed());
     QCOMPARE(server.openConnectionCount(), 3);
-    timers.advance(1ms);
-    // The first three are dropped; the two that waited take their places.
-    QTRY_VERIFY(slow[0]->isClosed() && slow[1]->isClosed() && slow[2]->isClosed());
-    QTRY_COMPARE(server.acceptedConnectionCount(), 5);
-    QCOMPARE(server.openConnectionCount(), 2);
-    QVERIFY(!slow[3]->isClosed() && !slow[4]->isClosed());
+    QVERIFY(!slow[2]->isClosed() && !slow[3]->isClosed() && !slow[4]->isClosed());
+    // One idle timer for each connection, the evicted ones gone with theirs.
+    QCOMPARE(timers.timerCount(), 2 * 3);
 
-    // A client with a whole request is served meanwhile.
+    // A client with a whole request is served meanwhile, in the slot of the third.
     RawClient quick(server.port());
     quick.send("GET / HTTP/1.1\r\nHost: h\r\n\r\n");
     QTRY_VERIFY(quick.received().endsWith("\r\n\r\nok"));
     QVERIFY(quick.received().startsWith("HTTP/1.1 200 OK\r\n"));
+    QTRY_VERIFY(slow[2]->isClosed());
 
+    // The idle time-out closes the rest.
     timers.advance(30s);
     QTRY_VERIFY(slow[3]->isClosed() && slow[4]->isClosed() && quick.isClosed());
     QTRY_COMPARE(server.openConnectionCount(), 0);
@@ -187,6 +188,108 @@ void TestHttpServer::bodySentDuringADelayedAnswerIsNotBuffered()
     // Then the next request is read, and refused for its size without being handled.
     QTRY_VERIFY(client.received().contains("HTTP/1.1 413 Content Too Large\r\n"));
     QCOMPARE(handled, QList<QByteArray>{"/slow"});
+}
+
+void TestHttpServer::connectionsPerAddressAreCapped()
+{
+    HttpServerOptions options;
+    options.maxConnectionsPerAddress = 2;
+    HttpServer server([](const HttpRequest &) { return HttpServer::Reply::now(okAnswer()); }, options);
+    QVERIFY(server.listen(QHostAddress::Any, 0));
+    RawClient first(server.port());
+    RawClient second(server.port());
+    QTRY_COMPARE(server.openConnectionCount(), 2);
+    RawClient third(server.port());
+    QTRY_VERIFY(third.isClosed());
+    QCOMPARE(server.openConnectionCount(), 2);
+    // Another loopback address has slots of its own.
+    QTcpSocket other;
+    QVERIFY(other.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+    other.connectToHost(QHostAddress::LocalHost, server.port());
+    QTRY_COMPARE(server.openConnectionCount(), 3);
+}
+
+// A client that sends 200 requests for a large answer and reads none: the server writes
+// no more than about one answer ahead.
+void TestHttpServer::unreadAnswersHoldTheNextRequestBack()
+{
+    const QByteArray large(5 * 1024 * 1024, 'x');
+    int handled = 0;
+    HttpServer server([&](const HttpRequest &) {
+        ++handled;
+        return HttpServer::Reply::now(HttpResponse::withBody(200, "application/octet-stream", large));
+    });
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.setReadBufferSize(64 * 1024);
+    client.connectToHost(QHostAddress::LocalHost, server.port());
+    QVERIFY(client.waitForConnected(5000));
+    for (int i = 0; i < 200; ++i)
+        client.write("GET /file HTTP/1.1\r\nHost: h\r\n\r\n");
+    QTRY_COMPARE(handled, 1);
+    QTest::qWait(200);
+    QCOMPARE(handled, 1);
+
+    // Reading lets the next ones through.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            client.readAll();
+            return handled >= 3;
+        }(),
+        20000);
+}
+
+void TestHttpServer::requestsHeldOverAllConnectionsAreBounded()
+{
+    HttpServerOptions options;
+    options.maxBufferedBytes = 4 * 1024 * 1024;
+    int handled = 0;
+    HttpServer server(
+        [&handled](const HttpRequest &) {
+            ++handled;
+            return HttpServer::Reply::now(okAnswer());
+        },
+        options);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    // Eight clients each send most of a 1 MiB body and stop.
+    std::vector<std::unique_ptr<RawClient>> senders;
+    for (int i = 0; i < 8; ++i) {
+        senders.push_back(std::make_unique<RawClient>(server.port()));
+        senders.back()->send("POST /up HTTP/1.1\r\nHost: h\r\nContent-Length: 1048576\r\n\r\n" +
+                             QByteArray(1000 * 1000, 'x'));
+    }
+    int refused = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            refused = 0;
+            for (const auto &sender : senders)
+                refused += sender->received().startsWith("HTTP/1.1 503 Service Unavailable\r\n") ? 1 : 0;
+            return refused >= 4 && server.bufferedRequestBytes() <= options.maxBufferedBytes;
+        }(),
+        20000);
+    QVERIFY(server.bufferedRequestBytes() <= options.maxBufferedBytes);
+    QCOMPARE(handled, 0);
+}
+
+// Many short requests on keep-alive connections: each connection keeps its two timers,
+// restarted at each answer, none piling up.
+void TestHttpServer::oneIdleTimerPerConnectionUnderLoad()
+{
+    ManualTimerSource timers;
+    HttpServerOptions options;
+    options.timers = &timers;
+    HttpServer server([](const HttpRequest &) { return HttpServer::Reply::now(okAnswer()); }, options);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    RawClient a(server.port());
+    RawClient b(server.port());
+    for (int i = 1; i <= 50; ++i) {
+        a.send("GET / HTTP/1.1\r\nHost: h\r\n\r\n");
+        b.send("GET / HTTP/1.1\r\nHost: h\r\n\r\n");
+        QTRY_COMPARE(a.received().count("HTTP/1.1 200 OK"), i);
+        QTRY_COMPARE(b.received().count("HTTP/1.1 200 OK"), i);
+    }
+    QCOMPARE(timers.timerCount(), 4);
+    QCOMPARE(timers.pendingCount(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestHttpServer)

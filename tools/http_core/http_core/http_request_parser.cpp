@@ -133,26 +133,43 @@ HttpRequest HttpRequestParser::take()
     HttpRequest request = std::move(*m_pending);
     m_pending.reset();
     m_stage = Stage::Head;
-    m_scanned = 0;
     m_keepAlive = m_pendingKeepAlive;
     return request;
 }
 
 bool HttpRequestParser::readHead()
 {
-    const qsizetype end = m_buffer.indexOf("\r\n\r\n");
-    // Every line feed of the head must follow a carriage return: a client that ends
-    // its lines with LF alone would otherwise wait for an end that never comes.
-    const qsizetype scanEnd = end < 0 ? m_buffer.size() : end + 4;
-    for (qsizetype i = m_scanned; i < scanEnd; ++i) {
-        if (m_buffer.at(i) == '\n' && (i == 0 || m_buffer.at(i - 1) != '\r'))
+    // Each byte of the head is looked at once, where the last look stopped: a head that
+    // arrives a byte at a time costs no more than one that arrives whole. Every line feed
+    // must follow a carriage return, and every carriage return precede a line feed: a
+    // client that ends its lines otherwise would wait for an end that never comes, and a
+    // lone CR inside a value could be read as a line end by whatever reads it next.
+    const qsizetype size = m_buffer.size();
+    qsizetype end = -1;
+    for (; m_scanned < size; ++m_scanned) {
+        const char c = m_buffer.at(m_scanned);
+        const bool afterCarriageReturn = m_scanned > 0 && m_buffer.at(m_scanned - 1) == '\r';
+        if (c == '\n') {
+            if (!afterCarriageReturn)
+                return fail(400);
+            // CRLF CRLF: the blank line that ends the head.
+            if (m_scanned >= 3 && m_buffer.at(m_scanned - 2) == '\n') {
+                end = m_scanned + 1;
+                break;
+            }
+        } else if (afterCarriageReturn) {
             return fail(400);
+        }
+        if (m_scanned >= m_limits.maxHeaderBytes)
+            return fail(431);
     }
-    m_scanned = scanEnd;
-    if (end < 0 || end + 4 > m_limits.maxHeaderBytes)
-        return m_buffer.size() > m_limits.maxHeaderBytes ? fail(431) : false;
-    const QByteArray head = m_buffer.left(end);
-    m_buffer.remove(0, end + 4);
+    if (end < 0)
+        return false;
+    if (end > m_limits.maxHeaderBytes)
+        return fail(431);
+    const QByteArray head = m_buffer.left(end - 4);
+    m_buffer.remove(0, end);
+    m_scanned = 0;
     return parseHead(head);
 }
 

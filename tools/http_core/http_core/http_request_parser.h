@@ -19,10 +19,10 @@ struct HttpLimits
 };
 
 // Incremental parser of HTTP/1.1 requests, with a Content-Length or chunked body.
-// Feed bytes as they arrive, then take requests. Lines end with CRLF: a bare LF, a
-// malformed, signed or repeated Content-Length is refused (400); a head over the limit
-// is refused with 431, a body over the limit with 413, an unknown transfer coding
-// with 501.
+// Feed bytes as they arrive, then take requests; each byte of a head is examined once,
+// however the head is cut. Lines end with CRLF: a bare LF or a bare CR, a malformed,
+// signed or repeated Content-Length is refused (400); a head over the limit is refused
+// with 431, a body over the limit with 413, an unknown transfer coding with 501.
 class HttpRequestParser
 {
 public:
@@ -59,7 +59,7 @@ private:
 
     HttpLimits m_limits;
     QByteArray m_buffer;
-    qsizetype m_scanned = 0; // bytes of the head already checked for bare line feeds
+    qsizetype m_scanned = 0; // bytes of the head in progress already examined
     Stage m_stage = Stage::Head;
     std::optional<HttpRequest> m_pending;
     qsizetype m_bodyLength = 0; // Content-Length, or the chunk still to read

@@ -28,6 +28,15 @@ protected:
     }
 };
 
+// The address a connection counts against (an IPv4 address mapped into IPv6 counts as
+// itself).
+QString addressKey(const QHostAddress &peer)
+{
+    bool isIpv4 = false;
+    const quint32 ipv4 = peer.toIPv4Address(&isIpv4);
+    return isIpv4 ? QHostAddress(ipv4).toString() : peer.toString();
+}
+
 } // namespace
 
 struct HttpServer::Connection
@@ -36,7 +45,17 @@ struct HttpServer::Connection
         : parser(limits)
     { }
 
+    // The request being answered, between its handling and its answer.
+    struct Pending
+    {
+        HttpRequest request;
+        bool keepAlive = true;
+        std::function<std::chrono::milliseconds()> holdFor;
+        std::function<HttpResponse()> respond;
+    };
+
     HttpRequestParser parser;
+    QString address;
     // A request was taken and its answer is not written yet: nothing more is read.
     bool answering = false;
     // Closing: nothing more is read or answered.
@@ -44,13 +63,18 @@ struct HttpServer::Connection
     // A request was refused: what the client still sends is read and dropped (closing
     // now would reset the connection and could destroy the refusal before it is read).
     bool draining = false;
-    std::unique_ptr<PendingTimer> idleTimer;
-    std::unique_ptr<PendingTimer> answerTimer;
+    // When it started waiting for a request, in the server's order (0: not waiting).
+    quint64 waitingSince = 0;
+    // Bytes this connection counts in the server's total.
+    qint64 counted = 0;
+    std::optional<Pending> pending;
+    std::unique_ptr<RestartableTimer> idleTimer;
+    std::unique_ptr<RestartableTimer> answerTimer;
 };
 
 HttpServer::Reply HttpServer::Reply::now(HttpResponse response)
 {
-    return Reply{std::chrono::milliseconds(0), [response = std::move(response)] { return response; }};
+    return Reply{std::chrono::milliseconds(0), [response = std::move(response)] { return response; }, {}};
 }
 
 HttpServer::HttpServer(Handler handler, HttpServerOptions options, QObject *parent)
@@ -105,8 +129,10 @@ void HttpServer::closePort()
         if (Connection *connection = find(socket)) {
             connection->closing = true;
             connection->answering = false;
-            connection->answerTimer.reset();
-            startIdleTimer(*connection, socket);
+            connection->waitingSince = 0;
+            connection->pending.reset();
+            connection->answerTimer->stop();
+            connection->idleTimer->start(m_options.idleTimeout);
             socket->disconnectFromHost();
         }
     }
@@ -135,23 +161,66 @@ HttpServer::Connection *HttpServer::find(QTcpSocket *socket) const
 
 void HttpServer::acceptConnections()
 {
-    while (int(m_connections.size()) < m_options.maxConnections && m_tcpServer->hasPendingConnections()) {
+    while (m_tcpServer->hasPendingConnections()) {
+        if (int(m_connections.size()) >= m_options.maxConnections && !evictLongestWaiting()) {
+            // The next ones wait in the system's queue until a connection closes.
+            m_tcpServer->pauseAccepting();
+            return;
+        }
         QTcpSocket *socket = m_tcpServer->nextPendingConnection();
         ++m_acceptedCount;
+        const QString address = addressKey(socket->peerAddress());
+        if (m_connectionsPerAddress.value(address) >= m_options.maxConnectionsPerAddress) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_connectionsPerAddress[address];
         auto connection = std::make_unique<Connection>(m_options.limits);
         Connection &added = *connection;
+        added.address = address;
+        added.idleTimer = m_timers->create([this, socket] {
+            // Also closes a connection whose client reads none of what it is sent.
+            Connection *idle = find(socket);
+            if (!idle || idle->answering)
+                return;
+            drop(socket);
+        });
+        added.answerTimer = m_timers->create([this, socket] { resumeAnswer(socket); });
         m_connections.emplace(socket, std::move(connection));
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { wroteBytes(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
-        startIdleTimer(added, socket);
+        waitForRequest(added);
         // Bytes that arrived before the connection was taken announced themselves to no one.
         if (socket->bytesAvailable() > 0)
             QMetaObject::invokeMethod(
                 this, [this, socket] { serve(socket); }, Qt::QueuedConnection);
     }
-    // The next ones wait in the system's queue until a connection closes.
-    if (int(m_connections.size()) >= m_options.maxConnections && m_tcpServer->isListening())
-        m_tcpServer->pauseAccepting();
+}
+
+bool HttpServer::evictLongestWaiting()
+{
+    QTcpSocket *longest = nullptr;
+    quint64 since = 0;
+    for (const auto &[socket, connection] : m_connections) {
+        if (connection->waitingSince != 0 && (!longest || connection->waitingSince < since)) {
+            longest = socket;
+            since = connection->waitingSince;
+        }
+    }
+    if (!longest)
+        return false;
+    drop(longest);
+    return true;
+}
+
+void HttpServer::drop(QTcpSocket *socket)
+{
+    if (Connection *connection = find(socket))
+        connection->closing = true;
+    socket->abort();
+    forget(socket);
 }
 
 void HttpServer::forget(QTcpSocket *socket)
@@ -159,26 +228,33 @@ void HttpServer::forget(QTcpSocket *socket)
     const auto found = m_connections.find(socket);
     if (found == m_connections.end())
         return;
+    m_bufferedBytes -= found->second->counted;
+    const QString address = found->second->address;
+    if (--m_connectionsPerAddress[address] <= 0)
+        m_connectionsPerAddress.remove(address);
     m_connections.erase(found);
+    socket->disconnect(this);
     socket->deleteLater();
     // (Qt's pause and resume need an open port.)
     if (int(m_connections.size()) < m_options.maxConnections && m_tcpServer->isListening()) {
         m_tcpServer->resumeAccepting();
-        acceptConnections();
+        QMetaObject::invokeMethod(this, &HttpServer::acceptConnections, Qt::QueuedConnection);
     }
 }
 
-void HttpServer::startIdleTimer(Connection &connection, QTcpSocket *socket)
+void HttpServer::waitForRequest(Connection &connection)
 {
-    // Also closes a connection whose client reads none of what it is sent.
-    connection.idleTimer = m_timers->start(m_options.idleTimeout, [this, socket] {
-        Connection *idle = find(socket);
-        if (!idle || idle->answering)
-            return;
-        idle->closing = true;
-        socket->abort();
-        forget(socket);
-    });
+    connection.waitingSince = ++m_waitOrder;
+    connection.idleTimer->start(m_options.idleTimeout);
+}
+
+void HttpServer::account(Connection &connection)
+{
+    qint64 held = connection.parser.bufferedBytes();
+    if (connection.pending)
+        held += connection.pending->request.body.size();
+    m_bufferedBytes += held - connection.counted;
+    connection.counted = held;
 }
 
 void HttpServer::serve(QTcpSocket *socket)
@@ -190,42 +266,69 @@ void HttpServer::serve(QTcpSocket *socket)
     }
     if (!connection || connection->answering || connection->closing)
         return;
+    // Answers the client has not read yet hold its next request back.
+    if (socket->bytesToWrite() > m_options.maxUnwrittenBytes)
+        return;
     // Reads one chunk at a time while the request is incomplete: the parser refuses a
     // request over the limits as soon as it sees it.
     for (;;) {
         const HttpRequestParser::State state = connection->parser.state();
+        account(*connection);
         if (state == HttpRequestParser::State::Invalid) {
-            refuse(*connection, socket);
+            refuse(*connection, socket, connection->parser.errorStatus());
             return;
         }
         if (state == HttpRequestParser::State::Ready)
             break;
-        if (socket->bytesAvailable() <= 0)
+        const qint64 available = socket->bytesAvailable();
+        if (available <= 0)
             return;
-        connection->parser.feed(socket->read(readChunkBytes));
+        const qint64 chunk = qMin(available, readChunkBytes);
+        if (m_bufferedBytes + chunk > m_options.maxBufferedBytes) {
+            refuse(*connection, socket, 503);
+            return;
+        }
+        connection->parser.feed(socket->read(chunk));
     }
 
     HttpRequest request = connection->parser.take();
     request.peer = socket->peerAddress();
     const bool keepAlive = connection->parser.keepAlive();
     connection->answering = true;
-    connection->idleTimer.reset();
+    connection->waitingSince = 0;
+    connection->idleTimer->stop();
     Reply reply = m_handler(request);
     // The handler may have closed the port, and this connection with it.
     connection = find(socket);
     if (!connection || connection->closing)
         return;
-    auto finish = [this, socket, request, keepAlive, respond = std::move(reply.respond)] {
-        const Connection *waiting = find(socket);
-        if (!waiting || waiting->closing || socket->state() != QAbstractSocket::ConnectedState)
-            return;
-        // Handled only now: a client that gave up during the delay has changed nothing.
-        answer(socket, request, respond ? respond() : HttpResponse{}, keepAlive);
-    };
+    connection->pending =
+        Connection::Pending{std::move(request), keepAlive, std::move(reply.holdFor), std::move(reply.respond)};
+    account(*connection);
     if (reply.delay.count() > 0)
-        connection->answerTimer = m_timers->start(reply.delay, std::move(finish));
+        connection->answerTimer->start(reply.delay);
     else
-        finish();
+        resumeAnswer(socket);
+}
+
+void HttpServer::resumeAnswer(QTcpSocket *socket)
+{
+    Connection *connection = find(socket);
+    if (!connection || connection->closing || !connection->pending ||
+        socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (connection->pending->holdFor) {
+        const std::chrono::milliseconds more = connection->pending->holdFor();
+        if (more.count() > 0) {
+            connection->answerTimer->start(more);
+            return;
+        }
+    }
+    // Handled only now: a client that gave up during the wait has changed nothing.
+    Connection::Pending pending = std::move(*connection->pending);
+    connection->pending.reset();
+    const HttpResponse response = pending.respond ? pending.respond() : HttpResponse{};
+    answer(socket, pending.request, response, pending.keepAlive);
 }
 
 void HttpServer::answer(QTcpSocket *socket, const HttpRequest &request, const HttpResponse &response, bool keepAlive)
@@ -233,10 +336,9 @@ void HttpServer::answer(QTcpSocket *socket, const HttpRequest &request, const Ht
     Connection *connection = find(socket);
     if (!connection || connection->closing || socket->state() != QAbstractSocket::ConnectedState)
         return;
+    account(*connection);
     if (response.dropConnection) {
-        connection->closing = true;
-        socket->abort();
-        forget(socket);
+        drop(socket);
         return;
     }
     socket->write(response.serialize(keepAlive));
@@ -250,27 +352,42 @@ void HttpServer::answer(QTcpSocket *socket, const HttpRequest &request, const Ht
     connection->answering = false;
     if (!keepAlive) {
         connection->closing = true;
-        startIdleTimer(*connection, socket);
+        connection->idleTimer->start(m_options.idleTimeout);
         socket->disconnectFromHost();
         return;
     }
-    startIdleTimer(*connection, socket);
-    // A request that arrived while this one was answered is served now.
+    waitForRequest(*connection);
+    // A request that arrived while this one was answered is served now (once the client
+    // has read enough of its answers).
     if (connection->parser.bufferedBytes() > 0 || socket->bytesAvailable() > 0)
         QMetaObject::invokeMethod(
             this, [this, socket] { serve(socket); }, Qt::QueuedConnection);
 }
 
-void HttpServer::refuse(Connection &connection, QTcpSocket *socket)
+void HttpServer::wroteBytes(QTcpSocket *socket)
 {
-    const int status = connection.parser.errorStatus();
+    Connection *connection = find(socket);
+    if (!connection || connection->answering || connection->closing)
+        return;
+    // The client reads: it is not idle.
+    connection->idleTimer->start(m_options.idleTimeout);
+    if (socket->bytesToWrite() <= m_options.maxUnwrittenBytes &&
+        (connection->parser.bufferedBytes() > 0 || socket->bytesAvailable() > 0))
+        serve(socket);
+}
+
+void HttpServer::refuse(Connection &connection, QTcpSocket *socket, int status)
+{
     HttpResponse response = m_options.refusal ? m_options.refusal(status) : HttpResponse{};
     response.status = status;
     connection.closing = true;
     connection.draining = true;
+    connection.waitingSince = 0;
+    connection.parser = HttpRequestParser(m_options.limits);
+    account(connection);
     socket->write(response.serialize(false));
     // The client closes once it has the refusal; the idle time-out closes it otherwise.
-    startIdleTimer(connection, socket);
+    connection.idleTimer->start(m_options.idleTimeout);
     socket->skip(socket->bytesAvailable());
 }
 

@@ -5,6 +5,7 @@
 #include "http_core/http_response.h"
 #include "http_core/timer_source.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 
@@ -21,24 +22,38 @@ namespace kelza::httpcore {
 struct HttpServerOptions
 {
     HttpLimits limits;
-    // Connections open at once; more wait in the system's queue until one closes.
+    // Connections open at once. A client that comes when every one is taken gets the slot
+    // of the connection that has waited longest for a whole request (one answer being
+    // prepared or written keeps its slot); when none is waiting, it waits in the system's
+    // queue until one closes.
     int maxConnections = 64;
+    // Connections open at once from one address; a further one is closed at once.
+    int maxConnectionsPerAddress = 16;
     // A connection that brings no whole request for this long (since it opened or since
-    // its last answer) is closed; a client trickling bytes does not keep it open.
+    // its last answer) is closed; a client trickling bytes does not keep it open, nor does
+    // one that reads nothing of its answers.
     std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
+    // Bytes of answers a connection may leave unread: beyond them its next request is not
+    // read until the client has read enough.
+    qint64 maxUnwrittenBytes = 1024 * 1024;
+    // Bytes of requests held over every connection (what is received, and the bodies
+    // being handled); a request that would take more is refused with 503.
+    qint64 maxBufferedBytes = 256 * 1024 * 1024;
     // Answer delays and idle time-outs; Qt timers when none. Must outlive the server.
     TimerSource *timers = nullptr;
-    // The answer to a request that cannot be read (400, 413, 431…), with
+    // The answer to a request that cannot be read (400, 413, 431, 503…), with
     // "Connection: close"; an empty body when none. What the client sends after it is
     // dropped until it closes the connection or the idle time-out does.
     std::function<HttpResponse(int status)> refusal;
 };
 
 // A small HTTP/1.1 server over QTcpServer: keep-alive connections, one request at a time
-// per connection (a connection is not read while its answer is pending, so what a client
-// sends meanwhile stays in the network's buffers), an optional delay before each
-// answer, dropped connections, a cap on open connections and an idle time-out. The port
-// can be closed (dropping every open connection) and opened again on the same port.
+// per connection (a connection is not read while its answer is pending or unread, so what
+// a client sends meanwhile stays in the network's buffers), an optional delay before each
+// answer, dropped connections, caps on open connections (in all and per address) and on
+// the bytes of requests held, and an idle time-out. Each connection has one idle timer and
+// one answer timer, restarted as needed. The port can be closed (dropping every open
+// connection) and opened again on the same port.
 class HttpServer final : public QObject
 {
 public:
@@ -47,9 +62,12 @@ public:
     {
         // Wait before answering.
         std::chrono::milliseconds delay{0};
-        // Called once the delay is over, when the client is still connected; its answer is
-        // written (or the connection dropped).
+        // Called once the waits are over, when the client is still connected; its answer
+        // is written (or the connection dropped).
         std::function<HttpResponse()> respond;
+        // Called once the delay is over, and again each time the further wait it gives is
+        // over, until it gives none (a request that must wait its turn). Optional.
+        std::function<std::chrono::milliseconds()> holdFor;
 
         static Reply now(HttpResponse response);
     };
@@ -76,17 +94,23 @@ public:
     int openConnectionCount() const { return int(m_connections.size()); }
     // Connections accepted since the server was made.
     int acceptedConnectionCount() const { return m_acceptedCount; }
-    // Bytes of requests read and held, over every connection.
+    // Bytes of requests read and held, over every connection (with what waits in the
+    // sockets' own buffers).
     qsizetype bufferedRequestBytes() const;
 
 private:
     struct Connection;
 
     void acceptConnections();
+    bool evictLongestWaiting();
     void serve(QTcpSocket *socket);
+    void resumeAnswer(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const HttpRequest &request, const HttpResponse &response, bool keepAlive);
-    void refuse(Connection &connection, QTcpSocket *socket);
-    void startIdleTimer(Connection &connection, QTcpSocket *socket);
+    void wroteBytes(QTcpSocket *socket);
+    void refuse(Connection &connection, QTcpSocket *socket, int status);
+    void waitForRequest(Connection &connection);
+    void account(Connection &connection);
+    void drop(QTcpSocket *socket);
     void forget(QTcpSocket *socket);
     Connection *find(QTcpSocket *socket) const;
 
@@ -97,6 +121,11 @@ private:
     AnswerObserver m_answerObserver;
     QTcpServer *m_tcpServer;
     std::unordered_map<QTcpSocket *, std::unique_ptr<Connection>> m_connections;
+    QHash<QString, int> m_connectionsPerAddress;
+    // Bytes counted against maxBufferedBytes, over every connection.
+    qint64 m_bufferedBytes = 0;
+    // Orders the connections by when they started waiting for a request.
+    quint64 m_waitOrder = 0;
     QHostAddress m_address;
     quint16 m_port = 0;
     int m_acceptedCount = 0;

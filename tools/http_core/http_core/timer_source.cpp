@@ -1,95 +1,145 @@
 #include "http_core/timer_source.h"
 
+#include <QHash>
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace kelza::httpcore {
 
 namespace {
 
-// A single-shot Qt timer bound to a context object: destroying the context cancels it,
-// even from inside its own callback.
-class QtPendingTimer final : public PendingTimer
+class QtRestartableTimer final : public RestartableTimer
 {
 public:
-    QtPendingTimer(std::chrono::milliseconds wait, std::function<void()> fire)
+    explicit QtRestartableTimer(std::function<void()> fire)
     {
-        QTimer::singleShot(wait, &m_context, std::move(fire));
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(fire));
     }
 
+    void start(std::chrono::milliseconds wait) override { m_timer.start(wait); }
+    void stop() override { m_timer.stop(); }
+
 private:
-    QObject m_context;
+    QTimer m_timer;
 };
 
 } // namespace
 
-std::unique_ptr<PendingTimer> QtTimerSource::start(std::chrono::milliseconds wait, std::function<void()> fire)
+std::unique_ptr<RestartableTimer> QtTimerSource::create(std::function<void()> fire)
 {
-    return std::make_unique<QtPendingTimer>(wait, std::move(fire));
+    return std::make_unique<QtRestartableTimer>(std::move(fire));
 }
 
-struct ManualTimerSource::Entry
+struct ManualTimerSource::State
 {
-    quint64 id;
-    std::chrono::milliseconds due;
-    std::function<void()> fire;
+    struct Entry
+    {
+        std::function<void()> fire;
+        // When it falls due; none while stopped.
+        std::optional<std::chrono::milliseconds> due;
+        // The order of the starts, to fire timers due at the same time in that order.
+        quint64 startedAs = 0;
+    };
+
+    std::chrono::milliseconds now{0};
+    quint64 nextId = 0;
+    quint64 starts = 0;
+    QHash<quint64, Entry> entries;
+    QList<std::chrono::milliseconds> requested;
 };
 
-class ManualTimerSource::Handle final : public PendingTimer
+class ManualTimerSource::Timer final : public RestartableTimer
 {
 public:
-    Handle(std::weak_ptr<QList<Entry>> entries, quint64 id)
-        : m_entries(std::move(entries))
+    Timer(std::weak_ptr<State> state, quint64 id)
+        : m_state(std::move(state))
         , m_id(id)
     { }
-    ~Handle() override
+    ~Timer() override
     {
-        if (const std::shared_ptr<QList<Entry>> entries = m_entries.lock())
-            entries->removeIf([this](const Entry &entry) { return entry.id == m_id; });
+        if (const std::shared_ptr<State> state = m_state.lock())
+            state->entries.remove(m_id);
+    }
+
+    void start(std::chrono::milliseconds wait) override
+    {
+        if (const std::shared_ptr<State> state = m_state.lock()) {
+            state->requested.append(wait);
+            State::Entry &entry = state->entries[m_id];
+            entry.due = state->now + wait;
+            entry.startedAs = state->starts++;
+        }
+    }
+
+    void stop() override
+    {
+        if (const std::shared_ptr<State> state = m_state.lock())
+            state->entries[m_id].due.reset();
     }
 
 private:
-    std::weak_ptr<QList<Entry>> m_entries;
+    std::weak_ptr<State> m_state;
     quint64 m_id;
 };
 
 ManualTimerSource::ManualTimerSource()
-    : m_entries(std::make_shared<QList<Entry>>())
+    : m_state(std::make_shared<State>())
 { }
 
 ManualTimerSource::~ManualTimerSource() = default;
 
-std::unique_ptr<PendingTimer> ManualTimerSource::start(std::chrono::milliseconds wait, std::function<void()> fire)
+std::unique_ptr<RestartableTimer> ManualTimerSource::create(std::function<void()> fire)
 {
-    m_requested.append(wait);
-    const quint64 id = m_nextId++;
-    m_entries->append(Entry{id, m_now + wait, std::move(fire)});
-    return std::make_unique<Handle>(m_entries, id);
+    const quint64 id = m_state->nextId++;
+    m_state->entries.insert(id, State::Entry{std::move(fire), std::nullopt, 0});
+    return std::make_unique<Timer>(m_state, id);
 }
 
 void ManualTimerSource::advance(std::chrono::milliseconds step)
 {
-    const std::chrono::milliseconds end = m_now + step;
+    const std::chrono::milliseconds end = m_state->now + step;
     for (;;) {
-        // The earliest due timer, the first started among equals; a callback may start or
-        // cancel others, so the list is searched again each time.
-        const auto next = std::min_element(m_entries->begin(), m_entries->end(), [](const Entry &a, const Entry &b) {
-            return a.due != b.due ? a.due < b.due : a.id < b.id;
-        });
-        if (next == m_entries->end() || next->due > end)
+        // The earliest due timer, the first started among equals; a callback may start,
+        // stop or destroy others, so the timers are searched again each time.
+        std::optional<quint64> next;
+        const State::Entry *best = nullptr;
+        for (auto it = m_state->entries.cbegin(); it != m_state->entries.cend(); ++it) {
+            if (!it->due || *it->due > end)
+                continue;
+            if (best && (*it->due > *best->due || (*it->due == *best->due && it->startedAs > best->startedAs)))
+                continue;
+            next = it.key();
+            best = &it.value();
+        }
+        if (!next)
             break;
-        m_now = next->due;
-        const std::function<void()> fire = std::move(next->fire);
-        m_entries->erase(next);
+        State::Entry &entry = *m_state->entries.find(*next);
+        m_state->now = *entry.due;
+        entry.due.reset();
+        // A copy: the callback may destroy its own timer.
+        const std::function<void()> fire = entry.fire;
         fire();
     }
-    m_now = end;
+    m_state->now = end;
 }
 
 int ManualTimerSource::pendingCount() const
 {
-    return int(m_entries->size());
+    return int(std::count_if(m_state->entries.cbegin(), m_state->entries.cend(),
+                             [](const State::Entry &entry) { return entry.due.has_value(); }));
+}
+
+QList<std::chrono::milliseconds> ManualTimerSource::requestedWaits() const
+{
+    return m_state->requested;
+}
+
+int ManualTimerSource::timerCount() const
+{
+    return int(m_state->entries.size());
 }
 
 } // namespace kelza::httpcore

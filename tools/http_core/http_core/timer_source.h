@@ -8,11 +8,15 @@
 
 namespace kelza::httpcore {
 
-// A started one-shot timer; destroying it cancels it.
-class PendingTimer
+// A one-shot timer made once and started again as often as needed; destroying it stops it.
+class RestartableTimer
 {
 public:
-    virtual ~PendingTimer() = default;
+    virtual ~RestartableTimer() = default;
+    // (Re)starts the wait: the timer fires once `wait` has passed from now, unless it is
+    // started again or stopped before.
+    virtual void start(std::chrono::milliseconds wait) = 0;
+    virtual void stop() = 0;
 };
 
 // Where the server's waits come from (answer delays, idle time-outs): Qt timers by
@@ -21,16 +25,15 @@ class TimerSource
 {
 public:
     virtual ~TimerSource() = default;
-    // Calls `fire` once `wait` has passed, unless the returned timer was destroyed before.
-    [[nodiscard]] virtual std::unique_ptr<PendingTimer> start(std::chrono::milliseconds wait,
-                                                              std::function<void()> fire) = 0;
+    // A stopped timer that calls `fire` each time it falls due.
+    [[nodiscard]] virtual std::unique_ptr<RestartableTimer> create(std::function<void()> fire) = 0;
 };
 
-// Qt timers of the calling thread.
+// Qt timers of the calling thread: one QTimer for each timer made, reused at each start.
 class QtTimerSource final : public TimerSource
 {
 public:
-    std::unique_ptr<PendingTimer> start(std::chrono::milliseconds wait, std::function<void()> fire) override;
+    std::unique_ptr<RestartableTimer> create(std::function<void()> fire) override;
 };
 
 // Timers that fire only when the time is advanced by hand.
@@ -40,23 +43,23 @@ public:
     ManualTimerSource();
     ~ManualTimerSource() override;
 
-    std::unique_ptr<PendingTimer> start(std::chrono::milliseconds wait, std::function<void()> fire) override;
+    std::unique_ptr<RestartableTimer> create(std::function<void()> fire) override;
 
     // Moves the time forward, firing every timer that falls due on the way, in order.
     void advance(std::chrono::milliseconds step);
+    // Timers started and not yet fired or stopped.
     int pendingCount() const;
+    // Timers made and not yet destroyed.
+    int timerCount() const;
     // The waits asked for, in order, fired or not.
-    QList<std::chrono::milliseconds> requestedWaits() const { return m_requested; }
+    QList<std::chrono::milliseconds> requestedWaits() const;
 
 private:
-    struct Entry;
-    class Handle;
+    struct State;
+    class Timer;
 
-    std::chrono::milliseconds m_now{0};
-    quint64 m_nextId = 0;
-    // Shared with the handles, which may outlive this source.
-    std::shared_ptr<QList<Entry>> m_entries;
-    QList<std::chrono::milliseconds> m_requested;
+    // Shared with the timers, which may outlive this source.
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace kelza::httpcore
