@@ -14,11 +14,13 @@
 #include "shared/widgets/status_badge.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace kelza;
@@ -111,9 +113,10 @@ private Q_SLOTS:
         QPainter(&photo).fillRect(200, 200, 800, 600, QColor(0x16, 0xA3, 0x4A));
         const QString source = m_files.filePath(QStringLiteral("photo.jpg"));
         QVERIFY(photo.save(source));
-        form->setLogoPicker([source](QWidget *) { return ui::prepareImage(source); });
+        form->setLogoPicker([source](QWidget *, ui::ImageSource) { return std::optional(source); });
         form->pickLogo();
-        QVERIFY(form->pickedLogo());
+        QTRY_VERIFY(form->pickedLogo());
+        QCOMPARE(form->pickedLogo()->size(), QSize(800, 600));
 
         fillAndSubmit(form, name);
         QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, name).size(), 1, networkTimeout);
@@ -149,14 +152,18 @@ private Q_SLOTS:
         ClientSession session({teamsSyncResource});
         CreateTeamScreen *form = openCreationForm(session);
         QVERIFY(form);
-        // A file the server refuses as a logo.
-        const QString notes = m_files.filePath(QStringLiteral("notes.png"));
-        QFile file(notes);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("pas une image");
-        file.close();
-        form->setLogoPicker([notes](QWidget *) { return std::optional(ui::PickedImage{notes, QSize(10, 10)}); });
+        // A picture the client accepts and the server refuses: translucent noise, kept as a
+        // PNG of more than 2 Mo.
+        QImage noise(800, 1200, QImage::Format_ARGB32);
+        QRandomGenerator random(38);
+        for (int y = 0; y < noise.height(); ++y)
+            random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.width());
+        const QString source = m_files.filePath(QStringLiteral("noise.png"));
+        QVERIFY(noise.save(source));
+        form->setLogoPicker([source](QWidget *, ui::ImageSource) { return std::optional(source); });
         form->pickLogo();
+        QTRY_VERIFY(form->pickedLogo());
+        QVERIFY(QFileInfo(form->pickedLogo()->filePath()).size() > 2 * 1024 * 1024);
 
         fillAndSubmit(form, name);
         QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, name).size(), 1, networkTimeout);
@@ -164,7 +171,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(session.location(), QStringLiteral("/teams/%1").arg(id), networkTimeout);
         const ui::SnackBar *snack = ui::SnackBarHost::of(&session.showRoot())->current();
         QVERIFY(snack && snack->isError());
-        QCOMPARE(snack->message(), QStringLiteral("Le logo doit être une image PNG, JPEG, GIF ou WebP."));
+        QCOMPARE(snack->message(), QStringLiteral("Le logo ne doit pas dépasser 2 Mo."));
         QVERIFY(!shown<CreateTeamScreen>(&session.showRoot()));
         QCOMPARE(serverTeamsNamed(session, name).size(), 1);
         QVERIFY(serverTeamsNamed(session, name).first().value(QStringLiteral("logo")).isNull());

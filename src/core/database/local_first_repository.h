@@ -165,7 +165,7 @@ LocalFirstRepository<Model>::mutate(QString endpoint, QByteArray method, QString
             }
             co_return std::nullopt;
         }
-        const boost::json::value body = answer->data.value_or(boost::json::value());
+        const boost::json::value body = answer->data ? std::move(*answer->data) : boost::json::value();
         auto caching = cacheRecord(unwrap(json::objectValue(body)));
         co_return co_await caching;
     }
@@ -190,8 +190,8 @@ template<typename Model>
 QCoro::Task<Model> LocalFirstRepository<Model>::fetchAndCache(QString path)
 {
     auto fetching = api().template get<boost::json::object>(path);
-    const ApiResponse<boost::json::object> answer = co_await fetching;
-    const boost::json::value body = answer.data ? boost::json::value(*answer.data) : boost::json::value();
+    ApiResponse<boost::json::object> answer = co_await fetching;
+    const boost::json::value body = answer.data ? boost::json::value(std::move(*answer.data)) : boost::json::value();
     auto caching = cacheRecord(unwrap(json::objectValue(body)));
     co_return co_await caching;
 }

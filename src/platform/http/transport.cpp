@@ -38,13 +38,33 @@ QByteArray dispositionValue(const QString &text)
 // takes longer than a frame to parse.
 constexpr qsizetype workerDecodeBytes = 256 * 1024;
 
-boost::json::value decodeBody(const QByteArray &raw)
+// The memory a decoded body may take, its text aside: three times the text (a page of
+// records takes about two and a half, parser included), never less than a few
+// megabytes. A body that would take more ("[0,0,0,…]" takes twenty-four times its text)
+// is refused like an oversized one, before its value is built.
+std::size_t decodeBudget(qsizetype bodyBytes)
+{
+    return std::max<std::size_t>(3 * std::size_t(bodyBytes), 8 * 1024 * 1024);
+}
+
+// The body's value: JSON decoded, any other text as a JSON string, nothing as null. None
+// when its value would need more memory than allowed.
+std::optional<boost::json::value> decodeBody(const QByteArray &raw)
 {
     if (raw.isEmpty())
-        return nullptr;
-    if (std::optional<boost::json::value> parsed = json::tryParseJson(raw))
-        return std::move(*parsed);
-    return json::toJsonString(QString::fromUtf8(raw));
+        return boost::json::value(nullptr);
+    json::BoundedParse parsed = json::tryParseJsonWithin(raw, decodeBudget(raw.size()));
+    if (parsed.tooLarge)
+        return std::nullopt;
+    if (parsed.value)
+        return std::move(parsed.value);
+    return boost::json::value(json::toJsonString(QString::fromUtf8(raw)));
+}
+
+TransportError tooLarge(RequestOptions options)
+{
+    return TransportError(TransportErrorKind::Other, std::move(options), std::nullopt,
+                          QStringLiteral("Réponse du serveur trop volumineuse."));
 }
 
 QString cancelledMessage()
@@ -201,10 +221,8 @@ QCoro::Task<Response> Transport::send(RequestOptions options)
         throw cancelled(std::move(options));
     m_pending.remove(reply);
     reply->deleteLater();
-    if (reader->tooLarge()) {
-        throw TransportError(TransportErrorKind::Other, std::move(options), std::nullopt,
-                             QStringLiteral("Réponse du serveur trop volumineuse."));
-    }
+    if (reader->tooLarge())
+        throw tooLarge(std::move(options));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
@@ -212,17 +230,28 @@ QCoro::Task<Response> Transport::send(RequestOptions options)
         throw networkFailure(error, *watch, std::move(options));
     QByteArray raw = reader->takeBody();
 
-    Response response{status.toInt(), nullptr};
+    std::shared_ptr<std::optional<boost::json::value>> decoded;
     if (raw.size() < workerDecodeBytes) {
-        response.data = decodeBody(raw);
+        decoded = std::make_shared<std::optional<boost::json::value>>(decodeBody(raw));
     } else {
         // Nothing of the transport is used after this wait: it may be gone by then. The
         // value comes back behind a pointer: a future hands out copies of its result, and
-        // copying (then freeing) thousands of records would stall this thread again.
-        QFuture<std::shared_ptr<boost::json::value>> decoding =
-            QtConcurrent::run([raw = std::move(raw)] { return std::make_shared<boost::json::value>(decodeBody(raw)); });
-        response.data = std::move(*co_await decoding);
+        // copying (then freeing) thousands of records would stall this thread again. The
+        // text is freed on the worker as soon as it is read.
+        QFuture<std::shared_ptr<std::optional<boost::json::value>>> decoding = QtConcurrent::run(
+            [](QByteArray body) {
+                auto value = std::make_shared<std::optional<boost::json::value>>(decodeBody(body));
+                body = QByteArray();
+                return value;
+            },
+            std::move(raw));
+        decoded = co_await decoding;
     }
+    if (!*decoded)
+        throw tooLarge(std::move(options));
+    // Moved, never assigned: the value keeps the memory it was decoded into.
+    Response response{status.toInt(), std::move(**decoded)};
+    decoded.reset();
     if (response.statusCode < 200 || response.statusCode > 299) {
         const QString message = QStringLiteral("Le serveur a répondu avec le statut HTTP %1.").arg(response.statusCode);
         throw TransportError(TransportErrorKind::BadResponse, std::move(options), std::move(response), message);

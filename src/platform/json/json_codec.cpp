@@ -3,9 +3,11 @@
 #include "platform/json/json_type_error.h"
 
 #include <boost/json/parse.hpp>
+#include <boost/json/parser.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <cmath>
+#include <new>
 
 namespace kelza::json {
 
@@ -61,6 +63,41 @@ void nullNonFinite(boost::json::value &value)
     }
 }
 
+// Memory from the global heap, counted, refused past a limit until the limit is lifted.
+class BoundedResource final : public boost::json::memory_resource
+{
+public:
+    struct Exhausted : std::bad_alloc
+    { };
+
+    explicit BoundedResource(std::size_t limit)
+        : m_limit(limit)
+    { }
+
+    void lift() { m_limited = false; }
+
+private:
+    void *do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        if (m_limited && (bytes > m_limit || m_used > m_limit - bytes))
+            throw Exhausted();
+        m_used += bytes;
+        return ::operator new(bytes, std::align_val_t(alignment));
+    }
+
+    void do_deallocate(void *pointer, std::size_t bytes, std::size_t alignment) override
+    {
+        m_used -= bytes;
+        ::operator delete(pointer, bytes, std::align_val_t(alignment));
+    }
+
+    bool do_is_equal(const boost::json::memory_resource &other) const noexcept override { return this == &other; }
+
+    std::size_t m_limit;
+    std::size_t m_used = 0;
+    bool m_limited = true;
+};
+
 QByteArray toByteArray(const std::string &text)
 {
     return QByteArray(text.data(), qsizetype(text.size()));
@@ -81,6 +118,26 @@ std::optional<boost::json::value> tryParseJson(QByteArrayView utf8)
 {
     boost::system::error_code error;
     return parseOrError(utf8, error);
+}
+
+BoundedParse tryParseJsonWithin(QByteArrayView utf8, std::size_t maxBytes)
+{
+    const boost::json::storage_ptr storage = boost::json::make_shared_resource<BoundedResource>(maxBytes);
+    BoundedParse result;
+    try {
+        // The working space and the value count against the same limit.
+        boost::json::parser parser(storage);
+        parser.reset(storage);
+        boost::system::error_code error;
+        parser.write(utf8.data(), std::size_t(utf8.size()), error);
+        if (!error)
+            result.value = parser.release();
+    } catch (const BoundedResource::Exhausted &) {
+        result.tooLarge = true;
+    }
+    // The value may change later (a reader adds a member): only the parse is bounded.
+    static_cast<BoundedResource *>(storage.get())->lift();
+    return result;
 }
 
 QByteArray serializeJson(const boost::json::value &value)

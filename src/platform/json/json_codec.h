@@ -19,6 +19,23 @@ boost::json::value parseJson(QByteArrayView utf8);
 // Parses UTF-8 JSON text; gives no value when it is not valid JSON. Never throws.
 std::optional<boost::json::value> tryParseJson(QByteArrayView utf8);
 
+// What tryParseJsonWithin gives.
+struct BoundedParse
+{
+    // The value; none when the text is not valid JSON or needs more memory than allowed.
+    std::optional<boost::json::value> value;
+    // The memory allowed was not enough: the text was not read to its end.
+    bool tooLarge = false;
+};
+
+// Parses like tryParseJson while the memory the parse takes (the value being built and
+// the parser's working space) stays within `maxBytes`; the parse stops as soon as it
+// would need more. A short text can describe a large value: each number or empty list
+// of "[0,0,…]" takes two bytes of text and sixteen of memory, the parser's space more.
+// The value keeps its memory from a resource of its own (moving it into a container made
+// elsewhere copies it: move-construct it instead).
+BoundedParse tryParseJsonWithin(QByteArrayView utf8, std::size_t maxBytes);
+
 // Serialises to compact UTF-8 JSON text, keys in their stored order. A NaN or an
 // infinity (what parsing gives for a number beyond the range of a double, such as
 // 1e400) is written as null, so the text always parses again.

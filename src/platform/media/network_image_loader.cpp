@@ -58,62 +58,73 @@ NetworkImageLoader::~NetworkImageLoader()
     }
 }
 
-QImage NetworkImageLoader::cachedImage(const QUrl &url) const
+bool NetworkImageLoader::covers(const Decoded &decoded, QSize box)
 {
-    const QImage *image = m_memory.object(keyOf(url));
-    return image ? *image : QImage();
+    if (decoded.fullSize)
+        return true;
+    return !box.isEmpty() && decoded.image.width() >= box.width() && decoded.image.height() >= box.height();
 }
 
-QCoro::Task<QImage> NetworkImageLoader::load(QUrl url)
+QImage NetworkImageLoader::cachedImage(const QUrl &url, QSize box) const
+{
+    const Decoded *decoded = m_memory.object(keyOf(url));
+    return decoded && covers(*decoded, box) ? decoded->image : QImage();
+}
+
+QCoro::Task<QImage> NetworkImageLoader::load(QUrl url, QSize box)
 {
     if (!isDownloadableImageUrl(url))
         co_return QImage();
     const QString key = keyOf(url);
-    if (const QImage *image = m_memory.object(key))
-        co_return *image;
-    if (m_inFlight.contains(key)) {
-        const QFuture<QImage> pending = m_inFlight.value(key);
+    if (const Decoded *decoded = m_memory.object(key); decoded && covers(*decoded, box))
+        co_return decoded->image;
+    const QString loadKey = key + QStringLiteral(" %1x%2").arg(box.width()).arg(box.height());
+    if (m_inFlight.contains(loadKey)) {
+        const QFuture<QImage> pending = m_inFlight.value(loadKey);
         co_return co_await pending;
     }
 
     QPromise<QImage> promise;
     promise.start();
-    m_inFlight.insert(key, promise.future());
+    m_inFlight.insert(loadKey, promise.future());
     QPointer<NetworkImageLoader> self(this);
-    QImage image;
+    Decoded decoded;
     try {
-        image = co_await fetch(url);
+        decoded = co_await fetch(url, box);
     } catch (...) {
-        image = QImage();
+        decoded = Decoded();
     }
     if (self) {
-        m_inFlight.remove(key);
-        if (!image.isNull())
-            m_memory.insert(key, new QImage(image), costOf(image));
+        m_inFlight.remove(loadKey);
+        // The larger of what is kept and what was decoded stays: a picture shown in a small
+        // and a large place is decoded once more for the large one, not each time.
+        const Decoded *kept = m_memory.object(key);
+        if (!decoded.image.isNull() && (!kept || !covers(*kept, decoded.image.size())))
+            m_memory.insert(key, new Decoded(decoded), costOf(decoded.image));
     }
-    promise.addResult(image);
+    promise.addResult(decoded.image);
     promise.finish();
-    co_return image;
+    co_return decoded.image;
 }
 
 // Every await is followed by a check that the loader still exists.
-QCoro::Task<QImage> NetworkImageLoader::fetch(QUrl url)
+QCoro::Task<NetworkImageLoader::Decoded> NetworkImageLoader::fetch(QUrl url, QSize box)
 {
     QPointer<NetworkImageLoader> self(this);
     if (const std::optional<QByteArray> stored = m_disk.read(url)) {
-        const QImage image = co_await decodeImage(*stored);
-        if (!image.isNull() || !self)
-            co_return image;
+        const DecodedImage decoded = co_await decodeImage(*stored, box);
+        if (!decoded.image.isNull() || !self)
+            co_return Decoded{decoded.image, decoded.fullSize};
         m_disk.remove(url);
     }
     const ImageDownloadLimits limits{m_options.maxDownloadBytes, m_options.transferTimeout};
     const std::optional<QByteArray> downloaded = co_await downloadImage(*m_manager, url, limits, this);
     if (!downloaded || !self)
-        co_return QImage();
-    const QImage image = co_await decodeImage(*downloaded);
-    if (!image.isNull() && self)
+        co_return Decoded();
+    const DecodedImage decoded = co_await decodeImage(*downloaded, box);
+    if (!decoded.image.isNull() && self)
         m_disk.write(url, *downloaded);
-    co_return image;
+    co_return Decoded{decoded.image, decoded.fullSize};
 }
 
 void NetworkImageLoader::clearMemoryCache()

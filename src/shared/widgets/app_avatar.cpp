@@ -58,7 +58,7 @@ AppAvatar::AppAvatar(media::NetworkImageLoader *loader, const std::optional<QStr
     , m_size(size)
     , m_radius(rounded ? kRoundedRadius * size : size / 2.0)
     , m_border(std::move(border))
-    , m_picture(new NetworkPicture(loader, url, kFadeIn, this))
+    , m_picture(new NetworkPicture(loader, url, QSize(size, size), kFadeIn, this))
 {
     setFixedSize(size, size);
     setAccessibleName(name);

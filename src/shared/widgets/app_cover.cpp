@@ -18,6 +18,8 @@ constexpr int kOverlayBottom = 14;
 constexpr int kShadeAlpha = 150;
 constexpr qreal kFootballSize = 0.35;
 constexpr int kFootballAlpha = 61; // 24 %
+// A cover is never wider than a page's column: its picture is decoded for that width.
+constexpr int kWidestCover = 1180;
 
 QPainterPath roundedShape(const QRectF &r, const CornerRadii &c)
 {
@@ -43,7 +45,7 @@ AppCover::AppCover(media::NetworkImageLoader *loader, const std::optional<QStrin
     : QWidget(parent)
     , m_overlay(overlay)
     , m_radii(borderRadius.value_or(CornerRadii{}))
-    , m_picture(new NetworkPicture(loader, url, std::chrono::milliseconds(0), this))
+    , m_picture(new NetworkPicture(loader, url, QSize(kWidestCover, height), std::chrono::milliseconds(0), this))
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -1,87 +1,127 @@
 #include "shared/widgets/image_picker.h"
 
-#include "platform/ui/snack_bar.h"
+#include "platform/media/image_decoding.h"
+#include "platform/providers/error_message.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kelza::ui {
 
 namespace {
 
-void setError(QString *error, const QString &text)
+[[maybe_unused]] const bool refusalDescribed = registerErrorMessage<ImageRefused>(&ImageRefused::message);
+
+QString refusalText(media::ImageRefusal refusal)
 {
-    if (error)
-        *error = text;
+    switch (refusal) {
+    case media::ImageRefusal::UnsupportedFormat:
+        return QStringLiteral("Ce format d'image n'est pas accepté (PNG, JPEG, GIF ou WebP).");
+    case media::ImageRefusal::TooLarge:
+        return QStringLiteral("Cette image est trop grande.");
+    case media::ImageRefusal::Unreadable:
+        return QStringLiteral("Cette image ne peut pas être lue.");
+    case media::ImageRefusal::NotAnImage:
+    case media::ImageRefusal::None:
+        break;
+    }
+    return QStringLiteral("Ce fichier n'est pas une image.");
+}
+
+ImageRefused notSaved()
+{
+    return ImageRefused(QStringLiteral("L'image n'a pas pu être enregistrée."));
 }
 
 } // namespace
 
-std::optional<PickedImage> prepareImage(const QString &sourcePath, QString *error)
+PickedImage::PickedImage(QString filePath, QSize size)
+    : m_file(std::make_shared<const OwnedFile>(std::move(filePath)))
+    , m_size(size)
+{ }
+
+PickedImage::OwnedFile::~OwnedFile()
 {
-    QImageReader reader(sourcePath);
-    // The name may lie: only the bytes tell what the file is.
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    if (!reader.canRead()) {
-        setError(error, QStringLiteral("Ce fichier n'est pas une image."));
-        return std::nullopt;
+    QFile::remove(path);
+}
+
+std::optional<QString> pickImage(QWidget *parent, ImageSource source)
+{
+    switch (source) {
+    case ImageSource::Gallery:
+        break;
     }
-    // Large pictures are scaled while they are decoded, where the format allows it.
-    const QSize announced = reader.size();
-    if (announced.isValid() && announced.width() > kPickedImageMaxWidth &&
-        reader.transformation() == QImageIOHandler::TransformationNone)
-        reader.setScaledSize(
-            QSize(kPickedImageMaxWidth,
-                  qMax(1, qRound(announced.height() * double(kPickedImageMaxWidth) / announced.width()))));
-    QImage image = reader.read();
-    if (image.isNull()) {
-        setError(error, QStringLiteral("Cette image ne peut pas être lue."));
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QStringLiteral("Choisir une image"), folder,
+                                     QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp);;Tous les fichiers (*)"));
+    if (path.isEmpty())
         return std::nullopt;
-    }
-    if (image.width() > kPickedImageMaxWidth)
-        image = image.scaledToWidth(kPickedImageMaxWidth, Qt::SmoothTransformation);
+    return path;
+}
+
+PickedImage prepareImage(const QString &sourcePath, const ImagePickOptions &options)
+{
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        throw ImageRefused(refusalText(media::ImageRefusal::NotAnImage));
+    const int maxWidth = options.maxWidth;
+    media::DecodedImage decoded =
+        media::decodeImageFrom(source, [maxWidth](QSize size) { return media::widthScale(size, maxWidth); });
+    if (decoded.image.isNull())
+        throw ImageRefused(refusalText(decoded.refusal));
+    QImage image = std::move(decoded.image);
+    // A reader that cannot scale exactly may leave it a little wider.
+    if (image.width() > maxWidth)
+        image = image.scaledToWidth(maxWidth, Qt::SmoothTransformation);
 
     const bool transparent = image.hasAlphaChannel();
     const QByteArray format = transparent ? QByteArrayLiteral("png") : QByteArrayLiteral("jpg");
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/kelza-image-XXXXXX.") + QString::fromLatin1(format));
     file.setAutoRemove(false);
-    if (!file.open()) {
-        setError(error, QStringLiteral("L'image n'a pas pu être enregistrée."));
-        return std::nullopt;
-    }
+    if (!file.open())
+        throw notSaved();
+    // Owned from here: a failed write removes the file.
+    PickedImage picked(file.fileName(), image.size());
     QImageWriter writer(&file, format);
     if (!transparent)
-        writer.setQuality(90);
-    if (!writer.write(transparent ? image : image.convertToFormat(QImage::Format_RGB32))) {
-        file.remove();
-        setError(error, QStringLiteral("L'image n'a pas pu être enregistrée."));
-        return std::nullopt;
-    }
+        writer.setQuality(options.quality);
+    if (!writer.write(transparent ? image : image.convertToFormat(QImage::Format_RGB32)))
+        throw notSaved();
     file.close();
-    return PickedImage{file.fileName(), image.size()};
+    return picked;
 }
 
-std::optional<PickedImage> pickImage(QWidget *parent)
+QCoro::Task<PickedImage> prepareImageInBackground(QString sourcePath, ImagePickOptions options)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString path = QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Choisir une image"), folder,
-        QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp);;Tous les fichiers (*)"));
-    if (path.isEmpty())
-        return std::nullopt;
-    QString error;
-    std::optional<PickedImage> picked = prepareImage(path, &error);
-    if (!picked && parent)
-        showSnack(parent, error, true);
-    return picked;
+    // The refusal travels back as a value: an exception thrown on the worker would reach
+    // this thread only through the future's own error type.
+    struct Outcome
+    {
+        std::optional<PickedImage> picked;
+        std::optional<ImageRefused> refused;
+    };
+    const Outcome outcome = co_await QtConcurrent::run(
+        [](const QString &path, const ImagePickOptions &pickOptions) {
+            try {
+                return Outcome{prepareImage(path, pickOptions), std::nullopt};
+            } catch (const ImageRefused &refused) {
+                return Outcome{std::nullopt, refused};
+            }
+        },
+        std::move(sourcePath), std::move(options));
+    if (outcome.refused)
+        throw *outcome.refused;
+    co_return *outcome.picked;
 }
 
 } // namespace kelza::ui

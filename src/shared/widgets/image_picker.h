@@ -1,33 +1,85 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace kelza::ui {
 
-// An image chosen by the user, decoded and re-encoded into a local file of its own,
-// ready to be uploaded.
-struct PickedImage
-{
-    QString filePath;
-    QSize size;
-};
+// Where the user takes a picture from. Only the gallery (a file chosen in the pictures
+// folder) for now; another source only has to give a file to prepare.
+enum class ImageSource { Gallery };
 
-// The widest image kept: wider images are scaled down to it, keeping their aspect.
+// The widest picture kept by default: wider ones are scaled down to it, keeping their aspect.
 inline constexpr int kPickedImageMaxWidth = 800;
 
-// Decodes `sourcePath` as an image (told by its content, not its name), scales it down to
-// at most kPickedImageMaxWidth pixels wide and writes it into a new temporary file (PNG
-// when it has transparency, JPEG otherwise). A file that is no readable image is refused:
-// nullopt, with a French message in `error` when given.
-std::optional<PickedImage> prepareImage(const QString &sourcePath, QString *error = nullptr);
+struct ImagePickOptions
+{
+    int maxWidth = kPickedImageMaxWidth;
+    // The JPEG quality (0 to 100) of a picture without transparency.
+    int quality = 90;
+};
 
-// Opens a file dialog on the pictures folder, then prepares the chosen file. Nullopt when
-// the user cancels, or when the file is refused (the refusal is shown in a snack bar).
-std::optional<PickedImage> pickImage(QWidget *parent);
+// A prepared picture: a file of its own in the temporary folder, ready to be uploaded. The
+// file is removed once the last copy of this handle is gone, whatever became of the upload.
+class PickedImage
+{
+public:
+    PickedImage(QString filePath, QSize size);
+
+    const QString &filePath() const { return m_file->path; }
+    QSize size() const { return m_size; }
+
+private:
+    struct OwnedFile
+    {
+        explicit OwnedFile(QString filePath)
+            : path(std::move(filePath))
+        { }
+        ~OwnedFile();
+        OwnedFile(const OwnedFile &) = delete;
+        OwnedFile &operator=(const OwnedFile &) = delete;
+
+        QString path;
+    };
+
+    std::shared_ptr<const OwnedFile> m_file;
+    QSize m_size;
+};
+
+// Why a file could not be prepared; message() is the French text shown to the user (a
+// screen action shows it like a failure's).
+class ImageRefused
+{
+public:
+    explicit ImageRefused(QString message)
+        : m_message(std::move(message))
+    { }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Lets the user choose a picture from `source` (the gallery: a file dialog on the pictures
+// folder). The path of the chosen file; none when the user cancels. Nothing is read yet.
+std::optional<QString> pickImage(QWidget *parent, ImageSource source = ImageSource::Gallery);
+// What screens call to choose a picture; tests give their own.
+using ImagePicker = std::function<std::optional<QString>(QWidget *parent, ImageSource source)>;
+
+// Decodes `sourcePath` (told by its content, not its name: PNG, JPEG, GIF or WebP only, at
+// most kMaxImagePixels), scaled down while it is decoded to at most `options.maxWidth`
+// wide, turned upright when it carries an orientation, and writes it to a new temporary
+// file (PNG when it has transparency, JPEG otherwise). Throws ImageRefused. Blocks: screens
+// call prepareImageInBackground.
+PickedImage prepareImage(const QString &sourcePath, const ImagePickOptions &options = {});
+// prepareImage on a worker thread.
+QCoro::Task<PickedImage> prepareImageInBackground(QString sourcePath, ImagePickOptions options = {});
 
 } // namespace kelza::ui

@@ -4,12 +4,25 @@
 #include "platform/media/network_image_loader.h"
 #include "shared/utils/media_url.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QVariantAnimation>
+#include <QtMath>
 
 namespace kelza {
 
-NetworkPicture::NetworkPicture(media::NetworkImageLoader *loader, const std::optional<QString> &url,
+namespace {
+
+// `place` in the device pixels of the sharpest screen.
+QSize devicePixels(QSize place)
+{
+    const qreal ratio = qMax<qreal>(1.0, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    return QSize(qCeil(place.width() * ratio), qCeil(place.height() * ratio));
+}
+
+} // namespace
+
+NetworkPicture::NetworkPicture(media::NetworkImageLoader *loader, const std::optional<QString> &url, QSize place,
                                std::chrono::milliseconds fadeIn, QObject *parent)
     : QObject(parent)
     , m_fade(new QVariantAnimation(this))
@@ -26,16 +39,18 @@ NetworkPicture::NetworkPicture(media::NetworkImageLoader *loader, const std::opt
         m_address = QUrl(*address);
     if (!hasAddress() || !loader)
         return;
-    m_image = loader->cachedImage(m_address);
+    const QSize box = devicePixels(place);
+    m_image = loader->cachedImage(m_address, box);
     if (m_image.isNull()) {
         m_loading = true;
-        startDetached(load(QPointer<NetworkPicture>(this), loader, m_address), "picture load");
+        startDetached(load(QPointer<NetworkPicture>(this), loader, m_address, box), "picture load");
     }
 }
 
-QCoro::Task<> NetworkPicture::load(QPointer<NetworkPicture> self, media::NetworkImageLoader *loader, QUrl address)
+QCoro::Task<> NetworkPicture::load(QPointer<NetworkPicture> self, media::NetworkImageLoader *loader, QUrl address,
+                                   QSize box)
 {
-    const QImage image = co_await loader->load(std::move(address));
+    const QImage image = co_await loader->load(std::move(address), box);
     if (self)
         self->show(image);
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QUrl>
 
 #include <chrono>
@@ -20,14 +21,16 @@ class NetworkImageLoader;
 }
 
 // The picture of an avatar or a cover: the stored media path or full address is turned
-// into an address (mediaUrl) and loaded through `loader` (none: nothing loads). A picture
-// already in memory shows at once; one that arrives later fades in over `fadeIn`.
+// into an address (mediaUrl) and loaded through `loader` (none: nothing loads), decoded no
+// larger than needed to cover `place` (the largest size it is painted at, in logical
+// pixels) on the sharpest screen. A picture already in memory shows at once; one that
+// arrives later fades in over `fadeIn`.
 class NetworkPicture : public QObject
 {
     Q_OBJECT
 
 public:
-    NetworkPicture(media::NetworkImageLoader *loader, const std::optional<QString> &url,
+    NetworkPicture(media::NetworkImageLoader *loader, const std::optional<QString> &url, QSize place,
                    std::chrono::milliseconds fadeIn, QObject *parent);
 
     // Whether there is an address to load from.
@@ -43,7 +46,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    static QCoro::Task<> load(QPointer<NetworkPicture> self, media::NetworkImageLoader *loader, QUrl address);
+    static QCoro::Task<> load(QPointer<NetworkPicture> self, media::NetworkImageLoader *loader, QUrl address,
+                              QSize box);
     void show(const QImage &image);
 
     QUrl m_address;

@@ -40,6 +40,14 @@ const boost::json::object &requireObject(const std::optional<boost::json::value>
     return data->as_object();
 }
 
+// The answer's object, moved out of it (an answer may be large: it is never copied).
+boost::json::object takeObject(std::optional<boost::json::value> &data)
+{
+    if (!data || !data->is_object())
+        throw json::JsonTypeError("the answer is not a JSON object");
+    return std::move(data->as_object());
+}
+
 // The text form of the answer's "otp", when there is one. Never logged.
 std::optional<QString> otpOf(const std::optional<boost::json::value> &data)
 {
@@ -95,9 +103,13 @@ QCoro::Task<std::optional<AppUser>> AuthRepository::restoreSession()
     }
 
     try {
-        const auto answer = co_await m_client.get<boost::json::object>(paths::authUser);
-        boost::json::object session;
-        session["user"] = answer.data ? boost::json::value(*answer.data) : boost::json::value(nullptr);
+        auto answer = co_await m_client.get<boost::json::object>(paths::authUser);
+        // Made on the answer's memory, so that the user moves in rather than being copied.
+        boost::json::object session(answer.data ? answer.data->storage() : boost::json::storage_ptr());
+        if (answer.data)
+            session["user"] = std::move(*answer.data);
+        else
+            session["user"] = nullptr;
         session["token"] = json::toJsonValue(*token);
         co_return co_await persistSession(std::move(session));
     } catch (...) {
@@ -192,8 +204,8 @@ QCoro::Task<> AuthRepository::deleteAccount(qint64 userId)
 
 QCoro::Task<AppUser> AuthRepository::signIn(boost::json::object request)
 {
-    const auto answer = co_await m_client.post(paths::authLogin, boost::json::value(std::move(request)));
-    co_return co_await persistSession(requireObject(answer.data));
+    auto answer = co_await m_client.post(paths::authLogin, boost::json::value(std::move(request)));
+    co_return co_await persistSession(takeObject(answer.data));
 }
 
 QCoro::Task<PendingRegistration> AuthRepository::signUp(boost::json::object request)

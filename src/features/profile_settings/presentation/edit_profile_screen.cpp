@@ -323,6 +323,8 @@ void EditProfileScreen::renderAvatar()
     paint();
     ui::onThemeChanged(camera, paint);
     connect(camera, &QPushButton::clicked, this, &EditProfileScreen::pickAvatar);
+    camera->setBusy(m_preparingAvatar);
+    m_avatarButton = camera;
     m_avatarSlot->addWidget(avatar);
     m_email->setText(user->email);
     m_telephone->setText(user->telephone);
@@ -404,35 +406,58 @@ QCoro::Task<> EditProfileScreen::chooseBirth(QPointer<EditProfileScreen> self, Q
 
 void EditProfileScreen::pickAvatar()
 {
-    if (const std::optional<ui::PickedImage> picked = ui::pickImage(this))
-        uploadAvatarFrom(picked->filePath);
+    if (m_preparingAvatar)
+        return;
+    if (const std::optional<QString> path = ui::pickImage(this))
+        uploadAvatarFrom(*path);
 }
 
-void EditProfileScreen::uploadAvatarFrom(const QString &filePath)
+void EditProfileScreen::uploadAvatarFrom(const QString &sourcePath)
 {
-    startUiTask(this, uploadAvatar(this, m_userId, filePath), {.showError = [this](const QString &error) {
-                    m_error->setText(error);
-                    m_error->setVisible(true);
-                }});
+    setPreparingAvatar(true);
+    startUiTask(this, uploadAvatar(this, m_userId, sourcePath),
+                {.clearBusy = [this] { setPreparingAvatar(false); },
+                 .showError =
+                     [this](const QString &error) {
+                         m_error->setText(error);
+                         m_error->setVisible(true);
+                     }});
 }
 
-QCoro::Task<> EditProfileScreen::uploadAvatar(QPointer<EditProfileScreen> self, qint64 userId, QString filePath)
+void EditProfileScreen::setPreparingAvatar(bool preparing)
+{
+    m_preparingAvatar = preparing;
+    if (m_avatarButton)
+        m_avatarButton->setBusy(preparing);
+}
+
+QCoro::Task<> EditProfileScreen::uploadAvatar(QPointer<EditProfileScreen> self, qint64 userId, QString sourcePath)
 {
     ProviderContainer *container = &self->m_container;
     const std::shared_ptr<ProfileRepository> repository = container->read(profileRepositoryProvider);
     const std::shared_ptr<AuthNotifier> notifier = container->read(authNotifierProvider.notifier());
     std::optional<QString> failure;
     try {
-        // No busy state: a save may run meanwhile, and each answer applies as it arrives.
-        const AppUser user = co_await repository->uploadAvatar(userId, filePath);
+        // The camera button is busy while the picture is prepared; the upload itself shows
+        // no busy state: a save may run meanwhile, and each answer applies as it arrives.
+        // The prepared copy goes with `avatar`, sent or not.
+        const ui::PickedImage avatar = co_await ui::prepareImageInBackground(std::move(sourcePath));
+        if (self)
+            self->setPreparingAvatar(false);
+        const AppUser user = co_await repository->uploadAvatar(userId, avatar.filePath());
         notifier->updateUser(user);
         container->invalidate(userDetailProvider(userId));
     } catch (const Failure &error) {
         failure = error.message();
+    } catch (const ui::ImageRefused &refused) {
+        failure = refused.message();
     }
-    if (failure && self) {
-        self->m_error->setText(*failure);
-        self->m_error->setVisible(true);
+    if (self) {
+        self->setPreparingAvatar(false);
+        if (failure) {
+            self->m_error->setText(*failure);
+            self->m_error->setVisible(true);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <boost/json/object.hpp>
@@ -53,9 +54,11 @@ public:
     static std::optional<QDate> storedBirthDate(const std::optional<QString> &text);
     // The request body: the fourteen keys in their fixed order.
     boost::json::object requestBody() const;
-    // Uploads the picture at `filePath` as the avatar (what the camera button does once a
-    // picture is chosen); a refusal shows above the save button.
-    void uploadAvatarFrom(const QString &filePath);
+    // Prepares the picture at `sourcePath` (the camera button busy meanwhile), then uploads
+    // it as the avatar (what the camera button does once a picture is chosen); a refusal
+    // shows above the save button. The prepared copy is removed once sent or refused.
+    void uploadAvatarFrom(const QString &sourcePath);
+    bool isPreparingAvatar() const { return m_preparingAvatar; }
 
 private:
     void render();
@@ -66,9 +69,10 @@ private:
     void submit();
     void pickBirth();
     void pickAvatar();
+    void setPreparingAvatar(bool preparing);
 
     static QCoro::Task<> chooseBirth(QPointer<EditProfileScreen> self, QDate initial);
-    static QCoro::Task<> uploadAvatar(QPointer<EditProfileScreen> self, qint64 userId, QString filePath);
+    static QCoro::Task<> uploadAvatar(QPointer<EditProfileScreen> self, qint64 userId, QString sourcePath);
 
     ProviderContainer &m_container;
     ProviderSubscription<AuthStatePtr> m_auth;
@@ -77,6 +81,7 @@ private:
     bool m_seeded = false;
     std::optional<QString> m_genre;
     std::optional<QDate> m_birth;
+    bool m_preparingAvatar = false;
 
     QStackedLayout *m_stack;
     QWidget *m_placeholder;
@@ -90,6 +95,7 @@ private:
     ui::DropDown *m_genreChoice = nullptr;
     QLabel *m_error = nullptr;
     ui::Button *m_submit = nullptr;
+    QPointer<ui::Button> m_avatarButton;
     ui::ScreenAction m_save;
 };
 

@@ -22,7 +22,6 @@
 #include "shared/widgets/themed_label.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -147,6 +146,13 @@ CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<T
     , m_save(this,
              {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
               .showError = [this](const QString &error) { m_form->setError(error); }})
+    , m_prepareLogo(this,
+                    {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
+                     .showError =
+                         [this](const QString &error) {
+                             if (!error.isEmpty())
+                                 ui::showSnack(this, error, true);
+                         }})
 {
     setTitle(isEditing() ? QStringLiteral("Mettre à jour l'équipe") : QStringLiteral("Créer une équipe"));
 
@@ -209,12 +215,6 @@ CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<T
     renderLogo();
 }
 
-CreateTeamScreen::~CreateTeamScreen()
-{
-    if (m_logo && !m_save.isRunning())
-        QFile::remove(m_logo->filePath);
-}
-
 void CreateTeamScreen::renderManager()
 {
     const AppUser *user = signedInUser(m_auth.read());
@@ -226,7 +226,7 @@ void CreateTeamScreen::renderLogo()
 {
     auto *logo = static_cast<LogoButton *>(m_logoSlot);
     if (m_logo) {
-        logo->showPicture(QPixmap(m_logo->filePath));
+        logo->showPicture(QPixmap(m_logo->filePath()));
         return;
     }
     const QString typed = m_name->text().trimmed();
@@ -237,20 +237,21 @@ void CreateTeamScreen::renderLogo()
 
 void CreateTeamScreen::pickLogo()
 {
-    if (m_save.isRunning() || !m_pickLogo)
+    if (m_save.isRunning() || m_prepareLogo.isRunning() || !m_pickLogo)
         return;
-    std::optional<ui::PickedImage> picked = m_pickLogo(this);
-    if (!picked)
+    const std::optional<QString> path = m_pickLogo(this, ui::ImageSource::Gallery);
+    if (!path)
         return;
-    if (m_logo && m_logo->filePath != picked->filePath)
-        QFile::remove(m_logo->filePath);
-    m_logo = std::move(picked);
-    renderLogo();
+    // Busy while the picture is prepared; the logo it replaces goes once it is shown.
+    m_prepareLogo.run(ui::prepareImageInBackground(*path), [this](ui::PickedImage picked) {
+        m_logo = std::move(picked);
+        renderLogo();
+    });
 }
 
 void CreateTeamScreen::submit()
 {
-    if (m_save.isRunning())
+    if (m_save.isRunning() || m_prepareLogo.isRunning())
         return;
     if (!isEditing() && !(m_terms && m_terms->isChecked())) {
         m_form->setError(termsMessage);
@@ -259,15 +260,15 @@ void CreateTeamScreen::submit()
     std::optional<qint64> teamId;
     if (m_team)
         teamId = m_team->id;
-    m_save.run(save(this, &m_container, m_container.read(teamsRepositoryProvider), teamId, m_name->text().trimmed(),
-                    m_place->text().trimmed(), m_logo ? std::optional(m_logo->filePath) : std::nullopt),
+    m_save.run(save(&m_container, m_container.read(teamsRepositoryProvider), teamId, m_name->text().trimmed(),
+                    m_place->text().trimmed(), m_logo),
                [this](Saved saved) { finish(saved); });
 }
 
-QCoro::Task<CreateTeamScreen::Saved> CreateTeamScreen::save(QPointer<QObject> screen, ProviderContainer *container,
+QCoro::Task<CreateTeamScreen::Saved> CreateTeamScreen::save(ProviderContainer *container,
                                                             std::shared_ptr<TeamsRepository> repository,
                                                             std::optional<qint64> teamId, QString nom, QString lieu,
-                                                            std::optional<QString> logoPath)
+                                                            std::optional<ui::PickedImage> logo)
 {
     // A refusal from the server shows its own message (an unreachable server never gets
     // here: the write is then queued).
@@ -280,10 +281,10 @@ QCoro::Task<CreateTeamScreen::Saved> CreateTeamScreen::save(QPointer<QObject> sc
         saved.team = co_await creating;
     }
     // A team known only locally (not a positive id) gets no logo, now or later.
-    if (logoPath && saved.team.id > 0) {
+    if (logo && saved.team.id > 0) {
         std::exception_ptr failure;
         try {
-            auto uploading = repository->uploadLogo(saved.team.id, *logoPath);
+            auto uploading = repository->uploadLogo(saved.team.id, logo->filePath());
             co_await uploading;
         } catch (...) {
             failure = std::current_exception();
@@ -295,9 +296,6 @@ QCoro::Task<CreateTeamScreen::Saved> CreateTeamScreen::save(QPointer<QObject> sc
     container->invalidate(teamsListProvider);
     if (saved.team.id > 0)
         container->invalidate(teamDetailProvider(saved.team.id));
-    // The form went while saving: nobody will send this logo again.
-    if (logoPath && !screen)
-        QFile::remove(*logoPath);
     co_return saved;
 }
 

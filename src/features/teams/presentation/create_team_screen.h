@@ -35,22 +35,19 @@ class CreateTeamScreen : public ui::Page
     Q_OBJECT
 
 public:
-    // Returns the chosen image, or none when the user cancels or the file is refused.
-    using LogoPicker = std::function<std::optional<ui::PickedImage>(QWidget *parent)>;
-
     static inline const QString termsMessage = QStringLiteral("Veuillez accepter les conditions de création d'équipe.");
 
     explicit CreateTeamScreen(ProviderContainer &container, std::optional<Team> team = std::nullopt,
                               QWidget *parent = nullptr);
-    // Removes the picked logo's file, unless a save still needs it (the save then does).
-    ~CreateTeamScreen() override;
-
     bool isEditing() const { return m_team.has_value(); }
     // Replaces the file dialog (tests).
-    void setLogoPicker(LogoPicker picker) { m_pickLogo = std::move(picker); }
+    void setLogoPicker(ui::ImagePicker picker) { m_pickLogo = std::move(picker); }
+    // The prepared logo: its file goes with the form, or with the save that sends it.
     const std::optional<ui::PickedImage> &pickedLogo() const { return m_logo; }
-    // Asks for a logo; a chosen one is shown and kept until the save sends it.
+    // Asks for a logo; a chosen one is prepared (the form busy meanwhile), shown and kept
+    // until the save sends it.
     void pickLogo();
+    bool isPreparingLogo() const { return m_prepareLogo.isRunning(); }
 
     ui::Form *form() const { return m_form; }
     ui::TextField *nameField() const { return m_name; }
@@ -69,14 +66,14 @@ private:
     void renderLogo();
     void renderManager();
     void finish(const Saved &saved);
-    static QCoro::Task<Saved> save(QPointer<QObject> screen, ProviderContainer *container,
-                                   std::shared_ptr<TeamsRepository> repository, std::optional<qint64> teamId,
-                                   QString nom, QString lieu, std::optional<QString> logoPath);
+    static QCoro::Task<Saved> save(ProviderContainer *container, std::shared_ptr<TeamsRepository> repository,
+                                   std::optional<qint64> teamId, QString nom, QString lieu,
+                                   std::optional<ui::PickedImage> logo);
 
     ProviderContainer &m_container;
     std::optional<Team> m_team;
     std::optional<ui::PickedImage> m_logo;
-    LogoPicker m_pickLogo;
+    ui::ImagePicker m_pickLogo;
     ProviderSubscription<AuthStatePtr> m_auth;
     ui::Form *m_form;
     QWidget *m_logoSlot;
@@ -86,6 +83,7 @@ private:
     ui::TextField *m_managerLastName;
     ui::CheckBox *m_terms = nullptr;
     ui::ScreenAction m_save;
+    ui::ScreenAction m_prepareLogo;
 };
 
 } // namespace kelza

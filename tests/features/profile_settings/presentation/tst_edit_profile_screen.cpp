@@ -8,9 +8,12 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 #include <ctime>
 
@@ -218,11 +221,19 @@ void TestEditProfileScreen::avatarUploadKeepsWhatWasTyped()
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::green);
     QVERIFY(image.save(picture));
+    // The prepared copies are made in a folder of this test's own, to see that they go.
+    const QString temporary = m_f->folder.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(temporary));
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const auto restoreTemporary = qScopeGuard([] { qunsetenv("TMPDIR"); });
     const QString avatarPath = QStringLiteral("/api/users/2/avatar");
     m_f->server.setRoute("POST", avatarPath, ScriptedResponse::json(422, R"({"message":"Photo refusée."})"));
     screen->uploadAvatarFrom(picture);
+    QVERIFY(screen->isPreparingAvatar());
     QTRY_VERIFY(labelOf(screen, QStringLiteral("Photo refusée.")));
+    QVERIFY(!screen->isPreparingAvatar());
     QVERIFY(!m_f->user()->avatar);
+    QTRY_VERIFY(QDir(temporary).isEmpty());
 
     typeInto(fieldOf(screen, QStringLiteral("Ville")), QStringLiteral("Bouaké"));
     m_f->server.setRoute("POST", avatarPath, ScriptedResponse::json(200, record(R"(,"avatar":"users/a.png")")));
@@ -230,7 +241,9 @@ void TestEditProfileScreen::avatarUploadKeepsWhatWasTyped()
     screen->uploadAvatarFrom(picture);
     QTRY_COMPARE(m_f->user()->avatar, std::optional<QString>(QStringLiteral("users/a.png")));
     const RecordedRequest sent = m_f->server.requestsTo(avatarPath).constLast();
-    QVERIFY(sent.body.contains(R"(name="avatar"; filename="portrait.png")"));
+    QVERIFY(sent.body.contains(R"(name="avatar"; filename="kelza-image-)"));
+    QTRY_VERIFY(QDir(temporary).isEmpty());
+    QVERIFY(QFile::exists(picture));
     // The record reloads; what was typed stays.
     QTRY_COMPARE(m_f->server.requestsTo(kUserPath).size(), loads + 1);
     QTest::qWait(0);

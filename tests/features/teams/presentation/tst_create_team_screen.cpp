@@ -47,18 +47,28 @@ class TestCreateTeamScreen : public QObject
 private:
     TemporaryFolder m_files;
 
-    // A picker that gives a small prepared image, counting its calls.
-    CreateTeamScreen::LogoPicker picker(int *calls = nullptr)
+    // A picker that chooses a small picture, counting its calls.
+    ui::ImagePicker picker(int *calls = nullptr)
     {
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         const QString path = m_files.filePath(QStringLiteral("logo.png"));
         image.save(path);
-        return [path, calls](QWidget *) {
+        return [path, calls](QWidget *, ui::ImageSource) {
             if (calls)
                 ++*calls;
-            return ui::prepareImage(path);
+            return std::optional(path);
         };
+    }
+
+    // Picks a logo and waits until it is prepared.
+    static void pickLogo(CreateTeamScreen *screen)
+    {
+        screen->pickLogo();
+        QVERIFY(screen->isPreparingLogo());
+        QVERIFY(screen->form()->isBusy());
+        QTRY_VERIFY(screen->pickedLogo());
+        QVERIFY(!screen->form()->isBusy());
     }
 
     CreateTeamScreen *open(TeamsScreensFixture &f, std::optional<Team> team = std::nullopt)
@@ -159,8 +169,8 @@ private Q_SLOTS:
         screen->setLogoPicker(picker(&picks));
         QTest::mouseClick(button(screen, QStringLiteral("uploadLogo")), Qt::LeftButton);
         QCOMPARE(picks, 1);
-        QVERIFY(screen->pickedLogo());
-        const QString prepared = screen->pickedLogo()->filePath;
+        QTRY_VERIFY(screen->pickedLogo());
+        const QString prepared = screen->pickedLogo()->filePath();
         QVERIFY(QFile::exists(prepared));
         // Picking sends nothing.
         QCOMPARE(f.server.requestsTo(kCreatedLogo).size(), 0);
@@ -190,7 +200,7 @@ private Q_SLOTS:
         CreateTeamScreen *screen = open(f);
         screen->setLogoPicker(picker());
         QTest::mouseClick(screen->findChild<QAbstractButton *>(QStringLiteral("teamLogo")), Qt::LeftButton);
-        QVERIFY(screen->pickedLogo());
+        QTRY_VERIFY(screen->pickedLogo());
         fill(screen, QStringLiteral("Stella Club"), QStringLiteral("Adjamé"), true);
         submit(screen);
         QTRY_COMPARE(f.router->location(), QStringLiteral("/teams/55"));
@@ -210,9 +220,12 @@ private Q_SLOTS:
         CreateTeamScreen *screen = open(f);
         screen->setLogoPicker(picker());
         QTest::mouseClick(button(screen, QStringLiteral("uploadLogo")), Qt::LeftButton);
+        QTRY_VERIFY(screen->pickedLogo());
+        const QString prepared = screen->pickedLogo()->filePath();
         fill(screen, QStringLiteral("Stella Club"), QStringLiteral("Adjamé"), true);
         submit(screen);
         QTRY_COMPARE(f.router->location(), QStringLiteral("/teams"));
+        QTRY_VERIFY(!QFile::exists(prepared));
         QVERIFY(!f.router->canPop());
         const QList<Team> cached = awaitTask(f.container.read(teamsRepositoryProvider)->all());
         QCOMPARE(cached.size(), 1);
@@ -221,6 +234,41 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(f.container.read(appDatabaseProvider)->pendingOps()).size(), 1);
         for (const RecordedRequest &request : f.server.requests())
             QVERIFY2(!request.path.endsWith(QStringLiteral("/logo")), qPrintable(request.path));
+    }
+
+    // A logo replaced by another, a refused file, a cancelled choice and a form left
+    // without saving leave no prepared copy behind.
+    void abandonedLogosLeaveNoFile()
+    {
+        TeamsScreensFixture f(manager);
+        CreateTeamScreen *screen = open(f);
+        screen->setLogoPicker(picker());
+        pickLogo(screen);
+        const QString first = screen->pickedLogo()->filePath();
+        pickLogo(screen);
+        const QString second = screen->pickedLogo()->filePath();
+        QVERIFY(first != second);
+        QVERIFY(!QFile::exists(first));
+
+        const QString notes = m_files.filePath(QStringLiteral("notes.png"));
+        QFile text(notes);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("pas une image");
+        text.close();
+        screen->setLogoPicker([notes](QWidget *, ui::ImageSource) { return std::optional(notes); });
+        screen->pickLogo();
+        QTRY_VERIFY(!screen->isPreparingLogo());
+        QCOMPARE(ui::SnackBarHost::of(f.window.get())->current()->message(),
+                 QStringLiteral("Ce fichier n'est pas une image."));
+        screen->setLogoPicker([](QWidget *, ui::ImageSource) { return std::optional<QString>(); });
+        screen->pickLogo();
+        QVERIFY(!screen->isPreparingLogo());
+        // The refusal and the cancel kept the logo picked before.
+        QCOMPARE(screen->pickedLogo()->filePath(), second);
+
+        QVERIFY(f.router->pop());
+        QTRY_VERIFY(!f.page<CreateTeamScreen>());
+        QTRY_VERIFY(!QFile::exists(second));
     }
 
     void serverRefusalStaysOnTheForm()
@@ -278,7 +326,7 @@ private Q_SLOTS:
         QCOMPARE(screen->placeField()->text(), QStringLiteral("Adjamé"));
         if (withLogo) {
             screen->setLogoPicker(picker());
-            screen->pickLogo();
+            pickLogo(screen);
         }
         screen->nameField()->setText(QStringLiteral("Stella Club "));
         submit(screen);

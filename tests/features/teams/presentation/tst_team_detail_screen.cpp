@@ -16,7 +16,10 @@
 #include "shared/widgets/surface_card.h"
 #include "team_page_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -240,8 +243,13 @@ void TestTeamDetailScreen::logoUpload()
     QFETCH(QString, snack);
     const QString file = m_f->folder.filePath(u"logo.png"_qs);
     QImage(8, 8, QImage::Format_RGB32).save(file);
+    // The prepared copy is made in a folder of this test's own, to see that it goes.
+    const QString temporary = m_f->folder.filePath(u"tmp"_qs);
+    QVERIFY(QDir().mkpath(temporary));
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const auto restoreTemporary = qScopeGuard([] { qunsetenv("TMPDIR"); });
     m_f->container.overrideWith(teamLogoPickerProvider,
-                                std::make_shared<TeamLogoPicker>([picked, file](QWidget *) -> std::optional<QString> {
+                                std::make_shared<ui::ImagePicker>([picked, file](QWidget *, ui::ImageSource) {
                                     return picked ? std::optional(file) : std::nullopt;
                                 }));
     const QString logoPath = u"/api/teams/5/logo"_qs;
@@ -268,6 +276,9 @@ void TestTeamDetailScreen::logoUpload()
     else
         QTRY_COMPARE(snackText(m_screen.get()), snack);
     QTRY_VERIFY(!m_screen->findChild<LogoUploadButton *>()->isBusy());
+    // Sent or refused, the prepared copy is gone; the chosen file stays.
+    QTRY_VERIFY(QDir(temporary).isEmpty());
+    QVERIFY(QFile::exists(file));
 }
 
 void TestTeamDetailScreen::dashboardReloads_data()

@@ -78,17 +78,20 @@ void LogoUploadButton::pickAndUpload()
 {
     if (m_upload.isRunning())
         return;
-    const std::shared_ptr<TeamLogoPicker> picker = m_container.read(teamLogoPickerProvider);
-    const std::optional<QString> path = (*picker)(window());
+    const std::shared_ptr<ui::ImagePicker> picker = m_container.read(teamLogoPickerProvider);
+    const std::optional<QString> path = (*picker)(window(), ui::ImageSource::Gallery);
     if (!path)
         return;
+    // Busy from here: the picture is prepared, then sent.
     m_upload.run(upload(m_container.read(teamsRepositoryProvider), &m_container, m_teamId, *path));
 }
 
 QCoro::Task<> LogoUploadButton::upload(std::shared_ptr<TeamsRepository> repository, ProviderContainer *container,
-                                       qint64 teamId, QString path)
+                                       qint64 teamId, QString sourcePath)
 {
-    co_await repository->uploadLogo(teamId, std::move(path));
+    // The prepared copy goes with `logo`, sent or not.
+    const ui::PickedImage logo = co_await ui::prepareImageInBackground(std::move(sourcePath));
+    co_await repository->uploadLogo(teamId, logo.filePath());
     container->invalidate(teamDetailProvider(teamId));
     container->invalidate(teamsListProvider);
 }

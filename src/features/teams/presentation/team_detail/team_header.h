@@ -37,7 +37,7 @@ protected:
 
 private:
     static QCoro::Task<> upload(std::shared_ptr<TeamsRepository> repository, ProviderContainer *container,
-                                qint64 teamId, QString path);
+                                qint64 teamId, QString sourcePath);
 
     ProviderContainer &m_container;
     qint64 m_teamId;
