@@ -34,6 +34,13 @@ std::function<void(const QString &)> consoleOr(std::function<void(const QString 
     };
 }
 
+httpcore::HttpServerOptions httpOptions(httpcore::TimerSource *timers)
+{
+    httpcore::HttpServerOptions options;
+    options.timers = timers;
+    return options;
+}
+
 std::function<QDateTime()> clockOr(std::function<QDateTime()> clock)
 {
     if (clock)
@@ -62,7 +69,7 @@ DevServer::DevServer(Options options, QObject *parent)
     , m_idempotency(m_context)
     , m_lists(m_context, m_options.perPage)
     , m_media(joinPath(m_options.dataDir, QStringLiteral("storage")))
-    , m_http([this](const HttpRequest &request) { return handle(request); })
+    , m_http([this](const HttpRequest &request) { return handle(request); }, httpOptions(m_options.timers))
 {
     m_auth.registerRoutes(m_router);
     m_teams.registerRoutes(m_router);

@@ -48,6 +48,7 @@ public:
         int perPage = ListApi::defaultPerPage;
         std::function<QDateTime()> clock; // UTC; the system clock when empty
         std::function<void(const QString &)> console; // standard output when empty
+        httpcore::TimerSource *timers = nullptr; // the HTTP side's waits; Qt timers when none
     };
 
     explicit DevServer(Options options, QObject *parent = nullptr);
