@@ -229,7 +229,6 @@ void TestEditProfileScreen::avatarUploadKeepsWhatWasTyped()
     const QString avatarPath = QStringLiteral("/api/users/2/avatar");
     m_f->server.setRoute("POST", avatarPath, ScriptedResponse::json(422, R"({"message":"Photo refusée."})"));
     screen->uploadAvatarFrom(picture);
-    QVERIFY(screen->isPreparingAvatar());
     QTRY_VERIFY(labelOf(screen, QStringLiteral("Photo refusée.")));
     QVERIFY(!screen->isPreparingAvatar());
     QVERIFY(!m_f->user()->avatar);
@@ -241,7 +240,7 @@ void TestEditProfileScreen::avatarUploadKeepsWhatWasTyped()
     screen->uploadAvatarFrom(picture);
     QTRY_COMPARE(m_f->user()->avatar, std::optional<QString>(QStringLiteral("users/a.png")));
     const RecordedRequest sent = m_f->server.requestsTo(avatarPath).constLast();
-    QVERIFY(sent.body.contains(R"(name="avatar"; filename="kelza-image-)"));
+    QVERIFY(sent.body.contains("name=\"avatar\"; filename=\"kelza-image-"));
     QTRY_VERIFY(QDir(temporary).isEmpty());
     QVERIFY(QFile::exists(picture));
     // The record reloads; what was typed stays.

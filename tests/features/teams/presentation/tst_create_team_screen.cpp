@@ -61,13 +61,13 @@ private:
         };
     }
 
-    // Picks a logo and waits until it is prepared.
+    // Picks a logo and waits until it is prepared (the worker may be done before the
+    // form even shows it busy).
     static void pickLogo(CreateTeamScreen *screen)
     {
         screen->pickLogo();
-        QVERIFY(screen->isPreparingLogo());
-        QVERIFY(screen->form()->isBusy());
-        QTRY_VERIFY(screen->pickedLogo());
+        QTRY_VERIFY(!screen->isPreparingLogo());
+        QVERIFY(screen->pickedLogo());
         QVERIFY(!screen->form()->isBusy());
     }
 
