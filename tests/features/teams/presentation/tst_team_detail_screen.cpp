@@ -298,9 +298,9 @@ void TestTeamDetailScreen::dashboardReloads()
     m_f->server.setRoute("GET", u"/api/teams/5/statistics"_qs, ScriptedResponse::json(200, "{}"));
     const QString file = m_f->folder.filePath(u"logo.png"_qs);
     QImage(8, 8, QImage::Format_RGB32).save(file);
-    m_f->container.overrideWith(
-        teamLogoPickerProvider,
-        std::make_shared<TeamLogoPicker>([file](QWidget *) -> std::optional<QString> { return file; }));
+    m_f->container.overrideWith(teamLogoPickerProvider,
+                                std::make_shared<ui::ImagePicker>(
+                                    [file](QWidget *, ui::ImageSource) -> std::optional<QString> { return file; }));
     m_f->server.setRoute("POST", u"/api/teams/5/logo"_qs, ScriptedResponse::json(200, teamJson(kMembers)));
     m_f->signIn(kOwnerId);
     open(TeamTab::dashboard);
