@@ -1,5 +1,7 @@
 #include "platform/media/network_image_loader.h"
 #include "support/loopback_server.h"
+#include "support/pending_work.h"
+#include "support/sample_images.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 
@@ -65,6 +67,8 @@ private Q_SLOTS:
     void simultaneousLoadsShareOneDownload();
     void manyAddressesEachLoadedTwiceAtOnce();
     void loaderGoneDuringADownload();
+    void hugePicturesAreDecodedToTheirPlace_data();
+    void hugePicturesAreDecodedToTheirPlace();
 
 private:
     NetworkImageLoaderOptions options() const;
@@ -84,6 +88,7 @@ void TestNetworkImageLoader::init()
 
 void TestNetworkImageLoader::cleanup()
 {
+    test::drainPendingWork();
     m_server.reset();
     m_folder.reset();
 }
@@ -166,6 +171,12 @@ void TestNetworkImageLoader::failedDownloadsGiveNoPictureAndAreNotKept_data()
         return answer;
     }();
     QTest::newRow("not a picture") << ScriptedResponse::html(200, "<html>bonjour</html>");
+    QTest::newRow("text said to be a picture") << picture("pas une image");
+    QTest::newRow("SVG naming a local file") << [] {
+        ScriptedResponse answer = picture(test::svgImage());
+        answer.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("image/svg+xml")}};
+        return answer;
+    }();
     QTest::newRow("over the size limit") << picture(pngOf(QSize(2, 2), Qt::red) + QByteArray(70 * 1024, 'x'));
     QTest::newRow("connection dropped") << ScriptedResponse::dropped();
 }
@@ -260,6 +271,34 @@ void TestNetworkImageLoader::loaderGoneDuringADownload()
     QTRY_VERIFY(first->done && second->done);
     QVERIFY(first->outcome.get().isNull());
     QVERIFY(second->outcome.get().isNull());
+}
+
+void TestNetworkImageLoader::hugePicturesAreDecodedToTheirPlace_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("shown");
+    // 49 megapixels of one colour in about 200 kB: 196 MB once decoded at full size.
+    QTest::newRow("decompression bomb") << test::decompressionBomb(7000) << QSize(96, 96);
+    QTest::newRow("8000 x 6000 photo") << test::encodedImage(test::markedImage(QSize(8000, 6000)), "JPEG", 60)
+                                       << QSize(128, 96);
+}
+
+// A picture far larger than the avatar showing it costs the client no more than a few
+// megabytes however many pixels it holds.
+void TestNetworkImageLoader::hugePicturesAreDecodedToTheirPlace()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, shown);
+    m_server->setRoute("GET", QStringLiteral("/storage/huge"), picture(bytes));
+    NetworkImageLoaderOptions limits = options();
+    limits.maxDownloadBytes = 10 * 1024 * 1024;
+    NetworkImageLoader loader(nullptr, limits);
+
+    test::PeakMemory memory;
+    const QImage image = test::awaitTask(loader.load(m_server->url(QStringLiteral("/storage/huge")), QSize(96, 96)));
+    const qint64 growth = memory.growth();
+    QCOMPARE(image.size(), shown);
+    QVERIFY2(growth < 50 * 1024 * 1024, QByteArray::number(growth).constData());
 }
 
 QTEST_GUILESS_MAIN(TestNetworkImageLoader)
