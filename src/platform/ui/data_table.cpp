@@ -9,6 +9,7 @@
 #include "platform/ui/tokens.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace kelza::ui {
 
@@ -60,9 +62,17 @@ QRect contentBox(const QRect &cell)
     return cell.adjusted(AppSpacing::sm, 0, -AppSpacing::sm, 0);
 }
 
-QCoro::Task<> fetchPicture(QPointer<QWidget> viewport, media::NetworkImageLoader *loader, QUrl address)
+// A square of `side` logical pixels in the device pixels of the sharpest screen.
+QSize devicePixelSquare(int side)
 {
-    co_await loader->load(address);
+    const qreal ratio = qMax<qreal>(1.0, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    const int pixels = qCeil(side * ratio);
+    return QSize(pixels, pixels);
+}
+
+QCoro::Task<> fetchPicture(QPointer<QWidget> viewport, media::NetworkImageLoader *loader, QUrl address, QSize box)
+{
+    co_await loader->load(address, box);
     if (viewport)
         viewport->update();
 }
@@ -307,7 +317,7 @@ private:
         QPainterPath shape;
         shape.addRoundedRect(tile, radius, radius);
         painter.setClipPath(shape);
-        const QImage picture = pictureOf(index);
+        const QImage picture = pictureOf(index, devicePixelSquare(info.avatarSize));
         if (picture.isNull()) {
             QLinearGradient gradient(tile.topLeft(), tile.bottomRight());
             const QVariant start = index.data(TableModel::GradientStartRole);
@@ -352,17 +362,19 @@ private:
         }
     }
 
-    // The avatar's picture when it is loaded; asks for it once otherwise.
-    QImage pictureOf(const QModelIndex &index) const
+    // The avatar's picture when it is loaded, decoded to cover `box` (device pixels); asks for
+    // it once otherwise.
+    QImage pictureOf(const QModelIndex &index, QSize box) const
     {
         const QString address = index.data(TableModel::ImageRole).toString();
         if (!m_loader || address.isEmpty())
             return {};
         const QUrl url(address);
-        const QImage image = m_loader->cachedImage(url);
+        const QImage image = m_loader->cachedImage(url, box);
         if (image.isNull() && !m_requested.contains(address)) {
             m_requested.insert(address);
-            startDetached(fetchPicture(QPointer<QWidget>(m_view->viewport()), m_loader, url), "table picture load");
+            startDetached(fetchPicture(QPointer<QWidget>(m_view->viewport()), m_loader, url, box),
+                          "table picture load");
         }
         return image;
     }

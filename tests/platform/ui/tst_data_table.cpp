@@ -1,7 +1,13 @@
 #include "kit_theme_fixture.h"
+#include "platform/media/network_image_loader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/record_list.h"
+#include "support/loopback_server.h"
+#include "support/pending_work.h"
+#include "support/sample_images.h"
+#include "support/task_runner.h"
+#include "support/test_environment.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -233,6 +239,42 @@ private Q_SLOTS:
         };
         QVERIFY(tilePixels(0) > 100);
         QCOMPARE(tilePixels(1), 0);
+    }
+
+    // An avatar's picture is decoded to cover its cell, not at its own size: a large photo
+    // on every row of a page would otherwise be held whole.
+    void avatarPictureDecodedToItsCell()
+    {
+        const test::PendingWorkDrain drain;
+        const test::TemporaryFolder folder;
+        test::LoopbackServer server;
+        test::ScriptedResponse photo;
+        photo.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("image/jpeg")}};
+        photo.body = test::encodedImage(test::markedImage(QSize(1200, 900)), "JPEG");
+        server.setRoute("GET", QStringLiteral("/storage/photo.jpg"), photo);
+        const QUrl address = server.url(QStringLiteral("/storage/photo.jpg"));
+        media::NetworkImageLoaderOptions options;
+        options.diskCacheDirectory = folder.filePath(QStringLiteral("images"));
+        media::NetworkImageLoader loader(nullptr, options);
+
+        RecordList<Member> list{[](const Member &m) { return m.id; }};
+        DataTable *table =
+            list.showTable({{.title = QStringLiteral("Membre"),
+                             .kind = CellKind::Avatar,
+                             .text = [](const Member &m) { return m.name; },
+                             .image = [address](const Member &) { return std::optional<QString>(address.toString()); },
+                             .initials = [](const Member &m) { return m.name.left(2); },
+                             .avatarSize = 36}});
+        table->setImageLoader(&loader);
+        list.setValue(AsyncValue<QList<Member>>::data({{1, QStringLiteral("Awa")}}));
+        list.resize(600, 300);
+        table->grab(); // the painted cell asks for its picture
+
+        // The same place shares the table's download and decoding.
+        const QImage shown = test::awaitTask(loader.load(address, QSize(36, 36)));
+        QCOMPARE(shown.size(), QSize(48, 36));
+        QCOMPARE(server.requests().size(), 1);
+        QVERIFY(loader.cachedImage(address).isNull());
     }
 };
 
