@@ -1,8 +1,12 @@
 // Fetches answers of about 31 MB (under the 32 MiB cap) through the API client and prints,
 // for each, the client's peak memory over its level before the request (the resident set's
 // high-water mark, reset through /proc/self/clear_refs), its ratio to the answer's size,
-// and the longest stall of the event loop during the request (a 1 ms timer counts the
-// loop's turns). Targets: peak at most 4 times the answer, no stall above 50 ms.
+// and the longest stall of the event loop during the request: a 1 ms timer counts the
+// loop's turns, and between two turns both the wall time and the processor time of the
+// UI thread are taken. The processor time is the work the thread did without returning to
+// the loop, whatever else the machine runs; the wall time is also given as a ratio to the
+// longest stall of the same loop left idle as long in the same process (the machine's
+// noise). Targets: peak at most 4 times the answer, no stall above 50 ms.
 //
 // Answers: "numbers" (an object whose list holds 15 million small numbers, which takes
 // about 24 times its text once decoded) and "records" (a page of 60,000 user-like records,
@@ -21,12 +25,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 using namespace kelza;
@@ -74,6 +80,57 @@ qint64 statusField(const QByteArray &name)
     return -1;
 }
 
+// The processor time of the calling thread, in microseconds.
+qint64 threadCpuMicros()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+// The longest gaps between two turns of the event loop while it runs a piece of work.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        m_tick.setInterval(1);
+        m_tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { turn(); });
+    }
+
+    void start()
+    {
+        m_longestWall = m_longestCpu = 0;
+        m_wall.start();
+        m_cpu = threadCpuMicros();
+        m_tick.start();
+    }
+    void stop()
+    {
+        turn();
+        m_tick.stop();
+    }
+    double longestWallMs() const { return m_longestWall / 1000.0; }
+    double longestCpuMs() const { return m_longestCpu / 1000.0; }
+
+private:
+    void turn()
+    {
+        const qint64 cpu = threadCpuMicros();
+        m_longestWall = std::max(m_longestWall, m_wall.nsecsElapsed() / 1000);
+        m_longestCpu = std::max(m_longestCpu, cpu - m_cpu);
+        m_wall.restart();
+        m_cpu = cpu;
+    }
+
+    QTimer m_tick;
+    QElapsedTimer m_wall;
+    qint64 m_cpu = 0;
+    qint64 m_longestWall = 0;
+    qint64 m_longestCpu = 0;
+};
+
 int serve()
 {
     const QByteArray numbers = numbersAnswer();
@@ -107,26 +164,32 @@ int fetch(const QString &base, const QString &name)
     ApiClientOptions options;
     options.baseUrl = base;
     ApiClient client(std::make_shared<test::InMemoryCredentialStore>(), sleeper, options);
-    QTimer tick;
-    tick.setInterval(1);
-    tick.setTimerType(Qt::PreciseTimer);
-    QElapsedTimer sinceLast;
-    qint64 longest = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, sinceLast.restart()); });
+    StallWatch watch;
 
     const qint64 before = statusField("VmRSS:");
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
     clear.close();
-    sinceLast.start();
-    tick.start();
+    QElapsedTimer took;
+    took.start();
+    watch.start();
     const qsizetype outcome = test::awaitTask(fetchValue(&client, QStringLiteral("/") + name));
     // The answer is gone by now: the stall of freeing it counts too.
     QCoreApplication::processEvents();
-    tick.stop();
+    watch.stop();
     const qint64 peak = statusField("VmHWM:") - before;
-    std::printf("%s %lld %lld %s\n", qPrintable(name), peak, longest, outcome > 0 ? "decoded" : "refused");
+    const double wall = watch.longestWallMs();
+    const double cpu = watch.longestCpuMs();
+
+    // The same loop, idle for as long: the longest gap the machine alone causes.
+    watch.start();
+    QEventLoop idle;
+    QTimer::singleShot(took.elapsed(), &idle, &QEventLoop::quit);
+    idle.exec();
+    watch.stop();
+    std::printf("%s %lld %.1f %.1f %.1f %s\n", qPrintable(name), peak, wall, cpu, watch.longestWallMs(),
+                outcome > 0 ? "decoded" : "refused");
     return 0;
 }
 
@@ -147,19 +210,23 @@ int main(int argc, char **argv)
         return 1;
     const QString base =
         QStringLiteral("http://127.0.0.1:%1/api").arg(QString::fromLatin1(server.readLine()).trimmed());
-    std::printf("answer    size MB  peak extra MB  peak/size  longest stall ms  outcome\n");
+    std::printf("answer    size MB  peak extra MB  peak/size  stall ms  UI thread busy ms  idle stall ms  stall/idle"
+                "  outcome\n");
     for (const QString name : {QStringLiteral("numbers"), QStringLiteral("records")}) {
         for (int run = 0; run < 3; ++run) {
             QProcess client;
             client.start(app.applicationFilePath(), {QStringLiteral("--fetch"), base, name});
             client.waitForFinished(300000);
             const QList<QByteArray> fields = client.readAllStandardOutput().trimmed().split(' ');
-            if (fields.size() < 4)
+            if (fields.size() < 6)
                 continue;
             const double peak = fields[1].toDouble() / 1e6;
             const double size = answerBytes / 1e6;
-            std::printf("%-8s  %7.1f  %13.1f  %9.2f  %16lld  %s\n", qPrintable(name), size, peak, peak / size,
-                        fields[2].toLongLong(), fields[3].constData());
+            const double stall = fields[2].toDouble();
+            const double idle = fields[4].toDouble();
+            std::printf("%-8s  %7.1f  %13.1f  %9.2f  %8.1f  %17.1f  %13.1f  %10.1f  %s\n", qPrintable(name), size, peak,
+                        peak / size, stall, fields[3].toDouble(), idle, stall / std::max(idle, 0.001),
+                        fields[5].constData());
         }
     }
     server.kill();
