@@ -170,6 +170,7 @@ private Q_SLOTS:
     void answerOverTheLimitFails_data();
     void answerOverTheLimitFails();
     void answerOfExactlyTheLimitArrives();
+    void answerTooLargeOnceDecodedFails();
     void destroyingTheTransportCancelsPendingRequests();
 
     void sendsHeadersBodyAndQuery();
@@ -447,6 +448,24 @@ void TestTransport::answerOfExactlyTheLimitArrives()
     const Response response = test::awaitTask(
         transportFor(QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(server.port())))->fetch(options));
     QCOMPARE(response.data.as_string().size(), std::size_t(limit));
+}
+
+// Three megabytes of small numbers would take twenty-four times that once decoded: the
+// answer is refused like an oversized one, before its value is built.
+void TestTransport::answerTooLargeOnceDecodedFails()
+{
+    QByteArray numbers = "[1";
+    while (numbers.size() < 3 * 1024 * 1024)
+        numbers += ",1";
+    numbers += ']';
+    m_server->setRoute("GET", u"/api/x"_qs, ScriptedResponse::json(200, numbers));
+
+    const auto outcome = test::runTask(transportFor(m_server->url(u"/api"_qs))->fetch(requestTo(u"/x"_qs)));
+    const std::optional<TransportError> error = outcome.errorAs<TransportError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), Kind::Other);
+    QCOMPARE(error->message(), u"Réponse du serveur trop volumineuse."_qs);
+    QCOMPARE(error->response(), std::nullopt);
 }
 
 void TestTransport::destroyingTheTransportCancelsPendingRequests()

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 #include <cmath>
@@ -64,6 +65,65 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QVERIFY_THROWS_EXCEPTION(JsonParseError, parseJson(text));
         QVERIFY(!tryParseJson(text).has_value());
+    }
+
+    // A text whose value would take more memory than allowed is refused before that value is
+    // built; a page of records within three times its size parses whole, and its value can
+    // still grow afterwards.
+    void parsesWithinAMemoryLimit_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("parsed");
+        QTest::addColumn<bool>("tooLarge");
+
+        const auto numbers = [](int count) {
+            QByteArray text = R"({"valeurs":[)";
+            for (int i = 0; i < count; ++i)
+                text += i ? ",1" : "1";
+            return text + "]}";
+        };
+        QByteArray records = R"({"data":[)";
+        for (int i = 0; i < 2000; ++i) {
+            records += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) +
+                R"(,"nom":"Koné","prenoms":"Ibrahim Moussa","email":"ibrahim.kone)" + QByteArray::number(i) +
+                R"(@kelza.test","avatar":null,"statut":3,"is_blocked":false,"ville":"Abidjan",)"
+                R"("created_at":"2026-01-12T10:00:00.000Z","updated_at":"2026-01-12T10:00:00.000Z"})";
+        }
+        records += R"(],"total":2000})";
+
+        const QByteArray manyNumbers = numbers(500'000);
+        QTest::newRow("numbers within the limit") << numbers(1000) << qint64(1024 * 1024) << true << false;
+        QTest::newRow("numbers over three times their text")
+            << manyNumbers << qint64(3 * manyNumbers.size()) << false << true;
+        QTest::newRow("records within three times their text")
+            << records << qint64(3 * records.size()) << true << false;
+        QByteArray emptyLists = "[[]";
+        for (int i = 1; i < 200'000; ++i)
+            emptyLists += ",[]";
+        emptyLists += ']';
+        QTest::newRow("empty lists over three times their text")
+            << emptyLists << qint64(3 * emptyLists.size()) << false << true;
+        QTest::newRow("invalid text") << QByteArray(R"({"a":)") << qint64(1024 * 1024) << false << false;
+    }
+
+    void parsesWithinAMemoryLimit()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, limit);
+        QFETCH(bool, parsed);
+        QFETCH(bool, tooLarge);
+
+        BoundedParse result = tryParseJsonWithin(text, std::size_t(limit));
+        QCOMPARE(result.tooLarge, tooLarge);
+        QCOMPARE(result.value.has_value(), parsed);
+        if (!parsed)
+            return;
+        QCOMPARE(*result.value, parseJson(text));
+        // Past the parse the limit no longer holds.
+        boost::json::object &object = result.value->as_object();
+        object["ajout"] = boost::json::array(100'000, boost::json::value(1));
+        QCOMPARE(object.at("ajout").as_array().size(), std::size_t(100'000));
     }
 
     void writesNonFiniteNumbersAsNull_data()
