@@ -2,11 +2,13 @@
 
 #include "platform/json/json_type_error.h"
 
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/parser.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <cmath>
+#include <memory>
 #include <new>
 
 namespace kelza::json {
@@ -63,39 +65,84 @@ void nullNonFinite(boost::json::value &value)
     }
 }
 
-// Memory from the global heap, counted, refused past a limit until the limit is lifted.
-class BoundedResource final : public boost::json::memory_resource
+// The memory one parse takes, counted against a limit: past it, taking more throws until
+// the limit is lifted.
+class MemoryLimit
 {
 public:
     struct Exhausted : std::bad_alloc
     { };
 
-    explicit BoundedResource(std::size_t limit)
+    explicit MemoryLimit(std::size_t limit)
         : m_limit(limit)
     { }
 
-    void lift() { m_limited = false; }
-
-private:
-    void *do_allocate(std::size_t bytes, std::size_t alignment) override
+    void take(std::size_t bytes)
     {
         if (m_limited && (bytes > m_limit || m_used > m_limit - bytes))
             throw Exhausted();
         m_used += bytes;
+    }
+    void give(std::size_t bytes) { m_used -= bytes; }
+    void lift() { m_limited = false; }
+
+private:
+    std::size_t m_limit;
+    std::size_t m_used = 0;
+    bool m_limited = true;
+};
+
+// The parser's working space: the global heap, counted.
+class CountedHeap final : public boost::json::memory_resource
+{
+public:
+    explicit CountedHeap(MemoryLimit &limit)
+        : m_limit(limit)
+    { }
+
+private:
+    void *do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        m_limit.take(bytes);
         return ::operator new(bytes, std::align_val_t(alignment));
     }
 
     void do_deallocate(void *pointer, std::size_t bytes, std::size_t alignment) override
     {
-        m_used -= bytes;
+        m_limit.give(bytes);
         ::operator delete(pointer, bytes, std::align_val_t(alignment));
     }
 
     bool do_is_equal(const boost::json::memory_resource &other) const noexcept override { return this == &other; }
 
-    std::size_t m_limit;
-    std::size_t m_used = 0;
-    bool m_limited = true;
+    MemoryLimit &m_limit;
+};
+
+// The value's memory, counted: cut from large blocks that all go back together with the
+// value. A page of records is a million small pieces; from the global heap each would
+// carry its own bookkeeping (a quarter more memory) and be freed one by one on the
+// thread that drops the value.
+class ValueBlocks final : public boost::json::memory_resource
+{
+public:
+    explicit ValueBlocks(std::shared_ptr<MemoryLimit> limit)
+        : m_limit(std::move(limit))
+    { }
+
+private:
+    void *do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        m_limit->take(bytes);
+        return m_blocks.allocate(bytes, alignment);
+    }
+
+    // A piece given back stays in its block until the value goes.
+    void do_deallocate(void *, std::size_t, std::size_t) override { }
+
+    bool do_is_equal(const boost::json::memory_resource &other) const noexcept override { return this == &other; }
+
+    std::shared_ptr<MemoryLimit> m_limit;
+    boost::json::monotonic_resource m_blocks;
 };
 
 QByteArray toByteArray(const std::string &text)
@@ -122,21 +169,25 @@ std::optional<boost::json::value> tryParseJson(QByteArrayView utf8)
 
 BoundedParse tryParseJsonWithin(QByteArrayView utf8, std::size_t maxBytes)
 {
-    const boost::json::storage_ptr storage = boost::json::make_shared_resource<BoundedResource>(maxBytes);
+    // The storage hands out a wrapper of the resource, never the resource itself: the limit
+    // is reached through a pointer of its own.
+    const auto limit = std::make_shared<MemoryLimit>(maxBytes);
+    const boost::json::storage_ptr storage = boost::json::make_shared_resource<ValueBlocks>(limit);
     BoundedParse result;
     try {
         // The working space and the value count against the same limit.
-        boost::json::parser parser(storage);
+        CountedHeap workspace(*limit);
+        boost::json::parser parser(&workspace);
         parser.reset(storage);
         boost::system::error_code error;
         parser.write(utf8.data(), std::size_t(utf8.size()), error);
         if (!error)
             result.value = parser.release();
-    } catch (const BoundedResource::Exhausted &) {
+    } catch (const MemoryLimit::Exhausted &) {
         result.tooLarge = true;
     }
     // The value may change later (a reader adds a member): only the parse is bounded.
-    static_cast<BoundedResource *>(storage.get())->lift();
+    limit->lift();
     return result;
 }
 
