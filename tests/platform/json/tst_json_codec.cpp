@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace kelza::json;
 
@@ -83,14 +84,20 @@ private Q_SLOTS:
                 text += i ? ",1" : "1";
             return text + "]}";
         };
-        QByteArray records = R"({"data":[)";
+        boost::json::array rows;
         for (int i = 0; i < 2000; ++i) {
-            records += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) +
-                R"(,"nom":"Koné","prenoms":"Ibrahim Moussa","email":"ibrahim.kone)" + QByteArray::number(i) +
-                R"(@kelza.test","avatar":null,"statut":3,"is_blocked":false,"ville":"Abidjan",)"
-                R"("created_at":"2026-01-12T10:00:00.000Z","updated_at":"2026-01-12T10:00:00.000Z"})";
+            rows.push_back(boost::json::object{{"id", i},
+                                               {"nom", "Koné"},
+                                               {"prenoms", "Ibrahim Moussa"},
+                                               {"email", "ibrahim.kone" + std::to_string(i) + "@kelza.test"},
+                                               {"avatar", nullptr},
+                                               {"statut", 3},
+                                               {"is_blocked", false},
+                                               {"ville", "Abidjan"},
+                                               {"created_at", "2026-01-12T10:00:00.000Z"},
+                                               {"updated_at", "2026-01-12T10:00:00.000Z"}});
         }
-        records += R"(],"total":2000})";
+        const QByteArray records = serializeJson(boost::json::object{{"data", std::move(rows)}, {"total", 2000}});
 
         const QByteArray manyNumbers = numbers(500'000);
         QTest::newRow("numbers within the limit") << numbers(1000) << qint64(1024 * 1024) << true << false;
