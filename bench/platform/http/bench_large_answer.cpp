@@ -6,7 +6,8 @@
 // UI thread are taken. The processor time is the work the thread did without returning to
 // the loop, whatever else the machine runs; the wall time is also given as a ratio to the
 // longest stall of the same loop left idle as long in the same process (the machine's
-// noise). Targets: peak at most 4 times the answer, no stall above 50 ms.
+// noise). A small request made first sets up the network stack, so that only the answer
+// is measured. Targets: peak at most 4 times the answer, no stall above 50 ms.
 //
 // Answers: "numbers" (an object whose list holds 15 million small numbers, which takes
 // about 24 times its text once decoded) and "records" (a page of 60,000 user-like records,
@@ -136,6 +137,8 @@ int serve()
     const QByteArray numbers = numbersAnswer();
     const QByteArray records = recordsAnswer();
     httpcore::HttpServer server([&](const httpcore::HttpRequest &request) {
+        if (request.path.endsWith(QLatin1String("small")))
+            return httpcore::HttpServer::Reply::now(httpcore::HttpResponse::withBody(200, "application/json", "{}"));
         const QByteArray &body = request.path.endsWith(QLatin1String("numbers")) ? numbers : records;
         return httpcore::HttpServer::Reply::now(httpcore::HttpResponse::withBody(200, "application/json", body));
     });
@@ -165,6 +168,9 @@ int fetch(const QString &base, const QString &name)
     options.baseUrl = base;
     ApiClient client(std::make_shared<test::InMemoryCredentialStore>(), sleeper, options);
     StallWatch watch;
+    // A first request sets up what every later one shares (the network stack, its
+    // plug-ins): not counted.
+    test::awaitTask(fetchValue(&client, QStringLiteral("/small")));
 
     const qint64 before = statusField("VmRSS:");
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
