@@ -7,6 +7,7 @@
 #include "platform/providers/provider_container.h"
 #include "platform/storage/preferences_store.h"
 #include "platform/storage/storage_providers.h"
+#include "platform/system/first_frame.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/theme_manager.h"
 
@@ -26,7 +27,9 @@ void applyTheme(ui::ThemeManager &themes, Appearance appearance, ui::ThemeManage
 App::App(ProviderContainer &container, AppearanceMonitor &appearance, QWidget *parent)
     : QMainWindow(parent)
     , m_container(container)
+    , m_firstFrame(container.read(firstFrameProvider))
 {
+    m_firstFrame->hold();
     setWindowTitle(QStringLiteral("KELZA"));
     restoreWindowGeometry();
     const std::shared_ptr<ui::ThemeManager> themes = container.read(themeManagerProvider);
@@ -43,6 +46,21 @@ App::App(ProviderContainer &container, AppearanceMonitor &appearance, QWidget *p
     // navigate with it through routerProvider.
     useAppRouter(m_container);
     setCentralWidget(m_container.read(appRouterProvider)->view());
+}
+
+App::~App()
+{
+    // Nothing waits any longer for a frame that will not come.
+    m_firstFrame->markShown();
+}
+
+void App::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (m_firstFrame->isShown())
+        return;
+    // After this paint pass and the frame's flush.
+    QMetaObject::invokeMethod(m_firstFrame.get(), &FirstFrame::markShown, Qt::QueuedConnection);
 }
 
 void App::closeEvent(QCloseEvent *event)

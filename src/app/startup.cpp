@@ -4,8 +4,10 @@
 #include "app/sync_resources.h"
 #include "app/tray_notification_platform.h"
 #include "core/notifications/local_notifications_service.h"
+#include "platform/async/detached_task.h"
 #include "platform/providers/provider_container.h"
 #include "platform/system/appearance_monitor.h"
+#include "platform/system/first_frame.h"
 #include "platform/system/fonts.h"
 #include "platform/ui/bundled_png.h"
 
@@ -27,6 +29,15 @@ QIcon windowIcon()
         QPixmap::fromImage(ui::readBundledPng(QStringLiteral(":/assets/branding/logo_emblem_transparent.png"))));
 }
 
+// The desktop notifications, once the first frame is shown: reaching the desktop's service
+// (a session bus may be slow to answer, or lack the service) never delays it.
+QCoro::Task<> initializeNotificationsWhenShown(std::shared_ptr<FirstFrame> firstFrame,
+                                               std::shared_ptr<LocalNotificationsService> service)
+{
+    co_await firstFrame->waitUntilShown();
+    co_await initializeNotifications(*service);
+}
+
 } // namespace
 
 void prepareToolkit()
@@ -45,7 +56,7 @@ void provideApplicationServices(ProviderContainer &container)
 {
     container.overrideWith(localNotificationsServiceProvider, [](Ref &) {
         return std::make_shared<LocalNotificationsService>(
-            createNotificationPlatform([] { return std::make_unique<TrayNotificationPlatform>(); }));
+            [] { return createNotificationPlatform([] { return std::make_unique<TrayNotificationPlatform>(); }); });
     });
 }
 
@@ -72,13 +83,15 @@ int run(QApplication &application)
     provideApplicationServices(container);
     provideDeclaredSyncResources(container);
 
-    // 4. Desktop notifications; without them the application still runs.
-    QCoro::waitFor(initializeNotifications(*container.read(localNotificationsServiceProvider)));
-
-    // 5. The root window. The appearance is read before the theme replaces the palette.
+    // 4. The root window. The appearance is read before the theme replaces the palette.
     const auto appearance = createSystemAppearanceMonitor();
     App root(container, *appearance);
     root.show();
+
+    // 5. Desktop notifications, after the first frame; without them the application still runs.
+    startDetached(initializeNotificationsWhenShown(container.read(firstFrameProvider),
+                                                   container.read(localNotificationsServiceProvider)),
+                  "initialise the desktop notifications");
     return application.exec();
 }
 

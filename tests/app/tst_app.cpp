@@ -8,6 +8,7 @@
 #include "platform/providers/provider_container.h"
 #include "platform/routing/router.h"
 #include "platform/storage/storage_providers.h"
+#include "platform/system/first_frame.h"
 #include "platform/system/fonts.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/theme_manager.h"
@@ -165,6 +166,31 @@ private Q_SLOTS:
         test::awaitTask(notifier->logout());
         test::awaitTask(notifier->login(QStringLiteral("a@b.c"), QStringLiteral("secret")));
         QVERIFY(!ui::SnackBarHost::of(&root)->current());
+    }
+
+    // What the first frame does not need waits for it: the gate is shut while the window is
+    // built and opens once it has painted; a window closed before it ever painted opens it too.
+    void holdsTheFirstFrameGateUntilItPaints()
+    {
+        const std::shared_ptr<FirstFrame> gate = container->read(firstFrameProvider);
+        SwitchableAppearance appearance(Appearance::Light);
+        {
+            App root(*container, appearance);
+            QVERIFY(!gate->isShown());
+            QCoreApplication::processEvents();
+            QVERIFY(!gate->isShown());
+            root.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&root));
+            QTRY_VERIFY(gate->isShown());
+        }
+        auto other = makeContainer();
+        other->overrideWith(appRouterProvider, &onePageRouter);
+        const std::shared_ptr<FirstFrame> unshown = other->read(firstFrameProvider);
+        {
+            App root(*other, appearance);
+            QVERIFY(!unshown->isShown());
+        }
+        QVERIFY(unshown->isShown());
     }
 
     void showsTheRoutersPage()

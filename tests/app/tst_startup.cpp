@@ -37,13 +37,13 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void goesOnWithoutNotifications()
     {
-        LocalNotificationsService service(std::make_unique<RefusingPlatform>());
+        LocalNotificationsService service([&] { return std::make_unique<RefusingPlatform>(); });
         QCOMPARE(QCoro::waitFor(startup::initializeNotifications(service)), false);
     }
 
     void initializesNotifications()
     {
-        LocalNotificationsService service(std::make_unique<AcceptingPlatform>());
+        LocalNotificationsService service([&] { return std::make_unique<AcceptingPlatform>(); });
         QCOMPARE(QCoro::waitFor(startup::initializeNotifications(service)), true);
         QVERIFY(service.isInitialized());
     }

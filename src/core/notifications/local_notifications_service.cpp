@@ -6,8 +6,8 @@ const QString LocalNotificationsService::applicationName = QStringLiteral("KELZA
 const QString LocalNotificationsService::applicationIdentity = QStringLiteral("Var.Ozavovir.Aruduzaz");
 const QString LocalNotificationsService::activatorGuid = QStringLiteral("0934dea0-ef09-4ae1-a2b1-78ed429eafbd");
 
-LocalNotificationsService::LocalNotificationsService(std::unique_ptr<NotificationPlatform> plugin)
-    : m_plugin(std::move(plugin))
+LocalNotificationsService::LocalNotificationsService(NotificationPlatformFactory platform)
+    : m_makePlugin(std::move(platform))
 { }
 
 QCoro::Task<> LocalNotificationsService::initialize()
@@ -16,6 +16,7 @@ QCoro::Task<> LocalNotificationsService::initialize()
         co_return;
     // Set before the first wait: a second call made meanwhile returns at once.
     m_initialized = true;
+    m_plugin = m_makePlugin();
     co_await m_plugin->initialize({applicationName, applicationIdentity, activatorGuid});
 }
 
@@ -27,6 +28,6 @@ QCoro::Task<> LocalNotificationsService::show(qint64 id, QString title, QString 
 }
 
 const Provider<std::shared_ptr<LocalNotificationsService>> localNotificationsServiceProvider{
-    [](Ref &) { return std::make_shared<LocalNotificationsService>(createNotificationPlatform()); }};
+    [](Ref &) { return std::make_shared<LocalNotificationsService>([] { return createNotificationPlatform(); }); }};
 
 } // namespace kelza

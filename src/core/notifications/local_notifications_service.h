@@ -12,7 +12,8 @@ namespace kelza {
 
 // Shows desktop notifications (toasts) for new notifications and private messages.
 // Used on the UI thread only. The run's service comes from
-// localNotificationsServiceProvider.
+// localNotificationsServiceProvider. The platform service is reached (the session bus
+// connected to) only when the service is initialised.
 class LocalNotificationsService
 {
 public:
@@ -21,7 +22,7 @@ public:
     // Fixed once for the application; never changes between runs.
     static const QString activatorGuid;
 
-    explicit LocalNotificationsService(std::unique_ptr<NotificationPlatform> plugin);
+    explicit LocalNotificationsService(NotificationPlatformFactory platform);
 
     // Initialises the platform service once. Its error reaches the caller; the service
     // counts as initialised all the same, so later show() calls still reach the platform.
@@ -34,6 +35,7 @@ public:
     bool isInitialized() const { return m_initialized; }
 
 private:
+    NotificationPlatformFactory m_makePlugin;
     std::unique_ptr<NotificationPlatform> m_plugin;
     bool m_initialized = false;
 };

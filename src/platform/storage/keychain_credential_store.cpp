@@ -1,5 +1,7 @@
 #include "platform/storage/keychain_credential_store.h"
 
+#include "platform/system/first_frame.h"
+
 #include <QCoro/QCoroSignal>
 #include <qt6keychain/keychain.h>
 
@@ -46,12 +48,20 @@ QCoro::Task<> run(QKeychain::Job &job)
 
 } // namespace
 
-KeychainCredentialStore::KeychainCredentialStore(QString service)
-    : m_service(std::move(service))
+KeychainCredentialStore::KeychainCredentialStore(std::shared_ptr<FirstFrame> firstFrame, QString service)
+    : m_firstFrame(std::move(firstFrame))
+    , m_service(std::move(service))
 { }
+
+QCoro::Task<> KeychainCredentialStore::firstFrameShown()
+{
+    if (m_firstFrame)
+        co_await m_firstFrame->waitUntilShown();
+}
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 {
+    co_await firstFrameShown();
     const auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
     co_await run(*job);
     switch (job->error()) {
@@ -66,6 +76,7 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 
 QCoro::Task<> KeychainCredentialStore::write(QString key, QString value)
 {
+    co_await firstFrameShown();
     const auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
     co_await run(*job);
@@ -75,6 +86,7 @@ QCoro::Task<> KeychainCredentialStore::write(QString key, QString value)
 
 QCoro::Task<> KeychainCredentialStore::remove(QString key)
 {
+    co_await firstFrameShown();
     const auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
     co_await run(*job);
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)

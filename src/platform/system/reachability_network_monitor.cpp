@@ -1,5 +1,7 @@
 #include "platform/system/reachability_network_monitor.h"
 
+#include "platform/system/first_frame.h"
+
 namespace kelza {
 
 namespace {
@@ -38,16 +40,28 @@ ConnectionKinds connectionKindsFor(QNetworkInformation::Reachability reachabilit
     return {medium ? kindOf(*medium) : ConnectionKind::Other};
 }
 
-NetworkReachabilityMonitor::NetworkReachabilityMonitor(QObject *parent)
+NetworkReachabilityMonitor::NetworkReachabilityMonitor(std::shared_ptr<FirstFrame> firstFrame, QObject *parent)
     : ReachabilityMonitor(parent)
-    , m_information(loadReachabilityBackend())
 {
+    if (firstFrame && !firstFrame->isShown())
+        connect(firstFrame.get(), &FirstFrame::shown, this, &NetworkReachabilityMonitor::loadBackend,
+                Qt::SingleShotConnection);
+    else
+        loadBackend();
+}
+
+void NetworkReachabilityMonitor::loadBackend()
+{
+    m_information = loadReachabilityBackend();
     if (!m_information)
         return;
     const auto report = [this] { Q_EMIT kindsChanged(currentKinds()); };
     connect(m_information, &QNetworkInformation::reachabilityChanged, this, report);
     if (m_information->supports(QNetworkInformation::Feature::TransportMedium))
         connect(m_information, &QNetworkInformation::transportMediumChanged, this, report);
+    // Until now the network counted as reachable.
+    if (currentKinds() != ConnectionKinds{ConnectionKind::Other})
+        report();
 }
 
 ConnectionKinds NetworkReachabilityMonitor::currentKinds() const

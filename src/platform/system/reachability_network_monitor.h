@@ -4,9 +4,12 @@
 
 #include <QNetworkInformation>
 
+#include <memory>
 #include <optional>
 
 namespace kelza {
+
+class FirstFrame;
 
 // The connection kinds for what the platform reports. Only a disconnected network
 // gives {None}: an unknown state counts as reachable ({Other}), and so does a network
@@ -17,15 +20,19 @@ ConnectionKinds connectionKindsFor(QNetworkInformation::Reachability reachabilit
 
 // The reachability monitor over QNetworkInformation (its reachability backend). When
 // the platform has no such backend, the network counts as reachable ({Other}) and no
-// change is ever reported.
+// change is ever reported. The backend's plug-in is loaded once `firstFrame` is shown;
+// until then the network counts as reachable, and a different state found then is
+// reported as a change.
 class NetworkReachabilityMonitor final : public ReachabilityMonitor
 {
 public:
-    explicit NetworkReachabilityMonitor(QObject *parent = nullptr);
+    explicit NetworkReachabilityMonitor(std::shared_ptr<FirstFrame> firstFrame = {}, QObject *parent = nullptr);
 
     ConnectionKinds currentKinds() const override;
 
 private:
+    void loadBackend();
+
     QNetworkInformation *m_information = nullptr;
 };
 

@@ -108,7 +108,8 @@ private Q_SLOTS:
 
     void withoutDaemonInitializeFails()
     {
-        LocalNotificationsService service(std::make_unique<DBusNotificationPlatform>(QDBusConnection::sessionBus()));
+        LocalNotificationsService service(
+            [&] { return std::make_unique<DBusNotificationPlatform>(QDBusConnection::sessionBus()); });
 
         const std::optional<QString> error = run(service.initialize());
 
@@ -134,7 +135,8 @@ private Q_SLOTS:
         QFETCH(QString, body);
         QFETCH(QString, sent);
         FakeDaemon daemon(daemonConnection());
-        LocalNotificationsService service(std::make_unique<DBusNotificationPlatform>(QDBusConnection::sessionBus()));
+        LocalNotificationsService service(
+            [&] { return std::make_unique<DBusNotificationPlatform>(QDBusConnection::sessionBus()); });
         QCOMPARE(run(service.initialize()), std::nullopt);
 
         QCOMPARE(run(service.show(12, QStringLiteral("Match <demain> & résultat"), body)), std::nullopt);

@@ -81,7 +81,7 @@ private Q_SLOTS:
     void showBeforeInitializeShowsNothing()
     {
         PlatformLog log;
-        LocalNotificationsService service(std::make_unique<FakePlatform>(log));
+        LocalNotificationsService service([&] { return std::make_unique<FakePlatform>(log); });
 
         QCOMPARE(run(service.show(1, QStringLiteral("Titre"), QStringLiteral("Corps"))), std::nullopt);
         QVERIFY(log.shown.isEmpty());
@@ -91,7 +91,7 @@ private Q_SLOTS:
     void initializeGivesTheApplicationsIdentity()
     {
         PlatformLog log;
-        LocalNotificationsService service(std::make_unique<FakePlatform>(log));
+        LocalNotificationsService service([&] { return std::make_unique<FakePlatform>(log); });
 
         QCOMPARE(run(service.initialize()), std::nullopt);
 
@@ -107,7 +107,7 @@ private Q_SLOTS:
     void initializesOnceEvenWhileTheFirstCallWaits()
     {
         PlatformLog log;
-        LocalNotificationsService service(std::make_unique<FakePlatform>(log));
+        LocalNotificationsService service([&] { return std::make_unique<FakePlatform>(log); });
 
         QCoro::Task<> first = service.initialize();
         QCoro::Task<> second = service.initialize();
@@ -122,7 +122,7 @@ private Q_SLOTS:
     void showAfterInitializeReachesThePlatform()
     {
         PlatformLog log;
-        LocalNotificationsService service(std::make_unique<FakePlatform>(log));
+        LocalNotificationsService service([&] { return std::make_unique<FakePlatform>(log); });
         QCOMPARE(run(service.initialize()), std::nullopt);
 
         QCOMPARE(run(service.show(42, QStringLiteral("Nouveau message"), QStringLiteral("Salut"))), std::nullopt);
@@ -136,7 +136,7 @@ private Q_SLOTS:
     void platformErrorsReachTheCaller()
     {
         PlatformLog log;
-        LocalNotificationsService service(std::make_unique<FakePlatform>(log, true));
+        LocalNotificationsService service([&] { return std::make_unique<FakePlatform>(log, true); });
 
         QCOMPARE(run(service.initialize()), QStringLiteral("no daemon"));
         // Initialised all the same: later calls go to the platform and report its error.

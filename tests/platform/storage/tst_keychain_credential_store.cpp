@@ -1,4 +1,5 @@
 #include "platform/storage/keychain_credential_store.h"
+#include "platform/system/first_frame.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void entriesAreKeptApartByService();
 
     void unreachableStoreFailsWithoutFallback();
+    void nothingReachesTheStoreBeforeTheFirstFrame();
 };
 
 void TestKeychainCredentialStore::initTestCase()
@@ -44,7 +46,7 @@ void TestKeychainCredentialStore::storesReadsAndRemoves()
 {
     if (!keyringAvailable())
         QSKIP("Needs the private keyring of with_keyring.sh");
-    KeychainCredentialStore store(service);
+    KeychainCredentialStore store({}, service);
 
     QCOMPARE(awaitTask(store.read(u"access_token"_qs)), std::nullopt);
     awaitTask(store.write(u"access_token"_qs, u"42|jeton-é"_qs));
@@ -62,8 +64,8 @@ void TestKeychainCredentialStore::entriesAreKeptApartByService()
 {
     if (!keyringAvailable())
         QSKIP("Needs the private keyring of with_keyring.sh");
-    KeychainCredentialStore mine(service);
-    KeychainCredentialStore other(service + u" other"_qs);
+    KeychainCredentialStore mine({}, service);
+    KeychainCredentialStore other({}, service + u" other"_qs);
     awaitTask(mine.write(u"access_token"_qs, u"mine"_qs));
     QCOMPARE(awaitTask(other.read(u"access_token"_qs)), std::nullopt);
     awaitTask(mine.remove(u"access_token"_qs));
@@ -77,7 +79,7 @@ void TestKeychainCredentialStore::unreachableStoreFailsWithoutFallback()
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_qs).toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath(u"data"_qs).toUtf8());
-    KeychainCredentialStore store(service);
+    KeychainCredentialStore store({}, service);
 
     const auto write = runTask(store.write(u"access_token"_qs, u"never-in-clear"_qs));
     QVERIFY(write.threw<CredentialStoreError>());
@@ -92,6 +94,28 @@ void TestKeychainCredentialStore::unreachableStoreFailsWithoutFallback()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(!file.readAll().contains("never-in-clear"), qPrintable(file.fileName()));
     }
+}
+
+// The store is first opened once the first frame is shown: until then a read neither
+// answers nor fails.
+void TestKeychainCredentialStore::nothingReachesTheStoreBeforeTheFirstFrame()
+{
+    if (keyringAvailable())
+        QSKIP("Runs without any protected store");
+    kelza::test::TemporaryFolder home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_qs).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(u"data"_qs).toUtf8());
+    const auto gate = std::make_shared<kelza::FirstFrame>();
+    gate->hold();
+    KeychainCredentialStore store(gate, service);
+
+    QCoro::Task<std::optional<QString>> read = store.read(u"access_token"_qs);
+    QCoreApplication::processEvents();
+    QVERIFY(!read.isReady());
+
+    gate->markShown();
+    QVERIFY(runTask(std::move(read)).threw<CredentialStoreError>());
 }
 
 QTEST_GUILESS_MAIN(TestKeychainCredentialStore)
