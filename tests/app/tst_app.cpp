@@ -10,9 +10,11 @@
 #include "platform/storage/storage_providers.h"
 #include "platform/system/first_frame.h"
 #include "platform/system/fonts.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/theme_transition.h"
+#include "platform/ui/themed_label.h"
 #include "router/app_router.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
@@ -79,12 +81,34 @@ QRgb pageColour(QWidget *page)
     return page->grab().toImage().pixel(2, 2) & 0xFFFFFF;
 }
 
-QLabel *addLabel(QWidget *page, const char *textStyle, const QString &text)
+ui::ThemedLabel *addLabel(QWidget *page, ui::TextStyle ui::TextTheme::*style, const QString &text)
 {
-    auto *label = new QLabel(text, page);
-    label->setProperty("textStyle", QByteArray(textStyle));
+    auto *label = new ui::ThemedLabel(
+        text, [style](const ui::ThemeData &t) { return t.textTheme.*style; }, page);
     page->layout()->addWidget(label);
     return label;
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) <= 12;
+}
+
+// The text colour `label` is painted in: the colour furthest from the page under it. The
+// label alone, without the fade of a theme switch drawn over the window.
+QColor paintedText(QLabel *label)
+{
+    const QImage image = label->grab().toImage();
+    const QColor page = QColor::fromRgb(pageColour(label->parentWidget()));
+    QColor text = page;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (ui::contrastRatio(pixel, page) > ui::contrastRatio(text, page))
+                text = pixel;
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -250,10 +274,10 @@ private Q_SLOTS:
         SwitchableAppearance system(Appearance::Light);
         App root(*container, system);
         QWidget *page = shownPage(root);
-        QPointer<QLabel> title = addLabel(page, "titleLarge", QStringLiteral("Équipes"));
+        QPointer<QLabel> title = addLabel(page, &ui::TextTheme::titleLarge, QStringLiteral("Équipes"));
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
-        const QColor lightText = title->palette().color(QPalette::WindowText);
+        QVERIFY(near(paintedText(title), QColor(0x0B2540)));
 
         system.switchTo(Appearance::Dark);
 
@@ -261,7 +285,7 @@ private Q_SLOTS:
         QVERIFY(title);
         QCOMPARE(shownPage(root), page);
         QCOMPARE(pageColour(page), darkBackground);
-        QVERIFY(title->palette().color(QPalette::WindowText) != lightText);
+        QVERIFY(near(paintedText(title), QColor(Qt::white)));
         QVERIFY(root.findChild<ui::ThemeTransition *>() != nullptr);
         QCOMPARE(ui::currentTheme().brightness, ui::Brightness::Dark);
 
@@ -271,22 +295,24 @@ private Q_SLOTS:
 
     void textUsesManropeAndInter_data()
     {
-        QTest::addColumn<QByteArray>("textStyle");
+        QTest::addColumn<int>("style");
         QTest::addColumn<QString>("family");
-        QTest::newRow("title") << QByteArray("titleLarge") << QStringLiteral("Manrope");
-        QTest::newRow("headline") << QByteArray("headlineSmall") << QStringLiteral("Manrope");
-        QTest::newRow("body") << QByteArray("bodyMedium") << QStringLiteral("Inter");
-        QTest::newRow("label") << QByteArray("labelLarge") << QStringLiteral("Inter");
+        QTest::newRow("title") << 0 << QStringLiteral("Manrope");
+        QTest::newRow("headline") << 1 << QStringLiteral("Manrope");
+        QTest::newRow("body") << 2 << QStringLiteral("Inter");
+        QTest::newRow("label") << 3 << QStringLiteral("Inter");
     }
 
     void textUsesManropeAndInter()
     {
-        QFETCH(QByteArray, textStyle);
+        QFETCH(int, style);
         QFETCH(QString, family);
+        constexpr ui::TextStyle ui::TextTheme::*styles[] = {&ui::TextTheme::titleLarge, &ui::TextTheme::headlineSmall,
+                                                            &ui::TextTheme::bodyMedium, &ui::TextTheme::labelLarge};
         SwitchableAppearance system(Appearance::Light);
         App root(*container, system);
         QWidget *page = shownPage(root);
-        QLabel *label = addLabel(page, textStyle.constData(), QStringLiteral("Bonjour"));
+        QLabel *label = addLabel(page, styles[style], QStringLiteral("Bonjour"));
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
 

@@ -8,6 +8,7 @@
 #include "features/home/presentation/shell_fixture.h"
 
 #include "features/admin/presentation/widgets/admin_widgets.h"
+
 #include "features/home/presentation/widgets/command_palette.h"
 #include "features/home/presentation/widgets/sidebar.h"
 #include "features/home/presentation/widgets/sidebar_search.h"
@@ -16,256 +17,37 @@
 #include "features/home/presentation/widgets/user_footer.h"
 #include "platform/system/fonts.h"
 #include "platform/ui/button.h"
-#include "platform/ui/color_math.h"
-#include "platform/ui/input_decorator.h"
 #include "platform/ui/snack_bar.h"
 #include "router/app_router.h"
+#include "support/text_contrast.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QTextStream>
-
-#include <functional>
 
 using namespace kelza;
 using namespace kelza::test;
 
 namespace {
 
-// Web contrast rules: body text, and large text (24 px, or 18.66 px bold).
-constexpr qreal kBodyMinimum = 4.5;
-constexpr qreal kLargeMinimum = 3.0;
-// A colour counts as drawn text once it covers this many pixels of the text's box.
-constexpr int kMinTextPixels = 4;
+using Measure = TextContrast;
 
-struct Measure
+// A sidebar tile or search that is not extended shows its glyph alone, the label as tooltip.
+bool glyphOnly(QWidget *widget)
 {
-    QString scene;
-    QString what; // the widget's class and text
-    QColor text;
-    QColor background;
-    qreal ratio = 1;
-    qreal required = kBodyMinimum;
-    QString rule;
-
-    bool passes() const { return ratio + 1e-6 >= required; }
-};
-
-bool near(const QColor &a, const QColor &b)
-{
-    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
-}
-
-// Text in the brand's and the statuses' saturated colours (green buttons and selected
-// entries, red badges) is held to the large-text rule: the palette fixes those colours.
-bool isAccent(const QColor &text, const QColor &background)
-{
-    const ui::ThemeData &t = ui::currentTheme();
-    for (const QColor &accent : {t.colorScheme.primary, t.colorScheme.error, t.status.success, t.status.warning,
-                                 t.status.info, t.filledButton.background}) {
-        if (near(text, accent) || near(background, accent))
-            return true;
-    }
+    if (auto *tile = qobject_cast<SidebarTile *>(widget))
+        return !tile->isExtended();
+    if (auto *search = qobject_cast<SidebarSearch *>(widget))
+        return !search->isExtended();
     return false;
 }
 
-bool isLarge(const QFont &font)
-{
-    const int size = font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * 96 / 72);
-    return size >= 24 || (size >= 19 && font.weight() >= QFont::Bold);
-}
-
-// The text's pixels are those that change when the text is taken away. The background is
-// the commonest colour under them without the text; the text the colour, drawn on at least
-// a few pixels, that stands out most from it. Text drawn in the background's own colour
-// changes nothing: a ratio of 1.
-void measureDifference(const QImage &withText, const QImage &withoutText, Measure &m)
-{
-    QHash<QRgb, int> under;
-    QHash<QRgb, int> drawn;
-    for (int y = 0; y < withText.height(); ++y) {
-        const auto *a = reinterpret_cast<const QRgb *>(withText.constScanLine(y));
-        const auto *b = reinterpret_cast<const QRgb *>(withoutText.constScanLine(y));
-        for (int x = 0; x < withText.width(); ++x) {
-            if ((a[x] | 0xFF000000) != (b[x] | 0xFF000000)) {
-                ++drawn[a[x] | 0xFF000000];
-                ++under[b[x] | 0xFF000000];
-            }
-        }
-    }
-    int most = -1;
-    for (auto it = under.cbegin(); it != under.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            m.background = QColor::fromRgb(it.key());
-        }
-    }
-    if (most < 0) {
-        // Nothing drawn: the text is invisible.
-        m.background = QColor::fromRgb(withText.pixel(withText.width() / 2, withText.height() / 2));
-        m.text = m.background;
-        m.ratio = 1;
-        return;
-    }
-    m.text = m.background;
-    m.ratio = 1;
-    for (auto it = drawn.cbegin(); it != drawn.cend(); ++it) {
-        if (it.value() < kMinTextPixels)
-            continue;
-        const qreal ratio = ui::contrastRatio(QColor::fromRgb(it.key()), m.background);
-        if (ratio > m.ratio) {
-            m.ratio = ratio;
-            m.text = QColor::fromRgb(it.key());
-        }
-    }
-}
-
-void classify(Measure &m, const QFont &font)
-{
-    if (isLarge(font)) {
-        m.required = kLargeMinimum;
-        m.rule = QStringLiteral("large");
-    } else if (isAccent(m.text, m.background)) {
-        m.required = kLargeMinimum;
-        m.rule = QStringLiteral("accent");
-    } else {
-        m.required = kBodyMinimum;
-        m.rule = QStringLiteral("body");
-    }
-}
-
-// The text a widget shows, or none when it draws none (icon-only states, images, empty),
-// and how to take it away and put it back.
-struct ShownText
-{
-    QString text;
-    std::function<void(const QString &)> set;
-};
-
-std::optional<ShownText> shownText(QWidget *widget)
-{
-    if (!widget->isEnabled())
-        return std::nullopt; // inactive controls are outside the rule
-    if (auto *tile = qobject_cast<SidebarTile *>(widget); tile && !tile->isExtended())
-        return std::nullopt; // the glyph alone, the label as tooltip
-    if (auto *search = qobject_cast<SidebarSearch *>(widget); search && !search->isExtended())
-        return std::nullopt;
-    if (auto *label = qobject_cast<QLabel *>(widget); label && !label->text().isEmpty())
-        return ShownText{label->text(), [label](const QString &text) { label->setText(text); }};
-    if (auto *field = qobject_cast<ui::InputDecorator *>(widget); field && !field->label().isEmpty())
-        return ShownText{field->label(), [field](const QString &text) { field->setLabel(text); }};
-    if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->text().isEmpty())
-        return ShownText{button->text(), [button](const QString &text) { button->setText(text); }};
-    return std::nullopt;
-}
-
-QImage grabArea(QWidget *root, const QRect &area)
-{
-    return root->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// A snack bar's text on its own fill, away from the rounded ends; and the bar's fill
-// against the page under it, which must stand out as a control's edge does (3:1).
-QList<Measure> measureSnackBar(const QString &scene, QWidget *root, ui::SnackBar *bar)
-{
-    const QRect area(bar->mapTo(root, QPoint(0, 0)), bar->size());
-    const int inset = qCeil(ui::currentTheme().snackBar.radius);
-    const QRect inner = area.adjusted(inset, 2, -inset, -2);
-    const QImage withText = grabArea(root, inner);
-    QImage fill(withText.size(), QImage::Format_RGB32);
-    fill.fill(bar->background());
-    Measure text{scene, QStringLiteral("SnackBar \"%1\"").arg(bar->message())};
-    measureDifference(withText, fill, text);
-    classify(text, ui::currentTheme().snackBar.contentStyle.font());
-
-    bar->hide();
-    const QImage under = grabArea(root, inner);
-    bar->show();
-    Measure edge{scene, QStringLiteral("SnackBar edge")};
-    edge.text = bar->background();
-    edge.background = under.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
-    edge.ratio = ui::contrastRatio(edge.text, edge.background);
-    edge.required = kLargeMinimum;
-    edge.rule = QStringLiteral("edge");
-    return {text, edge};
-}
-
-// Every visible text of `root`'s widgets, measured on renderings of `root`.
 QList<Measure> measureWidgets(const QString &scene, QWidget *root)
 {
-    QList<Measure> measures;
-    for (QWidget *widget : root->findChildren<QWidget *>()) {
-        if (!widget->isVisible() || widget->window() != root->window())
-            continue;
-        if (auto *bar = qobject_cast<ui::SnackBar *>(widget)) {
-            measures += measureSnackBar(scene, root, bar);
-            continue;
-        }
-        std::optional<ShownText> shown = shownText(widget);
-        if (!shown || shown->text.trimmed().isEmpty())
-            continue;
-        // A widget cut by the edge of a scrolled view may show none of its text: only
-        // whole ones are measured.
-        if (widget->visibleRegion() != QRegion(widget->rect()))
-            continue;
-        const QRect area(widget->mapTo(root, QPoint(0, 0)), widget->size());
-        const QImage withText = grabArea(root, area);
-        shown->set(QString());
-        const QImage withoutText = grabArea(root, area);
-        shown->set(shown->text);
-        Measure m{scene,
-                  QStringLiteral("%1 \"%2\"").arg(QLatin1String(widget->metaObject()->className()), shown->text)};
-        measureDifference(withText, withoutText, m);
-        classify(m, widget->font());
-        measures.append(m);
-    }
-    return measures;
-}
-
-// The texts of a menu's entries, measured on its own renderings.
-QList<Measure> measureMenu(const QString &scene, QMenu *menu)
-{
-    QList<Measure> measures;
-    for (QAction *action : menu->actions()) {
-        if (action->isSeparator() || !action->isVisible())
-            continue;
-        const QString text = action->text();
-        const QRect area = menu->actionGeometry(action);
-        const QImage withText = grabArea(menu, area);
-        action->setText(QString());
-        const QImage withoutText = grabArea(menu, area);
-        action->setText(text);
-        Measure m{scene, QStringLiteral("QMenu item \"%1\"").arg(text)};
-        measureDifference(withText, withoutText, m);
-        classify(m, menu->font());
-        measures.append(m);
-    }
-    return measures;
-}
-
-// What `root` shows in `area`, measured against the same area with it taken away. Glyphs
-// (icons) are held to the rule of graphics, 3:1, and texts to the text rules.
-Measure measureTaken(const QString &scene, const QString &what, QWidget *root, const QRect &area,
-                     const std::function<void(bool)> &shown, const std::optional<QFont> &textFont)
-{
-    const QImage with = grabArea(root, area);
-    shown(false);
-    const QImage without = grabArea(root, area);
-    shown(true);
-    Measure m{scene, what};
-    measureDifference(with, without, m);
-    if (textFont) {
-        classify(m, *textFont);
-    } else {
-        m.required = kLargeMinimum;
-        m.rule = QStringLiteral("glyph");
-    }
-    return m;
+    return measureTexts(scene, root, glyphOnly);
 }
 
 QRect areaIn(QWidget *root, QWidget *widget)
@@ -279,11 +61,6 @@ QString outputFolder()
     const QString folder = chosen.isEmpty() ? QDir::current().filePath(QStringLiteral("screenshots")) : chosen;
     QDir().mkpath(folder);
     return folder;
-}
-
-QImage render(QWidget *window)
-{
-    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // `popup` drawn over `base` (a rendering of `window`) where it stands on screen.
@@ -387,14 +164,7 @@ void TestScreenshots::keep(const QString &name, const QImage &image, const QList
 {
     QVERIFY(image.save(QDir(m_folder).filePath(name + QStringLiteral(".png"))));
     QVERIFY2(!measures.isEmpty(), qPrintable(name + QStringLiteral(": no text found")));
-    QStringList failures;
-    for (const Measure &m : measures) {
-        if (!m.passes())
-            failures << QStringLiteral("%1 %2 on %3: %4 < %5")
-                            .arg(m.what, m.text.name(), m.background.name())
-                            .arg(m.ratio, 0, 'f', 2)
-                            .arg(m.required);
-    }
+    const QStringList failures = contrastFailures(measures);
     m_all += measures;
     QVERIFY2(failures.isEmpty(), qPrintable(name + QStringLiteral(":\n  ") + failures.join(QStringLiteral("\n  "))));
 }

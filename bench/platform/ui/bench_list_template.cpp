@@ -77,7 +77,7 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
-ThemedLabel::StylePicker muted()
+ui::ThemedLabel::StylePicker muted()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodySmall; };
 }
@@ -91,7 +91,7 @@ QWidget *teamCard(const BenchTeam &team)
     column->setSpacing(AppSpacing::sm);
     auto *top = new QHBoxLayout;
     top->setSpacing(AppSpacing::sm);
-    top->addWidget(new AppAvatar(nullptr, std::nullopt, team.name, 60, true, std::nullopt, inner));
+    top->addWidget(new AppAvatar(nullptr, std::nullopt, team.name, 60, true, {}, inner));
     auto *texts = new QVBoxLayout;
     texts->addWidget(new ElidedLabel(
         team.name, [](const ui::ThemeData &t) { return t.textTheme.titleSmall; }, inner));
@@ -99,7 +99,7 @@ QWidget *teamCard(const BenchTeam &team)
     top->addLayout(texts, 1);
     column->addLayout(top);
     auto *owner = new QHBoxLayout;
-    owner->addWidget(new AppAvatar(nullptr, std::nullopt, team.owner, 36, false, std::nullopt, inner));
+    owner->addWidget(new AppAvatar(nullptr, std::nullopt, team.owner, 36, false, {}, inner));
     owner->addWidget(new ElidedLabel(team.owner, muted(), inner), 1);
     column->addLayout(owner);
     auto *bottom = new QHBoxLayout;

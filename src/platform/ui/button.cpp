@@ -9,7 +9,6 @@
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -71,28 +70,29 @@ const ButtonThemeData *Button::style(const ThemeData &theme) const
     return nullptr;
 }
 
+QColor Button::foreground(const ThemeData &theme, QIcon::Mode mode) const
+{
+    if (m_danger)
+        return theme.colorScheme.onError;
+    if (m_kind == Kind::Icon) {
+        if (mode == QIcon::Disabled)
+            return theme.iconButton.disabledIconColor;
+        return m_colors.foreground.isNull() ? theme.iconButton.iconColor : m_colors.foreground(theme);
+    }
+    if (!m_colors.foreground.isNull())
+        return m_colors.foreground(theme);
+    const ButtonThemeData *b = style(theme);
+    return mode == QIcon::Disabled && !m_busy ? b->disabledForeground : b->foreground;
+}
+
 void Button::setIconName(const QString &name)
 {
     if (name.isEmpty()) {
         setIcon(QIcon());
         return;
     }
-    if (m_kind == Kind::Icon) {
-        setIcon(materialIcon(name, [this](const ThemeData &theme, QIcon::Mode mode, QIcon::State) {
-            if (mode == QIcon::Disabled)
-                return theme.iconButton.disabledIconColor;
-            return m_foreground.isValid() ? m_foreground : theme.iconButton.iconColor;
-        }));
-        return;
-    }
-    setIcon(materialIcon(name, [this](const ThemeData &theme, QIcon::Mode mode, QIcon::State) {
-        if (m_danger)
-            return theme.colorScheme.onError;
-        if (m_foreground.isValid())
-            return m_foreground;
-        const ButtonThemeData *b = style(theme);
-        return mode == QIcon::Disabled && !m_busy ? b->disabledForeground : b->foreground;
-    }));
+    setIcon(materialIcon(
+        name, [this](const ThemeData &theme, QIcon::Mode mode, QIcon::State) { return foreground(theme, mode); }));
 }
 
 void Button::setBusy(bool busy)
@@ -109,17 +109,15 @@ void Button::setBusy(bool busy)
     update();
 }
 
-void Button::setContentColors(const QColor &foreground, const QColor &outline)
+void Button::setColors(ButtonColors colors)
 {
-    m_foreground = foreground;
-    m_outline = outline;
-    // A button's own rule wins over the application's style sheet.
-    setStyleSheet(foreground.isValid() ? QStringLiteral("QPushButton { color: rgba(%1, %2, %3, %4); }")
-                                             .arg(foreground.red())
-                                             .arg(foreground.green())
-                                             .arg(foreground.blue())
-                                             .arg(foreground.alpha())
-                                       : QString());
+    m_colors = std::move(colors);
+    update();
+}
+
+void Button::setContentAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
     update();
 }
 
@@ -171,7 +169,6 @@ void Button::paintDanger(const ThemeData &theme)
 void Button::paintEvent(QPaintEvent *event)
 {
     const ThemeData &theme = currentTheme();
-    const ButtonThemeData *b = style(theme);
     if (m_danger) {
         paintDanger(theme);
         if (hasFocus() && m_focusRingShown)
@@ -195,20 +192,7 @@ void Button::paintEvent(QPaintEvent *event)
         const int side = m_kind == Kind::Icon ? 20 : 18;
         QRectF spot(0, 0, side, side);
         spot.moveCenter(QRectF(rect()).center());
-        const QColor color = m_foreground.isValid() ? m_foreground : b ? b->foreground : theme.iconButton.iconColor;
-        paintSpinner(painter, spot, color, m_spinner->angle());
-    }
-    // The outline is painted here: the style sheet only knows whole-pixel borders.
-    if (b && b->border.visible()) {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal w = b->border.width;
-        const QRectF box = QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2);
-        const qreal radius = qMin(b->radius, box.height() / 2);
-        const QColor outline = m_outline.isValid() ? m_outline : b->border.color;
-        painter.setPen(QPen(isEnabled() || m_busy ? outline : withAlpha(outline, 31), w));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box, radius, radius);
+        paintSpinner(painter, spot, foreground(theme, QIcon::Normal), m_spinner->angle());
     }
     if (hasFocus() && m_focusRingShown)
         paintFocusRing(theme);
@@ -223,6 +207,14 @@ void Button::paintFocusRing(const ThemeData &theme)
     const qreal height = rect().height() - 2; // inside the ring's width
     const qreal radius = m_kind == Kind::Icon || !b ? height / 2 : qMin(b->radius, height / 2);
     ui::paintFocusRing(painter, rect(), radius);
+}
+
+void Button::changeEvent(QEvent *event)
+{
+    // A theme's buttons may differ from the last one's in padding and type size.
+    if (event->type() == QEvent::PaletteChange)
+        updateGeometry();
+    QPushButton::changeEvent(event);
 }
 
 void Button::focusInEvent(QFocusEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "platform/ui/color_role.h"
+
 #include <QPushButton>
 
 namespace kelza::ui {
@@ -9,8 +10,18 @@ class SpinnerClock;
 struct ThemeData;
 struct ButtonThemeData;
 
-// A themed push button: filled, tonal, outlined, text or icon-only. While busy it is disabled
-// and shows a small spinner in place of its label.
+// Colours that replace the theme's for one button (a red one, a button on a dark header),
+// each a role read when the button is painted; a null role keeps the theme's colour.
+struct ButtonColors
+{
+    ColorRole background;
+    ColorRole disabledBackground;
+    ColorRole foreground; // text and icon
+    ColorRole outline;
+};
+
+// A themed push button: filled, tonal, outlined, text or icon-only, drawn by the application
+// style from the theme. While busy it is disabled and shows a small spinner in place of its label.
 class Button : public QPushButton
 {
     Q_OBJECT
@@ -29,9 +40,11 @@ public:
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
 
-    // Text and icon in `foreground` and the outline in `outline`, in place of the theme's
-    // (a button on a dark header); an invalid colour keeps the theme's.
-    void setContentColors(const QColor &foreground, const QColor &outline);
+    void setColors(ButtonColors colors);
+    const ButtonColors &colors() const { return m_colors; }
+    // Where the icon and text stand: centred, or at the start of a wide button.
+    void setContentAlignment(Qt::Alignment alignment);
+    Qt::Alignment contentAlignment() const { return m_alignment; }
 
     // A filled button in the theme's error colour ("Retirer", "Supprimer").
     void setDanger(bool danger);
@@ -43,9 +56,11 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     const ButtonThemeData *style(const ThemeData &theme) const;
+    QColor foreground(const ThemeData &theme, QIcon::Mode mode) const;
     void paintFocusRing(const ThemeData &theme);
     void paintDanger(const ThemeData &theme);
 
@@ -53,8 +68,8 @@ private:
     bool m_busy = false;
     bool m_focusRingShown = false;
     bool m_danger = false;
-    QColor m_foreground;
-    QColor m_outline;
+    ButtonColors m_colors;
+    Qt::Alignment m_alignment = Qt::AlignCenter;
     SpinnerClock *m_spinner = nullptr;
 };
 

@@ -8,11 +8,63 @@
 
 namespace kelza::ui {
 
+namespace {
+
+constexpr int kHoverAlpha = 10;
+
+} // namespace
+
+void paintCardSurface(QPainter &painter, const QRectF &rect, const ThemeData &theme, const BorderSide &border)
+{
+    const CardThemeData &card = theme.card;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(card.color);
+    painter.drawRoundedRect(rect, card.radius, card.radius);
+    if (border.visible()) {
+        // A whole-pixel line inside the edge, as the toolkit draws a border.
+        const qreal w = std::max<qreal>(1, std::round(border.width));
+        const QRectF line = rect.adjusted(w / 2, w / 2, -w / 2, -w / 2);
+        painter.setPen(QPen(border.color, w));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(line, std::max<qreal>(0, card.radius - w / 2), std::max<qreal>(0, card.radius - w / 2));
+    }
+    painter.restore();
+}
+
 Card::Card(QWidget *parent)
     : QFrame(parent)
 {
-    setProperty("kind", "card");
-    setContentsMargins(16, 16, 16, 16);
+    keepBorderSpace();
+}
+
+BorderSide Card::border() const
+{
+    const ThemeData &theme = currentTheme();
+    return m_border ? m_border(theme) : theme.card.border;
+}
+
+void Card::setPadding(QMargins padding)
+{
+    m_padding = padding;
+    keepBorderSpace();
+}
+
+void Card::keepBorderSpace()
+{
+    const BorderSide side = border();
+    const int width = side.visible() ? std::max(1, qRound(side.width)) : 0;
+    const QMargins margins = m_padding + QMargins(width, width, width, width);
+    if (contentsMargins() != margins)
+        setContentsMargins(margins);
+}
+
+void Card::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        keepBorderSpace();
+    QFrame::changeEvent(event);
 }
 
 void Card::setClickable(bool clickable)
@@ -23,17 +75,25 @@ void Card::setClickable(bool clickable)
     setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-void Card::paintEvent(QPaintEvent *event)
+void Card::setBorder(BorderRole border)
 {
-    QFrame::paintEvent(event);
+    m_border = std::move(border);
+    keepBorderSpace();
+    update();
+}
+
+void Card::paintEvent(QPaintEvent *)
+{
+    const ThemeData &theme = currentTheme();
+    QPainter painter(this);
+    paintCardSurface(painter, QRectF(rect()), theme, border());
     if (!m_clickable || !underMouse())
         return;
-    const CardThemeData &card = currentTheme().card;
-    QPainter painter(this);
+    const qreal radius = theme.card.radius;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(currentTheme().colorScheme.onSurface, 10));
-    painter.drawRoundedRect(QRectF(rect()), card.radius, card.radius);
+    painter.setBrush(withAlpha(theme.colorScheme.onSurface, kHoverAlpha));
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
 }
 
 void Card::mouseReleaseEvent(QMouseEvent *event)

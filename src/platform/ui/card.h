@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/ui/color_role.h"
+
 #include <QFrame>
+
+class QPainter;
 
 namespace kelza::ui {
 
-// The theme's card: its colour, corner radius and border, with 16 of inner margin.
-// A clickable card shows a hover tint and emits clicked().
+// The theme's card: its colour, corner radius and border, read when it is painted, with 16 of
+// inner margin inside the border. A clickable card shows a hover tint and emits clicked().
 class Card : public QFrame
 {
     Q_OBJECT
@@ -14,6 +18,10 @@ public:
     explicit Card(QWidget *parent = nullptr);
     void setClickable(bool clickable);
     bool isClickable() const { return m_clickable; }
+    // The card's edge in place of the theme's card border.
+    void setBorder(BorderRole border);
+    // The space between the border and the content (16 on every side unless set).
+    void setPadding(QMargins padding);
 
 Q_SIGNALS:
     void clicked();
@@ -21,9 +29,19 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    BorderSide border() const;
+    // The content stands inside the border, as wide as the theme draws it.
+    void keepBorderSpace();
+
     bool m_clickable = false;
+    BorderRole m_border;
+    QMargins m_padding{16, 16, 16, 16};
 };
+
+// Paints the theme's card surface (colour, radius and `border`) over `rect`.
+void paintCardSurface(QPainter &painter, const QRectF &rect, const ThemeData &theme, const BorderSide &border);
 
 } // namespace kelza::ui

@@ -55,10 +55,6 @@ CountBadge::CountBadge(QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setVisible(false);
-    onThemeChanged(this, [this] {
-        updateGeometry();
-        update();
-    });
 }
 
 void CountBadge::setCount(int count)

@@ -2,6 +2,8 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -20,9 +22,7 @@ const QLocale kToolkitLocale(QLocale::English, QLocale::UnitedStates);
 
 QLabel *helpText(const QString &text)
 {
-    auto *label = new QLabel(text);
-    label->setProperty("textStyle", "labelMedium");
-    return label;
+    return new ThemedLabel(text, [](const ThemeData &t) { return t.textTheme.labelMedium; });
 }
 
 void addCancelAndOk(QDialog *dialog, QVBoxLayout *layout)
@@ -45,7 +45,7 @@ QSpinBox *timePart(int maximum)
     box->setRange(0, maximum);
     box->setWrapping(true);
     box->setAlignment(Qt::AlignCenter);
-    box->setProperty("textStyle", "displayMedium");
+    box->setFont(currentTheme().textTheme.displayMedium.font());
     box->setButtonSymbols(QAbstractSpinBox::PlusMinus);
     box->setMinimumWidth(110);
     return box;
@@ -59,7 +59,7 @@ DatePickerDialog::DatePickerDialog(const QDate &initial, const QDate &first, con
     , m_calendar(new QCalendarWidget)
 {
     const QString shownHelp = help.isEmpty() ? QStringLiteral("Select date") : help;
-    setProperty("kind", "dialog");
+    setBackgroundRole(QPalette::Base);
     setModal(true);
     setWindowTitle(shownHelp);
     auto *layout = new QVBoxLayout(this);
@@ -90,15 +90,14 @@ TimePickerDialog::TimePickerDialog(const QTime &initial, QWidget *parent, const 
     , m_hour(timePart(23))
     , m_minute(timePart(59))
 {
-    setProperty("kind", "dialog");
+    setBackgroundRole(QPalette::Base);
     setModal(true);
     setWindowTitle(help.isEmpty() ? QStringLiteral("Select time") : help);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 12);
     layout->addWidget(helpText(help.isEmpty() ? QStringLiteral("Enter time") : help));
     auto *row = new QHBoxLayout;
-    auto *colon = new QLabel(QStringLiteral(":"));
-    colon->setProperty("textStyle", "displayMedium");
+    auto *colon = new ThemedLabel(QStringLiteral(":"), [](const ThemeData &t) { return t.textTheme.displayMedium; });
     row->addWidget(m_hour);
     row->addWidget(colon);
     row->addWidget(m_minute);

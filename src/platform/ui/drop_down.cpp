@@ -1,6 +1,7 @@
 #include "platform/ui/drop_down.h"
 
 #include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
 
 #include <QComboBox>
 
@@ -12,6 +13,7 @@ DropDown::DropDown(const QString &label, QWidget *parent)
 {
     m_combo->setProperty("kind", "field");
     m_combo->setFrame(false);
+    m_combo->setFont(currentTheme().textTheme.bodyLarge.font());
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setContent(m_combo);
     setCursor(Qt::PointingHandCursor);

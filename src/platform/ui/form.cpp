@@ -3,6 +3,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
@@ -15,28 +16,22 @@ namespace kelza::ui {
 Form::Form(QWidget *parent)
     : QWidget(parent)
     , m_rows(new QVBoxLayout(this))
-    , m_error(new QLabel)
+    , m_error(new ThemedLabel(
+          {}, [](const ThemeData &theme) { return theme.textTheme.bodyMedium.withColor(theme.colorScheme.error); }))
 {
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(AppSpacing::form);
     m_error->setObjectName(QStringLiteral("formError"));
-    m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
-    const auto style = [this] {
-        const ThemeData &theme = currentTheme();
-        const TextStyle text = theme.textTheme.bodyMedium.withColor(theme.colorScheme.error);
-        m_error->setFont(text.font());
-        QPalette palette = m_error->palette();
-        palette.setColor(QPalette::WindowText, text.color);
-        m_error->setPalette(palette);
-        // The space of one line is kept while it is empty.
+    // The space of one line is kept while it is empty, in the size the theme sets the text.
+    const auto keepOneLine = [this] {
         const QString shown = m_error->text();
         m_error->setText(QStringLiteral("X"));
         m_error->setMinimumHeight(m_error->sizeHint().height());
         m_error->setText(shown);
     };
-    style();
-    onThemeChanged(m_error, style);
+    keepOneLine();
+    onThemeChanged(m_error, keepOneLine);
     m_rows->addWidget(m_error);
 }
 

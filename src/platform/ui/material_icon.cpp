@@ -108,7 +108,6 @@ GlyphIcon::GlyphIcon(const QString &name, int size, IconColor color, QWidget *pa
     , m_color(std::move(color))
 {
     setFixedSize(size, size);
-    onThemeChanged(this, qOverload<>(&QWidget::update));
 }
 
 void GlyphIcon::setName(const QString &name)

@@ -1,7 +1,8 @@
 #include "platform/ui/modal_dialog.h"
 
+#include "platform/ui/themed_label.h"
+
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -43,22 +44,19 @@ private:
 
 ModalDialog::ModalDialog(QWidget *parent, const QString &title)
     : QDialog(parent)
-    , m_title(new QLabel)
-    , m_message(new QLabel)
+    , m_title(new ThemedLabel({}, [](const ThemeData &t) { return t.textTheme.headlineSmall; }))
+    , m_message(new ThemedLabel({}, [](const ThemeData &t) { return t.textTheme.bodyMedium; }))
     , m_body(new QVBoxLayout)
     , m_actions(new QHBoxLayout)
 {
-    setProperty("kind", "dialog");
+    // On the theme's surface, as its cards.
+    setBackgroundRole(QPalette::Base);
     setModal(true);
     setMinimumWidth(320);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 20);
     layout->setSpacing(16);
-    m_title->setProperty("textStyle", "headlineSmall");
-    m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
-    m_message->setProperty("textStyle", "bodyMedium");
-    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->hide();
     layout->addWidget(m_title);

@@ -7,9 +7,10 @@
 #include <QCoro/QCoroTask>
 
 class QBoxLayout;
-class QLabel;
 
 namespace kelza::ui {
+
+class ThemedLabel;
 
 // A modal dialog: a title, a message or any content, and a row of actions at the
 // end. Each action closes the dialog with its result unless it is told not to.
@@ -32,8 +33,8 @@ public:
     Button *addCustomAction(const QString &text, Button::Kind kind);
 
 private:
-    QLabel *m_title;
-    QLabel *m_message;
+    ThemedLabel *m_title;
+    ThemedLabel *m_message;
     QBoxLayout *m_body;
     QBoxLayout *m_actions;
 };

@@ -103,7 +103,6 @@ NavigationBar::NavigationBar(NavigationItem::Place place, QWidget *parent)
         m_layout->addStretch(1);
     m_group->setExclusive(true);
     connect(m_group, &QButtonGroup::idClicked, this, &NavigationBar::itemChosen);
-    onThemeChanged(this, qOverload<>(&QWidget::update));
 }
 
 NavigationItem *NavigationBar::addItem(const QString &iconName, const QString &selectedIconName, const QString &label)

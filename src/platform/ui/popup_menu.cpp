@@ -10,7 +10,7 @@ namespace kelza::ui {
 PopupMenu::PopupMenu(QWidget *parent)
     : QMenu(parent)
 {
-    // The style sheet's rules for this kind give the margin, the radius and the colours.
+    // The application style keeps room for the shadow around the panel of this kind.
     setProperty("kind", QStringLiteral("popup"));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);

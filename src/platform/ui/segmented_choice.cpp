@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStyle>
 
 namespace kelza::ui {
 
@@ -49,10 +48,10 @@ void SegmentedChoice::updatePositions()
     const int n = count();
     for (int i = 0; i < n; ++i) {
         const char *position = n == 1 ? "only" : i == 0 ? "first" : i == n - 1 ? "last" : "middle";
+        // The application style reads the position when it paints the segment.
         QPushButton *button = segment(i);
         button->setProperty("segment", position);
-        button->style()->unpolish(button);
-        button->style()->polish(button);
+        button->update();
     }
 }
 

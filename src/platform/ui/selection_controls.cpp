@@ -3,10 +3,10 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/row_text.h"
+#include "platform/ui/selection_indicators.h"
 #include "platform/ui/theme_manager.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace kelza::ui {
 
@@ -37,18 +37,6 @@ QRectF indicatorRect(const QRect &row, qreal side)
     QRectF box(0, 0, side, side);
     box.moveCenter(QPointF(row.left() + kIndicatorBox / 2.0, row.center().y() + 0.5));
     return box;
-}
-
-QColor unselectedColor(bool enabled)
-{
-    const QColor c = currentTheme().colorScheme.onSurfaceVariant;
-    return enabled ? c : withAlpha(c, 97);
-}
-
-QColor selectedColor(bool enabled)
-{
-    const QColor c = currentTheme().colorScheme.primary;
-    return enabled ? c : withAlpha(currentTheme().colorScheme.onSurface, 97);
 }
 
 // The halo around the indicator: tinted under the mouse, ringed when the keyboard brought
@@ -116,29 +104,7 @@ void CheckBox::paintEvent(QPaintEvent *)
     const bool on = checkState() != Qt::Unchecked;
     paintHalo(painter, *this, on ? s.primary : s.onSurface);
 
-    const QRectF box = indicatorRect(rect(), 18);
-    if (on) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(selectedColor(isEnabled()));
-        painter.drawRoundedRect(box, 2, 2);
-        QPen mark(s.onPrimary, 2);
-        mark.setCapStyle(Qt::RoundCap);
-        mark.setJoinStyle(Qt::RoundJoin);
-        painter.setPen(mark);
-        if (checkState() == Qt::PartiallyChecked) {
-            painter.drawLine(QPointF(box.left() + 4, box.center().y()), QPointF(box.right() - 4, box.center().y()));
-        } else {
-            QPainterPath tick;
-            tick.moveTo(box.left() + 4, box.center().y());
-            tick.lineTo(box.left() + 7.5, box.bottom() - 5);
-            tick.lineTo(box.right() - 4, box.top() + 5);
-            painter.drawPath(tick);
-        }
-    } else {
-        painter.setPen(QPen(unselectedColor(isEnabled()), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
-    }
+    paintCheckIndicator(painter, indicatorRect(rect(), kSelectionIndicatorSize), checkState(), isEnabled());
     paintRowText(painter, textRect(rect()), text(), m_subtitle, isEnabled());
 }
 
@@ -183,15 +149,7 @@ void RadioButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintHalo(painter, *this, isChecked() ? s.primary : s.onSurface);
-    const QColor color = isChecked() ? selectedColor(isEnabled()) : unselectedColor(isEnabled());
-    painter.setPen(QPen(color, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(indicatorRect(rect(), 18));
-    if (isChecked()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        painter.drawEllipse(indicatorRect(rect(), 10));
-    }
+    paintRadioIndicator(painter, indicatorRect(rect(), kSelectionIndicatorSize), isChecked(), isEnabled());
     paintRowText(painter, textRect(rect()), text(), m_subtitle, isEnabled());
 }
 

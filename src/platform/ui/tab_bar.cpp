@@ -1,6 +1,7 @@
 #include "platform/ui/tab_bar.h"
 
 #include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
 
 namespace kelza::ui {
 
@@ -14,6 +15,7 @@ TabBar::TabBar(QWidget *parent)
     setElideMode(Qt::ElideNone);
     setIconSize(QSize(18, 18));
     setCursor(Qt::PointingHandCursor);
+    setFont(currentTheme().textTheme.titleSmall.font());
 }
 
 int TabBar::addTab(const QString &label, const QString &iconName)

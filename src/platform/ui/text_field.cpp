@@ -1,6 +1,7 @@
 #include "platform/ui/text_field.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/theme_manager.h"
 
 #include <QLineEdit>
 
@@ -12,6 +13,7 @@ TextField::TextField(const QString &label, QWidget *parent)
 {
     m_edit->setProperty("kind", "field");
     m_edit->setFrame(false);
+    m_edit->setFont(currentTheme().textTheme.bodyLarge.font());
     setContent(m_edit);
     setLabel(label);
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {

@@ -1,13 +1,13 @@
 #include "platform/ui/theme_manager.h"
 
-#include "platform/ui/style_sheet.h"
 #include "platform/ui/theme_palette.h"
+#include "platform/ui/theme_style.h"
 #include "platform/ui/theme_transition.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QPointer>
-#include <QStyleFactory>
+#include <QToolTip>
 #include <QWidget>
 
 namespace kelza::ui {
@@ -40,17 +40,29 @@ ThemeData themeFromPalette(const QPalette &p)
     return ThemeData::fromScheme(s, text);
 }
 
+// The style draws from the theme the application holds when it paints: applying another is
+// a new palette, which repaints every widget.
 void applyToApplication(const ThemeData &theme)
 {
     detail::AppliedTheme &state = detail::appliedTheme();
     state.theme = theme;
     if (!state.styleSet) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(new ThemeStyle);
         state.styleSet = true;
     }
-    QApplication::setPalette(buildPalette(theme));
-    QApplication::setFont(theme.textTheme.bodyMedium.font());
-    qApp->setStyleSheet(buildStyleSheet(theme));
+    const QFont font = theme.textTheme.bodyMedium.font();
+    if (QApplication::font() != font)
+        QApplication::setFont(font);
+    const QFont tipFont = theme.textTheme.bodySmall.font();
+    if (QToolTip::font() != tipFont)
+        QToolTip::setFont(tipFont);
+    const QPalette palette = buildPalette(theme);
+    QApplication::setPalette(palette);
+    // A window keeps the application palette it was created with (its colours count as set
+    // on it): each one is given the new palette, which its children inherit. Windows
+    // created later start from the application's.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->setPalette(palette);
 }
 
 } // namespace

@@ -10,10 +10,10 @@
 
 namespace kelza::ui {
 
-// Applies a theme to the application: a palette, one style sheet generated from the
-// theme and the application font, and the theme data kit widgets paint with. Open pages
-// are never rebuilt: they are re-polished in place, and a visible window fades from its
-// old look to the new one over `kTransitionMs`. The application's manager comes from
+// Applies a theme to the application: the theme data that the application style and the kit
+// widgets read when they paint, its palette and the application font. Open pages are never
+// rebuilt: the new palette repaints them, and a visible window fades from its old look to
+// the new one over `kTransitionMs`. The application's manager comes from
 // themeManagerProvider; a test applies the theme it needs with one of its own.
 class ThemeManager : public QObject
 {

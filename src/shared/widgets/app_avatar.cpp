@@ -51,10 +51,10 @@ AvatarColors avatarColorsFor(const QString &name, const ui::ThemeData &theme)
 }
 
 AppAvatar::AppAvatar(media::NetworkImageLoader *loader, const std::optional<QString> &url, const QString &name,
-                     int size, bool rounded, std::optional<ui::BorderSide> border, QWidget *parent)
+                     int size, bool rounded, ui::BorderRole border, QWidget *parent)
     : QWidget(parent)
     , m_initials(initialsOf(name))
-    , m_colors(avatarColorsFor(name))
+    , m_name(name)
     , m_size(size)
     , m_radius(rounded ? kRoundedRadius * size : size / 2.0)
     , m_border(std::move(border))
@@ -63,6 +63,11 @@ AppAvatar::AppAvatar(media::NetworkImageLoader *loader, const std::optional<QStr
     setFixedSize(size, size);
     setAccessibleName(name);
     connect(m_picture, &NetworkPicture::changed, this, qOverload<>(&QWidget::update));
+}
+
+AvatarColors AppAvatar::colors() const
+{
+    return avatarColorsFor(m_name);
 }
 
 bool AppAvatar::isLoadingPicture() const
@@ -90,9 +95,10 @@ void AppAvatar::paintEvent(QPaintEvent *)
     painter.setClipPath(shape);
 
     // The initials tile lies under the picture, which covers it once it has faded in.
+    const AvatarColors tile = colors();
     QLinearGradient gradient(box.topLeft(), box.bottomRight());
-    gradient.setColorAt(0, m_colors.first);
-    gradient.setColorAt(1, m_colors.second);
+    gradient.setColorAt(0, tile.first);
+    gradient.setColorAt(1, tile.second);
     painter.fillRect(box, gradient);
     ui::TextStyle style = ui::currentTheme().textTheme.bodyMedium;
     style.size = kInitialsSize * m_size;
@@ -104,12 +110,13 @@ void AppAvatar::paintEvent(QPaintEvent *)
 
     m_picture->paintCover(painter, box);
 
-    if (m_border && m_border->visible()) {
+    const ui::BorderSide border = m_border ? m_border(ui::currentTheme()) : ui::BorderSide{};
+    if (border.visible()) {
         painter.setClipping(false);
-        const qreal w = m_border->width;
+        const qreal w = border.width;
         const QRectF inner = box.adjusted(w / 2, w / 2, -w / 2, -w / 2);
         const qreal radius = qMax<qreal>(0, qMin(m_radius, inner.height() / 2) - w / 2);
-        painter.setPen(QPen(m_border->color, w));
+        painter.setPen(QPen(border.color, w));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(inner, radius, radius);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/theme_data.h"
+#include "platform/ui/color_role.h"
 
 #include <QColor>
 #include <QWidget>
@@ -40,10 +40,11 @@ class AppAvatar : public QWidget
 public:
     // `loader`: where the picture comes from (none: the initials only).
     AppAvatar(media::NetworkImageLoader *loader, const std::optional<QString> &url, const QString &name, int size,
-              bool rounded = false, std::optional<ui::BorderSide> border = std::nullopt, QWidget *parent = nullptr);
+              bool rounded = false, ui::BorderRole border = {}, QWidget *parent = nullptr);
 
     QString initials() const { return m_initials; }
-    AvatarColors colors() const { return m_colors; }
+    // The gradient of the initials in the current theme.
+    AvatarColors colors() const;
     // Whether a picture is loading, and whether one is shown in place of the initials.
     bool isLoadingPicture() const;
     bool showsPicture() const;
@@ -55,10 +56,10 @@ protected:
 
 private:
     QString m_initials;
-    AvatarColors m_colors;
+    QString m_name;
     int m_size;
     qreal m_radius;
-    std::optional<ui::BorderSide> m_border;
+    ui::BorderRole m_border;
     NetworkPicture *m_picture;
 };
 

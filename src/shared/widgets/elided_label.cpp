@@ -7,7 +7,7 @@
 namespace kelza {
 
 ElidedLabel::ElidedLabel(const QString &text, StylePicker style, QWidget *parent)
-    : ThemedLabel(text, std::move(style), parent)
+    : ui::ThemedLabel(text, std::move(style), parent)
     , m_fullText(text)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -16,17 +16,17 @@ ElidedLabel::ElidedLabel(const QString &text, StylePicker style, QWidget *parent
 
 bool ElidedLabel::event(QEvent *event)
 {
-    return showPlainToolTip(this, event) || ThemedLabel::event(event);
+    return showPlainToolTip(this, event) || ui::ThemedLabel::event(event);
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return {0, ThemedLabel::minimumSizeHint().height()};
+    return {0, ui::ThemedLabel::minimumSizeHint().height()};
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent *event)
 {
-    ThemedLabel::resizeEvent(event);
+    ui::ThemedLabel::resizeEvent(event);
     elide();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shared/widgets/themed_label.h"
+#include "platform/ui/themed_label.h"
 
 namespace kelza {
 
 // One line of text cut with an ellipsis when it does not fit its width; its tool tip shows the
 // whole text, as plain text.
-class ElidedLabel : public ThemedLabel
+class ElidedLabel : public ui::ThemedLabel
 {
     Q_OBJECT
 

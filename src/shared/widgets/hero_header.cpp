@@ -2,8 +2,8 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/brand_gradient.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -38,11 +38,11 @@ HeroHeader::HeroHeader(const QString &title, const QString &subtitle, QWidget *l
         row->addWidget(leading);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *titleLabel = new ThemedLabel(
+    auto *titleLabel = new ui::ThemedLabel(
         title, [](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withColor(t.brand.onGradient); }, this);
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
-    auto *subtitleLabel = new ThemedLabel(
+    auto *subtitleLabel = new ui::ThemedLabel(
         subtitle,
         [](const ui::ThemeData &t) {
             return t.textTheme.bodyMedium.withColor(ui::withAlpha(t.brand.onGradient, kSubtitleAlpha));

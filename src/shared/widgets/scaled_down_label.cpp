@@ -7,17 +7,13 @@
 
 namespace kelza {
 
-ScaledDownLabel::ScaledDownLabel(const QString &text, ThemedLabel::StylePicker style, QWidget *parent)
+ScaledDownLabel::ScaledDownLabel(const QString &text, ui::ThemedLabel::StylePicker style, QWidget *parent)
     : QWidget(parent)
     , m_text(text)
     , m_style(std::move(style))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(text);
-    ui::onThemeChanged(this, [this] {
-        updateGeometry();
-        update();
-    });
 }
 
 QFont ScaledDownLabel::shownFont() const

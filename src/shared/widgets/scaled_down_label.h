@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/widgets/themed_label.h"
+#include "platform/ui/themed_label.h"
 
 namespace kelza {
 
@@ -11,7 +11,7 @@ class ScaledDownLabel : public QWidget
     Q_OBJECT
 
 public:
-    ScaledDownLabel(const QString &text, ThemedLabel::StylePicker style, QWidget *parent = nullptr);
+    ScaledDownLabel(const QString &text, ui::ThemedLabel::StylePicker style, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
     // The font the text is drawn with at the current width.
@@ -25,7 +25,7 @@ protected:
 
 private:
     QString m_text;
-    ThemedLabel::StylePicker m_style;
+    ui::ThemedLabel::StylePicker m_style;
 };
 
 } // namespace kelza

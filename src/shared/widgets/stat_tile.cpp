@@ -2,7 +2,6 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
-#include "platform/ui/theme_manager.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/scaled_down_label.h"
 
@@ -23,10 +22,10 @@ constexpr int kIconBackgroundAlpha = 28;
 class IconSquare : public QWidget
 {
 public:
-    IconSquare(const QString &icon, const QColor &color, QWidget *parent)
+    IconSquare(const QString &icon, ui::ColorRole color, QWidget *parent)
         : QWidget(parent)
         , m_icon(icon)
-        , m_color(color)
+        , m_color(std::move(color))
     {
         setFixedSize(kIconSize + 2 * kIconPadding, kIconSize + 2 * kIconPadding);
     }
@@ -34,33 +33,32 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const QColor color = m_color.resolve();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::withAlpha(m_color, kIconBackgroundAlpha));
+        painter.setBrush(ui::withAlpha(color, kIconBackgroundAlpha));
         painter.drawRoundedRect(QRectF(rect()), kIconRadius, kIconRadius);
-        ui::paintMaterialIcon(painter, QRectF(kIconPadding, kIconPadding, kIconSize, kIconSize), m_icon, m_color);
+        ui::paintMaterialIcon(painter, QRectF(kIconPadding, kIconPadding, kIconSize, kIconSize), m_icon, color);
     }
 
 private:
     QString m_icon;
-    QColor m_color;
+    ui::ColorRole m_color;
 };
 
 } // namespace
 
-StatTile::StatTile(const QString &label, const QString &value, const QString &icon, const QColor &color,
+StatTile::StatTile(const QString &label, const QString &value, const QString &icon, ui::ColorRole color,
                    const std::optional<QString> &hint, QWidget *parent)
-    : QFrame(parent)
+    : ui::Card(parent)
     , m_value(new ScaledDownLabel(
           value, [](const ui::ThemeData &t) { return t.textTheme.headlineMedium.withWeight(800); }, this))
 {
-    // The theme's card: its surface, radius and border.
-    setProperty("kind", "card");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(0);
-    layout->addWidget(new IconSquare(icon, color, this), 0, Qt::AlignLeft);
+    layout->addWidget(new IconSquare(icon, std::move(color), this), 0, Qt::AlignLeft);
     layout->addSpacing(10);
     layout->addStretch();
     layout->addWidget(m_value);

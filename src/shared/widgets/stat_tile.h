@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QColor>
-#include <QFrame>
+#include "platform/ui/card.h"
 
 #include <optional>
 
@@ -11,12 +10,12 @@ class ScaledDownLabel;
 
 // A statistic on a card: an icon on a pale square of `color`, the value (shrunk to fit
 // the width rather than wrapped), its label and an optional hint, each on one line.
-class StatTile : public QFrame
+class StatTile : public ui::Card
 {
     Q_OBJECT
 
 public:
-    StatTile(const QString &label, const QString &value, const QString &icon, const QColor &color,
+    StatTile(const QString &label, const QString &value, const QString &icon, ui::ColorRole color,
              const std::optional<QString> &hint = std::nullopt, QWidget *parent = nullptr);
 
     ScaledDownLabel *valueLabel() const { return m_value; }

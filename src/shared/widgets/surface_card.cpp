@@ -7,7 +7,7 @@ namespace kelza {
 SurfaceCard::SurfaceCard(QWidget *child, QMargins padding, std::function<void()> onTap, QWidget *parent)
     : ui::Card(parent)
 {
-    setContentsMargins(0, 0, 0, 0);
+    setPadding({});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding);
     layout->addWidget(child);

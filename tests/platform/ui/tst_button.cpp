@@ -160,7 +160,7 @@ private Q_SLOTS:
     {
         QWidget page;
         Button *button = Button::icon(QStringLiteral("search"), QStringLiteral("Rechercher"), &page);
-        button->setContentColors(QColor(200, 0, 0), QColor());
+        button->setColors({.foreground = ColorRole::fixed(QColor(200, 0, 0))});
         button->resize(48, 48);
         const QImage image = button->grab().toImage();
         int red = 0;

@@ -1,7 +1,7 @@
 #include "kit_theme_fixture.h"
 
-#include "platform/ui/style_sheet.h"
 #include "platform/ui/theme_transition.h"
+#include "platform/ui/themed_label.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,7 +20,7 @@ class TestThemeManager : public QObject
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void appliesPaletteSheetAndFont()
+    void appliesPaletteAndFont()
     {
         ThemeManager manager;
         QSignalSpy changed(&manager, &ThemeManager::themeChanged);
@@ -33,7 +33,7 @@ private Q_SLOTS:
         QCOMPARE(ThemeManager().theme(), theme);
         QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0xF6F7F9));
         QCOMPARE(QApplication::palette().color(QPalette::Highlight), QColor(0x16A34A));
-        QCOMPARE(qApp->styleSheet(), buildStyleSheet(theme));
+        QVERIFY(qApp->styleSheet().isEmpty());
         QCOMPARE(QApplication::font().family(), QStringLiteral("Inter"));
     }
 
@@ -61,13 +61,6 @@ private Q_SLOTS:
         QCOMPARE(t.scaffoldBackground, QColor(0x121212));
     }
 
-    void textStyleRulesFollowTheTextTheme()
-    {
-        const QString sheet = buildStyleSheet(testing::fixtureTheme());
-        QVERIFY(sheet.contains(QStringLiteral("*[textStyle=\"titleLarge\"] { font-family: \"Manrope\"; font-size: "
-                                              "22px; font-weight: 700; color: rgba(11, 37, 64, 255); }")));
-    }
-
     // Switching re-themes the open page in place: the same widgets, new colours, and a
     // fading picture of the old look over the window while the switch animates.
     void switchRethemesOpenPagesInPlace()
@@ -75,13 +68,13 @@ private Q_SLOTS:
         testing::useFixtureTheme(Brightness::Light);
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
-        auto *label = new QLabel(QStringLiteral("Bonjour"));
-        label->setProperty("textStyle", "bodyLarge");
+        auto *label =
+            new ThemedLabel(QStringLiteral("Bonjour"), [](const ThemeData &t) { return t.textTheme.bodyLarge; });
         layout->addWidget(label);
         window.resize(200, 100);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QColor lightText = label->palette().color(QPalette::WindowText);
+        QCOMPARE(label->shownStyle().color, QColor(0x0B2540));
 
         ThemeManager().setTheme(testing::fixtureTheme(Brightness::Dark));
         QCOMPARE(window.findChildren<QLabel *>().value(0), label);
@@ -89,9 +82,7 @@ private Q_SLOTS:
         QCOMPARE(window.palette().color(QPalette::Window), QColor(0x05142A));
         window.findChild<ThemeTransition *>()->hide();
         QCOMPARE(window.grab().toImage().pixelColor(2, 2), QColor(0x05142A));
-        label->ensurePolished();
-        QVERIFY(label->palette().color(QPalette::WindowText) != lightText);
-        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(label->shownStyle().color, QColor(Qt::white));
     }
 };
 

@@ -110,7 +110,7 @@ private Q_SLOTS:
     void statTileShrinksALongValue()
     {
         StatTile tile(QStringLiteral("Buts marqués cette saison"), QStringLiteral("1 234 567 890 buts"),
-                      QStringLiteral("sports_soccer"), AppColors::primary,
+                      QStringLiteral("sports_soccer"), ui::ColorRole::fixed(AppColors::primary),
                       QStringLiteral("depuis le début de la saison régulière"));
         tile.resize(140, 150);
         tile.show();
@@ -131,7 +131,8 @@ private Q_SLOTS:
 
     void statTileKeepsAShortValueAtItsSize()
     {
-        StatTile tile(QStringLiteral("Matchs"), QStringLiteral("12"), QStringLiteral("event"), AppColors::info);
+        StatTile tile(QStringLiteral("Matchs"), QStringLiteral("12"), QStringLiteral("event"),
+                      ui::ColorRole::fixed(AppColors::info));
         tile.resize(200, 150);
         tile.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tile));

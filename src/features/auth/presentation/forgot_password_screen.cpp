@@ -26,7 +26,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer &container, QWidget
     , m_identifier(new ui::TextField(QStringLiteral("Email ou téléphone")))
     , m_code(new ui::TextField(QStringLiteral("Code de vérification")))
     , m_newPassword(new ui::TextField(QStringLiteral("Nouveau mot de passe")))
-    , m_information(new MessageLine([] { return ui::currentTheme().status.success; }))
+    , m_information(new MessageLine([](const ui::ThemeData &t) { return t.status.success; }))
     , m_form(new ui::Form)
     , m_action(this,
                {.setBusy = [this](bool busy) { m_form->setBusy(busy); },

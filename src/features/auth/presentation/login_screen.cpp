@@ -15,8 +15,8 @@
 #include "platform/ui/form.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/brand_gradient.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,18 +36,11 @@ constexpr int kTaglineAlpha = 190;
 constexpr int kDarkCardOutlineAlpha = 56; // 22 %
 
 // On the dark theme the card is as navy as the page behind it: a light outline sets it apart.
-void styleCard(ui::Card *card)
+ui::BorderSide cardBorder(const ui::ThemeData &theme)
 {
-    const ui::ThemeData &theme = ui::currentTheme();
-    if (theme.brightness != ui::Brightness::Dark) {
-        card->setStyleSheet({});
-        return;
-    }
-    const QColor outline = ui::withAlpha(theme.colorScheme.onSurface, kDarkCardOutlineAlpha);
-    card->setStyleSheet(QStringLiteral("QFrame#signInCard { background-color: %1; border: 1px solid %2; "
-                                       "border-radius: %3px; }")
-                            .arg(theme.card.color.name(QColor::HexArgb), outline.name(QColor::HexArgb))
-                            .arg(theme.card.radius));
+    if (theme.brightness != ui::Brightness::Dark)
+        return theme.card.border;
+    return {ui::withAlpha(theme.colorScheme.onSurface, kDarkCardOutlineAlpha), 1};
 }
 
 } // namespace
@@ -75,7 +68,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
     layout->addWidget(emblem);
 
     auto *tagline =
-        new ThemedLabel(QStringLiteral("Le sport connecté, les talents révélés"), [](const ui::ThemeData &t) {
+        new ui::ThemedLabel(QStringLiteral("Le sport connecté, les talents révélés"), [](const ui::ThemeData &t) {
             QColor tint(Qt::white);
             tint.setAlpha(kTaglineAlpha);
             return t.textTheme.bodyMedium.withColor(tint);
@@ -87,11 +80,11 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
 
     auto *signUpRow = new QHBoxLayout;
     signUpRow->addStretch();
-    signUpRow->addWidget(new ThemedLabel(QStringLiteral("Pas encore de compte ?"), [](const ui::ThemeData &t) {
+    signUpRow->addWidget(new ui::ThemedLabel(QStringLiteral("Pas encore de compte ?"), [](const ui::ThemeData &t) {
         return t.textTheme.bodyMedium.withColor(Qt::white);
     }));
     auto *signUp = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Créer un compte"));
-    signUp->setContentColors(AppColors::primaryLight, QColor());
+    signUp->setColors({.foreground = [](const ui::ThemeData &t) { return t.brand.accent; }});
     connect(signUp, &QPushButton::clicked, this, [this] { Navigation(m_container).open(QStringLiteral("/register")); });
     signUpRow->addWidget(signUp);
     signUpRow->addStretch();
@@ -108,14 +101,13 @@ QWidget *LoginScreen::buildForm()
 {
     auto *card = new ui::Card;
     card->setObjectName(QStringLiteral("signInCard"));
-    styleCard(card);
-    ui::onThemeChanged(card, [card] { styleCard(card); });
+    card->setBorder(&cardBorder);
     auto *column = new QVBoxLayout(card);
     column->setSpacing(AppSpacing::form);
-    column->addWidget(new ThemedLabel(QStringLiteral("Bon retour !"),
-                                      [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }));
-    column->addWidget(new ThemedLabel(QStringLiteral("Connectez-vous à votre compte"),
-                                      [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
+    column->addWidget(new ui::ThemedLabel(QStringLiteral("Bon retour !"),
+                                          [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }));
+    column->addWidget(new ui::ThemedLabel(QStringLiteral("Connectez-vous à votre compte"),
+                                          [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
 
     m_identifier->setPrefixIconName(QStringLiteral("alternate_email"));
     m_password->setPrefixIconName(QStringLiteral("lock_outline"));

@@ -13,7 +13,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
-#include "shared/widgets/themed_label.h"
+#include "platform/ui/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -42,7 +42,7 @@ QString defaultInformation()
     return QStringLiteral("Un code vous a été envoyé.");
 }
 
-ThemedLabel *centred(ThemedLabel *label)
+ui::ThemedLabel *centred(ui::ThemedLabel *label)
 {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -63,8 +63,8 @@ RegisterScreen::RegisterScreen(ProviderContainer &container, QWidget *parent)
     , m_confirmation(new ui::TextField(QStringLiteral("Confirmer le mot de passe")))
     , m_terms(new ui::CheckBox(QStringLiteral("J'accepte les conditions d'utilisation")))
     , m_form(new ui::Form)
-    , m_information(
-          centred(new ThemedLabel(defaultInformation(), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; })))
+    , m_information(centred(
+          new ui::ThemedLabel(defaultInformation(), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; })))
     , m_code(new ui::TextField(QStringLiteral("Code de vérification")))
     , m_codeForm(new ui::Form)
     , m_resend(new ui::Button(ui::Button::Kind::Text, QStringLiteral("Renvoyer le code")))
@@ -97,10 +97,10 @@ QWidget *RegisterScreen::buildFormStep()
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::form);
-    column->addWidget(new ThemedLabel(QStringLiteral("Rejoignez KELZA"),
-                                      [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }));
-    column->addWidget(new ThemedLabel(QStringLiteral("Créez votre compte en quelques instants"),
-                                      [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
+    column->addWidget(new ui::ThemedLabel(QStringLiteral("Rejoignez KELZA"),
+                                          [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }));
+    column->addWidget(new ui::ThemedLabel(QStringLiteral("Créez votre compte en quelques instants"),
+                                          [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
 
     m_email->setPrefixIconName(QStringLiteral("alternate_email"));
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
@@ -132,8 +132,8 @@ QWidget *RegisterScreen::buildCodeStep()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::form);
     column->addWidget(new IconBadge(QStringLiteral("sms"), kBadgeSize), 0, Qt::AlignHCenter);
-    column->addWidget(centred(new ThemedLabel(QStringLiteral("Confirmez votre numéro"),
-                                              [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; })));
+    column->addWidget(centred(new ui::ThemedLabel(QStringLiteral("Confirmez votre numéro"),
+                                                  [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; })));
     column->addWidget(m_information);
 
     QLineEdit *code = m_code->lineEdit();
@@ -141,9 +141,11 @@ QWidget *RegisterScreen::buildCodeStep()
     code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), code));
     code->setInputMethodHints(Qt::ImhDigitsOnly);
     code->setAlignment(Qt::AlignCenter);
-    // Large figures: the theme's style sheet sets the size of field text, and this field's
-    // own rule wins over it.
-    code->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: 700;").arg(kCodeFontSize));
+    // Large figures.
+    QFont figures = code->font();
+    figures.setPixelSize(kCodeFontSize);
+    figures.setWeight(QFont::Bold);
+    code->setFont(figures);
     m_codeForm->addField(m_code);
     m_codeForm->setSubmitButton(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Vérifier et continuer")));
     column->addWidget(m_codeForm);

@@ -11,9 +11,9 @@
 #include "platform/ui/card.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/section_header.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,9 +27,9 @@ namespace {
 constexpr int margin = 16;
 constexpr int sectionSpace = 20;
 
-QLabel *plainLabel(const QString &text, ThemedLabel::StylePicker style)
+QLabel *plainLabel(const QString &text, ui::ThemedLabel::StylePicker style)
 {
-    return new ThemedLabel(text, std::move(style));
+    return new ui::ThemedLabel(text, std::move(style));
 }
 
 } // namespace

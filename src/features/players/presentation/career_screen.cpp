@@ -12,12 +12,12 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/hero_header.h"
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -50,7 +50,7 @@ SurfaceCard *titledCard(const QString &title, const QString &name, QVBoxLayout *
 
 QWidget *plainText(const QString &text, const QString &name)
 {
-    auto *label = new ThemedLabel(text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
+    auto *label = new ui::ThemedLabel(text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
     label->setObjectName(name);
     label->setWordWrap(true);
     return label;
@@ -86,7 +86,6 @@ CareerScreen::CareerScreen(ProviderContainer &container, std::optional<qint64> i
     addSection(m_cards);
     setRefresh([this] { refresh(); });
 
-    ui::onThemeChanged(this, [this] { render(); });
     if (m_id) {
         m_userId = *m_id;
         watch();
@@ -183,7 +182,9 @@ void CareerScreen::renderHeader()
         const PlayerUser &shown = user.value();
         const std::optional<PlayerPosition> main = shown.mainPosition();
         const QString subtitle = main && main->poste ? *main->poste : QStringLiteral("Parcours sportif");
-        const ui::BorderSide ring{ui::withAlpha(ui::currentTheme().brand.onGradient, kAvatarBorderAlpha), 2};
+        const auto ring = [](const ui::ThemeData &t) {
+            return ui::BorderSide{ui::withAlpha(t.brand.onGradient, kAvatarBorderAlpha), 2};
+        };
         auto *avatar = new AppAvatar(m_imageLoader.get(), shown.avatar, shown.fullName(), kAvatarSize, false, ring);
         QList<QWidget *> actions;
         if (m_id) {

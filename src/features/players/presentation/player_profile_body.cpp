@@ -18,6 +18,7 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/error_state.h"
@@ -25,7 +26,6 @@
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/status_badge.h"
-#include "shared/widgets/themed_label.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QEvent>
@@ -62,14 +62,14 @@ QString joinPresent(const QList<std::optional<QString>> &parts, const QString &s
     return present.join(separator);
 }
 
-ThemedLabel::StylePicker onGradient(ThemedLabel::StylePicker base)
+ui::ThemedLabel::StylePicker onGradient(ui::ThemedLabel::StylePicker base)
 {
     return [base](const ui::ThemeData &t) { return base(t).withColor(t.brand.onGradient); };
 }
 
-ThemedLabel *plainText(const QString &text, QWidget *parent)
+ui::ThemedLabel *plainText(const QString &text, QWidget *parent)
 {
-    auto *label = new ThemedLabel(
+    auto *label = new ui::ThemedLabel(
         text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurface); }, parent);
     label->setWordWrap(true);
     return label;
@@ -107,13 +107,13 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(12, 10, 12, 10);
         column->setSpacing(2);
-        auto *number = new ThemedLabel(
+        auto *number = new ui::ThemedLabel(
             QString::number(value),
             onGradient([](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withWeight(800); }), this);
         number->setAlignment(Qt::AlignCenter);
         column->addWidget(number);
         auto *text =
-            new ThemedLabel(label, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodySmall; }), this);
+            new ui::ThemedLabel(label, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodySmall; }), this);
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
     }
@@ -141,12 +141,12 @@ public:
         row->addWidget(new ui::GlyphIcon(
             football_constants::gameEventIcon(label), 18,
             [color](const ui::ThemeData &, QIcon::Mode, QIcon::State) { return color; }, this));
-        auto *name = new ThemedLabel(
+        auto *name = new ui::ThemedLabel(
             label, [](const ui::ThemeData &t) { return t.textTheme.labelLarge.withColor(t.colorScheme.onSurface); },
             this);
         name->setObjectName(QStringLiteral("eventLabel"));
         row->addWidget(name);
-        auto *value = new ThemedLabel(
+        auto *value = new ui::ThemedLabel(
             QString::number(count),
             [](const ui::ThemeData &t) {
                 return t.textTheme.titleMedium.withWeight(800).withColor(t.colorScheme.onSurface);
@@ -176,7 +176,7 @@ QWidget *historyRow(const Skill &skill, QWidget *parent)
         [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.primary; }, row));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *title = new ThemedLabel(
+    auto *title = new ui::ThemedLabel(
         skill.performance,
         [](const ui::ThemeData &t) {
             return t.textTheme.bodyMedium.withWeight(600).withColor(t.colorScheme.onSurface);
@@ -185,13 +185,13 @@ QWidget *historyRow(const Skill &skill, QWidget *parent)
     title->setObjectName(QStringLiteral("historyTitle"));
     title->setWordWrap(true);
     texts->addWidget(title);
-    auto *subtitle = new ThemedLabel(
+    auto *subtitle = new ui::ThemedLabel(
         joinPresent({skill.type, football_constants::formatDateFr(skill.createdAt)}, kDot),
         [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, row);
     subtitle->setObjectName(QStringLiteral("historySubtitle"));
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
-    auto *value = new ThemedLabel(
+    auto *value = new ui::ThemedLabel(
         QString::number(std::llround(skill.valeur)),
         [](const ui::ThemeData &t) {
             return t.textTheme.titleMedium.withWeight(800).withColor(t.colorScheme.onSurface);
@@ -255,10 +255,6 @@ PlayerProfileBody::PlayerProfileBody(ProviderContainer &container, qint64 userId
     });
     m_user =
         container.listen(this, userDetailProvider(userId), [this](const AsyncValue<PlayerUser> &) { renderUser(); });
-    ui::onThemeChanged(this, [this] {
-        if (m_page && m_user.read().hasValue())
-            renderLoaded(m_user.read().value());
-    });
     renderUser();
 }
 
@@ -460,33 +456,36 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
 
     auto *top = new QHBoxLayout;
     top->setSpacing(16);
-    const ui::ThemeData &theme = ui::currentTheme();
-    top->addWidget(new AppAvatar(m_imageLoader.get(), user.avatar, user.fullName(), 84, false,
-                                 ui::BorderSide{ui::withAlpha(theme.brand.onGradient, kTranslucentWhite), 3}, hero),
+    top->addWidget(new AppAvatar(
+                       m_imageLoader.get(), user.avatar, user.fullName(), 84, false,
+                       [](const ui::ThemeData &t) {
+                           return ui::BorderSide{ui::withAlpha(t.brand.onGradient, kTranslucentWhite), 3};
+                       },
+                       hero),
                    0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto *name = new ThemedLabel(user.fullName(),
-                                 onGradient([](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }), hero);
+    auto *name = new ui::ThemedLabel(
+        user.fullName(), onGradient([](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }), hero);
     name->setObjectName(QStringLiteral("heroName"));
     name->setWordWrap(true);
     texts->addWidget(name);
     const QString work = joinPresent({user.profession, user.ville}, kDot);
     if (!work.isEmpty()) {
         auto *line =
-            new ThemedLabel(work, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
+            new ui::ThemedLabel(work, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
         line->setObjectName(QStringLiteral("heroWork"));
         line->setWordWrap(true);
         texts->addWidget(line);
     }
     if (user.email) {
-        auto *email = new ThemedLabel(*user.email,
-                                      onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
+        auto *email = new ui::ThemedLabel(
+            *user.email, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
         email->setObjectName(QStringLiteral("heroEmail"));
         texts->addWidget(email);
     }
     QList<StatusBadge *> badges;
-    const QColor white = theme.brand.onGradient;
+    const auto white = [](const ui::ThemeData &t) { return t.brand.onGradient; };
     const std::optional<PlayerPosition> main = user.mainPosition();
     if (main && main->poste)
         badges.append(new StatusBadge(*main->poste, white, QStringLiteral("badge"), false, hero));
@@ -507,8 +506,9 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
     column->addLayout(top);
 
     if (user.citation) {
-        auto *quote = new ThemedLabel(QStringLiteral("« ") + *user.citation + QStringLiteral(" »"),
-                                      onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
+        auto *quote =
+            new ui::ThemedLabel(QStringLiteral("« ") + *user.citation + QStringLiteral(" »"),
+                                onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
         QFont font = quote->font();
         font.setItalic(true);
         quote->setFont(font);
@@ -678,7 +678,7 @@ void PlayerProfileBody::renderStats()
             continue;
         }
         for (const auto &[label, skillsOfGroup] : groups) {
-            auto *heading = new ThemedLabel(
+            auto *heading = new ui::ThemedLabel(
                 label,
                 [](const ui::ThemeData &t) {
                     return t.textTheme.titleSmall.withWeight(700).withColor(t.colorScheme.primary);

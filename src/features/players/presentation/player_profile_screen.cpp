@@ -3,8 +3,8 @@
 #include "features/players/presentation/player_profile_body.h"
 #include "platform/routing/back_button.h"
 #include "platform/ui/refresh_action.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/page_layout.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -18,7 +18,7 @@ PlayerProfileScreen::PlayerProfileScreen(ProviderContainer &container, qint64 id
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(8, 8, 16, 8);
     bar->addWidget(new BackButton(container, this));
-    m_title = new ThemedLabel(QStringLiteral("Profil"), [](const ui::ThemeData &t) {
+    m_title = new ui::ThemedLabel(QStringLiteral("Profil"), [](const ui::ThemeData &t) {
         return t.textTheme.titleLarge.withColor(t.appBar.foreground);
     });
     m_title->setObjectName(QStringLiteral("screenTitle"));

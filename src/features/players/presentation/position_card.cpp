@@ -56,7 +56,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 6, 0, 6);
         row->setSpacing(12);
-        row->addWidget(new AppAvatar(loader, position.teamLogo, name, 40, true, std::nullopt, this));
+        row->addWidget(new AppAvatar(loader, position.teamLogo, name, 40, true, {}, this));
         auto *label = new ElidedLabel(
             name, [](const ui::ThemeData &t) { return t.textTheme.titleSmall.withWeight(700); }, this);
         label->setObjectName(QStringLiteral("teamName"));
@@ -122,7 +122,7 @@ std::optional<QString> chosen(const ui::DropDown *field)
 
 QLabel *sectionHeading(const QString &text, QWidget *parent)
 {
-    auto *label = new ThemedLabel(
+    auto *label = new ui::ThemedLabel(
         text, [](const ui::ThemeData &t) { return t.textTheme.titleSmall.withWeight(700); }, parent);
     label->setObjectName(QStringLiteral("statisticsHeading"));
     return label;
@@ -359,15 +359,18 @@ void PositionCard::renderStatistics(const AsyncValue<Team> &team)
     column->addSpacing(10);
     auto *tiles = new QHBoxLayout;
     tiles->setSpacing(10);
-    const ui::ThemeData &theme = ui::currentTheme();
-    tiles->addWidget(new StatTile(QStringLiteral("Victoires"), QString::number(statistics.wins),
-                                  QStringLiteral("emoji_events"), theme.status.success, std::nullopt, section),
+    tiles->addWidget(new StatTile(
+                         QStringLiteral("Victoires"), QString::number(statistics.wins), QStringLiteral("emoji_events"),
+                         [](const ui::ThemeData &t) { return t.status.success; }, std::nullopt, section),
                      1);
-    tiles->addWidget(new StatTile(QStringLiteral("Nuls"), QString::number(statistics.draws),
-                                  QStringLiteral("drag_handle"), theme.status.warning, std::nullopt, section),
+    tiles->addWidget(new StatTile(
+                         QStringLiteral("Nuls"), QString::number(statistics.draws), QStringLiteral("drag_handle"),
+                         [](const ui::ThemeData &t) { return t.status.warning; }, std::nullopt, section),
                      1);
-    tiles->addWidget(new StatTile(QStringLiteral("Défaites"), QString::number(statistics.defeats),
-                                  QStringLiteral("trending_down"), theme.colorScheme.error, std::nullopt, section),
+    tiles->addWidget(new StatTile(
+                         QStringLiteral("Défaites"), QString::number(statistics.defeats),
+                         QStringLiteral("trending_down"), [](const ui::ThemeData &t) { return t.colorScheme.error; },
+                         std::nullopt, section),
                      1);
     column->addLayout(tiles);
     m_statisticsSlot->addWidget(section);

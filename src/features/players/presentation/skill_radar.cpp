@@ -90,7 +90,6 @@ SkillRadar::SkillRadar(const QList<Skill> &skills, int size, QWidget *parent)
         m_progress = value.toDouble();
         update();
     });
-    ui::onThemeChanged(this, [this] { update(); });
 }
 
 void SkillRadar::setSkills(const QList<Skill> &skills)

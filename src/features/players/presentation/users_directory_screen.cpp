@@ -11,6 +11,7 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/paths/players_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/elided_label.h"
@@ -18,7 +19,6 @@
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/table_cells.h"
-#include "shared/widgets/themed_label.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
@@ -44,7 +44,7 @@ QString ageText(int age)
     return QString::number(age) + QStringLiteral(" ans");
 }
 
-ThemedLabel::StylePicker mutedStyle()
+ui::ThemedLabel::StylePicker mutedStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodySmall; };
 }
@@ -56,7 +56,7 @@ QWidget *identity(const PlayerUser &user, int avatarSize, media::NetworkImageLoa
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AppSpacing::sm);
-    row->addWidget(new AppAvatar(loader, user.avatar, user.fullName(), avatarSize, false, std::nullopt, box));
+    row->addWidget(new AppAvatar(loader, user.avatar, user.fullName(), avatarSize, false, {}, box));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(AppSpacing::hair);
     auto *name = new ElidedLabel(
@@ -79,8 +79,7 @@ QWidget *teamCell(const PlayerPosition &position, media::NetworkImageLoader *loa
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AppSpacing::xs);
-    row->addWidget(
-        new AppAvatar(loader, position.teamLogo, *position.teamName, kTeamLogoSize, true, std::nullopt, box));
+    row->addWidget(new AppAvatar(loader, position.teamLogo, *position.teamName, kTeamLogoSize, true, {}, box));
     row->addWidget(new ElidedLabel(
                        *position.teamName,
                        [](const ui::ThemeData &t) {

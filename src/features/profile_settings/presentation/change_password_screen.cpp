@@ -14,6 +14,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,8 +76,9 @@ ChangePasswordForm::ChangePasswordForm(ProviderContainer &container, bool useAut
         m_ruleIcons[i] = new ui::GlyphIcon(
             QStringLiteral("radio_button_unchecked"), 16,
             [this, i](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return ruleColor(t, m_met[i]); });
-        auto *text = new QLabel(kRuleTexts.at(i));
-        text->setTextFormat(Qt::PlainText);
+        auto *text = new ui::ThemedLabel(kRuleTexts.at(i), [this, i](const ui::ThemeData &t) {
+            return t.textTheme.bodySmall.withColor(ruleColor(t, m_met[i]));
+        });
         text->setObjectName(QStringLiteral("passwordRule"));
         m_ruleTexts[i] = text;
         line->addWidget(m_ruleIcons[i]);
@@ -103,8 +105,6 @@ ChangePasswordForm::ChangePasswordForm(ProviderContainer &container, bool useAut
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_form);
 
-    paintChecklist();
-    ui::onThemeChanged(this, &ChangePasswordForm::paintChecklist);
     connect(m_new, &ui::TextField::textChanged, this, &ChangePasswordForm::updateChecklist);
     connect(m_form, &ui::Form::submitted, this, &ChangePasswordForm::submit);
 }
@@ -119,21 +119,7 @@ void ChangePasswordForm::updateChecklist()
     m_met = passwordChecklist(m_new->text());
     for (int i = 0; i < 4; ++i) {
         m_ruleIcons[i]->setName(m_met[i] ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"));
-        m_ruleIcons[i]->update();
-    }
-    paintChecklist();
-}
-
-void ChangePasswordForm::paintChecklist()
-{
-    const ui::ThemeData &theme = ui::currentTheme();
-    for (int i = 0; i < 4; ++i) {
-        QLabel *text = m_ruleTexts[i];
-        const ui::TextStyle style = theme.textTheme.bodySmall.withColor(ruleColor(theme, m_met[i]));
-        text->setFont(style.font());
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, style.color);
-        text->setPalette(palette);
+        m_ruleTexts[i]->update();
     }
 }
 

@@ -50,7 +50,6 @@ public:
 private:
     void submit();
     void updateChecklist();
-    void paintChecklist();
     void revealAll(bool revealed);
     void clearFields();
 

@@ -12,7 +12,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
-#include "shared/widgets/themed_label.h"
+#include "platform/ui/themed_label.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -82,19 +82,19 @@ ContactChangeScreen::ContactChangeScreen(ProviderContainer &container, const QSt
     m_code->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
 
     auto *heading =
-        new ThemedLabel(m_isEmail ? QStringLiteral("Modifier votre adresse e-mail")
-                                  : QStringLiteral("Modifier votre numéro de téléphone"),
-                        [](const ui::ThemeData &t) {
-                            return t.textTheme.titleLarge.withWeight(700).withColor(t.colorScheme.onSurface);
-                        });
+        new ui::ThemedLabel(m_isEmail ? QStringLiteral("Modifier votre adresse e-mail")
+                                      : QStringLiteral("Modifier votre numéro de téléphone"),
+                            [](const ui::ThemeData &t) {
+                                return t.textTheme.titleLarge.withWeight(700).withColor(t.colorScheme.onSurface);
+                            });
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
-    auto *currentLine = new ThemedLabel(QStringLiteral("Actuellement : ") + current, [](const ui::ThemeData &t) {
+    auto *currentLine = new ui::ThemedLabel(QStringLiteral("Actuellement : ") + current, [](const ui::ThemeData &t) {
         return t.textTheme.bodyMedium.withWeight(600).withColor(t.colorScheme.onSurface);
     });
     currentLine->setAlignment(Qt::AlignCenter);
     currentLine->setWordWrap(true);
-    auto *hint = new ThemedLabel(
+    auto *hint = new ui::ThemedLabel(
         m_isEmail ? QStringLiteral("Un code de vérification sera envoyé pour valider la nouvelle adresse.")
                   : QStringLiteral("Un code de vérification sera envoyé par SMS pour valider le nouveau numéro."),
         [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant); });

@@ -19,12 +19,12 @@
 #include "platform/ui/drop_down.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/image_picker.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -90,7 +90,7 @@ QWidget *titledCard(const QString &title, const QList<QWidget *> &rows)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(new ThemedLabel(title, [](const ui::ThemeData &t) {
+    column->addWidget(new ui::ThemedLabel(title, [](const ui::ThemeData &t) {
         return t.textTheme.titleMedium.withWeight(700).withColor(t.colorScheme.onSurface);
     }));
     for (QWidget *row : rows)
@@ -267,7 +267,7 @@ void EditProfileScreen::buildForm()
     avatarColumn->setContentsMargins(0, 0, 0, 0);
     avatarColumn->setSpacing(8);
     avatarColumn->addWidget(avatarBox, 0, Qt::AlignHCenter);
-    auto *hint = new ThemedLabel(QStringLiteral("JPG ou PNG, pas plus de 5 Mo"), [](const ui::ThemeData &t) {
+    auto *hint = new ui::ThemedLabel(QStringLiteral("JPG ou PNG, pas plus de 5 Mo"), [](const ui::ThemeData &t) {
         return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant);
     });
     hint->setAlignment(Qt::AlignHCenter);
@@ -282,7 +282,7 @@ void EditProfileScreen::buildForm()
         QStringLiteral("Réseaux sociaux"),
         {new FieldPair(m_texts[Facebook], m_texts[Instagram]), new FieldPair(m_texts[Twitter], m_texts[Linkedin])});
 
-    m_error = new ThemedLabel(
+    m_error = new ui::ThemedLabel(
         QString(), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.error); });
     m_error->setWordWrap(true);
     m_error->setVisible(false);
@@ -314,14 +314,8 @@ void EditProfileScreen::renderAvatar()
     camera->setFixedSize(36, 36);
     camera->move(kAvatarSize - 36, kAvatarSize - 36);
     // A small green disc on the avatar's lower right corner.
-    const auto paint = [camera] {
-        const ui::ThemeData &theme = ui::currentTheme();
-        camera->setContentColors(theme.colorScheme.onPrimary, QColor());
-        camera->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border-radius: 18px; }")
-                                  .arg(theme.colorScheme.primary.name()));
-    };
-    paint();
-    ui::onThemeChanged(camera, paint);
+    camera->setColors({.background = [](const ui::ThemeData &t) { return t.colorScheme.primary; },
+                       .foreground = [](const ui::ThemeData &t) { return t.colorScheme.onPrimary; }});
     connect(camera, &QPushButton::clicked, this, &EditProfileScreen::pickAvatar);
     camera->setBusy(m_preparingAvatar);
     m_avatarButton = camera;

@@ -13,9 +13,9 @@
 #include "platform/ui/link_tile.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

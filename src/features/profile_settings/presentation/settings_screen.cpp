@@ -22,12 +22,14 @@
 #include "platform/storage/preferences_store.h"
 #include "platform/storage/storage_providers.h"
 #include "platform/ui/button.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/spinner.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "platform/ui/toggle_switch.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/error_state.h"
@@ -35,11 +37,11 @@
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -49,18 +51,22 @@ namespace kelza {
 namespace {
 
 constexpr int kMaxWidth = 820;
+constexpr int kIconSquare = 36;
+constexpr int kIconGlyph = 20;
+constexpr qreal kIconSquareRadius = 10;
+constexpr int kIconTintAlpha = 31;
 
-ThemedLabel *bodyText(const QString &text)
+ui::ThemedLabel *bodyText(const QString &text)
 {
-    auto *label = new ThemedLabel(
+    auto *label = new ui::ThemedLabel(
         text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant); });
     label->setWordWrap(true);
     return label;
 }
 
-ThemedLabel *strongText(const QString &text)
+ui::ThemedLabel *strongText(const QString &text)
 {
-    auto *label = new ThemedLabel(text, [](const ui::ThemeData &t) {
+    auto *label = new ui::ThemedLabel(text, [](const ui::ThemeData &t) {
         return t.textTheme.titleSmall.withWeight(700).withColor(t.colorScheme.onSurface);
     });
     label->setWordWrap(true);
@@ -76,28 +82,38 @@ QFrame *divider()
 }
 
 // The icon of a card's header: the glyph in the accent colour on a square of that colour, tinted.
+class IconSquare : public QWidget
+{
+public:
+    IconSquare(const QString &icon, bool danger)
+        : m_icon(icon)
+        , m_danger(danger)
+    {
+        setFixedSize(kIconSquare, kIconSquare);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const ui::ThemeData &t = ui::currentTheme();
+        const QColor accent = m_danger ? t.colorScheme.error : t.colorScheme.primary;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::withAlpha(accent, kIconTintAlpha));
+        painter.drawRoundedRect(QRectF(rect()), kIconSquareRadius, kIconSquareRadius);
+        const qreal inset = (kIconSquare - kIconGlyph) / 2.0;
+        ui::paintMaterialIcon(painter, QRectF(inset, inset, kIconGlyph, kIconGlyph), m_icon, accent);
+    }
+
+private:
+    QString m_icon;
+    bool m_danger;
+};
+
 QWidget *iconBadge(const QString &icon, bool danger)
 {
-    auto *badge = new QWidget;
-    badge->setFixedSize(36, 36);
-    auto *layout = new QHBoxLayout(badge);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(new ui::GlyphIcon(icon, 20, [danger](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
-        return danger ? t.colorScheme.error : t.colorScheme.primary;
-    }));
-    auto tint = [badge, danger] {
-        const ui::ThemeData &t = ui::currentTheme();
-        QColor color = danger ? t.colorScheme.error : t.colorScheme.primary;
-        color.setAlpha(31);
-        badge->setStyleSheet(QStringLiteral("background-color: rgba(%1, %2, %3, %4); border-radius: 10px;")
-                                 .arg(color.red())
-                                 .arg(color.green())
-                                 .arg(color.blue())
-                                 .arg(color.alpha()));
-    };
-    tint();
-    ui::onThemeChanged(badge, tint);
-    return badge;
+    return new IconSquare(icon, danger);
 }
 
 QString orEmpty(const AppUser *user, QString AppUser::*field)
@@ -304,7 +320,7 @@ QWidget *SettingsScreen::group(QWidget *content, const QString &icon, const QStr
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
     header->addWidget(iconBadge(icon, danger));
-    auto *heading = new ThemedLabel(title, [danger](const ui::ThemeData &t) {
+    auto *heading = new ui::ThemedLabel(title, [danger](const ui::ThemeData &t) {
         return t.textTheme.titleMedium.withWeight(700).withColor(danger ? t.colorScheme.error
                                                                         : t.colorScheme.onSurface);
     });

@@ -19,7 +19,6 @@
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/hero_header.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -12,13 +12,13 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/themed_label.h"
 #include "shared/paths/teams_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/hero_header.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/themed_label.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
@@ -31,12 +31,12 @@ namespace {
 constexpr int kSkeletonCount = 4;
 constexpr int kSkeletonHeight = 120;
 
-ThemedLabel::StylePicker mutedStyle()
+ui::ThemedLabel::StylePicker mutedStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodySmall; };
 }
 
-ThemedLabel::StylePicker nameStyle(int weight)
+ui::ThemedLabel::StylePicker nameStyle(int weight)
 {
     return [weight](const ui::ThemeData &t) {
         return t.textTheme.titleSmall.withWeight(weight).withColor(t.colorScheme.onSurface);
@@ -185,7 +185,7 @@ QWidget *TeamsListScreen::teamCard(const Team &team)
 
     auto *top = new QHBoxLayout;
     top->setSpacing(AppSpacing::sm);
-    top->addWidget(new AppAvatar(m_imageLoader.get(), team.logo, team.nom, 60, true, std::nullopt, inner));
+    top->addWidget(new AppAvatar(m_imageLoader.get(), team.logo, team.nom, 60, true, {}, inner));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(AppSpacing::xxs);
     auto *name = new ElidedLabel(team.nom, nameStyle(800), inner);
@@ -217,8 +217,8 @@ QWidget *TeamsListScreen::teamCard(const Team &team)
         column->addWidget(new CardDivider(AppSpacing::sm, inner));
         auto *ownerRow = new QHBoxLayout;
         ownerRow->setSpacing(AppSpacing::grid);
-        ownerRow->addWidget(new AppAvatar(m_imageLoader.get(), team.owner->avatar, team.owner->fullName(), 36, false,
-                                          std::nullopt, inner));
+        ownerRow->addWidget(
+            new AppAvatar(m_imageLoader.get(), team.owner->avatar, team.owner->fullName(), 36, false, {}, inner));
         auto *ownerTexts = new QVBoxLayout;
         ownerTexts->setSpacing(AppSpacing::hair);
         auto *ownerName = new ElidedLabel(team.owner->fullName(), nameStyle(600), inner);

@@ -2,6 +2,7 @@
 #include "features/home/presentation/widgets/sync_banner.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 
 #include <QLabel>
 #include <QStandardPaths>
@@ -65,7 +66,7 @@ private Q_SLOTS:
         page.show();
         ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
                                     ui::ThemeManager::Transition::Immediate);
-        const QColor text = banner->findChild<QLabel *>()->palette().color(QPalette::WindowText);
+        const QColor text = banner->findChild<ui::ThemedLabel *>()->shownStyle().color;
         QVERIFY2(ui::contrastRatio(text, banner->background()) >= 4.5,
                  qPrintable(QStringLiteral("%1 on %2").arg(text.name(), banner->background().name())));
         QCOMPARE(text == banner->color(), unchanged);

@@ -66,7 +66,7 @@ struct Fixture
     explicit Fixture(bool reachable = true, qint64 failingAlert = -1)
         : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
         , api(reachable ? test::loopbackApiClient(server) : test::refusedApiClient())
-        , alerts(std::make_unique<RecordingPlatform>(shown, failingAlert))
+        , alerts([this, failingAlert] { return std::make_unique<RecordingPlatform>(shown, failingAlert); })
         , repository(database, *api, preferences, alerts, &clock)
     {
         test::awaitTask(alerts.initialize());

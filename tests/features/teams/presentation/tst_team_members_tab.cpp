@@ -90,7 +90,11 @@ private:
     }
     CreateMemberDialog *openCreation()
     {
-        if (!QTest::qWaitFor([this] { return !shown(*m_tab, u"createMemberButton"_qs).isEmpty(); }))
+        // Shown and laid out: the header built when the list is shown gets its height a turn later.
+        if (!QTest::qWaitFor([this] {
+                const QList<QWidget *> buttons = shown(*m_tab, u"createMemberButton"_qs);
+                return !buttons.isEmpty() && !buttons.first()->rect().isEmpty();
+            }))
             return nullptr;
         QTest::mouseClick(shown<QAbstractButton>(*m_tab, u"createMemberButton"_qs).first(), Qt::LeftButton);
         return shownDialog<CreateMemberDialog>();

@@ -3,10 +3,11 @@
 #include "core/constants/app_theme.h"
 #include "platform/routing/back_button.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPalette>
+#include <QPainter>
 
 namespace kelza {
 
@@ -20,19 +21,16 @@ constexpr int kSideMargin = AppSpacing::xs;
 AuthAppBar::AuthAppBar(ProviderContainer &container, const QString &title, QWidget *parent)
     : QWidget(parent)
     , m_back(new BackButton(container, this))
-    , m_title(new QLabel)
+    , m_title(new ui::ThemedLabel(
+          title, [](const ui::ThemeData &t) { return t.appBar.titleStyle.withColor(t.appBar.foreground); }))
     , m_row(new QHBoxLayout(this))
 {
     setFixedHeight(kHeight);
-    setAutoFillBackground(true);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setText(title);
     m_row->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
     m_row->setSpacing(0);
     m_row->addWidget(m_back);
     m_row->addWidget(m_title, 1);
-    applyStyle();
-    ui::onThemeChanged(this, &AuthAppBar::applyStyle);
+    placeTitle();
 }
 
 void AuthAppBar::setTitle(const QString &title)
@@ -50,17 +48,23 @@ void AuthAppBar::addAction(QWidget *action)
     m_row->addWidget(action);
 }
 
-void AuthAppBar::applyStyle()
+void AuthAppBar::placeTitle()
 {
-    const ui::AppBarThemeData &bar = ui::currentTheme().appBar;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, bar.background);
-    setPalette(palette);
-    m_title->setFont(bar.titleStyle.font());
-    m_title->setContentsMargins(bar.titleSpacing, 0, 0, 0);
-    QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::WindowText, bar.foreground);
-    m_title->setPalette(titlePalette);
+    m_title->setContentsMargins(ui::currentTheme().appBar.titleSpacing, 0, 0, 0);
+}
+
+void AuthAppBar::changeEvent(QEvent *event)
+{
+    // The themes set the title apart from the back arrow by different spaces.
+    if (event->type() == QEvent::PaletteChange)
+        placeTitle();
+    QWidget::changeEvent(event);
+}
+
+void AuthAppBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ui::currentTheme().appBar.background);
 }
 
 } // namespace kelza

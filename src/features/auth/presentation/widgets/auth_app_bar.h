@@ -3,9 +3,12 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class QLabel;
 
 namespace kelza {
+
+namespace ui {
+class ThemedLabel;
+}
 
 class BackButton;
 class ProviderContainer;
@@ -24,11 +27,15 @@ public:
     // Adds an action at the end of the bar; the bar takes ownership.
     void addAction(QWidget *action);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
-    void applyStyle();
+    void placeTitle();
 
     BackButton *m_back;
-    QLabel *m_title;
+    ui::ThemedLabel *m_title;
     QHBoxLayout *m_row;
 };
 

@@ -20,7 +20,6 @@ IconBadge::IconBadge(const QString &iconName, int diameter, QWidget *parent)
     , m_iconName(iconName)
 {
     setFixedSize(diameter, diameter);
-    ui::onThemeChanged(this, qOverload<>(&QWidget::update));
 }
 
 void IconBadge::paintEvent(QPaintEvent *)

@@ -6,7 +6,7 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/spinner.h"
-#include "shared/widgets/themed_label.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QVBoxLayout>
@@ -35,7 +35,7 @@ FollowButton::FollowButton(ProviderContainer &container, const QString &tables, 
     , m_loaded(new QWidget(this))
     , m_follow(new ui::Button(ui::Button::Kind::Filled, followLabel, m_loaded))
     , m_unfollow(new ui::Button(ui::Button::Kind::Outlined, unfollowLabel, m_loaded))
-    , m_count(new ThemedLabel(
+    , m_count(new ui::ThemedLabel(
           {},
           [onDark](const ui::ThemeData &t) {
               return onDark ? t.textTheme.labelLarge.withColor(Qt::white) : t.textTheme.labelLarge;
@@ -58,7 +58,9 @@ FollowButton::FollowButton(ProviderContainer &container, const QString &tables, 
     m_follow->setIconName(QStringLiteral("notifications"));
     m_unfollow->setIconName(QStringLiteral("notifications_off"));
     if (onDark)
-        m_unfollow->setContentColors(Qt::white, ui::withAlpha(Qt::white, kOutlineOnDarkAlpha));
+        m_unfollow->setColors(
+            {.foreground = [](const ui::ThemeData &t) { return t.brand.onGradient; },
+             .outline = [](const ui::ThemeData &t) { return ui::withAlpha(t.brand.onGradient, kOutlineOnDarkAlpha); }});
     connect(m_follow, &QPushButton::clicked, this, &FollowButton::toggle);
     connect(m_unfollow, &QPushButton::clicked, this, &FollowButton::toggle);
     auto *row = new WrapLayout(10, 8, m_loaded);

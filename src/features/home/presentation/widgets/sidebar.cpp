@@ -8,7 +8,7 @@
 #include "platform/ui/count_badge.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
-#include "shared/widgets/themed_label.h"
+#include "platform/ui/themed_label.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -37,16 +37,15 @@ constexpr int hintHeight = 22;
 constexpr int hintMargin = 6;
 constexpr int scrollMargin = 8; // kept around an entry scrolled into view
 
-// The logo in the theme's colours: the word of the full logo, drawn navy in the image,
-// takes the main text colour (white on the dark sidebar); the emblem keeps its own.
-QPixmap logo(bool extended, const ui::ThemeData &theme)
+// The logo in `word`'s colour: the word of the full logo, drawn navy in the image, takes the
+// main text colour (white on the dark sidebar); the emblem keeps its own.
+QPixmap logo(bool extended, const QColor &word)
 {
     initBrandingResources();
     QImage image = ui::readBundledPng(extended ? QStringLiteral(":/assets/branding/logo_full_transparent.png")
                                                : QStringLiteral(":/assets/branding/logo_emblem_transparent.png"));
     if (extended) {
         image = image.convertToFormat(QImage::Format_ARGB32);
-        const QColor word = theme.colorScheme.onSurface;
         // The emblem is as wide as the image is high; the word stands to its right.
         for (int y = 0; y < image.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -82,7 +81,7 @@ QFrame *divider()
 
 QLabel *groupTitle(const QString &title)
 {
-    auto *label = new ThemedLabel(title.toUpper(), [](const ui::ThemeData &t) {
+    auto *label = new ui::ThemedLabel(title.toUpper(), [](const ui::ThemeData &t) {
         ui::TextStyle style = t.textTheme.labelSmall;
         style.size = 11;
         style.weight = 700;
@@ -110,16 +109,75 @@ public:
     }
 };
 
+// The logo at the top of the sidebar, in the colours of the theme it is painted in. The
+// image is read once the first frame is shown, not before it.
+class SidebarLogo : public QWidget
+{
+public:
+    SidebarLogo()
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setExtended(true);
+    }
+
+    void setExtended(bool extended)
+    {
+        m_extended = extended;
+        setFixedHeight(extended ? fullLogoHeight : emblemHeight);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_ready) {
+            // Read after this frame, then painted again.
+            if (!m_pending) {
+                m_pending = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_ready = true;
+                        update();
+                    },
+                    Qt::QueuedConnection);
+            }
+            return;
+        }
+        const QPixmap &shown = pixmap(ui::currentTheme().colorScheme.onSurface);
+        QPainter painter(this);
+        const int x = m_extended ? 0 : (width() - shown.width()) / 2;
+        painter.drawPixmap(x, (height() - shown.height()) / 2, shown);
+    }
+
+private:
+    const QPixmap &pixmap(const QColor &word)
+    {
+        Cached &cached = m_extended ? m_full : m_emblem;
+        if (cached.pixmap.isNull() || (m_extended && cached.word != word))
+            cached = {logo(m_extended, word), word};
+        return cached.pixmap;
+    }
+
+    struct Cached
+    {
+        QPixmap pixmap;
+        QColor word;
+    };
+
+    bool m_extended = true;
+    bool m_ready = false;
+    bool m_pending = false;
+    Cached m_full;
+    Cached m_emblem;
+};
+
 OffscreenBadgeHint::OffscreenBadgeHint(QWidget *parent)
     : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setDirection(true);
-    ui::onThemeChanged(this, [this] {
-        updateGeometry();
-        update();
-    });
 }
 
 void OffscreenBadgeHint::setDirection(bool down)
@@ -161,7 +219,7 @@ void OffscreenBadgeHint::paintEvent(QPaintEvent *)
 
 Sidebar::Sidebar(QWidget *parent)
     : QWidget(parent)
-    , m_logo(new QLabel)
+    , m_logo(new SidebarLogo)
     , m_search(new SidebarSearch)
     , m_scroll(new SidebarList)
     , m_list(new QWidget)
@@ -202,7 +260,6 @@ Sidebar::Sidebar(QWidget *parent)
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &Sidebar::updateBadgeHint);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &Sidebar::updateBadgeHint);
     m_scroll->viewport()->installEventFilter(this);
-    ui::onThemeChanged(this, &Sidebar::applyTheme);
 
     setCurrentWidth(extendedWidth);
     applyExtended();
@@ -299,12 +356,6 @@ bool Sidebar::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Sidebar::applyTheme()
-{
-    m_logo->setPixmap(logo(m_extended, ui::currentTheme()));
-    update();
-}
-
 void Sidebar::setUnreadCount(int count)
 {
     m_unread = count;
@@ -379,8 +430,7 @@ void Sidebar::rebuildGroups()
 
 void Sidebar::applyExtended()
 {
-    m_logo->setPixmap(logo(m_extended, ui::currentTheme()));
-    m_logo->setAlignment(m_extended ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    m_logo->setExtended(m_extended);
     m_search->setExtended(m_extended);
     // Narrow, the icons need every pixel: the list scrolls by wheel only.
     m_scroll->setVerticalScrollBarPolicy(m_extended ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace kelza {
 
 class SidebarList;
+class SidebarLogo;
 class SidebarSearch;
 class SidebarTile;
 class UserFooter;
@@ -90,7 +91,6 @@ protected:
 
 private:
     void rebuildGroups();
-    void applyTheme();
     void scrollActiveIntoView();
     void updateBadgeHint();
     void reserveHintStrip(int top, int bottom);
@@ -103,7 +103,7 @@ private:
     std::optional<NavItem> m_active;
     int m_unread = 0;
     bool m_extended = true;
-    QLabel *m_logo;
+    SidebarLogo *m_logo;
     SidebarSearch *m_search;
     SidebarList *m_scroll;
     QWidget *m_list;

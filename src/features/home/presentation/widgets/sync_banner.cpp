@@ -2,9 +2,9 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,25 +13,19 @@ namespace kelza {
 namespace {
 
 constexpr int backgroundAlpha = 30;
+constexpr int textPixels = 12;
 // Body text contrast, with a margin for the rounding of the strip's blend on screen.
 constexpr qreal minContrast = 4.7;
 
-struct BannerLook
-{
-    QString text;
-    QColor color;
-};
-
-BannerLook lookOf(SyncStatus status, const ui::ThemeData &theme)
+QString textOf(SyncStatus status)
 {
     switch (status) {
     case SyncStatus::syncing:
-        return {QStringLiteral("Synchronisation en cours..."), theme.status.info};
+        return QStringLiteral("Synchronisation en cours...");
     case SyncStatus::offline:
-        return {QStringLiteral("Mode hors-ligne : les modifications seront synchronisées plus tard."),
-                theme.status.warning};
+        return QStringLiteral("Mode hors-ligne : les modifications seront synchronisées plus tard.");
     case SyncStatus::error:
-        return {QStringLiteral("Erreur de synchronisation."), theme.colorScheme.error};
+        return QStringLiteral("Erreur de synchronisation.");
     case SyncStatus::idle:
         break;
     }
@@ -42,40 +36,57 @@ BannerLook lookOf(SyncStatus status, const ui::ThemeData &theme)
 
 SyncBanner::SyncBanner(QWidget *parent)
     : QWidget(parent)
-    , m_label(new QLabel)
+    // The status colour, deepened towards the main text colour where the pale strip would
+    // leave it unreadable (amber on a light page).
+    , m_label(new ui::ThemedLabel({}, [this](const ui::ThemeData &t) {
+        const QColor status = colorIn(t);
+        return t.textTheme.bodyMedium.withSize(textPixels)
+            .withColor(status.isValid()
+                           ? ui::readableOn(status, backgroundIn(t), t.textTheme.bodyLarge.color, minContrast)
+                           : t.textTheme.bodyLarge.color);
+    }))
 {
-    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
-    QFont font = m_label->font();
-    font.setPixelSize(12);
-    m_label->setFont(font);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->addWidget(m_label);
     setStatus(SyncStatus::idle);
-    ui::onThemeChanged(this, [this] { setStatus(m_status); });
+}
+
+QColor SyncBanner::colorIn(const ui::ThemeData &theme) const
+{
+    switch (m_status) {
+    case SyncStatus::syncing:
+        return theme.status.info;
+    case SyncStatus::offline:
+        return theme.status.warning;
+    case SyncStatus::error:
+        return theme.colorScheme.error;
+    case SyncStatus::idle:
+        break;
+    }
+    return {};
+}
+
+QColor SyncBanner::backgroundIn(const ui::ThemeData &theme) const
+{
+    return ui::blend(theme.scaffoldBackground, ui::withAlpha(colorIn(theme), backgroundAlpha));
+}
+
+QColor SyncBanner::color() const
+{
+    return colorIn(ui::currentTheme());
 }
 
 QColor SyncBanner::background() const
 {
-    return ui::blend(ui::currentTheme().scaffoldBackground, ui::withAlpha(m_color, backgroundAlpha));
+    return backgroundIn(ui::currentTheme());
 }
 
 void SyncBanner::setStatus(SyncStatus status)
 {
     m_status = status;
-    const ui::ThemeData &theme = ui::currentTheme();
-    const BannerLook look = lookOf(status, theme);
-    m_color = look.color;
-    m_label->setText(look.text);
-    QPalette palette = m_label->palette();
-    // The status colour, deepened towards the main text colour where the pale strip would
-    // leave it unreadable (amber on a light page).
-    palette.setColor(QPalette::WindowText,
-                     look.color.isValid()
-                         ? ui::readableOn(look.color, background(), theme.textTheme.bodyLarge.color, minContrast)
-                         : look.color);
-    m_label->setPalette(palette);
+    m_label->setText(textOf(status));
     setVisible(status != SyncStatus::idle);
     update();
 }
@@ -87,7 +98,7 @@ QString SyncBanner::text() const
 
 void SyncBanner::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), ui::withAlpha(m_color, backgroundAlpha));
+    QPainter(this).fillRect(rect(), ui::withAlpha(color(), backgroundAlpha));
 }
 
 void SyncBanner::mouseReleaseEvent(QMouseEvent *event)

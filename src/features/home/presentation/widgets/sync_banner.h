@@ -4,9 +4,12 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace kelza {
+
+namespace ui {
+class ThemedLabel;
+struct ThemeData;
+} // namespace ui
 
 // The strip above the page while the sync service is busy, offline or failed: the
 // status text in the status colour (deepened towards the text colour where it would not
@@ -21,8 +24,8 @@ public:
     void setStatus(SyncStatus status);
     SyncStatus status() const { return m_status; }
     QString text() const;
-    // The status colour; invalid while idle.
-    QColor color() const { return m_color; }
+    // The status colour in the current theme; invalid while idle.
+    QColor color() const;
     // The strip's colour over the page, as it is shown.
     QColor background() const;
 
@@ -35,9 +38,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QColor colorIn(const ui::ThemeData &theme) const;
+    QColor backgroundIn(const ui::ThemeData &theme) const;
+
     SyncStatus m_status = SyncStatus::idle;
-    QColor m_color;
-    QLabel *m_label;
+    ui::ThemedLabel *m_label;
 };
 
 } // namespace kelza

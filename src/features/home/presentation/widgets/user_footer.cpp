@@ -4,8 +4,8 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,9 +19,9 @@ namespace {
 
 constexpr int avatarSize = 38;
 
-QLabel *lineLabel(ThemedLabel::StylePicker style)
+QLabel *lineLabel(ui::ThemedLabel::StylePicker style)
 {
-    auto *label = new ThemedLabel(QString(), std::move(style));
+    auto *label = new ui::ThemedLabel(QString(), std::move(style));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }

@@ -13,7 +13,6 @@ CardDivider::CardDivider(int margin, QWidget *parent)
 {
     setFixedHeight(2 * margin + 1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ui::onThemeChanged(this, [this] { update(); });
 }
 
 void CardDivider::paintEvent(QPaintEvent *)
@@ -68,9 +67,9 @@ void paintRoundedFill(QWidget *widget, const QColor &color, qreal radius)
     painter.drawRoundedRect(QRectF(widget->rect()), radius, radius);
 }
 
-ThemedLabel *cardTitle(const QString &text, QWidget *parent)
+ui::ThemedLabel *cardTitle(const QString &text, QWidget *parent)
 {
-    auto *title = new ThemedLabel(
+    auto *title = new ui::ThemedLabel(
         text, [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700); }, parent);
     title->setObjectName(QStringLiteral("cardTitle"));
     title->setWordWrap(true);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QWidget>
 
@@ -54,6 +54,6 @@ void clearLayout(QLayout *layout);
 void paintRoundedFill(QWidget *widget, const QColor &color, qreal radius);
 
 // The title of a profile card.
-ThemedLabel *cardTitle(const QString &text, QWidget *parent = nullptr);
+ui::ThemedLabel *cardTitle(const QString &text, QWidget *parent = nullptr);
 
 } // namespace kelza

@@ -134,7 +134,8 @@ TeamStep::TeamStep(const PlayerPosition &position, media::NetworkImageLoader *im
                                   kLeadingSize, true),
                     position.teamName.value_or(QStringLiteral("Équipe")), subtitleOf(position),
                     position.statut != 1
-                        ? new StatusBadge(QStringLiteral("Inactif"), ui::currentTheme().textTheme.bodySmall.color)
+                        ? new StatusBadge(QStringLiteral("Inactif"),
+                                          [](const ui::ThemeData &t) { return t.textTheme.bodySmall.color; })
                         : nullptr,
                     position.idEquipe.has_value(), parent)
     , m_inactive(position.statut != 1)

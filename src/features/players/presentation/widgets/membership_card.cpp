@@ -5,10 +5,10 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/elided_label.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,8 +66,8 @@ int px(qreal k, qreal size)
 }
 
 // A text in the card's colours, `size` at k = 1, scaled by k.
-ThemedLabel::StylePicker cardText(qreal k, qreal size, int weight, std::function<QColor(const ui::BrandColors &)> color,
-                                  qreal letterSpacing = 0)
+ui::ThemedLabel::StylePicker cardText(qreal k, qreal size, int weight,
+                                      std::function<QColor(const ui::BrandColors &)> color, qreal letterSpacing = 0)
 {
     return [k, size, weight, color = std::move(color), letterSpacing](const ui::ThemeData &t) {
         ui::TextStyle style = t.textTheme.bodyMedium;
@@ -90,7 +90,7 @@ QColor accentOf(const ui::BrandColors &brand)
     return brand.accent;
 }
 
-ElidedLabel *line(const QString &text, ThemedLabel::StylePicker style, const QString &name, QWidget *parent)
+ElidedLabel *line(const QString &text, ui::ThemedLabel::StylePicker style, const QString &name, QWidget *parent)
 {
     auto *label = new ElidedLabel(text, std::move(style), parent);
     label->setObjectName(name);
@@ -191,7 +191,9 @@ void MembershipCardFront::buildContent(QWidget *content, qreal k)
 
     auto *identity = new QHBoxLayout;
     identity->setSpacing(0);
-    const ui::BorderSide ring{ui::withAlpha(ui::currentTheme().brand.onGradient, kWhite24), 2};
+    const auto ring = [](const ui::ThemeData &t) {
+        return ui::BorderSide{ui::withAlpha(t.brand.onGradient, kWhite24), 2};
+    };
     identity->addWidget(new AppAvatar(m_imageLoader, m_user.avatar, m_user.fullName(), px(k, 72), false, ring, content),
                         0, Qt::AlignBottom);
     identity->addSpacing(px(k, 14));
@@ -217,7 +219,7 @@ void MembershipCardFront::buildContent(QWidget *content, qreal k)
     contact->addWidget(cardIcon(QStringLiteral("phone"), k, content));
     // The number is short: it keeps its whole width, the e-mail takes the rest.
     auto *telephone =
-        new ThemedLabel(m_user.telephone.value_or(QString()), cardText(k, 11, 400, white(kWhite70)), content);
+        new ui::ThemedLabel(m_user.telephone.value_or(QString()), cardText(k, 11, 400, white(kWhite70)), content);
     telephone->setObjectName(QStringLiteral("telephone"));
     contact->addWidget(telephone);
     column->addLayout(contact);
@@ -252,8 +254,7 @@ void MembershipCardBack::buildContent(QWidget *content, qreal k)
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     if (main && main->teamName) {
-        auto *logo =
-            new AppAvatar(m_imageLoader, main->teamLogo, *main->teamName, px(k, 54), true, std::nullopt, content);
+        auto *logo = new AppAvatar(m_imageLoader, main->teamLogo, *main->teamName, px(k, 54), true, {}, content);
         logo->setObjectName(QStringLiteral("teamLogo"));
         row->addWidget(logo, 0, Qt::AlignTop);
         row->addSpacing(px(k, 12));

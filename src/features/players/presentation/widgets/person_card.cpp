@@ -1,9 +1,9 @@
 #include "features/players/presentation/widgets/person_card.h"
 
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
-#include "shared/widgets/themed_label.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QFrame>
@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kAvatarSize = 92;
 
-ThemedLabel *centredLabel(const QString &text, ThemedLabel::StylePicker style, QWidget *parent)
+ui::ThemedLabel *centredLabel(const QString &text, ui::ThemedLabel::StylePicker style, QWidget *parent)
 {
-    auto *label = new ThemedLabel(text, std::move(style), parent);
+    auto *label = new ui::ThemedLabel(text, std::move(style), parent);
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
     return label;
@@ -50,13 +50,14 @@ QWidget *counter(qint64 value, const QString &label, std::function<QColor(const 
 QWidget *avatarWithBadge(const PersonCardData &data, QWidget *parent)
 {
     auto *holder = new QWidget(parent);
-    const ui::BorderSide ring{ui::currentTheme().divider.color, 3};
+    const auto ring = [](const ui::ThemeData &t) { return ui::BorderSide{t.divider.color, 3}; };
     auto *avatar = new AppAvatar(data.imageLoader, data.avatar, data.name, kAvatarSize, false, ring, holder);
     if (!data.badge) {
         holder->setFixedSize(kAvatarSize, kAvatarSize);
         return holder;
     }
-    auto *badge = new StatusBadge(*data.badge, ui::currentTheme().colorScheme.primary, {}, true, holder);
+    auto *badge = new StatusBadge(
+        *data.badge, [](const ui::ThemeData &t) { return t.colorScheme.primary; }, {}, true, holder);
     const QSize badgeSize = badge->sizeHint();
     // The avatar stays centred; the badge ends at the holder's right edge, past the avatar's.
     const int overhang = badgeSize.width() / 2;

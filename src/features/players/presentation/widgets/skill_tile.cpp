@@ -74,7 +74,7 @@ SkillTile::SkillTile(const QString &name, double value, QWidget *parent)
         name, [](const ui::ThemeData &theme) { return theme.textTheme.bodyMedium.withWeight(600); }, this);
     nameLabel->setObjectName(QStringLiteral("skillName"));
     row->addWidget(nameLabel, 1);
-    auto *valueLabel = new ThemedLabel(
+    auto *valueLabel = new ui::ThemedLabel(
         valueText(value),
         [value](const ui::ThemeData &theme) {
             return theme.textTheme.titleSmall.withWeight(800).withColor(bandColor(bandOf(value), theme));
@@ -84,7 +84,6 @@ SkillTile::SkillTile(const QString &name, double value, QWidget *parent)
     row->addWidget(valueLabel);
     column->addLayout(row);
     column->addWidget(new ValueBar(value, this));
-    ui::onThemeChanged(this, qOverload<>(&QWidget::update));
 }
 
 SkillTile::Band SkillTile::bandOf(double value)

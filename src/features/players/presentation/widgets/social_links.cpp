@@ -47,7 +47,7 @@ SocialLinks::SocialLinks(const PlayerUser &user, UrlOpener opener, QWidget *pare
         if (!link || link->isEmpty())
             continue;
         auto *button = ui::Button::icon(network.icon, network.label, this);
-        button->setContentColors(network.color, QColor());
+        button->setColors({.foreground = ui::ColorRole::fixed(network.color)});
         connect(button, &QPushButton::clicked, this, [this, target = *link] { open(target); });
         m_buttons.append(button);
     }

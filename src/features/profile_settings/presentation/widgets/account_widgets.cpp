@@ -1,8 +1,8 @@
 #include "features/profile_settings/presentation/widgets/account_widgets.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/modal_dialog.h"
-#include "platform/ui/theme_manager.h"
 
 #include <QPointer>
 
@@ -10,29 +10,25 @@ namespace kelza {
 
 namespace {
 
-void applyDanger(ui::Button *button)
+constexpr int kDisabledDangerAlpha = 80;
+
+QColor danger(const ui::ThemeData &theme)
 {
-    const ui::ThemeData &theme = ui::currentTheme();
-    if (button->kind() != ui::Button::Kind::Filled) {
-        button->setContentColors(theme.colorScheme.error, theme.colorScheme.error);
-        return;
-    }
-    const QColor fill = theme.colorScheme.error;
-    const QColor text = theme.colorScheme.onError;
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }"
-                                         "QPushButton:disabled { background-color: rgba(%3, %4, %5, 80); }")
-                              .arg(fill.name(), text.name())
-                              .arg(fill.red())
-                              .arg(fill.green())
-                              .arg(fill.blue()));
+    return theme.colorScheme.error;
 }
 
 } // namespace
 
 void paintDanger(ui::Button *button)
 {
-    applyDanger(button);
-    ui::onThemeChanged(button, [button] { applyDanger(button); });
+    if (button->kind() != ui::Button::Kind::Filled) {
+        button->setColors({.foreground = &danger, .outline = &danger});
+        return;
+    }
+    button->setColors(
+        {.background = &danger,
+         .disabledBackground = [](const ui::ThemeData &t) { return ui::withAlpha(danger(t), kDisabledDangerAlpha); },
+         .foreground = [](const ui::ThemeData &t) { return t.colorScheme.onError; }});
 }
 
 QCoro::Task<bool> confirmAction(QWidget *parent, QString title, QString body, QString confirmLabel, bool danger)

@@ -37,7 +37,6 @@ MultiLineField::MultiLineField(const QString &label, int lines, QWidget *parent)
     m_edit->document()->setDocumentMargin(0);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_edit->viewport()->setAutoFillBackground(false);
-    m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     setContent(m_edit);
     setLabel(label);
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { refresh(); });

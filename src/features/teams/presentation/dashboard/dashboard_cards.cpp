@@ -8,11 +8,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,31 +29,31 @@ namespace {
 
 const QString kDash = QStringLiteral("—");
 
-ThemedLabel::StylePicker bodyStyle()
+ui::ThemedLabel::StylePicker bodyStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; };
 }
 
-ThemedLabel::StylePicker smallStyle()
+ui::ThemedLabel::StylePicker smallStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodySmall; };
 }
 
-ThemedLabel::StylePicker strongStyle()
+ui::ThemedLabel::StylePicker strongStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.titleSmall.withWeight(700); };
 }
 
-ThemedLabel::StylePicker successStyle(int weight)
+ui::ThemedLabel::StylePicker successStyle(int weight)
 {
     return [weight](const ui::ThemeData &t) {
         return t.textTheme.bodySmall.withWeight(weight).withColor(t.status.success);
     };
 }
 
-ThemedLabel *emptyText(const QString &text, QWidget *parent)
+ui::ThemedLabel *emptyText(const QString &text, QWidget *parent)
 {
-    auto *label = new ThemedLabel(text, bodyStyle(), parent);
+    auto *label = new ui::ThemedLabel(text, bodyStyle(), parent);
     label->setObjectName(QStringLiteral("emptyText"));
     return label;
 }
@@ -90,7 +90,6 @@ public:
         : QWidget(parent)
     {
         setFixedSize(4, 36);
-        ui::onThemeChanged(this, [this] { update(); });
     }
 
 protected:
@@ -132,11 +131,11 @@ QWidget *mini(const QString &label, qint64 value, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     auto *layout = column(box);
-    auto *number = new ThemedLabel(
+    auto *number = new ui::ThemedLabel(
         QString::number(value), [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withWeight(800); }, box);
     number->setAlignment(Qt::AlignHCenter);
     layout->addWidget(number);
-    auto *text = new ThemedLabel(label, smallStyle(), box);
+    auto *text = new ui::ThemedLabel(label, smallStyle(), box);
     text->setAlignment(Qt::AlignHCenter);
     layout->addWidget(text);
     return box;
@@ -145,7 +144,7 @@ QWidget *mini(const QString &label, qint64 value, QWidget *parent)
 // A label of the categories table.
 QLabel *tableCell(const QString &text, int weight, bool numeric, QWidget *parent)
 {
-    auto *label = new ThemedLabel(
+    auto *label = new ui::ThemedLabel(
         text,
         [weight](const ui::ThemeData &t) {
             return t.textTheme.bodyMedium.withWeight(weight).withColor(t.colorScheme.onSurface);
@@ -228,13 +227,13 @@ QWidget *titledCard(const QString &title, const std::optional<QString> &subtitle
 {
     auto *inner = new QWidget;
     auto *layout = column(inner, 0);
-    auto *titleLabel = new ThemedLabel(
+    auto *titleLabel = new ui::ThemedLabel(
         title, [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(800); }, inner);
     titleLabel->setObjectName(QStringLiteral("cardTitle"));
     titleLabel->setWordWrap(true);
     layout->addWidget(titleLabel);
     if (subtitle) {
-        auto *subtitleLabel = new ThemedLabel(*subtitle, smallStyle(), inner);
+        auto *subtitleLabel = new ui::ThemedLabel(*subtitle, smallStyle(), inner);
         subtitleLabel->setObjectName(QStringLiteral("cardSubtitle"));
         subtitleLabel->setWordWrap(true);
         layout->addSpacing(2);
@@ -294,7 +293,7 @@ QWidget *membersCard(const QList<TeamMember> &members, qint64 teamId, media::Net
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 6, 0, 6);
         line->setSpacing(12);
-        line->addWidget(new AppAvatar(images, member.user.avatar, member.fullName(), 40, false, std::nullopt, row));
+        line->addWidget(new AppAvatar(images, member.user.avatar, member.fullName(), 40, false, {}, row));
         auto *name = new ElidedLabel(member.fullName(), strongStyle(), row);
         auto *post = new ElidedLabel(textOr(membership ? membership->poste : std::nullopt, kDash), smallStyle(), row);
         line->addWidget(stack(name, post, row), 1);
@@ -307,8 +306,9 @@ QWidget *membersCard(const QList<TeamMember> &members, qint64 teamId, media::Net
         phoneColumn->setObjectName(QStringLiteral("memberPhone"));
         line->addWidget(phoneColumn, 1);
         const QString since = football_constants::timeAgo(membership ? membership->createdAt : std::nullopt);
-        line->addWidget(
-            new StatusBadge(since.isEmpty() ? kDash : since, ui::currentTheme().colorScheme.primary, {}, false, row));
+        line->addWidget(new StatusBadge(
+            since.isEmpty() ? kDash : since, [](const ui::ThemeData &t) { return t.colorScheme.primary; }, {}, false,
+            row));
         layout->addWidget(row);
     }
     return titledCard(QStringLiteral("Liste des responsables"), QStringLiteral("Membres de l'équipe"), content);
@@ -331,8 +331,9 @@ QWidget *eventsCard(const QList<RecentMatch> &matches, const Open &open)
         auto *home = new ElidedLabel(match.home ? match.home->nom : kDash, strongStyle(), row);
         home->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         teams->addWidget(home, 1);
-        auto *score =
-            new StatusBadge(dashboard_figures::scoreText(match), ui::currentTheme().colorScheme.primary, {}, true, row);
+        auto *score = new StatusBadge(
+            dashboard_figures::scoreText(match), [](const ui::ThemeData &t) { return t.colorScheme.primary; }, {}, true,
+            row);
         score->setObjectName(QStringLiteral("scorePill"));
         teams->addWidget(score);
         auto *away = new ElidedLabel(match.away ? match.away->nom : kDash, strongStyle(), row);
@@ -437,13 +438,13 @@ QWidget *performersCard(const QList<team_dashboard::TopPerformer> &performers, m
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
-        line->addWidget(new AppAvatar(images, performer.avatar, performer.name, 44, false, std::nullopt, row));
+        line->addWidget(new AppAvatar(images, performer.avatar, performer.name, 44, false, {}, row));
         auto *texts = column();
         texts->addWidget(new ElidedLabel(performer.name, strongStyle(), row));
         texts->addWidget(new ElidedLabel(
             performer.age ? QString::number(*performer.age) + QStringLiteral(" ans") : QString(), smallStyle(), row));
         line->addLayout(texts, 1);
-        auto *score = new ThemedLabel(
+        auto *score = new ui::ThemedLabel(
             dashboard_figures::performerScore(performer.moyenne),
             [](const ui::ThemeData &t) {
                 return t.textTheme.titleSmall.withWeight(800).withColor(t.colorScheme.primary);

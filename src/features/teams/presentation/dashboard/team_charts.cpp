@@ -2,7 +2,7 @@
 
 #include "features/teams/presentation/dashboard/dashboard_figures.h"
 #include "platform/ui/theme_manager.h"
-#include "shared/widgets/themed_label.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QAreaSeries>
@@ -118,7 +118,8 @@ ValueLabelsView *chartView(QChart *chart, int height, QWidget *parent)
     auto *view = new ValueLabelsView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
-    view->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
+    // The card shows through.
+    view->viewport()->setAutoFillBackground(false);
     view->setFixedHeight(height);
     view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return view;
@@ -307,7 +308,7 @@ ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *p
     layout->setSpacing(8);
     const qint64 total = wins + draws + defeats;
     if (total == 0) {
-        auto *empty = new ThemedLabel(
+        auto *empty = new ui::ThemedLabel(
             QStringLiteral("Aucun match joué"), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, this);
         empty->setObjectName(QStringLiteral("noMatchPlayed"));
         empty->setAlignment(Qt::AlignCenter);
@@ -339,13 +340,13 @@ ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *p
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
     texts->addStretch();
-    auto *totalLabel = new ThemedLabel(
+    auto *totalLabel = new ui::ThemedLabel(
         QString::number(total), [](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withWeight(800); },
         centre);
     totalLabel->setObjectName(QStringLiteral("donutTotal"));
     totalLabel->setAlignment(Qt::AlignHCenter);
     texts->addWidget(totalLabel);
-    auto *unit = new ThemedLabel(
+    auto *unit = new ui::ThemedLabel(
         QStringLiteral("matchs"), [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, centre);
     unit->setAlignment(Qt::AlignHCenter);
     texts->addWidget(unit);

@@ -27,24 +27,27 @@ constexpr int kTileHeight = 132;
 constexpr int kTileGap = 10;
 constexpr int kCardGap = 16;
 
-QList<QWidget *> statTiles(const DashboardStats &s, const ui::ThemeData &t)
+// Navy on the light page; a light slate on the dark one, where navy would not show.
+QColor averageColor(const ui::ThemeData &t)
 {
-    // Navy on the light page; a light slate on the dark one, where navy would not show.
-    const QColor average =
-        t.brightness == ui::Brightness::Light ? t.colorScheme.secondary : t.colorScheme.onSurfaceVariant;
+    return t.brightness == ui::Brightness::Light ? t.colorScheme.secondary : t.colorScheme.onSurfaceVariant;
+}
+
+QList<QWidget *> statTiles(const DashboardStats &s)
+{
     const QList<QWidget *> tiles{
         new StatTile(QStringLiteral("Victoires"), QString::number(s.wins), QStringLiteral("emoji_events_outlined"),
-                     t.status.success),
+                     [](const ui::ThemeData &t) { return t.status.success; }),
         new StatTile(QStringLiteral("Défaites"), QString::number(s.defeats), QStringLiteral("trending_down"),
-                     t.colorScheme.error),
+                     [](const ui::ThemeData &t) { return t.colorScheme.error; }),
         new StatTile(QStringLiteral("Buts marqués"), QString::number(s.goalsScored), QStringLiteral("sports_soccer"),
-                     t.colorScheme.primary),
+                     [](const ui::ThemeData &t) { return t.colorScheme.primary; }),
         new StatTile(QStringLiteral("Matchs joués"), QString::number(s.matchesPlayed),
-                     QStringLiteral("stadium_outlined"), t.status.info),
+                     QStringLiteral("stadium_outlined"), [](const ui::ThemeData &t) { return t.status.info; }),
         new StatTile(QStringLiteral("Tirs cadrés"), QString::number(s.shotsOnTarget), QStringLiteral("gps_fixed"),
-                     t.status.warning),
+                     [](const ui::ThemeData &t) { return t.status.warning; }),
         new StatTile(QStringLiteral("Moy. buts / match"), dashboard_figures::averageText(s.averageGoals),
-                     QStringLiteral("show_chart"), average),
+                     QStringLiteral("show_chart"), &averageColor),
     };
     for (QWidget *tile : tiles) {
         tile->setObjectName(QStringLiteral("statTile"));
@@ -80,7 +83,7 @@ public:
         tiles->setObjectName(QStringLiteral("statTiles"));
         auto *grid = new ColumnsLayout(&dashboard_figures::tilesPerRow, kTileGap, 0, tiles);
         grid->setContentsMargins(0, 0, 0, 0);
-        for (QWidget *tile : statTiles(dashboard.statistics, theme))
+        for (QWidget *tile : statTiles(dashboard.statistics))
             grid->addWidget(tile);
         layout->addWidget(tiles);
 

@@ -10,7 +10,7 @@
 
 namespace kelza {
 
-TwoLineText::TwoLineText(const QString &text, ThemedLabel::StylePicker style, QWidget *parent)
+TwoLineText::TwoLineText(const QString &text, ui::ThemedLabel::StylePicker style, QWidget *parent)
     : QWidget(parent)
     , m_text(text)
     , m_style(std::move(style))
@@ -19,10 +19,6 @@ TwoLineText::TwoLineText(const QString &text, ThemedLabel::StylePicker style, QW
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setToolTip(text);
-    ui::onThemeChanged(this, [this] {
-        updateGeometry();
-        update();
-    });
 }
 
 bool TwoLineText::event(QEvent *event)

@@ -5,6 +5,7 @@
 #include "platform/ui/drop_down.h"
 #include "platform/ui/form.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/themed_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,18 +26,15 @@ QString required(const QString &text)
 
 QLabel *passwordLabel(const QString &password, QWidget *parent)
 {
-    auto *label = new QLabel(password, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setProperty("textStyle", "headlineSmall");
+    auto *label = new ui::ThemedLabel(
+        password,
+        [](const ui::ThemeData &t) {
+            ui::TextStyle style = t.textTheme.headlineSmall.withWeight(700);
+            style.letterSpacing = 1.5;
+            return style;
+        },
+        parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont font = label->font();
-    if (font.pixelSize() > 0)
-        font.setPixelSize(font.pixelSize() * 8 / 5);
-    else
-        font.setPointSizeF(font.pointSizeF() * 1.6);
-    font.setWeight(QFont::Bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    label->setFont(font);
     return label;
 }
 
@@ -75,12 +73,11 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
     // Shown once the account exists without being in the team.
     auto *pendingLayout = new QVBoxLayout(m_pendingPanel);
     pendingLayout->setContentsMargins(0, 0, 0, 0);
-    auto *pendingText = new QLabel(
+    auto *pendingText = new ui::ThemedLabel(
         QStringLiteral("Le compte a été créé mais le membre n'a pas été ajouté à l'équipe. Communiquez-lui ce mot de "
-                       "passe temporaire :"));
+                       "passe temporaire :"),
+        [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
     pendingText->setWordWrap(true);
-    pendingText->setTextFormat(Qt::PlainText);
-    pendingText->setProperty("textStyle", "bodyMedium");
     pendingLayout->addWidget(pendingText);
     m_pendingPassword = passwordLabel(QString(), m_pendingPanel);
     m_pendingPassword->setObjectName(QStringLiteral("pendingPassword"));

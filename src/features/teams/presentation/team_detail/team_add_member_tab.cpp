@@ -17,7 +17,6 @@
 #include "platform/ui/theme_manager.h"
 #include "shared/paths/players_paths.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QSet>
 #include <QVBoxLayout>
@@ -42,8 +41,8 @@ IntegrationSheet::IntegrationSheet(const QString &name, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(14);
-    auto *title = new ThemedLabel(QStringLiteral("Intégrer ") + name,
-                                  [](const ui::ThemeData &t) { return t.textTheme.titleLarge; });
+    auto *title = new ui::ThemedLabel(QStringLiteral("Intégrer ") + name,
+                                      [](const ui::ThemeData &t) { return t.textTheme.titleLarge; });
     title->setObjectName(QStringLiteral("integrationTitle"));
     title->setWordWrap(true);
     column->addWidget(title);
@@ -119,8 +118,6 @@ TeamAddMemberTab::TeamAddMemberTab(ProviderContainer &container, Team team, Loca
 
     m_detail =
         container.listen(this, teamDetailProvider(m_team.id), [this](const AsyncValue<Team> &) { leaveOutMembers(); });
-    // The cards take some colours of the theme when they are built.
-    ui::onThemeChanged(this, [this] { m_list->rebuildCards(); });
     leaveOutMembers();
     m_list->watchPages(
         container, [this](qint64 page) { return usersPageProvider(query(page)); },

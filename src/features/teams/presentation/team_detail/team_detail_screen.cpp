@@ -17,10 +17,10 @@
 #include "platform/ui/scrolling_tab_bar.h"
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/themed_label.h"
 
 #include <QAbstractScrollArea>
 #include <QGridLayout>
@@ -71,7 +71,7 @@ private:
                               [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.primary; },
                               box),
                           0, Qt::AlignHCenter);
-        auto *label = new ThemedLabel(
+        auto *label = new ui::ThemedLabel(
             entry.label, [](const ui::ThemeData &t) { return t.textTheme.labelLarge; }, box);
         label->setAlignment(Qt::AlignHCenter);
         label->setWordWrap(true);
@@ -104,7 +104,7 @@ TeamDetailScreen::TeamDetailScreen(ProviderContainer &container, qint64 id, Team
     bar->setContentsMargins(8, 8, 16, 8);
     bar->setSpacing(8);
     bar->addWidget(new BackButton(container, this));
-    m_title = new ThemedLabel(QStringLiteral("Équipe"), [](const ui::ThemeData &t) {
+    m_title = new ui::ThemedLabel(QStringLiteral("Équipe"), [](const ui::ThemeData &t) {
         return t.textTheme.titleLarge.withColor(t.appBar.foreground);
     });
     m_title->setObjectName(QStringLiteral("teamTitle"));
@@ -304,7 +304,7 @@ ui::BottomSheet *TeamDetailScreen::openMenu()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 4, 20, 20);
     column->setSpacing(14);
-    column->addWidget(new ThemedLabel(
+    column->addWidget(new ui::ThemedLabel(
         QStringLiteral("Menu de l'équipe"), [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, content));
     auto *grid = new QGridLayout;
     grid->setSpacing(kMenuGap);

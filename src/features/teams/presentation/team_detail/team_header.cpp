@@ -10,10 +10,10 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/status_badge.h"
-#include "shared/widgets/themed_label.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
@@ -30,7 +30,7 @@ constexpr int kCameraSize = 30;
 constexpr int kCameraOverlap = 6;
 constexpr qreal kRadius = 24;
 
-ThemedLabel::StylePicker onGradient(ui::TextStyle ui::TextTheme::*style, int weight = 0, int alpha = 255)
+ui::ThemedLabel::StylePicker onGradient(ui::TextStyle ui::TextTheme::*style, int weight = 0, int alpha = 255)
 {
     return [style, weight, alpha](const ui::ThemeData &t) {
         ui::TextStyle s = (t.textTheme.*style).withColor(ui::withAlpha(t.brand.onGradient, alpha));
@@ -59,8 +59,7 @@ LogoUploadButton::LogoUploadButton(ProviderContainer &container, qint64 teamId, 
     m_button->setFixedSize(kCameraSize, kCameraSize);
     m_button->setIconSize(QSize(16, 16));
     m_button->setIcon(ui::materialIcon(QStringLiteral("photo_camera"), &whiteOnGradient));
-    m_button->setContentColors(ui::currentTheme().brand.onGradient, QColor());
-    ui::onThemeChanged(this, [this] { m_button->setContentColors(ui::currentTheme().brand.onGradient, QColor()); });
+    m_button->setColors({.foreground = [](const ui::ThemeData &t) { return t.brand.onGradient; }});
     connect(m_button, &QPushButton::clicked, this, &LogoUploadButton::pickAndUpload);
 }
 
@@ -109,8 +108,12 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
     auto *logoHolder = new QWidget(this);
     logoHolder->setFixedSize(kLogoSize + kCameraSize - kCameraOverlap, kLogoSize + kCameraSize - kCameraOverlap);
     const std::shared_ptr<media::NetworkImageLoader> loader = container.read(networkImageLoaderProvider);
-    auto *logo = new AppAvatar(loader.get(), team.logo, team.nom, kLogoSize, true,
-                               ui::BorderSide{ui::withAlpha(ui::currentTheme().brand.onGradient, 120), 3}, logoHolder);
+    auto *logo = new AppAvatar(
+        loader.get(), team.logo, team.nom, kLogoSize, true,
+        [](const ui::ThemeData &t) {
+            return ui::BorderSide{ui::withAlpha(t.brand.onGradient, 120), 3};
+        },
+        logoHolder);
     logo->setObjectName(QStringLiteral("teamLogo"));
     logo->setGeometry(0, 0, kLogoSize, kLogoSize);
     if (relation.owner) {
@@ -122,7 +125,7 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto *name = new ThemedLabel(team.nom, onGradient(&ui::TextTheme::headlineSmall, 800), this);
+    auto *name = new ui::ThemedLabel(team.nom, onGradient(&ui::TextTheme::headlineSmall, 800), this);
     name->setObjectName(QStringLiteral("teamName"));
     name->setWordWrap(true);
     texts->addWidget(name);
@@ -133,14 +136,14 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
             QStringLiteral("place"), 16,
             [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return ui::withAlpha(t.brand.onGradient, 210); },
             this));
-        auto *placeLabel = new ThemedLabel(*team.lieu, onGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
+        auto *placeLabel = new ui::ThemedLabel(*team.lieu, onGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
         placeLabel->setObjectName(QStringLiteral("teamPlace"));
         place->addWidget(placeLabel, 1);
         texts->addLayout(place);
     }
     if (team.owner) {
-        auto *owner = new ThemedLabel(QStringLiteral("Responsable : ") + team.owner->fullName(),
-                                      onGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
+        auto *owner = new ui::ThemedLabel(QStringLiteral("Responsable : ") + team.owner->fullName(),
+                                          onGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
         owner->setObjectName(QStringLiteral("teamOwner"));
         owner->setWordWrap(true);
         texts->addWidget(owner);
@@ -164,7 +167,7 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
     badges->setObjectName(QStringLiteral("teamBadges"));
     auto *wrap = new WrapLayout(8, 6, badges);
     wrap->setContentsMargins(0, 0, 0, 0);
-    const QColor white = ui::currentTheme().brand.onGradient;
+    const auto white = [](const ui::ThemeData &t) { return t.brand.onGradient; };
     wrap->addWidget(new StatusBadge(headerMembersText(team), white, QStringLiteral("groups"), false, badges));
     if (const std::optional<QString> points = headerPointsText(team))
         wrap->addWidget(new StatusBadge(*points, white, QStringLiteral("star"), false, badges));
@@ -176,9 +179,10 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
         column->addWidget(new FollowButton(container, QStringLiteral("equipes"), team.id,
                                            QStringLiteral("Suivre cette équipe"),
                                            QStringLiteral("Ne plus suivre cette équipe"), true, this));
-        auto *note = new ThemedLabel(QStringLiteral("Suivre cette équipe vous permet d'être informé(e) de toutes les "
-                                                    "activités et événements en son sein."),
-                                     onGradient(&ui::TextTheme::bodySmall, 0, 200), this);
+        auto *note =
+            new ui::ThemedLabel(QStringLiteral("Suivre cette équipe vous permet d'être informé(e) de toutes les "
+                                               "activités et événements en son sein."),
+                                onGradient(&ui::TextTheme::bodySmall, 0, 200), this);
         note->setWordWrap(true);
         column->addWidget(note);
     }

@@ -82,8 +82,6 @@ TeamMembersTab::TeamMembersTab(ProviderContainer &container, Team team, bool isO
             m_list->rebuildCards();
         });
     takeCounters(m_stats.read());
-    // The cards take some colours of the theme when they are built.
-    ui::onThemeChanged(this, [this] { m_list->rebuildCards(); });
     showMembers(m_detail.read());
 }
 

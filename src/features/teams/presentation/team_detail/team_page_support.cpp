@@ -28,15 +28,8 @@ ui::Button *dangerButton(const QString &text, const QString &iconName, QWidget *
 
 ui::Button *paintAsDanger(ui::Button *button)
 {
-    const auto paint = [button] {
-        const ui::ThemeData &theme = ui::currentTheme();
-        const QColor background = theme.colorScheme.error;
-        const QColor foreground = theme.colorScheme.onError;
-        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                                  .arg(background.name(QColor::HexArgb), foreground.name(QColor::HexArgb)));
-    };
-    paint();
-    ui::onThemeChanged(button, paint);
+    button->setColors({.background = [](const ui::ThemeData &t) { return t.colorScheme.error; },
+                       .foreground = [](const ui::ThemeData &t) { return t.colorScheme.onError; }});
     return button;
 }
 

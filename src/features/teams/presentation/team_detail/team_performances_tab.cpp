@@ -11,16 +11,17 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
+#include "platform/ui/progress_bar.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/themed_label.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
@@ -108,10 +109,10 @@ PerformanceRow::PerformanceRow(ProviderContainer &container, TeamMember member, 
     const QString name = m_member.fullName();
     auto *top = new QHBoxLayout;
     top->setSpacing(14);
-    top->addWidget(new AppAvatar(imageLoader, m_member.user.avatar, name, 60, false, std::nullopt, inner));
+    top->addWidget(new AppAvatar(imageLoader, m_member.user.avatar, name, 60, false, {}, inner));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *nameLabel = new ThemedLabel(
+    auto *nameLabel = new ui::ThemedLabel(
         name, [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700); }, inner);
     nameLabel->setObjectName(QStringLiteral("memberName"));
     texts->addWidget(nameLabel);
@@ -119,26 +120,26 @@ PerformanceRow::PerformanceRow(ProviderContainer &container, TeamMember member, 
         ? joined({m_member.position->poste.value_or(QString()), m_member.position->categorie.value_or(QString())})
         : QString();
     if (!post.isEmpty())
-        texts->addWidget(new ThemedLabel(
+        texts->addWidget(new ui::ThemedLabel(
             post, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, inner));
     const std::optional<int> age = m_member.user.age();
     const QString ageLine = joined(
         {age ? QString::number(*age) + QStringLiteral(" ans") : QString(), m_member.user.genre.value_or(QString())});
     if (!ageLine.isEmpty())
-        texts->addWidget(new ThemedLabel(
+        texts->addWidget(new ui::ThemedLabel(
             ageLine, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, inner));
     top->addLayout(texts, 1);
     if (m_skill) {
         auto *valueColumn = new QVBoxLayout;
         valueColumn->setSpacing(0);
-        m_value = new ThemedLabel(
+        m_value = new ui::ThemedLabel(
             QString(),
             [](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withWeight(800).withColor(skillGreen(t)); },
             inner);
         m_value->setObjectName(QStringLiteral("skillValue"));
         m_value->setAlignment(Qt::AlignHCenter);
         valueColumn->addWidget(m_value);
-        auto *outOf = new ThemedLabel(
+        auto *outOf = new ui::ThemedLabel(
             QStringLiteral("/100"), [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, inner);
         outOf->setAlignment(Qt::AlignHCenter);
         valueColumn->addWidget(outOf);
@@ -147,20 +148,12 @@ PerformanceRow::PerformanceRow(ProviderContainer &container, TeamMember member, 
     column->addLayout(top);
 
     if (m_skill) {
-        m_bar = new QProgressBar(inner);
+        m_bar = new ui::ProgressBar(inner);
         m_bar->setObjectName(QStringLiteral("skillBar"));
         m_bar->setRange(0, kBarSteps);
-        m_bar->setTextVisible(false);
         m_bar->setFixedHeight(8);
+        m_bar->setBarColor(&skillGreen);
         column->addWidget(m_bar);
-        const auto paintBar = [this] {
-            const ui::ThemeData &t = ui::currentTheme();
-            m_bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; border-radius: 4px; background: %1; }"
-                                                "QProgressBar::chunk { border-radius: 4px; background: %2; }")
-                                     .arg(t.colorScheme.surfaceVariant.name(), skillGreen(t).name()));
-        };
-        paintBar();
-        ui::onThemeChanged(m_bar, paintBar);
     }
 
     if (m_skill && isOwner) {
@@ -238,17 +231,17 @@ SkillPicker::SkillPicker(const std::optional<SelectedSkill> &selected, QWidget *
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 4, 20, 20);
     column->setSpacing(10);
-    column->addWidget(new ThemedLabel(
+    column->addWidget(new ui::ThemedLabel(
         QStringLiteral("Liste des compétences"), [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, this));
     for (const football_constants::SkillType &type : football_constants::skillTaxonomy()) {
-        auto *heading = new ThemedLabel(
+        auto *heading = new ui::ThemedLabel(
             QStringLiteral("Compétences ") + type.type,
             [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700).withColor(skillGreen(t)); },
             this);
         column->addSpacing(6);
         column->addWidget(heading);
         for (const football_constants::SkillGroup &group : type.groups) {
-            column->addWidget(new ThemedLabel(
+            column->addWidget(new ui::ThemedLabel(
                 group.label, [](const ui::ThemeData &t) { return t.textTheme.labelLarge; }, this));
             auto *chips = new QWidget(this);
             auto *wrap = new WrapLayout(8, 8, chips);
@@ -321,7 +314,6 @@ TeamPerformancesTab::TeamPerformancesTab(ProviderContainer &container, qint64 te
                                  [this](const AsyncValue<QList<TeamMember>> &) { render(); });
     m_stats = container.listen(this, teamMemberStatsProvider(teamId),
                                [this](const AsyncValue<MemberStatsBundle> &) { render(); });
-    ui::onThemeChanged(this, [this] { render(); });
     render();
 }
 
@@ -347,7 +339,6 @@ ui::BottomSheet *TeamPerformancesTab::pickSkill()
     scroll->setObjectName(QStringLiteral("skillSheet"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     picker->setAutoFillBackground(false);
     scroll->setWidget(picker);
@@ -378,8 +369,8 @@ void TeamPerformancesTab::render()
     connect(pick, &QPushButton::clicked, this, [this] { pickSkill(); });
     line->addWidget(pick);
     if (m_skill) {
-        auto *badge = new StatusBadge(m_skill->name + QStringLiteral(" · ") + m_skill->type,
-                                      skillGreen(ui::currentTheme()), football_constants::skillIcon(m_skill->name));
+        auto *badge = new StatusBadge(m_skill->name + QStringLiteral(" · ") + m_skill->type, &skillGreen,
+                                      football_constants::skillIcon(m_skill->name));
         badge->setObjectName(QStringLiteral("skillBadge"));
         line->addWidget(badge, 0, Qt::AlignVCenter);
     }
@@ -409,7 +400,7 @@ void TeamPerformancesTab::render()
                 new EmptyState(QStringLiteral("person_off"), QStringLiteral("Aucun utilisateur trouvé")));
         } else {
             if (!m_skill) {
-                auto *hint = new ThemedLabel(
+                auto *hint = new ui::ThemedLabel(
                     QStringLiteral("Choisissez une compétence pour voir et mettre à jour les valeurs de vos joueurs."),
                     [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
                 hint->setObjectName(QStringLiteral("chooseSkillHint"));

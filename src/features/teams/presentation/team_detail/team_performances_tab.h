@@ -7,6 +7,7 @@
 #include "features/teams/presentation/team_detail/team_page_support.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/ui/progress_bar.h"
 #include "platform/ui/screen_action.h"
 
 #include <QHash>
@@ -17,7 +18,6 @@
 #include <optional>
 
 class QLabel;
-class QProgressBar;
 class QVBoxLayout;
 
 namespace kelza {
@@ -68,7 +68,7 @@ private:
     std::optional<SelectedSkill> m_skill;
     std::optional<Skill> m_evaluation;
     QLabel *m_value = nullptr;
-    QProgressBar *m_bar = nullptr;
+    ui::ProgressBar *m_bar = nullptr;
     ui::TextField *m_field = nullptr;
     ui::Button *m_save = nullptr;
     ui::ScreenAction m_action;

@@ -2,7 +2,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
-#include "platform/ui/theme_manager.h"
+#include "platform/ui/theme_data.h"
 
 namespace kelza {
 
@@ -10,23 +10,15 @@ namespace {
 
 constexpr int kHalfAlpha = 128;
 
-void paintFilled(ui::Button *button)
-{
-    const ui::BrandColors &brand = ui::currentTheme().brand;
-    button->setContentColors(brand.gradientStart, QColor());
-    // The button's own rule wins over the application's: only the colours change.
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; }")
-                              .arg(brand.onGradient.name(), brand.gradientStart.name()));
-}
-
 } // namespace
 
 ui::Button *heroFilledButton(const QString &text, const QString &icon, QWidget *parent)
 {
     auto *button = new ui::Button(ui::Button::Kind::Filled, text, parent);
     button->setIconName(icon);
-    paintFilled(button);
-    ui::onThemeChanged(button, [button] { paintFilled(button); });
+    // Light on the brand's dark gradient, its text in the gradient's colour.
+    button->setColors({.background = [](const ui::ThemeData &t) { return t.brand.onGradient; },
+                       .foreground = [](const ui::ThemeData &t) { return t.brand.gradientStart; }});
     return button;
 }
 
@@ -34,12 +26,9 @@ ui::Button *heroOutlinedButton(const QString &text, const QString &icon, QWidget
 {
     auto *button = new ui::Button(ui::Button::Kind::Outlined, text, parent);
     button->setIconName(icon);
-    const auto paint = [button] {
-        const QColor onGradient = ui::currentTheme().brand.onGradient;
-        button->setContentColors(onGradient, ui::withAlpha(onGradient, kHalfAlpha));
-    };
-    paint();
-    ui::onThemeChanged(button, paint);
+    button->setColors(
+        {.foreground = [](const ui::ThemeData &t) { return t.brand.onGradient; },
+         .outline = [](const ui::ThemeData &t) { return ui::withAlpha(t.brand.onGradient, kHalfAlpha); }});
     return button;
 }
 
