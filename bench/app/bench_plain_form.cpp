@@ -1,7 +1,6 @@
 // A second reference: the plainest sign-in page stock Qt Widgets can paint (a title, two
-// fields and a button, in the system's font and the default style), ending once its
-// first frame is painted. It shows what drawing any text at all costs over the bare
-// window: the system's font list is read and a typeface loaded before the first frame.
+// fields and a button, in the client's text font and the default style), ending once its
+// first frame is painted.
 
 #include "first_frame_probe.h"
 
@@ -13,6 +12,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    QApplication::setFont(clientTextFont());
     FirstFrameProbe probe;
     QWidget window;
     likeTheClientWindow(window);

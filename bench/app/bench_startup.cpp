@@ -1,16 +1,20 @@
-// Cold start to the first painted frame: the client against a bare Qt Widgets window,
-// launched side by side (alternating), offscreen, each in a temporary HOME holding
-// 10,000 cached teams; once with no stored sign-in (the sign-in page comes first) and
-// once with a stored one (the shell comes first). Prints the medians and their ratio,
-// for the time until the first frame and for the processor time used until then (the
-// steadier figure on a machine shared with other work). A plain Qt Widgets sign-in form
-// (bench_plain_form) is launched in the same rounds: its ratio is what painting any text
-// with stock Qt costs over the bare window.
+// Cold start to the first painted frame, offscreen, against a bare main window showing one
+// label (bench_bare_window: it pays what drawing any text costs, as every real window does).
 //
-//   bench_startup [rounds] [other client builds...]     (default 21 rounds)
+//   bench_startup [--rounds N] [--no-callgrind] [other client builds...]      (21 rounds)
 //
-// Other builds of bench_startup_client given on the command line are launched in the
-// same rounds, so that two versions compare in one run.
+// Three scenarios, each program in a temporary HOME holding 10,000 cached teams:
+// - signed out: no stored sign-in, the sign-in page comes first;
+// - signed in: a stored sign-in, the shell comes first;
+// - signed out on a session bus that lacks the notification service (a private bus where
+//   nothing is activatable), beside the same client with no session bus at all.
+// Each round launches the reference, a plain Qt Widgets form in the client's text font
+// (bench_plain_form), the client and any other client builds given on the command line, in
+// a shuffled order. Printed: median wall times, the median of each round's ratio to the
+// reference launched in the same round, and median processor times. Then each program runs
+// under callgrind (three times, median): the instructions executed until the first frame,
+// which other work on the machine does not disturb, and their ratio to the reference's.
+// Wall time on a shared machine is noisy: pin with `taskset -c N bench_startup` to steady it.
 
 #include "core/database/app_database.h"
 #include "core/database/database_batch.h"
@@ -19,22 +23,26 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
 
-#include <QStringList>
-
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <optional>
+#include <random>
 
 using namespace kelza;
 
 namespace {
 
 constexpr int cachedTeams = 10000;
+constexpr int callgrindRuns = 3;
 
 QByteArray teamJson(int id)
 {
@@ -81,35 +89,76 @@ bool prepareHome(const QString &home, bool signedIn)
     return true;
 }
 
-struct Launch
+// A session bus of the benchmark's own where no service is activatable; gone with the object.
+class PrivateBus
 {
-    qint64 nanoseconds = 0;
-    qint64 readyNanoseconds = 0; // until the application object exists
-    qint64 processorNanoseconds = 0; // used by all the process's threads until the first frame
-    QByteArray page;
+public:
+    PrivateBus()
+    {
+        m_daemon.setProgram(QStringLiteral("dbus-daemon"));
+        m_daemon.setArguments({QStringLiteral("--config-file=" KELZA_PRIVATE_BUS_CONFIG), QStringLiteral("--nofork"),
+                               QStringLiteral("--print-address=1")});
+        m_daemon.start();
+        if (m_daemon.waitForReadyRead(5000))
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(2000))
+            m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
 };
 
-std::optional<Launch> launch(const QString &program, const QString &home, const QString &runtime)
+struct Program
+{
+    QString label;
+    QString path;
+    QString home;
+    QString bus; // empty: no session bus
+};
+
+QProcessEnvironment environmentFor(const Program &program, const QString &runtime)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("HOME"), program.home);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         env.remove(QString::fromLatin1(name));
+    if (program.bus.isEmpty())
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    else
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), program.bus);
+    return env;
+}
+
+struct Launch
+{
+    qint64 nanoseconds = 0;
+    qint64 processorNanoseconds = 0; // used by all the process's threads until the first frame
+    QByteArray page;
+};
+
+std::optional<Launch> launch(const Program &program, const QString &runtime)
+{
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(environmentFor(program, runtime));
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
-    process.start(program, {});
+    process.start(program.path, {});
     Launch result;
     QByteArray out;
     while (process.waitForReadyRead(10000)) {
         out += process.readAllStandardOutput();
-        if (result.readyNanoseconds == 0 && out.contains("ready\n"))
-            result.readyNanoseconds = timer.nsecsElapsed();
         const qsizetype at = out.indexOf("painted ");
         if (at >= 0 && out.indexOf('\n', at) > at) {
             result.nanoseconds = timer.nsecsElapsed();
@@ -128,91 +177,139 @@ std::optional<Launch> launch(const QString &program, const QString &home, const 
     return result;
 }
 
-double median(QList<qint64> values)
+// The instructions the program executes until its first frame (it ends right after it).
+std::optional<qint64> instructions(const Program &program, const QString &runtime)
 {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0.0 : double(values.at(values.size() / 2)) / 1e6;
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(program, runtime));
+    process.start(QStringLiteral("valgrind"),
+                  {QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=/dev/null"), program.path});
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    if (!process.readAllStandardOutput().contains("painted "))
+        return std::nullopt;
+    static const QRegularExpression collected(QStringLiteral("Collected : (\\d+)"));
+    const QRegularExpressionMatch match = collected.match(QString::fromUtf8(process.readAllStandardError()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toLongLong();
 }
 
-double medianOf(QList<double> values)
+template<typename T>
+T median(QList<T> values)
 {
     std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
+    return values.isEmpty() ? T{} : values.at(values.size() / 2);
 }
 
-struct Program
+double ms(qint64 nanoseconds)
 {
-    QString label;
-    QString path;
-};
-
-// The programs measured against the bare window: the client built beside this benchmark,
-// the plain form, then any given on the command line (another build of the client, to
-// compare two versions in one run).
-QList<Program> programs = {{QStringLiteral("client"), QStringLiteral(KELZA_BENCH_CLIENT)},
-                           {QStringLiteral("plain Qt form"), QStringLiteral(KELZA_BENCH_PLAIN_FORM)}};
+    return double(nanoseconds) / 1e6;
+}
 
 struct Series
 {
     QList<qint64> nanoseconds;
-    QList<qint64> readyNanoseconds;
     QList<qint64> processorNanoseconds;
-    QList<double> ratios; // to the bare window launched in the same round
+    QList<double> ratios; // to the reference launched in the same round
     QList<double> processorRatios;
     QByteArray page;
 };
 
-bool measure(const char *title, bool signedIn, int rounds)
+struct Options
 {
-    QTemporaryDir clientHome;
-    QTemporaryDir bareHome;
-    QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!prepareHome(clientHome.path(), signedIn) || !prepareHome(bareHome.path(), signedIn)) {
-        std::printf("%s: the temporary HOME could not be prepared\n", title);
-        return false;
-    }
-    Series bare;
-    QList<Series> clients(programs.size());
-    // One warm-up launch of each fills the system's file cache; it is not counted.
-    for (int round = -1; round < rounds; ++round) {
-        const std::optional<Launch> b = launch(QStringLiteral(KELZA_BENCH_BARE), bareHome.path(), runtime.path());
-        if (!b) {
-            std::printf("%s: the bare window painted nothing\n", title);
-            return false;
-        }
-        if (round >= 0) {
-            bare.nanoseconds << b->nanoseconds;
-            bare.readyNanoseconds << b->readyNanoseconds;
-            bare.processorNanoseconds << b->processorNanoseconds;
-        }
-        for (qsizetype i = 0; i < programs.size(); ++i) {
-            const std::optional<Launch> c = launch(programs.at(i).path, clientHome.path(), runtime.path());
-            if (!c) {
+    int rounds = 21;
+    bool callgrind = true;
+    QStringList otherClients;
+};
+
+std::mt19937 &shuffler()
+{
+    static std::mt19937 generator{std::random_device{}()};
+    return generator;
+}
+
+// Runs the programs (the first is the reference) in shuffled rounds and prints their figures;
+// gives each one's median wall time in milliseconds.
+std::optional<QList<double>> measure(const char *title, const QList<Program> &programs, const QString &runtime,
+                                     const Options &options)
+{
+    QList<Series> series(programs.size());
+    QList<qsizetype> order(programs.size());
+    std::iota(order.begin(), order.end(), 0);
+    // One warm-up round fills the system's file cache; it is not counted.
+    for (int round = -1; round < options.rounds; ++round) {
+        std::shuffle(order.begin(), order.end(), shuffler());
+        QList<std::optional<Launch>> launches(programs.size());
+        for (const qsizetype i : std::as_const(order)) {
+            launches[i] = launch(programs.at(i), runtime);
+            if (!launches[i]) {
                 std::printf("%s: %s painted nothing\n", title, qPrintable(programs.at(i).path));
-                return false;
+                return std::nullopt;
             }
-            if (round < 0)
-                continue;
-            clients[i].nanoseconds << c->nanoseconds;
-            clients[i].readyNanoseconds << c->readyNanoseconds;
-            clients[i].processorNanoseconds << c->processorNanoseconds;
-            clients[i].ratios << double(c->nanoseconds) / double(b->nanoseconds);
-            clients[i].processorRatios << double(c->processorNanoseconds) / double(b->processorNanoseconds);
-            clients[i].page = c->page;
+        }
+        if (round < 0)
+            continue;
+        const Launch &reference = *launches.first();
+        for (qsizetype i = 0; i < programs.size(); ++i) {
+            const Launch &l = *launches.at(i);
+            series[i].nanoseconds << l.nanoseconds;
+            series[i].processorNanoseconds << l.processorNanoseconds;
+            series[i].ratios << double(l.nanoseconds) / double(reference.nanoseconds);
+            series[i].processorRatios << double(l.processorNanoseconds) / double(reference.processorNanoseconds);
+            series[i].page = l.page;
         }
     }
-    std::printf("%s: bare window %.1f ms (%.1f ms until the application object exists), processor %.1f ms\n", title,
-                median(bare.nanoseconds), median(bare.readyNanoseconds), median(bare.processorNanoseconds));
+    std::printf("%s\n", title);
+    std::printf("  %-36s %-18s %9s %7s %11s %7s %14s %7s\n", "program", "first frame", "wall ms", "ratio", "processor",
+                "ratio", "instructions", "ratio");
+    std::optional<qint64> referenceInstructions;
+    QList<double> medians;
     for (qsizetype i = 0; i < programs.size(); ++i) {
-        const Series &c = clients.at(i);
-        std::printf("  %-28s first frame %-18s %6.1f ms (%.1f ms until the application object exists)   ratio "
-                    "%.2f;   processor %.1f ms, ratio %.2f\n",
-                    qPrintable(programs.at(i).label.right(28)), c.page.constData(), median(c.nanoseconds),
-                    median(c.readyNanoseconds), medianOf(c.ratios), median(c.processorNanoseconds),
-                    medianOf(c.processorRatios));
+        const Series &s = series.at(i);
+        QString counted = QStringLiteral("-");
+        QString countRatio = QStringLiteral("-");
+        if (options.callgrind) {
+            QList<qint64> counts;
+            for (int run = 0; run < callgrindRuns; ++run) {
+                if (const std::optional<qint64> count = instructions(programs.at(i), runtime))
+                    counts << *count;
+            }
+            if (!counts.isEmpty()) {
+                const qint64 count = median(counts);
+                if (i == 0)
+                    referenceInstructions = count;
+                counted = QStringLiteral("%1 M").arg(double(count) / 1e6, 0, 'f', 1);
+                if (referenceInstructions)
+                    countRatio = QString::number(double(count) / double(*referenceInstructions), 'f', 2);
+            }
+        }
+        std::printf("  %-36s %-18s %9.1f %7.2f %11.1f %7.2f %14s %7s\n", qPrintable(programs.at(i).label.right(36)),
+                    s.page.constData(), ms(median(s.nanoseconds)), median(s.ratios), ms(median(s.processorNanoseconds)),
+                    median(s.processorRatios), qPrintable(counted), qPrintable(countRatio));
+        medians << ms(median(s.nanoseconds));
     }
-    return true;
+    std::fflush(stdout);
+    return medians;
+}
+
+Options parse(const QStringList &arguments)
+{
+    Options options;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == u"--rounds" && i + 1 < arguments.size())
+            options.rounds = std::max(1, arguments.at(++i).toInt());
+        else if (arguments.at(i) == u"--no-callgrind")
+            options.callgrind = false;
+        else
+            options.otherClients << arguments.at(i);
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("valgrind")).isEmpty())
+        options.callgrind = false;
+    return options;
 }
 
 } // namespace
@@ -220,13 +317,58 @@ bool measure(const char *title, bool signedIn, int rounds)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 21;
-    for (int i = 2; i < argc; ++i)
-        programs.append({QString::fromLocal8Bit(argv[i]), QString::fromLocal8Bit(argv[i])});
-    std::printf("cold start to the first painted frame, medians of %d rounds, %d cached teams; ratio: median of each "
-                "round's client time over the bare window launched just before it\n",
-                rounds, cachedTeams);
-    const bool ok =
-        measure("no stored sign-in (sign-in page)", false, rounds) && measure("stored sign-in (shell)", true, rounds);
+    const Options options = parse(QCoreApplication::arguments());
+    QTemporaryDir signedOutHome;
+    QTemporaryDir signedInHome;
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!prepareHome(signedOutHome.path(), false) || !prepareHome(signedInHome.path(), true)) {
+        std::printf("the temporary HOME could not be prepared\n");
+        return 1;
+    }
+    std::printf("cold start to the first painted frame; medians of %d shuffled rounds; ratio: median of each round's "
+                "time over the reference's in the same round; instructions: callgrind, median of %d runs\n",
+                options.rounds, callgrindRuns);
+
+    const auto programsFor = [&options](const QString &home, const QString &bus) {
+        QList<Program> programs{
+            {QStringLiteral("bare window with a label (reference)"), QStringLiteral(KELZA_BENCH_BARE), home, bus},
+            {QStringLiteral("plain Qt form"), QStringLiteral(KELZA_BENCH_PLAIN_FORM), home, bus},
+            {QStringLiteral("client"), QStringLiteral(KELZA_BENCH_CLIENT), home, bus}};
+        for (const QString &other : options.otherClients)
+            programs.append({other, other, home, bus});
+        return programs;
+    };
+    bool ok =
+        measure("no stored sign-in (sign-in page)", programsFor(signedOutHome.path(), {}), runtime.path(), options)
+            .has_value() &&
+        measure("stored sign-in (shell), 10,000 cached teams", programsFor(signedInHome.path(), {}), runtime.path(),
+                options)
+            .has_value();
+
+    const PrivateBus bus;
+    if (ok && !bus.address().isEmpty()) {
+        QList<Program> programs{
+            {QStringLiteral("bare window with a label (reference)"),
+             QStringLiteral(KELZA_BENCH_BARE),
+             signedOutHome.path(),
+             {}},
+            {QStringLiteral("client, no session bus"), QStringLiteral(KELZA_BENCH_CLIENT), signedOutHome.path(), {}},
+            {QStringLiteral("client, bus without notifications"), QStringLiteral(KELZA_BENCH_CLIENT),
+             signedOutHome.path(), bus.address()}};
+        for (const QString &other : options.otherClients) {
+            programs.append({other + QStringLiteral(", no bus"), other, signedOutHome.path(), {}});
+            programs.append({other + QStringLiteral(", bus"), other, signedOutHome.path(), bus.address()});
+        }
+        Options wallOnly = options;
+        wallOnly.callgrind = false;
+        const std::optional<QList<double>> medians =
+            measure("no stored sign-in, with and without a session bus lacking the notification service", programs,
+                    runtime.path(), wallOnly);
+        ok = medians.has_value();
+        for (qsizetype i = 1; ok && i + 1 < medians->size(); i += 2)
+            std::printf("  %s: the bus without notifications adds %.1f ms to the first frame (median against median)\n",
+                        qPrintable(programs.at(i).label.section(u',', 0, 0)), medians->at(i + 1) - medians->at(i));
+    }
     return ok ? 0 : 1;
 }

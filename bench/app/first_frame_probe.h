@@ -3,14 +3,17 @@
 // Tells the benchmark launcher, on standard output, when the application object exists
 // ("ready"), then that the first frame of the first window has been painted, which page
 // it shows and the processor time the process has used until then (all its threads, in
-// nanoseconds); then ends the event loop.
+// nanoseconds); then ends the process at once, so that an instruction count of the whole
+// run (callgrind) is the count until the first frame.
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 class FirstFrameProbe final : public QObject
@@ -32,7 +35,7 @@ public:
             QTimer::singleShot(0, qApp, [window = static_cast<QWidget *>(watched)] {
                 std::printf("painted %s %lld\n", shownPage(window), processorNanoseconds());
                 std::fflush(stdout);
-                QCoreApplication::exit(0);
+                std::_Exit(0);
             });
         }
         return false;
@@ -65,4 +68,12 @@ inline void likeTheClientWindow(QWidget &window)
 {
     window.setWindowTitle(QStringLiteral("KELZA"));
     window.resize(1280, 800);
+}
+
+// The client's text font: its body style's family and size.
+inline QFont clientTextFont()
+{
+    QFont font(QStringLiteral("Inter"));
+    font.setPixelSize(14);
+    return font;
 }
