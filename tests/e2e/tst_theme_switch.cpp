@@ -1,0 +1,280 @@
+// Every screen of the client, against the local server, switched live from one theme to
+// the other and resized across every breakpoint, in both orders, at 600 and at 1300
+// pixels: every visible text must read on what is painted behind it (4.5:1; 3:1 for large
+// text and the brand's accents). The renderings are written to "theme-switch" in the test's
+// working folder (or to $KELZA_SCREENSHOT_DIR), named after the screen, width and theme.
+
+#include "client_session.h"
+
+#include "core/constants/app_theme.h"
+#include "features/home/presentation/widgets/sidebar_search.h"
+#include "features/home/presentation/widgets/sidebar_tile.h"
+#include "features/profile_settings/presentation/edit_profile_screen.h"
+#include "features/teams/application/teams_providers.h"
+#include "platform/routing/navigation.h"
+#include "platform/routing/router.h"
+#include "platform/ui/shimmer.h"
+#include "platform/ui/theme_manager.h"
+#include "router/app_router.h"
+#include "support/text_contrast.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <optional>
+
+using namespace kelza;
+using namespace kelza::e2e;
+
+namespace {
+
+// Which way round the page meets the two changes.
+enum class Order { resizeThenSwitch, switchThenResize };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Order)
+
+namespace {
+
+// The other side of every breakpoint (sidebar, extended sidebar, the profile's columns).
+int startWidth(int width)
+{
+    return width < 1000 ? 1300 : 600;
+}
+
+// A sidebar tile or search that is not extended shows its glyph alone, the label as tooltip.
+bool glyphOnly(QWidget *widget)
+{
+    if (auto *tile = qobject_cast<SidebarTile *>(widget))
+        return !tile->isExtended();
+    if (auto *search = qobject_cast<SidebarSearch *>(widget))
+        return !search->isExtended();
+    return false;
+}
+
+bool loading(QWidget *window)
+{
+    for (ui::ShimmerBox *box : window->findChildren<ui::ShimmerBox *>())
+        if (box->isVisible())
+            return true;
+    return false;
+}
+
+void useTheme(ClientSession &session, bool dark)
+{
+    session.container()
+        .read(themeManagerProvider)
+        ->setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+}
+
+// The layout and painting that a resize or a theme change queues, done.
+void settle()
+{
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+QString outputFolder()
+{
+    const QString chosen = qEnvironmentVariable("KELZA_SCREENSHOT_DIR");
+    const QString folder = chosen.isEmpty() ? QDir::current().filePath(QStringLiteral("theme-switch")) : chosen;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The manager of the demo data: a team they own and a player of it.
+struct DemoIds
+{
+    qint64 team = 0;
+    qint64 player = 0;
+};
+
+std::optional<DemoIds> demoIds(const devserver::RecordStore &store)
+{
+    const std::optional<QJsonObject> manager = store.findFirst(QStringLiteral("users"), [](const QJsonObject &user) {
+        return user.value(QStringLiteral("email")) == managerEmail;
+    });
+    if (!manager)
+        return std::nullopt;
+    const qint64 managerId = manager->value(QStringLiteral("id")).toInteger();
+    for (const QJsonObject &team : store.all(QStringLiteral("teams"))) {
+        if (team.value(QStringLiteral("id_utilisateur")).toInteger() != managerId)
+            continue;
+        const qint64 teamId = team.value(QStringLiteral("id")).toInteger();
+        for (const QJsonObject &position : store.all(QStringLiteral("positions"))) {
+            const qint64 userId = position.value(QStringLiteral("id_utilisateur")).toInteger();
+            if (position.value(QStringLiteral("id_equipe")).toInteger() == teamId && userId != managerId)
+                return DemoIds{teamId, userId};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestThemeSwitch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase() { m_session.reset(); }
+    void cleanup();
+
+    void signedOutPages_data();
+    void signedOutPages();
+    void signedInPages_data();
+    void signedInPages();
+
+private:
+    static void addRows(const QStringList &paths);
+    // Shows `path`, then switches theme and resizes as the row says, and measures.
+    void check(ClientSession &session, const QString &path);
+
+    QString m_folder;
+    std::unique_ptr<ClientSession> m_session;
+    DemoIds m_ids;
+};
+
+void TestThemeSwitch::initTestCase()
+{
+    test::prepareTestEnvironment();
+    m_folder = outputFolder();
+    qInfo("renderings in %s", qPrintable(m_folder));
+}
+
+void TestThemeSwitch::cleanup()
+{
+    if (m_session)
+        useTheme(*m_session, false);
+}
+
+void TestThemeSwitch::addRows(const QStringList &paths)
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("toDark");
+    QTest::addColumn<Order>("order");
+    for (const QString &path : paths) {
+        for (const int width : {600, 1300}) {
+            for (const bool toDark : {true, false}) {
+                for (const Order order : {Order::resizeThenSwitch, Order::switchThenResize})
+                    QTest::addRow("%s %d to %s, %s", qPrintable(path), width, toDark ? "dark" : "light",
+                                  order == Order::resizeThenSwitch ? "resized first" : "switched first")
+                        << path << width << toDark << order;
+            }
+        }
+    }
+}
+
+void TestThemeSwitch::check(ClientSession &session, const QString &path)
+{
+    QFETCH(int, width);
+    QFETCH(bool, toDark);
+    QFETCH(Order, order);
+    App &window = session.showRoot();
+    useTheme(session, !toDark);
+    window.resize(startWidth(width), 760);
+    settle();
+    if (path == QStringLiteral("/profile/edit")) {
+        Navigation(session.container()).go(QStringLiteral("/profile"));
+        QTRY_COMPARE_WITH_TIMEOUT(session.location(), QStringLiteral("/profile"), networkTimeout);
+        QCoro::Task<std::any> pushed =
+            session.container().read(routerProvider)->pushPage(new EditProfileScreen(session.container()));
+        Q_UNUSED(pushed);
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<EditProfileScreen *>(), networkTimeout);
+    } else {
+        Navigation(session.container()).go(path);
+        QTRY_COMPARE_WITH_TIMEOUT(session.location(), path, networkTimeout);
+    }
+    settle();
+    QTRY_VERIFY_WITH_TIMEOUT(!loading(&window), networkTimeout);
+    settle();
+
+    if (order == Order::resizeThenSwitch) {
+        window.resize(width, 760);
+        settle();
+        useTheme(session, toDark);
+    } else {
+        useTheme(session, toDark);
+        settle();
+        window.resize(width, 760);
+    }
+    settle();
+
+    const QString scene =
+        QStringLiteral("%1-%2-%3%4")
+            .arg(path == QStringLiteral("/") ? QStringLiteral("home") : QString(path.mid(1)).replace(u'/', u'-'))
+            .arg(width)
+            .arg(toDark ? "dark" : "light", order == Order::resizeThenSwitch ? "" : "-switched-first");
+    QVERIFY(test::render(&window).save(QDir(m_folder).filePath(scene + QStringLiteral(".png"))));
+    const QList<test::TextContrast> measures = test::measureTexts(scene, &window, glyphOnly);
+    QVERIFY2(!measures.isEmpty(), qPrintable(scene + QStringLiteral(": no text found")));
+    const QStringList failures = test::contrastFailures(measures);
+    QVERIFY2(failures.isEmpty(), qPrintable(scene + QStringLiteral(":\n  ") + failures.join(QStringLiteral("\n  "))));
+}
+
+void TestThemeSwitch::signedOutPages_data()
+{
+    addRows({QStringLiteral("/login"), QStringLiteral("/register"), QStringLiteral("/forgot-password")});
+}
+
+void TestThemeSwitch::signedOutPages()
+{
+    QFETCH(QString, path);
+    if (!m_session) {
+        m_session = std::make_unique<ClientSession>();
+        m_session->showRoot();
+        QTRY_COMPARE_WITH_TIMEOUT(m_session->location(), QStringLiteral("/login"), networkTimeout);
+    }
+    check(*m_session, path);
+}
+
+void TestThemeSwitch::signedInPages_data()
+{
+    ClientSession probe;
+    const std::optional<DemoIds> ids = demoIds(probe.server().store());
+    QVERIFY(ids);
+    const QString team = QStringLiteral("/teams/%1").arg(ids->team);
+    const QString player = QStringLiteral("/users/%1").arg(ids->player);
+    const QStringList paths{QStringLiteral("/"),
+                            QStringLiteral("/more"),
+                            QStringLiteral("/profile"),
+                            QStringLiteral("/profile/edit"),
+                            QStringLiteral("/settings"),
+                            QStringLiteral("/settings/password"),
+                            QStringLiteral("/settings/contact/email"),
+                            QStringLiteral("/settings/contact/telephone"),
+                            QStringLiteral("/teams"),
+                            QStringLiteral("/teams/create"),
+                            team,
+                            team + QStringLiteral("/members"),
+                            team + QStringLiteral("/add-member"),
+                            team + QStringLiteral("/performances"),
+                            QStringLiteral("/my-team"),
+                            QStringLiteral("/users"),
+                            player,
+                            player + QStringLiteral("/career"),
+                            QStringLiteral("/career"),
+                            QStringLiteral("/card")};
+    addRows(paths);
+}
+
+void TestThemeSwitch::signedInPages()
+{
+    QFETCH(QString, path);
+    if (!m_session || m_session->location() == QStringLiteral("/login") ||
+        m_session->location() == QStringLiteral("/register") ||
+        m_session->location() == QStringLiteral("/forgot-password")) {
+        m_session.reset();
+        m_session = std::make_unique<ClientSession>(QList<SyncResourceDeclaration>{teamsSyncResource});
+        QVERIFY(m_session->signIn(managerEmail, managerPassword));
+    }
+    check(*m_session, path);
+}
+
+QTEST_MAIN(TestThemeSwitch)
+#include "tst_theme_switch.moc"
