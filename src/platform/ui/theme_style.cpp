@@ -784,10 +784,6 @@ QRect ThemeStyle::subElementRect(SubElement element, const QStyleOption *option,
                                          -kLineEditPaddingH - inset, -kLineEditPaddingV - inset);
         }
         break;
-    case SE_ItemViewItemText:
-        if (isTable(widget))
-            return QProxyStyle::subElementRect(element, option, widget).adjusted(kCellPaddingH, 0, -kCellPaddingH, 0);
-        break;
     default:
         break;
     }

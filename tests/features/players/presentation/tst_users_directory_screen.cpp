@@ -9,12 +9,15 @@
 #include "platform/ui/drop_down.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/status_badge.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/virtual_sleeper.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -262,6 +265,9 @@ void TestUsersDirectoryScreen::rowsOpenTheProfile()
     QCOMPARE(table()->actionButtons(1, infoColumn).size(), 1);
     ui::Button *info = table()->actionButtons(1, infoColumn).first();
     QCOMPARE(info->text(), u"Infos"_qs);
+    // The label whole inside the button, with room on each side: the column leaves it its width.
+    const QFont label = ui::currentTheme().filledButton.textStyle.font();
+    QVERIFY(QFontMetrics(label).horizontalAdvance(info->text()) + 2 * AppSpacing::lg <= info->width());
     QTest::mouseClick(info, Qt::LeftButton);
     QTest::mouseClick(table()->view()->viewport(), Qt::LeftButton, {},
                       table()->view()->visualRect(table()->model()->index(0, 0)).center());
