@@ -93,6 +93,13 @@ private:
         ui::PageBar *bar = m_screen->list()->pageBar();
         return bar->nextButton()->isVisibleTo(m_screen.get()) ? bar : nullptr;
     }
+    // The page selector once the layout has sized its buttons (a click on a button not yet
+    // sized falls outside it and is lost).
+    ui::PageBar *laidOutPager() const
+    {
+        ui::PageBar *bar = shownPager();
+        return bar && !bar->nextButton()->size().isEmpty() ? bar : nullptr;
+    }
     // The table of the wide layout.
     ui::DataTable *table() const { return m_screen->list()->table(); }
     bool tableShown() const { return table()->isVisibleTo(m_screen.get()); }
@@ -173,7 +180,7 @@ void TestUsersDirectoryScreen::singlePageShowsThePageLineWithoutPager()
 void TestUsersDirectoryScreen::filterOnPageThreeGoesBackToPageOne()
 {
     makeScreen(700);
-    QTRY_VERIFY(shownPager());
+    QTRY_VERIFY(laidOutPager());
     // Page 1 of 5 offers chips 1 to 5: choose 3.
     m_server->setRoute("GET", kUsersPath, ScriptedResponse::json(200, pageJson(3, 5, kTwoUsers)));
     QTest::mouseClick(shownPager()->pageButtons().at(2), Qt::LeftButton);
@@ -190,7 +197,7 @@ void TestUsersDirectoryScreen::pageChoiceKeepsTheFilters()
     makeScreen(700);
     m_screen->filters()->categorieField()->setCurrentValue(u"Cadet"_qs);
     QTRY_COMPARE(lastQuery().queryItemValue(u"categorie"_qs), u"Cadet"_qs);
-    QTRY_VERIFY(shownPager());
+    QTRY_VERIFY(laidOutPager());
     QTest::mouseClick(shownPager()->nextButton(), Qt::LeftButton);
     QTRY_COMPARE(lastQuery().queryItemValue(u"page"_qs), u"2"_qs);
     QCOMPARE(lastQuery().queryItemValue(u"categorie"_qs), u"Cadet"_qs);
@@ -253,7 +260,7 @@ void TestUsersDirectoryScreen::failureShowsRetry()
     QVERIFY(retry);
     QTest::mouseClick(retry, Qt::LeftButton);
     QTRY_COMPARE(pageText(), u"Page 1 sur 1"_qs);
-    QVERIFY(test::shownTexts(*m_screen).contains(u"2 membres inscrits"_qs));
+    QTRY_VERIFY(test::shownTexts(*m_screen).contains(u"2 membres inscrits"_qs));
 }
 
 void TestUsersDirectoryScreen::rowsOpenTheProfile()
