@@ -9,6 +9,7 @@
 #include "kit_gallery_page.h"
 
 #include "core/constants/app_theme.h"
+#include "core/database/app_database.h"
 #include "core/database/app_database_provider.h"
 #include "core/database/database_batch.h"
 #include "core/network/api_client_provider.h"
