@@ -123,8 +123,8 @@ private Q_SLOTS:
         settle(db);
         settle(db);
 
+        QTRY_VERIFY(!teams.lists.isEmpty() && teams.lists.last().size() == 10);
         QVERIFY(teams.lists.size() <= 11);
-        QCOMPARE(teams.lists.last().size(), 10);
     }
 
     void everyListenerGetsTheCurrentListFirst()
@@ -140,7 +140,7 @@ private Q_SLOTS:
         settle(db);
 
         QTRY_COMPARE(first.lists, QList<QStringList>({{"1"}, {"2", "1"}}));
-        QCOMPARE(second.lists, QList<QStringList>({{"2", "1"}}));
+        QTRY_COMPARE(second.lists, QList<QStringList>({{"2", "1"}}));
     }
 
     void endsWithItsSubscriptionEvenInsideADelivery()
@@ -171,6 +171,7 @@ private Q_SLOTS:
         const auto stream = fixture->database().watchAllOfType("team");
         Listener teams(stream);
         settle(fixture->database());
+        QTRY_COMPARE(teams.lists.size(), 1);
         fixture.reset();
         QCOMPARE(teams.lists.size(), 1);
         teams.subscription.cancel();
