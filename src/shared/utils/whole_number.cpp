@@ -1,5 +1,7 @@
 #include "shared/utils/whole_number.h"
 
+#include "platform/json/json_qt.h"
+
 #include <cmath>
 #include <limits>
 
@@ -25,6 +27,25 @@ std::optional<qint64> truncatedNumber(const boost::json::value &value)
     default:
         return std::nullopt;
     }
+}
+
+qint64 wholeNumberOf(const boost::json::value *value)
+{
+    if (!value)
+        return 0;
+    if (value->is_number())
+        return truncatedNumber(*value).value_or(0);
+    if (value->is_string()) {
+        bool ok = false;
+        const qint64 whole = json::toQString(value->get_string()).toLongLong(&ok, 10);
+        return ok ? whole : 0;
+    }
+    return 0;
+}
+
+qint64 wholeNumberOf(const boost::json::object &json, boost::json::string_view key)
+{
+    return wholeNumberOf(json.if_contains(key));
 }
 
 } // namespace kelza

@@ -12,29 +12,8 @@ namespace kelza {
 
 namespace {
 
-// The readers of this file; the competition answers and the photos have their own.
-
-// Whole number: a number truncated toward zero (0 when it is not finite or does not fit
-// in 64 bits); a text read as a decimal integer, else 0 (so "3.5" gives 0); 0 for
-// anything else.
-qint64 wholeOf(const boost::json::value *value)
-{
-    if (!value)
-        return 0;
-    if (value->is_number())
-        return truncatedNumber(*value).value_or(0);
-    if (value->is_string()) {
-        bool ok = false;
-        const qint64 whole = json::toQString(value->get_string()).toLongLong(&ok, 10);
-        return ok ? whole : 0;
-    }
-    return 0;
-}
-
-qint64 wholeOf(const boost::json::object &json, boost::json::string_view key)
-{
-    return wholeOf(json.if_contains(key));
-}
+// The readers of this file; whole numbers are read as the photos read them, the competition
+// answers have readers of their own.
 
 // Real: a number; a text read as a real, else 0; 0 for anything else and for a value that
 // is not finite.
@@ -104,7 +83,7 @@ QMap<QString, qint64> countsOf(const boost::json::object &json, boost::json::str
 {
     QMap<QString, qint64> counts;
     for (const auto &entry : objectOf(json, key))
-        counts.insert(json::toQString(entry.key()), wholeOf(&entry.value()));
+        counts.insert(json::toQString(entry.key()), wholeNumberOf(&entry.value()));
     return counts;
 }
 
@@ -132,13 +111,13 @@ MatchOfficials MatchOfficials::fromJson(const boost::json::object &json)
 SelectedPlayer SelectedPlayer::fromJson(const boost::json::object &json)
 {
     SelectedPlayer player;
-    player.id = wholeOf(json, "id");
+    player.id = wholeNumberOf(json, "id");
     player.name = surnameFirst(json);
     player.avatar = json::readOptionalString(json, "avatar");
     player.poste = json::readOptionalString(json, "poste");
     if (const boost::json::value *age = json.if_contains("age"); age && !age->is_null())
-        player.age = wholeOf(age);
-    player.statut = wholeOf(json, "statut");
+        player.age = wholeNumberOf(age);
+    player.statut = wholeNumberOf(json, "statut");
     return player;
 }
 
@@ -154,10 +133,10 @@ MatchPlayerRank MatchPlayerRank::fromJson(const boost::json::object &json)
     });
     rank.teamName = team.first.value_or(QString());
     rank.teamLogo = team.second;
-    rank.buts = wholeOf(json, "buts");
-    rank.passes = wholeOf(json, "passes");
-    rank.CJ = wholeOf(json, "CJ");
-    rank.CR = wholeOf(json, "CR");
+    rank.buts = wholeNumberOf(json, "buts");
+    rank.passes = wholeNumberOf(json, "passes");
+    rank.CJ = wholeNumberOf(json, "CJ");
+    rank.CR = wholeNumberOf(json, "CR");
     return rank;
 }
 

@@ -11,28 +11,8 @@ namespace kelza {
 
 namespace {
 
-// The readers of this record; the match overview and the proposals have their own.
-
-// A number truncated toward zero, 0 when it is not finite or does not fit; a text read
-// as a decimal integer ("12" gives 12, "12.5" and "abc" give 0); 0 for anything else.
-qint64 wholeOf(const boost::json::value *value)
-{
-    if (!value)
-        return 0;
-    if (value->is_number())
-        return truncatedNumber(*value).value_or(0);
-    if (value->is_string()) {
-        bool ok = false;
-        const qint64 whole = json::toQString(value->get_string()).toLongLong(&ok, 10);
-        return ok ? whole : 0;
-    }
-    return 0;
-}
-
-qint64 wholeOf(const boost::json::object &json, boost::json::string_view key)
-{
-    return wholeOf(json.if_contains(key));
-}
+// The readers of this record; whole numbers are read as the match overview reads them, the
+// proposals have readers of their own.
 
 // None for a missing key or null, the whole number otherwise.
 std::optional<qint64> optionalWholeOf(const boost::json::object &json, boost::json::string_view key)
@@ -40,7 +20,7 @@ std::optional<qint64> optionalWholeOf(const boost::json::object &json, boost::js
     const boost::json::value *value = json.if_contains(key);
     if (!value || value->is_null())
         return std::nullopt;
-    return wholeOf(value);
+    return wholeNumberOf(value);
 }
 
 std::optional<QString> eventLabelOf(const boost::json::object &json)
@@ -67,7 +47,7 @@ std::optional<QString> eventLabelOf(const boost::json::object &json)
 MediaItem MediaItem::fromJson(const boost::json::object &json)
 {
     MediaItem item;
-    item.id = wholeOf(json, "id");
+    item.id = wholeNumberOf(json, "id");
     item.fichier = json::readOptionalString(json, "fichier");
     item.commentaire = json::readOptionalString(json, "commentaire");
     item.tables = json::readOptionalString(json, "tables");
@@ -75,10 +55,10 @@ MediaItem MediaItem::fromJson(const boost::json::object &json)
     item.idEvenement = optionalWholeOf(json, "id_evenement");
     item.eventLabel = eventLabelOf(json);
     item.createdAt = json::readOptionalString(json, "created_at");
-    item.likesCount = wholeOf(json, "likes_count");
+    item.likesCount = wholeNumberOf(json, "likes_count");
     const boost::json::value *liked = json.if_contains("liked_by_me");
     item.likedByMe = liked && liked->is_bool() && liked->get_bool();
-    item.idUtilisateur = wholeOf(json, "id_utilisateur");
+    item.idUtilisateur = wholeNumberOf(json, "id_utilisateur");
     const boost::json::value *owner = json.if_contains("owner");
     if (owner && owner->is_object() && !owner->get_object().empty()) {
         const boost::json::object &person = owner->get_object();
