@@ -1,4 +1,5 @@
 #include "app/sync_resources.h"
+#include "core/database/app_database.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
 #include "core/sync/sync_service.h"

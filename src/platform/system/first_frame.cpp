@@ -23,4 +23,6 @@ QCoro::Task<> FirstFrame::waitUntilShown()
         co_await qCoro(this, &FirstFrame::shown);
 }
 
+const Provider<std::shared_ptr<FirstFrame>> firstFrameProvider{[](Ref &) { return std::make_shared<FirstFrame>(); }};
+
 } // namespace kelza

@@ -37,7 +37,6 @@ private:
 };
 
 // The gate of the run; the root window holds it.
-inline const Provider<std::shared_ptr<FirstFrame>> firstFrameProvider{
-    [](Ref &) { return std::make_shared<FirstFrame>(); }};
+extern const Provider<std::shared_ptr<FirstFrame>> firstFrameProvider;
 
 } // namespace kelza

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "core/network/api_client_provider.h"
-#include "features/media/data/media_repository.h"
-#include "platform/providers/providers.h"
+#include "platform/providers/provider.h"
 
 #include <memory>
 
 namespace kelza {
 
+class MediaRepository;
+
 // The match photos' repository of the run.
-inline const Provider<std::shared_ptr<MediaRepository>> mediaRepositoryProvider{
-    [](Ref &ref) { return std::make_shared<MediaRepository>(*ref.watch(apiClientProvider)); }};
+extern const Provider<std::shared_ptr<MediaRepository>> mediaRepositoryProvider;
 
 } // namespace kelza

@@ -1,26 +1,20 @@
 #pragma once
 
-#include "core/network/api_client_provider.h"
-#include "features/propositions/data/propositions_repository.h"
 #include "platform/providers/providers.h"
 
 #include <QList>
-
-#include <QCoro/QCoroTask>
 
 #include <memory>
 
 namespace kelza {
 
+class PropositionsRepository;
+struct Proposition;
+
 // The proposals' repository of the run.
-inline const Provider<std::shared_ptr<PropositionsRepository>> propositionsRepositoryProvider{
-    [](Ref &ref) { return std::make_shared<PropositionsRepository>(*ref.watch(apiClientProvider)); }};
+extern const Provider<std::shared_ptr<PropositionsRepository>> propositionsRepositoryProvider;
 
 // The proposals the signed-in user sent and received.
-inline const FutureProvider<QList<Proposition>> propositionsProvider{
-    autoDispose, [](Ref &ref) -> QCoro::Task<QList<Proposition>> {
-        const std::shared_ptr<PropositionsRepository> repository = ref.watch(propositionsRepositoryProvider);
-        co_return co_await repository->list();
-    }};
+extern const FutureProvider<QList<Proposition>> propositionsProvider;
 
 } // namespace kelza

@@ -1,4 +1,5 @@
 #include "core/network/api_client.h"
+#include "core/network/api_client_provider.h"
 #include "core/network/failure.h"
 #include "features/competitions/application/competitions_providers.h"
 #include "features/competitions/data/competition_extras_repository.h"
