@@ -475,7 +475,10 @@ private:
 
     int inputOf(Ref &ref, int n)
     {
-        std::vector<int> watched;
+        // What this build has watched so far: the container forgot what the build it replaces
+        // watched, and an entry disposed meanwhile goes before what it watches now.
+        std::vector<int> &watched = m_lastDeps[n];
+        watched.clear();
         const auto watchOne = [this, &ref, &watched, n](int dep) {
             try {
                 const int value = watchValue(ref, dep);
@@ -489,7 +492,6 @@ private:
                     watched.push_back(dep);
                 else
                     m_refusedReaders[dep].push_back(n);
-                m_lastDeps[n] = watched;
                 flagFrom(n, true);
                 throw;
             }
@@ -500,7 +502,6 @@ private:
         long long sum = m_nodes[n].offset;
         for (std::size_t j = 0; j < deps.size(); ++j)
             sum += (long long)(j + 1) * watchOne(deps[j]);
-        m_lastDeps[n] = watched;
         const int value = int(((sum % modulus) + modulus) % modulus);
         if (value != formula(n) && !m_tearingDown)
             fail(QStringLiteral("node %1 built from inconsistent inputs: %2, the model says %3")
