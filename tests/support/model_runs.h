@@ -16,6 +16,9 @@
 //
 //   KELZA_MODEL_RUNS=n   n sequences with random seeds; the seed of a failure is printed
 //   KELZA_MODEL_SEED=s   replays the sequence of seed s
+//
+// A run longer than QtTest's five minutes a test function needs QTEST_FUNCTION_TIMEOUT (in
+// milliseconds), and -maxwarnings 0 to print its count of sequences passed.
 namespace kelza::test {
 
 inline std::vector<quint32> modelSeeds(int fixedCount)
