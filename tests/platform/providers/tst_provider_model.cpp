@@ -488,10 +488,12 @@ private:
             } catch (const std::logic_error &) {
                 // Refused because `dep` builds, or `dep` holds the error of such a refusal (then it
                 // is watched): this node builds again at its next read.
-                if (std::find(m_building.begin(), m_building.end(), dep) == m_building.end())
+                if (std::find(m_building.begin(), m_building.end(), dep) == m_building.end()) {
                     watched.push_back(dep);
-                else
+                    m_watchedThisTurn[dep] = true;
+                } else {
                     m_refusedReaders[dep].push_back(n);
+                }
                 flagFrom(n, true);
                 throw;
             }
