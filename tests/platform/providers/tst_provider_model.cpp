@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <coroutine>
+#include <exception>
 #include <map>
 #include <memory>
 #include <random>
@@ -372,13 +373,17 @@ private:
     }
 
     // Marks `n` as building, the innermost last, while a build of it runs (or an onDispose of its
-    // build being replaced); once a build ends, what it refused builds again.
+    // build being replaced); once a build ends, what it refused builds again. A rebuild that ends
+    // tells what watches `n`: one built meanwhile, from an onDispose of the build replaced, read
+    // what the old build gave.
     struct Building
     {
         Building(ProviderModel &model, int n, bool build)
             : model(model)
             , n(n)
             , build(build)
+            , rebuild(build && model.m_alive[n])
+            , exceptions(std::uncaught_exceptions())
         {
             model.m_building.push_back(n);
         }
@@ -387,6 +392,8 @@ private:
             model.m_building.pop_back();
             if (build)
                 model.builtAfterRefusing(n);
+            if (rebuild && std::uncaught_exceptions() == exceptions)
+                model.flagFrom(n, false);
         }
         Building(const Building &) = delete;
         Building &operator=(const Building &) = delete;
@@ -394,6 +401,8 @@ private:
         ProviderModel &model;
         int n;
         bool build;
+        bool rebuild;
+        int exceptions;
     };
 
     // The builds whose read of `n` was refused while it built are told its new build.
