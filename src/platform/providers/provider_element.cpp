@@ -127,6 +127,11 @@ void ProviderElementBase::addDependency(ProviderElementBase &dependency, bool no
     }
     m_dependencies.push_back({&dependency, notifierOnly});
     dependency.m_dependents.push_back({this, notifierOnly});
+    // A dependency still dirty once obtained was made out of date during its own build, and a read
+    // does not build it twice: what it gave is out of date, and so is this entry. Whatever watches
+    // a dirty entry is dirty too, which lets markDirty stop at an entry already dirty.
+    if (dependency.m_dirty)
+        markDirty();
 }
 
 std::shared_ptr<ContainerThread> ProviderElementBase::containerThread() const

@@ -810,6 +810,43 @@ private Q_SLOTS:
         QCOMPARE(subscription.read(), 20);
     }
 
+    void anErrorTakenFromARefusedWatchRecoversWithIt()
+    {
+        // When `top` builds again, the onDispose of its previous build reads `reader`, whose chain
+        // comes down to `low`, and low's watch of `top` is refused. `fallback` turns low's error
+        // into a value, so `middle` goes on to watch `low`, which tries again and is refused again:
+        // middle ends its build out of date, and `reader` takes middle's error as it stands.
+        ProviderContainer container;
+        const Provider<int> *reader = nullptr;
+        const Provider<int> top{[&](Ref &ref) {
+            ref.onDispose([&] {
+                try {
+                    container.read(*reader);
+                } catch (const std::logic_error &) {
+                    // Refused while top builds.
+                }
+            });
+            return ref.watch(baseProvider);
+        }};
+        const Provider<int> low{[&top](Ref &ref) { return ref.watch(top) + 1; }};
+        const Provider<int> fallback{[&low](Ref &ref) {
+            try {
+                return ref.watch(low) + 10;
+            } catch (const std::logic_error &) {
+                return -1;
+            }
+        }};
+        const Provider<int> middle{[&](Ref &ref) { return ref.watch(fallback) + ref.watch(low); }};
+        const Provider<int> readsMiddle{[&middle](Ref &ref) { return ref.watch(middle); }};
+        reader = &readsMiddle;
+        QCOMPARE(container.read(readsMiddle), 14);
+        container.read(baseProvider.notifier())->setState(2);
+        QCOMPARE(container.read(top), 2);
+        // Once top is built, everything down to reader builds again from it, in the same turn.
+        QCOMPARE(container.read(readsMiddle), 16);
+        QCOMPARE(container.read(middle), 16);
+    }
+
     void disposalKeepsItsOrderOverManyFamilyMembers()
     {
         QStringList order;
