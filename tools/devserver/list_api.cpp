@@ -2,6 +2,7 @@
 
 #include "matches_api.h"
 #include "paging.h"
+#include "team_roster.h"
 
 #include <QJsonArray>
 
@@ -9,19 +10,19 @@ namespace kelza::devserver {
 
 namespace {
 
-std::optional<QJsonObject> everyone(const QJsonObject &record, const QJsonObject &)
+std::optional<QJsonObject> everyone(const QJsonObject &record, const QJsonObject &, const RecordStore &)
 {
     return record;
 }
 
-std::optional<QJsonObject> publishedNews(const QJsonObject &record, const QJsonObject &)
+std::optional<QJsonObject> publishedNews(const QJsonObject &record, const QJsonObject &, const RecordStore &)
 {
     if (record.value(QStringLiteral("statut")).toInt(1) != 1)
         return std::nullopt;
     return record;
 }
 
-std::optional<QJsonObject> ownNotification(const QJsonObject &record, const QJsonObject &user)
+std::optional<QJsonObject> ownNotification(const QJsonObject &record, const QJsonObject &user, const RecordStore &)
 {
     if (record.value(QStringLiteral("id_destinataire")).toInteger() != user.value(QStringLiteral("id")).toInteger())
         return std::nullopt;
@@ -29,7 +30,7 @@ std::optional<QJsonObject> ownNotification(const QJsonObject &record, const QJso
 }
 
 // Public groups and the groups the user belongs to, with the user's own role.
-std::optional<QJsonObject> visibleConversation(const QJsonObject &record, const QJsonObject &user)
+std::optional<QJsonObject> visibleConversation(const QJsonObject &record, const QJsonObject &user, const RecordStore &)
 {
     const qint64 userId = user.value(QStringLiteral("id")).toInteger();
     QJsonValue role = QJsonValue::Null;
@@ -45,12 +46,18 @@ std::optional<QJsonObject> visibleConversation(const QJsonObject &record, const 
     return view;
 }
 
+// A team with its member count computed from its posts.
+std::optional<QJsonObject> countedTeam(const QJsonObject &record, const QJsonObject &, const RecordStore &store)
+{
+    return team_roster::withMemberCount(store, record);
+}
+
 } // namespace
 
 QList<ListedResource> ListApi::resources()
 {
     return {
-        {QStringLiteral("/teams"), QStringLiteral("teams"), everyone, false},
+        {QStringLiteral("/teams"), QStringLiteral("teams"), countedTeam, false},
         {QStringLiteral("/matches"), QStringLiteral("matches"), everyone, true, &MatchesApi::listed, 100},
         {QStringLiteral("/competitions"), QStringLiteral("competitions"), everyone},
         {QStringLiteral("/fields"), QStringLiteral("fields"), everyone},
@@ -80,7 +87,7 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
     for (const QJsonObject &record : m_context.store.all(resource.table)) {
         if (resource.filter && !resource.filter(m_context.store, record, query, call.user))
             continue;
-        if (auto view = resource.view(record, call.user))
+        if (auto view = resource.view(record, call.user, m_context.store))
             visible.append(*view);
     }
     bool ok = false;
@@ -97,7 +104,7 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
 HttpResponse ListApi::detail(const ListedResource &resource, const ApiCall &call) const
 {
     const auto record = m_context.store.find(resource.table, call.ids.first());
-    const auto view = record ? resource.view(*record, call.user) : std::nullopt;
+    const auto view = record ? resource.view(*record, call.user, m_context.store) : std::nullopt;
     if (!view)
         return HttpResponse::message(404, QStringLiteral("Ressource introuvable."));
     return HttpResponse::json(200, *view);

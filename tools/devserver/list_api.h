@@ -14,12 +14,14 @@
 namespace kelza::devserver {
 
 // A synchronised list: its path, its table, and what the signed-in user sees of each
-// record (none hides it).
+// record (none hides it), which may read other tables.
 struct ListedResource
 {
     QString path;
     QString table;
-    std::function<std::optional<QJsonObject>(const QJsonObject &record, const QJsonObject &user)> view;
+    std::function<std::optional<QJsonObject>(const QJsonObject &record, const QJsonObject &user,
+                                             const RecordStore &store)>
+        view;
     bool withDetail = true; // also answer GET path/{id}
     // The list's own query filters (none: every visible record).
     std::function<bool(const RecordStore &store, const QJsonObject &record, const QUrlQuery &query,

@@ -1,6 +1,7 @@
 #include "team_figures_api.h"
 
 #include "player_figures.h"
+#include "team_roster.h"
 #include "users.h"
 
 #include <QMap>
@@ -62,7 +63,8 @@ HttpResponse TeamFiguresApi::statistics(const ApiCall &call) const
     const auto team = m_context.store.find(teamsTable, call.ids.first());
     if (!team)
         return HttpResponse::message(404, QStringLiteral("Équipe introuvable."));
-    return HttpResponse::json(200, team->value(QStringLiteral("statistics")).toObject());
+    return HttpResponse::json(
+        200, team_roster::withMemberCount(m_context.store, *team).value(QStringLiteral("statistics")).toObject());
 }
 
 HttpResponse TeamFiguresApi::memberStats(const ApiCall &call) const

@@ -1,5 +1,6 @@
 #include "teams_api.h"
 
+#include "team_roster.h"
 #include "upload_parts.h"
 #include "users.h"
 
@@ -68,12 +69,7 @@ void TeamsApi::registerRoutes(Router &router)
 
 QJsonArray TeamsApi::memberList(qint64 teamId) const
 {
-    QList<qint64> memberIds;
-    for (const QJsonObject &position : m_context.store.all(positionsTable)) {
-        const qint64 userId = position.value(QStringLiteral("id_utilisateur")).toInteger();
-        if (position.value(QStringLiteral("id_equipe")).toInteger() == teamId && !memberIds.contains(userId))
-            memberIds.append(userId);
-    }
+    const QList<qint64> memberIds = team_roster::memberIds(m_context.store, teamId);
     QJsonArray list;
     for (const qint64 userId : memberIds) {
         auto user = m_context.store.find(users::table, userId);
@@ -104,7 +100,7 @@ HttpResponse TeamsApi::detail(const ApiCall &call) const
     if (!team)
         return notFound();
     team->insert(QStringLiteral("members"), memberList(call.ids.first()));
-    return HttpResponse::json(200, *team);
+    return HttpResponse::json(200, team_roster::withMemberCount(m_context.store, *team));
 }
 
 HttpResponse TeamsApi::members(const ApiCall &call) const
@@ -161,7 +157,7 @@ HttpResponse TeamsApi::update(const ApiCall &call, QJsonObject team)
         team.insert(QStringLiteral("lieu"), place(body));
     team.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(table, team);
-    return HttpResponse::json(200, team);
+    return HttpResponse::json(200, team_roster::withMemberCount(m_context.store, team));
 }
 
 HttpResponse TeamsApi::remove(const ApiCall &call, QJsonObject team)
@@ -198,7 +194,7 @@ HttpResponse TeamsApi::uploadLogo(const ApiCall &call, QJsonObject team)
     team.insert(QStringLiteral("logo"), relativePath);
     team.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(table, team);
-    return HttpResponse::json(200, team);
+    return HttpResponse::json(200, team_roster::withMemberCount(m_context.store, team));
 }
 
 HttpResponse TeamsApi::addMember(const ApiCall &call, QJsonObject team)
@@ -255,15 +251,8 @@ HttpResponse TeamsApi::removeMember(const ApiCall &call, QJsonObject team)
 
 void TeamsApi::touchMembers(QJsonObject team)
 {
-    const qint64 teamId = recordId(team);
-    QSet<qint64> members;
-    for (const QJsonObject &position : m_context.store.all(positionsTable)) {
-        if (position.value(QStringLiteral("id_equipe")).toInteger() == teamId)
-            members.insert(position.value(QStringLiteral("id_utilisateur")).toInteger());
-    }
-    team.insert(QStringLiteral("members_count"), qint64(members.size()));
     team.insert(QStringLiteral("updated_at"), m_context.nowText());
-    m_context.store.replace(table, team);
+    m_context.store.replace(table, team_roster::withMemberCount(m_context.store, team));
 }
 
 } // namespace kelza::devserver

@@ -109,6 +109,72 @@ private Q_SLOTS:
         QVERIFY(found);
     }
 
+    // Every answer that carries a team's member count agrees with its member list, also
+    // after a member joins or leaves and for a team whose stored counter is wrong.
+    void memberCountsFollowTheMemberList()
+    {
+        TeamsPeer peer;
+        const qint64 ownTeam = peer.ownTeam();
+        QJsonObject stale = *peer.store().find(QStringLiteral("teams"), ownTeam);
+        stale.insert(QStringLiteral("members_count"), 3);
+        peer.store().replace(QStringLiteral("teams"), stale);
+
+        const auto listedCounts = [&peer] {
+            QHash<qint64, qint64> counts;
+            for (int page = 1;; ++page) {
+                const QJsonObject answer = peer.call("GET", QStringLiteral("/teams?page=%1").arg(page)).object();
+                for (const QJsonValue &team : answer.value(QStringLiteral("data")).toArray()) {
+                    counts.insert(team.toObject().value(QStringLiteral("id")).toInteger(),
+                                  team.toObject().value(QStringLiteral("members_count")).toInteger());
+                }
+                if (page >= answer.value(QStringLiteral("last_page")).toInt())
+                    return counts;
+            }
+        };
+        const auto checkEveryTeam = [&] {
+            const QHash<qint64, qint64> listed = listedCounts();
+            QCOMPARE(listed.size(), peer.records(QStringLiteral("teams")).size());
+            for (auto team = listed.begin(); team != listed.end(); ++team) {
+                const QJsonObject detail = peer.call("GET", QStringLiteral("/teams/%1").arg(team.key())).object();
+                const qint64 members = detail.value(QStringLiteral("members")).toArray().size();
+                QCOMPARE(team.value(), members);
+                QCOMPARE(detail.value(QStringLiteral("members_count")).toInteger(), members);
+                const QJsonObject statistics =
+                    peer.call("GET", QStringLiteral("/teams/%1/statistics").arg(team.key())).object();
+                if (statistics.contains(QStringLiteral("members_count")))
+                    QCOMPARE(statistics.value(QStringLiteral("members_count")).toInteger(), members);
+            }
+        };
+        checkEveryTeam();
+        if (QTest::currentTestFailed())
+            return;
+
+        const QString path = QStringLiteral("/teams/%1/members").arg(ownTeam);
+        const qint64 before = peer.call("GET", path).array().size();
+        const qint64 joining = peer.call("POST", QStringLiteral("/auth/register"),
+                                         {{QStringLiteral("nom"), QStringLiteral("Koné")},
+                                          {QStringLiteral("prenoms"), QStringLiteral("Awa")},
+                                          {QStringLiteral("email"), QStringLiteral("awa@exemple.ci")},
+                                          {QStringLiteral("telephone"), QStringLiteral("0708080808")},
+                                          {QStringLiteral("pass"), QStringLiteral("k7PmQ2xZ")}})
+                                   .object()
+                                   .value(QStringLiteral("user"))
+                                   .toObject()
+                                   .value(QStringLiteral("id"))
+                                   .toInteger();
+        QCOMPARE(peer.call("POST", path,
+                           {{QStringLiteral("id_utilisateur"), joining},
+                            {QStringLiteral("poste"), QStringLiteral("Joueur")}})
+                     .status,
+                 201);
+        QCOMPARE(listedCounts().value(ownTeam), before + 1);
+        checkEveryTeam();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(peer.call("DELETE", path, {{QStringLiteral("id_utilisateur"), joining}}).status, 200);
+        QCOMPARE(listedCounts().value(ownTeam), before);
+    }
+
     void memberStatsAndDashboard()
     {
         TeamsPeer peer;

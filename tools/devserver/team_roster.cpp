@@ -1,0 +1,31 @@
+#include "team_roster.h"
+
+#include "users.h"
+
+namespace kelza::devserver::team_roster {
+
+QList<qint64> memberIds(const RecordStore &store, qint64 teamId)
+{
+    QList<qint64> ids;
+    for (const QJsonObject &post : store.all(postsTable)) {
+        const qint64 userId = post.value(QStringLiteral("id_utilisateur")).toInteger();
+        if (post.value(QStringLiteral("id_equipe")).toInteger() == teamId && !ids.contains(userId) &&
+            store.find(users::table, userId))
+            ids.append(userId);
+    }
+    return ids;
+}
+
+QJsonObject withMemberCount(const RecordStore &store, QJsonObject team)
+{
+    const qint64 count = memberIds(store, recordId(team)).size();
+    team.insert(QStringLiteral("members_count"), count);
+    QJsonObject statistics = team.value(QStringLiteral("statistics")).toObject();
+    if (statistics.contains(QStringLiteral("members_count"))) {
+        statistics.insert(QStringLiteral("members_count"), count);
+        team.insert(QStringLiteral("statistics"), statistics);
+    }
+    return team;
+}
+
+} // namespace kelza::devserver::team_roster
