@@ -385,9 +385,25 @@ void PositionCard::applyEditable()
     m_saveButton->setVisible(m_canEdit);
 }
 
+bool PositionCard::checkMeasures()
+{
+    bool readable = true;
+    const std::pair<ui::TextField *, QString> measures[] = {{m_tailleField, kInvalidHeight},
+                                                            {m_poidsField, kInvalidWeight}};
+    for (const auto &[field, message] : measures) {
+        const QString text = field->text().trimmed();
+        const bool sendable = text.isEmpty() || parseMeasure(text).has_value();
+        field->setErrorText(sendable ? QString() : message);
+        if (!sendable && readable)
+            field->lineEdit()->setFocus(Qt::OtherFocusReason);
+        readable = readable && sendable;
+    }
+    return readable;
+}
+
 void PositionCard::save()
 {
-    if (!m_canEdit || m_save.isRunning() || !m_position.idEquipe)
+    if (!m_canEdit || m_save.isRunning() || !m_position.idEquipe || !checkMeasures())
         return;
     m_save.run(sendForm(&m_container, m_container.read(teamsRepositoryProvider), m_position, form()),
                [this] { ui::showSnack(this, kSavedMessage); });

@@ -64,6 +64,8 @@ public:
     static inline const QString kNoCategory = QStringLiteral("—");
     static inline const QString kDefaultPoste = QStringLiteral("Joueur");
     static inline const QString kSavedMessage = QStringLiteral("Informations du joueur enregistrées.");
+    static inline const QString kInvalidHeight = QStringLiteral("Taille invalide.");
+    static inline const QString kInvalidWeight = QStringLiteral("Poids invalide.");
 
     // `position` must name a team.
     PositionCard(ProviderContainer &container, const PlayerPosition &position, bool canEdit, QWidget *parent = nullptr);
@@ -85,7 +87,7 @@ public:
     // A height or weight as typed: "," read as "."; none when it is no number.
     static std::optional<double> parseMeasure(const QString &text);
     // The fields sent besides the post, type and category, in order: "pied_fort",
-    // "numero_de_maillot", "taille", "poids", "nationalite" (an unreadable measure as null).
+    // "numero_de_maillot", "taille", "poids", "nationalite" (an empty measure as null).
     static boost::json::object extraFields(const PositionForm &form);
 
 protected:
@@ -96,6 +98,9 @@ private:
     void renderTeamRow();
     void renderStatistics(const AsyncValue<Team> &team);
     void applyEditable();
+    // Nothing is sent while a height or weight cannot be read (an empty one is sent as
+    // null): its field says so and takes the focus. True when both can be sent.
+    bool checkMeasures();
     void save();
     static QCoro::Task<> sendForm(ProviderContainer *container, std::shared_ptr<TeamsRepository> repository,
                                   PlayerPosition position, PositionForm form);

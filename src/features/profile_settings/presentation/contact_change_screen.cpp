@@ -13,6 +13,7 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/themed_label.h"
+#include "shared/utils/telephone_number.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -45,11 +46,6 @@ bool ContactChangeScreen::isValidEmail(const QString &value)
 {
     static const QRegularExpression pattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
     return pattern.match(value).hasMatch();
-}
-
-bool ContactChangeScreen::isValidTelephone(const QString &value)
-{
-    return std::count_if(value.cbegin(), value.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }) >= 8;
 }
 
 ContactChangeScreen::ContactChangeScreen(ProviderContainer &container, const QString &type, QWidget *parent)
@@ -157,8 +153,7 @@ void ContactChangeScreen::request()
 {
     const QString value = m_value->text().trimmed();
     if (m_isEmail ? !isValidEmail(value) : !isValidTelephone(value)) {
-        m_form->setError(m_isEmail ? QStringLiteral("Adresse e-mail invalide.")
-                                   : QStringLiteral("Numéro de téléphone invalide."));
+        m_form->setError(m_isEmail ? QStringLiteral("Adresse e-mail invalide.") : invalidTelephoneMessage);
         return;
     }
     m_action.run(requestCode(m_container.read(authRepositoryProvider), value, m_type), [this] {

@@ -31,8 +31,6 @@ public:
 
     // "a@b.c": one "@" between non-empty runs without "@" or blanks, and a dot after the "@".
     static bool isValidEmail(const QString &value);
-    // At least 8 decimal digits, whatever else is written around them.
-    static bool isValidTelephone(const QString &value);
 
 private:
     void submit();

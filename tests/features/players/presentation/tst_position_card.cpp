@@ -54,6 +54,8 @@ private Q_SLOTS:
     void choicesKeepAnUnknownStoredValue();
     void saveBody_data();
     void saveBody();
+    void unreadableMeasureSendsNothing_data();
+    void unreadableMeasureSendsNothing();
     void savedShowsTheSnackAndReloadsTheUserAndMembers();
     void refusedShowsTheMessageAndKeepsTheValues();
     void doubleClickSendsOneRequest();
@@ -164,8 +166,8 @@ void TestPositionCard::saveBody_data()
                                    << QByteArray(R"({"id_utilisateur":5,"poste":"Attaquant","categorie":"Senior",
         "type":"Joueurs","pied_fort":"Droit","numero_de_maillot":"9","taille":1.82,"poids":75.0,
         "nationalite":"Ivoirienne"})");
-    QTest::newRow("unit inside, empty weight")
-        << kFullPosition << "1m82"
+    QTest::newRow("empty height and weight")
+        << kFullPosition << " "
         << "" << false << QByteArray(R"({"id_utilisateur":5,"poste":"Attaquant","categorie":"Senior","type":"Joueurs",
         "pied_fort":"Droit","numero_de_maillot":"9","taille":null,"poids":null,"nationalite":"Ivoirienne"})");
     QTest::newRow("no post, no category")
@@ -196,6 +198,53 @@ void TestPositionCard::saveBody()
     const boost::json::object want = json::parseJson(expected).as_object();
     QCOMPARE(keysOf(sent), keysOf(want));
     QVERIFY2(sent == want, boost::json::serialize(sent).c_str());
+}
+
+// An unreadable height or weight would erase the stored one while the save is reported:
+// its field says so, nothing is sent, and the corrected value is.
+void TestPositionCard::unreadableMeasureSendsNothing_data()
+{
+    QTest::addColumn<QString>("taille");
+    QTest::addColumn<QString>("poids");
+    QTest::addColumn<QString>("heightError");
+    QTest::addColumn<QString>("weightError");
+    QTest::newRow("unit inside the height") << "1m82"
+                                            << "75" << PositionCard::kInvalidHeight << QString();
+    QTest::newRow("words for the weight") << "1.82"
+                                          << "75 kg" << QString() << PositionCard::kInvalidWeight;
+    QTest::newRow("both") << "grand"
+                          << "lourd" << PositionCard::kInvalidHeight << PositionCard::kInvalidWeight;
+}
+
+void TestPositionCard::unreadableMeasureSendsNothing()
+{
+    QFETCH(QString, taille);
+    QFETCH(QString, poids);
+    QFETCH(QString, heightError);
+    QFETCH(QString, weightError);
+    makeCard(kFullPosition);
+    auto *height = field<ui::TextField>("tailleField");
+    auto *weight = field<ui::TextField>("poidsField");
+    height->setText(taille);
+    weight->setText(poids);
+
+    QTest::mouseClick(field<QPushButton>("savePosition"), Qt::LeftButton);
+    QCOMPARE(height->errorText(), heightError);
+    QCOMPARE(weight->errorText(), weightError);
+    QCOMPARE(m_card->focusWidget(), (heightError.isEmpty() ? weight : height)->lineEdit());
+    QVERIFY(!m_card->isSaving());
+    QTest::qWait(20);
+    QVERIFY(posts().isEmpty());
+
+    height->setText(QStringLiteral("1,82"));
+    weight->setText(QString());
+    QTest::mouseClick(field<QPushButton>("savePosition"), Qt::LeftButton);
+    QVERIFY(!height->hasError() && !weight->hasError());
+    QTRY_COMPARE(posts().size(), 1);
+    const boost::json::object sent = posts().first().jsonBody().as_object();
+    QCOMPARE(sent.at("taille").as_double(), 1.82);
+    QVERIFY(sent.at("poids").is_null());
+    QTRY_COMPARE(snack(), PositionCard::kSavedMessage);
 }
 
 void TestPositionCard::savedShowsTheSnackAndReloadsTheUserAndMembers()

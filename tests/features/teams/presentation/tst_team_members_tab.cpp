@@ -210,8 +210,14 @@ void TestTeamMembersTab::creationValidations_data()
     QTest::newRow("empty") << QString() << QString() << QString() << QString()
                            << QStringList{u"Requis"_qs, u"Requis"_qs, u"E-mail invalide"_qs, u"Requis"_qs};
     QTest::newRow("blank given names, e-mail without @")
-        << u"   "_qs << u"Kouassi"_qs << u"abc"_qs << u"0707"_qs
+        << u"   "_qs << u"Kouassi"_qs << u"abc"_qs << u"+225 07 07 07 07 07"_qs
         << QStringList{u"Requis"_qs, QString(), u"E-mail invalide"_qs, QString()};
+    // The rule of the contact change page: at least 8 digits.
+    const QStringList badTelephone{QString(), QString(), QString(), u"Numéro de téléphone invalide."_qs};
+    QTest::newRow("letters for a telephone")
+        << u"Aya"_qs << u"Kouassi"_qs << u"aya@club.test"_qs << u"abc"_qs << badTelephone;
+    QTest::newRow("seven digits") << u"Aya"_qs << u"Kouassi"_qs << u"aya@club.test"_qs << u"07-07-07-0"_qs
+                                  << badTelephone;
 }
 
 void TestTeamMembersTab::creationValidations()
@@ -239,7 +245,7 @@ void TestTeamMembersTab::creationShowsThePassword()
     m_f->server.setRoute("POST", kRegisterPath, ScriptedResponse::json(201, R"({"user":{"id":57}})"));
     m_f->server.setRoute("POST", kMembersPath, ScriptedResponse::json(201, R"({"message":"Membre ajouté."})"));
     CreateMemberDialog *dialog = openCreation();
-    fill(dialog, u" Aya "_qs, u"Kouassi"_qs, u"aya@club.test"_qs, u"0707"_qs);
+    fill(dialog, u" Aya "_qs, u"Kouassi"_qs, u"aya@club.test"_qs, u"07 07 07 07"_qs);
     const int detailLoads = m_f->server.requestsTo(kTeamPath).size();
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(shownDialog<QDialog>() && shownDialog<QDialog>()->objectName() == u"memberPasswordDialog"_qs);
@@ -265,7 +271,7 @@ void TestTeamMembersTab::failedAdditionKeepsThePasswordAndRetries()
                                  {ScriptedResponse::json(422, R"({"message":"Le poste est requis."})"),
                                   ScriptedResponse::json(201, R"({"message":"Membre ajouté."})")});
     QPointer<CreateMemberDialog> dialog = openCreation();
-    fill(dialog, u"Aya"_qs, u"Kouassi"_qs, u"aya@club.test"_qs, u"0707"_qs);
+    fill(dialog, u"Aya"_qs, u"Kouassi"_qs, u"aya@club.test"_qs, u"07 07 07 07"_qs);
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(dialog->retryButton()->isVisibleTo(dialog));
     const QString password =

@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/themed_label.h"
+#include "shared/utils/telephone_number.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +65,11 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
         return text.contains(QLatin1Char('@')) ? QString() : QStringLiteral("E-mail invalide");
     });
     m_telephone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_form->addField(m_telephone, &required);
+    m_form->addField(m_telephone, [](const QString &text) {
+        if (text.trimmed().isEmpty())
+            return kRequired;
+        return isValidTelephone(text) ? QString() : invalidTelephoneMessage;
+    });
     for (const QString &category : football_constants::ageCategories())
         m_categorie->addItem(category, category);
     m_categorie->setCurrentValue(kDefaultCategory);
