@@ -15,6 +15,10 @@ namespace {
 
 // A failed provider shows the failure's own message.
 [[maybe_unused]] const bool failureDescribed = registerErrorMessage<Failure>(&Failure::message);
+// A transport error that reaches a screen unconverted shows the French message of its
+// failure, never its class, method or path.
+[[maybe_unused]] const bool transportErrorDescribed = registerErrorMessage<http::TransportError>(
+    [](const http::TransportError &error) { return Failure::fromTransportError(error).message(); });
 
 // A number or any other JSON value as the text a user reads: a real keeps a
 // decimal point ("5.0"), an integer has none ("5").

@@ -20,21 +20,22 @@ void detail::addErrorDescriber(ErrorDescriber describer)
     describers().push_back(std::move(describer));
 }
 
+std::optional<QString> registeredErrorMessage(const std::exception_ptr &error)
+{
+    if (!error)
+        return std::nullopt;
+    for (const auto &describe : describers()) {
+        if (auto message = describe(error))
+            return message;
+    }
+    return std::nullopt;
+}
+
 QString errorMessageOf(const std::exception_ptr &error)
 {
     if (!error)
         return {};
-    for (const auto &describe : describers()) {
-        if (auto message = describe(error))
-            return *message;
-    }
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-        return QStringLiteral("Une erreur est survenue.");
-    }
+    return registeredErrorMessage(error).value_or(QStringLiteral("Une erreur est survenue."));
 }
 
 } // namespace kelza

@@ -8,7 +8,8 @@
 namespace kelza::ui {
 
 // The error panel of a list that could not be loaded: "Impossible de charger", the
-// error's text (a Failure's message) and, when `onRetry` is given, a "Réessayer" button
+// error's text as errorMessageOf gives it (a Failure's message; "Une erreur est survenue."
+// for an error of no registered type) and, when `onRetry` is given, a "Réessayer" button
 // that runs it (screens pass the invalidation of the provider that failed).
 class ErrorState : public QWidget
 {

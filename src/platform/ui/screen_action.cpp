@@ -174,18 +174,8 @@ void ScreenAction::detached(QObject *screen, QCoro::Task<> task, std::function<v
 
 std::optional<QString> expectedFailureMessage(const std::exception_ptr &error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &) {
-        // Library and programming errors: their texts are not for the user.
-        return std::nullopt;
-    } catch (...) {
-        // A value type thrown by value: expected when its message is registered.
-        const QString message = errorMessageOf(error);
-        if (message == genericErrorText())
-            return std::nullopt;
-        return message;
-    }
+    // Library and programming errors are not registered: their texts are not for the user.
+    return registeredErrorMessage(error);
 }
 
 } // namespace kelza::ui

@@ -1,6 +1,7 @@
 #include "core/network/failure.h"
 #include "platform/http/transport_error.h"
 #include "platform/json/json_codec.h"
+#include "platform/providers/error_message.h"
 
 #include <QTest>
 
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void unansweredKinds_data();
     void unansweredKinds();
     void sharedFailures();
+    void screensShowATransportErrorsFailure();
 };
 
 void TestFailure::jsonErrorAnswer_data()
@@ -142,6 +144,22 @@ void TestFailure::sharedFailures()
     const Failure direct(u"Une erreur est survenue."_qs);
     QCOMPARE(direct.statusCode(), std::nullopt);
     QCOMPARE(direct.errors(), std::nullopt);
+}
+
+// A transport error that reaches a screen unconverted reads as its failure: never its
+// class, method or path, which its own text holds for the log.
+void TestFailure::screensShowATransportErrorsFailure()
+{
+    RequestOptions options;
+    options.method = "GET";
+    options.path = u"/teams/2"_qs;
+    const TransportError refused(Kind::ConnectionError, options, std::nullopt, u"Connexion au serveur impossible."_qs);
+    QVERIFY(QString::fromUtf8(refused.what()).contains(u"GET /teams/2"_qs));
+
+    const QString shown = kelza::errorMessageOf(std::make_exception_ptr(refused));
+    QCOMPARE(shown, Failure::noConnection().message());
+    QCOMPARE(kelza::errorMessageOf(std::make_exception_ptr(answered(422, R"({"message":"Nom requis."})"))),
+             u"Nom requis."_qs);
 }
 
 QTEST_GUILESS_MAIN(TestFailure)

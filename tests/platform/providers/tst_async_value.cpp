@@ -35,8 +35,9 @@ private Q_SLOTS:
                                  << QStringLiteral("Équipe introuvable.");
         QTest::newRow("registered type") << std::make_exception_ptr(CustomError{QStringLiteral("Hors ligne")})
                                          << QStringLiteral("Hors ligne");
-        QTest::newRow("std::exception") << std::make_exception_ptr(std::runtime_error("Données illisibles"))
-                                        << QStringLiteral("Données illisibles");
+        // A library's or a programmer's text is never shown.
+        QTest::newRow("std::exception") << std::make_exception_ptr(std::runtime_error("JsonTypeError: id"))
+                                        << QStringLiteral("Une erreur est survenue.");
         QTest::newRow("anything else") << std::make_exception_ptr(42) << QStringLiteral("Une erreur est survenue.");
     }
 

@@ -1,4 +1,5 @@
 #include "platform/providers/providers.h"
+#include "support/shown_error.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroSignal>
@@ -32,7 +33,7 @@ public:
         keysFetched.append(key);
         const int value = co_await qCoro(this, &Backend::answered);
         if (value < 0)
-            throw std::runtime_error("Serveur injoignable");
+            throw test::ShownError{QStringLiteral("Serveur injoignable")};
         co_return value;
     }
 

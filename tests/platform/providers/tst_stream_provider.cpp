@@ -1,4 +1,5 @@
 #include "platform/providers/providers.h"
+#include "support/shown_error.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -150,7 +151,7 @@ private Q_SLOTS:
 
         source.add(1);
         source.add(2);
-        source.addError(std::make_exception_ptr(std::runtime_error("base illisible")));
+        source.addError(std::make_exception_ptr(test::ShownError{QStringLiteral("base illisible")}));
         QCOMPARE(seen.size(), 3);
         QCOMPARE(seen[1].value(), 2);
         QCOMPARE(seen[2].errorMessage(), QStringLiteral("base illisible"));

@@ -1,13 +1,12 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/async_view.h"
+#include "support/shown_error.h"
 
 #include <QLabel>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
-
-#include <stdexcept>
 
 using namespace kelza;
 using namespace kelza::ui;
@@ -73,7 +72,8 @@ private Q_SLOTS:
         QCOMPARE(f.data->text(), QStringLiteral("FC Lions,AS Aigles"));
         QVERIFY(!f.placeholder->isVisible());
 
-        f.show(AsyncValue<QStringList>::error(std::make_exception_ptr(std::runtime_error("Réseau indisponible"))));
+        f.show(AsyncValue<QStringList>::error(
+            std::make_exception_ptr(test::ShownError{QStringLiteral("Réseau indisponible")})));
         QCOMPARE(f.view.face(), AsyncView::Face::Error);
         QCOMPARE(qobject_cast<QLabel *>(f.view.currentView())->text(), QStringLiteral("Réseau indisponible"));
         QVERIFY(!f.data->isVisible());
@@ -97,9 +97,9 @@ private Q_SLOTS:
     void newErrorReplacesTheErrorView()
     {
         Fixture f;
-        f.show(AsyncValue<QStringList>::error(std::make_exception_ptr(std::runtime_error("Premier"))));
+        f.show(AsyncValue<QStringList>::error(std::make_exception_ptr(test::ShownError{QStringLiteral("Premier")})));
         QPointer<QWidget> first = f.view.currentView();
-        f.show(AsyncValue<QStringList>::error(std::make_exception_ptr(std::runtime_error("Second"))));
+        f.show(AsyncValue<QStringList>::error(std::make_exception_ptr(test::ShownError{QStringLiteral("Second")})));
         QCOMPARE(qobject_cast<QLabel *>(f.view.currentView())->text(), QStringLiteral("Second"));
         QTRY_VERIFY(!first);
     }

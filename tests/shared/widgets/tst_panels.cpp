@@ -52,8 +52,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("failure") << std::make_exception_ptr(Failure(QStringLiteral("Équipe introuvable."), 404))
                                  << QStringLiteral("Équipe introuvable.");
-        QTest::newRow("other error") << std::make_exception_ptr(std::runtime_error("bad answer"))
-                                     << QStringLiteral("bad answer");
+        // A library's or a programmer's text ("bad answer") is not for the user.
+        QTest::newRow("unregistered exception")
+            << std::make_exception_ptr(std::runtime_error("bad answer")) << QStringLiteral("Une erreur est survenue.");
         QTest::newRow("unknown error") << std::make_exception_ptr(42) << QStringLiteral("Une erreur est survenue.");
     }
 
