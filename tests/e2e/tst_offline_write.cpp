@@ -57,7 +57,7 @@ private Q_SLOTS:
         session.server().goOffline();
         session.reachability().report({ConnectionKind::None});
         QTRY_VERIFY_WITH_TIMEOUT(banner->isVisible(), networkTimeout);
-        QCOMPARE(banner->text(), offlineBanner);
+        QVERIFY2(banner->text().startsWith(offlineBanner), qPrintable(banner->text()));
 
         const ClubTeam optimistic = QCoro::waitFor(teams.create(newTeamName));
         QVERIFY(optimistic.id < 0);
@@ -105,7 +105,8 @@ private Q_SLOTS:
         session.reachability().report({ConnectionKind::Ethernet});
         QTRY_COMPARE_WITH_TIMEOUT(session.syncStatuses().last(), SyncStatus::error, networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(!sync->isRunning(), networkTimeout);
-        QCOMPARE(banner->text(), QStringLiteral("Erreur de synchronisation."));
+        QVERIFY2(banner->text().startsWith(QStringLiteral("Erreur de synchronisation : Serveur injoignable. ")),
+                 qPrintable(banner->text()));
 
         // The server is back; nothing is sent until the retry's wait is over.
         QVERIFY(session.server().goOnline());

@@ -39,7 +39,8 @@ ApiClient::ApiClient(std::shared_ptr<CredentialStore> credentials, std::shared_p
 {
     Q_ASSERT(m_credentials && m_sleeper);
     m_transport.addInterceptor(std::make_unique<AuthInterceptor>(*this));
-    m_transport.addInterceptor(std::make_unique<http::RetryInterceptor>(m_transport, *m_sleeper));
+    m_transport.addInterceptor(
+        std::make_unique<http::RetryInterceptor>(m_transport, *m_sleeper, [this] { return m_serverUnreachable; }));
     restoreToken(QPointer<ApiClient>(this), m_credentials);
 }
 
@@ -83,6 +84,39 @@ void ApiClient::finishRestore(const std::optional<QString> &stored)
         m_token = *stored;
     m_restoring = false;
     Q_EMIT tokenRestoreFinished();
+}
+
+void ApiClient::noteFailure(const http::TransportError &error)
+{
+    if (error.response()) {
+        noteServerReached(true);
+        return;
+    }
+    switch (error.kind()) {
+    case http::TransportErrorKind::ConnectionError:
+    case http::TransportErrorKind::ConnectionTimeout:
+    case http::TransportErrorKind::SendTimeout:
+    case http::TransportErrorKind::ReceiveTimeout:
+        noteServerReached(false);
+        return;
+    case http::TransportErrorKind::BadCertificate:
+    case http::TransportErrorKind::BadResponse:
+    case http::TransportErrorKind::Cancel:
+    case http::TransportErrorKind::Other:
+        // Not a sign of the server's absence (a certificate refused, a cancelled request).
+        return;
+    }
+}
+
+void ApiClient::noteServerReached(bool reached)
+{
+    if (m_serverUnreachable == !reached)
+        return;
+    m_serverUnreachable = !reached;
+    if (reached)
+        Q_EMIT serverAnswered();
+    else
+        Q_EMIT serverLost();
 }
 
 http::RequestOptions ApiClient::makeOptions(QByteArray method, QString path, http::RequestBody body,

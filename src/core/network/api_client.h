@@ -6,6 +6,7 @@
 #include "platform/http/request_options.h"
 #include "platform/http/response.h"
 #include "platform/http/transport.h"
+#include "platform/http/transport_error.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -17,6 +18,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -52,6 +54,11 @@ struct ApiClientOptions
 //
 // Every request waits until the token stored in the credential store has been
 // read at construction, so the first requests of a run carry it too.
+//
+// The client remembers whether the last request that ended reached the server (any
+// HTTP answer) or found it unreachable (no answer: refused, timed out); while it is
+// unreachable a request is not retried and waits at most unreachableConnectTimeout to
+// connect, so that a write soon falls back to the outbox and a page to the cache.
 // The token goes only to the API's own origin, and never into an error.
 class ApiClient final : public QObject
 {
@@ -119,8 +126,18 @@ public:
 
     http::Transport &transport() { return m_transport; }
 
+    // The connect time-out of a request while the server is known to be unreachable.
+    static constexpr std::chrono::milliseconds unreachableConnectTimeout = std::chrono::seconds(5);
+
+    // True when the last request that ended got no answer from the server.
+    bool isServerUnreachable() const { return m_serverUnreachable; }
+
 Q_SIGNALS:
     void tokenRestoreFinished();
+    // A request found the server unreachable after the previous one had reached it.
+    void serverLost();
+    // The server answered a request after the last one had found it unreachable.
+    void serverAnswered();
 
 private:
     static http::RequestOptions makeOptions(QByteArray method, QString path, http::RequestBody body,
@@ -133,10 +150,28 @@ private:
     template<typename Body>
     QCoro::Task<ApiResponse<Body>> fetchAs(http::RequestOptions options)
     {
+        if (m_serverUnreachable)
+            options.connectTimeout = std::min(unreachableConnectTimeout, m_transport.settings().connectTimeout);
         const http::RequestOptions asked = options;
-        http::Response response = co_await m_transport.fetch(std::move(options));
-        co_return fitBody<Body>(std::move(response), asked);
+        // A request may end after the client is gone (a retry waiting when it went), or
+        // cancelled while it is being destroyed: then nothing of it is touched.
+        const QPointer<ApiClient> self(this);
+        std::optional<http::Response> response;
+        try {
+            response = co_await m_transport.fetch(std::move(options));
+        } catch (const http::TransportError &error) {
+            if (self && error.kind() != http::TransportErrorKind::Cancel)
+                self->noteFailure(error);
+            throw;
+        }
+        if (self)
+            self->noteServerReached(true);
+        co_return fitBody<Body>(std::move(*response), asked);
     }
+
+    // What a failed request tells of the server: an answer reached it, no answer did not.
+    void noteFailure(const http::TransportError &error);
+    void noteServerReached(bool reached);
 
     static QCoro::Task<> restoreToken(QPointer<ApiClient> client, std::shared_ptr<CredentialStore> credentials);
     void finishRestore(const std::optional<QString> &stored);
@@ -149,6 +184,7 @@ private:
     bool m_restoring = true;
     // Set once the token was set or cleared explicitly: the restore then keeps out.
     bool m_tokenDecided = false;
+    bool m_serverUnreachable = false;
 };
 
 template<>

@@ -1,6 +1,7 @@
 #include "core/sync/sync_retry_schedule.h"
 
 #include "platform/async/ui_task.h"
+#include "platform/system/clock.h"
 
 #include <QPointer>
 
@@ -8,11 +9,36 @@
 
 namespace kelza {
 
-SyncRetrySchedule::SyncRetrySchedule(std::shared_ptr<Sleeper> sleeper, std::function<void()> startRun, QObject *parent)
+namespace {
+
+const Clock &systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}
+
+} // namespace
+
+SyncRetrySchedule::SyncRetrySchedule(std::shared_ptr<Sleeper> sleeper, std::function<void()> startRun,
+                                     const Clock *clock, QObject *parent)
     : QObject(parent)
     , m_sleeper(std::move(sleeper))
     , m_startRun(std::move(startRun))
+    , m_clock(clock ? *clock : systemClock())
 { }
+
+std::optional<QDateTime> SyncRetrySchedule::nextRunAt() const
+{
+    if (!m_waiting)
+        return std::nullopt;
+    return m_nextRunAt;
+}
+
+void SyncRetrySchedule::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    Q_EMIT changed();
+}
 
 std::chrono::milliseconds SyncRetrySchedule::delayAfter(int failures)
 {
@@ -29,8 +55,9 @@ void SyncRetrySchedule::statusChanged(SyncStatus status)
         return;
     case SyncStatus::idle:
         m_failures = 0;
-        m_waiting = false;
         ++m_generation;
+        if (m_waiting)
+            setWaiting(false);
         return;
     case SyncStatus::offline:
     case SyncStatus::error:
@@ -38,7 +65,8 @@ void SyncRetrySchedule::statusChanged(SyncStatus status)
         if (m_waiting)
             return;
         ++m_failures;
-        m_waiting = true;
+        m_nextRunAt = m_clock.now().addMSecs(delayAfter(m_failures).count());
+        setWaiting(true);
         startDetached(wait(m_sleeper, delayAfter(m_failures), QPointer<SyncRetrySchedule>(this), m_generation),
                       "wait before a sync retry");
         return;
@@ -47,8 +75,9 @@ void SyncRetrySchedule::statusChanged(SyncStatus status)
 
 void SyncRetrySchedule::runNow()
 {
-    m_waiting = false;
     ++m_generation;
+    if (m_waiting)
+        setWaiting(false);
     m_startRun();
 }
 
@@ -64,7 +93,7 @@ void SyncRetrySchedule::waitEnded(quint64 generation)
 {
     if (generation != m_generation)
         return;
-    m_waiting = false;
+    setWaiting(false);
     m_startRun();
 }
 

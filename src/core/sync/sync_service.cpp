@@ -2,11 +2,13 @@
 
 #include "core/database/app_database.h"
 #include "core/network/api_client.h"
+#include "core/network/failure.h"
 #include "core/sync/outbox_drain.h"
 #include "core/sync/resource_pull.h"
 #include "platform/async/detached_task.h"
 #include "platform/async/exception_description.h"
 #include "platform/http/transport_error.h"
+#include "platform/providers/error_message.h"
 #include "platform/system/clock.h"
 
 #include <QDebug>
@@ -37,6 +39,23 @@ QString currentErrorText()
     }
 }
 
+// Why the error being handled stopped the run, as the banner gives it; empty when
+// nothing more precise than the generic text is known.
+QString currentFailureReason(const ApiClient &api)
+{
+    QString reason;
+    try {
+        throw;
+    } catch (const http::TransportError &error) {
+        if (!error.response() && api.isServerUnreachable())
+            return SyncService::unreachableReason;
+        reason = Failure::fromTransportError(error).message();
+    } catch (...) {
+        reason = errorMessageOf(std::current_exception());
+    }
+    return reason == Failure::fallbackMessage() ? QString() : reason;
+}
+
 } // namespace
 
 SyncService::SyncService(AppDatabase &db, ApiClient &api, ReachabilityMonitor &reachability,
@@ -50,6 +69,12 @@ SyncService::SyncService(AppDatabase &db, ApiClient &api, ReachabilityMonitor &r
     for (SyncableResource &resource : resources)
         registerResource(std::move(resource));
     m_connectivity = connect(&reachability, &ReachabilityMonitor::kindsChanged, this, &SyncService::onKindsChanged);
+    // Queued: the answer that brought the server back is handled first (a sign-in sets
+    // its session) before the run starts.
+    m_serverWatch = {
+        connect(&api, &ApiClient::serverAnswered, this, &SyncService::onServerAnswered, Qt::QueuedConnection),
+        connect(&api, &ApiClient::serverLost, this, &SyncService::onServerLost),
+    };
 }
 
 SyncService::~SyncService()
@@ -79,6 +104,8 @@ Stream<SyncStatus> SyncService::statusStream() const
 void SyncService::dispose()
 {
     disconnect(m_connectivity);
+    for (const QMetaObject::Connection &connection : std::as_const(m_serverWatch))
+        disconnect(connection);
     m_status.reset();
 }
 
@@ -100,6 +127,28 @@ void SyncService::onKindsChanged(const ConnectionKinds &kinds)
     startDetached(syncNow(), "sync after a network change");
 }
 
+void SyncService::startSync()
+{
+    startDetached(syncNow(), "sync asked for");
+}
+
+void SyncService::onServerAnswered()
+{
+    // Without a session nothing can be sent or pulled; the sign-in starts its own run.
+    if (m_api.token())
+        startDetached(syncNow(), "sync when the server answers again");
+}
+
+void SyncService::onServerLost()
+{
+    // A run that is going on publishes its own end; without a network, `offline` says more;
+    // without a session there is nothing to sync.
+    if (m_running || !m_api.token() || m_reachability.currentKinds().contains(ConnectionKind::None))
+        return;
+    m_failureReason = unreachableReason;
+    publish(SyncStatus::error);
+}
+
 QCoro::Task<> SyncService::syncNow()
 {
     if (m_running)
@@ -114,6 +163,7 @@ QCoro::Task<> SyncService::syncNow()
             publish(SyncStatus::idle);
     } catch (...) {
         failure = currentErrorText();
+        m_failureReason = currentFailureReason(m_api);
     }
     if (failure) {
         qDebug().noquote() << QStringLiteral("SyncService.syncNow failed: ") + *failure;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
+#include <QString>
 
 #include <QCoro/QCoroTask>
 
@@ -21,8 +22,10 @@ class Clock;
 
 // Keeps the local store in step with the server. A run replays the outbox, then pulls
 // every resource in the order it was given, and publishes its progress as a
-// SyncStatus. Runs start when the network comes back (and when the shell asks); one run
-// at a time: a run asked for while one is going on is dropped.
+// SyncStatus. Runs start when the network comes back, when the server answers again
+// after a request found it unreachable (and when the shell asks); one run at a time: a
+// run asked for while one is going on is dropped. A request of a signed-in session that
+// finds the server unreachable between runs publishes `error`, so that the shell retries.
 class SyncService final : public QObject
 {
     Q_OBJECT
@@ -47,15 +50,25 @@ public:
     // throws: a failure is logged (without secrets) and published as `error`.
     QCoro::Task<> syncNow();
     bool isRunning() const { return m_running; }
+    // Starts syncNow() without waiting for it (a manual refresh, the shell).
+    void startSync();
 
     // The statuses published after the listener subscribed.
     Stream<SyncStatus> statusStream() const;
+
+    // Why the last `error` was published, in French: unreachableReason when the server
+    // could not be reached, otherwise the failure's message; empty when that is only the
+    // generic "Une erreur est survenue.".
+    const QString &failureReason() const { return m_failureReason; }
+    static inline const QString unreachableReason = QStringLiteral("Serveur injoignable");
 
     // Ends the reachability subscription and closes the status stream.
     void dispose();
 
 private:
     void onKindsChanged(const ConnectionKinds &kinds);
+    void onServerAnswered();
+    void onServerLost();
     void publish(SyncStatus status) const;
     // Drains the outbox and pulls every resource; false when there was no network.
     QCoro::Task<bool> run();
@@ -69,6 +82,8 @@ private:
     QList<SyncableResource> m_resources;
     std::optional<StreamController<SyncStatus>> m_status{std::in_place};
     QMetaObject::Connection m_connectivity;
+    QList<QMetaObject::Connection> m_serverWatch;
+    QString m_failureReason;
     std::optional<ConnectionKinds> m_lastKinds;
     bool m_running = false;
 };

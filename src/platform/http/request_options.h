@@ -10,6 +10,8 @@
 
 #include <boost/json/value.hpp>
 
+#include <chrono>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -38,6 +40,8 @@ struct RequestOptions
     // A larger answer fails ("Réponse du serveur trop volumineuse."); raise it for the
     // few downloads that need more.
     qint64 maxResponseBytes = defaultMaxResponseBytes;
+    // This request's connect time-out, in place of the transport's.
+    std::optional<std::chrono::milliseconds> connectTimeout;
 
     bool hasMultipartBody() const { return std::holds_alternative<MultipartForm>(body); }
 };

@@ -19,15 +19,16 @@ bool isRetried(TransportErrorKind kind)
 
 } // namespace
 
-RetryInterceptor::RetryInterceptor(Transport &transport, Sleeper &sleeper)
+RetryInterceptor::RetryInterceptor(Transport &transport, Sleeper &sleeper, std::function<bool()> giveUpAtOnce)
     : m_transport(transport)
     , m_sleeper(sleeper)
+    , m_giveUpAtOnce(std::move(giveUpAtOnce))
 { }
 
 QCoro::Task<ErrorOutcome> RetryInterceptor::onError(TransportError error)
 {
     const int retries = error.options().extra.value(retryCountKey, 0).toInt();
-    if (!isRetried(error.kind()) || retries >= maxRetries)
+    if (!isRetried(error.kind()) || retries >= maxRetries || (m_giveUpAtOnce && m_giveUpAtOnce()))
         co_return ErrorOutcome(std::move(error));
 
     RequestOptions next = error.options();

@@ -211,7 +211,8 @@ QCoro::Task<Response> Transport::send(RequestOptions options)
     if (m_closing)
         throw cancelled(std::move(options));
     QNetworkReply *reply = start(options);
-    const auto *watch = new ConnectWatch(reply, m_settings.connectTimeout, m_settings.connectTimer);
+    const auto *watch =
+        new ConnectWatch(reply, options.connectTimeout.value_or(m_settings.connectTimeout), m_settings.connectTimer);
     auto *reader = new BodyReader(reply, options.maxResponseBytes);
     m_pending.insert(reply);
     co_await reply;

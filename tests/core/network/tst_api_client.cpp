@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QHostAddress>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
@@ -106,6 +107,7 @@ private Q_SLOTS:
 
     void retriedRequestReturnsTheFourthAttemptsAnswer();
     void unreachableServerIsTriedFourTimes();
+    void serverFoundUnreachableIsTriedOnceUntilItAnswers();
     void clientDestroyedDuringARetryWait();
     void requestOutlivesTheOwnersOfStoreAndSleeper();
     void retryAfterAnUnauthorizedAnswerGoesOutWithoutToken();
@@ -255,6 +257,42 @@ void TestApiClient::unreachableServerIsTriedFourTimes()
     QVERIFY(!error->options().extra.contains(u"retryCount"_qs));
     QCOMPARE(m_retryWaits->requestedWaits(), (Waits{1s, 2s, 3s}));
     QCOMPARE(m_counter->attempts, 4);
+}
+
+// Once a request has found the server unreachable, the next ones give up after their
+// first attempt, and wait less to connect; any answer (an error status too) says the
+// server is back.
+void TestApiClient::serverFoundUnreachableIsTriedOnceUntilItAnswers()
+{
+    const quint16 port = freePort();
+    auto client = clientFor(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
+    QSignalSpy lost(client.get(), &ApiClient::serverLost);
+    QSignalSpy answered(client.get(), &ApiClient::serverAnswered);
+
+    QVERIFY(transportErrorOf(test::runTask(client->get(u"/teams"_qs))));
+    QVERIFY(client->isServerUnreachable());
+    QCOMPARE(lost.size(), 1);
+    QCOMPARE(m_counter->attempts, 4);
+
+    const auto second = test::runTask(client->post(u"/teams"_qs, json::parseJson(R"({"nom":"A"})")));
+    QCOMPARE(transportErrorOf(second)->kind(), Kind::ConnectionError);
+    QCOMPARE(m_counter->attempts, 5);
+    QCOMPARE(m_retryWaits->requestedWaits(), (Waits{1s, 2s, 3s}));
+    // It also waits less to connect than the first one did.
+    QCOMPARE(m_connectTimer->requestedWaits(), (Waits{30s, 30s, 30s, 30s, ApiClient::unreachableConnectTimeout}));
+    QCOMPARE(lost.size(), 1);
+    QCOMPARE(answered.size(), 0);
+
+    LoopbackServer server(port);
+    server.setRoute("GET", u"/api/teams"_qs, ScriptedResponse::json(503, R"({"message":"maintenance"})"));
+    QCOMPARE(transportErrorOf(test::runTask(client->get(u"/teams"_qs)))->response()->statusCode, 503);
+    QVERIFY(!client->isServerUnreachable());
+    QCOMPARE(answered.size(), 1);
+
+    server.setRoute("GET", u"/api/teams"_qs, ScriptedResponse::json(200, "[]"));
+    QVERIFY(test::runTask(client->get(u"/teams"_qs)).succeeded());
+    QCOMPARE(answered.size(), 1);
+    QCOMPARE(lost.size(), 1);
 }
 
 void TestApiClient::clientDestroyedDuringARetryWait()

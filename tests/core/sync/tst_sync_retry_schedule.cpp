@@ -1,5 +1,8 @@
 #include "core/sync/sync_retry_schedule.h"
+#include "support/virtual_clock.h"
 #include "support/virtual_sleeper.h"
+
+#include <QSignalSpy>
 
 #include <QTest>
 
@@ -20,7 +23,8 @@ struct Fixture
     std::shared_ptr<test::VirtualSleeper> sleeper =
         std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Manual);
     int runs = 0;
-    SyncRetrySchedule schedule{sleeper, [this] { ++runs; }};
+    test::VirtualClock clock;
+    SyncRetrySchedule schedule{sleeper, [this] { ++runs; }, &clock};
 
     void finish(SyncStatus status)
     {
@@ -143,6 +147,31 @@ private Q_SLOTS:
         QCOMPARE(f.sleeper->requestedWaits().last(), milliseconds(30s));
         f.sleeper->advance(30s);
         QCOMPARE(f.runs, 2);
+    }
+
+    // What the banner says of the next retry: when it starts, while it waits.
+    void nextRunIsDatedWhileItWaits()
+    {
+        Fixture f;
+        QSignalSpy changed(&f.schedule, &SyncRetrySchedule::changed);
+        QCOMPARE(f.schedule.nextRunAt(), std::nullopt);
+
+        f.finish(SyncStatus::error);
+        const QDateTime failedAt = f.clock.now();
+        QCOMPARE(f.schedule.nextRunAt(), failedAt.addSecs(15));
+        QCOMPARE(changed.size(), 1);
+
+        f.clock.advance(15s);
+        f.sleeper->advance(15s);
+        QCOMPARE(f.schedule.nextRunAt(), std::nullopt);
+        QCOMPARE(changed.size(), 2);
+
+        f.finish(SyncStatus::offline);
+        QCOMPARE(f.schedule.nextRunAt(), f.clock.now().addSecs(30));
+        f.schedule.runNow();
+        QCOMPARE(f.schedule.nextRunAt(), std::nullopt);
+        f.finish(SyncStatus::idle);
+        QCOMPARE(changed.size(), 4);
     }
 
     void waitEndingAfterTheScheduleIsGoneStartsNothing()

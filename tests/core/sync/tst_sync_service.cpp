@@ -256,14 +256,18 @@ private Q_SLOTS:
     void pullThatFailsEndsTheRun_data()
     {
         QTest::addColumn<ScriptedResponse>("answer");
-        QTest::newRow("element not an object") << ScriptedResponse::json(200, R"({"data":[{"id":1},2]})");
-        QTest::newRow("answer not an object") << ScriptedResponse::json(200, "[1]");
-        QTest::newRow("server error") << ScriptedResponse::json(500, R"({"message":"panne"})");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("element not an object") << ScriptedResponse::json(200, R"({"data":[{"id":1},2]})") << QString();
+        QTest::newRow("answer not an object")
+            << ScriptedResponse::json(200, "[1]") << QStringLiteral("La réponse du serveur n'a pas la forme attendue.");
+        QTest::newRow("server error") << ScriptedResponse::json(500, R"({"message":"panne"})")
+                                      << QStringLiteral("panne");
     }
 
     void pullThatFailsEndsTheRun()
     {
         QFETCH(ScriptedResponse, answer);
+        QFETCH(QString, reason);
         Fixture f;
         f.registerTeams();
         f.service.registerResource(SyncableResource{"match", "/matches"});
@@ -273,6 +277,7 @@ private Q_SLOTS:
         f.sync();
 
         QCOMPARE(f.statuses, (Statuses{SyncStatus::syncing, SyncStatus::error}));
+        QCOMPARE(f.service.failureReason(), reason);
         QVERIFY(f.teams().isEmpty());
         QCOMPARE(f.watermark(), std::nullopt);
         QVERIFY(f.server.requestsTo("/api/matches").isEmpty());
@@ -654,6 +659,41 @@ private Q_SLOTS:
         f.reachability.report({ConnectionKind::Ethernet});
         QTRY_COMPARE(f.server.requestsTo("/api/teams").size(), 2);
         QTRY_COMPARE(f.statuses.last(), SyncStatus::idle);
+    }
+
+    // A run that found the server unreachable says so; any later answer of the server
+    // starts a run that sends the outbox at once, and a request that finds the server gone
+    // between runs publishes the error, so that the shell retries.
+    void serverThatAnswersAgainGetsTheOutboxAtOnce()
+    {
+        Fixture f;
+        f.registerTeams();
+        f.answerTeams(R"({"data":[]})");
+        f.api->transport().addInterceptor(std::make_unique<SilentConnectionError>("/a"));
+        f.api->transport().addInterceptor(std::make_unique<SilentConnectionError>("/b"));
+        f.server.setRoute("POST", "/api/a", ScriptedResponse::json(503, "{}"));
+        f.queue("/a");
+
+        f.sync();
+        QCOMPARE(f.statuses, (Statuses{SyncStatus::syncing, SyncStatus::error}));
+        QCOMPARE(f.service.failureReason(), SyncService::unreachableReason);
+        QVERIFY(f.api->isServerUnreachable());
+        QCOMPARE(f.outbox().size(), 1);
+
+        f.server.setRoute("POST", "/api/a", ScriptedResponse::json(201, R"({"id":1})"));
+        f.server.setRoute("GET", "/api/ping", ScriptedResponse::json(200, "{}"));
+        test::awaitTask(f.api->get(QStringLiteral("/ping")));
+        QTRY_VERIFY(f.outbox().isEmpty());
+        QTRY_COMPARE(f.statuses.last(), SyncStatus::idle);
+        QCOMPARE(f.server.requestsTo("/api/a").size(), 2);
+        QCOMPARE(f.server.requestsTo("/api/teams").size(), 1);
+
+        f.server.setRoute("GET", "/api/b", ScriptedResponse::json(503, "{}"));
+        QVERIFY(test::runTask(f.api->get(QStringLiteral("/b"))).threw<http::TransportError>());
+        QCOMPARE(f.statuses.last(), SyncStatus::error);
+        QCOMPARE(f.service.failureReason(), SyncService::unreachableReason);
+        QVERIFY(!f.service.isRunning());
+        QCOMPARE(f.server.requestsTo("/api/teams").size(), 1);
     }
 
     void failureIsLoggedWithoutSecrets()

@@ -12,6 +12,7 @@
 #include "platform/async/ui_task.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
+#include "platform/system/clock_provider.h"
 #include "platform/ui/navigation_item.h"
 
 #include <QApplication>
@@ -56,8 +57,9 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     , m_sidebar(new Sidebar)
     , m_banner(new SyncBanner)
     , m_bottomBar(new ui::NavigationBar(ui::NavigationItem::Place::Bar))
+    , m_clock(container.read(clockProvider))
     , m_retry(new SyncRetrySchedule(
-          container.read(syncRetrySleeperProvider), [this] { startSync(); }, this))
+          container.read(syncRetrySleeperProvider), [this] { startSync(); }, m_clock.get(), this))
 {
     setFocusPolicy(Qt::StrongFocus);
     for (const NavItem &item : bottomNavItems())
@@ -77,6 +79,7 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
 
     m_sidebar->footer()->setImageLoader(container.read(networkImageLoaderProvider).get());
     connect(m_banner, &SyncBanner::clicked, m_retry, &SyncRetrySchedule::runNow);
+    connect(m_retry, &SyncRetrySchedule::changed, this, &AppShell::rebuild);
     connect(m_sidebar, &Sidebar::navigate, this, &AppShell::go);
     connect(m_sidebar, &Sidebar::openPalette, this, &AppShell::openPalette);
     connect(m_sidebar->footer(), &UserFooter::logoutRequested, this, [this] {
@@ -162,7 +165,11 @@ void AppShell::rebuild()
     const AsyncValue<SyncStatus> status = m_syncStatus.read();
     m_groups = buildNavGroups(isAdministrator(auth));
 
-    m_banner->setStatus(status.hasValue() ? status.value() : SyncStatus::idle);
+    const SyncStatus syncStatus = status.hasValue() ? status.value() : SyncStatus::idle;
+    m_banner->setStatus(syncStatus,
+                        syncStatus == SyncStatus::error ? m_container.read(syncServiceProvider)->failureReason()
+                                                        : QString(),
+                        m_retry->nextRunAt());
 
     const bool wide = width() >= sidebarMinWidth;
     for (QShortcut *shortcut : std::as_const(m_shortcuts))

@@ -10,10 +10,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QShortcut;
 
 namespace kelza {
 
+class Clock;
 class ProviderContainer;
 class Sidebar;
 class SyncBanner;
@@ -78,6 +81,7 @@ private:
     SyncBanner *m_banner;
     ui::NavigationBar *m_bottomBar;
     QList<QShortcut *> m_shortcuts;
+    std::shared_ptr<const Clock> m_clock;
     SyncRetrySchedule *m_retry;
     bool m_syncStarted = false;
 };

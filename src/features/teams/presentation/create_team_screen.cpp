@@ -1,6 +1,8 @@
 #include "features/teams/presentation/create_team_screen.h"
 
 #include "core/constants/app_theme.h"
+#include "core/network/api_client.h"
+#include "core/network/api_client_provider.h"
 #include "core/network/failure.h"
 #include "core/network/failure_conversion.h"
 #include "features/auth/application/auth_providers.h"
@@ -279,6 +281,8 @@ QCoro::Task<CreateTeamScreen::Saved> CreateTeamScreen::save(ProviderContainer *c
         auto creating = transportErrorsAsFailures(repository->create(nom, lieu));
         saved.team = co_await creating;
     }
+    // The write came back without an answer of the server: it is queued.
+    saved.queued = saved.team.id < 1 || container->read(apiClientProvider)->isServerUnreachable();
     // A team known only locally (not a positive id) gets no logo, now or later.
     if (logo && saved.team.id > 0) {
         std::exception_ptr failure;
@@ -300,6 +304,8 @@ QCoro::Task<CreateTeamScreen::Saved> CreateTeamScreen::save(ProviderContainer *c
 
 void CreateTeamScreen::finish(const Saved &saved)
 {
+    if (saved.queued)
+        ui::showSnack(this, queuedMessage);
     if (isEditing()) {
         if (saved.logoError) {
             // The edit is saved; the form stays so that the logo can be sent again.

@@ -1,6 +1,8 @@
 #include "features/teams/presentation/teams_list_screen.h"
 
 #include "core/constants/app_theme.h"
+#include "core/sync/sync_providers.h"
+#include "core/sync/sync_service.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/players/presentation/widgets/card_parts.h"
 #include "features/teams/application/teams_providers.h"
@@ -87,6 +89,7 @@ TeamsListScreen::TeamsListScreen(ProviderContainer &container, QWidget *parent)
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { authChanged(); });
     m_createAction->setVisible(isManager(m_auth.read()));
     m_list->watch(container, teamsListProvider);
+    m_list->setRefresh([this] { refresh(); });
 }
 
 QString TeamsListScreen::countText(qsizetype count)
@@ -109,6 +112,13 @@ qint64 TeamsListScreen::memberCount(const Team &team)
 void TeamsListScreen::open(const QString &location)
 {
     Navigation(m_container).open(location);
+}
+
+void TeamsListScreen::refresh()
+{
+    // The list follows the cache: the sync sends what waits in the outbox, then pulls.
+    m_container.read(syncServiceProvider)->startSync();
+    m_container.invalidate(teamsListProvider);
 }
 
 void TeamsListScreen::authChanged()

@@ -30,7 +30,8 @@ class RecordList;
 
 // The page of "/teams": every cached team as a card, a search over their names and
 // places, a header counting them, and the shortcuts to the user's own team and to team
-// creation. It sends no request of its own: the list is the cache the sync fills.
+// creation. It sends no request of its own: the list is the cache the sync fills, and a
+// refresh (F5, the top bar's button, "Réessayer") runs a sync.
 class TeamsListScreen : public ui::Page
 {
     Q_OBJECT
@@ -59,6 +60,7 @@ private:
     void renderHeader();
     QWidget *teamCard(const Team &team);
     void open(const QString &location);
+    void refresh();
 
     ProviderContainer &m_container;
     std::shared_ptr<media::NetworkImageLoader> m_imageLoader;

@@ -19,6 +19,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/routing/router.h"
 #include "platform/storage/storage_providers.h"
+#include "platform/system/clock_provider.h"
 #include "platform/system/reachability_monitor_provider.h"
 #include "platform/system/sleeper_provider.h"
 #include "platform/ui/theme_manager.h"
@@ -33,6 +34,7 @@
 #include "support/sync_teardown.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/virtual_clock.h"
 #include "support/virtual_sleeper.h"
 
 #include <QApplication>
@@ -88,6 +90,7 @@ public:
         container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
         container.overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(sleeper));
         container.overrideWith(syncRetrySleeperProvider, std::shared_ptr<Sleeper>(retrySleeper));
+        container.overrideWith(clockProvider, std::shared_ptr<const Clock>(clock));
         container.overrideWith(reachabilityMonitorProvider,
                                std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
         container.overrideWith(appDatabaseProvider,
@@ -163,6 +166,7 @@ public:
     std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
     // The shell's sync retries wait on it; the test steps it.
     std::shared_ptr<VirtualSleeper> retrySleeper = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
+    std::shared_ptr<test::VirtualClock> clock = std::make_shared<test::VirtualClock>();
     ProviderContainer container;
     std::unique_ptr<RouterRefreshSignal> refresh;
     std::unique_ptr<Router> router;

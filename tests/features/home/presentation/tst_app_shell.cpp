@@ -348,6 +348,11 @@ private Q_SLOTS:
         QTRY_COMPARE(banner->status(), SyncStatus::error);
         const auto pulls = [&f] { return f.server.requestsTo(QStringLiteral("/api/notifications")).size(); };
         const qsizetype firstRun = pulls();
+        // It says when it tries again, and that a click does it now.
+        QCOMPARE(banner->text(),
+                 QStringLiteral("Erreur de synchronisation. Nouvel essai à ") +
+                     f.clock->now().addSecs(15).toLocalTime().toString(QStringLiteral("HH:mm:ss")) +
+                     QStringLiteral(". Cliquez pour réessayer maintenant."));
 
         // Nothing is sent again before the first delay.
         f.retrySleeper->advance(std::chrono::seconds(14));

@@ -72,27 +72,44 @@ private Q_SLOTS:
         QCOMPARE(text == banner->color(), unchanged);
     }
 
+    // Offline and error say why, when the sync is tried again and that a click tries now.
     void textsAndColours_data()
     {
         QTest::addColumn<SyncStatus>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QDateTime>("retryAt");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("color");
-        QTest::newRow("syncing") << SyncStatus::syncing << "Synchronisation en cours..." << QColor(0x2E90FA);
-        QTest::newRow("offline") << SyncStatus::offline
-                                 << "Mode hors-ligne : les modifications seront synchronisées plus tard."
-                                 << QColor(0xF59E0B);
-        QTest::newRow("error") << SyncStatus::error << "Erreur de synchronisation." << QColor(0xE53E4D);
+        const QDateTime retryAt = QDateTime(QDate(2026, 3, 2), QTime(18, 4, 15));
+        const QString clickNow = QStringLiteral("Cliquez pour réessayer maintenant.");
+        QTest::newRow("syncing") << SyncStatus::syncing << QString() << QDateTime() << "Synchronisation en cours..."
+                                 << QColor(0x2E90FA);
+        QTest::newRow("offline") << SyncStatus::offline << QString() << retryAt
+                                 << "Mode hors-ligne : les modifications seront synchronisées plus tard. "
+                                    "Nouvel essai à 18:04:15. " +
+                clickNow << QColor(0xF59E0B);
+        QTest::newRow("unreachable server")
+            << SyncStatus::error << QStringLiteral("Serveur injoignable") << retryAt
+            << "Erreur de synchronisation : Serveur injoignable. Nouvel essai à 18:04:15. " + clickNow
+            << QColor(0xE53E4D);
+        QTest::newRow("server's message")
+            << SyncStatus::error << QStringLiteral("Maintenance en cours.") << QDateTime()
+            << "Erreur de synchronisation : Maintenance en cours. " + clickNow << QColor(0xE53E4D);
+        QTest::newRow("no reason") << SyncStatus::error << QString() << QDateTime()
+                                   << "Erreur de synchronisation. " + clickNow << QColor(0xE53E4D);
     }
     void textsAndColours()
     {
         QFETCH(SyncStatus, status);
+        QFETCH(QString, reason);
+        QFETCH(QDateTime, retryAt);
         QFETCH(QString, text);
         QFETCH(QColor, color);
         BannerPage f;
         QWidget &page = f.page;
         SyncBanner *banner = f.banner;
         page.show();
-        banner->setStatus(status);
+        banner->setStatus(status, reason, retryAt.isValid() ? std::optional(retryAt) : std::nullopt);
         QVERIFY(banner->isVisible());
         QCOMPARE(banner->text(), text);
         QCOMPARE(banner->color(), color);

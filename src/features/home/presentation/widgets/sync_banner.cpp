@@ -17,15 +17,32 @@ constexpr int textPixels = 12;
 // Body text contrast, with a margin for the rounding of the strip's blend on screen.
 constexpr qreal minContrast = 4.7;
 
-QString textOf(SyncStatus status)
+// When the sync is tried again, and that a click does it now.
+QString retryText(const std::optional<QDateTime> &retryAt)
+{
+    const QString now = QStringLiteral("Cliquez pour réessayer maintenant.");
+    if (!retryAt)
+        return now;
+    return QStringLiteral("Nouvel essai à ") + retryAt->toLocalTime().toString(QStringLiteral("HH:mm:ss")) +
+        QStringLiteral(". ") + now;
+}
+
+QString textOf(SyncStatus status, const QString &reason, const std::optional<QDateTime> &retryAt)
 {
     switch (status) {
     case SyncStatus::syncing:
         return QStringLiteral("Synchronisation en cours...");
     case SyncStatus::offline:
-        return QStringLiteral("Mode hors-ligne : les modifications seront synchronisées plus tard.");
-    case SyncStatus::error:
-        return QStringLiteral("Erreur de synchronisation.");
+        return QStringLiteral("Mode hors-ligne : les modifications seront synchronisées plus tard. ") +
+            retryText(retryAt);
+    case SyncStatus::error: {
+        QString text = QStringLiteral("Erreur de synchronisation");
+        if (!reason.isEmpty())
+            text += QStringLiteral(" : ") + reason;
+        if (!text.endsWith(u'.'))
+            text += u'.';
+        return text + u' ' + retryText(retryAt);
+    }
     case SyncStatus::idle:
         break;
     }
@@ -83,10 +100,10 @@ QColor SyncBanner::background() const
     return backgroundIn(ui::currentTheme());
 }
 
-void SyncBanner::setStatus(SyncStatus status)
+void SyncBanner::setStatus(SyncStatus status, const QString &reason, const std::optional<QDateTime> &retryAt)
 {
     m_status = status;
-    m_label->setText(textOf(status));
+    m_label->setText(textOf(status, reason, retryAt));
     setVisible(status != SyncStatus::idle);
     update();
 }

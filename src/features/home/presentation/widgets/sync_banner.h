@@ -2,7 +2,10 @@
 
 #include "core/sync/sync_status.h"
 
+#include <QDateTime>
 #include <QWidget>
+
+#include <optional>
 
 namespace kelza {
 
@@ -13,7 +16,9 @@ struct ThemeData;
 
 // The strip above the page while the sync service is busy, offline or failed: the
 // status text in the status colour (deepened towards the text colour where it would not
-// read) on that colour at alpha 30. Idle shows nothing and takes no space.
+// read) on that colour at alpha 30. Idle shows nothing and takes no space. Offline and
+// error say why (the reason of the failure), when the sync is tried again, and that a
+// click tries it at once.
 class SyncBanner : public QWidget
 {
     Q_OBJECT
@@ -21,7 +26,8 @@ class SyncBanner : public QWidget
 public:
     explicit SyncBanner(QWidget *parent = nullptr);
 
-    void setStatus(SyncStatus status);
+    // `reason` completes the error text; `retryAt` is when the next try starts by itself.
+    void setStatus(SyncStatus status, const QString &reason = {}, const std::optional<QDateTime> &retryAt = {});
     SyncStatus status() const { return m_status; }
     QString text() const;
     // The status colour in the current theme; invalid while idle.
