@@ -103,7 +103,7 @@ const StreamProvider<QList<Team>> teamsListProvider{
 const FutureProviderFamily<Team, qint64> teamDetailProvider{
     autoDispose, [](Ref &ref, qint64 teamId) -> QCoro::Task<Team> {
         const std::shared_ptr<TeamsRepository> repository = ref.watch(teamsRepositoryProvider);
-        co_return co_await repository->fetchDetail(teamId);
+        co_return co_await repository->detail(teamId);
     }};
 
 const FutureProviderFamily<QList<TeamMember>, qint64> teamMembersProvider{

@@ -26,7 +26,8 @@ extern const SyncResourceDeclaration teamsSyncResource;
 // The cached teams, most recently updated first, again after every change of the cache.
 extern const StreamProvider<QList<Team>> teamsListProvider;
 
-// One team from the server, cached.
+// One team from the server, cached; the cached team when the server cannot be reached or
+// the team was created offline.
 extern const FutureProviderFamily<Team, qint64> teamDetailProvider;
 
 // The members of one team.

@@ -32,6 +32,14 @@ std::optional<qint64> registeredUserId(const std::optional<boost::json::value> &
     return json::intValue(*id);
 }
 
+// A team created offline has no server id yet (its id is negative): nothing about it is
+// asked of the server before the sync has sent it.
+void requireServerId(qint64 teamId)
+{
+    if (teamId < 1)
+        throw Failure(TeamsRepository::notSentMessage);
+}
+
 } // namespace
 
 TeamsRepository::TeamsRepository(AppDatabase &db, ApiClient &api, const Clock *clock)
@@ -42,12 +50,52 @@ TeamsRepository::TeamsRepository(AppDatabase &db, ApiClient &api, const Clock *c
 
 QCoro::Task<Team> TeamsRepository::fetchDetail(qint64 teamId)
 {
+    requireServerId(teamId);
     auto fetching = fetchAndCache(ApiConstants::teamById(teamId));
     co_return co_await fetching;
 }
 
+QCoro::Task<Team> TeamsRepository::detail(qint64 teamId)
+{
+    std::exception_ptr unreachable;
+    if (teamId > 0) {
+        try {
+            auto fetching = fetchDetail(teamId);
+            co_return co_await fetching;
+        } catch (const http::TransportError &error) {
+            if (!isUnreachable(error))
+                throw;
+            unreachable = std::current_exception();
+        }
+    }
+    auto finding = cached(teamId);
+    const std::optional<Team> team = co_await finding;
+    if (team)
+        co_return *team;
+    if (unreachable)
+        std::rethrow_exception(unreachable);
+    throw Failure(notSentMessage);
+}
+
+QCoro::Task<std::optional<Team>> TeamsRepository::cached(qint64 teamId)
+{
+    if (teamId > 0) {
+        auto finding = findById(teamId);
+        co_return co_await finding;
+    }
+    // A team created offline is cached under a temporary key, not under its id.
+    auto reading = all();
+    const QList<Team> teams = co_await reading;
+    for (const Team &team : teams) {
+        if (team.id == teamId)
+            co_return team;
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<QList<TeamMember>> TeamsRepository::members(qint64 teamId)
 {
+    requireServerId(teamId);
     auto fetching = transportErrorsAsFailures(api().get<boost::json::value>(ApiConstants::teamMembers(teamId)));
     const ApiResponse<boost::json::value> answer = co_await fetching;
     if (!answer.data || answer.data->is_null())
@@ -74,6 +122,7 @@ QCoro::Task<Team> TeamsRepository::create(QString nom, std::optional<QString> li
 
 QCoro::Task<Team> TeamsRepository::update(qint64 teamId, QString nom, std::optional<QString> lieu)
 {
+    requireServerId(teamId);
     const QString key = QString::number(teamId);
     const boost::json::object payload{{"nom", json::toJsonString(nom)}, {"lieu", json::toJsonValue(lieu)}};
 
@@ -94,6 +143,7 @@ QCoro::Task<Team> TeamsRepository::update(qint64 teamId, QString nom, std::optio
 
 QCoro::Task<Team> TeamsRepository::uploadLogo(qint64 teamId, QString filePath)
 {
+    requireServerId(teamId);
     http::MultipartForm form;
     form.addFile(QStringLiteral("logo"), filePath);
     auto uploading =
@@ -109,6 +159,7 @@ QCoro::Task<Team> TeamsRepository::uploadLogo(qint64 teamId, QString filePath)
 QCoro::Task<> TeamsRepository::addMember(qint64 teamId, qint64 userId, std::optional<QString> categorie, QString poste,
                                          std::optional<QString> type, boost::json::object extra)
 {
+    requireServerId(teamId);
     boost::json::object body{{"id_utilisateur", userId}, {"poste", json::toJsonString(poste)}};
     if (categorie)
         body["categorie"] = json::toJsonString(*categorie);
@@ -122,6 +173,7 @@ QCoro::Task<> TeamsRepository::addMember(qint64 teamId, qint64 userId, std::opti
 
 QCoro::Task<> TeamsRepository::removeMember(qint64 teamId, qint64 userId)
 {
+    requireServerId(teamId);
     const boost::json::object body{{"id_utilisateur", userId}};
     auto removing =
         transportErrorsAsFailures(api().deleteResource<boost::json::value>(ApiConstants::teamMembers(teamId), body));
@@ -130,6 +182,7 @@ QCoro::Task<> TeamsRepository::removeMember(qint64 teamId, qint64 userId)
 
 QCoro::Task<QString> TeamsRepository::createMember(qint64 teamId, NewMember member)
 {
+    requireServerId(teamId);
     const QString password = temporaryPassword();
     const boost::json::object account{{"nom", json::toJsonString(member.nom)},
                                       {"prenoms", json::toJsonString(member.prenoms)},
@@ -157,18 +210,21 @@ QCoro::Task<QString> TeamsRepository::createMember(qint64 teamId, NewMember memb
 
 QCoro::Task<MemberStatsBundle> TeamsRepository::memberStats(qint64 teamId)
 {
+    requireServerId(teamId);
     auto fetching = getObject(ApiConstants::teamById(teamId) + QStringLiteral("/member-stats"));
     co_return MemberStatsBundle::fromJson(co_await fetching);
 }
 
 QCoro::Task<TeamStatistics> TeamsRepository::statistics(qint64 teamId)
 {
+    requireServerId(teamId);
     auto fetching = getObject(ApiConstants::teamStatistics(teamId));
     co_return TeamStatistics::fromJson(co_await fetching);
 }
 
 QCoro::Task<TeamDashboard> TeamsRepository::dashboard(qint64 teamId)
 {
+    requireServerId(teamId);
     auto fetching = getObject(ApiConstants::teamById(teamId) + QStringLiteral("/dashboard"));
     co_return TeamDashboard::fromJson(co_await fetching);
 }

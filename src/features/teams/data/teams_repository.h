@@ -59,7 +59,8 @@ struct NewMember
 // answers.
 //
 // Unless said otherwise, a transport error reaches the caller as a Failure and any other
-// error unchanged.
+// error unchanged. A team created offline (a negative id) is never asked of the server:
+// every call about it but detail() throws the Failure notSentMessage without a request.
 class TeamsRepository final : public LocalFirstRepository<Team>
 {
 public:
@@ -75,8 +76,17 @@ public:
     // Both must outlive the repository; `clock` gives "now" (the system clock when none).
     TeamsRepository(AppDatabase &db, ApiClient &api, const Clock *clock = nullptr);
 
+    // What is asked of the server about a team created offline, before the sync has sent it.
+    static inline const QString notSentMessage =
+        QStringLiteral("Équipe pas encore envoyée au serveur : elle le sera au retour du réseau.");
+
     // The team from the server, cached. Errors reach the caller unconverted.
     QCoro::Task<Team> fetchDetail(qint64 teamId);
+    // The team from the server, cached; the cached team when the server cannot be reached
+    // (no answer) and for a team created offline, which is read from the cache only. With
+    // no cached team, the error of the request (or notSentMessage) is thrown; an answer of
+    // the server that is an error is thrown unconverted.
+    QCoro::Task<Team> detail(qint64 teamId);
     // The members of a team; an empty answer gives none. An element that is no object
     // throws json::JsonTypeError.
     QCoro::Task<QList<TeamMember>> members(qint64 teamId);
@@ -116,6 +126,8 @@ public:
     using LocalFirstRepository<Team>::watchAll;
 
 private:
+    // The cached team, also one created offline (cached under a temporary key).
+    QCoro::Task<std::optional<Team>> cached(qint64 teamId);
     // GET of `path` read as an object (an empty answer as an empty one).
     QCoro::Task<boost::json::object> getObject(QString path);
 };

@@ -94,6 +94,50 @@ private Q_SLOTS:
         QVERIFY(outcome.threw<http::TransportError>());
     }
 
+    // The page of a team: the server's, else the cached one when the server cannot be
+    // reached; an error answer of the server is not hidden by the cache.
+    void detailFallsBackToTheCacheOnlyWhenTheServerIsUnreachable()
+    {
+        Fixture offline(false);
+        offline.cache(cachedTeam12);
+        QCOMPARE(test::awaitTask(offline.repository.detail(12)).nom, QStringLiteral("ASEC"));
+        QVERIFY(test::runTask(offline.repository.detail(13)).threw<http::TransportError>());
+
+        Fixture online;
+        online.cache(cachedTeam12);
+        online.server.setRoute("GET", QStringLiteral("/api/teams/12"),
+                               ScriptedResponse::json(404, R"({"message":"Équipe introuvable."})"));
+        const auto refused = test::runTask(online.repository.detail(12));
+        QCOMPARE(refused.errorAs<http::TransportError>()->response()->statusCode, 404);
+    }
+
+    // A team created offline is read from the cache; nothing about it is asked of the
+    // server before the sync has sent it.
+    void teamCreatedOfflineIsNeverRequested()
+    {
+        Fixture fixture;
+        fixture.server.setRoute("POST", QStringLiteral("/api/teams"), ScriptedResponse::dropped());
+        const Team local = test::awaitTask(fixture.repository.create(QStringLiteral("Réserve"), std::nullopt));
+        QVERIFY(local.id < 0);
+        QCOMPARE(test::awaitTask(fixture.repository.detail(local.id)).nom, QStringLiteral("Réserve"));
+
+        const auto notSent = [](const auto &outcome) {
+            const std::optional<Failure> failure = outcome.template errorAs<Failure>();
+            return failure && failure->message() == TeamsRepository::notSentMessage;
+        };
+        QVERIFY(notSent(test::runTask(fixture.repository.members(local.id))));
+        QVERIFY(notSent(test::runTask(fixture.repository.memberStats(local.id))));
+        QVERIFY(notSent(test::runTask(fixture.repository.dashboard(local.id))));
+        QVERIFY(notSent(test::runTask(fixture.repository.update(local.id, QStringLiteral("B"), std::nullopt))));
+        QVERIFY(
+            notSent(test::runTask(fixture.repository.addMember(local.id, 5, std::nullopt, QStringLiteral("Joueur")))));
+        QVERIFY(notSent(test::runTask(fixture.repository.createMember(local.id, NewMember{}))));
+        QVERIFY(notSent(test::runTask(fixture.repository.detail(-42))));
+        for (const test::RecordedRequest &request : fixture.server.requests())
+            QVERIFY2(!request.path.contains(QStringLiteral("/teams/-")), qPrintable(request.path));
+        QVERIFY(fixture.requestsTo(QStringLiteral("/auth/register")).isEmpty());
+    }
+
     void offlineCreateIsQueuedUnderALocalKey_data()
     {
         QTest::addColumn<std::optional<QString>>("lieu");

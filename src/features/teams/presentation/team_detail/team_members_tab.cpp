@@ -79,6 +79,7 @@ TeamMembersTab::TeamMembersTab(ProviderContainer &container, Team team, bool isO
     m_stats =
         container.listen(this, teamMemberStatsProvider(teamId), [this](const AsyncValue<MemberStatsBundle> &stats) {
             takeCounters(stats);
+            showMembers(m_detail.read());
             m_list->rebuildCards();
         });
     takeCounters(m_stats.read());
@@ -96,10 +97,16 @@ void TeamMembersTab::takeCounters(const AsyncValue<MemberStatsBundle> &stats)
     m_counters = stats.hasValue() ? stats.value().stats : QMap<qint64, MemberCounters>();
 }
 
-// The members of the detail, or of the team given while the detail has none.
+// The members of the detail, or of the team given while the detail has none. With no member
+// known while the server cannot be reached (a cached team whose record holds no members, a
+// team not yet sent), nothing says the team has none: the error is shown.
 void TeamMembersTab::showMembers(const AsyncValue<Team> &detail)
 {
-    if (detail.hasValue())
+    const AsyncValue<MemberStatsBundle> stats = m_stats.read();
+    const QList<TeamMember> members = detail.hasValue() ? detail.value().members : m_team.members;
+    if (members.isEmpty() && stats.hasError() && !stats.isLoading() && !detail.isLoading())
+        m_list->setValue(AsyncValue<QList<TeamMember>>::error(stats.error()));
+    else if (detail.hasValue())
         m_list->setValue(AsyncValue<QList<TeamMember>>::data(detail.value().members));
     else if (detail.isLoading() && m_team.members.isEmpty())
         m_list->setValue(AsyncValue<QList<TeamMember>>());

@@ -31,7 +31,9 @@ class RecordList;
 
 // "Gestion des membres": the team's members as cards, filtered by name, gender and
 // category, sorted by family name, 15 to a page, with their goals, assists and cards.
-// The owner removes members (never the owner) and creates member accounts.
+// The owner removes members (never the owner) and creates member accounts. With no member
+// known while the counters cannot be had from the server, the error state with
+// "Réessayer" in place of the cards.
 class TeamMembersTab : public ui::Page
 {
     Q_OBJECT
