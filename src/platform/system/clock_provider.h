@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/providers/provider.h"
-#include "platform/system/clock.h"
 
 #include <memory>
 
 namespace kelza {
 
+class Clock;
+
 // The clock of the run (tests override it with a virtual one).
-inline const Provider<std::shared_ptr<const Clock>> clockProvider{
-    [](Ref &) -> std::shared_ptr<const Clock> { return std::make_shared<SystemClock>(); }};
+extern const Provider<std::shared_ptr<const Clock>> clockProvider;
 
 } // namespace kelza
