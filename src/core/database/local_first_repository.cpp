@@ -1,6 +1,7 @@
 #include "core/database/local_first_repository.h"
 
 #include "core/network/failure.h"
+#include "platform/storage/database_error.h"
 #include "platform/system/clock.h"
 
 #include <QLoggingCategory>
@@ -23,11 +24,18 @@ const Clock &systemClock()
 
 LocalFirstRepositoryBase::LocalFirstRepositoryBase(AppDatabase &db, ApiClient &api, QString entityType,
                                                    const Clock *clock)
-    : m_db(db)
+    : m_db(&db)
     , m_api(api)
     , m_entityType(std::move(entityType))
     , m_clock(clock ? *clock : systemClock())
 { }
+
+AppDatabase &LocalFirstRepositoryBase::db() const
+{
+    if (!m_db)
+        throw DatabaseError::closed();
+    return *m_db;
+}
 
 qint64 LocalFirstRepositoryBase::localRecordId() const
 {

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -39,7 +40,10 @@ protected:
     LocalFirstRepositoryBase(const LocalFirstRepositoryBase &) = delete;
     LocalFirstRepositoryBase &operator=(const LocalFirstRepositoryBase &) = delete;
 
-    AppDatabase &db() const { return m_db; }
+    // The store; throws DatabaseError::closed() once it is gone, as a closed store does, so
+    // that a read or write that outlives it (a fetch ending after it was destroyed) stops
+    // there.
+    AppDatabase &db() const;
     ApiClient &api() const { return m_api; }
     const QString &entityType() const { return m_entityType; }
 
@@ -69,7 +73,7 @@ protected:
                         const QString &operation, const std::optional<boost::json::value> &payload) const;
 
 private:
-    AppDatabase &m_db;
+    QPointer<AppDatabase> m_db;
     ApiClient &m_api;
     const QString m_entityType;
     const Clock &m_clock;

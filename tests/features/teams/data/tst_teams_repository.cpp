@@ -5,6 +5,7 @@
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"
 #include "platform/json/json_type_error.h"
+#include "platform/storage/database_error.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
@@ -13,6 +14,8 @@
 
 #include <QFile>
 #include <QTest>
+
+#include <memory>
 
 using namespace kelza;
 using kelza::test::ScriptedResponse;
@@ -109,6 +112,20 @@ private Q_SLOTS:
                                ScriptedResponse::json(404, R"({"message":"Équipe introuvable."})"));
         const auto refused = test::runTask(online.repository.detail(12));
         QCOMPARE(refused.errorAs<http::TransportError>()->response()->statusCode, 404);
+    }
+
+    // The store may go while a detail waits for the server (the application closing): the
+    // fallback to the cache then fails as a closed store does and reads nothing freed.
+    void detailOutlivingItsStoreFailsAsAClosedStore()
+    {
+        test::TemporaryFolder folder;
+        auto database = std::make_unique<AppDatabase>(
+            [path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; });
+        const std::shared_ptr<ApiClient> api = test::refusedApiClient();
+        TeamsRepository repository(*database, *api);
+        QCoro::Task<Team> detail = repository.detail(12);
+        database.reset();
+        QVERIFY(test::runTask(std::move(detail)).threw<DatabaseError>());
     }
 
     // A team created offline is read from the cache; nothing about it is asked of the
