@@ -12,9 +12,11 @@
 #include "platform/system/clock.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QString>
 
 #include <algorithm>
+#include <exception>
 
 namespace kelza {
 
@@ -26,12 +28,12 @@ const Clock &systemClock()
     return clock;
 }
 
-// The text of the error being handled, for the log: a transport error's message (its
-// text names no header, no query and no token), otherwise the error's class.
-QString currentErrorText()
+// The text of the error, for the log: a transport error's message (its text names no
+// header, no query and no token), otherwise the error's class.
+QString errorText(const std::exception_ptr &failure)
 {
     try {
-        throw;
+        std::rethrow_exception(failure);
     } catch (const http::TransportError &error) {
         return error.message().value_or(http::transportErrorKindName(error.kind()));
     } catch (...) {
@@ -39,13 +41,13 @@ QString currentErrorText()
     }
 }
 
-// Why the error being handled stopped the run, as the banner gives it; empty when
-// nothing more precise than the generic text is known.
-QString currentFailureReason(const ApiClient &api)
+// Why the error stopped the run, as the banner gives it; empty when nothing more precise
+// than the generic text is known.
+QString failureReasonOf(const std::exception_ptr &failure, const ApiClient &api)
 {
     QString reason;
     try {
-        throw;
+        std::rethrow_exception(failure);
     } catch (const http::TransportError &error) {
         if (!error.response() && api.isServerUnreachable())
             return SyncService::unreachableReason;
@@ -156,18 +158,25 @@ QCoro::Task<> SyncService::syncNow()
     m_running = true;
     publish(SyncStatus::syncing);
 
-    std::optional<QString> failure;
+    // The service may go while the run waits (the application closing, a test's fixture):
+    // from then on nothing of it is touched, and the run stops at its next step.
+    const QPointer<SyncService> self(this);
+    std::exception_ptr failure;
+    bool ran = false;
     try {
         auto running = run();
-        if (co_await running)
-            publish(SyncStatus::idle);
+        ran = co_await running;
     } catch (...) {
-        failure = currentErrorText();
-        m_failureReason = currentFailureReason(m_api);
+        failure = std::current_exception();
     }
+    if (!self)
+        co_return;
     if (failure) {
-        qDebug().noquote() << QStringLiteral("SyncService.syncNow failed: ") + *failure;
+        m_failureReason = failureReasonOf(failure, m_api);
+        qDebug().noquote() << QStringLiteral("SyncService.syncNow failed: ") + errorText(failure);
         publish(SyncStatus::error);
+    } else if (ran) {
+        publish(SyncStatus::idle);
     }
     m_running = false;
 }
@@ -178,8 +187,11 @@ QCoro::Task<bool> SyncService::run()
         publish(SyncStatus::offline);
         co_return false;
     }
+    const QPointer<SyncService> self(this);
     auto draining = drainOutbox();
     co_await draining;
+    if (!self)
+        co_return false;
     auto pulling = pullResources();
     co_await pulling;
     co_return true;
@@ -187,10 +199,11 @@ QCoro::Task<bool> SyncService::run()
 
 QCoro::Task<> SyncService::drainOutbox()
 {
+    const QPointer<SyncService> self(this);
     // Replayed without a session, every operation would be refused and lost.
     auto restoring = m_api.waitForTokenRestore();
     co_await restoring;
-    if (!m_api.token())
+    if (!self || !m_api.token())
         co_return;
     OutboxDrain drain(m_db, m_api);
     auto draining = drain.run();
@@ -199,8 +212,9 @@ QCoro::Task<> SyncService::drainOutbox()
 
 QCoro::Task<> SyncService::pullResources()
 {
+    const QPointer<SyncService> self(this);
     ResourcePull pull(m_db, m_api, m_clock);
-    for (qsizetype i = 0; i < m_resources.size(); ++i) {
+    for (qsizetype i = 0; self && i < m_resources.size(); ++i) {
         auto pulling = pull.run(m_resources.at(i));
         co_await pulling;
     }

@@ -47,7 +47,8 @@ public:
     const QList<SyncableResource> &resources() const { return m_resources; }
 
     // One run; returns when it has ended, or at once when a run is going on. Never
-    // throws: a failure is logged (without secrets) and published as `error`.
+    // throws: a failure is logged (without secrets) and published as `error`. A run still
+    // going when the service is destroyed stops at its next step and touches nothing of it.
     QCoro::Task<> syncNow();
     bool isRunning() const { return m_running; }
     // Starts syncNow() without waiting for it (a manual refresh, the shell).

@@ -696,6 +696,31 @@ private Q_SLOTS:
         QCOMPARE(f.server.requestsTo("/api/teams").size(), 1);
     }
 
+    // The service may go while its run waits (the application closing): the run stops at
+    // its next step, pulls nothing and touches nothing of the service.
+    void serviceDestroyedDuringARunStopsTheRun()
+    {
+        LoopbackServer server;
+        test::FakeReachability reachability;
+        test::DatabaseFixture files;
+        const std::shared_ptr<ApiClient> api = test::loopbackApiClient(server, signedIn());
+        auto service = std::make_unique<SyncService>(files.database(), *api, reachability);
+        service->registerResource(
+            SyncableResource{"team", "/teams", "id", "updated_at", &SyncableResource::laravelPage, {}});
+        server.setRoute("POST", "/api/a", ScriptedResponse::json(201, R"({"id":1})"));
+        server.setRoute("GET", "/api/teams", ScriptedResponse::json(200, R"({"data":[]})"));
+        test::awaitTask(files.database().enqueueOperation("/a", "team", "1", "POST", "update", QByteArray("{}")));
+
+        auto running = std::make_shared<test::detail::TaskBox<void>>();
+        test::detail::captureOutcome(service->syncNow(), running);
+        QVERIFY(!running->done);
+        service.reset();
+
+        QTRY_VERIFY(running->done);
+        QVERIFY(running->outcome.succeeded());
+        QVERIFY(server.requestsTo("/api/teams").isEmpty());
+    }
+
     void failureIsLoggedWithoutSecrets()
     {
         Fixture f;
