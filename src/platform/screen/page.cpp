@@ -110,6 +110,17 @@ void Page::setMaxWidth(int width)
     m_column->setMaximumWidth(width);
 }
 
+void Page::setCentred(bool centred)
+{
+    if (centred == m_centred)
+        return;
+    m_centred = centred;
+    if (centred)
+        m_sections->insertStretch(0, 1);
+    else
+        delete m_sections->takeAt(0);
+}
+
 void Page::setScrolls(bool scrolls)
 {
     if (scrolls == m_scrolls)

@@ -59,6 +59,9 @@ public:
     void setMaxWidth(int width);
     // Whether the body scrolls (the default) or fills the page's height.
     void setScrolls(bool scrolls);
+    // Centres the sections vertically while they are shorter than the page (a form on its
+    // own); they start at the top otherwise (the default).
+    void setCentred(bool centred);
 
     ProviderContainer &container() const { return m_container; }
     QWidget *topBar() const { return m_topBar; }
@@ -79,6 +82,7 @@ private:
     QWidget *m_column;
     QVBoxLayout *m_sections;
     bool m_scrolls = true;
+    bool m_centred = false;
 };
 
 } // namespace ui

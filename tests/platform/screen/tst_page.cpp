@@ -192,6 +192,26 @@ private Q_SLOTS:
         QVERIFY(!page.scrollArea()->isVisibleTo(&page));
         QTRY_VERIFY(table->height() > 500);
     }
+
+    // A centred page holds its sections in the middle of the height while they are shorter,
+    // and starts them at the top again once that is turned off.
+    void centredSections()
+    {
+        ProviderContainer container;
+        ui::Page page(container);
+        page.setTitle(QStringLiteral("Mot de passe oublié"));
+        page.setCentred(true);
+        auto *form = new QLabel(QStringLiteral("formulaire"));
+        form->setFixedHeight(100);
+        page.addSection(form);
+        page.resize(800, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE(form->y(), (page.column()->height() - form->height()) / 2);
+        QVERIFY(form->y() > 0);
+        page.setCentred(false);
+        QTRY_COMPARE(form->y(), 0);
+    }
 };
 
 QTEST_MAIN(TestPage)

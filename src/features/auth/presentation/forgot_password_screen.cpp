@@ -1,9 +1,8 @@
 #include "features/auth/presentation/forgot_password_screen.h"
 
+#include "core/constants/app_theme.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/data/auth_repository.h"
-#include "features/auth/presentation/widgets/auth_app_bar.h"
-#include "features/auth/presentation/widgets/centered_column.h"
 #include "features/auth/presentation/widgets/form_validation.h"
 #include "features/auth/presentation/widgets/message_line.h"
 #include "platform/providers/provider_container.h"
@@ -15,13 +14,11 @@
 #include "platform/ui/theme_manager.h"
 
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace kelza {
 
 ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent)
+    : ui::Page(container, parent)
     , m_container(container)
     , m_identifier(new ui::TextField(QStringLiteral("Email ou téléphone")))
     , m_code(new ui::TextField(QStringLiteral("Code de vérification")))
@@ -43,12 +40,10 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer &container, QWidget
     m_form->addRow(m_information);
     m_form->setSubmitButton(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Envoyer le code")));
 
-    auto *appBar = new AuthAppBar(container, QStringLiteral("Mot de passe oublié"));
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(appBar);
-    page->addWidget(centeredColumn(m_form), 1);
+    setTitle(QStringLiteral("Mot de passe oublié"));
+    setMaxWidth(AppBreakpoints::formMaxWidth);
+    setCentred(true);
+    addSection(m_form);
 
     connect(m_form, &ui::Form::submitted, this, &ForgotPasswordScreen::runAction);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
 
 #include <QWidget>
@@ -18,7 +19,7 @@ class TextField;
 // address or telephone number, then that code and a new password reset the password and
 // the page closes, leaving a snack bar on the sign-in page below. Nothing is stored and
 // the sign-in state does not change.
-class ForgotPasswordScreen : public QWidget
+class ForgotPasswordScreen : public ui::Page
 {
     Q_OBJECT
 

@@ -2,8 +2,6 @@
 
 #include "core/constants/app_theme.h"
 #include "features/auth/application/auth_providers.h"
-#include "features/auth/presentation/widgets/auth_app_bar.h"
-#include "features/auth/presentation/widgets/centered_column.h"
 #include "features/auth/presentation/widgets/form_validation.h"
 #include "features/auth/presentation/widgets/icon_badge.h"
 #include "features/auth/presentation/widgets/obscure_toggle.h"
@@ -18,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -52,9 +49,8 @@ ui::ThemedLabel *centred(ui::ThemedLabel *label)
 } // namespace
 
 RegisterScreen::RegisterScreen(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent)
+    : ui::Page(container, parent)
     , m_container(container)
-    , m_appBar(new AuthAppBar(container, kFormTitle))
     , m_prenoms(new ui::TextField(QStringLiteral("Prénoms")))
     , m_nom(new ui::TextField(QStringLiteral("Nom")))
     , m_email(new ui::TextField(QStringLiteral("Email")))
@@ -84,11 +80,10 @@ RegisterScreen::RegisterScreen(ProviderContainer &container, QWidget *parent)
     m_codeStep->setVisible(false);
     stepsLayout->addWidget(m_formStep);
     stepsLayout->addWidget(m_codeStep);
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(m_appBar);
-    page->addWidget(centeredColumn(steps), 1);
+    setTitle(kFormTitle);
+    setMaxWidth(AppBreakpoints::formMaxWidth);
+    setCentred(true);
+    addSection(steps);
 }
 
 QWidget *RegisterScreen::buildFormStep()
@@ -218,7 +213,7 @@ QCoro::Task<> RegisterScreen::confirmCode(std::shared_ptr<AuthRepository> reposi
 void RegisterScreen::holdPending(PendingRegistration pending)
 {
     m_pending = std::move(pending);
-    m_appBar->setTitle(kCodeTitle);
+    setTitle(kCodeTitle);
     m_formStep->setVisible(false);
     m_codeStep->setVisible(true);
     m_codeForm->focusFirstField();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/auth/data/auth_repository.h"
+#include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
 
 #include <QCoro/QCoroTask>
@@ -14,7 +15,6 @@ class QLabel;
 
 namespace kelza {
 
-class AuthAppBar;
 class AuthNotifier;
 class ProviderContainer;
 
@@ -29,7 +29,7 @@ class TextField;
 // account and has a code sent to its telephone; the code step confirms that telephone,
 // and only then is the account stored and signed in (the router's guard then leaves this
 // page). Once an account is pending, the page stays on the code step.
-class RegisterScreen : public QWidget
+class RegisterScreen : public ui::Page
 {
     Q_OBJECT
 
@@ -59,7 +59,6 @@ private:
     ProviderContainer &m_container;
     std::optional<PendingRegistration> m_pending;
 
-    AuthAppBar *m_appBar;
     QWidget *m_formStep = nullptr;
     QWidget *m_codeStep = nullptr;
     ui::TextField *m_prenoms;

@@ -7,7 +7,6 @@
 #include "features/players/presentation/position_card.h"
 #include "features/players/presentation/skill_radar.h"
 #include "features/players/presentation/widgets/card_parts.h"
-#include "features/players/presentation/widgets/page_body.h"
 #include "features/players/presentation/widgets/skill_tile.h"
 #include "features/players/presentation/widgets/social_links.h"
 #include "features/teams/application/teams_providers.h"
@@ -16,7 +15,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
-#include "platform/ui/refresh_action.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
@@ -217,7 +215,7 @@ void loadingOrError(QVBoxLayout *column, const std::exception_ptr &error, const 
 
 PlayerProfileBody::PlayerProfileBody(ProviderContainer &container, qint64 userId, QList<QWidget *> extraCards,
                                      QList<QWidget *> heroActions, QWidget *parent)
-    : QWidget(parent)
+    : ui::Page(container, parent)
     , m_container(container)
     , m_userId(userId)
     , m_imageLoader(container.read(networkImageLoaderProvider))
@@ -232,10 +230,9 @@ PlayerProfileBody::PlayerProfileBody(ProviderContainer &container, qint64 userId
         widget->setParent(this);
         widget->hide();
     }
-    m_refreshAction = new ui::RefreshAction(this, [this] { refresh(); });
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
+    setMaxWidth(kMaxWidth);
+    setRefresh([this] { refresh(); });
+    scrollArea()->setObjectName(QStringLiteral("profilePage"));
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) {
         if (m_page) {
@@ -309,7 +306,7 @@ int PlayerProfileBody::cardAreaWidth() const
 // two arrangements replace each other without end.
 int PlayerProfileBody::widthForColumns() const
 {
-    return m_cardArea->width() + m_page->maximumViewportSize().width() - m_page->viewport()->width();
+    return m_cardArea->width() + scrollArea()->maximumViewportSize().width() - scrollArea()->viewport()->width();
 }
 
 std::pair<QList<QWidget *>, QList<QWidget *>> PlayerProfileBody::columnLists() const
@@ -349,7 +346,7 @@ bool PlayerProfileBody::eventFilter(QObject *watched, QEvent *event)
             arrangeCards();
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return ui::Page::eventFilter(watched, event);
 }
 
 void PlayerProfileBody::showState(QWidget *state)
@@ -361,8 +358,8 @@ void PlayerProfileBody::showState(QWidget *state)
     if (m_page && state != m_page)
         m_page->hide();
     m_state = state;
-    if (m_layout->indexOf(state) < 0)
-        m_layout->addWidget(state, 1);
+    if (columnLayout()->indexOf(state) < 0)
+        addSection(state);
     state->show();
 }
 
@@ -409,8 +406,13 @@ void PlayerProfileBody::renderLoaded(const PlayerUser &user)
         m_historyCard = new ProfileCard(QStringLiteral("historyCard"), m_cardArea);
         for (QWidget *card : std::as_const(m_extraCards))
             card->setParent(m_cardArea);
-        m_page = new PageBody({m_heroSlot, m_cardArea}, {}, kMaxWidth);
-        m_page->setObjectName(QStringLiteral("profilePage"));
+        m_page = new QWidget;
+        m_page->setObjectName(QStringLiteral("profileContent"));
+        auto *page = new QVBoxLayout(m_page);
+        page->setContentsMargins(0, 0, 0, 0);
+        page->setSpacing(0);
+        page->addWidget(m_heroSlot);
+        page->addWidget(m_cardArea);
         m_teams =
             m_container.listen(this, teamsListProvider, [this](const AsyncValue<QList<Team>> &) { updateEditable(); });
         m_performances = m_container.listen(this, userPerformancesProvider(m_userId),

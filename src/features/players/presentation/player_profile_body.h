@@ -6,6 +6,7 @@
 #include "features/teams/data/models/team.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
 
 #include <QList>
 #include <QPair>
@@ -16,11 +17,8 @@
 #include <optional>
 #include <utility>
 
-class QVBoxLayout;
-
 namespace kelza {
 
-class PageBody;
 class PositionCard;
 class ProfileCard;
 class SkillRadar;
@@ -28,10 +26,6 @@ class ProviderContainer;
 
 namespace media {
 class NetworkImageLoader;
-}
-
-namespace ui {
-class RefreshAction;
 }
 
 // The profile of any user: the hero (who they are, follow and "Messages" on somebody
@@ -43,7 +37,10 @@ class RefreshAction;
 // The body takes ownership of `extraCards` (appended to the right-hand column) and
 // `heroActions` (appended to the hero's action row, also on the own profile); they stay
 // alive across reloads of the page.
-class PlayerProfileBody : public QWidget
+//
+// The body is a page without a title (a page that shows a profile gives it one); F5 and the
+// refresh button of its top bar run refresh().
+class PlayerProfileBody : public ui::Page
 {
     Q_OBJECT
 
@@ -70,8 +67,6 @@ public:
     // Loads the user, the statistics and the evaluations again; refreshFinished() tells
     // when the user's new value (or its failure, shown as the page's error) has arrived.
     void refresh();
-    // F5 inside the body, and the page's toolbar button, run refresh().
-    ui::RefreshAction *refreshAction() const { return m_refreshAction; }
 
     // What the layout shows now, for the page and its tests.
     bool isTwoColumns() const { return m_twoColumns; }
@@ -122,11 +117,10 @@ private:
     bool m_refreshing = false;
     std::optional<QString> m_lastUserName;
 
-    ui::RefreshAction *m_refreshAction;
-    QVBoxLayout *m_layout;
-    // One of: the skeleton list, the error panel, the page.
+    // One of: the skeleton list, the error panel, the profile.
     QWidget *m_state = nullptr;
-    PageBody *m_page = nullptr;
+    // The profile: the hero above the cards.
+    QWidget *m_page = nullptr;
     QWidget *m_heroSlot = nullptr;
     QWidget *m_hero = nullptr;
     QWidget *m_cardArea = nullptr;

@@ -1,31 +1,22 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
+#include "features/players/presentation/player_profile_body.h"
 
 namespace kelza {
 
-class PlayerProfileBody;
 class ProviderContainer;
 
-// The page of "/users/:id": a top bar titled with the user's name ("Profil" until the user
-// has loaded) over the user's profile.
-class PlayerProfileScreen : public QWidget
+// The page of "/users/:id": the user's profile under a top bar titled with the user's name
+// ("Profil" until the user has loaded), with the back arrow and the refresh button.
+class PlayerProfileScreen : public PlayerProfileBody
 {
     Q_OBJECT
 
 public:
     PlayerProfileScreen(ProviderContainer &container, qint64 id, QWidget *parent = nullptr);
 
-    PlayerProfileBody *body() const { return m_body; }
-    QString title() const;
-
 private:
     void updateTitle();
-
-    PlayerProfileBody *m_body;
-    QLabel *m_title;
 };
 
 } // namespace kelza

@@ -1,9 +1,8 @@
 #include "features/profile_settings/presentation/change_password_screen.h"
 
+#include "core/constants/app_theme.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/data/auth_repository.h"
-#include "features/auth/presentation/widgets/auth_app_bar.h"
-#include "features/players/presentation/widgets/page_body.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
 #include "features/profile_settings/data/profile_repository.h"
 #include "features/social_common/password_rule.h"
@@ -68,8 +67,8 @@ ChangePasswordForm::ChangePasswordForm(ProviderContainer &container, bool useAut
 
     auto *checklist = new QWidget;
     auto *lines = new QVBoxLayout(checklist);
-    lines->setContentsMargins(4, 0, 0, 8);
-    lines->setSpacing(4);
+    lines->setContentsMargins(AppSpacing::xxs, 0, 0, AppSpacing::xs);
+    lines->setSpacing(AppSpacing::xxs);
     for (int i = 0; i < 4; ++i) {
         auto *line = new QHBoxLayout;
         line->setSpacing(6);
@@ -156,14 +155,12 @@ void ChangePasswordForm::submit()
 }
 
 ChangePasswordScreen::ChangePasswordScreen(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent)
+    : ui::Page(container, parent)
     , m_form(new ChangePasswordForm(container, false))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new AuthAppBar(container, QStringLiteral("Changer de mot de passe")));
-    layout->addWidget(new PageBody({m_form}, {}, kMaxPageWidth), 1);
+    setTitle(QStringLiteral("Changer de mot de passe"));
+    setMaxWidth(kMaxPageWidth);
+    addSection(m_form);
 }
 
 } // namespace kelza

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
 
 #include <QString>
@@ -66,7 +67,7 @@ private:
 };
 
 // The stand-alone page of "/settings/password": the form on the users endpoint.
-class ChangePasswordScreen : public QWidget
+class ChangePasswordScreen : public ui::Page
 {
     Q_OBJECT
 

@@ -1,10 +1,9 @@
 #include "features/profile_settings/presentation/contact_change_screen.h"
 
+#include "core/constants/app_theme.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/data/auth_repository.h"
-#include "features/auth/presentation/widgets/auth_app_bar.h"
 #include "features/auth/presentation/widgets/icon_badge.h"
-#include "features/players/presentation/widgets/page_body.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -49,7 +48,7 @@ bool ContactChangeScreen::isValidEmail(const QString &value)
 }
 
 ContactChangeScreen::ContactChangeScreen(ProviderContainer &container, const QString &type, QWidget *parent)
-    : QWidget(parent)
+    : ui::Page(container, parent)
     , m_container(container)
     , m_isEmail(type == u"email")
     , m_type(m_isEmail ? QStringLiteral("email") : QStringLiteral("telephone"))
@@ -104,7 +103,7 @@ ContactChangeScreen::ContactChangeScreen(ProviderContainer &container, const QSt
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(AppSpacing::sm);
     layout->addWidget(new IconBadge(m_isEmail ? QStringLiteral("alternate_email") : QStringLiteral("smartphone"), 72),
                       0, Qt::AlignHCenter);
     layout->addWidget(heading);
@@ -113,13 +112,9 @@ ContactChangeScreen::ContactChangeScreen(ProviderContainer &container, const QSt
     layout->addWidget(m_form);
     layout->addWidget(m_editAgain, 0, Qt::AlignHCenter);
 
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(new AuthAppBar(container,
-                                   m_isEmail ? QStringLiteral("Modifier l'adresse e-mail")
-                                             : QStringLiteral("Modifier le numéro de téléphone")));
-    page->addWidget(new PageBody({column}, {}, kMaxWidth), 1);
+    setTitle(m_isEmail ? QStringLiteral("Modifier l'adresse e-mail") : QStringLiteral("Modifier le numéro de téléphone"));
+    setMaxWidth(kMaxWidth);
+    addSection(column);
 
     connect(m_form, &ui::Form::submitted, this, &ContactChangeScreen::submit);
     connect(m_editAgain, &QPushButton::clicked, this, [this] {

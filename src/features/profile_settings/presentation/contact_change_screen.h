@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ class TextField;
 // Replaces the account's e-mail address ("email") or telephone number (any other type) in
 // two steps: the new value is sent and a 6-digit code goes to it; the code is then confirmed,
 // the signed-in user takes the server's updated record and the page closes.
-class ContactChangeScreen : public QWidget
+class ContactChangeScreen : public ui::Page
 {
     Q_OBJECT
 

@@ -1,11 +1,10 @@
 #include "features/profile_settings/presentation/edit_profile_screen.h"
 
+#include "core/constants/app_theme.h"
 #include "core/network/failure.h"
 #include "features/auth/application/auth_providers.h"
-#include "features/auth/presentation/widgets/auth_app_bar.h"
 #include "features/players/application/players_providers.h"
 #include "features/players/data/football_constants.h"
-#include "features/players/presentation/widgets/page_body.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
 #include "features/profile_settings/data/profile_repository.h"
 #include "features/profile_settings/presentation/widgets/multi_line_field.h"
@@ -28,7 +27,6 @@
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -66,7 +64,7 @@ public:
         : m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
     {
         m_layout->setContentsMargins(0, 0, 0, 0);
-        m_layout->setSpacing(12);
+        m_layout->setSpacing(AppSpacing::sm);
         m_layout->addWidget(first, 1);
         m_layout->addWidget(second, 1);
     }
@@ -89,7 +87,7 @@ QWidget *titledCard(const QString &title, const QList<QWidget *> &rows)
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(AppSpacing::sm);
     column->addWidget(new ui::ThemedLabel(title, [](const ui::ThemeData &t) {
         return t.textTheme.titleMedium.withWeight(700).withColor(t.colorScheme.onSurface);
     }));
@@ -149,9 +147,8 @@ private:
 } // namespace
 
 EditProfileScreen::EditProfileScreen(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent)
+    : ui::Page(container, parent)
     , m_container(container)
-    , m_stack(new QStackedLayout)
     , m_placeholder(new QWidget)
     , m_save(this,
              {.setBusy =
@@ -167,14 +164,11 @@ EditProfileScreen::EditProfileScreen(ProviderContainer &container, QWidget *pare
                       }
                   }})
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new AuthAppBar(container, QStringLiteral("Modifier le profil")));
-    layout->addLayout(m_stack, 1);
+    setTitle(QStringLiteral("Modifier le profil"));
+    setMaxWidth(kMaxWidth);
     m_placeholder->setLayout(new QVBoxLayout);
     m_placeholder->layout()->setContentsMargins(0, 0, 0, 0);
-    m_stack->addWidget(m_placeholder);
+    addSection(m_placeholder);
 
     m_userId = currentUserId(container.read(authNotifierProvider));
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderAvatar(); });
@@ -192,7 +186,7 @@ void EditProfileScreen::render()
         delete item;
     }
     if (m_userId < 0) {
-        m_stack->setCurrentWidget(m_placeholder);
+        showPart(m_placeholder);
         return;
     }
     const AsyncValue<PlayerUser> detail = m_detail.read();
@@ -201,14 +195,14 @@ void EditProfileScreen::render()
             buildForm();
         const bool first = !m_seeded;
         seed(*user);
-        m_stack->setCurrentWidget(m_formPage);
+        showPart(m_formPage);
         if (first)
             static_cast<ui::TextField *>(m_texts[Prenoms])->lineEdit()->setFocus();
         return;
     }
     if (m_seeded) {
         // A later reload that failed keeps what the user typed.
-        m_stack->setCurrentWidget(m_formPage);
+        showPart(m_formPage);
         return;
     }
     if (detail.isLoading()) {
@@ -219,7 +213,14 @@ void EditProfileScreen::render()
         slot->addWidget(
             new ErrorState(detail.error(), [container, id] { container->invalidate(userDetailProvider(id)); }));
     }
-    m_stack->setCurrentWidget(m_placeholder);
+    showPart(m_placeholder);
+}
+
+void EditProfileScreen::showPart(QWidget *part)
+{
+    m_placeholder->setVisible(part == m_placeholder);
+    if (m_formPage)
+        m_formPage->setVisible(part == m_formPage);
 }
 
 void EditProfileScreen::buildForm()
@@ -265,7 +266,7 @@ void EditProfileScreen::buildForm()
     auto *avatarCard = new QWidget;
     auto *avatarColumn = new QVBoxLayout(avatarCard);
     avatarColumn->setContentsMargins(0, 0, 0, 0);
-    avatarColumn->setSpacing(8);
+    avatarColumn->setSpacing(AppSpacing::xs);
     avatarColumn->addWidget(avatarBox, 0, Qt::AlignHCenter);
     auto *hint = new ui::ThemedLabel(QStringLiteral("JPG ou PNG, pas plus de 5 Mo"), [](const ui::ThemeData &t) {
         return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant);
@@ -289,10 +290,16 @@ void EditProfileScreen::buildForm()
     m_submit = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Enregistrer les modifications"));
     connect(m_submit, &QPushButton::clicked, this, &EditProfileScreen::submit);
 
-    auto *body = new PageBody({new SurfaceCard(avatarCard), personal, social, m_error, m_submit}, {}, kMaxWidth);
-    body->column()->setSpacing(12);
-    m_formPage = body;
-    m_stack->addWidget(m_formPage);
+    m_formPage = new QWidget;
+    auto *form = new QVBoxLayout(m_formPage);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(AppSpacing::sm);
+    form->addWidget(new SurfaceCard(avatarCard));
+    form->addWidget(personal);
+    form->addWidget(social);
+    form->addWidget(m_error);
+    form->addWidget(m_submit);
+    addSection(m_formPage);
     renderAvatar();
 }
 

@@ -4,6 +4,7 @@
 #include "features/players/data/models/player_user.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
 
 #include <QDate>
@@ -16,7 +17,6 @@
 #include <optional>
 
 class QLabel;
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace kelza {
@@ -35,7 +35,7 @@ class TextField;
 // filled once from the user's full record; saving sends fourteen keys and closes the page.
 // When the record cannot be loaded the page shows the error and its retry, never an empty
 // form whose save would wipe the profile.
-class EditProfileScreen : public QWidget
+class EditProfileScreen : public ui::Page
 {
     Q_OBJECT
 
@@ -62,6 +62,8 @@ public:
 
 private:
     void render();
+    // Shows the form or the placeholder (the loading state or the error).
+    void showPart(QWidget *part);
     void buildForm();
     void seed(const PlayerUser &user);
     void renderAvatar();
@@ -83,7 +85,6 @@ private:
     std::optional<QDate> m_birth;
     bool m_preparingAvatar = false;
 
-    QStackedLayout *m_stack;
     QWidget *m_placeholder;
     QWidget *m_formPage = nullptr;
     QVBoxLayout *m_avatarSlot = nullptr;

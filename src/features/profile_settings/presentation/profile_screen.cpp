@@ -1,7 +1,7 @@
 #include "features/profile_settings/presentation/profile_screen.h"
 
+#include "core/constants/app_theme.h"
 #include "features/auth/application/auth_providers.h"
-#include "features/auth/presentation/widgets/auth_app_bar.h"
 #include "features/home/presentation/more_menu_screen.h"
 #include "features/players/application/players_providers.h"
 #include "features/players/presentation/player_profile_body.h"
@@ -60,7 +60,7 @@ QCoro::Task<> signOut(std::shared_ptr<AuthNotifier> notifier)
 
 } // namespace
 
-QWidget *makeProfileBody(ProviderContainer &container, qint64 userId, const QList<QWidget *> &extraCards,
+ui::Page *makeProfileBody(ProviderContainer &container, qint64 userId, const QList<QWidget *> &extraCards,
                          const QList<QWidget *> &heroActions)
 {
     return new PlayerProfileBody(container, userId, extraCards, heroActions);
@@ -93,19 +93,19 @@ void ProfileScreen::render()
         m_layout->addWidget(new SkeletonList(3, 140));
         return;
     }
-    auto *appBar = new AuthAppBar(m_container, QStringLiteral("Mon profil"));
     auto *settings = ui::Button::icon(QStringLiteral("settings"), QStringLiteral("Paramètres"));
     settings->setToolTip(QStringLiteral("Paramètres"));
     connect(settings, &QPushButton::clicked, this,
             [this] { Navigation(m_container).open(QStringLiteral("/settings")); });
-    appBar->addAction(settings);
 
     auto *edit = new ui::Button(ui::Button::Kind::Tonal, QStringLiteral("Modifier le profil"));
     edit->setIconName(QStringLiteral("edit"));
     connect(edit, &QPushButton::clicked, this, &ProfileScreen::editProfile);
 
-    m_layout->addWidget(appBar);
-    m_layout->addWidget(makeProfileBody(m_container, userId, {shortcuts()}, {edit}), 1);
+    ui::Page *page = makeProfileBody(m_container, userId, {shortcuts()}, {edit});
+    page->setTitle(QStringLiteral("Mon profil"));
+    page->addAction(settings);
+    m_layout->addWidget(page, 1);
 }
 
 QWidget *ProfileScreen::shortcuts()
@@ -113,7 +113,7 @@ QWidget *ProfileScreen::shortcuts()
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(AppSpacing::hair);
     for (const Shortcut &shortcut : shortcutList()) {
         if (shortcut.label.isEmpty()) {
             auto *line = new QFrame;
@@ -140,7 +140,7 @@ QWidget *ProfileScreen::shortcuts()
         });
         column->addWidget(entry);
     }
-    auto *card = new SurfaceCard(box, {8, 8, 8, 8});
+    auto *card = new SurfaceCard(box, {AppSpacing::xs, AppSpacing::xs, AppSpacing::xs, AppSpacing::xs});
     card->setObjectName(QStringLiteral("shortcuts"));
     return card;
 }

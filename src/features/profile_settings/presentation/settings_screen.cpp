@@ -1,5 +1,6 @@
 #include "features/profile_settings/presentation/settings_screen.h"
 
+#include "core/constants/app_theme.h"
 #include "core/database/app_database.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/failure.h"
@@ -7,8 +8,6 @@
 #include "core/sync/sync_service.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/data/auth_repository.h"
-#include "features/auth/presentation/widgets/auth_app_bar.h"
-#include "features/players/presentation/widgets/page_body.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
 #include "features/profile_settings/data/profile_repository.h"
 #include "features/profile_settings/presentation/change_password_screen.h"
@@ -43,7 +42,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -124,24 +122,18 @@ QString orEmpty(const AppUser *user, QString AppUser::*field)
 } // namespace
 
 SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent)
+    : ui::Page(container, parent)
     , m_container(container)
     , m_spinner(new ui::Spinner(20))
-    , m_stack(new QStackedLayout)
     , m_placeholder(new QWidget)
 {
-    auto *appBar = new AuthAppBar(container, QStringLiteral("Paramètres"));
+    setTitle(QStringLiteral("Paramètres"));
     m_spinner->setVisible(false);
-    appBar->addAction(m_spinner);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar);
-    layout->addLayout(m_stack, 1);
+    addAction(m_spinner);
+    setMaxWidth(kMaxWidth);
     m_placeholder->setLayout(new QVBoxLayout);
     m_placeholder->layout()->setContentsMargins(0, 0, 0, 0);
-    m_stack->addWidget(m_placeholder);
+    addSection(m_placeholder);
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderUser(); });
     m_settings =
@@ -165,7 +157,7 @@ void SettingsScreen::render()
         if (!m_content)
             buildContent();
         applySettings();
-        m_stack->setCurrentWidget(m_content);
+        showPart(m_content);
         return;
     }
     // Nothing known yet: placeholders while loading, else the error with its retry.
@@ -184,7 +176,14 @@ void SettingsScreen::render()
         ProviderContainer *container = &m_container;
         slot->addWidget(new ErrorState(error, [container] { container->invalidate(accountSettingsProvider); }));
     }
-    m_stack->setCurrentWidget(m_placeholder);
+    showPart(m_placeholder);
+}
+
+void SettingsScreen::showPart(QWidget *part)
+{
+    m_placeholder->setVisible(part == m_placeholder);
+    if (m_content)
+        m_content->setVisible(part == m_content);
 }
 
 void SettingsScreen::buildContent()
@@ -294,10 +293,13 @@ void SettingsScreen::buildContent()
         group(deleteBox, QStringLiteral("person_off"), QStringLiteral("Supprimer mon compte"), true),
         signOut,
     };
-    auto *body = new PageBody(children, {}, kMaxWidth);
-    body->column()->setSpacing(12);
-    m_content = body;
-    m_stack->addWidget(m_content);
+    m_content = new QWidget;
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppSpacing::sm);
+    for (QWidget *child : children)
+        column->addWidget(child);
+    addSection(m_content);
 
     connect(m_emailSwitch, &QAbstractButton::clicked, this, [this](bool on) { change({.notifEmail = on}); });
     connect(m_smsSwitch, &QAbstractButton::clicked, this, [this](bool on) { change({.notifSms = on}); });

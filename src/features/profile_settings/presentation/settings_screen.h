@@ -4,6 +4,7 @@
 #include "features/profile_settings/data/models/account_settings.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -14,7 +15,6 @@
 #include <optional>
 
 class QLabel;
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace kelza {
@@ -36,7 +36,7 @@ class Switch;
 //
 // Every change is saved at once and shown before the server answers; a refused save puts
 // back exactly the copy that was on screen when it started.
-class SettingsScreen : public QWidget
+class SettingsScreen : public ui::Page
 {
     Q_OBJECT
 
@@ -51,6 +51,8 @@ public:
 
 private:
     void render();
+    // Shows the settings or the placeholder (the loading state or the error).
+    void showPart(QWidget *part);
     void buildContent();
     void renderUser();
     void applySettings();
@@ -80,7 +82,6 @@ private:
     int m_savesRunning = 0;
 
     QWidget *m_spinner;
-    QStackedLayout *m_stack;
     QWidget *m_placeholder;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_identitySlot = nullptr;

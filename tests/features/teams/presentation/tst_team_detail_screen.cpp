@@ -1,5 +1,4 @@
 #include "features/follow/presentation/widgets/follow_button.h"
-#include "features/players/presentation/widgets/page_body.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/data/teams_repository.h"
 #include "features/teams/presentation/dashboard/team_dashboard_tab.h"
@@ -20,6 +19,7 @@
 #include <QFile>
 #include <QImage>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -309,7 +309,7 @@ void TestTeamDetailScreen::dashboardReloads()
     const int teamLoads = m_f->server.requestsTo(kTeamPath).size();
 
     if (pulled)
-        m_screen->findChild<TeamDashboardTab *>()->body()->refreshAction()->trigger();
+        m_screen->findChild<TeamDashboardTab *>()->refreshAction()->trigger();
     else
         QTest::mouseClick(m_screen->findChild<LogoUploadButton *>()->button(), Qt::LeftButton);
     QTRY_COMPARE(m_f->server.requestsTo(kTeamPath).size(), teamLoads + 1);
@@ -337,7 +337,7 @@ void TestTeamDetailScreen::headerScrollsAwayAndTheTabsStay()
     QVERIFY(!header->visibleRegion().isEmpty());
 
     // Scrolling the tab down: the header goes, the tab bar stays at the top with its shadow.
-    QScrollBar *scroll = m_screen->findChild<TeamDashboardTab *>()->body()->verticalScrollBar();
+    QScrollBar *scroll = m_screen->findChild<TeamDashboardTab *>()->scrollArea()->verticalScrollBar();
     QVERIFY(scroll->maximum() > 0);
     scroll->setValue(scroll->value() + tabsTop() + 40);
     QCOMPARE(tabsTop(), 0);

@@ -1,7 +1,6 @@
 #include "features/teams/presentation/dashboard/team_dashboard_tab.h"
 
 #include "features/players/presentation/widgets/columns_layout.h"
-#include "features/players/presentation/widgets/page_body.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/dashboard/dashboard_cards.h"
 #include "features/teams/presentation/dashboard/dashboard_figures.h"
@@ -185,16 +184,13 @@ private:
 
 TeamDashboardTab::TeamDashboardTab(ProviderContainer &container, qint64 teamId, QWidget *parent,
                                    std::function<void(const QString &)> open)
-    : QWidget(parent)
+    : ui::Page(container, parent)
     , m_container(container)
     , m_teamId(teamId)
     , m_open(openerOr(std::move(open), container))
     , m_images(container.read(networkImageLoaderProvider))
 {
-    m_body = new PageBody({}, [this] { refresh(); });
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_body);
+    setRefresh([this] { refresh(); });
 
     m_team = container.listen(this, teamDetailProvider(teamId), [this](const AsyncValue<Team> &) { render(); });
     m_dashboard =
@@ -215,7 +211,7 @@ void TeamDashboardTab::render()
         // Later: the click that asked for this may come from a widget inside.
         m_shown->deleteLater();
     }
-    m_shown = new QWidget(m_body->columnWidget());
+    m_shown = new QWidget(column());
     auto *layout = new QVBoxLayout(m_shown);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kCardGap);
@@ -230,7 +226,7 @@ void TeamDashboardTab::render()
         for (const int height : {100, 260, 200})
             layout->addWidget(new SkeletonBox(std::nullopt, height, 20));
     }
-    m_body->column()->insertWidget(0, m_shown);
+    columnLayout()->insertWidget(0, m_shown);
 }
 
 void TeamDashboardTab::refresh()

@@ -4,17 +4,15 @@
 #include "features/teams/data/models/team_dashboard.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class QVBoxLayout;
-
 namespace kelza {
 
-class PageBody;
 class ProviderContainer;
 
 namespace media {
@@ -25,7 +23,7 @@ class NetworkImageLoader;
 // matches, activities, tasks and best performers in one column, or two from 900 pixels.
 // Shows the team's dashboard (or, when the server cannot give one, the dashboard of its
 // statistics) and the members of the team's detail. F5 reloads both.
-class TeamDashboardTab : public QWidget
+class TeamDashboardTab : public ui::Page
 {
     Q_OBJECT
 
@@ -38,7 +36,6 @@ public:
                      std::function<void(const QString &)> open = {});
 
     qint64 teamId() const { return m_teamId; }
-    PageBody *body() const { return m_body; }
     // The region of the tiles and cards (null until the dashboard arrives).
     QWidget *content() const;
 
@@ -53,7 +50,6 @@ private:
     std::shared_ptr<media::NetworkImageLoader> m_images;
     ProviderSubscription<AsyncValue<TeamDashboard>> m_dashboard;
     ProviderSubscription<AsyncValue<Team>> m_team;
-    PageBody *m_body;
     QWidget *m_shown = nullptr;
 };
 

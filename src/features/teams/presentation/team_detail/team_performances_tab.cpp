@@ -1,9 +1,9 @@
 #include "features/teams/presentation/team_detail/team_performances_tab.h"
 
+#include "core/constants/app_theme.h"
 #include "features/players/application/players_providers.h"
 #include "features/players/data/football_constants.h"
 #include "features/players/data/players_repository.h"
-#include "features/players/presentation/widgets/page_body.h"
 #include "features/players/presentation/widgets/people_filters.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/media/network_image_loader.h"
@@ -268,7 +268,7 @@ SkillPicker::SkillPicker(const std::optional<SelectedSkill> &selected, QWidget *
 
 TeamPerformancesTab::TeamPerformancesTab(ProviderContainer &container, qint64 teamId, bool isOwner, LocationOpener open,
                                          QWidget *parent)
-    : QWidget(parent)
+    : ui::Page(container, parent)
     , m_container(container)
     , m_teamId(teamId)
     , m_isOwner(isOwner)
@@ -277,7 +277,7 @@ TeamPerformancesTab::TeamPerformancesTab(ProviderContainer &container, qint64 te
 {
     auto *skillLine = new QWidget;
     m_skillLine = new QVBoxLayout(skillLine);
-    m_skillLine->setContentsMargins(0, 0, 0, 12);
+    m_skillLine->setContentsMargins(0, 0, 0, 0);
 
     PeopleFiltersOptions options;
     options.showCategorie = true;
@@ -294,21 +294,22 @@ TeamPerformancesTab::TeamPerformancesTab(ProviderContainer &container, qint64 te
         render();
     };
     m_filters = new PeopleFilters(options, container.read(sleeperProvider));
-    auto *filtersCard = new SurfaceCard(m_filters, QMargins(16, 16, 16, 16));
+    auto *filtersCard =
+        new SurfaceCard(m_filters, QMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md));
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("performancesContent"));
     m_content = new QVBoxLayout(content);
-    m_content->setContentsMargins(0, 12, 0, 0);
+    m_content->setContentsMargins(0, 0, 0, 0);
     m_content->setSpacing(kRowGap);
 
-    m_body = new PageBody({skillLine, filtersCard, content}, [this] {
+    addSection(skillLine, AppSpacing::sm);
+    addSection(filtersCard, AppSpacing::sm);
+    addSection(content);
+    setRefresh([this] {
         m_container.invalidate(teamMembersProvider(m_teamId));
         m_container.invalidate(teamMemberStatsProvider(m_teamId));
     });
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_body);
 
     m_members = container.listen(this, teamMembersProvider(teamId),
                                  [this](const AsyncValue<QList<TeamMember>> &) { render(); });

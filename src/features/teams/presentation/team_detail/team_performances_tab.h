@@ -7,6 +7,7 @@
 #include "features/teams/presentation/team_detail/team_page_support.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/screen_action.h"
 
@@ -22,7 +23,6 @@ class QVBoxLayout;
 
 namespace kelza {
 
-class PageBody;
 class PeopleFilters;
 class PlayersRepository;
 class ProviderContainer;
@@ -88,7 +88,7 @@ Q_SIGNALS:
 
 // "Performances": the members ranked by the chosen skill's value; the owner records
 // new values.
-class TeamPerformancesTab : public QWidget
+class TeamPerformancesTab : public ui::Page
 {
     Q_OBJECT
 
@@ -115,7 +115,6 @@ private:
     std::optional<SelectedSkill> m_skill;
     ProviderSubscription<AsyncValue<QList<TeamMember>>> m_members;
     ProviderSubscription<AsyncValue<MemberStatsBundle>> m_stats;
-    PageBody *m_body;
     PeopleFilters *m_filters;
     QVBoxLayout *m_skillLine;
     QVBoxLayout *m_content;

@@ -1,6 +1,5 @@
 #include "core/constants/app_theme.h"
 #include "core/network/failure.h"
-#include "features/players/presentation/widgets/page_body.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/dashboard/team_charts.h"
 #include "features/teams/presentation/dashboard/team_dashboard_tab.h"
