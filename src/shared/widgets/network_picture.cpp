@@ -1,7 +1,7 @@
 #include "shared/widgets/network_picture.h"
 
-#include "platform/async/ui_task.h"
 #include "platform/media/network_image_loader.h"
+#include "platform/ui/screen_action.h"
 #include "shared/utils/media_url.h"
 
 #include <QGuiApplication>
@@ -43,7 +43,7 @@ NetworkPicture::NetworkPicture(media::NetworkImageLoader *loader, const std::opt
     m_image = loader->cachedImage(m_address, box);
     if (m_image.isNull()) {
         m_loading = true;
-        startDetached(load(QPointer<NetworkPicture>(this), loader, m_address, box), "picture load");
+        ui::ScreenAction::detached(this, load(QPointer<NetworkPicture>(this), loader, m_address, box));
     }
 }
 

@@ -9,11 +9,11 @@
 #include "features/home/presentation/widgets/sync_banner.h"
 #include "features/home/presentation/widgets/user_footer.h"
 #include "features/notifications/application/notifications_providers.h"
-#include "platform/async/ui_task.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/system/clock_provider.h"
 #include "platform/ui/navigation_item.h"
+#include "platform/ui/screen_action.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -83,7 +83,7 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     connect(m_sidebar, &Sidebar::navigate, this, &AppShell::go);
     connect(m_sidebar, &Sidebar::openPalette, this, &AppShell::openPalette);
     connect(m_sidebar->footer(), &UserFooter::logoutRequested, this, [this] {
-        startDetached(signOut(m_container.read(authNotifierProvider.notifier())), "sign-out from the account menu");
+        ui::ScreenAction::detached(this, signOut(m_container.read(authNotifierProvider.notifier())));
     });
     connect(m_bottomBar, &ui::NavigationBar::itemChosen, this,
             [this](int index) { go(bottomNavItems().at(index).path); });
@@ -208,7 +208,7 @@ void AppShell::startWhenSignedIn()
 
 void AppShell::startSync()
 {
-    startDetached(syncOnce(m_container.read(syncServiceProvider)), "sync started by the shell");
+    ui::ScreenAction::detached(this, syncOnce(m_container.read(syncServiceProvider)));
 }
 
 } // namespace kelza

@@ -3,7 +3,6 @@
 #include "features/auth/application/auth_providers.h"
 #include "features/home/presentation/widgets/menu_tile.h"
 #include "features/notifications/application/notifications_providers.h"
-#include "platform/async/ui_task.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/back_button.h"
 #include "platform/routing/navigation.h"

@@ -1,14 +1,12 @@
 #include "features/profile_settings/presentation/edit_profile_screen.h"
 
 #include "core/constants/app_theme.h"
-#include "core/network/failure.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/players/application/players_providers.h"
 #include "features/players/data/football_constants.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
 #include "features/profile_settings/data/profile_repository.h"
 #include "features/profile_settings/presentation/widgets/multi_line_field.h"
-#include "platform/async/ui_task.h"
 #include "platform/json/json_qt.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
@@ -163,6 +161,14 @@ EditProfileScreen::EditProfileScreen(ProviderContainer &container, QWidget *pare
                           m_error->setVisible(!error.isEmpty());
                       }
                   }})
+    , m_avatarUpload(this, {.setBusy = [this](bool busy) { setPreparingAvatar(busy); },
+                            .showError =
+                                [this](const QString &error) {
+                                    if (m_error && !error.isEmpty()) {
+                                        m_error->setText(error);
+                                        m_error->setVisible(true);
+                                    }
+                                }})
 {
     setTitle(QStringLiteral("Modifier le profil"));
     setMaxWidth(kMaxWidth);
@@ -394,7 +400,7 @@ void EditProfileScreen::submit()
 void EditProfileScreen::pickBirth()
 {
     const QDate initial = m_birth.value_or(QDate(QDate::currentDate().year() - 20, 1, 1));
-    startUiTask(this, chooseBirth(this, initial), {});
+    ui::ScreenAction::detached(this, chooseBirth(this, initial));
 }
 
 QCoro::Task<> EditProfileScreen::chooseBirth(QPointer<EditProfileScreen> self, QDate initial)
@@ -415,14 +421,9 @@ void EditProfileScreen::pickAvatar()
 
 void EditProfileScreen::uploadAvatarFrom(const QString &sourcePath)
 {
-    setPreparingAvatar(true);
-    startUiTask(this, uploadAvatar(this, m_userId, sourcePath),
-                {.clearBusy = [this] { setPreparingAvatar(false); },
-                 .showError =
-                     [this](const QString &error) {
-                         m_error->setText(error);
-                         m_error->setVisible(true);
-                     }});
+    m_avatarUpload.run(uploadAvatar(this, m_container.read(profileRepositoryProvider),
+                                    m_container.read(authNotifierProvider.notifier()), &m_container, m_userId,
+                                    sourcePath));
 }
 
 void EditProfileScreen::setPreparingAvatar(bool preparing)
@@ -432,34 +433,20 @@ void EditProfileScreen::setPreparingAvatar(bool preparing)
         m_avatarButton->setBusy(preparing);
 }
 
-QCoro::Task<> EditProfileScreen::uploadAvatar(QPointer<EditProfileScreen> self, qint64 userId, QString sourcePath)
+QCoro::Task<> EditProfileScreen::uploadAvatar(QPointer<EditProfileScreen> self,
+                                              std::shared_ptr<ProfileRepository> repository,
+                                              std::shared_ptr<AuthNotifier> notifier, ProviderContainer *container,
+                                              qint64 userId, QString sourcePath)
 {
-    ProviderContainer *container = &self->m_container;
-    const std::shared_ptr<ProfileRepository> repository = container->read(profileRepositoryProvider);
-    const std::shared_ptr<AuthNotifier> notifier = container->read(authNotifierProvider.notifier());
-    std::optional<QString> failure;
-    try {
-        // The camera button is busy while the picture is prepared; the upload itself shows
-        // no busy state: a save may run meanwhile, and each answer applies as it arrives.
-        // The prepared copy goes with `avatar`, sent or not.
-        const ui::PickedImage avatar = co_await ui::prepareImageInBackground(std::move(sourcePath));
-        if (self)
-            self->setPreparingAvatar(false);
-        const AppUser user = co_await repository->uploadAvatar(userId, avatar.filePath());
-        notifier->updateUser(user);
-        container->invalidate(userDetailProvider(userId));
-    } catch (const Failure &error) {
-        failure = error.message();
-    } catch (const ui::ImageRefused &refused) {
-        failure = refused.message();
-    }
-    if (self) {
+    // The camera button is busy while the picture is prepared; the upload itself shows no
+    // busy state: a save may run meanwhile, and each answer applies as it arrives. The
+    // prepared copy goes with `avatar`, sent or not.
+    const ui::PickedImage avatar = co_await ui::prepareImageInBackground(std::move(sourcePath));
+    if (self)
         self->setPreparingAvatar(false);
-        if (failure) {
-            self->m_error->setText(*failure);
-            self->m_error->setVisible(true);
-        }
-    }
+    const AppUser user = co_await repository->uploadAvatar(userId, avatar.filePath());
+    notifier->updateUser(user);
+    container->invalidate(userDetailProvider(userId));
 }
 
 } // namespace kelza

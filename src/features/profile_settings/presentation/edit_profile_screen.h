@@ -14,6 +14,7 @@
 
 #include <boost/json/object.hpp>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -22,6 +23,8 @@ class QVBoxLayout;
 namespace kelza {
 
 class AppAvatar;
+class AuthNotifier;
+class ProfileRepository;
 class ProviderContainer;
 
 namespace ui {
@@ -74,7 +77,9 @@ private:
     void setPreparingAvatar(bool preparing);
 
     static QCoro::Task<> chooseBirth(QPointer<EditProfileScreen> self, QDate initial);
-    static QCoro::Task<> uploadAvatar(QPointer<EditProfileScreen> self, qint64 userId, QString sourcePath);
+    static QCoro::Task<> uploadAvatar(QPointer<EditProfileScreen> self, std::shared_ptr<ProfileRepository> repository,
+                                      std::shared_ptr<AuthNotifier> notifier, ProviderContainer *container,
+                                      qint64 userId, QString sourcePath);
 
     ProviderContainer &m_container;
     ProviderSubscription<AuthStatePtr> m_auth;
@@ -98,6 +103,8 @@ private:
     ui::Button *m_submit = nullptr;
     QPointer<ui::Button> m_avatarButton;
     ui::ScreenAction m_save;
+    // Prepares and uploads a new avatar; its busy state is the camera button's.
+    ui::ScreenAction m_avatarUpload;
 };
 
 } // namespace kelza

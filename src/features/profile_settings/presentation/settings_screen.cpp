@@ -1,25 +1,17 @@
 #include "features/profile_settings/presentation/settings_screen.h"
 
 #include "core/constants/app_theme.h"
-#include "core/database/app_database.h"
-#include "core/database/app_database_provider.h"
-#include "core/network/failure.h"
-#include "core/sync/sync_providers.h"
-#include "core/sync/sync_service.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/data/auth_repository.h"
+#include "features/profile_settings/application/local_data_cleaner.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
 #include "features/profile_settings/data/profile_repository.h"
 #include "features/profile_settings/presentation/change_password_screen.h"
 #include "features/profile_settings/presentation/contact_change_screen.h"
 #include "features/profile_settings/presentation/widgets/account_widgets.h"
-#include "platform/async/detached_task.h"
-#include "platform/async/ui_task.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
-#include "platform/storage/preferences_store.h"
-#include "platform/storage/storage_providers.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
@@ -119,6 +111,18 @@ QString orEmpty(const AppUser *user, QString AppUser::*field)
     return user ? user->*field : QString();
 }
 
+QCoro::Task<> deleteAndSignOut(std::shared_ptr<AuthRepository> repository, std::shared_ptr<AuthNotifier> notifier,
+                               qint64 userId)
+{
+    co_await repository->deleteAccount(userId);
+    co_await notifier->logout();
+}
+
+QCoro::Task<> endSession(std::shared_ptr<AuthNotifier> notifier)
+{
+    co_await notifier->logout();
+}
+
 } // namespace
 
 SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
@@ -126,6 +130,8 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     , m_container(container)
     , m_spinner(new ui::Spinner(20))
     , m_placeholder(new QWidget)
+    , m_clearing(this, {.showError = [this](const QString &error) { showMessage(error); }})
+    , m_deletion(this, {.showError = [this](const QString &error) { showMessage(error); }})
 {
     setTitle(QStringLiteral("Paramètres"));
     m_spinner->setVisible(false);
@@ -240,9 +246,7 @@ void SettingsScreen::buildContent()
 
     auto *clear = new ui::Button(ui::Button::Kind::Outlined, QStringLiteral("Effacer les données locales"));
     paintDanger(clear);
-    connect(clear, &QPushButton::clicked, this, [this] {
-        startUiTask(this, clearLocalData(this), {.showError = [this](const QString &e) { ui::showSnack(this, e); }});
-    });
+    connect(clear, &QPushButton::clicked, this, &SettingsScreen::clearLocalData);
     auto *clearBox = new QWidget;
     auto *clearColumn = new QVBoxLayout(clearBox);
     clearColumn->setContentsMargins(0, 0, 0, 0);
@@ -253,12 +257,7 @@ void SettingsScreen::buildContent()
 
     m_deleteButton = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Je comprends, supprimer mon compte"));
     paintDanger(m_deleteButton);
-    connect(m_deleteButton, &QPushButton::clicked, this, [this] {
-        const qint64 userId = currentUserId(m_container.read(authNotifierProvider));
-        if (userId >= 0)
-            startUiTask(this, deleteAccount(this, userId),
-                        {.showError = [this](const QString &e) { ui::showSnack(this, e); }});
-    });
+    connect(m_deleteButton, &QPushButton::clicked, this, &SettingsScreen::deleteAccount);
     auto *deleteBox = new QWidget;
     auto *deleteColumn = new QVBoxLayout(deleteBox);
     deleteColumn->setContentsMargins(0, 0, 0, 0);
@@ -270,7 +269,7 @@ void SettingsScreen::buildContent()
     auto *signOut = new ui::Button(ui::Button::Kind::Outlined, QStringLiteral("Se déconnecter"));
     signOut->setIconName(QStringLiteral("logout"));
     connect(signOut, &QPushButton::clicked, this, [this] {
-        startDetached(m_container.read(authNotifierProvider.notifier())->logout(), "sign-out from the settings");
+        ui::ScreenAction::detached(this, endSession(m_container.read(authNotifierProvider.notifier())));
     });
 
     const QList<QWidget *> children{
@@ -514,104 +513,67 @@ void SettingsScreen::save(const AccountSettings &settings, const QString &messag
 {
     const std::optional<AccountSettings> previous = m_local;
     m_local = settings;
-    ++m_savesRunning;
-    m_spinner->setVisible(true);
     applySettings();
-    startUiTask(
-        this, saveSettings(this, m_container.read(profileRepositoryProvider), settings, previous, message),
-        {.clearBusy = [this] { endSave(); }, .showError = [this](const QString &e) { ui::showSnack(this, e); }});
+    // Saves may overlap: each has its own action, which puts back its own starting copy when
+    // it is refused.
+    ui::ScreenAction saving(this, {.setBusy = [this](bool busy) { countSave(busy); },
+                                   .showError =
+                                       [this, previous](const QString &error) {
+                                           if (error.isEmpty())
+                                               return;
+                                           m_local = previous;
+                                           applySettings();
+                                           showMessage(error);
+                                       }});
+    saving.run(m_container.read(profileRepositoryProvider)->updateSettings(settings),
+               [this, message](AccountSettings stored) {
+                   m_local = std::move(stored);
+                   applySettings();
+                   showMessage(message);
+               });
 }
 
-void SettingsScreen::endSave()
+void SettingsScreen::countSave(bool started)
 {
-    m_savesRunning = qMax(0, m_savesRunning - 1);
+    m_savesRunning = qMax(0, m_savesRunning + (started ? 1 : -1));
     m_spinner->setVisible(m_savesRunning > 0);
 }
 
-QCoro::Task<> SettingsScreen::saveSettings(QPointer<SettingsScreen> self, std::shared_ptr<ProfileRepository> repository,
-                                           AccountSettings settings, std::optional<AccountSettings> previous,
-                                           QString message)
+void SettingsScreen::showMessage(const QString &message)
 {
-    std::optional<QString> failure;
-    try {
-        const AccountSettings stored = co_await repository->updateSettings(settings);
-        if (self) {
-            self->m_local = stored;
-            self->applySettings();
-            if (!message.isEmpty())
-                ui::showSnack(self, message);
-        }
-    } catch (const Failure &error) {
-        failure = error.message();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        // Only this save's own starting copy comes back.
-        self->m_local = previous;
-        self->applySettings();
-        ui::showSnack(self, *failure);
-    }
-    self->endSave();
+    if (!message.isEmpty())
+        ui::showSnack(this, message);
+}
+
+void SettingsScreen::clearLocalData()
+{
+    const std::shared_ptr<LocalDataCleaner> cleaner = m_container.read(localDataCleanerProvider);
+    m_clearing.confirmThenRun(
+        {QStringLiteral("Effacer les données locales ?"),
+         QStringLiteral("Cela supprime le cache et les préférences stockés sur cet appareil. Cette action n'a aucune "
+                        "conséquence sur votre compte."),
+         QStringLiteral("Confirmer")},
+        [cleaner] { return cleaner->clear(); }, [this] { showMessage(QStringLiteral("Données locales effacées.")); });
+}
+
+void SettingsScreen::deleteAccount()
+{
+    const qint64 userId = currentUserId(m_container.read(authNotifierProvider));
+    if (userId < 0)
+        return;
+    m_deletion.confirmThenRun(
+        {QStringLiteral("Supprimer mon compte ?"),
+         QStringLiteral("La suppression de votre compte est une action permanente et ne peut pas être annulée. Vous "
+                        "serez déconnecté immédiatement."),
+         QStringLiteral("Je comprends, supprimer mon compte"), true},
+        [repository = m_container.read(authRepositoryProvider),
+         notifier = m_container.read(authNotifierProvider.notifier()),
+         userId] { return deleteAndSignOut(repository, notifier, userId); });
 }
 
 void SettingsScreen::openPage(QWidget *page)
 {
     Navigation(m_container).openPage(page);
-}
-
-QCoro::Task<> SettingsScreen::clearLocalData(QPointer<SettingsScreen> self)
-{
-    const bool confirmed = co_await confirmAction(
-        self, QStringLiteral("Effacer les données locales ?"),
-        QStringLiteral("Cela supprime le cache et les préférences stockés sur cet appareil. Cette action n'a aucune "
-                       "conséquence sur votre compte."));
-    if (!confirmed || !self)
-        co_return;
-    ProviderContainer &container = self->m_container;
-    const std::shared_ptr<PreferencesStore> preferences = container.read(preferencesStoreProvider);
-    for (const QString &key : preferences->keys()) {
-        if (key != AuthRepository::userKey)
-            preferences->remove(key);
-    }
-    const std::shared_ptr<AppDatabase> db = container.read(appDatabaseProvider);
-    const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);
-    const std::shared_ptr<media::NetworkImageLoader> images = container.read(networkImageLoaderProvider);
-    bool cleared = false;
-    try {
-        // The watermarks go with the rows, so the next sync brings every record back.
-        co_await db->clearCache();
-        cleared = true;
-    } catch (...) {
-        cleared = false;
-    }
-    images->clearMemoryCache();
-    if (self)
-        ui::showSnack(self, QStringLiteral("Données locales effacées."));
-    if (cleared)
-        co_await sync->syncNow();
-}
-
-QCoro::Task<> SettingsScreen::deleteAccount(QPointer<SettingsScreen> self, qint64 userId)
-{
-    const bool confirmed = co_await confirmAction(
-        self, QStringLiteral("Supprimer mon compte ?"),
-        QStringLiteral("La suppression de votre compte est une action permanente et ne peut pas être annulée. Vous "
-                       "serez déconnecté immédiatement."),
-        QStringLiteral("Je comprends, supprimer mon compte"), true);
-    if (!confirmed || !self)
-        co_return;
-    const std::shared_ptr<AuthRepository> repository = self->m_container.read(authRepositoryProvider);
-    const std::shared_ptr<AuthNotifier> notifier = self->m_container.read(authNotifierProvider.notifier());
-    std::optional<QString> failure;
-    try {
-        co_await repository->deleteAccount(userId);
-        co_await notifier->logout();
-    } catch (const Failure &error) {
-        failure = error.message();
-    }
-    if (failure && self)
-        ui::showSnack(self, *failure);
 }
 
 } // namespace kelza

@@ -5,13 +5,11 @@
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
+#include "platform/ui/screen_action.h"
 
-#include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
-#include <memory>
 #include <optional>
 
 class QLabel;
@@ -19,7 +17,6 @@ class QVBoxLayout;
 
 namespace kelza {
 
-class ProfileRepository;
 class ProviderContainer;
 
 namespace ui {
@@ -65,15 +62,14 @@ private:
                             const QList<ui::CheckBox *> &boxes);
 
     void save(const AccountSettings &settings, const QString &message = {});
-    void endSave();
+    // Counts a save that starts (true) or ends (false); the spinner shows while any runs.
+    void countSave(bool started);
     void change(const AccountSettings::Changes &changes, const QString &message = {});
     void openPage(QWidget *page);
-
-    static QCoro::Task<> saveSettings(QPointer<SettingsScreen> self, std::shared_ptr<ProfileRepository> repository,
-                                      AccountSettings settings, std::optional<AccountSettings> previous,
-                                      QString message);
-    static QCoro::Task<> clearLocalData(QPointer<SettingsScreen> self);
-    static QCoro::Task<> deleteAccount(QPointer<SettingsScreen> self, qint64 userId);
+    void clearLocalData();
+    void deleteAccount();
+    // A snack bar with `message`, when there is one.
+    void showMessage(const QString &message);
 
     ProviderContainer &m_container;
     ProviderSubscription<AsyncValue<AccountSettings>> m_settings;
@@ -99,6 +95,8 @@ private:
     std::array<ui::CheckBox *, 3> m_emailBoxes{};
     std::array<ui::CheckBox *, 2> m_smsBoxes{};
     ui::Button *m_deleteButton = nullptr;
+    ui::ScreenAction m_clearing;
+    ui::ScreenAction m_deletion;
 };
 
 } // namespace kelza
