@@ -207,7 +207,8 @@ private Q_SLOTS:
         page.resize(800, 700);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QTRY_COMPARE(form->y(), (page.column()->height() - form->height()) / 2);
+        // The two stretches share the space left; one may get the odd pixel.
+        QTRY_VERIFY(qAbs(form->y() - (page.column()->height() - form->height()) / 2) <= 1);
         QVERIFY(form->y() > 0);
         page.setCentred(false);
         QTRY_COMPARE(form->y(), 0);

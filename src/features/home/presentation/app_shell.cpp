@@ -82,9 +82,8 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     connect(m_retry, &SyncRetrySchedule::changed, this, &AppShell::rebuild);
     connect(m_sidebar, &Sidebar::navigate, this, &AppShell::go);
     connect(m_sidebar, &Sidebar::openPalette, this, &AppShell::openPalette);
-    connect(m_sidebar->footer(), &UserFooter::logoutRequested, this, [this] {
-        ui::ScreenAction::detached(this, signOut(m_container.read(authNotifierProvider.notifier())));
-    });
+    connect(m_sidebar->footer(), &UserFooter::logoutRequested, this,
+            [this] { ui::ScreenAction::detached(this, signOut(m_container.read(authNotifierProvider.notifier()))); });
     connect(m_bottomBar, &ui::NavigationBar::itemChosen, this,
             [this](int index) { go(bottomNavItems().at(index).path); });
 

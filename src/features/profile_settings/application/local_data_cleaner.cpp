@@ -21,10 +21,8 @@ QCoro::Task<> syncOnce(std::shared_ptr<SyncService> sync)
 
 } // namespace
 
-LocalDataCleaner::LocalDataCleaner(std::shared_ptr<PreferencesStore> preferences,
-                                   std::shared_ptr<AppDatabase> database,
-                                   std::shared_ptr<media::NetworkImageLoader> pictures,
-                                   std::function<void()> syncAgain)
+LocalDataCleaner::LocalDataCleaner(std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<AppDatabase> database,
+                                   std::shared_ptr<media::NetworkImageLoader> pictures, std::function<void()> syncAgain)
     : m_preferences(std::move(preferences))
     , m_database(std::move(database))
     , m_pictures(std::move(pictures))

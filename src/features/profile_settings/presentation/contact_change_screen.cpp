@@ -112,7 +112,8 @@ ContactChangeScreen::ContactChangeScreen(ProviderContainer &container, const QSt
     layout->addWidget(m_form);
     layout->addWidget(m_editAgain, 0, Qt::AlignHCenter);
 
-    setTitle(m_isEmail ? QStringLiteral("Modifier l'adresse e-mail") : QStringLiteral("Modifier le numéro de téléphone"));
+    setTitle(m_isEmail ? QStringLiteral("Modifier l'adresse e-mail")
+                       : QStringLiteral("Modifier le numéro de téléphone"));
     setMaxWidth(kMaxWidth);
     addSection(column);
 

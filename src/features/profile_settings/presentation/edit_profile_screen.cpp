@@ -161,14 +161,15 @@ EditProfileScreen::EditProfileScreen(ProviderContainer &container, QWidget *pare
                           m_error->setVisible(!error.isEmpty());
                       }
                   }})
-    , m_avatarUpload(this, {.setBusy = [this](bool busy) { setPreparingAvatar(busy); },
-                            .showError =
-                                [this](const QString &error) {
-                                    if (m_error && !error.isEmpty()) {
-                                        m_error->setText(error);
-                                        m_error->setVisible(true);
-                                    }
-                                }})
+    , m_avatarUpload(this,
+                     {.setBusy = [this](bool busy) { setPreparingAvatar(busy); },
+                      .showError =
+                          [this](const QString &error) {
+                              if (m_error && !error.isEmpty()) {
+                                  m_error->setText(error);
+                                  m_error->setVisible(true);
+                              }
+                          }})
 {
     setTitle(QStringLiteral("Modifier le profil"));
     setMaxWidth(kMaxWidth);

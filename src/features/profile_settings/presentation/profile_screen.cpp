@@ -61,7 +61,7 @@ QCoro::Task<> signOut(std::shared_ptr<AuthNotifier> notifier)
 } // namespace
 
 ui::Page *makeProfileBody(ProviderContainer &container, qint64 userId, const QList<QWidget *> &extraCards,
-                         const QList<QWidget *> &heroActions)
+                          const QList<QWidget *> &heroActions)
 {
     return new PlayerProfileBody(container, userId, extraCards, heroActions);
 }

@@ -516,15 +516,16 @@ void SettingsScreen::save(const AccountSettings &settings, const QString &messag
     applySettings();
     // Saves may overlap: each has its own action, which puts back its own starting copy when
     // it is refused.
-    ui::ScreenAction saving(this, {.setBusy = [this](bool busy) { countSave(busy); },
-                                   .showError =
-                                       [this, previous](const QString &error) {
-                                           if (error.isEmpty())
-                                               return;
-                                           m_local = previous;
-                                           applySettings();
-                                           showMessage(error);
-                                       }});
+    ui::ScreenAction saving(this,
+                            {.setBusy = [this](bool busy) { countSave(busy); },
+                             .showError =
+                                 [this, previous](const QString &error) {
+                                     if (error.isEmpty())
+                                         return;
+                                     m_local = previous;
+                                     applySettings();
+                                     showMessage(error);
+                                 }});
     saving.run(m_container.read(profileRepositoryProvider)->updateSettings(settings),
                [this, message](AccountSettings stored) {
                    m_local = std::move(stored);

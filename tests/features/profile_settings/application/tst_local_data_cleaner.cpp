@@ -24,8 +24,7 @@ struct CleanerFixture
     std::shared_ptr<AppDatabase> database{&files.database(), [](AppDatabase *) {}};
     std::shared_ptr<InMemoryPreferencesStore> preferences = std::make_shared<InMemoryPreferencesStore>();
     int syncs = 0;
-    LocalDataCleaner cleaner{preferences, database, std::make_shared<media::NetworkImageLoader>(),
-                             [this] { ++syncs; }};
+    LocalDataCleaner cleaner{preferences, database, std::make_shared<media::NetworkImageLoader>(), [this] { ++syncs; }};
 
     // A cached team with its watermark, a write waiting in the outbox and three preferences.
     void fill()
