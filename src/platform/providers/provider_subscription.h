@@ -56,6 +56,9 @@ public:
         const auto element = m_element.lock();
         if (!element || !m_listener || !m_listener->active)
             throw std::logic_error("read from a closed provider subscription");
+        // As a read from the container: a listener told meanwhile may close this handle and
+        // invalidate the entry, which then builds again rather than going under the reader.
+        const ProviderElementBase::ReadPin pin(*element);
         element->flushForRead();
         return element->state();
     }

@@ -274,6 +274,36 @@ private Q_SLOTS:
         QCOMPARE(backend.fetches, 2);
     }
 
+    void aHandleReadKeepsTheEntryItBringsUpToDate()
+    {
+        Backend backend;
+        ProviderContainer container;
+        container.overrideWith(backendProvider, &backend);
+        bool leave = false;
+        ProviderSubscription<AsyncValue<int>> subscription;
+        subscription = container.listen(answerProvider, [&](const AsyncValue<int> &) {
+            if (!std::exchange(leave, false))
+                return;
+            subscription.close();
+            container.invalidate(answerProvider);
+        });
+        backend.answer(1);
+        settle();
+        container.invalidate(answerProvider);
+        // Told at the end of the rebuild the read makes, the listener leaves and invalidates the
+        // entry nobody listens to any more: the read still holds it, so it builds again.
+        leave = true;
+        const AsyncValue<int> read = subscription.read();
+        QVERIFY(read.isReloading());
+        QCOMPARE(read.value(), 1);
+        QVERIFY(container.contains(answerProvider));
+        QCOMPARE(backend.fetches, 3);
+        backend.answer(2);
+        settle();
+        QCOMPARE(container.read(answerProvider).value(), 2);
+        QCOMPARE(backend.fetches, 3);
+    }
+
     void invalidatingAnUnlistenedEntryDropsIt()
     {
         ProviderContainer container;
