@@ -20,6 +20,8 @@ TextField::TextField(const QString &label, QWidget *parent)
         refresh();
         Q_EMIT textChanged(text);
     });
+    // The error was about the text before the user changed it.
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { setErrorText({}); });
     connect(m_edit, &QLineEdit::returnPressed, this, &TextField::submitted);
 }
 

@@ -8,7 +8,8 @@ namespace kelza::ui {
 
 class Button;
 
-// A one-line text input with a floating label, a hint and an error text.
+// A one-line text input with a floating label, a hint and an error text; the error goes
+// as soon as the user changes the text.
 class TextField : public InputDecorator
 {
     Q_OBJECT

@@ -83,6 +83,24 @@ private Q_SLOTS:
         QVERIFY(!f.first->hasError());
     }
 
+    // An error is about the text it was given for: the field the user changes loses it at
+    // once, the others keep theirs until the next submit.
+    void correctedFieldLosesItsError()
+    {
+        Fixture f;
+        f.submit->click();
+        QVERIFY(f.first->hasError() && f.second->hasError());
+
+        QTest::keyClicks(f.first->lineEdit(), QStringLiteral("a"));
+        QVERIFY(!f.first->hasError());
+        QCOMPARE(f.second->errorText(), QStringLiteral("Champ requis"));
+
+        // A refusal of the server shown under its field goes the same way.
+        f.first->setErrorText(QStringLiteral("Ce champ ne doit pas dépasser 100 caractères."));
+        QTest::keyClick(f.first->lineEdit(), Qt::Key_Backspace);
+        QVERIFY(!f.first->hasError());
+    }
+
     void busyFormRefusesASecondSubmit()
     {
         Fixture f;

@@ -13,6 +13,7 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/themed_label.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -114,6 +115,11 @@ QWidget *RegisterScreen::buildFormStep()
         return text == m_password->text() ? QString() : QStringLiteral("Les mots de passe ne correspondent pas");
     });
     m_form->addRow(m_terms);
+    // Once the terms are accepted, the message asking for them is out of date.
+    connect(m_terms, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (checked && m_form->error() == termsMessage)
+            setError({});
+    });
     m_form->setSubmitButton(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Créer mon compte")));
     connect(m_form, &ui::Form::submitted, this, &RegisterScreen::submit);
     column->addWidget(m_form);
@@ -155,7 +161,7 @@ void RegisterScreen::submit()
     if (isBusy())
         return;
     if (!m_terms->isChecked()) {
-        setError(QStringLiteral("Vous devez accepter les conditions d'utilisation."));
+        setError(termsMessage);
         return;
     }
     m_action.run(registerAccount(QPointer<RegisterScreen>(this), m_container.read(authRepositoryProvider),

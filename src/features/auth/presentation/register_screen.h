@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -34,6 +35,8 @@ class RegisterScreen : public ui::Page
     Q_OBJECT
 
 public:
+    static inline const QString termsMessage = QStringLiteral("Vous devez accepter les conditions d'utilisation.");
+
     explicit RegisterScreen(ProviderContainer &container, QWidget *parent = nullptr);
 
     bool isBusy() const { return m_action.isRunning() || m_resendAction.isRunning(); }

@@ -186,6 +186,11 @@ CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<T
         m_terms = new ui::CheckBox(QStringLiteral("J'ai lu et j'accepte les conditions de création d'équipe"));
         m_terms->setObjectName(QStringLiteral("acceptTerms"));
         m_form->addRow(m_terms);
+        // Once the terms are accepted, the message asking for them is out of date.
+        connect(m_terms, &QAbstractButton::toggled, this, [this](bool checked) {
+            if (checked && m_form->error() == termsMessage)
+                m_form->setError({});
+        });
     }
     auto *submit = new ui::Button(ui::Button::Kind::Filled,
                                   isEditing() ? QStringLiteral("ENREGISTRER") : QStringLiteral("CRÉER L'ÉQUIPE"));

@@ -174,6 +174,12 @@ void TestRegisterScreen::refusesAnInvalidFormWithoutSending()
     QVERIFY(!screen()->isBusy());
     QTest::qWait(0);
     QVERIFY(m_f->auth.server.requestsTo(kRegisterPath).isEmpty());
+
+    // What the user corrects loses its message at once.
+    QTest::keyClicks(field(label)->lineEdit(), QStringLiteral("x"));
+    QCOMPARE(field(label)->errorText(), QString());
+    screen()->findChild<QCheckBox *>()->setChecked(true);
+    QVERIFY(!labelOf(screen(), RegisterScreen::termsMessage));
 }
 
 void TestRegisterScreen::pendingAccountAsksForTheCodeOfTheServersTelephone()

@@ -155,6 +155,12 @@ private Q_SLOTS:
         QTest::qWait(0);
         QCOMPARE(f.server.requestsTo(kTeams).size(), 0);
         QCOMPARE(f.router->location(), QStringLiteral("/teams/create"));
+
+        // What the user corrects loses its message at once.
+        QTest::keyClicks(screen->nameField()->lineEdit(), QStringLiteral("x"));
+        QCOMPARE(errorOf(screen->nameField()), QString());
+        screen->termsBox()->setChecked(true);
+        QCOMPARE(screen->form()->error(), QString());
     }
 
     void createdOnlineWithLogo()
