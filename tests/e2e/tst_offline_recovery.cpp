@@ -1,4 +1,5 @@
 #include "client_session.h"
+#include "shown_screen.h"
 
 #include "core/network/failure.h"
 #include "core/sync/sync_retry_schedule.h"
@@ -32,15 +33,6 @@ using namespace kelza;
 using namespace kelza::e2e;
 
 namespace {
-
-template<typename Screen>
-Screen *shown(QWidget *root)
-{
-    for (Screen *screen : root->findChildren<Screen *>())
-        if (screen->isVisible())
-            return screen;
-    return nullptr;
-}
 
 qsizetype serverTeamsNamed(ClientSession &session, const QString &name)
 {

@@ -1,4 +1,5 @@
 #include "client_session.h"
+#include "shown_screen.h"
 
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/create_team_screen.h"
@@ -27,15 +28,6 @@ using namespace kelza;
 using namespace kelza::e2e;
 
 namespace {
-
-template<typename Screen>
-Screen *shown(QWidget *root)
-{
-    for (Screen *screen : root->findChildren<Screen *>())
-        if (screen->isVisible())
-            return screen;
-    return nullptr;
-}
 
 QList<QJsonObject> serverTeamsNamed(ClientSession &session, const QString &name)
 {

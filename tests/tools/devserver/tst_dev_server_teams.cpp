@@ -32,6 +32,22 @@ public:
         }
         return 0;
     }
+
+    // Signs up a new account as the manager (who gets no session of it); its id, or 0.
+    qint64 registerUser(const QString &nom, const QString &prenoms, const QString &email, const QString &telephone)
+    {
+        return call("POST", QStringLiteral("/auth/register"),
+                    {{QStringLiteral("nom"), nom},
+                     {QStringLiteral("prenoms"), prenoms},
+                     {QStringLiteral("email"), email},
+                     {QStringLiteral("telephone"), telephone},
+                     {QStringLiteral("pass"), QStringLiteral("k7PmQ2xZ")}})
+            .object()
+            .value(QStringLiteral("user"))
+            .toObject()
+            .value(QStringLiteral("id"))
+            .toInteger();
+    }
 };
 
 } // namespace
@@ -151,17 +167,8 @@ private Q_SLOTS:
 
         const QString path = QStringLiteral("/teams/%1/members").arg(ownTeam);
         const qint64 before = peer.call("GET", path).array().size();
-        const qint64 joining = peer.call("POST", QStringLiteral("/auth/register"),
-                                         {{QStringLiteral("nom"), QStringLiteral("Koné")},
-                                          {QStringLiteral("prenoms"), QStringLiteral("Awa")},
-                                          {QStringLiteral("email"), QStringLiteral("awa@exemple.ci")},
-                                          {QStringLiteral("telephone"), QStringLiteral("0708080808")},
-                                          {QStringLiteral("pass"), QStringLiteral("k7PmQ2xZ")}})
-                                   .object()
-                                   .value(QStringLiteral("user"))
-                                   .toObject()
-                                   .value(QStringLiteral("id"))
-                                   .toInteger();
+        const qint64 joining = peer.registerUser(QStringLiteral("Koné"), QStringLiteral("Awa"),
+                                                 QStringLiteral("awa@exemple.ci"), QStringLiteral("0708080808"));
         QCOMPARE(peer.call("POST", path,
                            {{QStringLiteral("id_utilisateur"), joining},
                             {QStringLiteral("poste"), QStringLiteral("Joueur")}})
@@ -259,17 +266,8 @@ private Q_SLOTS:
                 .object()
                 .value(QStringLiteral("id"))
                 .toInteger();
-        const qint64 userId = peer.call("POST", QStringLiteral("/auth/register"),
-                                        {{QStringLiteral("nom"), QStringLiteral("Bamba")},
-                                         {QStringLiteral("prenoms"), QStringLiteral("Issa")},
-                                         {QStringLiteral("email"), QStringLiteral("issa.bamba@exemple.ci")},
-                                         {QStringLiteral("telephone"), QStringLiteral("0708091011")},
-                                         {QStringLiteral("pass"), QStringLiteral("k7PmQ2xZ")}})
-                                  .object()
-                                  .value(QStringLiteral("user"))
-                                  .toObject()
-                                  .value(QStringLiteral("id"))
-                                  .toInteger();
+        const qint64 userId = peer.registerUser(QStringLiteral("Bamba"), QStringLiteral("Issa"),
+                                                QStringLiteral("issa.bamba@exemple.ci"), QStringLiteral("0708091011"));
         QVERIFY(teamId > 0 && userId > 0);
         QCOMPARE(
             peer.call("POST", QStringLiteral("/teams/%1/members").arg(teamId),
