@@ -5,21 +5,11 @@
 #include "core/sync/sync_providers.h"
 #include "core/sync/sync_service.h"
 #include "features/auth/data/auth_repository.h"
-#include "platform/async/detached_task.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/storage/preferences_store.h"
 #include "platform/storage/storage_providers.h"
 
 namespace kelza {
-
-namespace {
-
-QCoro::Task<> syncOnce(std::shared_ptr<SyncService> sync)
-{
-    co_await sync->syncNow();
-}
-
-} // namespace
 
 LocalDataCleaner::LocalDataCleaner(std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<AppDatabase> database,
                                    std::shared_ptr<media::NetworkImageLoader> pictures, std::function<void()> syncAgain)
@@ -44,12 +34,12 @@ QCoro::Task<> LocalDataCleaner::clear()
 
 const Provider<std::shared_ptr<LocalDataCleaner>> localDataCleanerProvider{[](Ref &ref) {
     const std::shared_ptr<SyncService> sync = ref.watch(syncServiceProvider);
-    return std::make_shared<LocalDataCleaner>(
-        ref.watch(preferencesStoreProvider), ref.watch(appDatabaseProvider), ref.watch(networkImageLoaderProvider),
-        [weak = std::weak_ptr<SyncService>(sync)] {
-            if (const std::shared_ptr<SyncService> running = weak.lock())
-                startDetached(syncOnce(running), "sync after clearing the local data");
-        });
+    return std::make_shared<LocalDataCleaner>(ref.watch(preferencesStoreProvider), ref.watch(appDatabaseProvider),
+                                              ref.watch(networkImageLoaderProvider),
+                                              [weak = std::weak_ptr<SyncService>(sync)] {
+                                                  if (const std::shared_ptr<SyncService> running = weak.lock())
+                                                      running->startSync();
+                                              });
 }};
 
 } // namespace kelza
