@@ -9,9 +9,9 @@
 
 #include "features/admin/presentation/widgets/admin_widgets.h"
 
+#include "features/home/presentation/sidebar_glyphs.h"
 #include "features/home/presentation/widgets/command_palette.h"
 #include "features/home/presentation/widgets/sidebar.h"
-#include "features/home/presentation/widgets/sidebar_search.h"
 #include "features/home/presentation/widgets/sidebar_tile.h"
 #include "features/home/presentation/widgets/sync_banner.h"
 #include "features/home/presentation/widgets/user_footer.h"
@@ -35,19 +35,9 @@ namespace {
 
 using Measure = TextContrast;
 
-// A sidebar tile or search that is not extended shows its glyph alone, the label as tooltip.
-bool glyphOnly(QWidget *widget)
-{
-    if (auto *tile = qobject_cast<SidebarTile *>(widget))
-        return !tile->isExtended();
-    if (auto *search = qobject_cast<SidebarSearch *>(widget))
-        return !search->isExtended();
-    return false;
-}
-
 QList<Measure> measureWidgets(const QString &scene, QWidget *root)
 {
-    return measureTexts(scene, root, glyphOnly);
+    return measureTexts(scene, root, sidebarGlyphOnly);
 }
 
 QRect areaIn(QWidget *root, QWidget *widget)

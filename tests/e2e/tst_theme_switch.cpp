@@ -7,8 +7,7 @@
 #include "client_session.h"
 
 #include "core/constants/app_theme.h"
-#include "features/home/presentation/widgets/sidebar_search.h"
-#include "features/home/presentation/widgets/sidebar_tile.h"
+#include "features/home/presentation/sidebar_glyphs.h"
 #include "features/profile_settings/presentation/edit_profile_screen.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/routing/navigation.h"
@@ -41,16 +40,6 @@ namespace {
 int startWidth(int width)
 {
     return width < 1000 ? 1300 : 600;
-}
-
-// A sidebar tile or search that is not extended shows its glyph alone, the label as tooltip.
-bool glyphOnly(QWidget *widget)
-{
-    if (auto *tile = qobject_cast<SidebarTile *>(widget))
-        return !tile->isExtended();
-    if (auto *search = qobject_cast<SidebarSearch *>(widget))
-        return !search->isExtended();
-    return false;
 }
 
 bool loading(QWidget *window)
@@ -211,7 +200,7 @@ void TestThemeSwitch::check(ClientSession &session, const QString &path)
             .arg(width)
             .arg(toDark ? "dark" : "light", order == Order::resizeThenSwitch ? "" : "-switched-first");
     QVERIFY(test::render(&window).save(QDir(m_folder).filePath(scene + QStringLiteral(".png"))));
-    const QList<test::TextContrast> measures = test::measureTexts(scene, &window, glyphOnly);
+    const QList<test::TextContrast> measures = test::measureTexts(scene, &window, test::sidebarGlyphOnly);
     QVERIFY2(!measures.isEmpty(), qPrintable(scene + QStringLiteral(": no text found")));
     const QStringList failures = test::contrastFailures(measures);
     QVERIFY2(failures.isEmpty(), qPrintable(scene + QStringLiteral(":\n  ") + failures.join(QStringLiteral("\n  "))));

@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-// The sequences of a seeded randomized model test: a fixed set of seeds in CI, random seeds for a
-// long run.
+// The sequences of a seeded randomized model test: a fixed set of seeds in CI, with the seeds of
+// long runs that once found a fault, random seeds for a long run.
 //
 //   KELZA_MODEL_RUNS=n   n sequences with random seeds; the seed of a failure is printed
 //   KELZA_MODEL_SEED=s   replays the sequence of seed s
@@ -21,7 +21,7 @@
 // milliseconds), and -maxwarnings 0 to print its count of sequences passed.
 namespace kelza::test {
 
-inline std::vector<quint32> modelSeeds(int fixedCount)
+inline std::vector<quint32> modelSeeds(int fixedCount, const std::vector<quint32> &faultsFound)
 {
     std::vector<quint32> seeds;
     const QByteArray seed = qgetenv("KELZA_MODEL_SEED");
@@ -34,6 +34,7 @@ inline std::vector<quint32> modelSeeds(int fixedCount)
     } else {
         for (int run = 1; run <= fixedCount; ++run)
             seeds.push_back(quint32(run));
+        seeds.insert(seeds.end(), faultsFound.begin(), faultsFound.end());
     }
     return seeds;
 }
@@ -41,10 +42,10 @@ inline std::vector<quint32> modelSeeds(int fixedCount)
 // Runs run(seed) for every seed, run returning the failure it found (empty when none); fails the
 // test at the first failure with its seed, and tells how many sequences passed.
 template<typename Run>
-void runModelSequences(const char *engine, int fixedCount, Run run)
+void runModelSequences(const char *engine, int fixedCount, Run run, const std::vector<quint32> &faultsFound = {})
 {
     int passed = 0;
-    for (const quint32 seed : modelSeeds(fixedCount)) {
+    for (const quint32 seed : modelSeeds(fixedCount, faultsFound)) {
         const QString failure = run(seed);
         if (!failure.isEmpty())
             QFAIL(qPrintable(QStringLiteral("seed %1 (KELZA_MODEL_SEED=%1 replays it), after %2 sequences passed: %3")

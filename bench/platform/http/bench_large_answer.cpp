@@ -22,12 +22,12 @@
 #include "http_core/http_server.h"
 #include "platform/system/sleeper.h"
 #include "support/in_memory_credential_store.h"
+#include "support/peak_memory.h"
 #include "support/task_runner.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 #include <QTextStream>
 #include <QTimer>
@@ -67,18 +67,6 @@ QByteArray recordsAnswer()
     body.chop(1);
     body += R"(],"current_page":1,"last_page":1,"total":60000})";
     return body;
-}
-
-qint64 statusField(const QByteArray &name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
 }
 
 // The processor time of the calling thread, in microseconds.
@@ -172,11 +160,7 @@ int fetch(const QString &base, const QString &name)
     // plug-ins): not counted.
     test::awaitTask(fetchValue(&client, QStringLiteral("/small")));
 
-    const qint64 before = statusField("VmRSS:");
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-    clear.close();
+    test::PeakMemory memory;
     QElapsedTimer took;
     took.start();
     watch.start();
@@ -184,7 +168,7 @@ int fetch(const QString &base, const QString &name)
     // The answer is gone by now: the stall of freeing it counts too.
     QCoreApplication::processEvents();
     watch.stop();
-    const qint64 peak = statusField("VmHWM:") - before;
+    const qint64 peak = memory.growth();
     const double wall = watch.longestWallMs();
     const double cpu = watch.longestCpuMs();
 

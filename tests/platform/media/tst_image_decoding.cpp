@@ -1,4 +1,5 @@
 #include "platform/media/image_decoding.h"
+#include "support/peak_memory.h"
 #include "support/sample_images.h"
 #include "support/task_runner.h"
 

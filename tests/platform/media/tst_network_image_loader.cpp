@@ -1,5 +1,6 @@
 #include "platform/media/network_image_loader.h"
 #include "support/loopback_server.h"
+#include "support/peak_memory.h"
 #include "support/pending_work.h"
 #include "support/sample_images.h"
 #include "support/task_runner.h"

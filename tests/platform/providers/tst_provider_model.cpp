@@ -36,6 +36,8 @@ namespace {
 
 constexpr int modulus = 1009;
 constexpr int fixedSequences = 300;
+// Seeds with which long runs found faults of the container, kept as reminders.
+const std::vector<quint32> faultsFound = {3550044904u, 2265678512u};
 constexpr int stepsPerSequence = 80;
 constexpr int disposes = -2; // what an onDispose reads, when it disposes the container instead
 
@@ -1014,7 +1016,8 @@ private Q_SLOTS:
 
     void randomSequencesMatchTheModel()
     {
-        test::runModelSequences("provider", fixedSequences, [](quint32 seed) { return ProviderModel(seed).run(); });
+        test::runModelSequences(
+            "provider", fixedSequences, [](quint32 seed) { return ProviderModel(seed).run(); }, faultsFound);
     }
 };
 

@@ -21,6 +21,14 @@ bool keyringAvailable()
     return qEnvironmentVariableIntValue("KELZA_TEST_KEYRING") == 1;
 }
 
+// The user's folders all point into `home`, where no protected store is set up.
+void useAsHome(const kelza::test::TemporaryFolder &home)
+{
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_qs).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(u"data"_qs).toUtf8());
+}
+
 } // namespace
 
 class TestKeychainCredentialStore : public QObject
@@ -76,9 +84,7 @@ void TestKeychainCredentialStore::unreachableStoreFailsWithoutFallback()
     if (keyringAvailable())
         QSKIP("Runs without any protected store");
     kelza::test::TemporaryFolder home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_qs).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(u"data"_qs).toUtf8());
+    useAsHome(home);
     KeychainCredentialStore store({}, service);
 
     const auto write = runTask(store.write(u"access_token"_qs, u"never-in-clear"_qs));
@@ -103,9 +109,7 @@ void TestKeychainCredentialStore::nothingReachesTheStoreBeforeTheFirstFrame()
     if (keyringAvailable())
         QSKIP("Runs without any protected store");
     kelza::test::TemporaryFolder home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_qs).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(u"data"_qs).toUtf8());
+    useAsHome(home);
     const auto gate = std::make_shared<kelza::FirstFrame>();
     gate->hold();
     KeychainCredentialStore store(gate, service);

@@ -1,4 +1,5 @@
 #include "shared/widgets/image_picker.h"
+#include "support/peak_memory.h"
 #include "support/sample_images.h"
 #include "support/task_runner.h"
 
