@@ -1,6 +1,7 @@
 #include "competition_links_api.h"
 
 #include "competitions.h"
+#include "json_fields.h"
 #include "users.h"
 
 #include <QUrlQuery>
@@ -14,11 +15,6 @@ namespace {
 const QString teamsTable = QStringLiteral("teams");
 const QString fieldsTable = QStringLiteral("fields");
 const QString positionsTable = QStringLiteral("positions");
-
-qint64 intOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toInteger();
-}
 
 HttpResponse competitionNotFound()
 {

@@ -1,6 +1,8 @@
 #include "competitions.h"
 
 #include "follow_api.h"
+#include "json_fields.h"
+#include "matches.h"
 #include "users.h"
 
 #include <QHash>
@@ -18,27 +20,10 @@ const QString assistEvent = QStringLiteral("Passes Décisives");
 const QString yellowEvent = QStringLiteral("Cartons Jaunes");
 const QString redEvent = QStringLiteral("Cartons Rouges");
 
-qint64 intOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toInteger();
-}
-
-// The match's events that count: those not cancelled (statut 0).
-QList<QJsonObject> validEvents(const QJsonObject &match)
-{
-    QList<QJsonObject> events;
-    for (const QJsonValue &value : match.value(QStringLiteral("game_events")).toArray()) {
-        const QJsonObject event = value.toObject();
-        if (event.value(QStringLiteral("statut")).toInt(1) != 0)
-            events.append(event);
-    }
-    return events;
-}
-
 int goalsOf(const QJsonObject &match, qint64 teamId)
 {
     int goals = 0;
-    for (const QJsonObject &event : validEvents(match)) {
+    for (const QJsonObject &event : matches::validEvents(match)) {
         if (event.value(QStringLiteral("jeu")).toString() == goalEvent &&
             intOf(event, QStringLiteral("id_equipe")) == teamId)
             ++goals;
@@ -98,7 +83,7 @@ QJsonArray leaderboard(const RecordStore &store, const QList<QJsonObject> &match
     QList<PlayerLine> lines;
     QHash<qint64, qsizetype> lineOf;
     for (const QJsonObject &match : matches) {
-        for (const QJsonObject &event : validEvents(match)) {
+        for (const QJsonObject &event : matches::validEvents(match)) {
             const QString kind = event.value(QStringLiteral("jeu")).toString();
             const qint64 playerId = intOf(event, QStringLiteral("id_utilisateur"));
             if (playerId <= 0 || !(kind == goalEvent || kind == assistEvent || kind == yellowEvent || kind == redEvent))
@@ -139,7 +124,7 @@ QJsonObject statistics(const QJsonObject &competition, const QList<QJsonObject> 
         live += statut == 1;
         finished += statut == 3;
         upcoming += statut == 0;
-        for (const QJsonObject &event : validEvents(match)) {
+        for (const QJsonObject &event : matches::validEvents(match)) {
             const QString kind = event.value(QStringLiteral("jeu")).toString();
             goals += kind == goalEvent;
             assists += kind == assistEvent;

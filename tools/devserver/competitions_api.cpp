@@ -3,6 +3,7 @@
 #include "competitions.h"
 #include "fixtures.h"
 #include "follow_api.h"
+#include "json_fields.h"
 #include "paging.h"
 #include "upload_parts.h"
 #include "users.h"
@@ -28,11 +29,6 @@ HttpResponse notFound()
 HttpResponse organiserOnly()
 {
     return HttpResponse::message(403, QStringLiteral("Seul l'organisateur de la compétition peut faire cela."));
-}
-
-qint64 intOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toInteger();
 }
 
 // The texts the competition form writes, in its order.

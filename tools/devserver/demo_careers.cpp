@@ -1,5 +1,6 @@
 #include "demo_careers.h"
 
+#include "json_fields.h"
 #include "users.h"
 
 #include <QJsonArray>
@@ -12,11 +13,6 @@ const QString teamsTable = QStringLiteral("teams");
 const QString matchesTable = QStringLiteral("matches");
 const QString positionsTable = QStringLiteral("positions");
 const QString adminEmail = QStringLiteral("admin@kelza.test");
-
-qint64 intOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toInteger();
-}
 
 void addAdministratorPast(ServerContext &context)
 {

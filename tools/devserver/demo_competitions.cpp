@@ -2,7 +2,9 @@
 
 #include "competitions.h"
 #include "demo_media.h"
+#include "demo_records.h"
 #include "follow_api.h"
+#include "json_fields.h"
 #include "users.h"
 
 #include <QColor>
@@ -18,11 +20,6 @@ const QString teamsTable = QStringLiteral("teams");
 const QString fieldsTable = QStringLiteral("fields");
 const QString positionsTable = QStringLiteral("positions");
 const QString managerEmail = QStringLiteral("gestionnaire@kelza.test");
-
-qint64 intOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toInteger();
-}
 
 class Builder
 {
@@ -67,12 +64,7 @@ private:
             .value_or(Json());
     }
 
-    Json team(const QString &name) const
-    {
-        return m_context.store
-            .findFirst(teamsTable, [&name](const Json &t) { return t.value(QStringLiteral("nom")).toString() == name; })
-            .value_or(Json());
-    }
+    Json team(const QString &name) const { return demo_records::teamNamed(m_context.store, name); }
 
     Json teamRef(const QString &name) const
     {
@@ -114,14 +106,7 @@ void Builder::addOfficials()
         const Json official = user(email);
         if (held || official.isEmpty())
             continue;
-        m_context.store.insert(positionsTable,
-                               {{QStringLiteral("id_utilisateur"), recordId(official)},
-                                {QStringLiteral("id_equipe"), QJsonValue::Null},
-                                {QStringLiteral("poste"), post},
-                                {QStringLiteral("categorie"), QJsonValue::Null},
-                                {QStringLiteral("type"), QStringLiteral("Officiels")},
-                                {QStringLiteral("statut"), 1},
-                                {QStringLiteral("created_at"), stamp(60 * 24 * 40)}});
+        demo_records::addOfficialPost(m_context.store, official, post, stamp(60 * 24 * 40));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "demo_matches.h"
 
 #include "demo_media.h"
+#include "demo_records.h"
+#include "json_fields.h"
 #include "matches.h"
 #include "media_api.h"
 #include "propositions_api.h"
@@ -16,13 +18,7 @@ namespace {
 
 using Json = QJsonObject;
 
-const QString teamsTable = QStringLiteral("teams");
 const QString positionsTable = QStringLiteral("positions");
-
-qint64 intOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toInteger();
-}
 
 class Builder
 {
@@ -52,12 +48,7 @@ private:
 
     Json user(const QString &email) const { return users::findByEmail(m_context.store, email).value_or(Json()); }
 
-    Json team(const QString &name) const
-    {
-        return m_context.store
-            .findFirst(teamsTable, [&name](const Json &t) { return t.value(QStringLiteral("nom")).toString() == name; })
-            .value_or(Json());
-    }
+    Json team(const QString &name) const { return demo_records::teamNamed(m_context.store, name); }
 
     QList<Json> playersOf(const Json &team) const
     {
@@ -102,14 +93,7 @@ void Builder::addOfficials()
         const Json official = user(email);
         if (official.isEmpty())
             continue;
-        m_context.store.insert(positionsTable,
-                               {{QStringLiteral("id_utilisateur"), recordId(official)},
-                                {QStringLiteral("id_equipe"), QJsonValue::Null},
-                                {QStringLiteral("poste"), post},
-                                {QStringLiteral("categorie"), QJsonValue::Null},
-                                {QStringLiteral("type"), QStringLiteral("Officiels")},
-                                {QStringLiteral("statut"), 1},
-                                {QStringLiteral("created_at"), stamp(60 * 24 * 40)}});
+        demo_records::addOfficialPost(m_context.store, official, post, stamp(60 * 24 * 40));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "match_overview.h"
 
+#include "json_fields.h"
 #include "matches.h"
 #include "media_api.h"
 #include "users.h"
@@ -16,11 +17,6 @@ namespace kelza::devserver {
 namespace {
 
 const QString goal = QStringLiteral("Buts Marqués");
-
-qint64 intOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toInteger();
-}
 
 QJsonValue fullName(const RecordStore &store, const QJsonValue &userId)
 {
@@ -53,12 +49,8 @@ QJsonObject officials(const RecordStore &store, const QJsonObject &match)
 
 QList<QJsonObject> validEventsOf(const QJsonObject &match, qint64 teamId)
 {
-    QList<QJsonObject> events;
-    for (const QJsonValue &value : match.value(QStringLiteral("game_events")).toArray()) {
-        const QJsonObject event = value.toObject();
-        if (event.value(QStringLiteral("statut")).toInt(1) == 1 && intOf(event, QStringLiteral("id_equipe")) == teamId)
-            events.append(event);
-    }
+    QList<QJsonObject> events = matches::validEvents(match);
+    events.removeIf([teamId](const QJsonObject &event) { return intOf(event, QStringLiteral("id_equipe")) != teamId; });
     return events;
 }
 

@@ -1,5 +1,6 @@
 #include "matches.h"
 
+#include "json_fields.h"
 #include "users.h"
 
 namespace kelza::devserver::matches {
@@ -8,10 +9,7 @@ namespace {
 
 const QStringList runningEvents = {QStringLiteral("Debut de match"), startEvent, resumeEvent};
 
-qint64 intOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toInteger();
-}
+} // namespace
 
 QList<QJsonObject> validEvents(const QJsonObject &match)
 {
@@ -23,8 +21,6 @@ QList<QJsonObject> validEvents(const QJsonObject &match)
     }
     return events;
 }
-
-} // namespace
 
 bool mayRun(const QJsonObject &match, const QJsonObject &user)
 {

@@ -51,6 +51,9 @@ qint64 nextEventId(const RecordStore &store);
 // An event of the match itself at the given clock.
 QJsonObject matchEvent(qint64 eventId, qint64 matchId, const QString &type, const QString &temps);
 
+// The match's events that count (statut 1; an event without one counts), in their order.
+QList<QJsonObject> validEvents(const QJsonObject &match);
+
 // The two score rows of the match computed from its valid events.
 QJsonArray scoreRows(const QJsonObject &match);
 

@@ -1,5 +1,6 @@
 #include "matches_api.h"
 
+#include "json_fields.h"
 #include "match_overview.h"
 #include "matches.h"
 #include "propositions_api.h"
@@ -13,11 +14,6 @@ namespace kelza::devserver {
 namespace {
 
 const QString teamsTable = QStringLiteral("teams");
-
-qint64 intOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toInteger();
-}
 
 HttpResponse matchNotFound()
 {

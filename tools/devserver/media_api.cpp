@@ -1,5 +1,6 @@
 #include "media_api.h"
 
+#include "json_fields.h"
 #include "matches.h"
 #include "upload_parts.h"
 #include "users.h"
@@ -9,11 +10,6 @@ namespace kelza::devserver {
 namespace {
 
 constexpr qsizetype maxCommentLength = 1000;
-
-qint64 intOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toInteger();
-}
 
 bool likes(const QJsonObject &like, qint64 mediaId, qint64 userId)
 {

@@ -1,5 +1,6 @@
 #include "propositions_api.h"
 
+#include "json_fields.h"
 #include "matches.h"
 #include "notifications_api.h"
 #include "users.h"
@@ -11,11 +12,6 @@
 namespace kelza::devserver {
 
 namespace {
-
-qint64 intOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toInteger();
-}
 
 QJsonValue personOf(const RecordStore &store, qint64 userId)
 {

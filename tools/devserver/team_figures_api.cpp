@@ -1,5 +1,6 @@
 #include "team_figures_api.h"
 
+#include "json_fields.h"
 #include "player_figures.h"
 #include "team_roster.h"
 #include "users.h"
@@ -24,11 +25,6 @@ constexpr int liveMatch = 1;
 constexpr qsizetype recentMatchCount = 5;
 constexpr qsizetype activityItemCount = 5;
 constexpr qsizetype topPerformerCount = 3;
-
-qint64 intOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toInteger();
-}
 
 // The team's score row of a match; empty when the team has none.
 QJsonObject scoreOf(const QJsonObject &match, qint64 teamId)

@@ -1,6 +1,7 @@
 #include "users_api.h"
 
 #include "demo_careers.h"
+#include "json_fields.h"
 #include "player_figures.h"
 #include "users.h"
 
@@ -19,11 +20,6 @@ const QString matchesTable = QStringLiteral("matches");
 HttpResponse notFound()
 {
     return HttpResponse::message(404, QStringLiteral("Utilisateur introuvable."));
-}
-
-qint64 intOf(const QJsonObject &object, const QString &key)
-{
-    return object.value(key).toInteger();
 }
 
 QString textOf(const QJsonObject &object, const QString &key)
