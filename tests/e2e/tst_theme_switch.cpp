@@ -66,6 +66,20 @@ void settle()
     }
 }
 
+// Lets what moves after a switch or a resize (the charts slide to their new place) come to
+// rest: waits until two renderings a moment apart are alike, or gives up after about a second.
+void waitUntilStill(QWidget *window)
+{
+    QImage previous = test::render(window);
+    for (int poll = 0; poll < 40; ++poll) {
+        QTest::qWait(25);
+        const QImage now = test::render(window);
+        if (now == previous)
+            return;
+        previous = now;
+    }
+}
+
 QString outputFolder()
 {
     const QString chosen = qEnvironmentVariable("KELZA_SCREENSHOT_DIR");
@@ -193,6 +207,7 @@ void TestThemeSwitch::check(ClientSession &session, const QString &path)
         window.resize(width, 760);
     }
     settle();
+    waitUntilStill(&window);
 
     const QString scene =
         QStringLiteral("%1-%2-%3%4")

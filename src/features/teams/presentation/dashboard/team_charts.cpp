@@ -156,6 +156,11 @@ void styleAxes(QChart *chart, const ui::ThemeData &theme)
     }
 }
 
+ChartColor resultColor(ResultColor which)
+{
+    return [which](const ui::ThemeData &theme) { return ResultColors::of(theme).*which; };
+}
+
 QWidget *legend(const QList<LegendDot *> &dots, int spacing, QWidget *parent)
 {
     auto *box = new QWidget(parent);
@@ -197,9 +202,9 @@ QColor genderColor(const ui::ThemeData &theme, qsizetype index)
     }
 }
 
-LegendDot::LegendDot(const QColor &color, const QString &label, QWidget *parent)
+LegendDot::LegendDot(ChartColor color, const QString &label, QWidget *parent)
     : QWidget(parent)
-    , m_color(color)
+    , m_color(std::move(color))
     , m_label(label)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -207,6 +212,11 @@ LegendDot::LegendDot(const QColor &color, const QString &label, QWidget *parent)
         updateGeometry();
         update();
     });
+}
+
+QColor LegendDot::color() const
+{
+    return m_color(ui::currentTheme());
 }
 
 QSize LegendDot::sizeHint() const
@@ -221,7 +231,7 @@ void LegendDot::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_color);
+    painter.setBrush(color());
     painter.drawEllipse(QRectF(0, (height() - kDotSize) / 2.0, kDotSize, kDotSize));
     painter.setFont(style.font());
     painter.setPen(style.color);
@@ -253,14 +263,15 @@ QChartView *AxisChart::showChart(QChart *chart, int height, int labelSpace)
 
 void AxisChart::applyTheme()
 {
-    styleAxes(chart(), ui::currentTheme());
+    const ui::ThemeData &theme = ui::currentTheme();
+    styleAxes(chart(), theme);
+    colourSeries(theme);
     m_view->viewport()->update();
 }
 
 ResultsBarChart::ResultsBarChart(const QList<MonthResult> &months, QWidget *parent)
     : AxisChart(parent)
 {
-    const ResultColors colors = ResultColors::of(ui::currentTheme());
     auto *chart = new QChart;
     auto *series = new QBarSeries;
     auto *wins = new QBarSet(QStringLiteral("Victoires"));
@@ -273,9 +284,7 @@ ResultsBarChart::ResultsBarChart(const QList<MonthResult> &months, QWidget *pare
         defeats->append(qreal(month.defeats));
         labels.append(month.shortLabel());
     }
-    wins->setColor(colors.win);
-    draws->setColor(colors.draw);
-    defeats->setColor(colors.defeat);
+    m_sets = {{wins, &ResultColors::win}, {draws, &ResultColors::draw}, {defeats, &ResultColors::defeat}};
     for (QBarSet *set : {wins, draws, defeats})
         set->setBorderColor(Qt::transparent);
     series->append(QList<QBarSet *>{wins, draws, defeats});
@@ -294,10 +303,17 @@ ResultsBarChart::ResultsBarChart(const QList<MonthResult> &months, QWidget *pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kLegendGap);
     layout->addWidget(view);
-    layout->addWidget(legend({new LegendDot(colors.win, QStringLiteral("Victoires")),
-                              new LegendDot(colors.draw, QStringLiteral("Nuls")),
-                              new LegendDot(colors.defeat, QStringLiteral("Défaites"))},
+    layout->addWidget(legend({new LegendDot(resultColor(&ResultColors::win), QStringLiteral("Victoires")),
+                              new LegendDot(resultColor(&ResultColors::draw), QStringLiteral("Nuls")),
+                              new LegendDot(resultColor(&ResultColors::defeat), QStringLiteral("Défaites"))},
                              16, this));
+}
+
+void ResultsBarChart::colourSeries(const ui::ThemeData &theme)
+{
+    const ResultColors colors = ResultColors::of(theme);
+    for (const auto &[set, which] : m_sets)
+        set->setColor(colors.*which);
 }
 
 ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *parent)
@@ -317,19 +333,19 @@ ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *p
         return;
     }
 
-    const ResultColors colors = ResultColors::of(ui::currentTheme());
     auto *chart = new QChart;
     auto *series = new QPieSeries;
     const qreal outer = kDonutHole + kDonutThickness;
     series->setPieSize(2 * outer / kDonutBox);
     series->setHoleSize(2 * kDonutHole / kDonutBox);
-    const std::pair<qint64, QColor> sections[] = {{wins, colors.win}, {draws, colors.draw}, {defeats, colors.defeat}};
-    for (const auto &[count, color] : sections) {
+    const std::pair<qint64, ResultColor> sections[] = {
+        {wins, &ResultColors::win}, {draws, &ResultColors::draw}, {defeats, &ResultColors::defeat}};
+    for (const auto &[count, which] : sections) {
         if (count <= 0)
             continue;
         QPieSlice *slice = series->append(QString(), qreal(count));
-        slice->setColor(color);
         slice->setLabelVisible(false);
+        m_slices.append({slice, which});
     }
     chart->addSeries(series);
     m_view = chartView(chart, kDonutBox, this);
@@ -357,10 +373,11 @@ ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *p
     box->addWidget(m_view, 0, 0);
     box->addWidget(centre, 0, 0);
     layout->addLayout(box);
-    layout->addWidget(legend({new LegendDot(colors.win, QString::number(wins) + QStringLiteral(" V")),
-                              new LegendDot(colors.draw, QString::number(draws) + QStringLiteral(" N")),
-                              new LegendDot(colors.defeat, QString::number(defeats) + QStringLiteral(" D"))},
-                             14, this));
+    layout->addWidget(
+        legend({new LegendDot(resultColor(&ResultColors::win), QString::number(wins) + QStringLiteral(" V")),
+                new LegendDot(resultColor(&ResultColors::draw), QString::number(draws) + QStringLiteral(" N")),
+                new LegendDot(resultColor(&ResultColors::defeat), QString::number(defeats) + QStringLiteral(" D"))},
+               14, this));
     applyTheme();
     ui::onThemeChanged(this, &ResultsDonut::applyTheme);
 }
@@ -374,18 +391,19 @@ void ResultsDonut::applyTheme()
 {
     if (!m_view)
         return;
-    // The card's surface between the sections draws the gaps.
-    const QColor gap = ui::currentTheme().card.color;
-    for (QAbstractSeries *series : chart()->series()) {
-        for (QPieSlice *slice : static_cast<QPieSeries *>(series)->slices()) {
-            slice->setBorderColor(gap);
-            slice->setBorderWidth(kDonutSectionGap);
-        }
+    const ui::ThemeData &theme = ui::currentTheme();
+    const ResultColors colors = ResultColors::of(theme);
+    for (const auto &[slice, which] : m_slices) {
+        slice->setColor(colors.*which);
+        // The card's surface between the sections draws the gaps.
+        slice->setBorderColor(theme.card.color);
+        slice->setBorderWidth(kDonutSectionGap);
     }
 }
 
-GoalsLineChart::GoalsLineChart(const QList<MonthResult> &months, QColor color, int height, QWidget *parent)
+GoalsLineChart::GoalsLineChart(const QList<MonthResult> &months, ChartColor color, int height, QWidget *parent)
     : AxisChart(parent)
+    , m_color(std::move(color))
 {
     auto *chart = new QChart;
     auto *line = new QSplineSeries;
@@ -397,13 +415,9 @@ GoalsLineChart::GoalsLineChart(const QList<MonthResult> &months, QColor color, i
         upper->append(qreal(i), qreal(months.at(i).goals));
     }
     area->setUpperSeries(upper);
-    QColor fill = color;
-    fill.setAlpha(kFillAlpha);
-    area->setBrush(fill);
     area->setPen(Qt::NoPen);
-    QPen pen(color, 3);
-    pen.setCapStyle(Qt::RoundCap);
-    line->setPen(pen);
+    m_line = line;
+    m_area = area;
     line->setPointsVisible(true);
     line->setMarkerSize(6);
     chart->addSeries(area);
@@ -438,12 +452,23 @@ GoalsLineChart::GoalsLineChart(const QList<MonthResult> &months, QColor color, i
     layout->addWidget(showChart(chart, height, 26));
 }
 
+void GoalsLineChart::colourSeries(const ui::ThemeData &theme)
+{
+    const QColor color = m_color(theme);
+    QColor fill = color;
+    fill.setAlpha(kFillAlpha);
+    m_area->setBrush(fill);
+    QPen pen(color, 3);
+    pen.setCapStyle(Qt::RoundCap);
+    m_line->setPen(pen);
+}
+
 CategoryGenderChart::CategoryGenderChart(const CategoryMatrix &matrix, const QStringList &categories, QWidget *parent)
     : AxisChart(parent)
 {
-    const ui::ThemeData &theme = ui::currentTheme();
     auto *chart = new QChart;
     auto *series = new QBarSeries;
+    m_series = series;
     QList<LegendDot *> dots;
     for (qsizetype g = 0; g < matrix.size(); ++g) {
         const auto &[gender, counts] = matrix.at(g);
@@ -458,11 +483,9 @@ CategoryGenderChart::CategoryGenderChart(const CategoryMatrix &matrix, const QSt
             }
             set->append(qreal(value));
         }
-        const QColor color = genderColor(theme, g);
-        set->setColor(color);
         set->setBorderColor(Qt::transparent);
         series->append(set);
-        dots.append(new LegendDot(color, gender));
+        dots.append(new LegendDot([g](const ui::ThemeData &theme) { return genderColor(theme, g); }, gender));
     }
     chart->addSeries(series);
     auto *x = new QBarCategoryAxis;
@@ -484,6 +507,13 @@ CategoryGenderChart::CategoryGenderChart(const CategoryMatrix &matrix, const QSt
     layout->setSpacing(kLegendGap);
     layout->addWidget(view);
     layout->addWidget(legend(dots, 16, this));
+}
+
+void CategoryGenderChart::colourSeries(const ui::ThemeData &theme)
+{
+    const QList<QBarSet *> sets = m_series->barSets();
+    for (qsizetype g = 0; g < sets.size(); ++g)
+        sets.at(g)->setColor(genderColor(theme, g));
 }
 
 } // namespace kelza

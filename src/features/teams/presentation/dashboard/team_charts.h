@@ -8,9 +8,17 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 QT_BEGIN_NAMESPACE
+class QAreaSeries;
+class QBarSeries;
+class QBarSet;
 class QChart;
 class QChartView;
+class QPieSlice;
+class QXYSeries;
 QT_END_NAMESPACE
 
 namespace kelza {
@@ -18,6 +26,9 @@ namespace kelza {
 namespace ui {
 struct ThemeData;
 }
+
+// A colour of the charts, read from the theme each time the theme changes.
+using ChartColor = std::function<QColor(const ui::ThemeData &theme)>;
 
 // The colours of the results, shared by every chart and legend of the team dashboard.
 struct ResultColors
@@ -28,6 +39,9 @@ struct ResultColors
     static ResultColors of(const ui::ThemeData &theme);
 };
 
+// One of the result colours, as the theme gives it.
+using ResultColor = QColor ResultColors::*;
+
 // The colour of the gender at `index` in the members chart (four colours, then again).
 QColor genderColor(const ui::ThemeData &theme, qsizetype index);
 
@@ -37,16 +51,17 @@ class LegendDot : public QWidget
     Q_OBJECT
 
 public:
-    LegendDot(const QColor &color, const QString &label, QWidget *parent = nullptr);
+    LegendDot(ChartColor color, const QString &label, QWidget *parent = nullptr);
     QString label() const { return m_label; }
-    QColor color() const { return m_color; }
+    // The dot's colour in the current theme.
+    QColor color() const;
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor m_color;
+    ChartColor m_color;
     QString m_label;
 };
 
@@ -61,8 +76,10 @@ public:
 protected:
     explicit AxisChart(QWidget *parent);
     // Shows `chart` `height` high, the labels of its vertical axis in `labelSpace` left
-    // of the plot, and styles its axes, again at every theme change.
+    // of the plot, and styles its axes and colours its series, again at every theme change.
     QChartView *showChart(QChart *chart, int height, int labelSpace);
+    // Gives the series their colours in `theme`.
+    virtual void colourSeries(const ui::ThemeData &theme) = 0;
 
 private:
     void applyTheme();
@@ -77,6 +94,11 @@ class ResultsBarChart : public AxisChart
 
 public:
     explicit ResultsBarChart(const QList<MonthResult> &months, QWidget *parent = nullptr);
+
+private:
+    void colourSeries(const ui::ThemeData &theme) override;
+
+    QList<std::pair<QBarSet *, ResultColor>> m_sets;
 };
 
 // The split of all results as a ring, the total in its hole, and a legend of the three
@@ -94,6 +116,7 @@ private:
     void applyTheme();
 
     QChartView *m_view = nullptr;
+    QList<std::pair<QPieSlice *, ResultColor>> m_slices;
 };
 
 // Goals scored per month as a curved line over a filled area; a month label at every
@@ -103,7 +126,14 @@ class GoalsLineChart : public AxisChart
     Q_OBJECT
 
 public:
-    GoalsLineChart(const QList<MonthResult> &months, QColor color, int height, QWidget *parent = nullptr);
+    GoalsLineChart(const QList<MonthResult> &months, ChartColor color, int height, QWidget *parent = nullptr);
+
+private:
+    void colourSeries(const ui::ThemeData &theme) override;
+
+    ChartColor m_color;
+    QXYSeries *m_line = nullptr;
+    QAreaSeries *m_area = nullptr;
 };
 
 // Members per category (`categories`, in order) with one bar per gender of `matrix`.
@@ -113,6 +143,11 @@ class CategoryGenderChart : public AxisChart
 
 public:
     CategoryGenderChart(const CategoryMatrix &matrix, const QStringList &categories, QWidget *parent = nullptr);
+
+private:
+    void colourSeries(const ui::ThemeData &theme) override;
+
+    QBarSeries *m_series = nullptr;
 };
 
 } // namespace kelza

@@ -7,7 +7,7 @@
 #include "features/teams/presentation/dashboard/team_charts.h"
 #include "features/teams/presentation/team_detail/team_page_support.h"
 #include "platform/media/network_image_loader.h"
-#include "platform/ui/theme_manager.h"
+#include "platform/ui/theme_data.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/stat_tile.h"
@@ -73,7 +73,6 @@ public:
                   media::NetworkImageLoader *images, const dashboard_cards::Open &open)
     {
         setObjectName(QStringLiteral("dashboardBody"));
-        const ui::ThemeData &theme = ui::currentTheme();
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(kCardGap);
@@ -92,17 +91,20 @@ public:
                                                 new ResultsBarChart(months)),
                     "A");
         m_b = named(dashboard_cards::summaryCard(dashboard.statistics), "B");
-        m_c = named(dashboard_cards::titledCard(QStringLiteral("Statistiques des matchs"),
-                                                QStringLiteral("Buts marqués par mois (12 derniers mois)"),
-                                                new GoalsLineChart(months, theme.colorScheme.primary, 180)),
-                    "C");
+        m_c = named(
+            dashboard_cards::titledCard(QStringLiteral("Statistiques des matchs"),
+                                        QStringLiteral("Buts marqués par mois (12 derniers mois)"),
+                                        new GoalsLineChart(
+                                            months, [](const ui::ThemeData &t) { return t.colorScheme.primary; }, 180)),
+            "C");
         m_d = named(dashboard_cards::categoriesCard(dashboard.categoryMatrix), "D");
         m_e = named(dashboard_cards::membersCard(members, teamId, images, open), "E");
         m_f = named(dashboard_cards::eventsCard(dashboard.recentMatches, open), "F");
         m_g = named(dashboard_cards::activitiesCard(dashboard, open), "G");
         m_h = named(dashboard_cards::tasksCard(dashboard.tasks), "H");
         m_i = named(dashboard_cards::titledCard(QStringLiteral("Performance"), QStringLiteral("Par mois"),
-                                                new GoalsLineChart(months, theme.status.info, 180)),
+                                                new GoalsLineChart(
+                                                    months, [](const ui::ThemeData &t) { return t.status.info; }, 180)),
                     "I");
         m_j = named(dashboard_cards::performersCard(dashboard.topPerformers, images, open), "J");
         m_cards = new QWidget(this);
@@ -195,7 +197,6 @@ TeamDashboardTab::TeamDashboardTab(ProviderContainer &container, qint64 teamId, 
     m_team = container.listen(this, teamDetailProvider(teamId), [this](const AsyncValue<Team> &) { render(); });
     m_dashboard =
         container.listen(this, teamDashboardProvider(teamId), [this](const AsyncValue<TeamDashboard> &) { render(); });
-    ui::onThemeChanged(this, [this] { render(); });
     render();
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QSplineSeries>
 #include <QTest>
 
 using namespace kelza;
@@ -48,6 +49,11 @@ QStringList legendOf(const QWidget &chart)
     return labels;
 }
 
+QColor green(const ui::ThemeData &)
+{
+    return Qt::green;
+}
+
 QStringList countLabels(qint64 from, qint64 to, qint64 step)
 {
     QStringList labels;
@@ -76,6 +82,7 @@ private Q_SLOTS:
     void donutDrawsOnlyCountsAboveZero();
     void donutWithoutResults();
     void genderChartColoursAndScale();
+    void aThemeSwitchRecoloursEveryChart();
 };
 
 void TestTeamCharts::barChartAxes()
@@ -106,7 +113,7 @@ void TestTeamCharts::emptyBarChartKeepsItsLegend()
     QVERIFY(qobject_cast<QBarCategoryAxis *>(chart.chart()->axes(Qt::Horizontal).first())->categories().isEmpty());
     QCOMPARE(legendOf(chart), QStringList({u"Victoires"_qs, u"Nuls"_qs, u"Défaites"_qs}));
 
-    GoalsLineChart line({}, Qt::green, 180);
+    GoalsLineChart line({}, green, 180);
     QCOMPARE(axisOf(line.chart(), Qt::Vertical)->max(), 2.0);
     QVERIFY(labelsOf(axisOf(line.chart(), Qt::Horizontal)).isEmpty());
 }
@@ -129,7 +136,7 @@ void TestTeamCharts::lineChartLabelsEvenMonths()
     QFETCH(int, count);
     QFETCH(QStringList, labels);
     QFETCH(QList<qreal>, positions);
-    GoalsLineChart chart(monthsOf(count), Qt::green, 180);
+    GoalsLineChart chart(monthsOf(count), green, 180);
     QCategoryAxis *x = axisOf(chart.chart(), Qt::Horizontal);
     QCOMPARE(labelsOf(x), labels);
     QList<qreal> shownAt;
@@ -183,6 +190,45 @@ void TestTeamCharts::genderChartColoursAndScale()
     auto *x = qobject_cast<QBarCategoryAxis *>(chart.chart()->axes(Qt::Horizontal).first());
     QCOMPARE(x->categories(), QStringList({u"Sous"_qs, u"Senior"_qs, u"Non"_qs}));
     QCOMPARE(legendOf(chart), QStringList({u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs}));
+}
+
+// The charts keep their series across a theme switch and take the new theme's colours.
+void TestTeamCharts::aThemeSwitchRecoloursEveryChart()
+{
+    ResultsBarChart bars({{u"2024-07"_qs, 6, 1, 2, 0}});
+    ResultsDonut donut(3, 1, 2);
+    GoalsLineChart line(
+        monthsOf(3), [](const ui::ThemeData &t) { return t.colorScheme.primary; }, 180);
+    CategoryMatrix matrix;
+    for (const QString &gender : {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs})
+        matrix.append({gender, {{u"Senior"_qs, 1}}});
+    CategoryGenderChart genders(matrix, {u"Senior"_qs});
+
+    ui::ThemeManager().setTheme(AppTheme::darkTheme(), ui::ThemeManager::Transition::Immediate);
+    const ui::ThemeData &dark = ui::currentTheme();
+    const ResultColors colors = ResultColors::of(dark);
+    // What differs between the two themes.
+    const ui::ThemeData light = AppTheme::lightTheme();
+    QVERIFY(dark.colorScheme.primary != light.colorScheme.primary && dark.card.color != light.card.color &&
+            genderColor(dark, 3) != genderColor(light, 3));
+
+    const auto *barSets = qobject_cast<QBarSeries *>(bars.chart()->series().first());
+    QCOMPARE(barSets->barSets().at(0)->color(), colors.win);
+    QCOMPARE(barSets->barSets().at(1)->color(), colors.draw);
+    QCOMPARE(barSets->barSets().at(2)->color(), colors.defeat);
+    const auto *slices = qobject_cast<QPieSeries *>(donut.chart()->series().first());
+    QCOMPARE(slices->slices().at(0)->color(), colors.win);
+    QCOMPARE(slices->slices().at(2)->color(), colors.defeat);
+    QCOMPARE(slices->slices().at(0)->borderColor(), dark.card.color);
+    const auto *curve = qobject_cast<QSplineSeries *>(line.chart()->series().at(1));
+    QCOMPARE(curve->pen().color(), dark.colorScheme.primary);
+    const auto *genderSets = qobject_cast<QBarSeries *>(genders.chart()->series().first());
+    QCOMPARE(genderSets->barSets().at(3)->color(), genderColor(dark, 3));
+    QCOMPARE(bars.findChildren<LegendDot *>().at(2)->color(), colors.defeat);
+    QCOMPARE(genders.findChildren<LegendDot *>().at(3)->color(), genderColor(dark, 3));
+    QCOMPARE(donut.findChildren<LegendDot *>().first()->color(), colors.win);
+
+    ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
 }
 
 QTEST_MAIN(TestTeamCharts)

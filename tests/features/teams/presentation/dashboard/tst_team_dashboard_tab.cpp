@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 
@@ -122,6 +123,7 @@ private Q_SLOTS:
     void telephoneFromTheWindowWidth();
     void rowsAndButtonsOpenTheirPages();
     void errorOffersARetry();
+    void aThemeSwitchKeepsTheDashboard();
     void rendersAtDesktopWidth_data();
     void rendersAtDesktopWidth();
 
@@ -378,6 +380,20 @@ void TestTeamDashboardTab::errorOffersARetry()
     retry->click();
     QTRY_VERIFY(content());
     QCOMPARE(g_dashboardCalls, 2);
+}
+
+// The cards and charts take the new theme themselves: nothing is built again.
+void TestTeamDashboardTab::aThemeSwitchKeepsTheDashboard()
+{
+    makeTab(1000);
+    QTRY_VERIFY(content());
+    const QPointer<QWidget> body = content();
+    const QList<QChartView *> charts = m_tab->findChildren<QChartView *>();
+    ui::ThemeManager().setTheme(AppTheme::darkTheme(), ui::ThemeManager::Transition::Immediate);
+    QCoreApplication::processEvents();
+    QCOMPARE(content(), body.data());
+    QCOMPARE(m_tab->findChildren<QChartView *>(), charts);
+    QCOMPARE(g_dashboardCalls, 1);
 }
 
 void TestTeamDashboardTab::rendersAtDesktopWidth_data()
