@@ -153,9 +153,12 @@ void SyncService::onServerLost()
 
 QCoro::Task<> SyncService::syncNow()
 {
-    if (m_running)
+    if (m_running) {
+        m_askedWhileRunning = true;
         co_return;
+    }
     m_running = true;
+    m_askedWhileRunning = false;
     publish(SyncStatus::syncing);
 
     // The service may go while the run waits (the application closing, a test's fixture):
@@ -179,6 +182,8 @@ QCoro::Task<> SyncService::syncNow()
         publish(SyncStatus::idle);
     }
     m_running = false;
+    if (m_askedWhileRunning)
+        startDetached(syncNow(), "sync asked for during a run");
 }
 
 QCoro::Task<bool> SyncService::run()

@@ -46,9 +46,11 @@ public:
     void registerResource(SyncableResource resource);
     const QList<SyncableResource> &resources() const { return m_resources; }
 
-    // One run; returns when it has ended, or at once when a run is going on. Never
-    // throws: a failure is logged (without secrets) and published as `error`. A run still
-    // going when the service is destroyed stops at its next step and touches nothing of it.
+    // One run; returns when it has ended, or at once when a run is going on, which is then
+    // followed by one more (what was asked meanwhile, a new session's first sync among them,
+    // is not lost). Never throws: a failure is logged (without secrets) and published as
+    // `error`. A run still going when the service is destroyed stops at its next step and
+    // touches nothing of it.
     QCoro::Task<> syncNow();
     bool isRunning() const { return m_running; }
     // Starts syncNow() without waiting for it (a manual refresh, the shell).
@@ -87,6 +89,7 @@ private:
     QString m_failureReason;
     std::optional<ConnectionKinds> m_lastKinds;
     bool m_running = false;
+    bool m_askedWhileRunning = false;
 };
 
 } // namespace kelza

@@ -621,7 +621,10 @@ private Q_SLOTS:
         QCOMPARE(f.outbox().size(), 1);
     }
 
-    void syncDuringARunReturnsAtOnce()
+    // A sync asked for while a run is going on (a new session's first sync while the last
+    // one's run ends) returns at once and is not lost: one more run follows, however many
+    // were asked for meanwhile.
+    void syncAskedDuringARunFollowsIt()
     {
         Fixture f;
         f.registerTeams();
@@ -631,12 +634,15 @@ private Q_SLOTS:
         QVERIFY(f.service.isRunning());
 
         const auto second = test::runTask(f.service.syncNow());
+        f.service.startSync();
 
         QVERIFY(second.succeeded());
         QCOMPARE(f.statuses, Statuses{SyncStatus::syncing});
         QTRY_VERIFY(running->done);
-        QCOMPARE(f.server.requestsTo("/api/teams").size(), 1);
-        QCOMPARE(f.statuses, (Statuses{SyncStatus::syncing, SyncStatus::idle}));
+        QTRY_COMPARE(f.statuses,
+                     (Statuses{SyncStatus::syncing, SyncStatus::idle, SyncStatus::syncing, SyncStatus::idle}));
+        QVERIFY(!f.service.isRunning());
+        QCOMPARE(f.server.requestsTo("/api/teams").size(), 2);
     }
 
     void reachabilityChangesStartRuns()
