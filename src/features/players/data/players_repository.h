@@ -1,11 +1,11 @@
 #pragma once
 
-#include "features/players/data/models/player_position.h"
-#include "features/players/data/models/player_user.h"
-#include "features/players/data/models/skill.h"
-#include "features/players/data/models/user_page.h"
-#include "features/players/data/models/user_query.h"
 #include "features/players/data/models/user_stats.h"
+#include "shared/models/player_position.h"
+#include "shared/models/player_user.h"
+#include "shared/models/skill.h"
+#include "shared/models/user_page.h"
+#include "shared/models/user_query.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

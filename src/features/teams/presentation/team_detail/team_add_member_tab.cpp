@@ -2,9 +2,6 @@
 
 #include "core/constants/app_theme.h"
 #include "features/players/application/players_providers.h"
-#include "features/players/data/football_constants.h"
-#include "features/players/presentation/widgets/people_filters.h"
-#include "features/players/presentation/widgets/person_card.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/data/teams_repository.h"
 #include "platform/media/network_image_loader.h"
@@ -16,6 +13,9 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/paths/players_paths.h"
+#include "shared/utils/football_constants.h"
+#include "shared/widgets/people_filters.h"
+#include "shared/widgets/person_card.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "features/players/presentation/widgets/card_parts.h"
+#include "shared/widgets/card_parts.h"
 
 #include "platform/ui/theme_manager.h"
 

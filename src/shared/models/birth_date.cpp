@@ -1,4 +1,4 @@
-#include "features/players/data/models/birth_date.h"
+#include "shared/models/birth_date.h"
 
 #include "features/social_common/social_utils.h"
 

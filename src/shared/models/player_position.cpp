@@ -1,6 +1,6 @@
-#include "features/players/data/models/player_position.h"
+#include "shared/models/player_position.h"
 
-#include "features/players/data/models/lenient_json.h"
+#include "shared/utils/lenient_json.h"
 
 namespace kelza {
 

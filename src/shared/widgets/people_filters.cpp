@@ -1,9 +1,9 @@
-#include "features/players/presentation/widgets/people_filters.h"
+#include "shared/widgets/people_filters.h"
 
-#include "features/players/data/football_constants.h"
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/text_field.h"
+#include "shared/utils/football_constants.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

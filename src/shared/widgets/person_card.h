@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/players/data/models/player_user.h"
-#include "features/players/presentation/widgets/social_links.h"
+#include "shared/models/player_user.h"
+#include "shared/widgets/social_links.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
-#include "features/players/presentation/widgets/people_filters.h"
-#include "people_widgets_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/text_field.h"
+#include "shared/widgets/people_filters.h"
+#include "support/people_widgets_fixture.h"
 #include "support/virtual_sleeper.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "features/players/data/models/lenient_json.h"
 #include "platform/json/json_codec.h"
+#include "shared/utils/lenient_json.h"
 
 #include <QTest>
 

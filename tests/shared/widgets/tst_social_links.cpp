@@ -1,8 +1,8 @@
-#include "features/players/presentation/widgets/person_card.h"
-#include "features/players/presentation/widgets/social_links.h"
-#include "people_widgets_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/snack_bar.h"
+#include "shared/widgets/person_card.h"
+#include "shared/widgets/social_links.h"
+#include "support/people_widgets_fixture.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "features/players/presentation/widgets/person_card.h"
-#include "people_widgets_fixture.h"
 #include "platform/ui/button.h"
+#include "shared/widgets/person_card.h"
 #include "shared/widgets/status_badge.h"
+#include "support/people_widgets_fixture.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "features/players/data/models/lenient_json.h"
+#include "shared/utils/lenient_json.h"
 
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"

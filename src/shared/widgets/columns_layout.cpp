@@ -1,4 +1,4 @@
-#include "features/players/presentation/widgets/columns_layout.h"
+#include "shared/widgets/columns_layout.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/players/data/models/player_position.h"
+#include "shared/models/player_position.h"
 
 #include <QDate>
 #include <QList>

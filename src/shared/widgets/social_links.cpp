@@ -1,4 +1,4 @@
-#include "features/players/presentation/widgets/social_links.h"
+#include "shared/widgets/social_links.h"
 
 #include "platform/ui/button.h"
 #include "platform/ui/snack_bar.h"

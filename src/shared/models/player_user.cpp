@@ -1,8 +1,8 @@
-#include "features/players/data/models/player_user.h"
+#include "shared/models/player_user.h"
 
-#include "features/players/data/models/birth_date.h"
-#include "features/players/data/models/lenient_json.h"
 #include "platform/json/json_reader.h"
+#include "shared/models/birth_date.h"
+#include "shared/utils/lenient_json.h"
 #include "shared/utils/person_name.h"
 
 namespace kelza {

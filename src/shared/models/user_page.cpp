@@ -1,7 +1,7 @@
-#include "features/players/data/models/user_page.h"
+#include "shared/models/user_page.h"
 
-#include "features/players/data/models/lenient_json.h"
 #include "platform/json/json_reader.h"
+#include "shared/utils/lenient_json.h"
 
 namespace kelza {
 

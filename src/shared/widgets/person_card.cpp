@@ -1,4 +1,4 @@
-#include "features/players/presentation/widgets/person_card.h"
+#include "shared/widgets/person_card.h"
 
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/themed_label.h"

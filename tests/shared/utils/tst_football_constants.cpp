@@ -1,4 +1,4 @@
-#include "features/players/data/football_constants.h"
+#include "shared/utils/football_constants.h"
 
 #include <QSet>
 #include <QTest>
