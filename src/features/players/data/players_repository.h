@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/players/data/models/user_stats.h"
+#include "shared/models/new_performance.h"
 #include "shared/models/player_position.h"
 #include "shared/models/player_user.h"
 #include "shared/models/skill.h"
@@ -17,18 +18,6 @@
 namespace kelza {
 
 class ApiClient;
-
-// One skill evaluation to record for a user.
-struct NewPerformance
-{
-    qint64 userId = 0;
-    std::optional<qint64> activityId;
-    qint64 teamId = 0;
-    QString performance;
-    double valeur = 0.0;
-    std::optional<QString> categorie;
-    std::optional<QString> type;
-};
 
 // The server's users: read on every call, never kept. A transport error (an HTTP error
 // status included) reaches the caller as a Failure; an answer of the wrong shape passes

@@ -4,6 +4,7 @@
 // stores, a store in a temporary folder, manual debounce waits, no pictures, and a
 // sign-in state set by the test.
 
+#include "app/feature_links.h"
 #include "core/constants/app_theme.h"
 #include "core/database/app_database.h"
 #include "core/database/app_database_provider.h"
@@ -76,6 +77,7 @@ class TeamPageFixture
 public:
     TeamPageFixture()
     {
+        provideFeatureLinks(container);
         container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(credentials));
         container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
         container.overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(debounce));

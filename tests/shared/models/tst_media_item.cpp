@@ -1,6 +1,6 @@
-#include "features/media/data/models/media_item.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "shared/models/media_item.h"
 
 #include <QTest>
 

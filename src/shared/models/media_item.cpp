@@ -1,4 +1,4 @@
-#include "features/media/data/models/media_item.h"
+#include "shared/models/media_item.h"
 
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
