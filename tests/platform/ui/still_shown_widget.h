@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/screen_action.h"
+
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
@@ -9,8 +11,9 @@ namespace kelza {
 
 class Sleeper;
 
-// The "still shown" pattern: the widget's coroutine keeps a QPointer to the
-// widget and checks it after every co_await before touching any member.
+// The "still shown" pattern: the widget runs its load through a ScreenAction, and the
+// load's coroutine keeps a QPointer to the widget and checks it after every co_await
+// before touching any member.
 class StillShownWidget final : public QWidget
 {
 public:
@@ -30,6 +33,7 @@ private:
     QLabel *m_label;
     bool m_busy = false;
     QString m_error;
+    ui::ScreenAction m_load;
 };
 
 } // namespace kelza

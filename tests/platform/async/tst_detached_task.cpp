@@ -1,4 +1,4 @@
-#include "platform/async/ui_task.h"
+#include "platform/async/detached_task.h"
 #include "platform/json/json_type_error.h"
 
 #include "support/test_environment.h"
@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QTest>
 
-#include <memory>
 #include <stdexcept>
 
 using namespace kelza;
@@ -48,20 +47,9 @@ QCoro::Task<> work(Sleeper &sleeper, bool waitFirst, Thrown thrown)
     }
 }
 
-struct Caller
-{
-    bool busy = true;
-    QStringList shown;
-
-    UiTaskErrorHandling handling(QString text = {})
-    {
-        return {[this] { busy = false; }, [this](const QString &t) { shown.append(t); }, std::move(text)};
-    }
-};
-
 } // namespace
 
-class TestUiTask : public QObject
+class TestDetachedTask : public QObject
 {
     Q_OBJECT
 
@@ -73,9 +61,10 @@ private Q_SLOTS:
         capturedLog.clear();
         qInstallMessageHandler(captureMessage);
     }
+
     void cleanup() { qInstallMessageHandler(nullptr); }
 
-    void catchesEveryEscapingException_data()
+    void logsEveryEscapingExceptionByClassOnly_data()
     {
         QTest::addColumn<Thrown>("thrown");
         QTest::addColumn<bool>("waitFirst");
@@ -87,77 +76,30 @@ private Q_SLOTS:
         QTest::newRow("standard error") << Thrown::StdError << true << "std::runtime_error";
         QTest::newRow("JSON type error") << Thrown::JsonError << true << "kelza::json::JsonTypeError";
     }
-    void catchesEveryEscapingException()
+    void logsEveryEscapingExceptionByClassOnly()
     {
         QFETCH(Thrown, thrown);
         QFETCH(bool, waitFirst);
         QFETCH(QString, loggedClass);
 
         VirtualSleeper sleeper(VirtualSleeper::Mode::Manual);
-        QObject context;
-        Caller caller;
-        startUiTask(&context, work(sleeper, waitFirst, thrown), caller.handling());
+        startDetached(work(sleeper, waitFirst, thrown), "background refresh");
         sleeper.completeAll();
 
-        QVERIFY(!caller.busy);
-        QCOMPARE(caller.shown, QStringList({QStringLiteral("Une erreur est survenue.")}));
         QCOMPARE(capturedLog.size(), 1);
+        QVERIFY(capturedLog.first().startsWith("background refresh"));
         QVERIFY2(capturedLog.first().contains(loggedClass), qPrintable(capturedLog.first()));
         QVERIFY(!capturedLog.first().contains("s3cr3t"));
     }
 
-    void showsTheCallersTextWhenGiven()
-    {
-        VirtualSleeper sleeper;
-        QObject context;
-        Caller caller;
-        startUiTask(&context, work(sleeper, true, Thrown::PlainStruct),
-                    caller.handling(QStringLiteral("Impossible de charger l'équipe.")));
-        QCOMPARE(caller.shown, QStringList({QStringLiteral("Impossible de charger l'équipe.")}));
-    }
-
-    void leavesAGoneCallerAlone()
+    void logsNothingOnSuccess()
     {
         VirtualSleeper sleeper(VirtualSleeper::Mode::Manual);
-        auto context = std::make_unique<QObject>();
-        auto caller = std::make_unique<Caller>();
-        startUiTask(context.get(), work(sleeper, true, Thrown::StdError), caller->handling());
-        context.reset();
-        caller.reset(); // the callbacks now point at freed memory: they must not run
-
+        startDetached(work(sleeper, true, Thrown::Nothing), "background refresh");
         sleeper.completeAll();
-        QCOMPARE(capturedLog.size(), 1);
-    }
-
-    void doesNothingOnSuccess()
-    {
-        VirtualSleeper sleeper;
-        QObject context;
-        Caller caller;
-        startUiTask(&context, work(sleeper, true, Thrown::Nothing), caller.handling());
-        QVERIFY(caller.busy);
-        QVERIFY(caller.shown.isEmpty());
         QVERIFY(capturedLog.isEmpty());
-    }
-
-    void swallowsAThrowingErrorHandler()
-    {
-        VirtualSleeper sleeper;
-        QObject context;
-        startUiTask(&context, work(sleeper, true, Thrown::Integer),
-                    UiTaskErrorHandling{[] { throw NotAnException{1}; }, {}, {}});
-        QCOMPARE(capturedLog.size(), 2);
-    }
-
-    void detachedTasksOnlyLog()
-    {
-        VirtualSleeper sleeper;
-        startDetached(work(sleeper, true, Thrown::StdError), "background refresh");
-        QCOMPARE(capturedLog.size(), 1);
-        QVERIFY(capturedLog.first().startsWith("background refresh"));
-        QVERIFY(!capturedLog.first().contains("s3cr3t"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestUiTask)
-#include "tst_ui_task.moc"
+QTEST_GUILESS_MAIN(TestDetachedTask)
+#include "tst_detached_task.moc"

@@ -1,6 +1,5 @@
 #include "still_shown_widget.h"
 
-#include "platform/async/ui_task.h"
 #include "platform/system/sleeper.h"
 
 #include <QLabel>
@@ -15,6 +14,9 @@ StillShownWidget::StillShownWidget(Sleeper &sleeper, QWidget *parent)
     : QWidget(parent)
     , m_sleeper(sleeper)
     , m_label(new QLabel(this))
+    , m_load(this,
+             {.setBusy = [this](bool busy) { m_busy = busy; },
+              .showError = [this](const QString &text) { m_error = text; }})
 {
     m_label->setTextFormat(Qt::PlainText);
     auto *layout = new QVBoxLayout(this);
@@ -23,10 +25,7 @@ StillShownWidget::StillShownWidget(Sleeper &sleeper, QWidget *parent)
 
 void StillShownWidget::load(QString failWith)
 {
-    m_busy = true;
-    m_error.clear();
-    startUiTask(this, loadTask(std::move(failWith)),
-                UiTaskErrorHandling{[this] { m_busy = false; }, [this](const QString &text) { m_error = text; }, {}});
+    m_load.run(loadTask(std::move(failWith)));
 }
 
 QString StillShownWidget::text() const
@@ -43,7 +42,6 @@ QCoro::Task<> StillShownWidget::loadTask(QString failWith)
     if (!failWith.isEmpty())
         throw std::runtime_error(failWith.toStdString());
     m_label->setText(QStringLiteral("Chargé"));
-    m_busy = false;
 }
 
 } // namespace kelza
