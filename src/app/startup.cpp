@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app.h"
+#include "app/feature_links.h"
 #include "app/sync_resources.h"
 #include "app/tray_notification_platform.h"
 #include "core/notifications/local_notifications_service.h"
@@ -82,6 +83,7 @@ int run(QApplication &application)
     ProviderContainer container;
     provideApplicationServices(container);
     provideDeclaredSyncResources(container);
+    provideFeatureLinks(container);
 
     // 4. The root window. The appearance is read before the theme replaces the palette.
     const auto appearance = createSystemAppearanceMonitor();

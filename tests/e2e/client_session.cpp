@@ -1,5 +1,6 @@
 #include "client_session.h"
 
+#include "app/feature_links.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
 #include "core/sync/sync_providers.h"
@@ -82,6 +83,7 @@ ClientSession::ClientSession(const QList<SyncResourceDeclaration> &resources)
         return database;
     });
     m_container->overrideWith(syncResourceDeclarationsProvider, resources);
+    provideFeatureLinks(*m_container);
     m_syncWatch = m_container->read(syncServiceProvider)->statusStream().listen([this](SyncStatus status) {
         m_syncStatuses.append(status);
     });

@@ -4,7 +4,6 @@
 #include "features/players/presentation/position_card.h"
 #include "features/players/presentation/skill_radar.h"
 #include "features/players/presentation/users_directory_screen.h"
-#include "features/players/presentation/widgets/people_filters.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/drop_down.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "record_store.h"
+#include "shared/widgets/people_filters.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,6 @@
 #include "client_session.h"
 
 #include "features/auth/application/auth_providers.h"
-#include "features/players/presentation/widgets/person_card.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/team_detail/create_member_dialog.h"
 #include "features/teams/presentation/team_detail/team_add_member_tab.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
+#include "shared/widgets/person_card.h"
 #include "support/task_runner.h"
 
 #include <QApplication>

@@ -2,11 +2,11 @@
 
 #include "features/home/presentation/app_shell.h"
 #include "features/players/presentation/users_directory_screen.h"
-#include "features/players/presentation/widgets/people_filters.h"
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
+#include "shared/widgets/people_filters.h"
 
 #include <QLabel>
 #include <QLineEdit>

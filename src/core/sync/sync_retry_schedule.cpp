@@ -1,6 +1,6 @@
 #include "core/sync/sync_retry_schedule.h"
 
-#include "platform/async/ui_task.h"
+#include "platform/async/detached_task.h"
 #include "platform/system/clock.h"
 
 #include <QPointer>

@@ -255,15 +255,19 @@ void CardView::showEvent(QShowEvent *event)
 
 CardView::Card &CardView::built(Key key)
 {
-    Card &card = m_cards[key];
-    if (!card.widget && m_build) {
-        card.widget = m_build(key);
-        ++m_buildCount;
-        if (card.widget) {
-            card.widget->setParent(this);
-            card.widget->hide();
-        }
+    const auto found = m_cards.constFind(key);
+    if ((found != m_cards.cend() && found->widget) || !m_build)
+        return m_cards[key];
+    // No reference into the map is held across the builder: a builder that reads a provider
+    // may have its listener discard cards, which changes the map.
+    QWidget *widget = m_build(key);
+    ++m_buildCount;
+    if (widget) {
+        widget->setParent(this);
+        widget->hide();
     }
+    Card &card = m_cards[key];
+    card.widget = widget;
     return card;
 }
 

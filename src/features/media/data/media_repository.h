@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/api_client.h"
-#include "features/media/data/models/media_item.h"
+#include "shared/models/media_item.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -38,4 +38,11 @@ const FutureProviderFamily<QList<Skill>, qint64> userPerformancesProvider{
         co_return co_await repository->performances(id);
     }};
 
+QCoro::Task<> recordPerformance(ProviderContainer *container, NewPerformance performance)
+{
+    const qint64 userId = performance.userId;
+    co_await container->read(playersRepositoryProvider)->addPerformance(std::move(performance));
+    container->invalidate(userStatsProvider(userId));
+}
+
 } // namespace kelza

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "features/players/data/models/player_position.h"
-#include "features/players/data/models/player_user.h"
-#include "features/players/data/models/skill.h"
-#include "features/players/data/models/user_page.h"
-#include "features/players/data/models/user_query.h"
 #include "features/players/data/models/user_stats.h"
 #include "platform/providers/providers.h"
+#include "shared/models/new_performance.h"
+#include "shared/models/player_position.h"
+#include "shared/models/player_user.h"
+#include "shared/models/skill.h"
+#include "shared/models/user_page.h"
+#include "shared/models/user_query.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 
 #include <memory>
@@ -31,5 +33,8 @@ extern const FutureProviderFamily<UserStats, qint64> userStatsProvider;
 extern const FutureProviderFamily<QList<PlayerPosition>, qint64> userPositionsProvider;
 
 extern const FutureProviderFamily<QList<Skill>, qint64> userPerformancesProvider;
+
+// Records a skill value of a user, then has the user's figures fetched again.
+QCoro::Task<> recordPerformance(ProviderContainer *container, NewPerformance performance);
 
 } // namespace kelza

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "features/players/data/models/player_position.h"
-#include "features/players/data/models/player_user.h"
-#include "features/players/data/models/skill.h"
-#include "features/players/data/models/user_page.h"
-#include "features/players/data/models/user_query.h"
 #include "features/players/data/models/user_stats.h"
+#include "shared/models/new_performance.h"
+#include "shared/models/player_position.h"
+#include "shared/models/player_user.h"
+#include "shared/models/skill.h"
+#include "shared/models/user_page.h"
+#include "shared/models/user_query.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -17,18 +18,6 @@
 namespace kelza {
 
 class ApiClient;
-
-// One skill evaluation to record for a user.
-struct NewPerformance
-{
-    qint64 userId = 0;
-    std::optional<qint64> activityId;
-    qint64 teamId = 0;
-    QString performance;
-    double valeur = 0.0;
-    std::optional<QString> categorie;
-    std::optional<QString> type;
-};
 
 // The server's users: read on every call, never kept. A transport error (an HTTP error
 // status included) reaches the caller as a Failure; an answer of the wrong shape passes

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "features/auth/application/auth_state.h"
-#include "features/players/data/models/player_position.h"
-#include "features/players/data/models/player_user.h"
 #include "features/players/data/models/user_stats.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
+#include "shared/models/player_position.h"
+#include "shared/models/player_user.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "features/auth/application/auth_state.h"
-#include "features/players/data/models/player_user.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
+#include "shared/models/player_user.h"
 
 #include <QWidget>
 

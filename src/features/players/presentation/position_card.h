@@ -1,10 +1,10 @@
 #pragma once
 
-#include "features/players/data/models/player_position.h"
 #include "features/teams/data/models/team.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/ui/screen_action.h"
+#include "shared/models/player_position.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/players/data/models/user_page.h"
-#include "features/players/data/models/user_query.h"
 #include "platform/screen/page.h"
+#include "shared/models/user_page.h"
+#include "shared/models/user_query.h"
 
 #include <QColor>
 

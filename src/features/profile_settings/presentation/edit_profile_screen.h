@@ -1,11 +1,11 @@
 #pragma once
 
 #include "features/auth/application/auth_state.h"
-#include "features/players/data/models/player_user.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
+#include "shared/models/player_user.h"
 
 #include <QDate>
 #include <QList>

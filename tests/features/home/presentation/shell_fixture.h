@@ -4,6 +4,7 @@
 // in-memory stores and a local store in a temporary folder, and a router whose shell
 // route builds the application shell, guarded by the sign-in state.
 
+#include "app/feature_links.h"
 #include "app/sync_resources.h"
 #include "core/constants/app_theme.h"
 #include "core/database/app_database.h"
@@ -86,6 +87,7 @@ public:
                                   QString::fromUtf8(userJson(session == Session::administrator)));
         }
         provideDeclaredSyncResources(container);
+        provideFeatureLinks(container);
         container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(credentials));
         container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
         container.overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(sleeper));

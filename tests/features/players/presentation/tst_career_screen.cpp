@@ -2,11 +2,11 @@
 
 #include "features/players/presentation/career_screen.h"
 #include "features/players/presentation/widgets/career_steps.h"
-#include "people_widgets_fixture.h"
 #include "platform/json/json_codec.h"
 #include "platform/ui/button.h"
 #include "platform/ui/refresh_action.h"
 #include "shared/widgets/status_badge.h"
+#include "support/people_widgets_fixture.h"
 
 #include <QTest>
 

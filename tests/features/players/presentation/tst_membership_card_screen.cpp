@@ -4,11 +4,11 @@
 #include "features/players/presentation/widgets/flip_card.h"
 #include "features/players/presentation/widgets/member_code.h"
 #include "features/players/presentation/widgets/membership_card.h"
-#include "people_widgets_fixture.h"
 #include "platform/json/json_codec.h"
 #include "platform/ui/button.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/error_state.h"
+#include "support/people_widgets_fixture.h"
 
 #include <QTest>
 #include <QVariantAnimation>

@@ -1,11 +1,11 @@
 #include "features/players/application/players_providers.h"
-#include "features/players/data/football_constants.h"
 #include "features/players/presentation/position_card.h"
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "profile_fixture.h"
+#include "shared/utils/football_constants.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
 

@@ -1,5 +1,5 @@
 #include "features/players/presentation/skill_radar.h"
-#include "people_widgets_fixture.h"
+#include "support/people_widgets_fixture.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "features/players/presentation/widgets/skill_tile.h"
-#include "people_widgets_fixture.h"
+#include "support/people_widgets_fixture.h"
 
 #include <QTest>
 

@@ -1,7 +1,5 @@
 #include "core/network/api_client_provider.h"
 #include "features/players/presentation/users_directory_screen.h"
-#include "features/players/presentation/widgets/people_filters.h"
-#include "people_widgets_fixture.h"
 #include "platform/providers/providers.h"
 #include "platform/system/sleeper_provider.h"
 #include "platform/ui/button.h"
@@ -12,9 +10,11 @@
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/error_state.h"
+#include "shared/widgets/people_filters.h"
 #include "shared/widgets/status_badge.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
+#include "support/people_widgets_fixture.h"
 #include "support/virtual_sleeper.h"
 
 #include <QFontMetrics>

@@ -4,7 +4,7 @@
 // stores, a store in a temporary folder, manual debounce waits, no pictures, and a
 // sign-in state set by the test.
 
-#include "../../players/presentation/people_widgets_fixture.h"
+#include "app/feature_links.h"
 #include "core/constants/app_theme.h"
 #include "core/database/app_database.h"
 #include "core/database/app_database_provider.h"
@@ -22,6 +22,7 @@
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/pending_work.h"
+#include "support/people_widgets_fixture.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/virtual_sleeper.h"
@@ -76,6 +77,7 @@ class TeamPageFixture
 public:
     TeamPageFixture()
     {
+        provideFeatureLinks(container);
         container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(credentials));
         container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
         container.overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(debounce));

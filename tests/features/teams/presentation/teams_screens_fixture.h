@@ -4,6 +4,7 @@
 // local store in a temporary folder, a router over the teams routes, and a signed-in user
 // when one is given. Teams are put straight into the cache.
 
+#include "app/feature_links.h"
 #include "core/constants/app_theme.h"
 #include "core/database/app_database.h"
 #include "core/database/app_database_provider.h"
@@ -81,6 +82,7 @@ public:
     explicit TeamsScreensFixture(const Account &account,
                                  std::optional<std::function<Stream<QList<Team>>(Ref &)>> teams = std::nullopt)
     {
+        provideFeatureLinks(container);
         container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(credentials));
         container.overrideWith(preferencesStoreProvider,
                                std::shared_ptr<PreferencesStore>(&preferences, [](PreferencesStore *) {}));

@@ -1,11 +1,11 @@
-#include "features/players/presentation/widgets/people_filters.h"
-#include "features/players/presentation/widgets/person_card.h"
 #include "features/teams/presentation/team_detail/team_add_member_tab.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/page_bar.h"
+#include "shared/widgets/people_filters.h"
+#include "shared/widgets/person_card.h"
 #include "team_page_fixture.h"
 
 #include <QUrlQuery>

@@ -1,5 +1,3 @@
-#include "features/players/presentation/widgets/people_filters.h"
-#include "features/players/presentation/widgets/person_card.h"
 #include "features/teams/presentation/team_detail/create_member_dialog.h"
 #include "features/teams/presentation/team_detail/team_members_tab.h"
 #include "platform/ui/button.h"
@@ -9,6 +7,8 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/page_bar.h"
 #include "platform/ui/text_field.h"
+#include "shared/widgets/people_filters.h"
+#include "shared/widgets/person_card.h"
 #include "shared/widgets/status_badge.h"
 #include "team_page_fixture.h"
 

@@ -1,4 +1,3 @@
-#include "features/players/presentation/widgets/people_filters.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/team_detail/team_performances_tab.h"
 #include "platform/ui/bottom_sheet.h"
@@ -6,6 +5,7 @@
 #include "platform/ui/chip.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/text_field.h"
+#include "shared/widgets/people_filters.h"
 #include "team_page_fixture.h"
 
 #include <QProgressBar>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/matches/data/models/match_game.h"
-#include "features/media/data/models/media_item.h"
+#include "shared/models/media_item.h"
 
 #include <QList>
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "features/players/data/models/game_event_item.h"
 
-#include "features/players/data/models/lenient_json.h"
+#include "shared/utils/lenient_json.h"
 
 namespace kelza {
 

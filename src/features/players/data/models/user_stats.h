@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/players/data/models/game_event_item.h"
-#include "features/players/data/models/skill.h"
+#include "shared/models/skill.h"
 
 #include <QList>
 #include <QPair>

@@ -1,10 +1,10 @@
 #include "features/players/presentation/widgets/career_steps.h"
 
-#include "features/players/data/football_constants.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/status_badge.h"

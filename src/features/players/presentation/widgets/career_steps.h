@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/players/data/models/game_event_item.h"
-#include "features/players/data/models/player_position.h"
+#include "shared/models/player_position.h"
 
 #include <QWidget>
 

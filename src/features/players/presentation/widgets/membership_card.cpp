@@ -1,11 +1,11 @@
 #include "features/players/presentation/widgets/membership_card.h"
 
-#include "features/players/data/football_constants.h"
 #include "features/players/presentation/widgets/member_code.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/themed_label.h"
+#include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/elided_label.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/players/data/models/player_user.h"
+#include "shared/models/player_user.h"
 
 #include <QWidget>
 

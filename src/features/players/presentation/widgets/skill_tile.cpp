@@ -1,9 +1,9 @@
 #include "features/players/presentation/widgets/skill_tile.h"
 
-#include "features/players/data/football_constants.h"
-#include "features/players/presentation/widgets/columns_layout.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/utils/football_constants.h"
+#include "shared/widgets/columns_layout.h"
 #include "shared/widgets/elided_label.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/players/data/models/skill.h"
+#include "shared/models/skill.h"
 
 #include <QList>
 #include <QMap>

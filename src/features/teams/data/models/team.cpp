@@ -1,8 +1,8 @@
 #include "features/teams/data/models/team.h"
 
-#include "features/players/data/models/lenient_json.h"
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
+#include "shared/utils/lenient_json.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "features/teams/data/models/team_dashboard.h"
 
-#include "features/players/data/models/birth_date.h"
-#include "features/players/data/models/lenient_json.h"
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
+#include "shared/models/birth_date.h"
+#include "shared/utils/lenient_json.h"
 #include "shared/utils/person_name.h"
 
 #include <algorithm>

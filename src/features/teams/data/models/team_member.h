@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/players/data/models/player_position.h"
-#include "features/players/data/models/player_user.h"
+#include "shared/models/player_position.h"
+#include "shared/models/player_user.h"
 
 #include <QString>
 #include <QtGlobal>

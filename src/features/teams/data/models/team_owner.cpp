@@ -1,7 +1,7 @@
 #include "features/teams/data/models/team_owner.h"
 
-#include "features/players/data/models/lenient_json.h"
 #include "platform/json/json_qt.h"
+#include "shared/utils/lenient_json.h"
 #include "shared/utils/person_name.h"
 
 namespace kelza {

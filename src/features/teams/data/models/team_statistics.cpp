@@ -1,6 +1,6 @@
 #include "features/teams/data/models/team_statistics.h"
 
-#include "features/players/data/models/lenient_json.h"
+#include "shared/utils/lenient_json.h"
 
 namespace kelza {
 

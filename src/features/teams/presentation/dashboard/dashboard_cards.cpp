@@ -1,7 +1,5 @@
 #include "features/teams/presentation/dashboard/dashboard_cards.h"
 
-#include "features/players/data/football_constants.h"
-#include "features/players/presentation/widgets/card_parts.h"
 #include "features/teams/presentation/dashboard/dashboard_figures.h"
 #include "features/teams/presentation/dashboard/team_charts.h"
 #include "features/teams/presentation/dashboard/two_line_text.h"
@@ -9,7 +7,9 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/themed_label.h"
+#include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
+#include "shared/widgets/card_parts.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"

@@ -1,6 +1,6 @@
 #include "features/teams/presentation/dashboard/dashboard_figures.h"
 
-#include "features/players/data/football_constants.h"
+#include "shared/utils/football_constants.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,5 @@
 #include "features/teams/presentation/dashboard/team_dashboard_tab.h"
 
-#include "features/players/presentation/widgets/columns_layout.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/dashboard/dashboard_cards.h"
 #include "features/teams/presentation/dashboard/dashboard_figures.h"
@@ -8,6 +7,7 @@
 #include "features/teams/presentation/team_detail/team_page_support.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/ui/theme_data.h"
+#include "shared/widgets/columns_layout.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/stat_tile.h"

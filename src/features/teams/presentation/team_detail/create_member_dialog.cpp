@@ -1,11 +1,11 @@
 #include "features/teams/presentation/team_detail/create_member_dialog.h"
 
-#include "features/players/data/football_constants.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/form.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/themed_label.h"
+#include "shared/utils/football_constants.h"
 #include "shared/utils/telephone_number.h"
 
 #include <QLabel>

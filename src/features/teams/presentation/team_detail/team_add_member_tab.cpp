@@ -1,10 +1,7 @@
 #include "features/teams/presentation/team_detail/team_add_member_tab.h"
 
 #include "core/constants/app_theme.h"
-#include "features/players/application/players_providers.h"
-#include "features/players/data/football_constants.h"
-#include "features/players/presentation/widgets/people_filters.h"
-#include "features/players/presentation/widgets/person_card.h"
+#include "features/teams/application/team_people.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/data/teams_repository.h"
 #include "platform/media/network_image_loader.h"
@@ -16,6 +13,9 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/paths/players_paths.h"
+#include "shared/utils/football_constants.h"
+#include "shared/widgets/people_filters.h"
+#include "shared/widgets/person_card.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QSet>
@@ -120,7 +120,10 @@ TeamAddMemberTab::TeamAddMemberTab(ProviderContainer &container, Team team, Loca
         container.listen(this, teamDetailProvider(m_team.id), [this](const AsyncValue<Team> &) { leaveOutMembers(); });
     leaveOutMembers();
     m_list->watchPages(
-        container, [this](qint64 page) { return usersPageProvider(query(page)); },
+        container,
+        [this, &usersPage = *container.read(teamPeopleProvider).usersPage](qint64 page) {
+            return usersPage(query(page));
+        },
         [](const UserPage &page) {
             return ui::ServerPage<PlayerUser>{page.data, page.currentPage, page.lastPage, page.total};
         });

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "features/players/data/models/user_page.h"
-#include "features/players/data/models/user_query.h"
 #include "features/teams/data/models/team.h"
 #include "features/teams/presentation/team_detail/team_page_support.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
+#include "shared/models/user_page.h"
+#include "shared/models/user_query.h"
 
 #include <QWidget>
 

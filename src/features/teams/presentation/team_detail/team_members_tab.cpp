@@ -1,8 +1,6 @@
 #include "features/teams/presentation/team_detail/team_members_tab.h"
 
 #include "core/constants/app_theme.h"
-#include "features/players/presentation/widgets/people_filters.h"
-#include "features/players/presentation/widgets/person_card.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/data/teams_repository.h"
 #include "features/teams/presentation/team_detail/create_member_dialog.h"
@@ -13,6 +11,8 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/paths/players_paths.h"
+#include "shared/widgets/people_filters.h"
+#include "shared/widgets/person_card.h"
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/surface_card.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/players/presentation/widgets/card_parts.h"
+#include "shared/widgets/card_parts.h"
 
 #include <QString>
 

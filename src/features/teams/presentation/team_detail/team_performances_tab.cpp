@@ -1,10 +1,7 @@
 #include "features/teams/presentation/team_detail/team_performances_tab.h"
 
 #include "core/constants/app_theme.h"
-#include "features/players/application/players_providers.h"
-#include "features/players/data/football_constants.h"
-#include "features/players/data/players_repository.h"
-#include "features/players/presentation/widgets/people_filters.h"
+#include "features/teams/application/team_people.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/system/sleeper_provider.h"
@@ -16,9 +13,11 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/themed_label.h"
+#include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
+#include "shared/widgets/people_filters.h"
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
@@ -57,14 +56,11 @@ QString joined(const QStringList &parts)
 }
 
 // Records the value, then has the team's statistics and the user's fetched again.
-QCoro::Task<> recordValue(std::shared_ptr<PlayersRepository> repository, ProviderContainer *container,
-                          NewPerformance performance)
+QCoro::Task<> recordValue(TeamPeople people, ProviderContainer *container, NewPerformance performance)
 {
-    const qint64 userId = performance.userId;
     const qint64 teamId = performance.teamId;
-    co_await repository->addPerformance(std::move(performance));
+    co_await people.recordPerformance(container, std::move(performance));
     container->invalidate(teamMemberStatsProvider(teamId));
-    container->invalidate(userStatsProvider(userId));
 }
 
 // A scrolling sheet content as high as its minimum height.
@@ -220,7 +216,7 @@ void PerformanceRow::save()
     performance.categorie = m_skill->category;
     performance.type = m_skill->type;
     const QString done = m_skill->name + QStringLiteral(" mis à jour.");
-    m_action.run(recordValue(m_container.read(playersRepositoryProvider), &m_container, std::move(performance)),
+    m_action.run(recordValue(m_container.read(teamPeopleProvider), &m_container, std::move(performance)),
                  [this, done] { ui::showSnack(this, done); });
 }
 

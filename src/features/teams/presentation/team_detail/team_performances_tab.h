@@ -1,6 +1,5 @@
 #pragma once
 
-#include "features/players/data/models/skill.h"
 #include "features/teams/data/models/member_stats.h"
 #include "features/teams/data/models/team_member.h"
 #include "features/teams/presentation/team_detail/member_filters.h"
@@ -10,6 +9,7 @@
 #include "platform/screen/page.h"
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/screen_action.h"
+#include "shared/models/skill.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "features/players/data/models/player_user.h"
-#include "features/players/data/models/user_page.h"
 #include "features/players/data/models/user_stats.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "shared/models/player_user.h"
+#include "shared/models/user_page.h"
 
 #include <QTest>
 

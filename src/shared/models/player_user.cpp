@@ -1,0 +1,93 @@
+#include "shared/models/player_user.h"
+
+#include "platform/json/json_reader.h"
+#include "shared/models/birth_date.h"
+#include "shared/utils/lenient_json.h"
+#include "shared/utils/person_name.h"
+
+namespace kelza {
+
+using lenient::asInt;
+using lenient::asStr;
+
+namespace {
+
+bool isPresent(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty();
+}
+
+} // namespace
+
+PlayerUser PlayerUser::fromJson(const boost::json::object &json)
+{
+    PlayerUser user;
+    user.id = asInt(json, "id").value_or(0);
+    user.nom = asStr(json, "nom");
+    user.prenoms = asStr(json, "prenoms");
+    user.email = asStr(json, "email");
+    user.telephone = asStr(json, "telephone");
+    user.avatar = asStr(json, "avatar");
+    user.dateDeNaissance = asStr(json, "date_de_naissance");
+    user.genre = asStr(json, "genre");
+    user.profession = asStr(json, "profession");
+    user.adresse = asStr(json, "adresse");
+    user.biographie = asStr(json, "biographie");
+    user.citation = asStr(json, "citation");
+    user.pays = asStr(json, "pays");
+    user.ville = asStr(json, "ville");
+    user.facebook = asStr(json, "facebook");
+    user.instagram = asStr(json, "instagram");
+    user.twitter = asStr(json, "twitter");
+    user.linkedin = asStr(json, "linkedin");
+    user.memberSince = asStr(json, "date_inscription");
+    if (!user.memberSince)
+        user.memberSince = asStr(json, "created_at");
+    if (const boost::json::value *positions = json.if_contains("positions"); positions && positions->is_array())
+        user.positions = json::readRecordList(positions->get_array(), "positions", PlayerPosition::fromJson);
+    return user;
+}
+
+QString PlayerUser::fullName() const
+{
+    const QString name = joinNames(nom, prenoms);
+    if (!name.isEmpty())
+        return name;
+    return email.value_or(QStringLiteral("Utilisateur"));
+}
+
+std::optional<int> PlayerUser::age(QDate today) const
+{
+    return ageFromBirthDate(dateDeNaissance, today);
+}
+
+std::optional<PlayerPosition> PlayerUser::mainPosition() const
+{
+    for (const PlayerPosition &position : positions) {
+        if (position.statut == 1)
+            return position;
+    }
+    if (positions.isEmpty())
+        return std::nullopt;
+    return positions.first();
+}
+
+bool PlayerUser::hasSocials() const
+{
+    return isPresent(facebook) || isPresent(instagram) || isPresent(twitter) || isPresent(linkedin);
+}
+
+std::optional<int> ageFromBirthDate(const std::optional<QString> &dateText, QDate today)
+{
+    if (!isPresent(dateText))
+        return std::nullopt;
+    const std::optional<QDate> birth = parseBirthDate(*dateText);
+    if (!birth)
+        return std::nullopt;
+    const int years = wholeYearsBetween(*birth, today);
+    if (years < 0)
+        return std::nullopt;
+    return years;
+}
+
+} // namespace kelza

@@ -1,0 +1,79 @@
+#include "shared/widgets/card_parts.h"
+
+#include "platform/ui/theme_manager.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+CardDivider::CardDivider(int margin, QWidget *parent)
+    : QWidget(parent)
+    , m_margin(margin)
+{
+    setFixedHeight(2 * margin + 1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void CardDivider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(QRect(0, m_margin, width(), 1), ui::currentTheme().divider.color);
+}
+
+ProfileCard::ProfileCard(const QString &name, QWidget *parent)
+    : ProfileCard(name, new QWidget, parent)
+{ }
+
+ProfileCard::ProfileCard(const QString &name, QWidget *content, QWidget *parent)
+    : SurfaceCard(content, QMargins(16, 16, 16, 16), {}, parent)
+    , m_content(content)
+    , m_column(new QVBoxLayout(content))
+{
+    setObjectName(name);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+}
+
+QVBoxLayout *ProfileCard::clear()
+{
+    while (QLayoutItem *item = m_column->takeAt(0))
+        delete item;
+    for (QWidget *widget : m_content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        widget->hide();
+        // Later: the press that changed the data may come from a widget of this card.
+        widget->deleteLater();
+    }
+    return m_column;
+}
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void paintRoundedFill(QWidget *widget, const QColor &color, qreal radius)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(widget->rect()), radius, radius);
+}
+
+ui::ThemedLabel *cardTitle(const QString &text, QWidget *parent)
+{
+    auto *title = new ui::ThemedLabel(
+        text, [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700); }, parent);
+    title->setObjectName(QStringLiteral("cardTitle"));
+    title->setWordWrap(true);
+    return title;
+}
+
+} // namespace kelza

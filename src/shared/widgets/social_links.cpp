@@ -1,0 +1,90 @@
+#include "shared/widgets/social_links.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/snack_bar.h"
+#include "shared/widgets/wrap_layout.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kSpacing = 4;
+
+struct Network
+{
+    std::optional<QString> PlayerUser::*link;
+    QString icon;
+    // The network's own brand colour, the same in both themes.
+    QColor color;
+    QString label;
+};
+
+const QList<Network> &networks()
+{
+    static const QList<Network> list{
+        {&PlayerUser::facebook, QStringLiteral("facebook"), QColor(0x18, 0x77, 0xF2), QStringLiteral("Facebook")},
+        {&PlayerUser::twitter, QStringLiteral("alternate_email"), QColor(0x1D, 0xA1, 0xF2), QStringLiteral("Twitter")},
+        {&PlayerUser::instagram, QStringLiteral("photo_camera"), QColor(0xE1, 0x30, 0x6C), QStringLiteral("Instagram")},
+        {&PlayerUser::linkedin, QStringLiteral("work"), QColor(0x0A, 0x66, 0xC2), QStringLiteral("LinkedIn")},
+    };
+    return list;
+}
+
+} // namespace
+
+SocialLinks::SocialLinks(const PlayerUser &user, UrlOpener opener, QWidget *parent)
+    : QWidget(parent)
+    , m_opener(opener ? std::move(opener) : UrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); }))
+{
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    for (const Network &network : networks()) {
+        const std::optional<QString> &link = user.*network.link;
+        if (!link || link->isEmpty())
+            continue;
+        auto *button = ui::Button::icon(network.icon, network.label, this);
+        button->setColors({.foreground = ui::ColorRole::fixed(network.color)});
+        connect(button, &QPushButton::clicked, this, [this, target = *link] { open(target); });
+        m_buttons.append(button);
+    }
+    if (m_buttons.isEmpty()) {
+        setFixedHeight(0);
+        hide();
+        return;
+    }
+    auto *row = new QWidget(this);
+    auto *wrap = new WrapLayout(kSpacing, kSpacing, row);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    for (ui::Button *button : std::as_const(m_buttons))
+        wrap->addWidget(button);
+    outer->addStretch();
+    outer->addWidget(row);
+    outer->addStretch();
+}
+
+std::optional<QUrl> SocialLinks::linkAddress(const QString &link)
+{
+    const QString text = link.startsWith(QLatin1String("http")) ? link : QStringLiteral("https://") + link;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        return std::nullopt;
+    if (url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+void SocialLinks::open(const QString &link)
+{
+    const std::optional<QUrl> address = linkAddress(link);
+    if (address && m_opener(*address))
+        return;
+    ui::showSnack(this, QStringLiteral("Impossible d'ouvrir ce lien."));
+}
+
+} // namespace kelza

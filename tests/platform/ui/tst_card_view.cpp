@@ -1,0 +1,79 @@
+#include "platform/ui/card_view.h"
+
+#include "support/test_environment.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <functional>
+
+using namespace kelza;
+using namespace kelza::ui;
+
+namespace {
+
+// The cards the view made that it no longer holds: children of the view outside its map.
+int strayCards(const CardView &view, const QVector<CardView::Key> &keys)
+{
+    int held = 0;
+    for (const CardView::Key key : keys)
+        held += view.cardOf(key) ? 1 : 0;
+    return int(view.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size()) - held;
+}
+
+} // namespace
+
+class TestCardView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::prepareTestEnvironment(); }
+
+    // A card's builder may read a provider whose listener discards cards (the record changed
+    // while the card was being made): the card being built is kept all the same, and none is
+    // lost outside the view.
+    void aBuilderThatDiscardsCardsLosesNone_data()
+    {
+        QTest::addColumn<int>("discarding");
+        QTest::newRow("discards every card") << 0;
+        QTest::newRow("discards a card built before") << 1;
+        QTest::newRow("discards the card it builds") << 3;
+    }
+    void aBuilderThatDiscardsCardsLosesNone()
+    {
+        QFETCH(int, discarding);
+        const QVector<CardView::Key> keys{1, 2, 3, 4, 5};
+        CardView view;
+        bool discarded = false;
+        view.setBuilder([&view, &discarded, discarding](CardView::Key key) -> QWidget * {
+            if (key == 3 && !discarded) {
+                discarded = true;
+                if (discarding == 0)
+                    view.discardAll();
+                else
+                    view.discard({discarding});
+            }
+            auto *card = new QLabel(QString::number(key));
+            card->setFixedHeight(40);
+            return card;
+        });
+        view.setKeys(keys);
+        view.resize(300, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(discarded);
+        QCoreApplication::processEvents();
+
+        for (const CardView::Key key : keys) {
+            QWidget *card = view.cardOf(key);
+            QVERIFY2(card, qPrintable(QStringLiteral("no card for %1").arg(key)));
+            QCOMPARE(static_cast<QLabel *>(card)->text(), QString::number(key));
+            QVERIFY(card->isVisible());
+        }
+        QCOMPARE(strayCards(view, keys), 0);
+    }
+};
+
+QTEST_MAIN(TestCardView)
+#include "tst_card_view.moc"
