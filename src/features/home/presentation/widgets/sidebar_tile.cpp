@@ -2,6 +2,7 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/count_badge.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 
@@ -23,13 +24,11 @@ constexpr QSize selectedBar{4, 18};
 } // namespace
 
 SidebarTile::SidebarTile(NavItem item, QWidget *parent)
-    : QAbstractButton(parent)
+    : ui::PressableButton(parent)
     , m_item(std::move(item))
 {
     setText(m_item.label);
     setAccessibleName(m_item.label);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -75,6 +74,8 @@ void SidebarTile::paintEvent(QPaintEvent *)
     const QRectF glyph(glyphLeft, (height() - glyphSize) / 2.0, glyphSize, glyphSize);
     ui::paintMaterialIcon(painter, glyph, glyphName(), m_selected ? primary : theme.textTheme.bodyMedium.color);
     ui::paintCountBadge(painter, QPointF(glyph.right() + 8, glyph.top() - 6), m_badge);
+    if (ui::showsKeyboardFocus(*this))
+        ui::paintFocusRing(painter, QRectF(rect()), radius);
 
     if (!m_extended)
         return;

@@ -2,14 +2,14 @@
 
 #include "features/home/data/models/nav_model.h"
 
-#include <QAbstractButton>
+#include "platform/ui/pressable_button.h"
 
 namespace kelza {
 
 // One entry of the sidebar. Extended: the glyph, the label on one line and, when
 // selected, a short green bar at the end; narrow: the glyph alone, the label as tooltip.
 // A count badge sits on the glyph from 1 on.
-class SidebarTile : public QAbstractButton
+class SidebarTile : public ui::PressableButton
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "features/home/presentation/widgets/user_footer.h"
 
 #include "platform/ui/color_math.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/theme_manager.h"
@@ -34,7 +35,7 @@ QColor secondaryText(const ui::ThemeData &theme, QIcon::Mode, QIcon::State)
 } // namespace
 
 UserFooter::UserFooter(QWidget *parent)
-    : QAbstractButton(parent)
+    : ui::PressableButton(parent)
     , m_layout(new QHBoxLayout(this))
     , m_name(
           lineLabel([](const ui::ThemeData &t) { return t.textTheme.labelLarge.withColor(t.colorScheme.onSurface); }))
@@ -45,8 +46,6 @@ UserFooter::UserFooter(QWidget *parent)
 {
     setToolTip(QStringLiteral("Mon compte"));
     setAccessibleName(toolTip());
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -115,13 +114,16 @@ void UserFooter::showMenu()
 
 void UserFooter::paintEvent(QPaintEvent *)
 {
-    if (!underMouse())
-        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ui::withAlpha(ui::currentTheme().colorScheme.primary, 15));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(4, 2, -4, -2), 12, 12);
+    const QRectF area = QRectF(rect()).adjusted(4, 2, -4, -2);
+    if (underMouse()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::withAlpha(ui::currentTheme().colorScheme.primary, 15));
+        painter.drawRoundedRect(area, 12, 12);
+    }
+    if (ui::showsKeyboardFocus(*this))
+        ui::paintFocusRing(painter, area, 12);
 }
 
 } // namespace kelza

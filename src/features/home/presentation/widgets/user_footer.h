@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "platform/ui/pressable_button.h"
 #include <QString>
 
 #include <optional>
@@ -22,7 +22,7 @@ class GlyphIcon;
 // The account block at the bottom of the sidebar: the user's avatar and, extended, the
 // name, the e-mail and an unfold glyph. It opens the account menu ("Mon profil",
 // "Paramètres", "Déconnexion").
-class UserFooter : public QAbstractButton
+class UserFooter : public ui::PressableButton
 {
     Q_OBJECT
 
