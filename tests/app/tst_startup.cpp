@@ -60,7 +60,7 @@ private Q_SLOTS:
         startup::prepareToolkit();
         QCOMPARE(QLocale().language(), QLocale::French);
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("KELZA"));
-        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_fr.qm"))
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fr.qm")))
             QSKIP("the toolkit's French translations are not installed");
         QFileDialog dialog(nullptr, QStringLiteral("Choisir une image"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -91,11 +91,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("line");
         QTest::newRow("date") << true << u"Date de naissance"_qs << u"Date de naissance"_qs << u"Date de naissance"_qs;
-        QTest::newRow("date, no help text") << true << QString() << u"Sélectionner une date"_qs
-                                            << u"Sélectionner une date"_qs;
+        QTest::newRow("date, no help text")
+            << true << QString() << u"Sélectionner une date"_qs << u"Sélectionner une date"_qs;
         QTest::newRow("time") << false << u"Heure du match"_qs << u"Heure du match"_qs << u"Heure du match"_qs;
-        QTest::newRow("time, no help text") << false << QString() << u"Sélectionner une heure"_qs
-                                            << u"Saisir l'heure"_qs;
+        QTest::newRow("time, no help text")
+            << false << QString() << u"Sélectionner une heure"_qs << u"Saisir l'heure"_qs;
     }
 
     void pickersShowTheCallersHelpText()
