@@ -413,6 +413,29 @@ private Q_SLOTS:
                  (QStringList{"MATCHS", "COMPÉTITIONS", "ÉQUIPES", "COMMUNAUTÉ", "MON COMPTE", "ADMINISTRATION"}));
     }
 
+    // An e-mail longer than the extended footer is cut with an ellipsis inside it, whole in
+    // its tool tip.
+    void footerCutsALongEmail()
+    {
+        ShellFixture f(Session::member);
+        const QString email = QStringLiteral("issa.kone.responsable.des.equipes@club-de-football.test");
+        f.preferences->setValue(
+            QStringLiteral("current_user_json"),
+            QStringLiteral(R"({"id":2,"nom":"Koné","prenoms":"Issa","email":"%1","telephone":"0701"})").arg(email));
+        f.start(QStringLiteral("/"), 1200);
+        QTRY_COMPARE(f.status(), SignInStatus::signedIn);
+        UserFooter *footer = f.shell()->sidebar()->footer();
+        QCOMPARE(footer->email(), email);
+        QLabel *line = nullptr;
+        for (QLabel *label : footer->findChildren<QLabel *>())
+            if (label->toolTip() == email)
+                line = label;
+        QVERIFY(line);
+        QTRY_VERIFY(line->text().endsWith(u'…'));
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+        QVERIFY(footer->rect().contains(line->geometry()));
+    }
+
     void hintPointsAtAnUnreadEntryOutOfSight_data()
     {
         QTest::addColumn<int>("unread");

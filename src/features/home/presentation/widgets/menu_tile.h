@@ -1,7 +1,6 @@
 #pragma once
 
 #include "features/home/presentation/more_menu_groups.h"
-
 #include "platform/ui/pressable_button.h"
 
 namespace kelza {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "features/home/data/models/nav_model.h"
-
 #include "platform/ui/pressable_button.h"
 
 namespace kelza {

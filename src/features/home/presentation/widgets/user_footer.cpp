@@ -7,6 +7,7 @@
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
+#include "shared/widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,11 +21,10 @@ namespace {
 
 constexpr int avatarSize = 38;
 
-QLabel *lineLabel(ui::ThemedLabel::StylePicker style)
+// One line, cut with an ellipsis where the footer is too narrow for it.
+ElidedLabel *lineLabel(ui::ThemedLabel::StylePicker style)
 {
-    auto *label = new ui::ThemedLabel(QString(), std::move(style));
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return label;
+    return new ElidedLabel(QString(), std::move(style));
 }
 
 QColor secondaryText(const ui::ThemeData &theme, QIcon::Mode, QIcon::State)
@@ -81,8 +81,8 @@ void UserFooter::setUser(const QString &fullName, const QString &email, const st
     }
     m_fullName = fullName;
     m_avatarPath = avatar;
-    m_name->setText(fullName);
-    m_email->setText(email);
+    m_name->setFullText(fullName);
+    m_email->setFullText(email);
 }
 
 void UserFooter::setExtended(bool extended)
@@ -96,12 +96,12 @@ void UserFooter::setExtended(bool extended)
 
 QString UserFooter::fullName() const
 {
-    return m_name->text();
+    return m_name->fullText();
 }
 
 QString UserFooter::email() const
 {
-    return m_email->text();
+    return m_email->fullText();
 }
 
 void UserFooter::showMenu()
