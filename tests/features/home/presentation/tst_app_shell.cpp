@@ -436,6 +436,40 @@ private Q_SLOTS:
         QVERIFY(footer->rect().contains(line->geometry()));
     }
 
+    // The count badge sits on the glyph's top right corner: inside the tile, before the label,
+    // over a quarter of the glyph at most and clear of its lower part.
+    void badgeLeavesTheGlyphAndLabelClear_data()
+    {
+        QTest::addColumn<bool>("extended");
+        QTest::addColumn<int>("count");
+        for (const bool extended : {false, true}) {
+            for (const int count : {3, 128}) {
+                QTest::addRow("%s, %d", extended ? "extended" : "narrow", count) << extended << count;
+            }
+        }
+    }
+    void badgeLeavesTheGlyphAndLabelClear()
+    {
+        QFETCH(bool, extended);
+        QFETCH(int, count);
+        SidebarTile tile(buildNavGroups(false).at(4).items.at(3)); // "Notifications"
+        tile.setExtended(extended);
+        tile.setBadgeCount(count);
+        tile.resize(tile.sizeHint());
+        const QRectF glyph = tile.glyphRect();
+        const QRectF badge = tile.badgeRect();
+        QVERIFY(!badge.isEmpty());
+        QVERIFY(QRectF(tile.rect()).contains(badge));
+        if (extended)
+            QVERIFY(badge.right() < glyph.right() + 14);
+        const QRectF covered = badge.intersected(glyph);
+        QVERIFY2(covered.width() * covered.height() <= glyph.width() * glyph.height() / 4,
+                 qPrintable(QStringLiteral("%1 x %2").arg(covered.width()).arg(covered.height())));
+        QVERIFY(badge.bottom() <= glyph.top() + glyph.height() / 3);
+        tile.setBadgeCount(0);
+        QVERIFY(tile.badgeRect().isEmpty());
+    }
+
     void hintPointsAtAnUnreadEntryOutOfSight_data()
     {
         QTest::addColumn<int>("unread");
