@@ -10,6 +10,7 @@
 #include "platform/system/appearance_monitor.h"
 #include "platform/system/first_frame.h"
 #include "platform/system/fonts.h"
+#include "platform/system/toolkit_translations.h"
 #include "platform/ui/bundled_png.h"
 
 #include <QApplication>
@@ -46,9 +47,12 @@ void prepareToolkit()
     QGuiApplication::setApplicationName(LocalNotificationsService::applicationName);
     QGuiApplication::setDesktopFileName(LocalNotificationsService::applicationIdentity);
     QGuiApplication::setWindowIcon(windowIcon());
-    // The application's texts are French literals and its dates are formatted with the
-    // French data explicitly; the toolkit's own texts and formats stay American English.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The application's texts are French literals and its dates are formatted with the French
+    // data explicitly; the toolkit's own texts (its dialogs' buttons, the file dialog) and
+    // formats (the calendar's names) are French too, where its translations are installed.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    if (QCoreApplication *application = QCoreApplication::instance())
+        installToolkitTranslations(*application);
     // A missing family falls back to the system's sans-serif.
     fonts::registerApplicationFonts();
 }

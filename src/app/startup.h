@@ -12,7 +12,7 @@ class ProviderContainer;
 namespace startup {
 
 // Prepares the toolkit before anything else runs: the application's identity and icon, its
-// fonts and the language of the toolkit's own texts.
+// fonts, and French for the toolkit's own texts and formats.
 void prepareToolkit();
 
 // The application's services in `container`: desktop notifications fall back to the

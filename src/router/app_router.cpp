@@ -27,6 +27,7 @@ ShellRoute shellRoute(ProviderContainer &container)
     shell.update = [](QWidget *frame, const RouterState &state) {
         static_cast<AppShell *>(frame)->setLocation(state.path);
     };
+    shell.up = [](const QWidget *frame) { return static_cast<const AppShell *>(frame)->upLocation(); };
     shell.routes = routesOver(mainRoutes() + peopleRoutes() + competitionRoutes() + activityRoutes(), container);
     return shell;
 }

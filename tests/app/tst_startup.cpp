@@ -1,9 +1,15 @@
 #include "app/startup.h"
 #include "core/notifications/local_notifications_service.h"
 
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPushButton>
 #include <QTest>
 
 using namespace kelza;
@@ -48,11 +54,21 @@ private Q_SLOTS:
         QVERIFY(service.isInitialized());
     }
 
-    void toolkitKeepsItsOwnLanguage()
+    // The toolkit's own texts are French: its file dialog and the buttons of its dialogs.
+    void toolkitSpeaksFrench()
     {
         startup::prepareToolkit();
-        QCOMPARE(QLocale().language(), QLocale::English);
+        QCOMPARE(QLocale().language(), QLocale::French);
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("KELZA"));
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fr.qm")))
+            QSKIP("the toolkit's French translations are not installed");
+        QFileDialog dialog(nullptr, QStringLiteral("Choisir une image"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QCOMPARE(dialog.labelText(QFileDialog::LookIn), QStringLiteral("Voir dans :"));
+        QCOMPARE(dialog.labelText(QFileDialog::FileName).remove(u'&'), QStringLiteral("Nom de fichier :"));
+        QCOMPARE(dialog.labelText(QFileDialog::Reject).remove(u'&'), QStringLiteral("Annuler"));
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Annuler"));
     }
 
     void windowIconIsTheBrandingEmblem()

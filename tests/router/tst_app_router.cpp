@@ -4,6 +4,7 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/register_screen.h"
 #include "features/home/presentation/widgets/menu_tile.h"
+#include "features/home/presentation/widgets/sidebar.h"
 #include "features/players/presentation/career_screen.h"
 #include "features/players/presentation/membership_card_screen.h"
 #include "features/players/presentation/player_profile_screen.h"
@@ -633,6 +634,98 @@ private Q_SLOTS:
         // Nothing is below the menu: the keys do nothing more.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(router().location(), QString("/more"));
+    }
+
+    // Every page the sidebar goes to keeps a way out once the window narrows below 700: the
+    // bar on the bar's pages, else a back arrow up to the bar page the location belongs to or
+    // the more menu, which shows the bar. Widened again, the sidebar is back and the arrow goes.
+    void everySidebarDestinationHasAWayOutBelow700_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("up"); // empty: a page of the bar
+        const QStringList bar{"/", "/matches", "/competitions", "/teams", "/more"};
+        for (const NavGroup &group : buildNavGroups(true)) {
+            for (const NavItem &item : group.items) {
+                const QString up = bar.contains(item.path) ? QString() : QStringLiteral("/more");
+                QTest::newRow(qPrintable(item.path)) << item.path << up;
+            }
+        }
+    }
+
+    void everySidebarDestinationHasAWayOutBelow700()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, up);
+        start(SignInStatus::signedIn);
+        showIn(800);
+        router().go(path); // as the sidebar does
+        QCOMPARE(router().location(), path);
+        QVERIFY(m_f->shell()->sidebar()->isVisible());
+        QVERIFY(!visible<BackButton>());
+
+        m_f->window.resize(600, 720);
+        QTRY_VERIFY(!m_f->shell()->sidebar()->isVisible());
+        if (up.isEmpty()) {
+            QVERIFY(m_f->shell()->bottomBar()->isVisible());
+            QVERIFY(!visible<BackButton>());
+        } else {
+            QVERIFY(!m_f->shell()->bottomBar()->isVisible());
+            QTRY_VERIFY(visible<BackButton>());
+            m_f->window.resize(800, 720);
+            QTRY_VERIFY(!visible<BackButton>());
+            m_f->window.resize(600, 720);
+            QTRY_VERIFY(visible<BackButton>());
+            QTest::mouseClick(visible<BackButton>(), Qt::LeftButton);
+            QCOMPARE(router().location(), up);
+            QVERIFY(m_f->shell()->bottomBar()->isVisible());
+        }
+    }
+
+    // Below 700 a page off the bar with nothing below it goes up with Escape and Alt+Left too:
+    // to the bar page it belongs to, else the more menu. From the sidebar's width the keys
+    // leave such a page alone: the sidebar is its way out.
+    void backKeysGoUpBelow700_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<Qt::KeyboardModifier>("modifier");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("settings, Escape") << "/settings" << 600 << Qt::NoModifier << "/more";
+        QTest::newRow("settings, Alt+Left") << "/settings" << 600 << Qt::AltModifier << "/more";
+        QTest::newRow("a team: its bar page") << "/teams/5" << 600 << Qt::NoModifier << "/teams";
+        QTest::newRow("a bar page stays") << "/teams" << 600 << Qt::NoModifier << "/teams";
+        QTest::newRow("700: stays") << "/settings" << 700 << Qt::NoModifier << "/settings";
+    }
+
+    void backKeysGoUpBelow700()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, width);
+        QFETCH(Qt::KeyboardModifier, modifier);
+        QFETCH(QString, expected);
+        start(SignInStatus::signedIn);
+        router().go(path);
+        showIn(width);
+        page()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), modifier == Qt::AltModifier ? Qt::Key_Left : Qt::Key_Escape,
+                        modifier);
+        QCOMPARE(router().location(), expected);
+    }
+
+    // Control+K opens the palette at every width: below 700 it is the keyboard's way to
+    // every entry.
+    void paletteAtEveryWidth()
+    {
+        start(SignInStatus::signedIn);
+        router().go("/settings");
+        showIn(600);
+        page()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+        QWidget *palette = nullptr;
+        QTRY_VERIFY((palette = QApplication::activeModalWidget()));
+        QTest::keyClick(palette, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(router().location(), QString("/settings"));
     }
 };
 

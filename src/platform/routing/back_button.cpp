@@ -16,13 +16,13 @@ BackButton::BackButton(ProviderContainer &container, QWidget *page)
     setObjectName(QStringLiteral("backButton"));
     hide();
     page->installEventFilter(this);
-    connect(this, &QPushButton::clicked, this, [this] { Navigation(m_container).pop(); });
+    connect(this, &QPushButton::clicked, this, [this] { Navigation(m_container).back(); });
 }
 
 bool BackButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show)
-        setVisible(Navigation(m_container).canPop());
+    if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+        setVisible(Navigation(m_container).canGoBack());
     return ui::Button::eventFilter(watched, event);
 }
 

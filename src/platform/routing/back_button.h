@@ -6,8 +6,10 @@ namespace kelza {
 
 class ProviderContainer;
 
-// The back arrow of a page's top bar: shown only while the router can close the page it
-// sits on (looked up each time that page is shown), and closing it when clicked.
+// The back arrow of a page's top bar: shown only while there is somewhere to go back to from
+// the page it sits on (a page to close, or the way up of a shell that hides its navigation;
+// looked up each time that page is shown or resized, as a shell crossing a width resizes it),
+// and going back when clicked.
 class BackButton : public ui::Button
 {
     Q_OBJECT

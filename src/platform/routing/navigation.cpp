@@ -78,13 +78,25 @@ bool Navigation::canPop() const
     return router && router->canPop();
 }
 
+bool Navigation::back() const
+{
+    const std::shared_ptr<Router> router = this->router();
+    return router && router->back();
+}
+
+bool Navigation::canGoBack() const
+{
+    const std::shared_ptr<Router> router = this->router();
+    return router && router->canGoBack();
+}
+
 void installBackKeys(Router &router)
 {
     for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
         auto *shortcut = new QShortcut(keys, router.view());
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         // The shortcut dies with the view, which the router deletes first.
-        QObject::connect(shortcut, &QShortcut::activated, &router, [&router] { router.pop(); });
+        QObject::connect(shortcut, &QShortcut::activated, &router, [&router] { router.back(); });
     }
 }
 

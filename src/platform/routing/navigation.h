@@ -47,6 +47,10 @@ public:
     // Closes the top-most page; false when there is nothing to close.
     bool pop(std::any value = {}) const;
     bool canPop() const;
+    // Closes the top-most page or, with none to close, goes to the way up of the shell
+    // around the page (Router::back); false when there is nowhere to go back to.
+    bool back() const;
+    bool canGoBack() const;
 
 private:
     std::shared_ptr<Router> router() const;
@@ -54,7 +58,7 @@ private:
     ProviderContainer *m_container;
 };
 
-// Escape and Alt+Left close the top-most page of `router` while the focus is inside its view.
+// Escape and Alt+Left go back (Router::back) while the focus is inside the view of `router`.
 void installBackKeys(Router &router);
 
 } // namespace kelza

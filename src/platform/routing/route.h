@@ -33,6 +33,9 @@ struct ShellRoute
     std::function<QWidget *(const RouterState &, QWidget *navigator)> builder;
     // Tells a built frame the state of its current page after every navigation (optional).
     std::function<void(QWidget *frame, const RouterState &)> update;
+    // Where going back leads from the first page of the frame's navigator, or an empty text
+    // when nowhere (optional): a frame that hides its navigation gives its pages a way out.
+    std::function<QString(const QWidget *frame)> up;
     QList<Route> routes;
 };
 

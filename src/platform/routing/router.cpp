@@ -395,6 +395,33 @@ bool Router::canPop() const
     return pages.size() > 1 && pages.front()->state;
 }
 
+QString Router::upLocation() const
+{
+    if (isClosed() || m_root.empty())
+        return {};
+    const auto *shell = std::get_if<Shell>(&m_root.back());
+    if (!shell || !shell->frame)
+        return {};
+    const ShellRoute &route = m_shells[std::size_t(shell->index)];
+    return route.up ? route.up(shell->frame) : QString();
+}
+
+bool Router::back()
+{
+    if (pop())
+        return true;
+    const QString up = upLocation();
+    if (up.isEmpty())
+        return false;
+    go(up);
+    return true;
+}
+
+bool Router::canGoBack() const
+{
+    return canPop() || !upLocation().isEmpty();
+}
+
 bool Router::pop(std::any value)
 {
     if (isClosed())

@@ -66,6 +66,12 @@ public:
     // Closes the top-most page with `value` as its result; false when there is nothing to close.
     bool pop(std::any value = {});
     bool canPop() const;
+    // Where back() goes when there is no page to close: the way up of the shell around the
+    // current page, or an empty text.
+    QString upLocation() const;
+    // Closes the top-most page, or else goes to the up location; false when neither.
+    bool back();
+    bool canGoBack() const;
 
     // Runs the redirect again for the current location.
     void refresh();

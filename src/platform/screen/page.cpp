@@ -4,6 +4,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/refresh_action.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -16,6 +17,7 @@ Page::Page(ProviderContainer &container, QWidget *parent)
     , m_container(container)
     , m_topBar(new QWidget(this))
     , m_barRow(new QHBoxLayout(m_topBar))
+    , m_back(new BackButton(container, this))
     , m_title(new Label(
           {}, [](const ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }, m_topBar))
     , m_layout(new QVBoxLayout(this))
@@ -27,9 +29,10 @@ Page::Page(ProviderContainer &container, QWidget *parent)
     setAutoFillBackground(true);
     m_topBar->setObjectName(QStringLiteral("pageTopBar"));
     m_title->setObjectName(QStringLiteral("pageTitle"));
-    m_barRow->setContentsMargins(AppSpacing::xs, AppSpacing::xs, AppSpacing::md, AppSpacing::xs);
     m_barRow->setSpacing(AppSpacing::xs);
-    m_barRow->addWidget(new BackButton(container, this));
+    m_barRow->addWidget(m_back);
+    m_back->installEventFilter(this);
+    alignTitle();
     m_barRow->addWidget(m_title, 1);
     m_topBar->hide();
 
@@ -56,6 +59,19 @@ Page::Page(ProviderContainer &container, QWidget *parent)
     m_layout->setSpacing(0);
     m_layout->addWidget(m_topBar);
     m_layout->addWidget(m_scrollArea, 1);
+}
+
+bool Page::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_back && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        alignTitle();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Page::alignTitle()
+{
+    const int left = m_back->isVisibleTo(m_topBar) ? AppSpacing::xs : AppSpacing::md;
+    m_barRow->setContentsMargins(left, AppSpacing::xs, AppSpacing::md, AppSpacing::xs);
 }
 
 void Page::setTitle(const QString &title)

@@ -69,9 +69,16 @@ public:
     QWidget *column() const { return m_column; }
     QVBoxLayout *columnLayout() const { return m_sections; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Without the back arrow the title starts at the page margin, where the body starts.
+    void alignTitle();
+
     ProviderContainer &m_container;
     QWidget *m_topBar;
+    BackButton *m_back;
     QHBoxLayout *m_barRow;
     Label *m_title;
     QWidget *m_refreshButton = nullptr;

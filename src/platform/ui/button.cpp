@@ -8,6 +8,7 @@
 
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -223,6 +224,16 @@ void Button::focusInEvent(QFocusEvent *event)
     m_focusRingShown = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
         event->reason() == Qt::ShortcutFocusReason;
     QPushButton::focusInEvent(event);
+}
+
+void Button::keyPressEvent(QKeyEvent *event)
+{
+    if (isEnterKey(*event)) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 } // namespace kelza::ui

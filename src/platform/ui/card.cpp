@@ -1,8 +1,10 @@
 #include "platform/ui/card.h"
 
 #include "platform/ui/color_math.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/theme_manager.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -87,13 +89,17 @@ void Card::paintEvent(QPaintEvent *)
     const ThemeData &theme = currentTheme();
     QPainter painter(this);
     paintCardSurface(painter, QRectF(rect()), theme, border());
-    if (!m_clickable || !underMouse())
+    if (!m_clickable)
         return;
     const qreal radius = theme.card.radius;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(theme.colorScheme.onSurface, kHoverAlpha));
-    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    if (underMouse()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withAlpha(theme.colorScheme.onSurface, kHoverAlpha));
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), radius);
 }
 
 void Card::mouseReleaseEvent(QMouseEvent *event)
@@ -101,6 +107,16 @@ void Card::mouseReleaseEvent(QMouseEvent *event)
     QFrame::mouseReleaseEvent(event);
     if (m_clickable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
+}
+
+void Card::keyPressEvent(QKeyEvent *event)
+{
+    if (m_clickable && isPressKey(*event)) {
+        event->accept();
+        Q_EMIT clicked();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 } // namespace kelza::ui

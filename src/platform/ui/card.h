@@ -9,7 +9,9 @@ class QPainter;
 namespace kelza::ui {
 
 // The theme's card: its colour, corner radius and border, read when it is painted, with 16 of
-// inner margin inside the border. A clickable card shows a hover tint and emits clicked().
+// inner margin inside the border. A clickable card takes the Tab focus, shows a hover tint and
+// the focus ring while the focus came from the keyboard, and emits clicked() on a click and on
+// Enter, Return or Space.
 class Card : public QFrame
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

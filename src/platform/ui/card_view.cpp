@@ -109,7 +109,13 @@ void CardView::discardAll()
 
 int CardView::columnCount() const
 {
-    return qMax(1, m_columns(width()));
+    return qMax(1, m_columns(columnWidth(width())));
+}
+
+int CardView::columnWidth(int width) const
+{
+    const QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr;
+    return bar && bar->isVisibleTo(m_area) ? width + bar->sizeHint().width() : width;
 }
 
 QWidget *CardView::cardOf(Key key) const
@@ -137,7 +143,7 @@ int CardView::heightOf(Key key) const
 CardView::Geometry CardView::geometryFor(int width) const
 {
     Geometry geometry;
-    geometry.columns = qMax(1, m_columns(width));
+    geometry.columns = qMax(1, m_columns(columnWidth(width)));
     geometry.cellWidth = cellWidthFor(width, geometry.columns);
     const int count = int(m_keys.size());
     const int rows = (count + geometry.columns - 1) / geometry.columns;
@@ -190,6 +196,7 @@ void CardView::watchScrollArea()
         m_viewport->removeEventFilter(this);
     disconnect(m_scrolled);
     m_viewport = viewport;
+    m_area = area;
     if (area) {
         viewport->installEventFilter(this);
         m_scrolled = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardView::layOut);

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QAbstractScrollArea;
+
 namespace kelza::ui {
 
 // How many cards sit side by side in a view of a given width.
@@ -14,7 +16,8 @@ using ColumnRule = std::function<int(int width)>;
 
 // One card under another.
 ColumnRule singleColumn();
-// The card grid of the pages: 3 columns from 1000 pixels, 2 from 640, else 1.
+// The card grid of the pages: 3 columns from 1000 pixels, 2 from 640, else 1 (the view's width
+// without the page's scroll bar).
 ColumnRule cardGridColumns();
 
 // The cards of a list, one per record, in rows of equal-width cells; a row takes the height of
@@ -86,6 +89,9 @@ private:
     };
 
     Geometry geometryFor(int width) const;
+    // The width the columns are chosen from: the view's as it would be without the scroll bar
+    // of the page it is in, so that the bar coming and going with the content moves no card.
+    int columnWidth(int width) const;
     int cellWidthFor(int width, int columns) const;
     int heightOf(Key key) const;
     int estimate() const;
@@ -115,6 +121,7 @@ private:
     bool m_layoutPending = false;
     // The viewport of the scrolling area the view is in, and its scroll bar's connection.
     QPointer<QWidget> m_viewport;
+    QPointer<QAbstractScrollArea> m_area;
     QMetaObject::Connection m_scrolled;
 };
 

@@ -17,8 +17,8 @@ namespace kelza::ui {
 
 namespace {
 
-// The toolkit's own texts keep its default language.
-const QLocale kToolkitLocale(QLocale::English, QLocale::UnitedStates);
+// The calendar's month and day names are French, as every text of the application.
+const QLocale kCalendarLocale(QLocale::French, QLocale::France);
 
 QLabel *helpText(const QString &text)
 {
@@ -29,7 +29,7 @@ void addCancelAndOk(QDialog *dialog, QVBoxLayout *layout)
 {
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    auto *cancel = new Button(Button::Kind::Text, QStringLiteral("Cancel"));
+    auto *cancel = new Button(Button::Kind::Text, QStringLiteral("Annuler"));
     auto *ok = new Button(Button::Kind::Text, QStringLiteral("OK"));
     ok->setDefault(true);
     row->addWidget(cancel);
@@ -58,14 +58,14 @@ DatePickerDialog::DatePickerDialog(const QDate &initial, const QDate &first, con
     : QDialog(parent)
     , m_calendar(new QCalendarWidget)
 {
-    const QString shownHelp = help.isEmpty() ? QStringLiteral("Select date") : help;
+    const QString shownHelp = help.isEmpty() ? QStringLiteral("Sélectionner une date") : help;
     setBackgroundRole(QPalette::Base);
     setModal(true);
     setWindowTitle(shownHelp);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 12);
     layout->addWidget(helpText(shownHelp));
-    m_calendar->setLocale(kToolkitLocale);
+    m_calendar->setLocale(kCalendarLocale);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
     m_calendar->setDateRange(first, last);
@@ -92,10 +92,10 @@ TimePickerDialog::TimePickerDialog(const QTime &initial, QWidget *parent, const 
 {
     setBackgroundRole(QPalette::Base);
     setModal(true);
-    setWindowTitle(help.isEmpty() ? QStringLiteral("Select time") : help);
+    setWindowTitle(help.isEmpty() ? QStringLiteral("Sélectionner une heure") : help);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 12);
-    layout->addWidget(helpText(help.isEmpty() ? QStringLiteral("Enter time") : help));
+    layout->addWidget(helpText(help.isEmpty() ? QStringLiteral("Saisir l'heure") : help));
     auto *row = new QHBoxLayout;
     auto *colon = new ThemedLabel(QStringLiteral(":"), [](const ThemeData &t) { return t.textTheme.displayMedium; });
     row->addWidget(m_hour);
@@ -103,7 +103,7 @@ TimePickerDialog::TimePickerDialog(const QTime &initial, QWidget *parent, const 
     row->addWidget(m_minute);
     layout->addLayout(row);
     auto *captions = new QHBoxLayout;
-    captions->addWidget(helpText(QStringLiteral("Hour")), 1);
+    captions->addWidget(helpText(QStringLiteral("Heure")), 1);
     captions->addWidget(helpText(QStringLiteral("Minute")), 1);
     layout->addLayout(captions);
     addCancelAndOk(this, layout);

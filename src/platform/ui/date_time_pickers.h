@@ -14,8 +14,8 @@ class QSpinBox;
 namespace kelza::ui {
 
 // A modal calendar offering the days from `first` to `last`, opened on `initial`, under
-// the caller's help text (also its title). Like the rest of the toolkit's own texts, its
-// other texts are the toolkit's default (English), and so is the help text not given.
+// the caller's help text (also its title; "Sélectionner une date" when none is given), with
+// French month and day names and the buttons "Annuler" and "OK".
 class DatePickerDialog : public QDialog
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "platform/ui/theme_manager.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -10,6 +11,18 @@ namespace kelza::ui {
 bool showsKeyboardFocus(const QWidget &widget)
 {
     return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+bool isEnterKey(const QKeyEvent &event)
+{
+    return !event.isAutoRepeat() && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+        (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isPressKey(const QKeyEvent &event)
+{
+    return isEnterKey(event) ||
+        (!event.isAutoRepeat() && event.key() == Qt::Key_Space && event.modifiers() == Qt::NoModifier);
 }
 
 void paintFocusRing(QPainter &painter, const QRectF &box, qreal radius)

@@ -28,15 +28,12 @@ QFont labelFont(const ThemeData &theme)
 } // namespace
 
 LinkTile::LinkTile(const QString &iconName, const QString &label, Tone tone, QWidget *parent)
-    : QAbstractButton(parent)
+    : PressableButton(parent)
     , m_iconName(iconName)
     , m_tone(tone)
 {
     setText(label);
     setAccessibleName(label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

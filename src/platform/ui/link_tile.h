@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "platform/ui/pressable_button.h"
 
 namespace kelza::ui {
 
 // A row that leads somewhere: the glyph in the accent colour on a small square tinted with
 // it, the label, and a chevron at the end. The colours are read from the theme when the row
-// is painted.
-class LinkTile : public QAbstractButton
+// is painted. Clicked by the mouse, Enter, Return or Space.
+class LinkTile : public PressableButton
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "platform/ui/navigation_item.h"
 
 #include "platform/ui/count_badge.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 
@@ -29,7 +30,7 @@ const NavigationThemeData &navigationTheme(NavigationItem::Place place)
 
 NavigationItem::NavigationItem(Place place, const QString &iconName, const QString &selectedIconName,
                                const QString &label, QWidget *parent)
-    : QAbstractButton(parent)
+    : PressableButton(parent)
     , m_place(place)
     , m_icon(iconName)
     , m_selectedIcon(selectedIconName.isEmpty() ? iconName : selectedIconName)
@@ -37,8 +38,6 @@ NavigationItem::NavigationItem(Place place, const QString &iconName, const QStri
     setText(label);
     setAccessibleName(label);
     setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(place == Place::Bar ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
     onThemeChanged(this, [this] { updateGeometry(); });
 }
@@ -81,6 +80,8 @@ void NavigationItem::paintEvent(QPaintEvent *)
     paintMaterialIcon(painter, icon, selected ? m_selectedIcon : m_icon,
                       selected ? n.selectedIconColor : n.unselectedIconColor);
     paintCountBadge(painter, QPointF(icon.right() + 8, icon.top() - 4), m_badge);
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, indicator.adjusted(-2, -2, 2, 2), radius + 2);
 
     const TextStyle &label = selected ? n.selectedLabelStyle : n.unselectedLabelStyle;
     painter.setFont(label.font());

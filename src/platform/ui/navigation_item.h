@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "platform/ui/pressable_button.h"
 
 class QBoxLayout;
 class QButtonGroup;
@@ -9,7 +9,8 @@ namespace kelza::ui {
 
 // One destination of a navigation rail or bottom navigation bar: a glyph on an
 // indicator pill when selected, the label below, and an optional count badge on the glyph.
-class NavigationItem : public QAbstractButton
+// The focus ring goes round the indicator.
+class NavigationItem : public PressableButton
 {
     Q_OBJECT
 

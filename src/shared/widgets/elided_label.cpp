@@ -19,6 +19,13 @@ bool ElidedLabel::event(QEvent *event)
     return showPlainToolTip(this, event) || ui::ThemedLabel::event(event);
 }
 
+void ElidedLabel::setFullText(const QString &text)
+{
+    m_fullText = text;
+    setToolTip(text);
+    elide();
+}
+
 QSize ElidedLabel::minimumSizeHint() const
 {
     return {0, ui::ThemedLabel::minimumSizeHint().height()};

@@ -14,6 +14,7 @@ public:
     ElidedLabel(const QString &text, StylePicker style, QWidget *parent = nullptr);
 
     QString fullText() const { return m_fullText; }
+    void setFullText(const QString &text);
     QSize minimumSizeHint() const override;
 
 protected:

@@ -92,15 +92,22 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // The back arrow shows only where the router can close the page; it closes it.
+    // The back arrow shows only where the router can close the page; it closes it. Without
+    // it the title starts at the page margin, as the body does; with it, after the arrow.
     void backArrowFollowsTheRouter()
     {
+        const auto titleLeft = [](ui::Page *page) {
+            return page->findChild<QWidget *>(QStringLiteral("pageTitle"))->mapTo(page, QPoint()).x();
+        };
         QCOMPARE(shownPage()->title(), QStringLiteral("Accueil"));
         QVERIFY(shownPage()->topBar()->isVisibleTo(shownPage()));
         QVERIFY(!backShown(shownPage()));
+        QTRY_COMPARE(titleLeft(shownPage()), AppSpacing::md);
         Navigation(*m_container).open(QStringLiteral("/detail"));
         QTRY_COMPARE(shownPage()->title(), QStringLiteral("Détail"));
         QVERIFY(backShown(shownPage()));
+        auto *back = shownPage()->findChild<BackButton *>();
+        QTRY_COMPARE(titleLeft(shownPage()), back->geometry().right() + 1 + AppSpacing::xs);
         QTest::mouseClick(shownPage()->findChild<BackButton *>(), Qt::LeftButton);
         QTRY_COMPARE(shownPage()->title(), QStringLiteral("Accueil"));
     }

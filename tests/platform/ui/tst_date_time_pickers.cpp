@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -90,9 +91,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("line");
         QTest::newRow("date") << true << u"Date de naissance"_qs << u"Date de naissance"_qs << u"Date de naissance"_qs;
-        QTest::newRow("date, no help text") << true << QString() << u"Select date"_qs << u"Select date"_qs;
+        QTest::newRow("date, no help text")
+            << true << QString() << u"Sélectionner une date"_qs << u"Sélectionner une date"_qs;
         QTest::newRow("time") << false << u"Heure du match"_qs << u"Heure du match"_qs << u"Heure du match"_qs;
-        QTest::newRow("time, no help text") << false << QString() << u"Select time"_qs << u"Enter time"_qs;
+        QTest::newRow("time, no help text")
+            << false << QString() << u"Sélectionner une heure"_qs << u"Saisir l'heure"_qs;
     }
 
     void pickersShowTheCallersHelpText()
@@ -112,6 +115,24 @@ private Q_SLOTS:
         for (const QLabel *label : dialog->findChildren<QLabel *>())
             texts.append(label->text());
         QVERIFY2(texts.contains(line), qPrintable(texts.join(u'|')));
+        QStringList buttons;
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            buttons.append(button->text());
+        QVERIFY2(buttons.contains(u"Annuler"_qs) && buttons.contains(u"OK"_qs), qPrintable(buttons.join(u'|')));
+    }
+
+    // The calendar names the months and days in French.
+    void calendarSpeaksFrench()
+    {
+        DatePickerDialog dialog(QDate(2026, 3, 1), QDate(2026, 1, 1), QDate(2026, 12, 31), nullptr);
+        auto *calendar = dialog.findChild<QCalendarWidget *>();
+        QCOMPARE(calendar->locale().language(), QLocale::French);
+        QStringList texts;
+        for (const QWidget *child : calendar->findChildren<QWidget *>()) {
+            if (const auto *button = qobject_cast<const QAbstractButton *>(child))
+                texts.append(button->text());
+        }
+        QVERIFY2(texts.contains(u"mars"_qs), qPrintable(texts.join(u'|')));
     }
 
     void pickerClosedWithItsWindowGivesNothing()

@@ -6,6 +6,7 @@
 #include "platform/ui/empty_state.h"
 #include "platform/ui/error_state.h"
 #include "platform/ui/record_list.h"
+#include "platform/ui/tokens.h"
 
 #include <QAction>
 #include <QCoro/QCoroSignal>
@@ -291,6 +292,41 @@ private Q_SLOTS:
         QCOMPARE(rectOf(2).height(), 140);
         QCOMPARE(rectOf(5).top(), 50 + 140 + 90 + 70 + 4 * gap);
         QCOMPARE(view->buildCount(), 5);
+    }
+
+    // The columns are chosen from the width without the page's scroll bar: the bar coming
+    // with more records and going with fewer changes no column count.
+    void scrollBarChangesNoColumnCount()
+    {
+        Screen s(700, 400);
+        bool all = false;
+        s.list->showCards(card, cardGridColumns());
+        s.list->setFilter([&all](const Item &item) { return all || item.id <= 2; });
+        s.list->watch(s.container, itemsProvider);
+        s.server.answer(items(30));
+        CardView *view = s.list->cards();
+        QScrollBar *bar = s.page.verticalScrollBar();
+        QTRY_VERIFY(view->width() > 0);
+        QVERIFY(!bar->isVisibleTo(&s.page));
+        // Just wide enough for two columns while there is no bar.
+        const int wide = AppBreakpoints::twoCardColumns + 4;
+        s.page.resize(s.page.width() + wide - view->width(), 400);
+        QTRY_COMPARE(view->width(), wide);
+        QCOMPARE(view->columnCount(), 2);
+
+        all = true;
+        s.list->refilter();
+        QTRY_VERIFY(bar->isVisibleTo(&s.page));
+        QTRY_VERIFY(view->width() < AppBreakpoints::twoCardColumns);
+        QCOMPARE(view->columnCount(), 2);
+        const int gap = 12;
+        QTRY_COMPARE(view->cardOf(2)->geometry().left(), (view->width() - gap) / 2 + gap);
+
+        all = false;
+        s.list->refilter();
+        QTRY_VERIFY(!bar->isVisibleTo(&s.page));
+        QTRY_COMPARE(view->width(), wide);
+        QCOMPARE(view->columnCount(), 2);
     }
 
     // Of a thousand records only the cards near the screen are built; scrolling builds the

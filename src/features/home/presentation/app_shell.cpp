@@ -87,11 +87,13 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     connect(m_bottomBar, &ui::NavigationBar::itemChosen, this,
             [this](int index) { go(bottomNavItems().at(index).path); });
 
+    // The palette at every width: below the sidebar's width it is the one way to every entry
+    // from the keyboard. The entries of the bar only from the sidebar's width.
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), [this] { openPalette(); });
     const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
     for (int i = 0; i < 4; ++i) {
         const QString path = bottomNavItems().at(i).path;
-        addShortcut(QKeySequence(Qt::CTRL | digits[i]), [this, path] { go(path); });
+        m_barShortcuts.append(addShortcut(QKeySequence(Qt::CTRL | digits[i]), [this, path] { go(path); }));
     }
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) {
@@ -147,12 +149,24 @@ void AppShell::resizeEvent(QResizeEvent *event)
     rebuild();
 }
 
-void AppShell::addShortcut(const QKeySequence &keys, std::function<void()> action)
+QString AppShell::upLocation() const
+{
+    if (width() >= sidebarMinWidth || bottomBarIndex(m_location) >= 0)
+        return {};
+    // The bar page the location belongs to, else the more menu, which lists every other entry.
+    const std::optional<NavItem> entry = activeNavItem(m_groups, m_location);
+    if (entry && bottomBarIndex(entry->path) >= 0)
+        return entry->path;
+    return bottomNavItems().at(plusIndex).path;
+}
+
+QShortcut *AppShell::addShortcut(const QKeySequence &keys, std::function<void()> action)
 {
     auto *shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, std::move(action));
     m_shortcuts.append(shortcut);
+    return shortcut;
 }
 
 void AppShell::rebuild()
@@ -171,7 +185,7 @@ void AppShell::rebuild()
                         m_retry->nextRunAt());
 
     const bool wide = width() >= sidebarMinWidth;
-    for (QShortcut *shortcut : std::as_const(m_shortcuts))
+    for (QShortcut *shortcut : std::as_const(m_barShortcuts))
         shortcut->setEnabled(wide);
     m_sidebar->setVisible(wide);
     if (wide) {

@@ -29,7 +29,9 @@ class NavigationBar;
 // The frame around every page of the signed-in application: from 700 wide a sidebar
 // (extended from 1000) with keyboard shortcuts and the command palette, below 700 a
 // bottom navigation bar on the five bar pages only; a banner while the sync service is
-// busy, offline or failed; the unread notifications as badges. Once it is shown and the
+// busy, offline or failed; the unread notifications as badges. Below 700, a page off the bar
+// that has no page to close goes back up to its bar page or the more menu (upLocation), and
+// Control+K opens the palette at every width. Once it is shown and the
 // user is signed in, it reads the unread count and starts one sync; a run that ends in
 // error or offline is retried while the shell lives, and a click on the banner runs
 // one at once.
@@ -54,6 +56,10 @@ public:
     void go(const QString &path);
     // Shows the command palette over the window and goes to the path it closes with.
     void openPalette();
+    // Where going back leads from a page that has none to close, or an empty text: below
+    // the sidebar's width, off the bar's pages, the bar page the location belongs to, or else
+    // the more menu. The shell route gives it to the router as its way up.
+    QString upLocation() const;
 
     Sidebar *sidebar() const { return m_sidebar; }
     ui::NavigationBar *bottomBar() const { return m_bottomBar; }
@@ -66,7 +72,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void addShortcut(const QKeySequence &keys, std::function<void()> action);
+    QShortcut *addShortcut(const QKeySequence &keys, std::function<void()> action);
     void rebuild();
     void startWhenSignedIn();
     void startSync();
@@ -81,6 +87,7 @@ private:
     SyncBanner *m_banner;
     ui::NavigationBar *m_bottomBar;
     QList<QShortcut *> m_shortcuts;
+    QList<QShortcut *> m_barShortcuts; // Control+1 to Control+4: with the sidebar only
     std::shared_ptr<const Clock> m_clock;
     SyncRetrySchedule *m_retry;
     bool m_syncStarted = false;

@@ -69,9 +69,9 @@ MoreMenuScreen::MoreMenuScreen(ProviderContainer &container, QWidget *parent)
 void MoreMenuScreen::showEvent(QShowEvent *event)
 {
     // The back button shows itself when there is a page to return to.
-    const bool canPop = Navigation(m_container).canPop();
+    const bool canGoBack = Navigation(m_container).canGoBack();
     // Without the back button the title lines up with the content.
-    m_title->setContentsMargins(canPop ? 0 : margin - 8, 0, 0, 0);
+    m_title->setContentsMargins(canGoBack ? 0 : margin - 8, 0, 0, 0);
     QWidget::showEvent(event);
 }
 

@@ -131,6 +131,7 @@ public:
         shell.update = [](QWidget *frame, const RouterState &state) {
             static_cast<AppShell *>(frame)->setLocation(state.path);
         };
+        shell.up = [](const QWidget *frame) { return static_cast<const AppShell *>(frame)->upLocation(); };
         for (const char *path : {"/", "/matches", "/competitions", "/teams", "/teams/:id", "/teams/:id/members",
                                  "/calendar", "/settings", "/profile", "/notifications", "/admin", "/admin/teams"})
             shell.routes.append(Route{QString::fromLatin1(path), &plainPage, {}});

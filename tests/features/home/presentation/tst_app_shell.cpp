@@ -413,6 +413,63 @@ private Q_SLOTS:
                  (QStringList{"MATCHS", "COMPÉTITIONS", "ÉQUIPES", "COMMUNAUTÉ", "MON COMPTE", "ADMINISTRATION"}));
     }
 
+    // An e-mail longer than the extended footer is cut with an ellipsis inside it, whole in
+    // its tool tip.
+    void footerCutsALongEmail()
+    {
+        ShellFixture f(Session::member);
+        const QString email = QStringLiteral("issa.kone.responsable.des.equipes@club-de-football.test");
+        f.preferences->setValue(
+            QStringLiteral("current_user_json"),
+            QStringLiteral(R"({"id":2,"nom":"Koné","prenoms":"Issa","email":"%1","telephone":"0701"})").arg(email));
+        f.start(QStringLiteral("/"), 1200);
+        QTRY_COMPARE(f.status(), SignInStatus::signedIn);
+        UserFooter *footer = f.shell()->sidebar()->footer();
+        QCOMPARE(footer->email(), email);
+        QLabel *line = nullptr;
+        for (QLabel *label : footer->findChildren<QLabel *>())
+            if (label->toolTip() == email)
+                line = label;
+        QVERIFY(line);
+        QTRY_VERIFY(line->text().endsWith(u'…'));
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+        QVERIFY(footer->rect().contains(line->geometry()));
+    }
+
+    // The count badge sits on the glyph's top right corner: inside the tile, before the label,
+    // over a quarter of the glyph at most and clear of its lower part.
+    void badgeLeavesTheGlyphAndLabelClear_data()
+    {
+        QTest::addColumn<bool>("extended");
+        QTest::addColumn<int>("count");
+        for (const bool extended : {false, true}) {
+            for (const int count : {3, 128}) {
+                QTest::addRow("%s, %d", extended ? "extended" : "narrow", count) << extended << count;
+            }
+        }
+    }
+    void badgeLeavesTheGlyphAndLabelClear()
+    {
+        QFETCH(bool, extended);
+        QFETCH(int, count);
+        SidebarTile tile(buildNavGroups(false).at(4).items.at(3)); // "Notifications"
+        tile.setExtended(extended);
+        tile.setBadgeCount(count);
+        tile.resize(tile.sizeHint());
+        const QRectF glyph = tile.glyphRect();
+        const QRectF badge = tile.badgeRect();
+        QVERIFY(!badge.isEmpty());
+        QVERIFY(QRectF(tile.rect()).contains(badge));
+        if (extended)
+            QVERIFY(badge.right() < glyph.right() + 14);
+        const QRectF covered = badge.intersected(glyph);
+        QVERIFY2(covered.width() * covered.height() <= glyph.width() * glyph.height() / 4,
+                 qPrintable(QStringLiteral("%1 x %2").arg(covered.width()).arg(covered.height())));
+        QVERIFY(badge.bottom() <= glyph.top() + glyph.height() / 3);
+        tile.setBadgeCount(0);
+        QVERIFY(tile.badgeRect().isEmpty());
+    }
+
     void hintPointsAtAnUnreadEntryOutOfSight_data()
     {
         QTest::addColumn<int>("unread");

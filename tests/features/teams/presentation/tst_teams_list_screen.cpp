@@ -304,6 +304,34 @@ private Q_SLOTS:
         QTRY_COMPARE(f.router->location(), QStringLiteral("/teams/2"));
     }
 
+    // Tabbed to, a card shows the focus ring and opens its team on Enter as on Space.
+    void cardOpensItsTeamFromTheKeyboard_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Enter") << Qt::Key_Return;
+        QTest::newRow("keypad Enter") << Qt::Key_Enter;
+        QTest::newRow("Space") << Qt::Key_Space;
+    }
+
+    void cardOpensItsTeamFromTheKeyboard()
+    {
+        QFETCH(Qt::Key, key);
+        TeamsScreensFixture f(manager);
+        cacheFourTeams(f);
+        f.start(QStringLiteral("/teams"));
+        QVERIFY(settle(f));
+        QWidget *card = cardOf(f.page<TeamsListScreen>(), 2);
+        QVERIFY(card);
+        f.page<TeamsListScreen>()->findChild<QLineEdit *>()->setFocus(Qt::MouseFocusReason);
+        const QImage unfocused = card->grab().toImage();
+        for (int presses = 0; presses < 60 && QApplication::focusWidget() != card; ++presses)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), card);
+        QVERIFY(card->grab().toImage() != unfocused); // the ring
+        QTest::keyClick(card, key);
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/teams/2"));
+    }
+
     void followsTheCache()
     {
         TeamsScreensFixture f(manager);

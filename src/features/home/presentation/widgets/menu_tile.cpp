@@ -1,6 +1,7 @@
 #include "features/home/presentation/widgets/menu_tile.h"
 
 #include "platform/ui/color_math.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 
@@ -29,13 +30,11 @@ int tileHeight(int width)
 } // namespace
 
 MenuTile::MenuTile(MenuItem item, QWidget *parent)
-    : QAbstractButton(parent)
+    : ui::PressableButton(parent)
     , m_item(std::move(item))
 {
     setText(m_item.label);
     setAccessibleName(m_item.label);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
 }
 
 QString MenuTile::badgeText() const
@@ -74,6 +73,8 @@ void MenuTile::paintEvent(QPaintEvent *)
     painter.setPen(theme.colorScheme.onSurface);
     const QRect label(8, int(box.bottom()) + 10, width() - 16, lineHeight);
     painter.drawText(label, Qt::AlignCenter, painter.fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
+    if (ui::showsKeyboardFocus(*this))
+        ui::paintFocusRing(painter, QRectF(rect()), cardRadius);
 
     const QString badge = badgeText();
     if (badge.isEmpty())

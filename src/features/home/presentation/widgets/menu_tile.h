@@ -1,14 +1,13 @@
 #pragma once
 
 #include "features/home/presentation/more_menu_groups.h"
-
-#include <QAbstractButton>
+#include "platform/ui/pressable_button.h"
 
 namespace kelza {
 
 // One tile of the more menu: a card with the glyph on a green-tinted rounded square, the
 // label below it, and the full count in a red circle at the top right when above 0.
-class MenuTile : public QAbstractButton
+class MenuTile : public ui::PressableButton
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "features/home/presentation/widgets/sidebar_search.h"
 
 #include "platform/ui/color_math.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 
@@ -17,11 +18,9 @@ constexpr qreal radius = 12;
 } // namespace
 
 SidebarSearch::SidebarSearch(QWidget *parent)
-    : QAbstractButton(parent)
+    : ui::PressableButton(parent)
 {
     setText(QStringLiteral("Rechercher…"));
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     setExtended(true);
 }
 
@@ -57,6 +56,8 @@ void SidebarSearch::paintEvent(QPaintEvent *)
         QRectF glyph(0, 0, glyphSize, glyphSize);
         glyph.moveCenter(area.center());
         ui::paintMaterialIcon(painter, glyph, QStringLiteral("search"), secondary);
+        if (ui::showsKeyboardFocus(*this))
+            ui::paintFocusRing(painter, QRectF(rect()), radius);
         return;
     }
 
@@ -83,6 +84,8 @@ void SidebarSearch::paintEvent(QPaintEvent *)
     painter.setPen(secondary);
     const QRectF label(glyph.right() + 10, 0, hintBox.left() - glyph.right() - 16, height());
     painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (ui::showsKeyboardFocus(*this))
+        ui::paintFocusRing(painter, QRectF(rect()), radius);
 }
 
 } // namespace kelza

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "platform/ui/pressable_button.h"
 
 namespace kelza {
 
 // The sidebar's way into the command palette. Extended: a box reading "Rechercher…"
 // with a search glyph and the key hint "Ctrl K"; narrow: a search icon button with the
 // tooltip "Rechercher (Ctrl+K)".
-class SidebarSearch : public QAbstractButton
+class SidebarSearch : public ui::PressableButton
 {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/count_badge.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 
@@ -23,13 +24,11 @@ constexpr QSize selectedBar{4, 18};
 } // namespace
 
 SidebarTile::SidebarTile(NavItem item, QWidget *parent)
-    : QAbstractButton(parent)
+    : ui::PressableButton(parent)
     , m_item(std::move(item))
 {
     setText(m_item.label);
     setAccessibleName(m_item.label);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -58,6 +57,25 @@ QSize SidebarTile::sizeHint() const
     return {m_extended ? 232 : 52, tileHeight};
 }
 
+QRectF SidebarTile::glyphRect() const
+{
+    const qreal left = m_extended ? padding : (width() - glyphSize) / 2.0;
+    return {left, (height() - glyphSize) / 2.0, qreal(glyphSize), qreal(glyphSize)};
+}
+
+QRectF SidebarTile::badgeRect() const
+{
+    const QSize size = ui::countBadgeSize(m_badge);
+    if (size.isEmpty())
+        return {};
+    // From the middle of the glyph rightwards, above its top, pulled back left only as far as
+    // needed to stay before the label, or inside the tile when narrow.
+    const QRectF glyph = glyphRect();
+    const qreal end = m_extended ? glyph.right() + gap - 2 : width() - 1;
+    const qreal left = qMax<qreal>(1, qMin(glyph.center().x() + 2, end - size.width()));
+    return {left, qMax<qreal>(1, glyph.top() - 9), qreal(size.width()), qreal(size.height())};
+}
+
 void SidebarTile::paintEvent(QPaintEvent *)
 {
     const ui::ThemeData &theme = ui::currentTheme();
@@ -71,10 +89,12 @@ void SidebarTile::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(area, radius, radius);
     }
 
-    const qreal glyphLeft = m_extended ? padding : (width() - glyphSize) / 2.0;
-    const QRectF glyph(glyphLeft, (height() - glyphSize) / 2.0, glyphSize, glyphSize);
+    const QRectF glyph = glyphRect();
     ui::paintMaterialIcon(painter, glyph, glyphName(), m_selected ? primary : theme.textTheme.bodyMedium.color);
-    ui::paintCountBadge(painter, QPointF(glyph.right() + 8, glyph.top() - 6), m_badge);
+    if (const QRectF badge = badgeRect(); !badge.isEmpty())
+        ui::paintCountBadge(painter, badge.topRight(), m_badge);
+    if (ui::showsKeyboardFocus(*this))
+        ui::paintFocusRing(painter, QRectF(rect()), radius);
 
     if (!m_extended)
         return;

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "features/home/data/models/nav_model.h"
-
-#include <QAbstractButton>
+#include "platform/ui/pressable_button.h"
 
 namespace kelza {
 
 // One entry of the sidebar. Extended: the glyph, the label on one line and, when
 // selected, a short green bar at the end; narrow: the glyph alone, the label as tooltip.
-// A count badge sits on the glyph from 1 on.
-class SidebarTile : public QAbstractButton
+// A count badge sits on the glyph's top right corner from 1 on, leaving the rest of the glyph
+// and the label clear.
+class SidebarTile : public ui::PressableButton
 {
     Q_OBJECT
 
@@ -27,6 +27,9 @@ public:
     QString glyphName() const { return m_selected ? m_item.selectedIcon : m_item.icon; }
 
     QSize sizeHint() const override;
+    QRectF glyphRect() const;
+    // Where the count badge stands; empty without one.
+    QRectF badgeRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,11 +1,13 @@
 #include "features/home/presentation/widgets/user_footer.h"
 
 #include "platform/ui/color_math.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
+#include "shared/widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,11 +21,10 @@ namespace {
 
 constexpr int avatarSize = 38;
 
-QLabel *lineLabel(ui::ThemedLabel::StylePicker style)
+// One line, cut with an ellipsis where the footer is too narrow for it.
+ElidedLabel *lineLabel(ui::ThemedLabel::StylePicker style)
 {
-    auto *label = new ui::ThemedLabel(QString(), std::move(style));
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return label;
+    return new ElidedLabel(QString(), std::move(style));
 }
 
 QColor secondaryText(const ui::ThemeData &theme, QIcon::Mode, QIcon::State)
@@ -34,7 +35,7 @@ QColor secondaryText(const ui::ThemeData &theme, QIcon::Mode, QIcon::State)
 } // namespace
 
 UserFooter::UserFooter(QWidget *parent)
-    : QAbstractButton(parent)
+    : ui::PressableButton(parent)
     , m_layout(new QHBoxLayout(this))
     , m_name(
           lineLabel([](const ui::ThemeData &t) { return t.textTheme.labelLarge.withColor(t.colorScheme.onSurface); }))
@@ -45,8 +46,6 @@ UserFooter::UserFooter(QWidget *parent)
 {
     setToolTip(QStringLiteral("Mon compte"));
     setAccessibleName(toolTip());
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -82,8 +81,8 @@ void UserFooter::setUser(const QString &fullName, const QString &email, const st
     }
     m_fullName = fullName;
     m_avatarPath = avatar;
-    m_name->setText(fullName);
-    m_email->setText(email);
+    m_name->setFullText(fullName);
+    m_email->setFullText(email);
 }
 
 void UserFooter::setExtended(bool extended)
@@ -97,12 +96,12 @@ void UserFooter::setExtended(bool extended)
 
 QString UserFooter::fullName() const
 {
-    return m_name->text();
+    return m_name->fullText();
 }
 
 QString UserFooter::email() const
 {
-    return m_email->text();
+    return m_email->fullText();
 }
 
 void UserFooter::showMenu()
@@ -115,13 +114,16 @@ void UserFooter::showMenu()
 
 void UserFooter::paintEvent(QPaintEvent *)
 {
-    if (!underMouse())
-        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ui::withAlpha(ui::currentTheme().colorScheme.primary, 15));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(4, 2, -4, -2), 12, 12);
+    const QRectF area = QRectF(rect()).adjusted(4, 2, -4, -2);
+    if (underMouse()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::withAlpha(ui::currentTheme().colorScheme.primary, 15));
+        painter.drawRoundedRect(area, 12, 12);
+    }
+    if (ui::showsKeyboardFocus(*this))
+        ui::paintFocusRing(painter, area, 12);
 }
 
 } // namespace kelza

@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "platform/ui/pressable_button.h"
+
 #include <QString>
 
 #include <optional>
 
-class QLabel;
 class QMenu;
 class QHBoxLayout;
 
 namespace kelza {
+
+class ElidedLabel;
 
 namespace media {
 class NetworkImageLoader;
@@ -22,7 +24,7 @@ class GlyphIcon;
 // The account block at the bottom of the sidebar: the user's avatar and, extended, the
 // name, the e-mail and an unfold glyph. It opens the account menu ("Mon profil",
 // "Paramètres", "Déconnexion").
-class UserFooter : public QAbstractButton
+class UserFooter : public ui::PressableButton
 {
     Q_OBJECT
 
@@ -54,8 +56,8 @@ private:
 
     QHBoxLayout *m_layout;
     QWidget *m_avatar = nullptr;
-    QLabel *m_name;
-    QLabel *m_email;
+    ElidedLabel *m_name;
+    ElidedLabel *m_email;
     ui::GlyphIcon *m_unfold;
     QMenu *m_menu;
     QString m_fullName;

@@ -1,0 +1,141 @@
+#include "kit_theme_fixture.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/card.h"
+#include "platform/ui/link_tile.h"
+#include "platform/ui/navigation_item.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kelza::ui;
+
+namespace {
+
+enum class Kind { Card, LinkTile, Button, NavigationItem };
+
+// A window with a field, then the pressable thing under test: Tab from the field reaches it.
+struct Window
+{
+    explicit Window(Kind kind)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        switch (kind) {
+        case Kind::Card: {
+            auto *card = new Card;
+            card->setClickable(true);
+            (new QVBoxLayout(card))->addWidget(new QLabel(QStringLiteral("Racing Lagune")));
+            card->setMinimumSize(240, 90);
+            spy = std::make_unique<QSignalSpy>(card, &Card::clicked);
+            target = card;
+            break;
+        }
+        case Kind::LinkTile:
+            target = new LinkTile(QStringLiteral("settings"), QStringLiteral("Paramètres"));
+            break;
+        case Kind::Button:
+            target = new Button(Button::Kind::Filled, QStringLiteral("CRÉER L'ÉQUIPE"));
+            break;
+        case Kind::NavigationItem:
+            target = new NavigationItem(NavigationItem::Place::Bar, QStringLiteral("groups_outlined"),
+                                        QStringLiteral("groups"), QStringLiteral("Équipes"));
+            break;
+        }
+        if (!spy)
+            spy = std::make_unique<QSignalSpy>(static_cast<QAbstractButton *>(target), &QAbstractButton::clicked);
+        layout->addWidget(target);
+        window.resize(320, 240);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    QWidget window;
+    QLineEdit *field = new QLineEdit;
+    QWidget *target = nullptr;
+    std::unique_ptr<QSignalSpy> spy;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class TestPressables : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        testing::useFixtureTheme();
+    }
+
+    void kinds_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("clickable card") << Kind::Card;
+        QTest::newRow("link tile") << Kind::LinkTile;
+        QTest::newRow("button") << Kind::Button;
+        QTest::newRow("navigation item") << Kind::NavigationItem;
+    }
+
+    // Reached by Tab, the thing shows the focus ring; Enter, keypad Enter and Space each press
+    // it once; a held key presses it no more.
+    void keyboardFocusShowsTheRingAndKeysPress_data() { kinds_data(); }
+    void keyboardFocusShowsTheRingAndKeysPress()
+    {
+        QFETCH(Kind, kind);
+        Window w(kind);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.field->setFocus(Qt::MouseFocusReason);
+        const QImage plain = w.target->grab().toImage();
+        QTest::keyClick(w.field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.target);
+        QVERIFY(w.target->grab().toImage() != plain);
+
+        QTest::keyClick(w.target, Qt::Key_Return);
+        QCOMPARE(w.spy->size(), 1);
+        QTest::keyClick(w.target, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(w.spy->size(), 2);
+        QTest::keyClick(w.target, Qt::Key_Space);
+        QCOMPARE(w.spy->size(), 3);
+        QTest::sendKeyEvent(QTest::KeyAction::Press, w.target, Qt::Key_Return, '\r', Qt::NoModifier);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(w.target, &repeat);
+        QCOMPARE(w.spy->size(), 4);
+    }
+
+    // Focused by the mouse, the thing shows no ring: the look is the one it has unfocused.
+    void mouseFocusShowsNoRing_data() { kinds_data(); }
+    void mouseFocusShowsNoRing()
+    {
+        QFETCH(Kind, kind);
+        Window w(kind);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.field->setFocus(Qt::MouseFocusReason);
+        const QImage plain = w.target->grab().toImage();
+        w.target->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), w.target);
+        QCOMPARE(w.target->grab().toImage(), plain);
+    }
+
+    // A card that is not clickable takes no focus and ignores the keys.
+    void plainCardIgnoresTheKeyboard()
+    {
+        Card card;
+        QSignalSpy clicked(&card, &Card::clicked);
+        QCOMPARE(card.focusPolicy(), Qt::NoFocus);
+        QTest::keyClick(&card, Qt::Key_Return);
+        QTest::keyClick(&card, Qt::Key_Space);
+        QCOMPARE(clicked.size(), 0);
+    }
+};
+
+QTEST_MAIN(TestPressables)
+#include "tst_pressables.moc"
