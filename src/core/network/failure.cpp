@@ -15,6 +15,8 @@ namespace {
 
 // A failed provider shows the failure's own message.
 [[maybe_unused]] const bool failureDescribed = registerErrorMessage<Failure>(&Failure::message);
+// A refused form shows each field's message under its field.
+[[maybe_unused]] const bool failureFieldErrors = registerFieldErrors<Failure>(&Failure::fieldErrors);
 // A transport error that reaches a screen unconverted shows the French message of its
 // failure, never its class, method or path.
 [[maybe_unused]] const bool transportErrorDescribed = registerErrorMessage<http::TransportError>(
@@ -48,6 +50,20 @@ QString displayText(const boost::json::value &value)
     return Failure::fallbackMessage();
 }
 
+// The first text of a field's errors: the text itself, or the first text of a list.
+std::optional<QString> firstText(const boost::json::value &value)
+{
+    if (value.is_string())
+        return json::toQString(value.get_string());
+    if (value.is_array()) {
+        for (const boost::json::value &item : value.get_array()) {
+            if (item.is_string())
+                return json::toQString(item.get_string());
+        }
+    }
+    return std::nullopt;
+}
+
 Failure fromErrorBody(const boost::json::object &body, int statusCode)
 {
     const boost::json::value *message = body.if_contains("message");
@@ -63,6 +79,18 @@ Failure::Failure(QString message, std::optional<int> statusCode, std::optional<b
     , m_statusCode(statusCode)
     , m_errors(std::move(errors))
 { }
+
+FieldErrors Failure::fieldErrors() const
+{
+    FieldErrors fields;
+    if (!m_errors)
+        return fields;
+    for (const auto &[name, value] : *m_errors) {
+        if (std::optional<QString> text = firstText(value); text && !text->isEmpty())
+            fields.append({json::toQString(name), *text});
+    }
+    return fields;
+}
 
 QString Failure::fallbackMessage()
 {

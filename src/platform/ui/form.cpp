@@ -18,6 +18,7 @@ Form::Form(QWidget *parent)
     , m_rows(new QVBoxLayout(this))
     , m_error(new ThemedLabel(
           {}, [](const ThemeData &theme) { return theme.textTheme.bodyMedium.withColor(theme.colorScheme.error); }))
+    , m_serverFields(this)
 {
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(AppSpacing::form);
@@ -81,6 +82,24 @@ void Form::setError(const QString &error)
 QString Form::error() const
 {
     return m_error->text();
+}
+
+void Form::setServerField(const QString &name, InputDecorator *field)
+{
+    m_serverFields.add(name, field);
+}
+
+void Form::showServerErrors(const QString &message, const FieldErrors &errors)
+{
+    setError(m_serverFields.show(message, errors));
+}
+
+ScreenActionView Form::actionView()
+{
+    return {.setBusy = [this](bool busy) { setBusy(busy); },
+            .showError = [this](const QString &error) { setError(error); },
+            .showFieldErrors = [this](const QString &message,
+                                      const FieldErrors &errors) { showServerErrors(message, errors); }};
 }
 
 void Form::setBusy(bool busy)

@@ -6,6 +6,7 @@
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/server_field_errors.h"
 
 #include <QDate>
 #include <QList>
@@ -72,6 +73,8 @@ private:
     void renderAvatar();
     void setBirth(const std::optional<QDate> &date);
     void submit();
+    // The error line above the submit button; an empty text hides it.
+    void showError(const QString &error);
     void pickBirth();
     void pickAvatar();
     void setPreparingAvatar(bool preparing);
@@ -102,6 +105,7 @@ private:
     QLabel *m_error = nullptr;
     ui::Button *m_submit = nullptr;
     QPointer<ui::Button> m_avatarButton;
+    ui::ServerFieldErrors m_serverFields{this};
     ui::ScreenAction m_save;
     // Prepares and uploads a new avatar; its busy state is the camera button's.
     ui::ScreenAction m_avatarUpload;

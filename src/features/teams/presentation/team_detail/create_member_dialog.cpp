@@ -1,5 +1,6 @@
 #include "features/teams/presentation/team_detail/create_member_dialog.h"
 
+#include "core/constants/text_limits.h"
 #include "features/players/data/football_constants.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/ui/drop_down.h"
@@ -55,9 +56,15 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
     , m_pendingPassword(nullptr)
     , m_action(this,
                {.setBusy = [this](bool busy) { setBusy(busy); },
-                .showError = [this](const QString &error) { m_form->setError(error); }})
+                .showError = [this](const QString &error) { m_form->setError(error); },
+                .showFieldErrors = [this](const QString &message,
+                                          const FieldErrors &errors) { m_form->showServerErrors(message, errors); }})
 {
     setFixedWidth(420);
+    m_prenoms->setMaxLength(text_limits::firstNames);
+    m_nom->setMaxLength(text_limits::name);
+    m_email->setMaxLength(text_limits::email);
+    m_telephone->setMaxLength(text_limits::telephone);
     m_form->addField(m_prenoms, &required);
     m_form->addField(m_nom, &required);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
@@ -70,6 +77,10 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
             return kRequired;
         return isValidTelephone(text) ? QString() : invalidTelephoneMessage;
     });
+    m_form->setServerField(QStringLiteral("prenoms"), m_prenoms);
+    m_form->setServerField(QStringLiteral("nom"), m_nom);
+    m_form->setServerField(QStringLiteral("email"), m_email);
+    m_form->setServerField(QStringLiteral("telephone"), m_telephone);
     for (const QString &category : football_constants::ageCategories())
         m_categorie->addItem(category, category);
     m_categorie->setCurrentValue(kDefaultCategory);
