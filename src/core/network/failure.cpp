@@ -4,6 +4,7 @@
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"
 #include "platform/providers/error_message.h"
+#include "platform/providers/field_errors.h"
 
 #include <QLocale>
 
@@ -15,8 +16,6 @@ namespace {
 
 // A failed provider shows the failure's own message.
 [[maybe_unused]] const bool failureDescribed = registerErrorMessage<Failure>(&Failure::message);
-// A refused form shows each field's message under its field.
-[[maybe_unused]] const bool failureFieldErrors = registerFieldErrors<Failure>(&Failure::fieldErrors);
 // A transport error that reaches a screen unconverted shows the French message of its
 // failure, never its class, method or path.
 [[maybe_unused]] const bool transportErrorDescribed = registerErrorMessage<http::TransportError>(
@@ -64,6 +63,23 @@ std::optional<QString> firstText(const boost::json::value &value)
     return std::nullopt;
 }
 
+// The first text of each field of the answer's errors, in the answer's order; a field whose
+// value holds no text is left out.
+FieldErrors fieldErrorsOfFailure(const Failure &failure)
+{
+    FieldErrors fields;
+    if (!failure.errors())
+        return fields;
+    for (const auto &[name, value] : *failure.errors()) {
+        if (std::optional<QString> text = firstText(value); text && !text->isEmpty())
+            fields.append({json::toQString(name), *text});
+    }
+    return fields;
+}
+
+// A refused form shows each field's message under its field.
+[[maybe_unused]] const bool failureFieldErrors = registerFieldErrors<Failure>(&fieldErrorsOfFailure);
+
 Failure fromErrorBody(const boost::json::object &body, int statusCode)
 {
     const boost::json::value *message = body.if_contains("message");
@@ -79,18 +95,6 @@ Failure::Failure(QString message, std::optional<int> statusCode, std::optional<b
     , m_statusCode(statusCode)
     , m_errors(std::move(errors))
 { }
-
-FieldErrors Failure::fieldErrors() const
-{
-    FieldErrors fields;
-    if (!m_errors)
-        return fields;
-    for (const auto &[name, value] : *m_errors) {
-        if (std::optional<QString> text = firstText(value); text && !text->isEmpty())
-            fields.append({json::toQString(name), *text});
-    }
-    return fields;
-}
 
 QString Failure::fallbackMessage()
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/providers/error_message.h"
-
 #include <QString>
 
 #include <boost/json/object.hpp>
@@ -27,9 +25,6 @@ public:
     // Set exactly when the server answered with a JSON error object.
     std::optional<int> statusCode() const { return m_statusCode; }
     const std::optional<boost::json::object> &errors() const { return m_errors; }
-    // The first message of each field of errors(), in the answer's order; a field whose
-    // value holds no text is left out.
-    FieldErrors fieldErrors() const;
 
     // The failure for a transport error; never throws.
     static Failure fromTransportError(const http::TransportError &error);

@@ -13,29 +13,7 @@ std::vector<detail::ErrorDescriber> &describers()
     return registered;
 }
 
-std::vector<detail::FieldErrorsReader> &fieldErrorsReaders()
-{
-    static std::vector<detail::FieldErrorsReader> registered;
-    return registered;
-}
-
 } // namespace
-
-void detail::addFieldErrorsReader(FieldErrorsReader reader)
-{
-    fieldErrorsReaders().push_back(std::move(reader));
-}
-
-FieldErrors fieldErrorsOf(const std::exception_ptr &error)
-{
-    if (!error)
-        return {};
-    for (const auto &read : fieldErrorsReaders()) {
-        if (auto errors = read(error))
-            return *errors;
-    }
-    return {};
-}
 
 void detail::addErrorDescriber(ErrorDescriber describer)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 #include <exception>
@@ -16,25 +15,9 @@ QString errorMessageOf(const std::exception_ptr &error);
 // The message of a registered error type; none for any other error.
 std::optional<QString> registeredErrorMessage(const std::exception_ptr &error);
 
-// One field's refusal: the field's name as the server gives it, and the text a user reads.
-struct FieldError
-{
-    QString field;
-    QString message;
-
-    friend bool operator==(const FieldError &, const FieldError &) = default;
-};
-using FieldErrors = QList<FieldError>;
-
-// The refusals field by field of a registered error type, in the order the error gives them;
-// empty for any other error.
-FieldErrors fieldErrorsOf(const std::exception_ptr &error);
-
 namespace detail {
 using ErrorDescriber = std::function<std::optional<QString>(const std::exception_ptr &)>;
 void addErrorDescriber(ErrorDescriber describer);
-using FieldErrorsReader = std::function<std::optional<FieldErrors>(const std::exception_ptr &)>;
-void addFieldErrorsReader(FieldErrorsReader reader);
 } // namespace detail
 
 // Teaches errorMessageOf an error type whose message is fit for a user, once, next to the
@@ -48,23 +31,6 @@ bool registerErrorMessage(Message message)
             std::rethrow_exception(error);
         } catch (const E &described) {
             return QString(std::invoke(message, described));
-        } catch (...) {
-            return std::nullopt;
-        }
-    });
-    return true;
-}
-
-// Teaches fieldErrorsOf an error type that carries refusals field by field, once, next to
-// registerErrorMessage for the same type.
-template<typename E, typename Errors>
-bool registerFieldErrors(Errors errors)
-{
-    detail::addFieldErrorsReader([errors](const std::exception_ptr &error) -> std::optional<FieldErrors> {
-        try {
-            std::rethrow_exception(error);
-        } catch (const E &described) {
-            return FieldErrors(std::invoke(errors, described));
         } catch (...) {
             return std::nullopt;
         }

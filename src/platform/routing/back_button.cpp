@@ -16,7 +16,7 @@ BackButton::BackButton(ProviderContainer &container, QWidget *page)
     setObjectName(QStringLiteral("backButton"));
     hide();
     page->installEventFilter(this);
-    connect(this, &QPushButton::clicked, this, [this] { Navigation(m_container).pop(); });
+    connect(this, &QPushButton::clicked, this, [this] { Navigation(m_container).back(); });
 }
 
 bool BackButton::eventFilter(QObject *watched, QEvent *event)

@@ -72,6 +72,12 @@ bool Navigation::pop(std::any value) const
     return router && router->pop(std::move(value));
 }
 
+bool Navigation::back() const
+{
+    const std::shared_ptr<Router> router = this->router();
+    return router && router->back();
+}
+
 bool Navigation::canPop() const
 {
     const std::shared_ptr<Router> router = this->router();
@@ -84,7 +90,7 @@ void installBackKeys(Router &router)
         auto *shortcut = new QShortcut(keys, router.view());
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         // The shortcut dies with the view, which the router deletes first.
-        QObject::connect(shortcut, &QShortcut::activated, &router, [&router] { router.pop(); });
+        QObject::connect(shortcut, &QShortcut::activated, &router, [&router] { router.back(); });
     }
 }
 

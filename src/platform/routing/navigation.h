@@ -47,6 +47,9 @@ public:
     // Closes the top-most page; false when there is nothing to close.
     bool pop(std::any value = {}) const;
     bool canPop() const;
+    // The user's way back (a back arrow): closes the top-most page unless it keeps itself open
+    // to ask first (see BackGuard); false when nothing was closed.
+    bool back() const;
 
 private:
     std::shared_ptr<Router> router() const;
@@ -54,7 +57,7 @@ private:
     ProviderContainer *m_container;
 };
 
-// Escape and Alt+Left close the top-most page of `router` while the focus is inside its view.
+// Escape and Alt+Left go back (Router::back) while the focus is inside the router's view.
 void installBackKeys(Router &router);
 
 } // namespace kelza

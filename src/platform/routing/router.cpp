@@ -1,6 +1,7 @@
 #include "platform/routing/router.h"
 
 #include "platform/async/exception_description.h"
+#include "platform/routing/back_guard.h"
 #include "platform/routing/not_found_page.h"
 #include "platform/routing/pop_completion.h"
 
@@ -420,6 +421,15 @@ bool Router::pop(std::any value)
     return true;
 }
 
+bool Router::back()
+{
+    if (isClosed() || !canPop())
+        return false;
+    if (auto *guard = dynamic_cast<BackGuard *>(topWidget()); guard && !guard->mayGoBack())
+        return false;
+    return pop();
+}
+
 void Router::refresh()
 {
     if (isClosed())
@@ -642,6 +652,21 @@ void Router::afterChange(Completions torn)
     for (const QPointer<QWidget> &widget : std::exchange(m_leaving, {}))
         removeFromStack(widget);
     completeAll(torn);
+}
+
+QWidget *Router::topWidget() const
+{
+    for (auto entry = m_root.rbegin(); entry != m_root.rend(); ++entry) {
+        if (const auto *shell = std::get_if<Shell>(&*entry)) {
+            for (auto page = shell->pages.rbegin(); page != shell->pages.rend(); ++page) {
+                if (page->widget)
+                    return page->widget;
+            }
+        } else if (const Page &page = std::get<Page>(*entry); page.widget) {
+            return page.widget;
+        }
+    }
+    return nullptr;
 }
 
 const Router::Page *Router::topRoutedPage() const

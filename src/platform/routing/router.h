@@ -66,6 +66,9 @@ public:
     // Closes the top-most page with `value` as its result; false when there is nothing to close.
     bool pop(std::any value = {});
     bool canPop() const;
+    // The user's way back: closes the top-most page unless it is a BackGuard that keeps it;
+    // false when nothing was closed.
+    bool back();
 
     // Runs the redirect again for the current location.
     void refresh();
@@ -128,6 +131,7 @@ private:
     void discard(RootEntry &entry, Completions &torn);
     void afterChange(Completions torn);
     const Page *topRoutedPage() const;
+    QWidget *topWidget() const;
     void guardShownPage();
     void abandon(Built &built, Completions torn);
     void watchLifetime(QWidget *widget);

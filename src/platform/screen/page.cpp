@@ -1,8 +1,10 @@
 #include "platform/screen/page.h"
 
 #include "platform/routing/back_button.h"
+#include "platform/routing/navigation.h"
 #include "platform/ui/label.h"
 #include "platform/ui/refresh_action.h"
+#include "platform/ui/screen_action.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -10,6 +12,15 @@
 #include <QVBoxLayout>
 
 namespace kelza::ui {
+
+namespace {
+
+QCoro::Task<> nothingToRun()
+{
+    co_return;
+}
+
+} // namespace
 
 Page::Page(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
@@ -56,6 +67,27 @@ Page::Page(ProviderContainer &container, QWidget *parent)
     m_layout->setSpacing(0);
     m_layout->addWidget(m_topBar);
     m_layout->addWidget(m_scrollArea, 1);
+}
+
+Page::~Page() = default;
+
+void Page::askBeforeLeaving(std::function<bool()> hasChanges)
+{
+    m_hasChanges = std::move(hasChanges);
+}
+
+bool Page::mayGoBack()
+{
+    if (!m_hasChanges || !m_hasChanges())
+        return true;
+    if (!m_leave)
+        m_leave = std::make_unique<ScreenAction>(this, ScreenActionView{});
+    m_leave->confirmThenRun({.title = QStringLiteral("Abandonner les modifications ?"),
+                             .message = QStringLiteral("Les modifications non enregistrées seront perdues."),
+                             .confirmText = QStringLiteral("Abandonner"),
+                             .danger = true},
+                            &nothingToRun, [this] { Navigation(m_container).pop(); });
+    return false;
 }
 
 void Page::setTitle(const QString &title)

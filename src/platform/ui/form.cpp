@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace kelza::ui {
@@ -63,6 +64,7 @@ void Form::watch(TextField *field, Check check)
 {
     field->setReservesErrorSpace(true);
     connect(field, &TextField::submitted, this, &Form::submit);
+    m_changes.track([field = QPointer(field)] { return field ? field->text() : QString(); });
     m_entries.append({field, std::move(check)});
 }
 
@@ -145,6 +147,21 @@ void Form::focusFirstField()
     }
 }
 
+bool Form::isChanged() const
+{
+    return m_changes.isChanged();
+}
+
+void Form::markUnchanged()
+{
+    m_changes.markUnchanged();
+}
+
+void Form::trackValue(ChangeTracker::Value value)
+{
+    m_changes.track(std::move(value));
+}
+
 void Form::submit()
 {
     if (m_busy || !validate())
@@ -158,6 +175,8 @@ void Form::showEvent(QShowEvent *event)
     if (!m_focused) {
         m_focused = true;
         focusFirstField();
+        if (!m_changes.isMarked())
+            m_changes.markUnchanged();
     }
 }
 

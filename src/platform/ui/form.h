@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/change_tracker.h"
 #include "platform/ui/screen_action.h"
 #include "platform/ui/server_field_errors.h"
 
@@ -79,6 +80,13 @@ public:
     QList<TextField *> fields() const;
     void focusFirstField();
 
+    // Whether the user changed a field or a tracked value since markUnchanged(), or since the
+    // form was first shown when markUnchanged() was never called (fill the form before).
+    bool isChanged() const;
+    void markUnchanged();
+    // Counts `value` (a choice, a check box, a picked picture) in isChanged(), as the fields are.
+    void trackValue(ChangeTracker::Value value);
+
 public Q_SLOTS:
     // Validates and, when every field is valid and the form is not busy, emits submitted().
     void submit();
@@ -103,6 +111,7 @@ private:
     Button *m_submit = nullptr;
     QList<Entry> m_entries;
     ServerFieldErrors m_serverFields;
+    ChangeTracker m_changes;
     bool m_busy = false;
     bool m_focused = false;
 };

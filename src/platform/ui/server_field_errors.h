@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/providers/error_message.h"
+#include "platform/providers/field_errors.h"
 
 #include <QHash>
 #include <QPointer>

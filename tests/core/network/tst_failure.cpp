@@ -2,6 +2,7 @@
 #include "platform/http/transport_error.h"
 #include "platform/json/json_codec.h"
 #include "platform/providers/error_message.h"
+#include "platform/providers/field_errors.h"
 
 #include <QTest>
 
@@ -112,7 +113,6 @@ void TestFailure::fieldErrorsGiveEachFieldsFirstText()
 
     const Failure failure =
         Failure::fromTransportError(answered(422, QByteArray(R"({"message":"Invalide","errors":)") + errors + '}'));
-    QCOMPARE(failure.fieldErrors(), fields);
     // A screen reads them from the error it caught.
     QCOMPARE(fieldErrorsOf(std::make_exception_ptr(failure)), fields);
 }
