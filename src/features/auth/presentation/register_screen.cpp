@@ -91,6 +91,7 @@ RegisterScreen::RegisterScreen(ProviderContainer &container, QWidget *parent)
     setMaxWidth(AppBreakpoints::formMaxWidth);
     setCentred(true);
     addSection(steps);
+    askBeforeLeaving([this] { return m_form->isChanged() || m_codeForm->isChanged(); });
 }
 
 QWidget *RegisterScreen::buildFormStep()
@@ -132,6 +133,7 @@ QWidget *RegisterScreen::buildFormStep()
     m_form->setServerField(QStringLiteral("telephone"), m_telephone);
     m_form->setServerField(QStringLiteral("pass"), m_password);
     m_form->addRow(m_terms);
+    m_form->trackValue([this] { return m_terms->isChecked(); });
     // Once the terms are accepted, the message asking for them is out of date.
     connect(m_terms, &QAbstractButton::toggled, this, [this](bool checked) {
         if (checked && m_form->error() == termsMessage)

@@ -161,6 +161,7 @@ ChangePasswordScreen::ChangePasswordScreen(ProviderContainer &container, QWidget
     , m_form(new ChangePasswordForm(container, false))
 {
     setTitle(QStringLiteral("Changer de mot de passe"));
+    askBeforeLeaving([this] { return m_form->form()->isChanged(); });
     setMaxWidth(kMaxPageWidth);
     addSection(m_form);
 }

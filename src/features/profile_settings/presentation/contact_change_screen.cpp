@@ -123,6 +123,7 @@ ContactChangeScreen::ContactChangeScreen(ProviderContainer &container, const QSt
     setMaxWidth(kMaxWidth);
     addSection(column);
 
+    askBeforeLeaving([this] { return m_form->isChanged(); });
     connect(m_form, &ui::Form::submitted, this, &ContactChangeScreen::submit);
     connect(m_editAgain, &QPushButton::clicked, this, [this] {
         m_codeSent = false;

@@ -180,6 +180,7 @@ EditProfileScreen::EditProfileScreen(ProviderContainer &container, QWidget *pare
     if (m_userId >= 0)
         m_detail =
             container.listen(this, userDetailProvider(m_userId), [this](const AsyncValue<PlayerUser> &) { render(); });
+    askBeforeLeaving([this] { return m_changes.isChanged(); });
     render();
 }
 
@@ -253,6 +254,7 @@ void EditProfileScreen::buildForm()
         else
             static_cast<MultiLineField *>(m_texts[i])->setMaxLength(limit);
         m_serverFields.add(QString::fromLatin1(kTextKeys[i]), m_texts[i]);
+        m_changes.track([field = m_texts[i]] { return fieldText(field); });
     }
     m_email = new ui::TextField(QStringLiteral("Adresse e-mail"));
     m_telephone = new ui::TextField(QStringLiteral("Numéro de téléphone"));
@@ -269,6 +271,8 @@ void EditProfileScreen::buildForm()
     });
 
     m_serverFields.add(QStringLiteral("genre"), m_genreChoice);
+    m_changes.track([this] { return m_genre ? QVariant(*m_genre) : QVariant(); });
+    m_changes.track([this] { return m_birth ? QVariant(*m_birth) : QVariant(); });
 
     m_birthField = new ui::TextField(QStringLiteral("Date de naissance"));
     m_serverFields.add(QStringLiteral("date_de_naissance"), m_birthField);
@@ -365,6 +369,7 @@ void EditProfileScreen::seed(const PlayerUser &user)
         m_genreChoice->setCurrentIndex(0);
     m_genre = known ? user.genre : std::nullopt;
     setBirth(storedBirthDate(user.dateDeNaissance));
+    m_changes.markUnchanged();
 }
 
 std::optional<QDate> EditProfileScreen::storedBirthDate(const std::optional<QString> &text)

@@ -5,6 +5,7 @@
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
+#include "platform/ui/change_tracker.h"
 #include "platform/ui/screen_action.h"
 #include "platform/ui/server_field_errors.h"
 
@@ -106,6 +107,7 @@ private:
     ui::Button *m_submit = nullptr;
     QPointer<ui::Button> m_avatarButton;
     ui::ServerFieldErrors m_serverFields{this};
+    ui::ChangeTracker m_changes;
     ui::ScreenAction m_save;
     // Prepares and uploads a new avatar; its busy state is the camera button's.
     ui::ScreenAction m_avatarUpload;

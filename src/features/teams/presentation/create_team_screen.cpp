@@ -219,6 +219,12 @@ CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<T
     addSection(header, AppSpacing::lg);
     addSection(new SurfaceCard(m_form, QMargins(AppSpacing::lg, AppSpacing::lg, AppSpacing::lg, AppSpacing::lg)));
 
+    // The picked logo and the terms count as changes, as the fields do.
+    m_form->trackValue([this] { return m_logo ? QVariant(m_logo->filePath()) : QVariant(); });
+    if (m_terms)
+        m_form->trackValue([this] { return m_terms->isChecked(); });
+    askBeforeLeaving([this] { return m_form->isChanged(); });
+
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderManager(); });
     renderManager();
     renderLogo();
