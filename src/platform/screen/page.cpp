@@ -2,6 +2,7 @@
 
 #include "platform/routing/back_button.h"
 #include "platform/routing/navigation.h"
+#include "platform/ui/change_tracker.h"
 #include "platform/ui/label.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/screen_action.h"
@@ -82,11 +83,7 @@ bool Page::mayGoBack()
         return true;
     if (!m_leave)
         m_leave = std::make_unique<ScreenAction>(this, ScreenActionView{});
-    m_leave->confirmThenRun({.title = QStringLiteral("Abandonner les modifications ?"),
-                             .message = QStringLiteral("Les modifications non enregistrées seront perdues."),
-                             .confirmText = QStringLiteral("Abandonner"),
-                             .danger = true},
-                            &nothingToRun, [this] { Navigation(m_container).pop(); });
+    m_leave->confirmThenRun(discardChangesQuestion(), &nothingToRun, [this] { Navigation(m_container).pop(); });
     return false;
 }
 

@@ -30,4 +30,12 @@ bool ChangeTracker::isChanged() const
     return false;
 }
 
+Confirmation discardChangesQuestion()
+{
+    return {.title = QStringLiteral("Abandonner les modifications ?"),
+            .message = QStringLiteral("Les modifications non enregistrées seront perdues."),
+            .confirmText = QStringLiteral("Abandonner"),
+            .danger = true};
+}
+
 } // namespace kelza::ui

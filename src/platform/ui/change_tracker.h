@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/screen_action.h"
+
 #include <QList>
 #include <QVariant>
 
@@ -27,5 +29,9 @@ private:
     QList<QVariant> m_unchanged;
     bool m_marked = false;
 };
+
+// The question asked before a changed form is abandoned ("Abandonner les modifications ?"):
+// confirming discards the edits, cancelling keeps them.
+Confirmation discardChangesQuestion();
 
 } // namespace kelza::ui

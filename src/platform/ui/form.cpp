@@ -164,7 +164,11 @@ void Form::trackValue(ChangeTracker::Value value)
 
 void Form::submit()
 {
-    if (m_busy || !validate())
+    if (m_busy)
+        return;
+    // A refusal of the server was about the texts sent then; the checks speak for the new ones.
+    m_serverFields.clear();
+    if (!validate())
         return;
     Q_EMIT submitted();
 }

@@ -36,13 +36,17 @@ void ServerFieldErrors::add(const QString &name, InputDecorator *field)
     m_fields.insert(name, field);
 }
 
-QString ServerFieldErrors::show(const QString &message, const FieldErrors &errors)
+void ServerFieldErrors::clear()
 {
-    // The messages of an earlier refusal are about texts sent then.
     for (const QPointer<InputDecorator> &field : std::as_const(m_fields)) {
         if (field)
             field->setErrorText({});
     }
+}
+
+QString ServerFieldErrors::show(const QString &message, const FieldErrors &errors)
+{
+    clear();
     QList<InputDecorator *> placed;
     QStringList unplaced;
     for (const FieldError &error : errors) {

@@ -32,6 +32,8 @@ public:
     // Clears the messages of an earlier refusal, shows `errors` and returns what the form's
     // own error line shows: the messages that found no field, or `message` when none did.
     QString show(const QString &message, const FieldErrors &errors);
+    // Clears the messages under the fields (they were about the texts sent then).
+    void clear();
 
 private:
     QWidget *m_form;

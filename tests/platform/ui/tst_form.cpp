@@ -148,7 +148,15 @@ private Q_SLOTS:
         QCOMPARE(f.form.error(), QStringLiteral("La photo est requise."));
         QCOMPARE(f.form.window()->focusWidget(), f.first->lineEdit());
 
-        // The next refusal replaces the messages of this one.
+        // Sent again, the texts lose the messages about the texts sent before.
+        f.first->setText(QStringLiteral("a"));
+        f.second->setText(QStringLiteral("b"));
+        QSignalSpy submitted(&f.form, &Form::submitted);
+        f.submit->click();
+        QCOMPARE(submitted.size(), 1);
+        QVERIFY(!f.first->hasError() && !f.second->hasError());
+
+        // The next refusal replaces the messages of the last one.
         f.answer(refusal(QStringLiteral("Le nom est requis."), R"({"nom":["Le nom est requis."]})"));
         QCOMPARE(f.first->errorText(), QStringLiteral("Le nom est requis."));
         QVERIFY(!f.second->hasError());

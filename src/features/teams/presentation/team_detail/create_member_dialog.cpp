@@ -4,6 +4,7 @@
 #include "features/players/data/football_constants.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/ui/drop_down.h"
+#include "platform/ui/change_tracker.h"
 #include "platform/ui/form.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/themed_label.h"
@@ -20,6 +21,11 @@ namespace {
 const QString kRequired = QStringLiteral("Requis");
 const QString kDefaultCategory = QStringLiteral("Senior");
 const QString kMemberPost = QStringLiteral("Joueur");
+
+QCoro::Task<> nothingToRun()
+{
+    co_return;
+}
 
 QString required(const QString &text)
 {
@@ -59,6 +65,7 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
                 .showError = [this](const QString &error) { m_form->setError(error); },
                 .showFieldErrors = [this](const QString &message,
                                           const FieldErrors &errors) { m_form->showServerErrors(message, errors); }})
+    , m_leave(this, {})
 {
     setFixedWidth(420);
     m_prenoms->setMaxLength(text_limits::firstNames);
@@ -85,6 +92,7 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
         m_categorie->addItem(category, category);
     m_categorie->setCurrentValue(kDefaultCategory);
     m_form->addRow(m_categorie);
+    m_form->trackValue([this] { return m_categorie->currentValue(); });
 
     // Shown once the account exists without being in the team.
     auto *pendingLayout = new QVBoxLayout(m_pendingPanel);
@@ -114,6 +122,17 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
     connect(m_save, &QPushButton::clicked, m_form, &ui::Form::submit);
     connect(m_form, &ui::Form::submitted, this, &CreateMemberDialog::save);
     connect(m_retry, &QPushButton::clicked, this, &CreateMemberDialog::retryAddition);
+}
+
+void CreateMemberDialog::done(int result)
+{
+    // Once the account exists nothing typed is lost: its password is shown.
+    if (result != QDialog::Rejected || m_pendingUserId || !m_form->isChanged() || m_action.isRunning()) {
+        ui::ModalDialog::done(result);
+        return;
+    }
+    m_leave.confirmThenRun(ui::discardChangesQuestion(), &nothingToRun,
+                           [this] { ui::ModalDialog::done(QDialog::Rejected); });
 }
 
 void CreateMemberDialog::setBusy(bool busy)
