@@ -6,6 +6,7 @@
 #include "platform/json/json_codec.h"
 #include "platform/ui/button.h"
 #include "platform/ui/refresh_action.h"
+#include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
 
 #include <QTest>
