@@ -248,9 +248,9 @@ void UsersDirectoryScreen::renderHeader()
     m_headerTotal = total;
     clearLayout(m_headerSlot);
     // French counts 0 and 1 in the singular.
-    const QString subtitle = !total   ? QStringLiteral("Joueurs, staff et supporters")
-        : *total <= 1                 ? QString::number(*total) + QStringLiteral(" membre inscrit")
-                                      : QString::number(*total) + QStringLiteral(" membres inscrits");
+    const QString subtitle = !total ? QStringLiteral("Joueurs, staff et supporters")
+        : *total <= 1               ? QString::number(*total) + QStringLiteral(" membre inscrit")
+                                    : QString::number(*total) + QStringLiteral(" membres inscrits");
     auto *icon = new ui::GlyphIcon(QStringLiteral("groups"), 32, [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
         return t.brand.onGradient;
     });

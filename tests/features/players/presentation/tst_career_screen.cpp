@@ -108,9 +108,9 @@ void TestCareerScreen::teamSubtitles_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("subtitle");
-    QTest::newRow("all parts") << QByteArray(
-        R"({"id_equipe":5,"poste":"Attaquant","categorie":"Senior","created_at":"2024-03-05"})")
-                               << u"Attaquant · Senior · depuis le 5 mars 2024"_qs;
+    QTest::newRow("all parts")
+        << QByteArray(R"({"id_equipe":5,"poste":"Attaquant","categorie":"Senior","created_at":"2024-03-05"})")
+        << u"Attaquant · Senior · depuis le 5 mars 2024"_qs;
     // Without a team the post is the step's title.
     QTest::newRow("post without a team") << QByteArray(R"({"poste":"Président d'honneur","created_at":"2024-03-05"})")
                                          << u"depuis le 5 mars 2024"_qs;
