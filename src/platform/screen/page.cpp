@@ -83,7 +83,11 @@ bool Page::mayGoBack()
         return true;
     if (!m_leave)
         m_leave = std::make_unique<ScreenAction>(this, ScreenActionView{});
-    m_leave->confirmThenRun(discardChangesQuestion(), &nothingToRun, [this] { Navigation(m_container).pop(); });
+    // Confirmed, the edits are abandoned: the way back is taken again, without the question.
+    m_leave->confirmThenRun(discardChangesQuestion(), &nothingToRun, [this] {
+        m_hasChanges = nullptr;
+        Navigation(m_container).back();
+    });
     return false;
 }
 
