@@ -278,23 +278,25 @@ HttpResponse AuthApi::registerAccount(const ApiCall &call)
     const QString email = text(body, "email").trimmed();
     const QString telephone = text(body, "telephone").trimmed();
     const QString password = text(body, "pass");
+    // Every field refused at once, so that the form shows each message under its field.
+    QList<FieldRefusal> refusals;
     if (nom.isEmpty())
-        return HttpResponse::validation(QStringLiteral("nom"), QStringLiteral("Le nom est requis."));
+        refusals.append({QStringLiteral("nom"), QStringLiteral("Le nom est requis.")});
     if (prenoms.isEmpty())
-        return HttpResponse::validation(QStringLiteral("prenoms"), QStringLiteral("Les prénoms sont requis."));
+        refusals.append({QStringLiteral("prenoms"), QStringLiteral("Les prénoms sont requis.")});
     if (!email.contains(QLatin1Char('@')))
-        return HttpResponse::validation(QStringLiteral("email"), QStringLiteral("L'adresse e-mail est invalide."));
+        refusals.append({QStringLiteral("email"), QStringLiteral("L'adresse e-mail est invalide.")});
+    else if (users::findByEmail(m_context.store, email))
+        refusals.append({QStringLiteral("email"), QStringLiteral("Cette adresse e-mail est déjà utilisée.")});
     if (users::normalizedTelephone(telephone).isEmpty())
-        return HttpResponse::validation(QStringLiteral("telephone"), QStringLiteral("Le téléphone est requis."));
+        refusals.append({QStringLiteral("telephone"), QStringLiteral("Le téléphone est requis.")});
+    else if (users::findByTelephone(m_context.store, telephone))
+        refusals.append({QStringLiteral("telephone"), QStringLiteral("Ce numéro de téléphone est déjà utilisé.")});
     if (password.size() < minimumPasswordLength)
-        return HttpResponse::validation(QStringLiteral("pass"),
-                                        QStringLiteral("Le mot de passe doit contenir au moins 6 caractères."));
-    if (users::findByEmail(m_context.store, email))
-        return HttpResponse::validation(QStringLiteral("email"),
-                                        QStringLiteral("Cette adresse e-mail est déjà utilisée."));
-    if (users::findByTelephone(m_context.store, telephone))
-        return HttpResponse::validation(QStringLiteral("telephone"),
-                                        QStringLiteral("Ce numéro de téléphone est déjà utilisé."));
+        refusals.append(
+            {QStringLiteral("pass"), QStringLiteral("Le mot de passe doit contenir au moins 6 caractères.")});
+    if (!refusals.isEmpty())
+        return HttpResponse::validation(refusals);
 
     const QString now = m_context.nowText();
     QJsonObject user{{QStringLiteral("nom"), nom},

@@ -26,6 +26,19 @@ HttpResponse HttpResponse::validation(const QString &field, const QString &text)
                             {QStringLiteral("errors"), QJsonObject{{field, QJsonArray{text}}}}});
 }
 
+HttpResponse HttpResponse::validation(const QList<FieldRefusal> &refusals)
+{
+    QJsonObject errors;
+    for (const auto &[field, text] : refusals) {
+        QJsonArray texts = errors.value(field).toArray();
+        texts.append(text);
+        errors.insert(field, texts);
+    }
+    return json(422,
+                QJsonObject{{QStringLiteral("message"), refusals.isEmpty() ? QString() : refusals.first().second},
+                            {QStringLiteral("errors"), errors}});
+}
+
 httpcore::HttpResponse HttpResponse::toCore() const
 {
     const bool text = contentType.startsWith("application/json") || contentType.startsWith("text/");

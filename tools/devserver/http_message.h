@@ -6,9 +6,15 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace kelza::devserver {
+
+// A field's name in a request body and the text refusing its value.
+using FieldRefusal = std::pair<QString, QString>;
 
 // One parsed request: method, decoded path, query, headers (looked up by name in any
 // case with header()), body and the client's address.
@@ -29,6 +35,8 @@ struct HttpResponse
     static HttpResponse message(int status, const QString &text);
     // {"message": text, "errors": {field: [text]}}
     static HttpResponse validation(const QString &field, const QString &text);
+    // {"message": first text, "errors": {field: [text], ...}}: every field refused at once.
+    static HttpResponse validation(const QList<FieldRefusal> &refusals);
 
     // The answer as the server core writes it; JSON and text say they are UTF-8.
     httpcore::HttpResponse toCore() const;

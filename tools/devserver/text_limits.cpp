@@ -9,35 +9,30 @@ namespace {
 
 constexpr qsizetype otherTextLimit = 1000;
 
-std::optional<HttpResponse> check(const QString &field, const QJsonValue &value);
+void check(const QString &field, const QJsonValue &value, QList<FieldRefusal> &refusals);
 
-std::optional<HttpResponse> checkObject(const QJsonObject &object)
+void checkObject(const QJsonObject &object, QList<FieldRefusal> &refusals)
 {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (auto refusal = check(it.key(), it.value()))
-            return refusal;
-    }
-    return std::nullopt;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        check(it.key(), it.value(), refusals);
 }
 
-std::optional<HttpResponse> check(const QString &field, const QJsonValue &value)
+void check(const QString &field, const QJsonValue &value, QList<FieldRefusal> &refusals)
 {
     if (value.isString()) {
         const qsizetype limit = textLimit(field);
         if (value.toString().size() <= limit)
-            return std::nullopt;
-        return HttpResponse::validation(field,
-                                        QStringLiteral("Ce champ ne doit pas dépasser %1 caractères.").arg(limit));
+            return;
+        const QString text = QStringLiteral("Ce champ ne doit pas dépasser %1 caractères.").arg(limit);
+        // A field refused once (the items of one list) is named once.
+        if (!refusals.contains(FieldRefusal(field, text)))
+            refusals.append({field, text});
+    } else if (value.isObject()) {
+        checkObject(value.toObject(), refusals);
+    } else if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            check(field, item, refusals);
     }
-    if (value.isObject())
-        return checkObject(value.toObject());
-    if (value.isArray()) {
-        for (const QJsonValue &item : value.toArray()) {
-            if (auto refusal = check(field, item))
-                return refusal;
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -64,7 +59,11 @@ qsizetype textLimit(const QString &field)
 
 std::optional<HttpResponse> refuseLongTexts(const QJsonObject &body)
 {
-    return checkObject(body);
+    QList<FieldRefusal> refusals;
+    checkObject(body, refusals);
+    if (refusals.isEmpty())
+        return std::nullopt;
+    return HttpResponse::validation(refusals);
 }
 
 } // namespace kelza::devserver

@@ -12,8 +12,8 @@ namespace kelza::devserver {
 // addresses, telephones, passwords, codes, places; 1000 for any other text.
 qsizetype textLimit(const QString &field);
 
-// The 422 answer for the first text of the body (at any depth) longer than its field
-// allows; none when every text fits.
+// The 422 answer naming every field of the body (at any depth) whose text is longer than
+// the field allows; none when every text fits.
 std::optional<HttpResponse> refuseLongTexts(const QJsonObject &body);
 
 } // namespace kelza::devserver

@@ -4,6 +4,7 @@
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"
 #include "platform/providers/error_message.h"
+#include "platform/providers/field_errors.h"
 
 #include <QLocale>
 
@@ -47,6 +48,37 @@ QString displayText(const boost::json::value &value)
     }
     return Failure::fallbackMessage();
 }
+
+// The first text of a field's errors: the text itself, or the first text of a list.
+std::optional<QString> firstText(const boost::json::value &value)
+{
+    if (value.is_string())
+        return json::toQString(value.get_string());
+    if (value.is_array()) {
+        for (const boost::json::value &item : value.get_array()) {
+            if (item.is_string())
+                return json::toQString(item.get_string());
+        }
+    }
+    return std::nullopt;
+}
+
+// The first text of each field of the answer's errors, in the answer's order; a field whose
+// value holds no text is left out.
+FieldErrors fieldErrorsOfFailure(const Failure &failure)
+{
+    FieldErrors fields;
+    if (!failure.errors())
+        return fields;
+    for (const auto &[name, value] : *failure.errors()) {
+        if (std::optional<QString> text = firstText(value); text && !text->isEmpty())
+            fields.append({json::toQString(name), *text});
+    }
+    return fields;
+}
+
+// A refused form shows each field's message under its field.
+[[maybe_unused]] const bool failureFieldErrors = registerFieldErrors<Failure>(&fieldErrorsOfFailure);
 
 Failure fromErrorBody(const boost::json::object &body, int statusCode)
 {

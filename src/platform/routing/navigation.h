@@ -47,8 +47,9 @@ public:
     // Closes the top-most page; false when there is nothing to close.
     bool pop(std::any value = {}) const;
     bool canPop() const;
-    // Closes the top-most page or, with none to close, goes to the way up of the shell
-    // around the page (Router::back); false when there is nowhere to go back to.
+    // The user's way back (Router::back): closes the top-most page or, with none to close,
+    // goes to the way up of the shell around the page, unless the page keeps itself open to
+    // ask first (see BackGuard); false when nothing was done.
     bool back() const;
     bool canGoBack() const;
 

@@ -1,6 +1,7 @@
 #include "platform/routing/router.h"
 
 #include "platform/async/exception_description.h"
+#include "platform/routing/back_guard.h"
 #include "platform/routing/not_found_page.h"
 #include "platform/routing/pop_completion.h"
 
@@ -408,12 +409,14 @@ QString Router::upLocation() const
 
 bool Router::back()
 {
+    if (isClosed() || !canGoBack())
+        return false;
+    // A page with edits may keep itself open to ask first.
+    if (auto *guard = dynamic_cast<BackGuard *>(topWidget()); guard && !guard->mayGoBack())
+        return false;
     if (pop())
         return true;
-    const QString up = upLocation();
-    if (up.isEmpty())
-        return false;
-    go(up);
+    go(upLocation());
     return true;
 }
 
@@ -669,6 +672,21 @@ void Router::afterChange(Completions torn)
     for (const QPointer<QWidget> &widget : std::exchange(m_leaving, {}))
         removeFromStack(widget);
     completeAll(torn);
+}
+
+QWidget *Router::topWidget() const
+{
+    for (auto entry = m_root.rbegin(); entry != m_root.rend(); ++entry) {
+        if (const auto *shell = std::get_if<Shell>(&*entry)) {
+            for (auto page = shell->pages.rbegin(); page != shell->pages.rend(); ++page) {
+                if (page->widget)
+                    return page->widget;
+            }
+        } else if (const Page &page = std::get<Page>(*entry); page.widget) {
+            return page.widget;
+        }
+    }
+    return nullptr;
 }
 
 const Router::Page *Router::topRoutedPage() const

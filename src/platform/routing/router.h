@@ -69,7 +69,9 @@ public:
     // Where back() goes when there is no page to close: the way up of the shell around the
     // current page, or an empty text.
     QString upLocation() const;
-    // Closes the top-most page, or else goes to the up location; false when neither.
+    // The user's way back: closes the top-most page, or else goes to the up location, unless
+    // the page on top is a BackGuard that keeps itself open to ask first; false when nothing
+    // was done.
     bool back();
     bool canGoBack() const;
 
@@ -134,6 +136,7 @@ private:
     void discard(RootEntry &entry, Completions &torn);
     void afterChange(Completions torn);
     const Page *topRoutedPage() const;
+    QWidget *topWidget() const;
     void guardShownPage();
     void abandon(Built &built, Completions torn);
     void watchLifetime(QWidget *widget);

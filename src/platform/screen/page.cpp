@@ -1,8 +1,11 @@
 #include "platform/screen/page.h"
 
 #include "platform/routing/back_button.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/change_tracker.h"
 #include "platform/ui/label.h"
 #include "platform/ui/refresh_action.h"
+#include "platform/ui/screen_action.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,6 +14,15 @@
 #include <QVBoxLayout>
 
 namespace kelza::ui {
+
+namespace {
+
+QCoro::Task<> nothingToRun()
+{
+    co_return;
+}
+
+} // namespace
 
 Page::Page(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
@@ -72,6 +84,27 @@ void Page::alignTitle()
 {
     const int left = m_back->isVisibleTo(m_topBar) ? AppSpacing::xs : AppSpacing::md;
     m_barRow->setContentsMargins(left, AppSpacing::xs, AppSpacing::md, AppSpacing::xs);
+}
+
+Page::~Page() = default;
+
+void Page::askBeforeLeaving(std::function<bool()> hasChanges)
+{
+    m_hasChanges = std::move(hasChanges);
+}
+
+bool Page::mayGoBack()
+{
+    if (!m_hasChanges || !m_hasChanges())
+        return true;
+    if (!m_leave)
+        m_leave = std::make_unique<ScreenAction>(this, ScreenActionView{});
+    // Confirmed, the edits are abandoned: the way back is taken again, without the question.
+    m_leave->confirmThenRun(discardChangesQuestion(), &nothingToRun, [this] {
+        m_hasChanges = nullptr;
+        Navigation(m_container).back();
+    });
+    return false;
 }
 
 void Page::setTitle(const QString &title)

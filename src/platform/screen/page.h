@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/routing/back_guard.h"
 #include "platform/ui/tokens.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QHBoxLayout;
 class QScrollArea;
@@ -20,11 +22,13 @@ namespace ui {
 
 class Label;
 class RefreshAction;
+class ScreenAction;
 
 // The scaffold of every page: a top bar (the back arrow while the router can close the page,
 // the title, the page's actions and its refresh button) above the body, a column of sections
 // at most maxWidth wide, centred, inside the page margins, that scrolls (always, also when
-// short). A page without a title has no top bar: a tab inside another page.
+// short). A page without a title has no top bar: a tab inside another page. A page that edits
+// something asks before the user leaves it changed (askBeforeLeaving).
 //
 //   class TeamsListScreen : public ui::Page
 //   TeamsListScreen::TeamsListScreen(ProviderContainer &container, QWidget *parent)
@@ -35,12 +39,15 @@ class RefreshAction;
 //       addSection(m_list);
 //       setRefresh([this] { m_list->refresh(); });
 //   }
-class Page : public QWidget
+class Page
+    : public QWidget
+    , public BackGuard
 {
     Q_OBJECT
 
 public:
     explicit Page(ProviderContainer &container, QWidget *parent = nullptr);
+    ~Page() override;
 
     void setTitle(const QString &title);
     QString title() const;
@@ -62,6 +69,12 @@ public:
     // Centres the sections vertically while they are shorter than the page (a form on its
     // own); they start at the top otherwise (the default).
     void setCentred(bool centred);
+
+    // Going back (the back arrow, Escape, Alt+Left) while `hasChanges` holds asks "Abandonner les
+    // modifications ?" first: confirming closes the page, cancelling keeps it with its edits. A
+    // page closed by the program (after a save) does not ask.
+    void askBeforeLeaving(std::function<bool()> hasChanges);
+    bool mayGoBack() override;
 
     ProviderContainer &container() const { return m_container; }
     QWidget *topBar() const { return m_topBar; }
@@ -88,6 +101,8 @@ private:
     QWidget *m_content;
     QWidget *m_column;
     QVBoxLayout *m_sections;
+    std::function<bool()> m_hasChanges;
+    std::unique_ptr<ScreenAction> m_leave;
     bool m_scrolls = true;
     bool m_centred = false;
 };

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace kelza::ui {
@@ -18,6 +19,7 @@ Form::Form(QWidget *parent)
     , m_rows(new QVBoxLayout(this))
     , m_error(new ThemedLabel(
           {}, [](const ThemeData &theme) { return theme.textTheme.bodyMedium.withColor(theme.colorScheme.error); }))
+    , m_serverFields(this)
 {
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(AppSpacing::form);
@@ -62,6 +64,7 @@ void Form::watch(TextField *field, Check check)
 {
     field->setReservesErrorSpace(true);
     connect(field, &TextField::submitted, this, &Form::submit);
+    m_changes.track([field = QPointer(field)] { return field ? field->text() : QString(); });
     m_entries.append({field, std::move(check)});
 }
 
@@ -81,6 +84,24 @@ void Form::setError(const QString &error)
 QString Form::error() const
 {
     return m_error->text();
+}
+
+void Form::setServerField(const QString &name, InputDecorator *field)
+{
+    m_serverFields.add(name, field);
+}
+
+void Form::showServerErrors(const QString &message, const FieldErrors &errors)
+{
+    setError(m_serverFields.show(message, errors));
+}
+
+ScreenActionView Form::actionView()
+{
+    return {.setBusy = [this](bool busy) { setBusy(busy); },
+            .showError = [this](const QString &error) { setError(error); },
+            .showFieldErrors = [this](const QString &message,
+                                      const FieldErrors &errors) { showServerErrors(message, errors); }};
 }
 
 void Form::setBusy(bool busy)
@@ -126,9 +147,28 @@ void Form::focusFirstField()
     }
 }
 
+bool Form::isChanged() const
+{
+    return m_changes.isChanged();
+}
+
+void Form::markUnchanged()
+{
+    m_changes.markUnchanged();
+}
+
+void Form::trackValue(ChangeTracker::Value value)
+{
+    m_changes.track(std::move(value));
+}
+
 void Form::submit()
 {
-    if (m_busy || !validate())
+    if (m_busy)
+        return;
+    // A refusal of the server was about the texts sent then; the checks speak for the new ones.
+    m_serverFields.clear();
+    if (!validate())
         return;
     Q_EMIT submitted();
 }
@@ -139,6 +179,8 @@ void Form::showEvent(QShowEvent *event)
     if (!m_focused) {
         m_focused = true;
         focusFirstField();
+        if (!m_changes.isMarked())
+            m_changes.markUnchanged();
     }
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/ui/change_tracker.h"
+#include "platform/ui/screen_action.h"
+#include "platform/ui/server_field_errors.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -12,18 +16,23 @@ class QVBoxLayout;
 namespace kelza::ui {
 
 class Button;
+class InputDecorator;
 class TextField;
 
 // The scaffold of a form: rows of labelled fields with their checks, a form-wide error line,
 // and a submit button. Each field keeps the space of its error text and the error line keeps
 // its own, so that a message appearing moves nothing on the page. Enter in any field submits;
 // the first field takes the focus when the form is first shown; while busy the submit button
-// shows its spinner and a second submit is refused.
+// shows its spinner and a second submit is refused. A refusal of the server puts each field's
+// message under the field it names (the page scrolls to the first one, which takes the focus);
+// the messages of fields the form does not show go to the error line.
 //
 //   auto *form = new ui::Form;
 //   form->addField(m_email, [](const QString &t) { return t.isEmpty() ? "Champ requis" : ""; });
 //   form->setSubmitButton(new ui::Button(ui::Button::Kind::Filled, "Envoyer"));
+//   form->setServerField(u"email"_s, m_email);
 //   connect(form, &ui::Form::submitted, this, &Screen::send);
+//   ui::ScreenAction m_send{this, form->actionView()};
 class Form : public QWidget
 {
     Q_OBJECT
@@ -48,6 +57,16 @@ public:
     void setError(const QString &error);
     QString error() const;
 
+    // The field whose refusals the server gives under `name` (several names may share a field).
+    void setServerField(const QString &name, InputDecorator *field);
+    // Shows a refusal of the server: each error under the field it names, when the form shows
+    // that field and the user may change it, the first such field brought into view and
+    // focused; the others on the error line (`message` when no error found its field).
+    void showServerErrors(const QString &message, const FieldErrors &errors);
+    // How a ScreenAction shows a run of this form: the busy submit button, the error line and
+    // the server's field errors.
+    ScreenActionView actionView();
+
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
 
@@ -60,6 +79,13 @@ public:
 
     QList<TextField *> fields() const;
     void focusFirstField();
+
+    // Whether the user changed a field or a tracked value since markUnchanged(), or since the
+    // form was first shown when markUnchanged() was never called (fill the form before).
+    bool isChanged() const;
+    void markUnchanged();
+    // Counts `value` (a choice, a check box, a picked picture) in isChanged(), as the fields are.
+    void trackValue(ChangeTracker::Value value);
 
 public Q_SLOTS:
     // Validates and, when every field is valid and the form is not busy, emits submitted().
@@ -84,6 +110,8 @@ private:
     QLabel *m_error;
     Button *m_submit = nullptr;
     QList<Entry> m_entries;
+    ServerFieldErrors m_serverFields;
+    ChangeTracker m_changes;
     bool m_busy = false;
     bool m_focused = false;
 };

@@ -32,6 +32,12 @@ QString describe(const std::exception_ptr &error)
 void report(ScreenAction::State &state, const std::exception_ptr &error)
 {
     if (const std::optional<QString> message = expectedFailureMessage(error)) {
+        if (state.view.showFieldErrors) {
+            if (const FieldErrors fields = fieldErrorsOf(error); !fields.isEmpty()) {
+                state.view.showFieldErrors(*message, fields);
+                return;
+            }
+        }
         if (state.view.showError)
             state.view.showError(*message);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/providers/field_errors.h"
+
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -23,6 +25,9 @@ struct ScreenActionView
     // registerErrorMessage, such as Failure), or the generic text for any other exception when
     // `showUnexpected` holds. Called with an empty text when a run starts.
     std::function<void(const QString &message)> showError;
+    // Shows, in place of showError, an expected failure that refuses fields one by one (a form
+    // the server refused): its message and each field's own (see fieldErrorsOf).
+    std::function<void(const QString &message, const FieldErrors &errors)> showFieldErrors;
     // Whether an unexpected exception shows "Une erreur est survenue." (it is always logged,
     // by class, never with its text).
     bool showUnexpected = true;

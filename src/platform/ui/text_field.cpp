@@ -35,6 +35,16 @@ void TextField::setText(const QString &text)
     m_edit->setText(text);
 }
 
+void TextField::setMaxLength(int length)
+{
+    m_edit->setMaxLength(length);
+}
+
+int TextField::maxLength() const
+{
+    return m_edit->maxLength();
+}
+
 bool TextField::hasValue() const
 {
     return !m_edit->text().isEmpty();

@@ -20,6 +20,9 @@ public:
     QString text() const;
     void setText(const QString &text);
     QLineEdit *lineEdit() const { return m_edit; }
+    // The longest text the field takes, in characters: typing or pasting stops there.
+    void setMaxLength(int length);
+    int maxLength() const;
 
 Q_SIGNALS:
     void textChanged(const QString &text);

@@ -2,14 +2,19 @@
 #include "platform/http/transport_error.h"
 #include "platform/json/json_codec.h"
 #include "platform/providers/error_message.h"
+#include "platform/providers/field_errors.h"
 
 #include <QTest>
 
 using kelza::Failure;
+using kelza::FieldErrors;
+using kelza::fieldErrorsOf;
 using kelza::http::RequestOptions;
 using kelza::http::Response;
 using kelza::http::TransportError;
 using Kind = kelza::http::TransportErrorKind;
+
+Q_DECLARE_METATYPE(kelza::FieldError)
 
 namespace {
 
@@ -37,6 +42,8 @@ private Q_SLOTS:
     void jsonErrorAnswer_data();
     void jsonErrorAnswer();
     void fieldErrorsAreCopied();
+    void fieldErrorsGiveEachFieldsFirstText_data();
+    void fieldErrorsGiveEachFieldsFirstText();
     void answerWithoutJsonObject_data();
     void answerWithoutJsonObject();
     void unansweredKinds_data();
@@ -85,6 +92,29 @@ void TestFailure::fieldErrorsAreCopied()
         answered(422, R"({"message":"Invalide","errors":{"email":["pris"],"pass":["court"]}})"));
     QVERIFY(failure.errors());
     QCOMPARE(kelza::json::serializeJson(*failure.errors()), QByteArray(R"({"email":["pris"],"pass":["court"]})"));
+}
+
+void TestFailure::fieldErrorsGiveEachFieldsFirstText_data()
+{
+    QTest::addColumn<QByteArray>("errors");
+    QTest::addColumn<FieldErrors>("fields");
+
+    QTest::newRow("lists, in the answer's order") << QByteArray(R"({"pass":["court","faible"],"email":["pris"]})")
+                                                  << FieldErrors{{u"pass"_qs, u"court"_qs}, {u"email"_qs, u"pris"_qs}};
+    QTest::newRow("a text alone") << QByteArray(R"({"nom":"requis"})") << FieldErrors{{u"nom"_qs, u"requis"_qs}};
+    QTest::newRow("no text to show") << QByteArray(R"({"nom":[],"lieu":null,"age":[5],"tel":[""]})") << FieldErrors{};
+    QTest::newRow("not an object") << QByteArray(R"(["a","b"])") << FieldErrors{};
+}
+
+void TestFailure::fieldErrorsGiveEachFieldsFirstText()
+{
+    QFETCH(QByteArray, errors);
+    QFETCH(FieldErrors, fields);
+
+    const Failure failure =
+        Failure::fromTransportError(answered(422, QByteArray(R"({"message":"Invalide","errors":)") + errors + '}'));
+    // A screen reads them from the error it caught.
+    QCOMPARE(fieldErrorsOf(std::make_exception_ptr(failure)), fields);
 }
 
 void TestFailure::answerWithoutJsonObject_data()

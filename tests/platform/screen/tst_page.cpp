@@ -5,6 +5,7 @@
 #include "platform/routing/router.h"
 #include "platform/screen/page.h"
 #include "platform/ui/label.h"
+#include "platform/ui/modal_dialog.h"
 #include "platform/ui/refresh_action.h"
 
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace kelza;
 
@@ -110,6 +113,65 @@ private Q_SLOTS:
         QTRY_COMPARE(titleLeft(shownPage()), back->geometry().right() + 1 + AppSpacing::xs);
         QTest::mouseClick(shownPage()->findChild<BackButton *>(), Qt::LeftButton);
         QTRY_COMPARE(shownPage()->title(), QStringLiteral("Accueil"));
+    }
+
+    // Going back from a changed page asks first: cancelling keeps the page and its edits,
+    // confirming closes it; an unchanged page closes at once. The program's own pop (after a
+    // save) never asks.
+    void changedPageAsksBeforeGoingBack_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("leaves");
+        for (const QString way : {"arrow", "escape", "alt-left"}) {
+            const QByteArray name = way.toUtf8();
+            QTest::newRow(name + ", unchanged") << way << false << QString() << true;
+            QTest::newRow(name + ", changed, cancelled") << way << true << QStringLiteral("Annuler") << false;
+            QTest::newRow(name + ", changed, confirmed") << way << true << QStringLiteral("Abandonner") << true;
+        }
+    }
+
+    void changedPageAsksBeforeGoingBack()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, changed);
+        QFETCH(QString, answer);
+        QFETCH(bool, leaves);
+        installBackKeys(*m_router);
+        QApplication::setActiveWindow(m_router->view());
+        QVERIFY(QTest::qWaitForWindowActive(m_router->view()));
+        ui::Page *form = titled(*m_container, QStringLiteral("Formulaire"));
+        form->askBeforeLeaving([&changed] { return changed; });
+        Navigation(*m_container).openPage(form);
+        QTRY_COMPARE(shownPage(), form);
+
+        if (way == u"arrow") {
+            QTest::mouseClick(form->findChild<BackButton *>(), Qt::LeftButton);
+        } else {
+            form->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), way == u"escape" ? Qt::Key_Escape : Qt::Key_Left,
+                            way == u"escape" ? Qt::NoModifier : Qt::AltModifier);
+        }
+        auto *question = form->findChild<ui::ModalDialog *>(QStringLiteral("confirmationDialog"));
+        QCOMPARE(question != nullptr, changed);
+        if (question) {
+            QTRY_VERIFY(question->isVisible());
+            QVERIFY(std::ranges::any_of(question->findChildren<QLabel *>(), [](QLabel *label) {
+                return label->text() == QStringLiteral("Abandonner les modifications ?");
+            }));
+            for (QPushButton *button : question->findChildren<QPushButton *>()) {
+                if (button->text() == answer)
+                    button->click();
+            }
+            QTRY_VERIFY(!question->isVisible());
+        }
+        QTRY_COMPARE(shownPage()->title(), leaves ? QStringLiteral("Accueil") : QStringLiteral("Formulaire"));
+        if (!leaves) {
+            // The edits are kept; a save closes the page without a question.
+            QVERIFY(Navigation(*m_container).pop());
+            QTRY_COMPARE(shownPage()->title(), QStringLiteral("Accueil"));
+        }
     }
 
     // Replace puts a page in place of the top one, which keeps the pending result.

@@ -1,10 +1,16 @@
+#include "core/network/failure.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
+#include "platform/ui/screen_action.h"
 #include "platform/ui/text_field.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <boost/json/parse.hpp>
 
 using namespace kelza;
 using namespace kelza::ui;
@@ -14,6 +20,18 @@ namespace {
 QString required(const QString &text)
 {
     return text.trimmed().isEmpty() ? QStringLiteral("Champ requis") : QString();
+}
+
+// The refusal of a server that answered `errors` (a JSON object) with `message`.
+Failure refusal(const QString &message, const char *errors)
+{
+    return Failure(message, 422, boost::json::parse(errors).as_object());
+}
+
+QCoro::Task<> refuse(Failure failure)
+{
+    throw failure;
+    co_return;
 }
 
 // A form of two required fields and a submit button, shown.
@@ -34,6 +52,20 @@ struct Fixture
     TextField *first = new TextField(QStringLiteral("Premier"));
     TextField *second = new TextField(QStringLiteral("Second"));
     Button *submit = new Button(Button::Kind::Filled, QStringLiteral("Envoyer"));
+};
+
+// The fixture's form whose fields the server calls "nom" and "prenoms", and an action of it.
+struct ServerFixture : Fixture
+{
+    ServerFixture()
+    {
+        form.setServerField(QStringLiteral("nom"), first);
+        form.setServerField(QStringLiteral("prenoms"), second);
+    }
+
+    void answer(const Failure &failure) { send.run(refuse(failure)); }
+
+    ScreenAction send{&form, form.actionView()};
 };
 
 } // namespace
@@ -99,6 +131,91 @@ private Q_SLOTS:
         f.first->setErrorText(QStringLiteral("Ce champ ne doit pas dépasser 100 caractères."));
         QTest::keyClick(f.first->lineEdit(), Qt::Key_Backspace);
         QVERIFY(!f.first->hasError());
+    }
+
+    // Each refused field shows its own message; the first of them on the page takes the focus,
+    // whatever the order the server gave; a field the form does not have goes to the error line.
+    void serverRefusalGoesUnderItsFields()
+    {
+        ServerFixture f;
+        f.second->setFocus();
+        f.answer(refusal(QStringLiteral("Les prénoms sont requis."),
+                         R"({"prenoms":["Les prénoms sont requis."],
+                             "nom":["Ce champ ne doit pas dépasser 100 caractères.","Autre"],
+                             "avatar":["La photo est requise."]})"));
+        QCOMPARE(f.first->errorText(), QStringLiteral("Ce champ ne doit pas dépasser 100 caractères."));
+        QCOMPARE(f.second->errorText(), QStringLiteral("Les prénoms sont requis."));
+        QCOMPARE(f.form.error(), QStringLiteral("La photo est requise."));
+        QCOMPARE(f.form.window()->focusWidget(), f.first->lineEdit());
+
+        // Sent again, the texts lose the messages about the texts sent before.
+        f.first->setText(QStringLiteral("a"));
+        f.second->setText(QStringLiteral("b"));
+        QSignalSpy submitted(&f.form, &Form::submitted);
+        f.submit->click();
+        QCOMPARE(submitted.size(), 1);
+        QVERIFY(!f.first->hasError() && !f.second->hasError());
+
+        // The next refusal replaces the messages of the last one.
+        f.answer(refusal(QStringLiteral("Le nom est requis."), R"({"nom":["Le nom est requis."]})"));
+        QCOMPARE(f.first->errorText(), QStringLiteral("Le nom est requis."));
+        QVERIFY(!f.second->hasError());
+        QCOMPARE(f.form.error(), QString());
+    }
+
+    // A message the user could not read or act on under its field is shown as the form's.
+    void refusalOfAFieldNotShownIsTheFormsMessage_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("unknown to the form") << QStringLiteral("telephone");
+        QTest::newRow("locked") << QStringLiteral("nom");
+        QTest::newRow("hidden") << QStringLiteral("prenoms");
+    }
+
+    void refusalOfAFieldNotShownIsTheFormsMessage()
+    {
+        QFETCH(QString, field);
+        ServerFixture f;
+        Form::setLocked(f.first, true);
+        f.second->hide();
+        f.answer(Failure(QStringLiteral("Valeur refusée."), 422,
+                         boost::json::object{{field.toStdString(), boost::json::array{"Valeur refusée."}}}));
+        QCOMPARE(f.form.error(), QStringLiteral("Valeur refusée."));
+        QVERIFY(!f.first->hasError() && !f.second->hasError());
+    }
+
+    // A refusal without field errors is the form's message, as any other failure.
+    void refusalWithoutFieldsIsTheFormsMessage()
+    {
+        ServerFixture f;
+        f.answer(Failure(QStringLiteral("Identifiant ou mot de passe incorrect."), 422));
+        QCOMPARE(f.form.error(), QStringLiteral("Identifiant ou mot de passe incorrect."));
+        QVERIFY(!f.first->hasError() && !f.second->hasError());
+    }
+
+    void firstRefusedFieldIsScrolledIntoView()
+    {
+        QScrollArea area;
+        auto *form = new Form;
+        for (int i = 0; i < 12; ++i) {
+            auto *filler = new QWidget;
+            filler->setFixedHeight(80);
+            form->addRow(filler);
+        }
+        auto *last = form->addField(new TextField(QStringLiteral("Lieu")));
+        form->setServerField(QStringLiteral("lieu"), last);
+        area.setWidget(form);
+        area.setWidgetResizable(true);
+        area.resize(400, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QCOMPARE(area.verticalScrollBar()->value(), 0);
+
+        form->showServerErrors(QStringLiteral("Lieu trop long."),
+                               {{QStringLiteral("lieu"), QStringLiteral("Lieu trop long.")}});
+        const QRect shown(last->mapTo(area.viewport(), QPoint()), last->size());
+        QVERIFY2(area.viewport()->rect().contains(shown), "the refused field is in view");
+        QCOMPARE(area.focusWidget(), last->lineEdit());
     }
 
     void busyFormRefusesASecondSubmit()

@@ -144,6 +144,19 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("Zoe"));
     }
 
+    // The server's limit cannot be exceeded, typed or pasted.
+    void textStopsAtItsLimit()
+    {
+        TextField field(QStringLiteral("Nom"));
+        field.setMaxLength(5);
+        field.show();
+        QTest::keyClicks(field.lineEdit(), QStringLiteral("abcdefgh"));
+        QCOMPARE(field.text(), QStringLiteral("abcde"));
+        field.setText({});
+        field.lineEdit()->insert(QStringLiteral("123456789"));
+        QCOMPARE(field.text(), QStringLiteral("12345"));
+    }
+
     void passwordEyeRevealsAndHides()
     {
         PasswordField field(QStringLiteral("Mot de passe"));

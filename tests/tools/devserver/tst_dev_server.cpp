@@ -332,15 +332,22 @@ private Q_SLOTS:
                                {QStringLiteral("pass"), QStringLiteral("secret1")}};
         const Answer registered = peer.send("POST", QStringLiteral("/api/auth/register"), form);
         QCOMPARE(registered.status, 201);
+        const qsizetype usersAfterSignUp = peer.server->store().all(QStringLiteral("users")).size();
         const QJsonObject user = registered.object().value(QStringLiteral("user")).toObject();
         QCOMPARE(user.value(QStringLiteral("telephone")).toString(), QStringLiteral("+225 01 02 03 04 05"));
         QCOMPARE(user.value(QStringLiteral("statut")).toInt(), 1);
         const QString token = registered.object().value(QStringLiteral("token")).toString();
         QCOMPARE(peer.get(QStringLiteral("/auth/user"), token).status, 200);
 
+        // Both contacts taken: each field is refused in the one answer.
         const Answer again = peer.send("POST", QStringLiteral("/api/auth/register"), form);
         QCOMPARE(again.status, 422);
-        QVERIFY(again.object().value(QStringLiteral("errors")).toObject().contains(QStringLiteral("email")));
+        QCOMPARE(again.object().value(QStringLiteral("errors")).toObject(),
+                 (QJsonObject{
+                     {QStringLiteral("email"), QJsonArray{QStringLiteral("Cette adresse e-mail est déjà utilisée.")}},
+                     {QStringLiteral("telephone"),
+                      QJsonArray{QStringLiteral("Ce numéro de téléphone est déjà utilisé.")}}}));
+        QCOMPARE(peer.server->store().all(QStringLiteral("users")).size(), usersAfterSignUp);
 
         const QJsonObject phone{{QStringLiteral("telephone"), user.value(QStringLiteral("telephone"))}};
         const Answer resent = peer.send("POST", QStringLiteral("/api/auth/resend-otp"), phone);
@@ -990,11 +997,33 @@ private Q_SLOTS:
         if (status != 422)
             return;
         const QJsonArray errors = answer.object().value(QStringLiteral("errors")).toObject().value(field).toArray();
-        QCOMPARE(errors.size(), 1);
-        QVERIFY(!errors.first().toString().isEmpty());
-        QVERIFY(!answer.object().value(QStringLiteral("message")).toString().isEmpty());
+        const QString limit = QString::number(field == QLatin1String("nom")        ? 100
+                                                  : field == QLatin1String("lieu") ? 150
+                                                                                   : 128);
+        QCOMPARE(errors, QJsonArray{QStringLiteral("Ce champ ne doit pas dépasser %1 caractères.").arg(limit)});
+        QCOMPARE(answer.object().value(QStringLiteral("message")), errors.first());
         QCOMPARE(peer.teamCount(), teams);
         QCOMPARE(peer.server->store().all(QStringLiteral("users")).size(), users);
+    }
+
+    // Every text over its limit is named, each with its own limit, and nothing is written.
+    void namesEveryOverlongText()
+    {
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        const QString token = peer.signIn(managerEmail, managerPassword);
+        const int teams = peer.teamCount();
+        const Answer answer = peer.send("POST", QStringLiteral("/api/teams"),
+                                        {{QStringLiteral("nom"), QString(101, QLatin1Char('a'))},
+                                         {QStringLiteral("lieu"), QString(151, QLatin1Char('b'))}},
+                                        token);
+        QCOMPARE(answer.status, 422);
+        QCOMPARE(
+            answer.object().value(QStringLiteral("errors")).toObject(),
+            (QJsonObject{
+                {QStringLiteral("lieu"), QJsonArray{QStringLiteral("Ce champ ne doit pas dépasser 150 caractères.")}},
+                {QStringLiteral("nom"), QJsonArray{QStringLiteral("Ce champ ne doit pas dépasser 100 caractères.")}}}));
+        QCOMPARE(peer.teamCount(), teams);
     }
 
     void aRepeatedIdempotencyKeyCreatesOnce()

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/forgot_password_screen.h"
 
 #include "core/constants/app_theme.h"
+#include "core/constants/text_limits.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/widgets/form_validation.h"
@@ -28,8 +29,13 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer &container, QWidget
     , m_action(this,
                {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
                 .showError = [this](const QString &error) { m_form->setError(error); },
+                .showFieldErrors = [this](const QString &message,
+                                          const FieldErrors &errors) { m_form->showServerErrors(message, errors); },
                 .showUnexpected = false})
 {
+    m_identifier->setMaxLength(text_limits::email);
+    m_code->setMaxLength(text_limits::code);
+    m_newPassword->setMaxLength(text_limits::password);
     m_newPassword->lineEdit()->setEchoMode(QLineEdit::Password);
     m_code->setVisible(false);
     m_newPassword->setVisible(false);
@@ -37,6 +43,9 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer &container, QWidget
     m_form->addField(m_identifier);
     m_form->addField(m_code, &field_checks::requiredTrimmed);
     m_form->addField(m_newPassword, &field_checks::minimumSix);
+    m_form->setServerField(QStringLiteral("email_ou_telephone"), m_identifier);
+    m_form->setServerField(QStringLiteral("otp"), m_code);
+    m_form->setServerField(QStringLiteral("new_password"), m_newPassword);
     m_form->addRow(m_information);
     m_form->setSubmitButton(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Envoyer le code")));
 

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/login_screen.h"
 
 #include "core/constants/app_theme.h"
+#include "core/constants/text_limits.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/presentation/sign_in_emblem.h"
 #include "features/auth/presentation/widgets/centered_column.h"
@@ -51,9 +52,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
     , m_identifier(new ui::TextField(QStringLiteral("Email ou téléphone")))
     , m_password(new ui::TextField(QStringLiteral("Mot de passe")))
     , m_form(new ui::Form)
-    , m_signIn(this,
-               {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
-                .showError = [this](const QString &error) { m_form->setError(error); }})
+    , m_signIn(this, m_form->actionView())
     , m_smallGlow(new GlowCircle(kGlowColor, kSmallGlow, this))
     , m_largeGlow(new GlowCircle(kGlowColor, kLargeGlow, this))
 {
@@ -114,6 +113,10 @@ QWidget *LoginScreen::buildForm()
     new ObscureToggle({m_password}, this);
     m_form->addField(m_identifier, &field_checks::requiredTrimmed);
     m_form->addField(m_password, &field_checks::required);
+    m_identifier->setMaxLength(text_limits::email);
+    m_password->setMaxLength(text_limits::password);
+    m_form->setServerField(QStringLiteral("EmailOuTelephone"), m_identifier);
+    m_form->setServerField(QStringLiteral("pass"), m_password);
 
     auto *forgot = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Mot de passe oublié ?"));
     connect(forgot, &QPushButton::clicked, this,

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/register_screen.h"
 
 #include "core/constants/app_theme.h"
+#include "core/constants/text_limits.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/presentation/widgets/form_validation.h"
 #include "features/auth/presentation/widgets/icon_badge.h"
@@ -67,7 +68,12 @@ RegisterScreen::RegisterScreen(ProviderContainer &container, QWidget *parent)
     , m_resend(new ui::Button(ui::Button::Kind::Text, QStringLiteral("Renvoyer le code")))
     , m_action(this,
                {.setBusy = [this](bool busy) { setBusy(busy); },
-                .showError = [this](const QString &error) { setError(error); }})
+                .showError = [this](const QString &error) { setError(error); },
+                .showFieldErrors =
+                    [this](const QString &message, const FieldErrors &errors) {
+                        // The step shown puts the messages under its fields.
+                        (m_pending ? m_codeForm : m_form)->showServerErrors(message, errors);
+                    }})
     , m_resendAction(this,
                      {.setBusy = [this](bool busy) { setBusy(busy); },
                       .showError = [this](const QString &error) { setError(error); },
@@ -85,6 +91,7 @@ RegisterScreen::RegisterScreen(ProviderContainer &container, QWidget *parent)
     setMaxWidth(AppBreakpoints::formMaxWidth);
     setCentred(true);
     addSection(steps);
+    askBeforeLeaving([this] { return m_form->isChanged() || m_codeForm->isChanged(); });
 }
 
 QWidget *RegisterScreen::buildFormStep()
@@ -114,7 +121,19 @@ QWidget *RegisterScreen::buildFormStep()
     m_form->addField(m_confirmation, [this](const QString &text) {
         return text == m_password->text() ? QString() : QStringLiteral("Les mots de passe ne correspondent pas");
     });
+    m_prenoms->setMaxLength(text_limits::firstNames);
+    m_nom->setMaxLength(text_limits::name);
+    m_email->setMaxLength(text_limits::email);
+    m_telephone->setMaxLength(text_limits::telephone);
+    m_password->setMaxLength(text_limits::password);
+    m_confirmation->setMaxLength(text_limits::password);
+    m_form->setServerField(QStringLiteral("prenoms"), m_prenoms);
+    m_form->setServerField(QStringLiteral("nom"), m_nom);
+    m_form->setServerField(QStringLiteral("email"), m_email);
+    m_form->setServerField(QStringLiteral("telephone"), m_telephone);
+    m_form->setServerField(QStringLiteral("pass"), m_password);
     m_form->addRow(m_terms);
+    m_form->trackValue([this] { return m_terms->isChecked(); });
     // Once the terms are accepted, the message asking for them is out of date.
     connect(m_terms, &QAbstractButton::toggled, this, [this](bool checked) {
         if (checked && m_form->error() == termsMessage)
@@ -148,6 +167,7 @@ QWidget *RegisterScreen::buildCodeStep()
     figures.setWeight(QFont::Bold);
     code->setFont(figures);
     m_codeForm->addField(m_code);
+    m_codeForm->setServerField(QStringLiteral("otp"), m_code);
     m_codeForm->setSubmitButton(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Vérifier et continuer")));
     column->addWidget(m_codeForm);
     column->addWidget(m_resend, 0, Qt::AlignHCenter);

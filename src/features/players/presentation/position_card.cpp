@@ -1,5 +1,6 @@
 #include "features/players/presentation/position_card.h"
 
+#include "core/constants/text_limits.h"
 #include "features/players/application/players_providers.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/data/teams_repository.h"
@@ -139,13 +140,12 @@ PositionCard::PositionCard(ProviderContainer &container, const PlayerPosition &p
     , m_type(position.type)
     , m_poste(position.poste)
     , m_categorie(position.categorie)
-    , m_save(this,
-             {.setBusy = [this](bool busy) { m_saveButton->setBusy(busy); },
-              .showError =
-                  [this](const QString &message) {
-                      if (!message.isEmpty())
-                          ui::showSnack(this, message, true);
-                  }})
+    , m_save(
+          this,
+          {.setBusy = [this](bool busy) { m_saveButton->setBusy(busy); },
+           .showError = [this](const QString &message) { showError(message); },
+           .showFieldErrors = [this](const QString &message,
+                                     const FieldErrors &errors) { showError(m_serverFields.show(message, errors)); }})
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -180,6 +180,15 @@ PositionCard::PositionCard(ProviderContainer &container, const PlayerPosition &p
         field->setObjectName(QString::fromLatin1(name));
     for (ui::DropDown *field : {m_typeField, m_posteField})
         field->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    for (ui::TextField *text : {m_piedField, m_maillotField, m_nationaliteField})
+        text->setMaxLength(text_limits::otherText);
+    const QList<std::pair<const char *, ui::InputDecorator *>> serverNames{
+        {"type", m_typeField},           {"poste", m_posteField},
+        {"pied_fort", m_piedField},      {"numero_de_maillot", m_maillotField},
+        {"categorie", m_categorieField}, {"taille", m_tailleField},
+        {"poids", m_poidsField},         {"nationalite", m_nationaliteField}};
+    for (const auto &[name, field] : serverNames)
+        m_serverFields.add(QString::fromLatin1(name), field);
     m_maillotField->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_tailleField->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_poidsField->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -399,6 +408,12 @@ bool PositionCard::checkMeasures()
         readable = readable && sendable;
     }
     return readable;
+}
+
+void PositionCard::showError(const QString &message)
+{
+    if (!message.isEmpty())
+        ui::showSnack(this, message, true);
 }
 
 void PositionCard::save()

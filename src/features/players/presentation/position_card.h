@@ -4,6 +4,7 @@
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/server_field_errors.h"
 #include "shared/models/player_position.h"
 
 #include <QStringList>
@@ -102,6 +103,8 @@ private:
     // null): its field says so and takes the focus. True when both can be sent.
     bool checkMeasures();
     void save();
+    // A refusal the fields do not show, in a snack.
+    void showError(const QString &message);
     static QCoro::Task<> sendForm(ProviderContainer *container, std::shared_ptr<TeamsRepository> repository,
                                   PlayerPosition position, PositionForm form);
 
@@ -129,6 +132,7 @@ private:
     ui::Button *m_saveButton;
     QVBoxLayout *m_statisticsSlot;
     ProviderSubscription<AsyncValue<Team>> m_team;
+    ui::ServerFieldErrors m_serverFields{this};
     ui::ScreenAction m_save;
 };
 

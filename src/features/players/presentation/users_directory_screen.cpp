@@ -247,8 +247,10 @@ void UsersDirectoryScreen::renderHeader()
         return;
     m_headerTotal = total;
     clearLayout(m_headerSlot);
-    const QString subtitle = total ? QString::number(*total) + QStringLiteral(" membres inscrits")
-                                   : QStringLiteral("Joueurs, staff et supporters");
+    // French counts 0 and 1 in the singular.
+    const QString subtitle = !total ? QStringLiteral("Joueurs, staff et supporters")
+        : *total <= 1               ? QString::number(*total) + QStringLiteral(" membre inscrit")
+                                    : QString::number(*total) + QStringLiteral(" membres inscrits");
     auto *icon = new ui::GlyphIcon(QStringLiteral("groups"), 32, [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
         return t.brand.onGradient;
     });

@@ -1,6 +1,7 @@
 #include "features/profile_settings/presentation/change_password_screen.h"
 
 #include "core/constants/app_theme.h"
+#include "core/constants/text_limits.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
@@ -54,12 +55,11 @@ ChangePasswordForm::ChangePasswordForm(ProviderContainer &container, bool useAut
     , m_new(new ui::PasswordField(kNewLabel))
     , m_confirm(new ui::PasswordField(kConfirmLabel))
     , m_form(new ui::Form)
-    , m_action(this,
-               {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
-                .showError = [this](const QString &error) { m_form->setError(error); }})
+    , m_action(this, m_form->actionView())
 {
     for (ui::PasswordField *field : {m_current, m_new, m_confirm}) {
         field->setPrefixIconName(QStringLiteral("lock"));
+        field->setMaxLength(text_limits::password);
         // Each eye shows or hides the three fields together.
         if (auto *eye = field->findChild<ui::Button *>())
             connect(eye, &QPushButton::clicked, this, [this, field] { revealAll(field->isRevealed()); });
@@ -96,6 +96,8 @@ ChangePasswordForm::ChangePasswordForm(ProviderContainer &container, bool useAut
     m_form->addField(m_confirm, [this](const QString &text) {
         return text == m_new->text() ? QString() : QStringLiteral("Les mots de passe ne correspondent pas");
     });
+    m_form->setServerField(QStringLiteral("current_password"), m_current);
+    m_form->setServerField(QStringLiteral("new_password"), m_new);
     auto *submit = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Changer"));
     submit->setIconName(QStringLiteral("lock_reset"));
     m_form->setSubmitButton(submit);
@@ -159,6 +161,7 @@ ChangePasswordScreen::ChangePasswordScreen(ProviderContainer &container, QWidget
     , m_form(new ChangePasswordForm(container, false))
 {
     setTitle(QStringLiteral("Changer de mot de passe"));
+    askBeforeLeaving([this] { return m_form->form()->isChanged(); });
     setMaxWidth(kMaxPageWidth);
     addSection(m_form);
 }

@@ -1,6 +1,7 @@
 #include "features/profile_settings/presentation/contact_change_screen.h"
 
 #include "core/constants/app_theme.h"
+#include "core/constants/text_limits.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/widgets/icon_badge.h"
@@ -63,7 +64,9 @@ ContactChangeScreen::ContactChangeScreen(ProviderContainer &container, const QSt
                         m_form->setBusy(busy);
                         m_editAgain->setEnabled(!busy);
                     },
-                .showError = [this](const QString &error) { m_form->setError(error); }})
+                .showError = [this](const QString &error) { m_form->setError(error); },
+                .showFieldErrors = [this](const QString &message,
+                                          const FieldErrors &errors) { m_form->showServerErrors(message, errors); }})
 {
     const AppUser *user = signedInUser(container.read(authNotifierProvider));
     const QString current = user ? (m_isEmail ? user->email : user->telephone) : QString();
@@ -96,8 +99,11 @@ ContactChangeScreen::ContactChangeScreen(ProviderContainer &container, const QSt
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
 
+    m_value->setMaxLength(m_isEmail ? text_limits::email : text_limits::telephone);
     m_form->addField(m_value);
     m_form->addField(m_code);
+    m_form->setServerField(QStringLiteral("new_value"), m_value);
+    m_form->setServerField(QStringLiteral("otp"), m_code);
     m_form->setSubmitButton(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Envoyer le code")));
 
     auto *column = new QWidget;
@@ -117,6 +123,7 @@ ContactChangeScreen::ContactChangeScreen(ProviderContainer &container, const QSt
     setMaxWidth(kMaxWidth);
     addSection(column);
 
+    askBeforeLeaving([this] { return m_form->isChanged(); });
     connect(m_form, &ui::Form::submitted, this, &ContactChangeScreen::submit);
     connect(m_editAgain, &QPushButton::clicked, this, [this] {
         m_codeSent = false;

@@ -1,6 +1,7 @@
 #include "features/profile_settings/presentation/edit_profile_screen.h"
 
 #include "core/constants/app_theme.h"
+#include "core/constants/text_limits.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/players/application/players_providers.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
@@ -148,19 +149,16 @@ EditProfileScreen::EditProfileScreen(ProviderContainer &container, QWidget *pare
     : ui::Page(container, parent)
     , m_container(container)
     , m_placeholder(new QWidget)
-    , m_save(this,
-             {.setBusy =
-                  [this](bool busy) {
-                      if (m_submit)
-                          m_submit->setBusy(busy);
-                  },
-              .showError =
-                  [this](const QString &error) {
-                      if (m_error) {
-                          m_error->setText(error);
-                          m_error->setVisible(!error.isEmpty());
-                      }
-                  }})
+    , m_save(
+          this,
+          {.setBusy =
+               [this](bool busy) {
+                   if (m_submit)
+                       m_submit->setBusy(busy);
+               },
+           .showError = [this](const QString &error) { showError(error); },
+           .showFieldErrors = [this](const QString &message,
+                                     const FieldErrors &errors) { showError(m_serverFields.show(message, errors)); }})
     , m_avatarUpload(this,
                      {.setBusy = [this](bool busy) { setPreparingAvatar(busy); },
                       .showError =
@@ -182,6 +180,7 @@ EditProfileScreen::EditProfileScreen(ProviderContainer &container, QWidget *pare
     if (m_userId >= 0)
         m_detail =
             container.listen(this, userDetailProvider(m_userId), [this](const AsyncValue<PlayerUser> &) { render(); });
+    askBeforeLeaving([this] { return m_changes.isChanged(); });
     render();
 }
 
@@ -246,6 +245,17 @@ void EditProfileScreen::buildForm()
         connect(field, &ui::TextField::submitted, this, &EditProfileScreen::submit);
         m_texts.append(field);
     }
+    for (int i = 0; i < m_texts.size(); ++i) {
+        const int limit = i == Nom ? text_limits::name
+            : i == Prenoms         ? text_limits::firstNames
+                                   : text_limits::otherText;
+        if (auto *line = qobject_cast<ui::TextField *>(m_texts[i]))
+            line->setMaxLength(limit);
+        else
+            static_cast<MultiLineField *>(m_texts[i])->setMaxLength(limit);
+        m_serverFields.add(QString::fromLatin1(kTextKeys[i]), m_texts[i]);
+        m_changes.track([field = m_texts[i]] { return fieldText(field); });
+    }
     m_email = new ui::TextField(QStringLiteral("Adresse e-mail"));
     m_telephone = new ui::TextField(QStringLiteral("Numéro de téléphone"));
     m_email->setEnabled(false);
@@ -260,7 +270,12 @@ void EditProfileScreen::buildForm()
         m_genre = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
     });
 
+    m_serverFields.add(QStringLiteral("genre"), m_genreChoice);
+    m_changes.track([this] { return m_genre ? QVariant(*m_genre) : QVariant(); });
+    m_changes.track([this] { return m_birth ? QVariant(*m_birth) : QVariant(); });
+
     m_birthField = new ui::TextField(QStringLiteral("Date de naissance"));
+    m_serverFields.add(QStringLiteral("date_de_naissance"), m_birthField);
     m_birthField->lineEdit()->setReadOnly(true);
     m_birthField->setPrefixIconName(QStringLiteral("cake"));
     m_birthField->lineEdit()->installEventFilter(new ClickFilter(m_birthField, [this] { pickBirth(); }));
@@ -354,6 +369,7 @@ void EditProfileScreen::seed(const PlayerUser &user)
         m_genreChoice->setCurrentIndex(0);
     m_genre = known ? user.genre : std::nullopt;
     setBirth(storedBirthDate(user.dateDeNaissance));
+    m_changes.markUnchanged();
 }
 
 std::optional<QDate> EditProfileScreen::storedBirthDate(const std::optional<QString> &text)
@@ -387,6 +403,14 @@ boost::json::object EditProfileScreen::requestBody() const
     for (int i = Facebook; i <= Linkedin; ++i)
         body[kTextKeys[i]] = text(i);
     return body;
+}
+
+void EditProfileScreen::showError(const QString &error)
+{
+    if (!m_error)
+        return;
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
 }
 
 void EditProfileScreen::submit()

@@ -4,7 +4,9 @@
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
+#include "platform/ui/change_tracker.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/server_field_errors.h"
 #include "shared/models/player_user.h"
 
 #include <QDate>
@@ -72,6 +74,8 @@ private:
     void renderAvatar();
     void setBirth(const std::optional<QDate> &date);
     void submit();
+    // The error line above the submit button; an empty text hides it.
+    void showError(const QString &error);
     void pickBirth();
     void pickAvatar();
     void setPreparingAvatar(bool preparing);
@@ -102,6 +106,8 @@ private:
     QLabel *m_error = nullptr;
     ui::Button *m_submit = nullptr;
     QPointer<ui::Button> m_avatarButton;
+    ui::ServerFieldErrors m_serverFields{this};
+    ui::ChangeTracker m_changes;
     ui::ScreenAction m_save;
     // Prepares and uploads a new avatar; its busy state is the camera button's.
     ui::ScreenAction m_avatarUpload;

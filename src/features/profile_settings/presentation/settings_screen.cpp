@@ -8,6 +8,7 @@
 #include "features/profile_settings/data/profile_repository.h"
 #include "features/profile_settings/presentation/change_password_screen.h"
 #include "features/profile_settings/presentation/contact_change_screen.h"
+#include "features/profile_settings/presentation/edit_profile_screen.h"
 #include "features/profile_settings/presentation/widgets/account_widgets.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
@@ -446,8 +447,11 @@ void SettingsScreen::renderUser()
         row->addWidget(new ui::GlyphIcon(
             QStringLiteral("chevron_right"), 22,
             [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.onSurfaceVariant; }));
-        auto *card = new SurfaceCard(identity);
+        // The chevron says it: the card opens the profile's editor.
+        auto *card = new SurfaceCard(identity, {AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md},
+                                     [this] { Navigation(m_container).openPage(new EditProfileScreen(m_container)); });
         card->setObjectName(QStringLiteral("identityCard"));
+        card->setAccessibleName(QStringLiteral("Modifier le profil"));
         m_identitySlot->addWidget(card);
     }
 

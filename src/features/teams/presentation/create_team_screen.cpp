@@ -1,6 +1,7 @@
 #include "features/teams/presentation/create_team_screen.h"
 
 #include "core/constants/app_theme.h"
+#include "core/constants/text_limits.h"
 #include "core/network/api_client.h"
 #include "core/network/api_client_provider.h"
 #include "core/network/failure.h"
@@ -144,9 +145,7 @@ CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<T
     , m_team(std::move(team))
     , m_pickLogo(&ui::pickImage)
     , m_form(new ui::Form)
-    , m_save(this,
-             {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
-              .showError = [this](const QString &error) { m_form->setError(error); }})
+    , m_save(this, m_form->actionView())
     , m_prepareLogo(this,
                     {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
                      .showError =
@@ -169,11 +168,15 @@ CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<T
     m_name = new ui::TextField(QStringLiteral("Nom de l'équipe"));
     m_name->setObjectName(QStringLiteral("teamName"));
     m_name->setPrefixIconName(QStringLiteral("shield"));
+    m_name->setMaxLength(text_limits::name);
     m_form->addField(m_name, &required);
+    m_form->setServerField(QStringLiteral("nom"), m_name);
     m_place = new ui::TextField(QStringLiteral("Adresse du siège"));
     m_place->setObjectName(QStringLiteral("teamPlace"));
     m_place->setPrefixIconName(QStringLiteral("place"));
+    m_place->setMaxLength(text_limits::place);
     m_form->addField(m_place, &required);
+    m_form->setServerField(QStringLiteral("lieu"), m_place);
     m_managerFirstName = new ui::TextField(QStringLiteral("Prénom du manager"));
     m_managerFirstName->setObjectName(QStringLiteral("managerFirstName"));
     m_form->addField(m_managerFirstName);
@@ -215,6 +218,12 @@ CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<T
     setMaxWidth(kFormWidth);
     addSection(header, AppSpacing::lg);
     addSection(new SurfaceCard(m_form, QMargins(AppSpacing::lg, AppSpacing::lg, AppSpacing::lg, AppSpacing::lg)));
+
+    // The picked logo and the terms count as changes, as the fields do.
+    m_form->trackValue([this] { return m_logo ? QVariant(m_logo->filePath()) : QVariant(); });
+    if (m_terms)
+        m_form->trackValue([this] { return m_terms->isChecked(); });
+    askBeforeLeaving([this] { return m_form->isChanged(); });
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderManager(); });
     renderManager();

@@ -26,6 +26,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelza {
 
 namespace {
@@ -173,8 +175,15 @@ void TeamsListScreen::renderHeader()
         row->setObjectName(QStringLiteral("headerButtons"));
         auto *wrap = new WrapLayout(AppSpacing::grid, AppSpacing::xs, row);
         wrap->setContentsMargins(0, 0, 0, 0);
+        // Side by side the buttons share one height: the dark theme's outlined button is lower
+        // than its filled one.
+        int height = 0;
         for (ui::Button *button : std::as_const(buttons))
+            height = std::max(height, button->sizeHint().height());
+        for (ui::Button *button : std::as_const(buttons)) {
+            button->setMinimumHeight(height);
             wrap->addWidget(button);
+        }
     }
     auto *icon = new ui::GlyphIcon(QStringLiteral("groups"), 36, [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
         return t.brand.onGradient;

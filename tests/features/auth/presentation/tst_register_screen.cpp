@@ -55,6 +55,8 @@ private Q_SLOTS:
     void resendSendsANewCode();
     void verifiedCodeSignsInThroughTheGuard();
     void refusedSignUpStaysOnTheForm();
+    void refusedFieldsShowUnderTheirFields();
+    void textsStopAtTheServersLimits();
     void firstFieldHasFocusAndEnterSubmitsEachStep();
 
 private:
@@ -287,6 +289,39 @@ void TestRegisterScreen::refusedSignUpStaysOnTheForm()
     QVERIFY(labelOf(screen(), QStringLiteral("Créer un compte")));
     QVERIFY(m_f->auth.server.requestsTo(kResendPath).isEmpty());
     QVERIFY(nothingStored());
+}
+
+// Each message of the server goes under the field it names, the first of them takes the focus
+// and the form's own line stays empty.
+void TestRegisterScreen::refusedFieldsShowUnderTheirFields()
+{
+    m_f->auth.server.setRoute("POST", kRegisterPath,
+                              ScriptedResponse::json(422, R"({"message":"Ce numéro de téléphone est déjà utilisé.",
+            "errors":{"telephone":["Ce numéro de téléphone est déjà utilisé."],
+                      "email":["Cette adresse e-mail est déjà utilisée."]}})"));
+    fill(Form());
+    buttonOf(screen(), kCreate)->click();
+    QTRY_VERIFY(!screen()->isBusy());
+    QCOMPARE(field(QStringLiteral("Email"))->errorText(), QStringLiteral("Cette adresse e-mail est déjà utilisée."));
+    QCOMPARE(field(QStringLiteral("Téléphone"))->errorText(),
+             QStringLiteral("Ce numéro de téléphone est déjà utilisé."));
+    QVERIFY(!labelOf(screen(), QStringLiteral("Ce numéro de téléphone est déjà utilisé.")));
+    QVERIFY(hasFocus(screen(), field(QStringLiteral("Email"))));
+    QVERIFY(!screen()->showsCodeStep());
+    QVERIFY(nothingStored());
+}
+
+void TestRegisterScreen::textsStopAtTheServersLimits()
+{
+    const QList<std::pair<QString, int>> limits{{QStringLiteral("Prénoms"), 150},
+                                                {QStringLiteral("Nom"), 100},
+                                                {QStringLiteral("Email"), 254},
+                                                {QStringLiteral("Téléphone"), 32},
+                                                {QStringLiteral("Mot de passe"), 128}};
+    for (const auto &[label, limit] : limits) {
+        typeInto(field(label), QString(limit + 5, QLatin1Char('7')));
+        QCOMPARE(field(label)->text().size(), limit);
+    }
 }
 
 QTEST_MAIN(TestRegisterScreen)

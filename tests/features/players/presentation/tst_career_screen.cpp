@@ -5,6 +5,7 @@
 #include "platform/json/json_codec.h"
 #include "platform/ui/button.h"
 #include "platform/ui/refresh_action.h"
+#include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
 #include "support/people_widgets_fixture.h"
 
@@ -107,8 +108,12 @@ void TestCareerScreen::teamSubtitles_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("subtitle");
-    QTest::newRow("all parts") << QByteArray(R"({"poste":"Attaquant","categorie":"Senior","created_at":"2024-03-05"})")
-                               << u"Attaquant · Senior · depuis le 5 mars 2024"_qs;
+    QTest::newRow("all parts")
+        << QByteArray(R"({"id_equipe":5,"poste":"Attaquant","categorie":"Senior","created_at":"2024-03-05"})")
+        << u"Attaquant · Senior · depuis le 5 mars 2024"_qs;
+    // Without a team the post is the step's title.
+    QTest::newRow("post without a team") << QByteArray(R"({"poste":"Président d'honneur","created_at":"2024-03-05"})")
+                                         << u"depuis le 5 mars 2024"_qs;
     QTest::newRow("category only") << QByteArray(R"({"categorie":"Cadet"})") << u"Cadet"_qs;
     QTest::newRow("date only") << QByteArray(R"({"created_at":"2023-12-01"})") << u"depuis le 1 décembre 2023"_qs;
     QTest::newRow("empty texts are absent") << QByteArray(R"({"poste":"","categorie":""})") << QString();
@@ -184,7 +189,10 @@ void TestCareerScreen::teamsShowInactiveAndOpenOnlyWithATeam()
     QTRY_COMPARE(shown<TeamStep>().size(), 3);
     const QList<TeamStep *> steps = shown<TeamStep>();
     QCOMPARE(steps.at(0)->title(), u"AS Lagune"_qs);
-    QCOMPARE(steps.at(2)->title(), u"Équipe"_qs);
+    // A post held outside any team shows the post, not a made-up team.
+    QCOMPARE(steps.at(2)->title(), u"Président du Club"_qs);
+    QVERIFY(!steps.at(2)->findChild<AppAvatar *>());
+    QVERIFY(steps.at(0)->findChild<AppAvatar *>());
     // Only the membership of statut 0 is inactive; one without statut is active.
     QList<bool> inactive;
     for (TeamStep *step : steps)

@@ -222,6 +222,8 @@ void TestUsersDirectoryScreen::emptyResult()
     makeScreen(1200);
     QTRY_VERIFY(test::shownTexts(*m_screen).contains(u"Aucun utilisateur trouvé"_qs));
     QVERIFY(test::shownTexts(*m_screen).contains(u"Modifiez vos filtres de recherche."_qs));
+    // French counts 0 and 1 in the singular.
+    QVERIFY(test::shownTexts(*m_screen).contains(u"0 membre inscrit"_qs));
     QVERIFY(!m_screen->findChild<QLabel *>(u"pageText"_qs) ||
             !m_screen->findChild<QLabel *>(u"pageText"_qs)->isVisible());
     QVERIFY(!shownPager());
@@ -234,6 +236,7 @@ void TestUsersDirectoryScreen::userWithoutPositionOrEmail()
     makeScreen(1300);
     QTRY_VERIFY(tableShown());
     QCOMPARE(table()->model()->rowCount(), 1);
+    QVERIFY(test::shownTexts(*m_screen).contains(u"1 membre inscrit"_qs));
     QStringList cells;
     for (int column = 0; column < table()->model()->columnCount(); ++column)
         cells.append(table()->shownText(0, column));

@@ -5,6 +5,7 @@
 #include "platform/json/json_codec.h"
 #include "platform/ui/date_time_pickers.h"
 #include "platform/ui/drop_down.h"
+#include "platform/ui/modal_dialog.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -14,6 +15,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QTextCursor>
+
+#include <algorithm>
 
 #include <ctime>
 
@@ -60,6 +64,9 @@ private Q_SLOTS:
     void failedLoadShowsTheRetryAndNoForm();
     void savedUserBecomesTheSignedInUser();
     void refusalKeepsTheForm();
+    void refusedFieldsShowUnderTheirFields();
+    void textsStopAtTheServersLimits();
+    void onlyAChangedProfileAsksBeforeLeaving();
     void avatarUploadKeepsWhatWasTyped();
     void datePickerOffersBirthDates_data();
     void datePickerOffersBirthDates();
@@ -211,6 +218,66 @@ void TestEditProfileScreen::refusalKeepsTheForm()
     QTRY_VERIFY(labelOf(screen, QStringLiteral("Ce champ est requis.")));
     QCOMPARE(fieldOf(screen, QStringLiteral("Ville"))->text(), QStringLiteral("Bouaké"));
     QCOMPARE(m_f->user()->prenoms, std::optional<QString>(QStringLiteral("Issa")));
+}
+
+// The refusal of a field the page shows goes under it (a text of several lines too); one of a
+// field the user cannot change goes to the error line.
+void TestEditProfileScreen::refusedFieldsShowUnderTheirFields()
+{
+    EditProfileScreen *screen = openSeeded({});
+    QVERIFY(screen);
+    m_f->server.setRoute("PUT", kUserPath, ScriptedResponse::json(422, R"({"message":"Ce champ est requis.",
+        "errors":{"ville":["Ce champ est requis."],"biographie":["Ce champ ne doit pas dépasser 1000 caractères."],
+                  "email":["Adresse refusée."]}})"));
+    buttonOf(screen, QStringLiteral("Enregistrer les modifications"))->click();
+    QTRY_VERIFY(!screen->isSaving());
+    QCOMPARE(fieldOf(screen, QStringLiteral("Ville"))->errorText(), QStringLiteral("Ce champ est requis."));
+    const auto *biography = screen->findChild<MultiLineField *>();
+    QVERIFY(biography);
+    QList<ui::InputDecorator *> decorated = screen->findChildren<ui::InputDecorator *>();
+    QVERIFY(std::ranges::any_of(decorated, [](const ui::InputDecorator *field) {
+        return field->label() == QStringLiteral("Biographie") &&
+            field->errorText() == QStringLiteral("Ce champ ne doit pas dépasser 1000 caractères.");
+    }));
+    QVERIFY(labelOf(screen, QStringLiteral("Adresse refusée.")));
+    QVERIFY(!labelOf(screen, QStringLiteral("Ce champ est requis.")));
+}
+
+void TestEditProfileScreen::textsStopAtTheServersLimits()
+{
+    EditProfileScreen *screen = openSeeded({});
+    QVERIFY(screen);
+    typeInto(fieldOf(screen, QStringLiteral("Nom de famille")), QString(130, QLatin1Char('k')));
+    QCOMPARE(fieldOf(screen, QStringLiteral("Nom de famille"))->text().size(), 100);
+    typeInto(fieldOf(screen, QStringLiteral("Ville")), QString(1200, QLatin1Char('v')));
+    QCOMPARE(fieldOf(screen, QStringLiteral("Ville"))->text().size(), 1000);
+    // Several lines: what is pasted in the middle is cut back, the text around it stays.
+    MultiLineField *quote = nullptr;
+    for (MultiLineField *field : screen->findChildren<MultiLineField *>())
+        if (field->label() == QStringLiteral("Citation"))
+            quote = field;
+    QVERIFY(quote);
+    quote->setText(QString(990, QLatin1Char('a')) + QStringLiteral("zz"));
+    QTextCursor cursor = quote->editor()->textCursor();
+    cursor.setPosition(990);
+    quote->editor()->setTextCursor(cursor);
+    quote->editor()->insertPlainText(QString(20, QLatin1Char('b')));
+    QCOMPARE(quote->text(), QString(990, QLatin1Char('a')) + QString(8, QLatin1Char('b')) + QStringLiteral("zz"));
+}
+
+// The profile as loaded leaves at once; once edited, going back asks first.
+void TestEditProfileScreen::onlyAChangedProfileAsksBeforeLeaving()
+{
+    EditProfileScreen *screen = openSeeded(R"(,"genre":"Masculin")");
+    QVERIFY(screen);
+    QVERIFY(screen->mayGoBack());
+    typeInto(fieldOf(screen, QStringLiteral("Ville")), QStringLiteral("Bouaké"));
+    QVERIFY(!screen->mayGoBack());
+    QTRY_VERIFY(screen->findChild<ui::ModalDialog *>(QStringLiteral("confirmationDialog")));
+    screen->findChild<ui::ModalDialog *>(QStringLiteral("confirmationDialog"))->reject();
+    QTRY_VERIFY(!screen->findChild<ui::ModalDialog *>(QStringLiteral("confirmationDialog")));
+    typeInto(fieldOf(screen, QStringLiteral("Ville")), QString());
+    QVERIFY(screen->mayGoBack());
 }
 
 void TestEditProfileScreen::avatarUploadKeepsWhatWasTyped()

@@ -1,8 +1,10 @@
 #include "features/teams/presentation/create_team_screen.h"
 #include "platform/async/detached_task.h"
+#include "platform/routing/navigation.h"
 #include "platform/routing/placeholder_page.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
+#include "platform/ui/modal_dialog.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
@@ -290,6 +292,70 @@ private Q_SLOTS:
         QCOMPARE(screen->nameField()->text(), QStringLiteral("Stella Club"));
         QVERIFY(screen->termsBox()->isChecked());
         QCOMPARE(f.router->location(), QStringLiteral("/teams/create"));
+    }
+
+    // Each refused field shows the server's message under it; the name cannot be typed longer
+    // than the server takes.
+    void refusedFieldsShowUnderTheirFields()
+    {
+        TeamsScreensFixture f(manager);
+        f.server.setRoute("POST", kTeams, ScriptedResponse::json(422, R"({"message":"Le nom de l'équipe est requis.",
+            "errors":{"lieu":["Ce champ ne doit pas dépasser 150 caractères."],"nom":["Le nom de l'équipe est requis."]}})"));
+        CreateTeamScreen *screen = open(f);
+        fill(screen, QString(120, QLatin1Char('n')), QStringLiteral("Adjamé"), true);
+        QCOMPARE(screen->nameField()->text().size(), 100);
+        submit(screen);
+        QTRY_VERIFY(screen->nameField()->hasError());
+        QCOMPARE(errorOf(screen->nameField()), QStringLiteral("Le nom de l'équipe est requis."));
+        QCOMPARE(errorOf(screen->placeField()), QStringLiteral("Ce champ ne doit pas dépasser 150 caractères."));
+        QCOMPARE(screen->form()->error(), QString());
+        QTRY_VERIFY(screen->nameField()->lineEdit()->hasFocus());
+    }
+
+    // The user's way back from an edited team asks first; an untouched one leaves at once.
+    void leavingAnEditedTeamAsksFirst_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("untouched") << QString();
+        QTest::newRow("name typed") << QStringLiteral("name");
+        QTest::newRow("logo picked") << QStringLiteral("logo");
+    }
+
+    void leavingAnEditedTeamAsksFirst()
+    {
+        QFETCH(QString, change);
+        TeamsScreensFixture f(manager);
+        Team team;
+        team.id = 3;
+        team.idUtilisateur = 7;
+        team.nom = QStringLiteral("Stella");
+        team.lieu = QStringLiteral("Adjamé");
+        CreateTeamScreen *screen = open(f, team);
+        QVERIFY(screen);
+        if (change == u"name") {
+            QTest::keyClicks(screen->nameField()->lineEdit(), QStringLiteral(" Club"));
+        } else if (change == u"logo") {
+            screen->setLogoPicker(picker());
+            pickLogo(screen);
+        }
+        QCOMPARE(Navigation(f.container).back(), change.isEmpty());
+        auto *question = screen->findChild<ui::ModalDialog *>(QStringLiteral("confirmationDialog"));
+        QCOMPARE(question != nullptr, !change.isEmpty());
+        if (!question) {
+            QTRY_VERIFY(!f.page<CreateTeamScreen>());
+            return;
+        }
+        // Cancelled, the page stays with its edits; confirmed, it goes and nothing is sent.
+        question->reject();
+        QTRY_VERIFY(!screen->findChild<ui::ModalDialog *>(QStringLiteral("confirmationDialog")));
+        QCOMPARE(f.page<CreateTeamScreen>(), screen);
+        QVERIFY(!Navigation(f.container).back());
+        question = screen->findChild<ui::ModalDialog *>(QStringLiteral("confirmationDialog"));
+        QTRY_VERIFY(question && question->isVisible());
+        question->accept();
+        QTRY_VERIFY(!f.page<CreateTeamScreen>());
+        QCOMPARE(f.router->location(), QStringLiteral("/teams"));
+        QVERIFY(f.server.requestsTo(QStringLiteral("/api/teams/3")).isEmpty());
     }
 
     void edit_data()

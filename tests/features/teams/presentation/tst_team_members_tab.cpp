@@ -70,6 +70,8 @@ private Q_SLOTS:
     void creationValidations();
     void creationShowsThePassword();
     void failedAdditionKeepsThePasswordAndRetries();
+    void closingWithTypedFieldsAsksFirst_data();
+    void closingWithTypedFieldsAsksFirst();
 
 private:
     TeamMembersTab *open(const QByteArray &memberList, bool owner)
@@ -288,6 +290,50 @@ void TestTeamMembersTab::failedAdditionKeepsThePasswordAndRetries()
     QCOMPARE(m_f->server.requestsTo(kRegisterPath).size(), 1);
     QCOMPARE(m_f->server.requestsTo(kMembersPath).size(), 2);
     QCOMPARE(m_f->lastBody(kMembersPath).as_object().at("id_utilisateur").to_number<qint64>(), 57);
+}
+
+void TestTeamMembersTab::closingWithTypedFieldsAsksFirst_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("untouched, Escape") << false << true;
+    QTest::newRow("typed, Escape") << true << true;
+    QTest::newRow("typed, Fermer") << true << false;
+}
+
+// Closing the creation with typed fields asks first: cancelling keeps them, confirming closes.
+void TestTeamMembersTab::closingWithTypedFieldsAsksFirst()
+{
+    QFETCH(bool, typed);
+    QFETCH(bool, byEscape);
+    open(kThree, true);
+    QPointer<CreateMemberDialog> dialog = openCreation();
+    QVERIFY(dialog);
+    if (typed)
+        QTest::keyClicks(dialog->prenomsField()->lineEdit(), u"Aya"_qs);
+    const auto close = [&] {
+        if (byEscape)
+            QTest::keyClick(dialog->prenomsField()->lineEdit(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    };
+    close();
+    if (!typed) {
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        return;
+    }
+    auto *question = dialog->findChild<ui::ModalDialog *>(u"confirmationDialog"_qs);
+    QTRY_VERIFY(question && question->isVisible());
+    question->reject();
+    QTRY_VERIFY(!dialog->findChild<ui::ModalDialog *>(u"confirmationDialog"_qs));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->prenomsField()->text(), u"Aya"_qs);
+    close();
+    question = dialog->findChild<ui::ModalDialog *>(u"confirmationDialog"_qs);
+    QTRY_VERIFY(question && question->isVisible());
+    question->accept();
+    QTRY_VERIFY(!dialog || !dialog->isVisible());
+    QVERIFY(m_f->server.requestsTo(kRegisterPath).isEmpty());
 }
 
 QTEST_MAIN(TestTeamMembersTab)

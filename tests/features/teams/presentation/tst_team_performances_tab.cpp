@@ -9,6 +9,8 @@
 #include "team_page_fixture.h"
 
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace kelza;
 using namespace kelza::test;
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void savesTheTypedValue();
     void nonOwnersSeeNoEditor();
     void skillSheetChoosesAndDismisses();
+    void savingKeepsTheScrollPosition();
 
 private:
     TeamPerformancesTab *open(bool owner)
@@ -167,6 +170,32 @@ void TestTeamPerformancesTab::savesTheTypedValue()
     QTRY_VERIFY(m_f->server.requestsTo(kStatsPath).size() > statsLoads);
     QTRY_VERIFY(!row(8)->saveButton()->isBusy());
     QCOMPARE(row(8)->valueField()->text(), typed);
+}
+
+// The reload after a save leaves the list where it was, so that the next click lands on the
+// row the user aimed at.
+void TestTeamPerformancesTab::savingKeepsTheScrollPosition()
+{
+    m_f->server.setRoute("POST", u"/api/users/9/performances"_qs, ScriptedResponse::json(201, "{}"));
+    open(true);
+    m_tab->resize(1100, 500);
+    waitForStatistics();
+    m_tab->selectSkill(kSpeed);
+    QTRY_VERIFY(row(9) && row(9)->valueField());
+    QScrollBar *bar = m_tab->scrollArea()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    const int statsLoads = m_f->server.requestsTo(kStatsPath).size();
+    // The same value: the ranking keeps its order.
+    row(9)->valueField()->setText(u"0"_qs);
+    QTest::mouseClick(row(9)->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(m_f->server.requestsTo(kStatsPath).size() > statsLoads);
+    waitForStatistics();
+    QTRY_VERIFY(!row(9)->saveButton()->isBusy());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(order(), (QList<qint64>{8, 11, 9, 10, 12}));
+    QCOMPARE(bar->value(), scrolled);
 }
 
 void TestTeamPerformancesTab::nonOwnersSeeNoEditor()

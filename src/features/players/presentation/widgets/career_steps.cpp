@@ -58,6 +58,29 @@ QString dateText(const std::optional<QString> &date)
     return football_constants::formatDateFr(date);
 }
 
+// A post held outside any team (an honorary post): no team to show.
+bool withoutTeam(const PlayerPosition &position)
+{
+    return !position.idEquipe && !position.teamName;
+}
+
+// The team's avatar, or for a post without a team the post's badge.
+QWidget *teamLeading(const PlayerPosition &position, media::NetworkImageLoader *imageLoader)
+{
+    if (withoutTeam(position))
+        return new EventTile(QStringLiteral("workspace_premium"), ui::currentTheme().colorScheme.primary, nullptr);
+    return new AppAvatar(imageLoader, position.teamLogo, position.teamName.value_or(QStringLiteral("Équipe")),
+                         kLeadingSize, true);
+}
+
+// The team's name, or for a post without a team the post itself.
+QString teamTitle(const PlayerPosition &position)
+{
+    if (withoutTeam(position))
+        return position.poste.value_or(QStringLiteral("Poste"));
+    return position.teamName.value_or(QStringLiteral("Équipe"));
+}
+
 } // namespace
 
 CareerStepRow::CareerStepRow(QWidget *leading, const QString &title, const QString &subtitle, QWidget *trailing,
@@ -130,9 +153,7 @@ void CareerStepRow::keyPressEvent(QKeyEvent *event)
 
 TeamStep::TeamStep(const PlayerPosition &position, media::NetworkImageLoader *imageLoader,
                    std::function<void(qint64)> openTeam, QWidget *parent)
-    : CareerStepRow(new AppAvatar(imageLoader, position.teamLogo, position.teamName.value_or(QStringLiteral("Équipe")),
-                                  kLeadingSize, true),
-                    position.teamName.value_or(QStringLiteral("Équipe")), subtitleOf(position),
+    : CareerStepRow(teamLeading(position, imageLoader), teamTitle(position), subtitleOf(position),
                     position.statut != 1
                         ? new StatusBadge(QStringLiteral("Inactif"),
                                           [](const ui::ThemeData &t) { return t.textTheme.bodySmall.color; })
@@ -150,7 +171,8 @@ TeamStep::TeamStep(const PlayerPosition &position, media::NetworkImageLoader *im
 QString TeamStep::subtitleOf(const PlayerPosition &position)
 {
     QStringList parts;
-    if (position.poste)
+    // A post without a team is the title already.
+    if (position.poste && !withoutTeam(position))
         parts.append(*position.poste);
     if (position.categorie)
         parts.append(*position.categorie);

@@ -1,6 +1,9 @@
 #include "features/profile_settings/presentation/widgets/multi_line_field.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include <algorithm>
 
 namespace kelza {
 
@@ -39,7 +42,36 @@ MultiLineField::MultiLineField(const QString &label, int lines, QWidget *parent)
     m_edit->viewport()->setAutoFillBackground(false);
     setContent(m_edit);
     setLabel(label);
-    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
+    connect(m_edit->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { m_changeEnd = position + added; });
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
+        keepWithinLimit();
+        // The error was about the text before the user changed it.
+        if (!m_settingText)
+            setErrorText({});
+        refresh();
+    });
+}
+
+void MultiLineField::setMaxLength(int length)
+{
+    m_maxLength = length;
+    m_changeEnd = int(text().size());
+    keepWithinLimit();
+}
+
+void MultiLineField::keepWithinLimit()
+{
+    const int length = int(text().size());
+    const int excess = length - m_maxLength;
+    if (excess <= 0)
+        return;
+    // What was just typed or pasted is cut back to what fits; the text around it stays.
+    const int end = std::clamp(m_changeEnd, excess, length);
+    QTextCursor cursor(m_edit->document());
+    cursor.setPosition(end - excess);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 QString MultiLineField::text() const
@@ -49,7 +81,9 @@ QString MultiLineField::text() const
 
 void MultiLineField::setText(const QString &text)
 {
+    m_settingText = true;
     m_edit->setPlainText(text);
+    m_settingText = false;
 }
 
 bool MultiLineField::hasValue() const

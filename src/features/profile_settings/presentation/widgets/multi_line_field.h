@@ -2,12 +2,14 @@
 
 #include "platform/ui/input_decorator.h"
 
+#include <limits>
+
 class QPlainTextEdit;
 
 namespace kelza {
 
 // A text input of several lines (`lines` visible), decorated like a text field. Enter
-// starts a new line.
+// starts a new line; the error goes as soon as the user changes the text.
 class MultiLineField : public ui::InputDecorator
 {
     Q_OBJECT
@@ -18,13 +20,21 @@ public:
     QString text() const;
     void setText(const QString &text);
     QPlainTextEdit *editor() const { return m_edit; }
+    // The longest text the field takes, in characters: typing or pasting stops there.
+    void setMaxLength(int length);
 
 protected:
     bool hasValue() const override;
     void showHint(const QString &hint) override;
 
 private:
+    void keepWithinLimit();
+
     QPlainTextEdit *m_edit;
+    int m_maxLength = std::numeric_limits<int>::max();
+    // Where the last change of the text ends.
+    int m_changeEnd = 0;
+    bool m_settingText = false;
 };
 
 } // namespace kelza

@@ -1,6 +1,8 @@
 #include "features/teams/presentation/team_detail/create_member_dialog.h"
 
+#include "core/constants/text_limits.h"
 #include "features/teams/application/teams_providers.h"
+#include "platform/ui/change_tracker.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/form.h"
 #include "platform/ui/text_field.h"
@@ -19,6 +21,11 @@ namespace {
 const QString kRequired = QStringLiteral("Requis");
 const QString kDefaultCategory = QStringLiteral("Senior");
 const QString kMemberPost = QStringLiteral("Joueur");
+
+QCoro::Task<> nothingToRun()
+{
+    co_return;
+}
 
 QString required(const QString &text)
 {
@@ -55,9 +62,16 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
     , m_pendingPassword(nullptr)
     , m_action(this,
                {.setBusy = [this](bool busy) { setBusy(busy); },
-                .showError = [this](const QString &error) { m_form->setError(error); }})
+                .showError = [this](const QString &error) { m_form->setError(error); },
+                .showFieldErrors = [this](const QString &message,
+                                          const FieldErrors &errors) { m_form->showServerErrors(message, errors); }})
+    , m_leave(this, {})
 {
     setFixedWidth(420);
+    m_prenoms->setMaxLength(text_limits::firstNames);
+    m_nom->setMaxLength(text_limits::name);
+    m_email->setMaxLength(text_limits::email);
+    m_telephone->setMaxLength(text_limits::telephone);
     m_form->addField(m_prenoms, &required);
     m_form->addField(m_nom, &required);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
@@ -70,10 +84,15 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
             return kRequired;
         return isValidTelephone(text) ? QString() : invalidTelephoneMessage;
     });
+    m_form->setServerField(QStringLiteral("prenoms"), m_prenoms);
+    m_form->setServerField(QStringLiteral("nom"), m_nom);
+    m_form->setServerField(QStringLiteral("email"), m_email);
+    m_form->setServerField(QStringLiteral("telephone"), m_telephone);
     for (const QString &category : football_constants::ageCategories())
         m_categorie->addItem(category, category);
     m_categorie->setCurrentValue(kDefaultCategory);
     m_form->addRow(m_categorie);
+    m_form->trackValue([this] { return m_categorie->currentValue(); });
 
     // Shown once the account exists without being in the team.
     auto *pendingLayout = new QVBoxLayout(m_pendingPanel);
@@ -103,6 +122,17 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
     connect(m_save, &QPushButton::clicked, m_form, &ui::Form::submit);
     connect(m_form, &ui::Form::submitted, this, &CreateMemberDialog::save);
     connect(m_retry, &QPushButton::clicked, this, &CreateMemberDialog::retryAddition);
+}
+
+void CreateMemberDialog::done(int result)
+{
+    // Once the account exists nothing typed is lost: its password is shown.
+    if (result != QDialog::Rejected || m_pendingUserId || !m_form->isChanged() || m_action.isRunning()) {
+        ui::ModalDialog::done(result);
+        return;
+    }
+    m_leave.confirmThenRun(ui::discardChangesQuestion(), &nothingToRun,
+                           [this] { ui::ModalDialog::done(QDialog::Rejected); });
 }
 
 void CreateMemberDialog::setBusy(bool busy)

@@ -52,6 +52,9 @@ public:
     // The temporary password of the member added; empty before.
     QString password() const { return m_password; }
 
+    // Closing it (Escape, "Fermer") with typed fields asks before they are abandoned.
+    void done(int result) override;
+
 private:
     void save();
     void retryAddition();
@@ -78,6 +81,7 @@ private:
     std::optional<qint64> m_pendingUserId;
     QString m_password;
     ui::ScreenAction m_action;
+    ui::ScreenAction m_leave;
 };
 
 // "Inscription réussie": the temporary password in large selectable text, and "OK".

@@ -311,12 +311,16 @@ TeamPerformancesTab::TeamPerformancesTab(ProviderContainer &container, qint64 te
                                  [this](const AsyncValue<QList<TeamMember>> &) { render(); });
     m_stats = container.listen(this, teamMemberStatsProvider(teamId),
                                [this](const AsyncValue<MemberStatsBundle> &) { render(); });
+    // The skill line is built again only when the skill changes: rebuilt on every reload, it
+    // would leave the page shorter for a moment and its scroll position clamped.
+    renderSkillLine();
     render();
 }
 
 void TeamPerformancesTab::selectSkill(const std::optional<SelectedSkill> &skill)
 {
     m_skill = skill;
+    renderSkillLine();
     render();
 }
 
@@ -353,7 +357,7 @@ ui::BottomSheet *TeamPerformancesTab::pickSkill()
     return sheet;
 }
 
-void TeamPerformancesTab::render()
+void TeamPerformancesTab::renderSkillLine()
 {
     clearLayout(m_skillLine);
     auto *lineBox = new QWidget;
@@ -373,7 +377,10 @@ void TeamPerformancesTab::render()
     }
     line->addStretch(1);
     m_skillLine->addWidget(lineBox);
+}
 
+void TeamPerformancesTab::render()
+{
     // Take the rows out; those still wanted are put back.
     m_order.clear();
     while (QLayoutItem *item = m_content->takeAt(0)) {

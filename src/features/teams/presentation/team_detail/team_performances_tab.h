@@ -104,6 +104,7 @@ public:
     ui::BottomSheet *pickSkill();
 
 private:
+    void renderSkillLine();
     void render();
 
     ProviderContainer &m_container;
