@@ -72,12 +72,6 @@ bool Navigation::pop(std::any value) const
     return router && router->pop(std::move(value));
 }
 
-bool Navigation::back() const
-{
-    const std::shared_ptr<Router> router = this->router();
-    return router && router->back();
-}
-
 bool Navigation::canPop() const
 {
     const std::shared_ptr<Router> router = this->router();
