@@ -223,7 +223,7 @@ void TestUsersDirectoryScreen::emptyResult()
     QTRY_VERIFY(test::shownTexts(*m_screen).contains(u"Aucun utilisateur trouvé"_qs));
     QVERIFY(test::shownTexts(*m_screen).contains(u"Modifiez vos filtres de recherche."_qs));
     // French counts 0 and 1 in the singular.
-    QVERIFY(test::shownTexts(*m_screen).contains(u"0 membre inscrit"_qs));
+    QTRY_VERIFY(test::shownTexts(*m_screen).contains(u"0 membre inscrit"_qs));
     QVERIFY(!m_screen->findChild<QLabel *>(u"pageText"_qs) ||
             !m_screen->findChild<QLabel *>(u"pageText"_qs)->isVisible());
     QVERIFY(!shownPager());
