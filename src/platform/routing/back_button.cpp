@@ -19,6 +19,14 @@ BackButton::BackButton(ProviderContainer &container, QWidget *page)
     connect(this, &QPushButton::clicked, this, [this] { Navigation(m_container).back(); });
 }
 
+void BackButton::setVisible(bool visible)
+{
+    const bool changed = visible != !isHidden();
+    ui::Button::setVisible(visible);
+    if (changed)
+        Q_EMIT shownChanged(visible);
+}
+
 bool BackButton::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show || event->type() == QEvent::Resize)

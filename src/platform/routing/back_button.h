@@ -17,6 +17,12 @@ class BackButton : public ui::Button
 public:
     BackButton(ProviderContainer &container, QWidget *page);
 
+    // Shows or hides the arrow and tells whether it is shown (the title beside it moves).
+    void setVisible(bool visible) override;
+
+Q_SIGNALS:
+    void shownChanged(bool shown);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -7,7 +7,6 @@
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/screen_action.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -43,7 +42,7 @@ Page::Page(ProviderContainer &container, QWidget *parent)
     m_title->setObjectName(QStringLiteral("pageTitle"));
     m_barRow->setSpacing(AppSpacing::xs);
     m_barRow->addWidget(m_back);
-    m_back->installEventFilter(this);
+    connect(m_back, &BackButton::shownChanged, this, &Page::alignTitle);
     alignTitle();
     m_barRow->addWidget(m_title, 1);
     m_topBar->hide();
@@ -71,13 +70,6 @@ Page::Page(ProviderContainer &container, QWidget *parent)
     m_layout->setSpacing(0);
     m_layout->addWidget(m_topBar);
     m_layout->addWidget(m_scrollArea, 1);
-}
-
-bool Page::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_back && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        alignTitle();
-    return QWidget::eventFilter(watched, event);
 }
 
 void Page::alignTitle()

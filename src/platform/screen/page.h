@@ -82,9 +82,6 @@ public:
     QWidget *column() const { return m_column; }
     QVBoxLayout *columnLayout() const { return m_sections; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // Without the back arrow the title starts at the page margin, where the body starts.
     void alignTitle();

@@ -18,6 +18,7 @@
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/themed_label.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
@@ -101,9 +102,16 @@ TeamDetailScreen::TeamDetailScreen(ProviderContainer &container, qint64 id, Team
 {
     setAutoFillBackground(true);
     auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 8, 16, 8);
-    bar->setSpacing(8);
-    bar->addWidget(new BackButton(container, this));
+    bar->setSpacing(AppSpacing::xs);
+    auto *back = new BackButton(container, this);
+    // Without the arrow the title starts at the page margin, as on every page.
+    const auto alignTitle = [bar](bool arrow) {
+        bar->setContentsMargins(arrow ? AppSpacing::xs : AppSpacing::md, AppSpacing::xs, AppSpacing::md,
+                                AppSpacing::xs);
+    };
+    alignTitle(false);
+    connect(back, &BackButton::shownChanged, this, alignTitle);
+    bar->addWidget(back);
     m_title = new ui::ThemedLabel(QStringLiteral("Équipe"), [](const ui::ThemeData &t) {
         return t.textTheme.titleLarge.withColor(t.appBar.foreground);
     });
