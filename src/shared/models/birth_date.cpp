@@ -1,6 +1,6 @@
 #include "shared/models/birth_date.h"
 
-#include "features/social_common/social_utils.h"
+#include "shared/utils/api_date.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "shared/utils/football_constants.h"
 
-#include "features/social_common/social_utils.h"
+#include "shared/utils/api_date.h"
 
 #include <array>
 #include <utility>

@@ -2,13 +2,8 @@
 
 #include "core/constants/app_theme.h"
 #include "core/constants/text_limits.h"
-#include "core/network/api_client.h"
-#include "core/network/api_client_provider.h"
-#include "core/network/failure.h"
-#include "core/network/failure_conversion.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/teams/application/teams_providers.h"
-#include "features/teams/data/teams_repository.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -275,55 +270,30 @@ void CreateTeamScreen::submit()
     std::optional<qint64> teamId;
     if (m_team)
         teamId = m_team->id;
-    m_save.run(save(&m_container, m_container.read(teamsRepositoryProvider), teamId, m_name->text().trimmed(),
-                    m_place->text().trimmed(), m_logo),
-               [this](Saved saved) { finish(saved); });
+    m_save.run(save(&m_container, teamId, m_name->text().trimmed(), m_place->text().trimmed(), m_logo),
+               [this](SavedTeam saved) { finish(saved); });
 }
 
-QCoro::Task<CreateTeamScreen::Saved> CreateTeamScreen::save(ProviderContainer *container,
-                                                            std::shared_ptr<TeamsRepository> repository,
-                                                            std::optional<qint64> teamId, QString nom, QString lieu,
-                                                            std::optional<ui::PickedImage> logo)
+QCoro::Task<SavedTeam> CreateTeamScreen::save(ProviderContainer *container, std::optional<qint64> teamId, QString nom,
+                                              QString lieu, std::optional<ui::PickedImage> logo)
 {
-    // A refusal from the server shows its own message (an unreachable server never gets
-    // here: the write is then queued).
-    Saved saved;
-    if (teamId) {
-        auto updating = transportErrorsAsFailures(repository->update(*teamId, nom, lieu));
-        saved.team = co_await updating;
-    } else {
-        auto creating = transportErrorsAsFailures(repository->create(nom, lieu));
-        saved.team = co_await creating;
-    }
-    // The write came back without an answer of the server: it is queued.
-    saved.queued = saved.team.id < 1 || container->read(apiClientProvider)->isServerUnreachable();
-    // A team known only locally (not a positive id) gets no logo, now or later.
-    if (logo && saved.team.id > 0) {
-        std::exception_ptr failure;
-        try {
-            auto uploading = repository->uploadLogo(saved.team.id, logo->filePath());
-            co_await uploading;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            saved.logoError = ui::expectedFailureMessage(failure).value_or(kGenericError);
-    }
-    // The container outlives every screen: the lists are refreshed even when the form is gone.
-    container->invalidate(teamsListProvider);
-    if (saved.team.id > 0)
-        container->invalidate(teamDetailProvider(saved.team.id));
-    co_return saved;
+    std::optional<QString> logoFile;
+    if (logo)
+        logoFile = logo->filePath();
+    co_return co_await saveTeam(container, teamId, std::move(nom), std::move(lieu), std::move(logoFile));
 }
 
-void CreateTeamScreen::finish(const Saved &saved)
+void CreateTeamScreen::finish(const SavedTeam &saved)
 {
+    std::optional<QString> logoError;
+    if (saved.logoFailure)
+        logoError = ui::expectedFailureMessage(saved.logoFailure).value_or(kGenericError);
     if (saved.queued)
         ui::showSnack(this, queuedMessage);
     if (isEditing()) {
-        if (saved.logoError) {
+        if (logoError) {
             // The edit is saved; the form stays so that the logo can be sent again.
-            m_form->setError(*saved.logoError);
+            m_form->setError(*logoError);
             return;
         }
         Navigation(m_container).pop(saved.team);
@@ -335,8 +305,8 @@ void CreateTeamScreen::finish(const Saved &saved)
     }
     // The team exists: its page replaces the form whatever became of the logo, so that the
     // form can never create it a second time.
-    if (saved.logoError)
-        ui::showSnack(this, *saved.logoError, true);
+    if (logoError)
+        ui::showSnack(this, *logoError, true);
     Navigation(m_container).replace(teams_paths::team(saved.team.id));
 }
 

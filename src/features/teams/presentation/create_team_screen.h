@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/auth/application/auth_state.h"
+#include "features/teams/application/team_saving.h"
 #include "features/teams/data/models/team.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
@@ -16,7 +17,6 @@
 namespace kelza {
 
 class ProviderContainer;
-class TeamsRepository;
 
 namespace ui {
 class Button;
@@ -59,22 +59,13 @@ public:
     ui::CheckBox *termsBox() const { return m_terms; }
 
 private:
-    struct Saved
-    {
-        Team team;
-        // Why the logo could not be sent, when it could not.
-        std::optional<QString> logoError;
-        // The server could not be reached: the write waits in the outbox.
-        bool queued = false;
-    };
-
     void submit();
     void renderLogo();
     void renderManager();
-    void finish(const Saved &saved);
-    static QCoro::Task<Saved> save(ProviderContainer *container, std::shared_ptr<TeamsRepository> repository,
-                                   std::optional<qint64> teamId, QString nom, QString lieu,
-                                   std::optional<ui::PickedImage> logo);
+    void finish(const SavedTeam &saved);
+    // Saves through saveTeam(), keeping the picked picture's file while it is sent.
+    static QCoro::Task<SavedTeam> save(ProviderContainer *container, std::optional<qint64> teamId, QString nom,
+                                       QString lieu, std::optional<ui::PickedImage> logo);
 
     ProviderContainer &m_container;
     std::optional<Team> m_team;

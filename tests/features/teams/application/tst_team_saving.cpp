@@ -1,0 +1,117 @@
+#include "core/database/app_database.h"
+#include "core/database/app_database_provider.h"
+#include "core/network/api_client_provider.h"
+#include "core/network/failure.h"
+#include "features/teams/application/team_saving.h"
+#include "platform/providers/provider_container.h"
+#include "platform/system/reachability_monitor_provider.h"
+#include "support/fake_reachability.h"
+#include "support/loopback_api_client.h"
+#include "support/loopback_server.h"
+#include "support/pending_work.h"
+#include "support/task_runner.h"
+#include "support/test_environment.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace kelza;
+using kelza::test::ScriptedResponse;
+
+namespace {
+
+const QString teamsPath = QStringLiteral("/api/teams");
+const QString teamPath = QStringLiteral("/api/teams/12");
+const QString logoPath = QStringLiteral("/api/teams/12/logo");
+const auto team12 = R"({"id": 12, "nom": "ASEC", "statut": 1})";
+
+struct Fixture
+{
+    Fixture()
+    {
+        container.overrideWith(reachabilityMonitorProvider,
+                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
+        container.overrideWith(
+            appDatabaseProvider,
+            std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
+        container.overrideWith(apiClientProvider, test::loopbackApiClient(server));
+        QFile file(logo);
+        file.open(QIODevice::WriteOnly);
+        file.write("\x89PNG\r\n\x1a\nlogo");
+    }
+
+    test::PendingWorkDrain drain;
+    test::TemporaryFolder folder;
+    const QString logo = folder.filePath(QStringLiteral("logo.png"));
+    test::LoopbackServer server;
+    ProviderContainer container;
+};
+
+} // namespace
+
+class TestTeamSaving : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::prepareTestEnvironment(); }
+
+    // The team is saved once, then its logo sent; a logo that fails leaves the team saved and
+    // says why, without throwing (the form would save the team a second time).
+    void savesTheTeamOnceThenItsLogo_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<int>("logoStatus");
+        QTest::addColumn<bool>("logoFails");
+
+        QTest::newRow("created, logo sent") << false << 200 << false;
+        QTest::newRow("created, logo refused") << false << 422 << true;
+        QTest::newRow("created, logo lost to a server error") << false << 500 << true;
+        QTest::newRow("edited, logo refused") << true << 422 << true;
+    }
+    void savesTheTeamOnceThenItsLogo()
+    {
+        QFETCH(bool, editing);
+        QFETCH(int, logoStatus);
+        QFETCH(bool, logoFails);
+        Fixture f;
+        f.server.setRoute(editing ? "PUT" : "POST", editing ? teamPath : teamsPath,
+                          ScriptedResponse::json(editing ? 200 : 201, team12));
+        f.server.setRoute("POST", logoPath,
+                          ScriptedResponse::json(logoStatus, logoFails ? R"({"message": "Image invalide."})" : team12));
+
+        const SavedTeam saved =
+            test::awaitTask(saveTeam(&f.container, editing ? std::optional<qint64>(12) : std::nullopt,
+                                     QStringLiteral("ASEC"), QStringLiteral("Abobo"), f.logo));
+
+        QCOMPARE(saved.team.id, 12);
+        QVERIFY(!saved.queued);
+        QCOMPARE(bool(saved.logoFailure), logoFails);
+        QCOMPARE(f.server.requestsTo(editing ? teamPath : teamsPath).size(), 1);
+        QCOMPARE(f.server.requestsTo(logoPath).size(), 1);
+    }
+
+    void aRefusedTeamSendsNoLogo()
+    {
+        Fixture f;
+        f.server.setRoute("POST", teamsPath, ScriptedResponse::json(422, R"({"message": "Nom déjà pris."})"));
+        const auto outcome = test::runTask(
+            saveTeam(&f.container, std::nullopt, QStringLiteral("ASEC"), QStringLiteral("Abobo"), f.logo));
+        QVERIFY(outcome.threw<Failure>());
+        QVERIFY(f.server.requestsTo(logoPath).isEmpty());
+    }
+
+    void aTeamWithoutLogoSendsNone()
+    {
+        Fixture f;
+        f.server.setRoute("POST", teamsPath, ScriptedResponse::json(201, team12));
+        const SavedTeam saved = test::awaitTask(
+            saveTeam(&f.container, std::nullopt, QStringLiteral("ASEC"), QStringLiteral("Abobo"), std::nullopt));
+        QCOMPARE(saved.team.id, 12);
+        QVERIFY(!saved.logoFailure);
+        QVERIFY(f.server.requestsTo(logoPath).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTeamSaving)
+#include "tst_team_saving.moc"
