@@ -6,6 +6,7 @@
 #include "features/profile_settings/presentation/contact_change_screen.h"
 #include "features/profile_settings/presentation/edit_profile_screen.h"
 #include "features/profile_settings/presentation/settings_screen.h"
+#include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
 #include "platform/ui/selection_controls.h"
@@ -64,6 +65,34 @@ class TestAccountSession : public QObject
 
 private Q_SLOTS:
     void initTestCase() { test::prepareTestEnvironment(); }
+
+    // The server refuses a sign-up with the demo manager's e-mail and telephone: each message
+    // shows under its own field of the real form, and no account is made.
+    void signUpWithTakenContactsShowsEachUnderItsField()
+    {
+        ClientSession session;
+        App &root = session.showRoot();
+        QTRY_COMPARE_WITH_TIMEOUT(session.location(), QStringLiteral("/login"), networkTimeout);
+        Navigation(session.container()).open(QStringLiteral("/register"));
+        QTRY_VERIFY_WITH_TIMEOUT(field(&root, QStringLiteral("Prénoms")), networkTimeout);
+        const qsizetype users = session.server().store().all(QStringLiteral("users")).size();
+        type(&root, QStringLiteral("Prénoms"), QStringLiteral("Awa"));
+        type(&root, QStringLiteral("Nom"), QStringLiteral("Bakayoko"));
+        type(&root, QStringLiteral("Email"), managerEmail);
+        type(&root, QStringLiteral("Téléphone"), QStringLiteral("+2250700000002"));
+        type(&root, QStringLiteral("Mot de passe"), QStringLiteral("secret1"));
+        type(&root, QStringLiteral("Confirmer le mot de passe"), QStringLiteral("secret1"));
+        shown<ui::CheckBox>(&root, [](ui::CheckBox *) { return true; })->setChecked(true);
+        QTest::mouseClick(shown<ui::Button>(&root, [](ui::Button *b) { return b->text() == u"Créer mon compte"; }),
+                          Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(field(&root, QStringLiteral("Email"))->hasError(), networkTimeout);
+        QCOMPARE(field(&root, QStringLiteral("Email"))->errorText(),
+                 QStringLiteral("Cette adresse e-mail est déjà utilisée."));
+        QCOMPARE(field(&root, QStringLiteral("Téléphone"))->errorText(),
+                 QStringLiteral("Ce numéro de téléphone est déjà utilisé."));
+        QCOMPARE(root.window()->focusWidget(), field(&root, QStringLiteral("Email"))->lineEdit());
+        QCOMPARE(session.server().store().all(QStringLiteral("users")).size(), users);
+    }
 
     void changesSettingsPasswordEmailAndProfile()
     {

@@ -233,6 +233,11 @@ PlayerProfileBody::PlayerProfileBody(ProviderContainer &container, qint64 userId
     }
     setMaxWidth(kMaxWidth);
     setRefresh([this] { refresh(); });
+    // An edited position card asks before the page is left.
+    askBeforeLeaving([this] {
+        return std::any_of(m_positionCards.cbegin(), m_positionCards.cend(),
+                           [](const PositionCard *card) { return card->isChanged(); });
+    });
     scrollArea()->setObjectName(QStringLiteral("profilePage"));
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) {

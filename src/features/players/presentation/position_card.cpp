@@ -246,6 +246,12 @@ PositionCard::PositionCard(ProviderContainer &container, const PlayerPosition &p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new SurfaceCard(content));
 
+    for (ui::TextField *text : {m_piedField, m_maillotField, m_tailleField, m_poidsField, m_nationaliteField})
+        m_changes.track([text] { return text->text(); });
+    for (const std::optional<QString> *choice : {&m_type, &m_poste, &m_categorie})
+        m_changes.track([choice] { return *choice ? QVariant(**choice) : QVariant(); });
+    m_changes.markUnchanged();
+
     renderTeamRow();
     applyEditable();
     if (m_position.idEquipe) {
@@ -418,10 +424,16 @@ void PositionCard::showError(const QString &message)
 
 void PositionCard::save()
 {
-    if (!m_canEdit || m_save.isRunning() || !m_position.idEquipe || !checkMeasures())
+    if (!m_canEdit || m_save.isRunning() || !m_position.idEquipe)
         return;
-    m_save.run(sendForm(&m_container, m_container.read(teamsRepositoryProvider), m_position, form()),
-               [this] { ui::showSnack(this, kSavedMessage); });
+    // The server's messages were about the texts sent then.
+    m_serverFields.clear();
+    if (!checkMeasures())
+        return;
+    m_save.run(sendForm(&m_container, m_container.read(teamsRepositoryProvider), m_position, form()), [this] {
+        m_changes.markUnchanged();
+        ui::showSnack(this, kSavedMessage);
+    });
 }
 
 QCoro::Task<> PositionCard::sendForm(ProviderContainer *container, std::shared_ptr<TeamsRepository> repository,

@@ -3,6 +3,7 @@
 #include "features/teams/data/models/team.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/ui/change_tracker.h"
 #include "platform/ui/screen_action.h"
 #include "platform/ui/server_field_errors.h"
 #include "shared/models/player_position.h"
@@ -76,6 +77,8 @@ public:
     bool canEdit() const { return m_canEdit; }
     void setCanEdit(bool canEdit);
     bool isSaving() const { return m_save.isRunning(); }
+    // Whether the user changed the form since it was shown or last saved.
+    bool isChanged() const { return m_changes.isChanged(); }
     PositionForm form() const;
     bool pairsSideBySide() const { return m_sideBySide; }
 
@@ -133,6 +136,7 @@ private:
     QVBoxLayout *m_statisticsSlot;
     ProviderSubscription<AsyncValue<Team>> m_team;
     ui::ServerFieldErrors m_serverFields{this};
+    ui::ChangeTracker m_changes;
     ui::ScreenAction m_save;
 };
 

@@ -417,6 +417,8 @@ void EditProfileScreen::submit()
 {
     if (m_save.isRunning() || !m_seeded)
         return;
+    // The server's messages were about the texts sent then.
+    m_serverFields.clear();
     m_save.run(saveProfile(m_container.read(profileRepositoryProvider),
                            m_container.read(authNotifierProvider.notifier()), &m_container, m_userId, requestBody()),
                [this] { Navigation(m_container).pop(); });

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void unreadableMeasureSendsNothing();
     void savedShowsTheSnackAndReloadsTheUserAndMembers();
     void refusedShowsTheMessageAndKeepsTheValues();
+    void refusedFieldShowsUnderIt();
     void doubleClickSendsOneRequest();
     void enterInAFieldSaves();
     void readOnlyCardHasNoSaveButton();
@@ -275,6 +276,31 @@ void TestPositionCard::refusedShowsTheMessageAndKeepsTheValues()
     QCOMPARE(field<ui::TextField>("nationaliteField")->text(), QStringLiteral("Malienne"));
     QVERIFY(field<QPushButton>("savePosition")->isEnabled());
     QVERIFY(!m_card->isSaving());
+    // Still edited: the page asks before it is left.
+    QVERIFY(m_card->isChanged());
+}
+
+// A refusal naming a field goes under it; the card counts as changed until saved.
+void TestPositionCard::refusedFieldShowsUnderIt()
+{
+    m_f->server.setRouteSequence(
+        "POST", kMembers,
+        {ScriptedResponse::json(422, R"({"message":"Ce champ ne doit pas dépasser 1000 caractères.",
+            "errors":{"nationalite":["Ce champ ne doit pas dépasser 1000 caractères."]}})"),
+         ScriptedResponse::json(201, R"({"message":"Membre ajouté."})")});
+    makeCard(kFullPosition);
+    QVERIFY(!m_card->isChanged());
+    field<ui::TextField>("nationaliteField")->setText(QStringLiteral("Malienne"));
+    QVERIFY(m_card->isChanged());
+    QTest::mouseClick(field<QPushButton>("savePosition"), Qt::LeftButton);
+    QTRY_VERIFY(!m_card->isSaving());
+    QCOMPARE(field<ui::TextField>("nationaliteField")->errorText(),
+             QStringLiteral("Ce champ ne doit pas dépasser 1000 caractères."));
+    QVERIFY(!ui::SnackBarHost::of(m_card.get())->current());
+    QTest::mouseClick(field<QPushButton>("savePosition"), Qt::LeftButton);
+    QTRY_COMPARE(snack(), PositionCard::kSavedMessage);
+    QVERIFY(!field<ui::TextField>("nationaliteField")->hasError());
+    QVERIFY(!m_card->isChanged());
 }
 
 void TestPositionCard::doubleClickSendsOneRequest()
