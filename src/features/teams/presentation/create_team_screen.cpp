@@ -7,8 +7,10 @@
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/form.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/pressable_button.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
@@ -71,18 +73,45 @@ protected:
     }
 };
 
-// The logo, clickable: the picked image with rounded corners, or the given avatar.
-class LogoButton : public QAbstractButton
+// The keyboard focus ring of the logo, drawn over the avatar that covers the logo's button.
+class LogoFocusRing : public QWidget
+{
+public:
+    explicit LogoFocusRing(QAbstractButton *button)
+        : QWidget(button)
+        , m_button(button)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, kLogoSize, kLogoSize);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!ui::showsKeyboardFocus(*m_button))
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::paintFocusRing(painter, QRectF(rect()), kLogoRadius);
+    }
+
+private:
+    QAbstractButton *m_button;
+};
+
+// The logo, clickable and pressable from the keyboard: the picked image with rounded
+// corners, or the given avatar.
+class LogoButton : public ui::PressableButton
 {
 public:
     explicit LogoButton(QWidget *parent)
-        : QAbstractButton(parent)
+        : ui::PressableButton(parent)
     {
         const int side = kLogoSize + kBadgeSize - kBadgeOverlap;
         setFixedSize(side, side);
-        setCursor(Qt::PointingHandCursor);
         setObjectName(QStringLiteral("teamLogo"));
         setAccessibleName(QStringLiteral("Logo de l'équipe"));
+        m_ring = new LogoFocusRing(this);
         m_badge = new CameraBadge(this);
         m_badge->move(side - kBadgeSize, side - kBadgeSize);
     }
@@ -96,6 +125,7 @@ public:
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
         avatar->setGeometry(0, 0, kLogoSize, kLogoSize);
         avatar->show();
+        m_ring->raise();
         m_badge->raise();
         update();
     }
@@ -111,6 +141,18 @@ public:
     bool showsPicture() const { return !m_picture.isNull(); }
 
 protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        ui::PressableButton::focusInEvent(event);
+        m_ring->update();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        ui::PressableButton::focusOutEvent(event);
+        m_ring->update();
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         if (m_picture.isNull())
@@ -129,6 +171,7 @@ protected:
 private:
     AppAvatar *m_avatar = nullptr;
     QPixmap m_picture;
+    LogoFocusRing *m_ring;
     CameraBadge *m_badge;
 };
 

@@ -199,6 +199,28 @@ private Q_SLOTS:
         QTRY_VERIFY(!QFile::exists(prepared));
     }
 
+    // The logo takes the Tab focus, shows the ring and opens the picker on Enter and Space.
+    void logoIsPressedFromTheKeyboard()
+    {
+        TeamsScreensFixture f(manager);
+        CreateTeamScreen *screen = open(f);
+        int calls = 0;
+        screen->setLogoPicker(picker(&calls));
+        auto *logo = screen->findChild<QAbstractButton *>(QStringLiteral("teamLogo"));
+        QCOMPARE(logo->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        const QImage unfocused = logo->grab().toImage();
+        logo->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        logo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(logo->grab().toImage() != unfocused);
+
+        QTest::keyClick(logo, Qt::Key_Return);
+        QTRY_VERIFY(!screen->isPreparingLogo());
+        QCOMPARE(calls, 1);
+        QTest::keyClick(logo, Qt::Key_Space);
+        QTRY_VERIFY(!screen->isPreparingLogo());
+        QCOMPARE(calls, 2);
+    }
+
     void failingLogoAfterCreationStillOpensTheTeam()
     {
         TeamsScreensFixture f(manager);
