@@ -166,7 +166,7 @@ void TestUsersDirectoryScreen::tableFromTheBreakpointCardsBelow()
     QTRY_COMPARE(shownRows(u"narrowRow"_qs).size(), 2);
     QVERIFY(!tableShown());
     // The header counts the members.
-    QVERIFY(test::shownTexts(*m_screen).contains(u"40 membres inscrits"_qs));
+    QTRY_VERIFY(test::shownTexts(*m_screen).contains(u"40 membres inscrits"_qs));
 }
 
 void TestUsersDirectoryScreen::singlePageShowsThePageLineWithoutPager()
@@ -236,7 +236,7 @@ void TestUsersDirectoryScreen::userWithoutPositionOrEmail()
     makeScreen(1300);
     QTRY_VERIFY(tableShown());
     QCOMPARE(table()->model()->rowCount(), 1);
-    QVERIFY(test::shownTexts(*m_screen).contains(u"1 membre inscrit"_qs));
+    QTRY_VERIFY(test::shownTexts(*m_screen).contains(u"1 membre inscrit"_qs));
     QStringList cells;
     for (int column = 0; column < table()->model()->columnCount(); ++column)
         cells.append(table()->shownText(0, column));
