@@ -9,8 +9,8 @@ class BackGuard
 public:
     virtual ~BackGuard() = default;
 
-    // True lets the page close now; false keeps it, and the page closes itself later (through
-    // Navigation::pop) if the user agrees.
+    // True lets the page close now; false keeps it, and the page takes the way back itself later
+    // (through Navigation::back) if the user agrees.
     virtual bool mayGoBack() = 0;
 };
 
