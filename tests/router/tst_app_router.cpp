@@ -1,27 +1,14 @@
 #include "../features/home/presentation/shell_fixture.h"
 
-#include "features/auth/presentation/forgot_password_screen.h"
 #include "features/auth/presentation/login_screen.h"
-#include "features/auth/presentation/register_screen.h"
 #include "features/home/presentation/widgets/menu_tile.h"
 #include "features/home/presentation/widgets/sidebar.h"
-#include "features/players/presentation/career_screen.h"
-#include "features/players/presentation/membership_card_screen.h"
-#include "features/players/presentation/player_profile_screen.h"
-#include "features/players/presentation/users_directory_screen.h"
-#include "features/profile_settings/presentation/change_password_screen.h"
-#include "features/profile_settings/presentation/contact_change_screen.h"
-#include "features/profile_settings/presentation/profile_screen.h"
-#include "features/profile_settings/presentation/settings_screen.h"
-#include "features/teams/presentation/create_team_screen.h"
-#include "features/teams/presentation/my_team_screen.h"
-#include "features/teams/presentation/team_detail/team_detail_screen.h"
-#include "features/teams/presentation/teams_list_screen.h"
 #include "platform/routing/back_button.h"
 #include "platform/routing/not_found_page.h"
 #include "platform/ui/navigation_item.h"
 #include "router/app_router.h"
 #include "router/route_lists.h"
+#include "support/route_checks.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -60,138 +47,38 @@ public:
     using Listenable::notifyListeners;
 };
 
-// The screens built so far, checked by type; the others are checked by path.
-enum class Built {
-    none,
-    login,
-    signUp,
-    recovery,
-    moreMenu,
-    usersDirectory,
-    playerProfile,
-    teamsList,
-    createTeam,
-    myTeam,
-    profile,
-    settings,
-    password,
-    emailChange,
-    telephoneChange,
-    teamDetail,
-    career,
-    card
-};
+// The path templates of the route table, in the order the router tries them.
+const QStringList kTemplates{
+    // signInRoutes
+    "/login", "/register", "/forgot-password",
+    // mainRoutes
+    "/", "/competitions", "/matches", "/more", "/profile", "/teams/create", "/teams/:id", "/competitions/create",
+    "/competitions/:id", "/competitions/:id/teams/:teamId/selection", "/fields", "/fields/create", "/matches/create",
+    "/matches/friendly", "/matches/:id", "/matches/:id/edit", "/matches/:id/live", "/activities", "/activities/:id",
+    "/news/compose", "/news/:id", "/messaging", "/messaging/private/:userId", "/messaging/groups/create",
+    "/messaging/groups/:id", "/notifications", "/settings", "/calendar", "/admin", "/admin/users", "/admin/teams",
+    "/admin/competitions", "/admin/fields", "/admin/moderation", "/admin/plans", "/admin/plans/new",
+    "/admin/plans/:id/edit", "/admin/manage/:table/:id",
+    // peopleRoutes
+    "/teams", "/my-team", "/teams/:id/members", "/teams/:id/add-member", "/teams/:id/performances", "/users",
+    "/users/:id", "/users/:id/career", "/career", "/card", "/plans",
+    // competitionRoutes
+    "/rankings", "/propositions", "/matches/:id/media", "/competitions/:id/resources/:type",
+    // activityRoutes
+    "/messaging/directory", "/messaging/groups/:id/details", "/messaging/groups/:id/edit", "/settings/password",
+    "/settings/contact/:type"};
 
-// One location per route, in declaration order: the route's template, where the location
-// ends, the screen when it is built, and the arguments a screen not built yet receives.
-struct Row
+// Whether `location` has the shape of `pathTemplate` (a ":name" segment takes any text).
+bool fits(const QString &location, const QString &pathTemplate)
 {
-    const char *location;
-    const char *pathTemplate;
-    const char *finalLocation;
-    Built built;
-    QVariantMap arguments;
-};
-
-QList<Row> tableRows()
-{
-    const QVariant none;
-    const auto id = [](qint64 value) { return QVariant::fromValue(value); };
-    return {
-        {"/login", "/login", "/login", Built::login, {}},
-        {"/register", "/register", "/register", Built::signUp, {}},
-        {"/forgot-password", "/forgot-password", "/forgot-password", Built::recovery, {}},
-        // The main list.
-        {"/", "/", "/", Built::none, {}},
-        {"/competitions", "/competitions", "/competitions", Built::none, {}},
-        {"/matches", "/matches", "/matches", Built::none, {}},
-        {"/more", "/more", "/more", Built::moreMenu, {}},
-        {"/profile", "/profile", "/profile", Built::profile, {}},
-        {"/teams/create", "/teams/create", "/teams/create", Built::createTeam, {}},
-        {"/teams/12", "/teams/:id", "/teams/12", Built::teamDetail, {}},
-        {"/competitions/create", "/competitions/create", "/competitions/create", Built::none, {}},
-        {"/competitions/4", "/competitions/:id", "/competitions/4", Built::none, {{"competitionId", id(4)}}},
-        {"/competitions/4/teams/9/selection",
-         "/competitions/:id/teams/:teamId/selection",
-         "/competitions/4/teams/9/selection",
-         Built::none,
-         {{"competitionId", id(4)}, {"teamId", id(9)}}},
-        {"/fields", "/fields", "/fields", Built::none, {}},
-        {"/fields/create", "/fields/create", "/fields/create", Built::none, {}},
-        {"/matches/create",
-         "/matches/create",
-         "/matches/create",
-         Built::none,
-         {{"competitionId", none}, {"friendly", false}}},
-        {"/matches/friendly", "/matches/friendly", "/matches/friendly", Built::none, {{"friendly", true}}},
-        {"/matches/5", "/matches/:id", "/matches/5", Built::none, {{"matchId", id(5)}}},
-        {"/matches/5/edit", "/matches/:id/edit", "/matches/5/edit", Built::none, {{"friendly", false}}},
-        {"/matches/5/live", "/matches/:id/live", "/matches/5/live", Built::none, {{"matchId", id(5)}}},
-        {"/activities", "/activities", "/activities", Built::none, {}},
-        {"/activities/8", "/activities/:id", "/activities/8", Built::none, {{"activityId", id(8)}}},
-        {"/news/compose", "/news/compose", "/news/compose", Built::none, {}},
-        {"/news/3", "/news/:id", "/news/3", Built::none, {{"newsId", id(3)}}},
-        {"/messaging", "/messaging", "/messaging", Built::none, {}},
-        {"/messaging/private/7",
-         "/messaging/private/:userId",
-         "/messaging/private/7",
-         Built::none,
-         {{"userId", id(7)}, {"conversationId", none}}},
-        {"/messaging/groups/create", "/messaging/groups/create", "/messaging/groups/create", Built::none, {}},
-        {"/messaging/groups/3",
-         "/messaging/groups/:id",
-         "/messaging/groups/3",
-         Built::none,
-         {{"conversationId", id(3)}, {"userId", none}}},
-        {"/notifications", "/notifications", "/notifications", Built::none, {}},
-        {"/settings", "/settings", "/settings", Built::settings, {}},
-        {"/calendar", "/calendar", "/calendar", Built::none, {}},
-        {"/admin", "/admin", "/admin", Built::none, {}},
-        {"/admin/users", "/admin/users", "/admin/users", Built::none, {}},
-        {"/admin/teams", "/admin/teams", "/admin/teams", Built::none, {}},
-        {"/admin/competitions", "/admin/competitions", "/admin/competitions", Built::none, {}},
-        {"/admin/fields", "/admin/fields", "/admin/fields", Built::none, {}},
-        {"/admin/moderation", "/admin/moderation", "/admin/teams", Built::none, {}},
-        {"/admin/plans", "/admin/plans", "/admin/plans", Built::none, {}},
-        {"/admin/plans/new", "/admin/plans/new", "/admin/plans/new", Built::none, {}},
-        {"/admin/plans/2/edit", "/admin/plans/:id/edit", "/admin/plans/2/edit", Built::none, {{"planId", id(2)}}},
-        {"/admin/manage/terrains/5",
-         "/admin/manage/:table/:id",
-         "/admin/manage/terrains/5",
-         Built::none,
-         {{"entity", "terrains"}, {"id", id(5)}}},
-        // peopleRoutes
-        {"/teams", "/teams", "/teams", Built::teamsList, {}},
-        {"/my-team", "/my-team", "/my-team", Built::myTeam, {}},
-        {"/teams/12/members", "/teams/:id/members", "/teams/12/members", Built::teamDetail, {}},
-        {"/teams/12/add-member", "/teams/:id/add-member", "/teams/12/add-member", Built::teamDetail, {}},
-        {"/teams/12/performances", "/teams/:id/performances", "/teams/12/performances", Built::teamDetail, {}},
-        {"/users", "/users", "/users", Built::usersDirectory, {}},
-        {"/users/7", "/users/:id", "/users/7", Built::playerProfile, {}},
-        {"/users/7/career", "/users/:id/career", "/users/7/career", Built::career, {}},
-        {"/career", "/career", "/career", Built::career, {}},
-        {"/card", "/card", "/card", Built::card, {}},
-        {"/plans", "/plans", "/plans", Built::none, {}},
-        // competitionRoutes
-        {"/rankings", "/rankings", "/rankings", Built::none, {}},
-        {"/propositions", "/propositions", "/propositions", Built::none, {}},
-        {"/matches/5/media", "/matches/:id/media", "/matches/5/media", Built::none, {{"matchId", id(5)}}},
-        {"/competitions/4/resources/teams",
-         "/competitions/:id/resources/:type",
-         "/competitions/4/resources/teams",
-         Built::none,
-         {{"competitionId", id(4)}, {"resourceType", "teams"}}},
-        // activityRoutes
-        {"/messaging/directory", "/messaging/directory", "/messaging/directory", Built::none, {}},
-        {"/messaging/groups/3/details",
-         "/messaging/groups/:id/details",
-         "/messaging/groups/3/details",
-         Built::none,
-         {{"conversationId", id(3)}}},
-        {"/messaging/groups/3/edit", "/messaging/groups/:id/edit", "/messaging/groups/3/edit", Built::none, {}},
-        {"/settings/password", "/settings/password", "/settings/password", Built::password, {}},
-        {"/settings/contact/email", "/settings/contact/:type", "/settings/contact/email", Built::emailChange, {}},
-    };
+    const QStringList segments = location.split(u'/');
+    const QStringList expected = pathTemplate.split(u'/');
+    if (segments.size() != expected.size())
+        return false;
+    for (qsizetype i = 0; i < segments.size(); ++i)
+        if (!expected.at(i).startsWith(u':') && expected.at(i) != segments.at(i))
+            return false;
+    return true;
 }
 
 QStringList templatesOf(const QList<ScreenRoute> &routes)
@@ -204,7 +91,7 @@ QStringList templatesOf(const QList<ScreenRoute> &routes)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Built)
+Q_DECLARE_METATYPE(kelza::test::RouteCheck)
 
 class TestAppRouter : public QObject
 {
@@ -274,50 +161,6 @@ private:
         return nullptr;
     }
 
-    static bool isBuilt(QWidget *page, Built built)
-    {
-        switch (built) {
-        case Built::login:
-            return qobject_cast<LoginScreen *>(page);
-        case Built::signUp:
-            return qobject_cast<RegisterScreen *>(page);
-        case Built::recovery:
-            return qobject_cast<ForgotPasswordScreen *>(page);
-        case Built::moreMenu:
-            return qobject_cast<MoreMenuScreen *>(page);
-        case Built::playerProfile:
-            return qobject_cast<PlayerProfileScreen *>(page);
-        case Built::usersDirectory:
-            return qobject_cast<UsersDirectoryScreen *>(page);
-        case Built::teamsList:
-            return qobject_cast<TeamsListScreen *>(page);
-        case Built::createTeam:
-            return qobject_cast<CreateTeamScreen *>(page);
-        case Built::myTeam:
-            return qobject_cast<MyTeamScreen *>(page);
-        case Built::profile:
-            return qobject_cast<ProfileScreen *>(page);
-        case Built::settings:
-            return qobject_cast<SettingsScreen *>(page);
-        case Built::password:
-            return qobject_cast<ChangePasswordScreen *>(page);
-        case Built::emailChange:
-        case Built::telephoneChange: {
-            const auto *contact = qobject_cast<ContactChangeScreen *>(page);
-            return contact && contact->isEmail() == (built == Built::emailChange);
-        }
-        case Built::teamDetail:
-            return qobject_cast<TeamDetailScreen *>(page);
-        case Built::career:
-            return qobject_cast<CareerScreen *>(page);
-        case Built::card:
-            return qobject_cast<MembershipCardScreen *>(page);
-        case Built::none:
-            return false;
-        }
-        return false;
-    }
-
     QVariantMap routeArguments() const { return page()->property("routeArguments").toMap(); }
 
     static void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -344,8 +187,8 @@ private Q_SLOTS:
         flushDeletions();
     }
 
-    // The lists hold the 61 routes in the table's order, and every route a feature declares
-    // is in one of them.
+    // The lists hold the 61 routes in the table's order, every route a feature declares is in
+    // one of them, and the features' checks visit each of them.
     void listsFollowTheTable()
     {
         QCOMPARE(signInRoutes().size(), 3);
@@ -353,60 +196,46 @@ private Q_SLOTS:
         QCOMPARE(peopleRoutes().size(), 11);
         QCOMPARE(competitionRoutes().size(), 4);
         QCOMPARE(activityRoutes().size(), 5);
-        QStringList expected;
-        for (const Row &row : tableRows())
-            expected.append(QString::fromUtf8(row.pathTemplate));
         const QStringList assembled =
             templatesOf(signInRoutes() + mainRoutes() + peopleRoutes() + competitionRoutes() + activityRoutes());
-        QCOMPARE(assembled, expected);
+        QCOMPARE(assembled, kTemplates);
         QStringList declared = declaredRoutePaths();
+        QStringList expected = kTemplates;
         declared.sort();
         expected.sort();
         QCOMPARE(declared, expected);
+        for (const QString &pathTemplate : kTemplates) {
+            const QList<test::RouteCheck> checks = test::allRouteChecks();
+            QVERIFY2(std::any_of(checks.cbegin(), checks.cend(),
+                                 [&](const test::RouteCheck &check) { return fits(check.location, pathTemplate); }),
+                     qPrintable(pathTemplate + u" has no check"_qs));
+        }
     }
 
     void routeTable_data()
     {
-        QTest::addColumn<QString>("location");
-        QTest::addColumn<QString>("finalLocation");
-        QTest::addColumn<Built>("built");
-        QTest::addColumn<QVariantMap>("arguments");
-        for (const Row &row : tableRows())
-            QTest::newRow(row.location) << QString::fromUtf8(row.location) << QString::fromUtf8(row.finalLocation)
-                                        << row.built << row.arguments;
-        // Redirects and arguments that depend on the path's text.
-        QTest::newRow("/admin/manage/foo/5") << "/admin/manage/foo/5"
-                                             << "/admin" << Built::none << QVariantMap{};
-        QTest::newRow("/admin/manage/Equipes/5") << "/admin/manage/Equipes/5"
-                                                 << "/admin" << Built::none << QVariantMap{};
-        QTest::newRow("/settings/contact/EMAIL")
-            << "/settings/contact/EMAIL"
-            << "/settings/contact/EMAIL" << Built::telephoneChange << QVariantMap{};
-        QTest::newRow("/settings/contact/telephone")
-            << "/settings/contact/telephone"
-            << "/settings/contact/telephone" << Built::telephoneChange << QVariantMap{};
+        QTest::addColumn<test::RouteCheck>("check");
+        for (const test::RouteCheck &check : test::allRouteChecks())
+            QTest::newRow(qPrintable(check.location)) << check;
     }
 
     void routeTable()
     {
-        QFETCH(QString, location);
-        QFETCH(QString, finalLocation);
-        QFETCH(Built, built);
-        QFETCH(QVariantMap, arguments);
-        const bool signInPage = built == Built::login || built == Built::signUp || built == Built::recovery;
+        QFETCH(test::RouteCheck, check);
+        const bool signInPage = std::any_of(signInRoutes().cbegin(), signInRoutes().cend(),
+                                            [&](const ScreenRoute &route) { return route.path == check.location; });
         start(signInPage ? SignInStatus::signedOut : SignInStatus::signedIn);
-        router().go(location);
-        QCOMPARE(router().location(), finalLocation);
-        QCOMPARE(router().state().path, finalLocation);
+        router().go(check.location);
+        QCOMPARE(router().location(), check.finalLocation);
+        QCOMPARE(router().state().path, check.finalLocation);
         QVERIFY(!visible<NotFoundPage>());
-        if (built != Built::none)
-            QVERIFY2(isBuilt(page(), built), qPrintable(page()->metaObject()->className()));
-        else
-            QCOMPARE(routeArguments(), arguments);
+        QVERIFY2(check.shows(page()),
+                 qPrintable(u"expected "_qs + check.expected + u", shown "_qs +
+                            QString::fromUtf8(page()->metaObject()->className())));
         // The sign-in pages stand outside the shell; every other page inside it.
         QCOMPARE(visible<AppShell>() != nullptr, !signInPage);
         if (!signInPage)
-            QCOMPARE(visible<AppShell>()->location(), finalLocation);
+            QCOMPARE(visible<AppShell>()->location(), check.finalLocation);
     }
 
     void signInPagesIgnoreTheQueryString()

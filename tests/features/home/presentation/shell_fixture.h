@@ -1,40 +1,25 @@
 #pragma once
 
-// The signed-in application in miniature: a provider container over a loopback server,
-// in-memory stores and a local store in a temporary folder, and a router whose shell
-// route builds the application shell, guarded by the sign-in state.
+// The signed-in application in miniature: the screens' fixture with the stored session an
+// earlier run left, the sync's resources and retries, and a router whose shell route builds
+// the application shell, guarded by the sign-in state.
 
-#include "app/feature_links.h"
 #include "app/sync_resources.h"
 #include "core/constants/app_theme.h"
-#include "core/database/app_database.h"
-#include "core/database/app_database_provider.h"
-#include "core/network/api_client_provider.h"
 #include "core/sync/sync_providers.h"
 #include "core/sync/sync_retry_schedule.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/home/presentation/app_shell.h"
 #include "features/home/presentation/more_menu_screen.h"
 #include "features/notifications/application/notifications_providers.h"
-#include "platform/providers/providers.h"
 #include "platform/routing/navigation.h"
-#include "platform/routing/router.h"
-#include "platform/storage/storage_providers.h"
 #include "platform/system/clock_provider.h"
-#include "platform/system/reachability_monitor_provider.h"
-#include "platform/system/sleeper_provider.h"
 #include "platform/ui/theme_manager.h"
 #include "router/router_refresh_signal.h"
 #include "router/sign_in_guard.h"
-#include "support/fake_reachability.h"
-#include "support/in_memory_credential_store.h"
-#include "support/in_memory_preferences_store.h"
-#include "support/loopback_api_client.h"
-#include "support/loopback_server.h"
-#include "support/pending_work.h"
+#include "support/screen_fixture.h"
 #include "support/sync_teardown.h"
 #include "support/task_runner.h"
-#include "support/test_environment.h"
 #include "support/virtual_clock.h"
 #include "support/virtual_sleeper.h"
 
@@ -69,7 +54,7 @@ inline QWidget *plainPage(const RouterState &state)
     return new QLabel(state.path);
 }
 
-class ShellFixture
+class ShellFixture : public ScreenFixture
 {
 public:
     explicit ShellFixture(Session session = Session::member, int unread = 0)
@@ -81,27 +66,15 @@ public:
         server.setRoute("GET", QStringLiteral("/api/matches"), ScriptedResponse::json(200, R"({"data":[]})"));
         server.setRoute("GET", QStringLiteral("/api/competitions"), ScriptedResponse::json(200, R"({"data":[]})"));
         server.setRoute("POST", QStringLiteral("/api/auth/logout"), ScriptedResponse::json(200, "{}"));
+        // A session stored by an earlier run, which the application confirms when it starts.
         if (session != Session::none) {
             credentials->setEntry(QStringLiteral("access_token"), QStringLiteral("token"));
             preferences->setValue(QStringLiteral("current_user_json"),
                                   QString::fromUtf8(userJson(session == Session::administrator)));
         }
         provideDeclaredSyncResources(container);
-        provideFeatureLinks(container);
-        container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(credentials));
-        container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
-        container.overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(sleeper));
         container.overrideWith(syncRetrySleeperProvider, std::shared_ptr<Sleeper>(retrySleeper));
         container.overrideWith(clockProvider, std::shared_ptr<const Clock>(clock));
-        container.overrideWith(reachabilityMonitorProvider,
-                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
-        container.overrideWith(appDatabaseProvider,
-                               std::make_shared<AppDatabase>(
-                                   [path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; }));
-        // Screens navigate with this fixture's router, once it is built.
-        container.overrideWith(routerProvider,
-                               [this](Ref &) { return std::shared_ptr<Router>(router.get(), [](Router *) {}); });
-        container.overrideWith(apiClientProvider, loopbackApiClient(server, credentials, sleeper));
     }
 
     ~ShellFixture()
@@ -140,13 +113,8 @@ public:
                                   {}});
         config.routes.append(shell);
         router = std::make_unique<Router>(config);
-
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(router->view());
+        show(width);
         window.resize(width, 720);
-        window.show();
-        QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
@@ -160,20 +128,10 @@ public:
         return signedInUser(state) ? SignInStatus::signedIn : SignInStatus::signedOut;
     }
 
-    // Goes last: the pictures and downloads the screens left under way end before the test does.
-    PendingWorkDrain drain;
-    TemporaryFolder folder;
-    LoopbackServer server;
-    std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
-    std::shared_ptr<InMemoryPreferencesStore> preferences = std::make_shared<InMemoryPreferencesStore>();
-    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>();
     // The shell's sync retries wait on it; the test steps it.
     std::shared_ptr<VirtualSleeper> retrySleeper = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
     std::shared_ptr<test::VirtualClock> clock = std::make_shared<test::VirtualClock>();
-    ProviderContainer container;
     std::unique_ptr<RouterRefreshSignal> refresh;
-    std::unique_ptr<Router> router;
-    QWidget window;
 };
 
 } // namespace kelza::test

@@ -7,7 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/theme_manager.h"
-#include "profile_fixture.h"
+#include "profile_setup.h"
 #include "shared/widgets/error_state.h"
 
 #include <QDir>
@@ -118,13 +118,15 @@ private:
         return found;
     }
 
-    std::unique_ptr<test::ProfileFixture> m_f;
+    std::shared_ptr<test::TeamsFeed> m_teams;
+    std::unique_ptr<test::ScreenFixture> m_f;
     std::unique_ptr<PlayerProfileBody> m_body;
 };
 
 void TestPlayerProfileBody::init()
 {
-    m_f = std::make_unique<test::ProfileFixture>();
+    m_teams = std::make_shared<test::TeamsFeed>();
+    m_f = test::profileFixture(m_teams);
     m_f->server.setRoute("GET", kUser, ScriptedResponse::json(200, kUserJson));
     m_f->server.setRoute("GET", kStats, ScriptedResponse::json(200, kStatsJson));
     m_f->server.setRoute("GET", kPerformances, ScriptedResponse::json(200, performancesJson(10)));
@@ -411,8 +413,8 @@ void TestPlayerProfileBody::editableOnlyForTheTeamsOwner()
     // The cached teams are still loading: every card is read-only.
     for (PositionCard *card : m_body->positionCards())
         QVERIFY(!card->canEdit());
-    QTRY_VERIFY(m_f->teams->hasListener());
-    m_f->teams->add({test::ProfileFixture::team(3, 2), test::ProfileFixture::team(4, 9)});
+    QTRY_VERIFY(m_teams->hasListener());
+    m_teams->add({test::cachedTeam(3, 2), test::cachedTeam(4, 9)});
     QList<bool> now;
     for (PositionCard *card : m_body->positionCards())
         now.append(card->canEdit());
@@ -507,7 +509,7 @@ void TestPlayerProfileBody::screenshots()
             screen.resize(width, 2400);
             screen.show();
             QTRY_VERIFY(!screen.findChildren<QWidget *>(QStringLiteral("historyRow")).isEmpty());
-            m_f->teams->add({test::ProfileFixture::team(3, 2)});
+            m_teams->add({test::cachedTeam(3, 2)});
             for (int i = 0; i < 20; ++i)
                 QCoreApplication::processEvents();
             screen.grab().save(

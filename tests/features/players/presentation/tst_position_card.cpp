@@ -4,7 +4,7 @@
 #include "platform/ui/drop_down.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
-#include "profile_fixture.h"
+#include "profile_setup.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
@@ -89,13 +89,15 @@ private:
         return bar ? bar->message() : QString();
     }
 
-    std::unique_ptr<test::ProfileFixture> m_f;
+    std::shared_ptr<test::TeamsFeed> m_teams;
+    std::unique_ptr<test::ScreenFixture> m_f;
     std::unique_ptr<PositionCard> m_card;
 };
 
 void TestPositionCard::init()
 {
-    m_f = std::make_unique<test::ProfileFixture>();
+    m_teams = std::make_shared<test::TeamsFeed>();
+    m_f = test::profileFixture(m_teams);
     m_f->server.setRoute("GET", QStringLiteral("/api/teams/3"),
                          ScriptedResponse::json(200, R"({"id":3,"id_utilisateur":2,"nom":"AS Lagune",
                              "statistics":{"wins":7,"draws":2,"defeats":3}})"));

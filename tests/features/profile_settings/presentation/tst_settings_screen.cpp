@@ -1,5 +1,8 @@
 #include "account_fixture.h"
 
+#include "core/database/app_database.h"
+#include "core/database/app_database_provider.h"
+#include "core/network/api_client_provider.h"
 #include "core/network/failure.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
 #include "features/profile_settings/data/profile_repository.h"

@@ -1,4 +1,6 @@
+#include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/create_team_screen.h"
+#include "features/teams/teams_routes.h"
 #include "platform/async/detached_task.h"
 #include "platform/routing/navigation.h"
 #include "platform/routing/placeholder_page.h"
@@ -9,7 +11,9 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/app_avatar.h"
-#include "teams_screens_fixture.h"
+#include "support/screen_fixture.h"
+#include "support/task_runner.h"
+#include "team_records.h"
 
 #include <QFile>
 #include <QImage>
@@ -73,14 +77,14 @@ private:
         QVERIFY(!screen->form()->isBusy());
     }
 
-    CreateTeamScreen *open(TeamsScreensFixture &f, std::optional<Team> team = std::nullopt)
+    CreateTeamScreen *open(ScreenFixture &f, std::optional<Team> team = std::nullopt)
     {
         if (team) {
-            f.start(QStringLiteral("/teams"));
+            f.start(teamsRoutes(), QStringLiteral("/teams"));
             auto *edit = new CreateTeamScreen(f.container, std::move(team));
             startDetached(ignoreResult(f.router->pushPage(edit)), "open the edit");
         } else {
-            f.start(QStringLiteral("/teams/create"), QStringLiteral("/teams"));
+            f.start(teamsRoutes(), QStringLiteral("/teams/create"), QStringLiteral("/teams"));
         }
         CreateTeamScreen *screen = nullptr;
         const bool shown = QTest::qWaitFor([&] {
@@ -101,11 +105,12 @@ private:
     static void submit(CreateTeamScreen *screen) { QTest::mouseClick(screen->form()->submitButton(), Qt::LeftButton); }
 
 private Q_SLOTS:
-    void initTestCase() { prepareTeamsScreens(); }
+    void initTestCase() { prepareScreens(); }
 
     void texts()
     {
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         CreateTeamScreen *screen = open(f);
         QVERIFY(screen);
         QCOMPARE(screen->form()->submitButton()->text(), QStringLiteral("CRÉER L'ÉQUIPE"));
@@ -147,7 +152,8 @@ private Q_SLOTS:
         QFETCH(QString, nameError);
         QFETCH(QString, placeError);
         QFETCH(QString, formError);
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         CreateTeamScreen *screen = open(f);
         fill(screen, name, place, accept);
         submit(screen);
@@ -167,7 +173,8 @@ private Q_SLOTS:
 
     void createdOnlineWithLogo()
     {
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         f.server.setRoute("POST", kTeams, ScriptedResponse::json(201, kCreatedTeam));
         f.server.setRoute("POST", kCreatedLogo,
                           ScriptedResponse::json(
@@ -202,7 +209,8 @@ private Q_SLOTS:
     // The logo takes the Tab focus, shows the ring and opens the picker on Enter and Space.
     void logoIsPressedFromTheKeyboard()
     {
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         CreateTeamScreen *screen = open(f);
         int calls = 0;
         screen->setLogoPicker(picker(&calls));
@@ -223,7 +231,8 @@ private Q_SLOTS:
 
     void failingLogoAfterCreationStillOpensTheTeam()
     {
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         f.server.setRoute("POST", kTeams, ScriptedResponse::json(201, kCreatedTeam));
         f.server.setRoute("POST", kCreatedLogo,
                           ScriptedResponse::json(422, R"({"message":"Le logo ne doit pas dépasser 2 Mo."})"));
@@ -234,7 +243,7 @@ private Q_SLOTS:
         fill(screen, QStringLiteral("Stella Club"), QStringLiteral("Adjamé"), true);
         submit(screen);
         QTRY_COMPARE(f.router->location(), QStringLiteral("/teams/55"));
-        const ui::SnackBar *snack = ui::SnackBarHost::of(f.window.get())->current();
+        const ui::SnackBar *snack = ui::SnackBarHost::of(&f.window)->current();
         QVERIFY(snack);
         QCOMPARE(snack->message(), QStringLiteral("Le logo ne doit pas dépasser 2 Mo."));
         QVERIFY(snack->isError());
@@ -245,7 +254,8 @@ private Q_SLOTS:
 
     void createdOfflineClosesAndDropsTheLogo()
     {
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         f.server.setRoute("POST", kTeams, ScriptedResponse::dropped());
         CreateTeamScreen *screen = open(f);
         screen->setLogoPicker(picker());
@@ -270,7 +280,8 @@ private Q_SLOTS:
     // without saving leave no prepared copy behind.
     void abandonedLogosLeaveNoFile()
     {
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         CreateTeamScreen *screen = open(f);
         screen->setLogoPicker(picker());
         pickLogo(screen);
@@ -288,7 +299,7 @@ private Q_SLOTS:
         screen->setLogoPicker([notes](QWidget *, ui::ImageSource) { return std::optional(notes); });
         screen->pickLogo();
         QTRY_VERIFY(!screen->isPreparingLogo());
-        QCOMPARE(ui::SnackBarHost::of(f.window.get())->current()->message(),
+        QCOMPARE(ui::SnackBarHost::of(&f.window)->current()->message(),
                  QStringLiteral("Ce fichier n'est pas une image."));
         screen->setLogoPicker([](QWidget *, ui::ImageSource) { return std::optional<QString>(); });
         screen->pickLogo();
@@ -303,7 +314,8 @@ private Q_SLOTS:
 
     void serverRefusalStaysOnTheForm()
     {
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         f.server.setRoute("POST", kTeams,
                           ScriptedResponse::json(422, "{\"message\":\"Le nom de l'équipe est déjà pris.\"}"));
         CreateTeamScreen *screen = open(f);
@@ -320,7 +332,8 @@ private Q_SLOTS:
     // than the server takes.
     void refusedFieldsShowUnderTheirFields()
     {
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         f.server.setRoute("POST", kTeams, ScriptedResponse::json(422, R"({"message":"Le nom de l'équipe est requis.",
             "errors":{"lieu":["Ce champ ne doit pas dépasser 150 caractères."],"nom":["Le nom de l'équipe est requis."]}})"));
         CreateTeamScreen *screen = open(f);
@@ -346,7 +359,8 @@ private Q_SLOTS:
     void leavingAnEditedTeamAsksFirst()
     {
         QFETCH(QString, change);
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         Team team;
         team.id = 3;
         team.idUtilisateur = 7;
@@ -403,7 +417,8 @@ private Q_SLOTS:
         QFETCH(ScriptedResponse, logoAnswer);
         QFETCH(bool, closed);
         QFETCH(QString, error);
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         f.server.setRoute("PUT", QStringLiteral("/api/teams/3"),
                           ScriptedResponse::json(200, teamJson(3, QStringLiteral("Stella Club"), 7)));
         f.server.setRoute("POST", QStringLiteral("/api/teams/3/logo"), logoAnswer);
@@ -450,7 +465,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, initials);
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         CreateTeamScreen *screen = open(f);
         screen->nameField()->setText(typed);
         const auto *logo = screen->findChild<QAbstractButton *>(QStringLiteral("teamLogo"));

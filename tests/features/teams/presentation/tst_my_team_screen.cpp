@@ -1,9 +1,13 @@
+#include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/my_team_screen.h"
 #include "features/teams/presentation/team_detail/team_detail_screen.h"
+#include "features/teams/teams_routes.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_list.h"
-#include "teams_screens_fixture.h"
+#include "support/screen_fixture.h"
+#include "support/task_runner.h"
+#include "team_records.h"
 
 #include <QPushButton>
 
@@ -23,7 +27,7 @@ qint64 shownFace(const MyTeamScreen *screen)
 }
 
 // Whether the cached list the screens watch holds a team of that name.
-bool listed(TeamsScreensFixture &f, const QString &name)
+bool listed(ScreenFixture &f, const QString &name)
 {
     const AsyncValue<QList<Team>> teams = f.container.read(teamsListProvider);
     return teams.hasValue() &&
@@ -37,7 +41,7 @@ class TestMyTeamScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { prepareTeamsScreens(); }
+    void initTestCase() { prepareScreens(); }
 
     void ownTeam_data()
     {
@@ -64,10 +68,11 @@ private Q_SLOTS:
         QFETCH(qint64, userId);
         QFETCH(QList<QByteArray>, teams);
         QFETCH(qint64, shown);
-        TeamsScreensFixture f(Account{userId, 1, false});
+        ScreenFixture f;
+        f.signIn(Account{userId, 1, false});
         for (qsizetype i = 0; i < teams.size(); ++i)
-            f.cacheTeam(teams.at(i), int(teams.size() - i) * 10);
-        f.start(QStringLiteral("/my-team"));
+            f.cacheEntity(QStringLiteral("team"), teams.at(i), int(teams.size() - i) * 10);
+        f.start(teamsRoutes(), QStringLiteral("/my-team"));
         auto *screen = f.page<MyTeamScreen>();
         QVERIFY(screen);
         QTRY_COMPARE(shownFace(screen), shown);
@@ -76,29 +81,31 @@ private Q_SLOTS:
 
     void switchesWithTheCache()
     {
-        TeamsScreensFixture f(member);
-        f.start(QStringLiteral("/my-team"));
+        ScreenFixture f;
+        f.signIn(member);
+        f.start(teamsRoutes(), QStringLiteral("/my-team"));
         auto *screen = f.page<MyTeamScreen>();
         QTRY_COMPARE(shownFace(screen), qint64(0));
-        f.cacheTeam(teamJson(4, QStringLiteral("Étoile Marcory"), 7));
+        f.cacheEntity(QStringLiteral("team"), teamJson(4, QStringLiteral("Étoile Marcory"), 7));
         QTRY_COMPARE(shownFace(screen), qint64(4));
         QCOMPARE(screen->shownTeamId(), std::optional<qint64>(4));
         // The same team again: the page it shows stays.
         const QPointer<TeamDetailScreen> page = screen->findChild<TeamDetailScreen *>();
-        f.cacheTeam(teamJson(4, QStringLiteral("Étoile Marcory FC"), 7));
+        f.cacheEntity(QStringLiteral("team"), teamJson(4, QStringLiteral("Étoile Marcory FC"), 7));
         QTRY_VERIFY(listed(f, QStringLiteral("Étoile Marcory FC")));
         QVERIFY(page && page->isVisibleTo(screen));
         // Given to another owner: back to the invitation.
-        f.cacheTeam(teamJson(4, QStringLiteral("Étoile Marcory FC"), 9));
+        f.cacheEntity(QStringLiteral("team"), teamJson(4, QStringLiteral("Étoile Marcory FC"), 9));
         QTRY_COMPARE(shownFace(screen), qint64(0));
     }
 
     void offlineEditKeepsTheOwnTeam()
     {
-        TeamsScreensFixture f(member);
-        f.cacheTeam(teamJson(3, QStringLiteral("Stella Club"), 7, R"("lieu":"Adjamé")"));
+        ScreenFixture f;
+        f.signIn(member);
+        f.cacheEntity(QStringLiteral("team"), teamJson(3, QStringLiteral("Stella Club"), 7, R"("lieu":"Adjamé")"));
         f.server.setRoute("PUT", QStringLiteral("/api/teams/3"), ScriptedResponse::dropped());
-        f.start(QStringLiteral("/my-team"));
+        f.start(teamsRoutes(), QStringLiteral("/my-team"));
         auto *screen = f.page<MyTeamScreen>();
         QTRY_COMPARE(shownFace(screen), qint64(3));
         const Team edited = awaitTask(f.container.read(teamsRepositoryProvider)
@@ -111,8 +118,9 @@ private Q_SLOTS:
 
     void emptyStateOpensTheForm()
     {
-        TeamsScreensFixture f(member);
-        f.start(QStringLiteral("/my-team"));
+        ScreenFixture f;
+        f.signIn(member);
+        f.start(teamsRoutes(), QStringLiteral("/my-team"));
         auto *screen = f.page<MyTeamScreen>();
         QTRY_COMPARE(shownFace(screen), qint64(0));
         QStringList texts;
@@ -132,11 +140,13 @@ private Q_SLOTS:
     {
         auto controller = std::make_shared<StreamController<QList<Team>>>();
         int builds = 0;
-        TeamsScreensFixture f(member, [controller, &builds](Ref &) {
+        ScreenFixture f;
+        f.container.overrideWith(teamsListProvider, [controller, &builds](Ref &) {
             ++builds;
             return controller->stream();
         });
-        f.start(QStringLiteral("/my-team"));
+        f.signIn(member);
+        f.start(teamsRoutes(), QStringLiteral("/my-team"));
         auto *screen = f.page<MyTeamScreen>();
         QVERIFY(screen->findChild<SkeletonList *>());
         controller->addError(std::make_exception_ptr(Failure(QStringLiteral("Cache illisible."))));

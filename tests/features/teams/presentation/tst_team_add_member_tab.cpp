@@ -6,7 +6,9 @@
 #include "platform/ui/page_bar.h"
 #include "shared/widgets/people_filters.h"
 #include "shared/widgets/person_card.h"
-#include "team_page_fixture.h"
+#include "support/people_widgets_fixture.h"
+#include "support/widget_queries.h"
+#include "team_records.h"
 
 #include <QUrlQuery>
 
@@ -39,10 +41,10 @@ class TestTeamAddMemberTab : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { prepareTeamPage(); }
+    void initTestCase() { prepareScreens(); }
     void init()
     {
-        m_f = std::make_unique<TeamPageFixture>();
+        m_f = teamPageFixture();
         m_f->server.setRoute("GET", kTeamPath, ScriptedResponse::json(200, teamJson(kMembers)));
     }
     void cleanup()
@@ -69,6 +71,13 @@ private:
         m_tab->show();
         return m_tab.get();
     }
+    ui::Chip *pageButton(int number) const
+    {
+        for (ui::Chip *chip : shown<ui::Chip>(*m_tab))
+            if (chip->text() == QString::number(number))
+                return chip;
+        return nullptr;
+    }
     QList<qint64> shownIds() const
     {
         QList<qint64> ids;
@@ -77,7 +86,7 @@ private:
         return ids;
     }
 
-    std::unique_ptr<TeamPageFixture> m_f;
+    std::unique_ptr<ScreenFixture> m_f;
     std::unique_ptr<TeamAddMemberTab> m_tab;
     QStringList m_opened;
 };
@@ -91,7 +100,7 @@ void TestTeamAddMemberTab::membersAreHidden()
                                     "," + userJson(kOwnerId, u"Issa"_qs, u"Koné"_qs))));
     open();
     QTRY_COMPARE(shownIds(), QList<qint64>{20});
-    QVERIFY(!shown<ui::Chip>(*m_tab).isEmpty());
+    QTRY_VERIFY(!shown<ui::Chip>(*m_tab).isEmpty());
     // A tap on a card opens the profile.
     QTest::mouseClick(shown<PersonCard>(*m_tab, u"userCard"_qs).first(), Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(m_opened, QStringList{u"/users/20"_qs});
@@ -163,7 +172,9 @@ void TestTeamAddMemberTab::searchAndGenreGoToTheQuery()
     QTRY_COMPARE(shownIds(), QList<qint64>{20});
     QVERIFY(!m_tab->filters()->categorieField());
     QVERIFY(!m_tab->filters()->posteField());
-    QTest::mouseClick(shown<ui::Chip>(*m_tab).at(1), Qt::LeftButton);
+    // A rebuilt pager shows its new buttons on a later turn (a layout shows added children then).
+    QTRY_VERIFY(pageButton(2));
+    QTest::mouseClick(pageButton(2), Qt::LeftButton);
     QTRY_COMPARE(m_tab->query().page, 2);
     m_tab->filters()->genreField()->setCurrentValue(u"Féminin"_qs);
     QCOMPARE(m_tab->query().page, 1);

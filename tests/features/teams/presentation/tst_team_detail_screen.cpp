@@ -13,7 +13,9 @@
 #include "platform/ui/tab_bar.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/surface_card.h"
-#include "team_page_fixture.h"
+#include "support/people_widgets_fixture.h"
+#include "support/widget_queries.h"
+#include "team_records.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,10 +47,10 @@ class TestTeamDetailScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { prepareTeamPage(); }
+    void initTestCase() { prepareScreens(); }
     void init()
     {
-        m_f = std::make_unique<TeamPageFixture>();
+        m_f = teamPageFixture();
         m_f->server.setRoute("GET", kTeamPath, ScriptedResponse::json(200, teamJson(kMembers, kCompetitions)));
         m_opened.clear();
     }
@@ -83,7 +85,7 @@ private:
         m_screen->show();
         return m_screen.get();
     }
-    std::unique_ptr<TeamPageFixture> m_f;
+    std::unique_ptr<ScreenFixture> m_f;
     std::unique_ptr<TeamDetailScreen> m_screen;
     QStringList m_opened;
 };
@@ -118,7 +120,7 @@ void TestTeamDetailScreen::tabsAndActionsByRelation()
     QFETCH(bool, ownerActions);
     QFETCH(bool, follow);
     if (userId != 0)
-        m_f->signIn(userId, admin);
+        m_f->signIn(Account{userId, 1, admin});
     open(route);
     QTRY_COMPARE(m_screen->tabs().size(), tabCount);
     QCOMPARE(m_screen->tabBar()->count(), tabCount);
@@ -140,7 +142,7 @@ void TestTeamDetailScreen::headerCounters()
 
 void TestTeamDetailScreen::menuOfTheOwner()
 {
-    m_f->signIn(kOwnerId);
+    m_f->signIn(Account{kOwnerId});
     open(TeamTab::dashboard);
     QTRY_COMPARE(m_screen->tabs().size(), 5);
     ui::BottomSheet *sheet = m_screen->openMenu();
@@ -153,7 +155,7 @@ void TestTeamDetailScreen::menuOfTheOwner()
                           u"Créer un membre"_qs, u"Liste des équipes"_qs, u"Abonnements"_qs}));
     // A visitor's menu has neither owner tile.
     m_screen.reset();
-    m_f->signIn(40);
+    m_f->signIn(Account{40});
     open(TeamTab::dashboard);
     QTRY_COMPARE(m_screen->tabs().size(), 3);
     sheet = m_screen->openMenu();
@@ -162,7 +164,7 @@ void TestTeamDetailScreen::menuOfTheOwner()
 
 void TestTeamDetailScreen::menuSwitchesTabAndCloses()
 {
-    m_f->signIn(kOwnerId);
+    m_f->signIn(Account{kOwnerId});
     open(TeamTab::members);
     QTRY_COMPARE(m_screen->currentTab(), TeamTab::members);
     QPointer<ui::BottomSheet> sheet = m_screen->openMenu();
@@ -257,7 +259,7 @@ void TestTeamDetailScreen::logoUpload()
                          status == 200
                              ? ScriptedResponse::json(200, teamJson(kMembers))
                              : ScriptedResponse::json(status, R"({"message":"Le logo ne doit pas dépasser 2 Mo."})"));
-    m_f->signIn(kOwnerId);
+    m_f->signIn(Account{kOwnerId});
     open(TeamTab::dashboard);
     QTRY_VERIFY(m_screen->findChild<LogoUploadButton *>());
     LogoUploadButton *button = m_screen->findChild<LogoUploadButton *>();
@@ -302,7 +304,7 @@ void TestTeamDetailScreen::dashboardReloads()
                                 std::make_shared<ui::ImagePicker>(
                                     [file](QWidget *, ui::ImageSource) -> std::optional<QString> { return file; }));
     m_f->server.setRoute("POST", u"/api/teams/5/logo"_qs, ScriptedResponse::json(200, teamJson(kMembers)));
-    m_f->signIn(kOwnerId);
+    m_f->signIn(Account{kOwnerId});
     open(TeamTab::dashboard);
     QTRY_VERIFY(m_screen->findChild<TeamDashboardTab *>() && m_screen->findChild<TeamDashboardTab *>()->content());
     QCOMPARE(m_f->server.requestsTo(dashboardPath).size(), 1);
@@ -323,7 +325,7 @@ void TestTeamDetailScreen::dashboardReloads()
 void TestTeamDetailScreen::headerScrollsAwayAndTheTabsStay()
 {
     m_f->server.setRoute("GET", u"/api/teams/5/dashboard"_qs, ScriptedResponse::json(200, R"({"statistics":{}})"));
-    m_f->signIn(kOwnerId);
+    m_f->signIn(Account{kOwnerId});
     open(TeamTab::dashboard, 600);
     m_screen->resize(600, 700);
     QTRY_VERIFY(m_screen->findChild<TeamDashboardTab *>() && m_screen->findChild<TeamDashboardTab *>()->content());
@@ -364,7 +366,7 @@ void TestTeamDetailScreen::tabsScrollWhenTheyNeedMoreRoom()
 {
     QFETCH(int, width);
     QFETCH(bool, arrows);
-    m_f->signIn(kOwnerId);
+    m_f->signIn(Account{kOwnerId});
     open(TeamTab::performances, width);
     QTRY_COMPARE(m_screen->tabs().size(), 5);
     auto *bar = m_screen->findChild<ui::ScrollingTabBar *>();

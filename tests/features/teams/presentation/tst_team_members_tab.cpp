@@ -10,7 +10,9 @@
 #include "shared/widgets/people_filters.h"
 #include "shared/widgets/person_card.h"
 #include "shared/widgets/status_badge.h"
-#include "team_page_fixture.h"
+#include "support/people_widgets_fixture.h"
+#include "support/widget_queries.h"
+#include "team_records.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -54,8 +56,8 @@ class TestTeamMembersTab : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { prepareTeamPage(); }
-    void init() { m_f = std::make_unique<TeamPageFixture>(); }
+    void initTestCase() { prepareScreens(); }
+    void init() { m_f = teamPageFixture(); }
     void cleanup()
     {
         m_tab.reset();
@@ -110,7 +112,7 @@ private:
         dialog->telephoneField()->setText(telephone);
     }
 
-    std::unique_ptr<TeamPageFixture> m_f;
+    std::unique_ptr<ScreenFixture> m_f;
     std::unique_ptr<TeamMembersTab> m_tab;
     QStringList m_opened;
 };
@@ -129,11 +131,11 @@ void TestTeamMembersTab::filtersByGenreAndCategory()
     // By name, once typing has paused.
     m_tab->filters()->categorieField()->setCurrentIndex(0);
     QTest::keyClicks(m_tab->filters()->searchField()->lineEdit(), u"AWA b"_qs);
-    m_f->debounce->completeAll();
+    m_f->sleeper->completeAll();
     QTRY_COMPARE(header(), u"1 membre"_qs);
     QCOMPARE(m_tab->filteredMembers().first().user.id, 8);
     QTest::keyClicks(m_tab->filters()->searchField()->lineEdit(), u"zzz"_qs);
-    m_f->debounce->completeAll();
+    m_f->sleeper->completeAll();
     QTRY_COMPARE(header(), u"0 membre"_qs);
     QTRY_VERIFY(shownTexts(*m_tab).contains(u"Aucun membre ne correspond à votre recherche."_qs));
     QVERIFY(shown<ui::PageBar>(*m_tab).isEmpty() || shown<ui::Chip>(*m_tab).isEmpty());
@@ -157,7 +159,7 @@ void TestTeamMembersTab::pagesOfFifteen()
 
 void TestTeamMembersTab::removingTheLastMemberOfPageTwoShowsPageOne()
 {
-    m_f->signIn(kOwnerId);
+    m_f->signIn(Account{kOwnerId});
     open(members(15), true);
     QTRY_COMPARE(shown<ui::Chip>(*m_tab).size(), 2);
     QTest::mouseClick(shown<ui::Chip>(*m_tab).at(1), Qt::LeftButton);

@@ -6,7 +6,9 @@
 #include "platform/ui/drop_down.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/people_filters.h"
-#include "team_page_fixture.h"
+#include "support/people_widgets_fixture.h"
+#include "support/widget_queries.h"
+#include "team_records.h"
 
 #include <QProgressBar>
 #include <QScrollArea>
@@ -41,10 +43,10 @@ class TestTeamPerformancesTab : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { prepareTeamPage(); }
+    void initTestCase() { prepareScreens(); }
     void init()
     {
-        m_f = std::make_unique<TeamPageFixture>();
+        m_f = teamPageFixture();
         m_f->server.setRoute("GET", kMembersPath, ScriptedResponse::json(200, kMembers));
         m_f->server.setRoute("GET", kStatsPath, ScriptedResponse::json(200, kStats));
     }
@@ -89,7 +91,7 @@ private:
         return nullptr;
     }
 
-    std::unique_ptr<TeamPageFixture> m_f;
+    std::unique_ptr<ScreenFixture> m_f;
     std::unique_ptr<TeamPerformancesTab> m_tab;
     QStringList m_opened;
 };

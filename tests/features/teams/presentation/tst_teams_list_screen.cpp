@@ -1,5 +1,7 @@
 #include "core/constants/app_theme.h"
+#include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/teams_list_screen.h"
+#include "features/teams/teams_routes.h"
 #include "platform/routing/placeholder_page.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card_view.h"
@@ -12,8 +14,11 @@
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
-#include "teams_screens_fixture.h"
+#include "support/screen_fixture.h"
+#include "support/task_runner.h"
+#include "team_records.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -27,15 +32,19 @@ using Ids = QList<qint64>;
 
 // Four teams, most recently updated first: 3 (owner 7), 1 (owner 7), 2 (owner 9, no place),
 // and the offline copy -5 that an offline creation by user 7 left.
-void cacheFourTeams(TeamsScreensFixture &f)
+void cacheFourTeams(ScreenFixture &f)
 {
-    f.cacheTeam(teamJson(2, QStringLiteral("Racing Lagune"), 9, R"("members_count":12,"members":[])"), 30);
-    f.cacheTeam(teamJson(1, QStringLiteral("AS Cocody"), 7, R"("lieu":"Riviera, Cocody")"), 20);
-    f.cacheTeam(teamJson(3, QStringLiteral("Stella Club"), 7,
-                         R"("lieu":"Adjamé","members":[{"id":1,"id_utilisateur":4,"nom":"Diallo","prenoms":"Awa"}],
+    f.cacheEntity(QStringLiteral("team"),
+                  teamJson(2, QStringLiteral("Racing Lagune"), 9, R"("members_count":12,"members":[])"), 30);
+    f.cacheEntity(QStringLiteral("team"), teamJson(1, QStringLiteral("AS Cocody"), 7, R"("lieu":"Riviera, Cocody")"),
+                  20);
+    f.cacheEntity(QStringLiteral("team"),
+                  teamJson(3, QStringLiteral("Stella Club"), 7,
+                           R"("lieu":"Adjamé","members":[{"id":1,"id_utilisateur":4,"nom":"Diallo","prenoms":"Awa"}],
                             "owner":{"id":7,"nom":"Koné","prenoms":"Issa","email":"issa@club.test"})"),
-                10);
-    f.cacheTeam(teamJson(-5, QStringLiteral("Nouvelle équipe"), 7, R"("lieu":"Yopougon")"), 0);
+                  10);
+    f.cacheEntity(QStringLiteral("team"), teamJson(-5, QStringLiteral("Nouvelle équipe"), 7, R"("lieu":"Yopougon")"),
+                  0);
 }
 
 QList<QWidget *> shown(const QWidget *root, const QString &name)
@@ -79,7 +88,7 @@ QWidget *cardOf(const QWidget *root, qint64 id)
     return nullptr;
 }
 
-bool settle(TeamsScreensFixture &f)
+bool settle(ScreenFixture &f)
 {
     return QTest::qWaitFor([&f] {
         TeamsListScreen *screen = f.page<TeamsListScreen>();
@@ -94,7 +103,7 @@ class TestTeamsListScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { prepareTeamsScreens(); }
+    void initTestCase() { prepareScreens(); }
 
     void countText_data()
     {
@@ -130,9 +139,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(Ids, cards);
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         cacheFourTeams(f);
-        f.start(QStringLiteral("/teams"));
+        f.start(teamsRoutes(), QStringLiteral("/teams"));
         QVERIFY(settle(f));
         TeamsListScreen *screen = f.page<TeamsListScreen>();
         screen->searchField()->lineEdit()->setText(typed);
@@ -153,9 +163,10 @@ private Q_SLOTS:
     // hide, show and repaint them; a change of the signed-in user marks other teams as theirs.
     void cardsOutliveTypingAndThemes()
     {
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         cacheFourTeams(f);
-        f.start(QStringLiteral("/teams"));
+        f.start(teamsRoutes(), QStringLiteral("/teams"));
         QVERIFY(settle(f));
         TeamsListScreen *screen = f.page<TeamsListScreen>();
         const ui::CardView *cards = screen->list()->cards();
@@ -173,8 +184,9 @@ private Q_SLOTS:
 
     void emptyCacheShowsTheSamePanel()
     {
-        TeamsScreensFixture f(manager);
-        f.start(QStringLiteral("/teams"));
+        ScreenFixture f;
+        f.signIn(manager);
+        f.start(teamsRoutes(), QStringLiteral("/teams"));
         QVERIFY(settle(f));
         TeamsListScreen *screen = f.page<TeamsListScreen>();
         QVERIFY(headerTexts(screen).contains(QStringLiteral("0 équipe sur la plateforme")));
@@ -188,9 +200,10 @@ private Q_SLOTS:
 
     void cards()
     {
-        TeamsScreensFixture f(member);
+        ScreenFixture f;
+        f.signIn(member);
         cacheFourTeams(f);
-        f.start(QStringLiteral("/teams"));
+        f.start(teamsRoutes(), QStringLiteral("/teams"));
         QVERIFY(settle(f));
         TeamsListScreen *screen = f.page<TeamsListScreen>();
         const auto badge = [screen](qint64 id, const QString &name) {
@@ -247,9 +260,10 @@ private Q_SLOTS:
         QFETCH(bool, createAction);
         QFETCH(Ids, mine);
 
-        TeamsScreensFixture f(Account{userId, statut, administrator});
+        ScreenFixture f;
+        f.signIn(Account{userId, statut, administrator});
         cacheFourTeams(f);
-        f.start(QStringLiteral("/teams"));
+        f.start(teamsRoutes(), QStringLiteral("/teams"));
         QVERIFY(settle(f));
         TeamsListScreen *screen = f.page<TeamsListScreen>();
         QStringList shownButtons;
@@ -282,9 +296,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         QFETCH(QString, location);
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         cacheFourTeams(f);
-        f.start(QStringLiteral("/teams"));
+        f.start(teamsRoutes(), QStringLiteral("/teams"));
         QVERIFY(settle(f));
         auto *target = qobject_cast<QPushButton *>(shown(f.page<TeamsListScreen>(), button).value(0));
         QVERIFY(target);
@@ -295,9 +310,10 @@ private Q_SLOTS:
 
     void cardOpensItsTeam()
     {
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         cacheFourTeams(f);
-        f.start(QStringLiteral("/teams"));
+        f.start(teamsRoutes(), QStringLiteral("/teams"));
         QVERIFY(settle(f));
         QWidget *card = cardOf(f.page<TeamsListScreen>(), 2);
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 10));
@@ -316,9 +332,10 @@ private Q_SLOTS:
     void cardOpensItsTeamFromTheKeyboard()
     {
         QFETCH(Qt::Key, key);
-        TeamsScreensFixture f(manager);
+        ScreenFixture f;
+        f.signIn(manager);
         cacheFourTeams(f);
-        f.start(QStringLiteral("/teams"));
+        f.start(teamsRoutes(), QStringLiteral("/teams"));
         QVERIFY(settle(f));
         QWidget *card = cardOf(f.page<TeamsListScreen>(), 2);
         QVERIFY(card);
@@ -334,13 +351,14 @@ private Q_SLOTS:
 
     void followsTheCache()
     {
-        TeamsScreensFixture f(manager);
-        f.cacheTeam(teamJson(2, QStringLiteral("Racing Lagune"), 9), 30);
-        f.start(QStringLiteral("/teams"));
+        ScreenFixture f;
+        f.signIn(manager);
+        f.cacheEntity(QStringLiteral("team"), teamJson(2, QStringLiteral("Racing Lagune"), 9), 30);
+        f.start(teamsRoutes(), QStringLiteral("/teams"));
         QVERIFY(settle(f));
         TeamsListScreen *screen = f.page<TeamsListScreen>();
         QVERIFY(!shown(screen, QStringLiteral("createOwnTeam")).isEmpty());
-        f.cacheTeam(teamJson(4, QStringLiteral("Étoile Marcory"), 7));
+        f.cacheEntity(QStringLiteral("team"), teamJson(4, QStringLiteral("Étoile Marcory"), 7));
         QTRY_COMPARE(shownCards(screen), (Ids{4, 2}));
         QTRY_VERIFY(headerTexts(screen).contains(QStringLiteral("2 équipes sur la plateforme")));
         QVERIFY(shown(screen, QStringLiteral("createOwnTeam")).isEmpty());
@@ -351,11 +369,13 @@ private Q_SLOTS:
     {
         auto controller = std::make_shared<StreamController<QList<Team>>>();
         int builds = 0;
-        TeamsScreensFixture f(manager, [controller, &builds](Ref &) {
+        ScreenFixture f;
+        f.container.overrideWith(teamsListProvider, [controller, &builds](Ref &) {
             ++builds;
             return controller->stream();
         });
-        f.start(QStringLiteral("/teams"));
+        f.signIn(manager);
+        f.start(teamsRoutes(), QStringLiteral("/teams"));
         TeamsListScreen *screen = f.page<TeamsListScreen>();
         QVERIFY(screen);
         int skeletons = 0;

@@ -1,0 +1,17 @@
+#include "support/route_checks.h"
+
+namespace kelza::test {
+
+QList<RouteCheck> matchesRouteChecks()
+{
+    return {
+        placeholder("/matches"),
+        placeholder("/matches/create", {{"competitionId", QVariant()}, {"friendly", false}}),
+        placeholder("/matches/friendly", {{"friendly", true}}),
+        placeholder("/matches/5", {{"matchId", qint64(5)}}),
+        placeholder("/matches/5/edit", {{"friendly", false}}),
+        placeholder("/matches/5/live", {{"matchId", qint64(5)}}),
+    };
+}
+
+} // namespace kelza::test

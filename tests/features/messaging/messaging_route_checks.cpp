@@ -1,0 +1,18 @@
+#include "support/route_checks.h"
+
+namespace kelza::test {
+
+QList<RouteCheck> messagingRouteChecks()
+{
+    return {
+        placeholder("/messaging"),
+        placeholder("/messaging/private/7", {{"userId", qint64(7)}, {"conversationId", QVariant()}}),
+        placeholder("/messaging/groups/create"),
+        placeholder("/messaging/groups/3", {{"conversationId", qint64(3)}, {"userId", QVariant()}}),
+        placeholder("/messaging/directory"),
+        placeholder("/messaging/groups/3/details", {{"conversationId", qint64(3)}}),
+        placeholder("/messaging/groups/3/edit"),
+    };
+}
+
+} // namespace kelza::test

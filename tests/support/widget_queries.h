@@ -1,0 +1,50 @@
+#pragma once
+
+// What a test reads off the widgets a screen shows.
+
+#include "platform/ui/snack_bar.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+namespace kelza::test {
+
+// The shown widgets of type W named `name` (any name when empty) under `root`.
+template<typename W = QWidget>
+QList<W *> shown(const QWidget &root, const QString &name = {})
+{
+    QList<W *> found;
+    for (W *widget : root.findChildren<W *>(name))
+        if (widget->isVisibleTo(&root))
+            found.append(widget);
+    return found;
+}
+
+// The shown button of `root` reading `text`, or null.
+inline QAbstractButton *buttonReading(const QWidget &root, const QString &text)
+{
+    for (QAbstractButton *button : shown<QAbstractButton>(root))
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// The text of the snack bar shown, or "".
+inline QString snackText(QWidget *context)
+{
+    const ui::SnackBar *bar = ui::SnackBarHost::of(context)->current();
+    return bar && bar->isVisible() ? bar->message() : QString();
+}
+
+// The dialog shown on top, when it is a `D`.
+template<typename D = QDialog>
+D *shownDialog()
+{
+    return qobject_cast<D *>(QApplication::activeModalWidget());
+}
+
+} // namespace kelza::test
