@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 
 namespace kelza::ui {
 
@@ -25,6 +26,57 @@ void Label::setElided(bool elided)
     setSizePolicy(elided ? QSizePolicy::Ignored : QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     updateGeometry();
     update();
+}
+
+void Label::setMaxLines(int lines)
+{
+    if (lines == 1) {
+        setElided(true);
+    } else {
+        m_elided = false;
+        setWordWrap(true);
+        setToolTip(lines > 1 ? text() : QString());
+    }
+    m_maxLines = lines;
+    updateGeometry();
+    update();
+}
+
+QStringList Label::wrappedLines(int width) const
+{
+    QStringList lines;
+    QTextLayout layout(text(), font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (m_maxLines > 0 && lines.size() == m_maxLines - 1) {
+            // The last line allowed takes the rest of the text, cut to the width.
+            lines.append(fontMetrics().elidedText(text().mid(line.textStart()), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(text().mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QStringList Label::shownLines() const
+{
+    const int inset = margin();
+    return wrappedLines(contentsRect().width() - 2 * inset);
+}
+
+int Label::heightForWidth(int width) const
+{
+    const int height = QLabel::heightForWidth(width);
+    if (m_maxLines <= 1)
+        return height;
+    const QMargins margins = contentsMargins();
+    const int limit = m_maxLines * fontMetrics().lineSpacing() + margins.top() + margins.bottom() + 2 * margin();
+    return qMin(height, limit);
 }
 
 QSize Label::minimumSizeHint() const
@@ -51,6 +103,8 @@ void Label::paintEvent(QPaintEvent *)
     QString shown = text();
     if (m_elided)
         shown = fontMetrics().elidedText(shown, Qt::ElideRight, box.width());
+    else if (m_maxLines > 1)
+        shown = wrappedLines(box.width()).join(u'\n');
     else if (wordWrap())
         flags |= Qt::TextWordWrap;
     style()->drawItemText(&painter, box, flags, palette, isEnabled(), shown, QPalette::WindowText);

@@ -3,6 +3,7 @@
 #include "platform/ui/theme_data.h"
 
 #include <QLabel>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,8 +24,14 @@ public:
 
     // One line cut with an ellipsis when it does not fit; the tool tip shows the whole text.
     void setElided(bool elided);
+    // Word-wrapped on at most `lines` lines, the last one cut with an ellipsis when the text
+    // needs more; the tool tip then shows the whole text. 0: no limit.
+    void setMaxLines(int lines);
+    // The lines shown at the current width, as drawn (word-wrapped labels only).
+    QStringList shownLines() const;
 
     QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,7 +40,11 @@ private:
     void applyFont();
 
     TextStylePicker m_style;
+    // The lines of the text wrapped within `width`, at most `m_maxLines` of them.
+    QStringList wrappedLines(int width) const;
+
     bool m_elided = false;
+    int m_maxLines = 0;
 };
 
 } // namespace kelza::ui

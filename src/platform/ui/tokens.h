@@ -45,6 +45,7 @@ struct AppBreakpoints
     static constexpr int narrowPageMaxWidth = 640; // the column of a page showing one card
     static constexpr int twoCardColumns = 640; // a card grid's list width for two columns
     static constexpr int threeCardColumns = 1000; // and for three
+    static constexpr int twoPanes = 900; // the width available from which two panes stand side by side
 };
 
 // Durations of the animations.

@@ -16,6 +16,12 @@ ScaledDownLabel::ScaledDownLabel(const QString &text, ui::ThemedLabel::StylePick
     setAccessibleName(text);
 }
 
+void ScaledDownLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
 QFont ScaledDownLabel::shownFont() const
 {
     const ui::TextStyle style = m_style(ui::currentTheme());
@@ -44,7 +50,7 @@ void ScaledDownLabel::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(shownFont());
     painter.setPen(m_style(ui::currentTheme()).color);
-    painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+    painter.drawText(QRectF(rect()), m_alignment | Qt::TextSingleLine, m_text);
 }
 
 } // namespace kelza

@@ -14,6 +14,8 @@ public:
     ScaledDownLabel(const QString &text, ui::ThemedLabel::StylePicker style, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
+    // Left and vertically centred unless set.
+    void setAlignment(Qt::Alignment alignment);
     // The font the text is drawn with at the current width.
     QFont shownFont() const;
 
@@ -26,6 +28,7 @@ protected:
 private:
     QString m_text;
     ui::ThemedLabel::StylePicker m_style;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
 } // namespace kelza

@@ -40,6 +40,7 @@ StatusBadge::StatusBadge(const QString &label, ColorRole color, const QString &i
     , m_color(std::move(color))
     , m_icon(icon)
     , m_solid(solid)
+    , m_paleAlpha(kPaleAlpha)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(label);
@@ -47,6 +48,23 @@ StatusBadge::StatusBadge(const QString &label, ColorRole color, const QString &i
         updateGeometry();
         update();
     });
+}
+
+QColor StatusBadge::color() const
+{
+    return m_color(ui::currentTheme());
+}
+
+void StatusBadge::setPaleAlpha(int alpha)
+{
+    m_paleAlpha = alpha;
+    update();
+}
+
+QString StatusBadge::shownLabel() const
+{
+    const qreal x = kPaddingX + (m_icon.isEmpty() ? 0 : kIconSize + kIconGap);
+    return QFontMetricsF(labelFont()).elidedText(m_label, Qt::ElideRight, width() - x - kPaddingX + 1);
 }
 
 QSize StatusBadge::sizeHint() const
@@ -65,9 +83,9 @@ void StatusBadge::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
     const qreal radius = qMin(kRadius, box.height() / 2);
-    const QColor color = m_color(ui::currentTheme());
+    const QColor color = this->color();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_solid ? color : ui::withAlpha(color, kPaleAlpha));
+    painter.setBrush(m_solid ? color : ui::withAlpha(color, m_paleAlpha));
     painter.drawRoundedRect(box, radius, radius);
 
     // On a solid status colour the text takes the colour the scheme sets on its error colour.
@@ -81,7 +99,7 @@ void StatusBadge::paintEvent(QPaintEvent *)
     painter.setFont(labelFont());
     painter.setPen(content);
     painter.drawText(QRectF(x, 0, box.width() - x - kPaddingX + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     m_label);
+                     shownLabel());
 }
 
 } // namespace kelza

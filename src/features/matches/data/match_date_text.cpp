@@ -44,6 +44,21 @@ QDateTime WrittenDateTime::instant() const
 
 namespace kelza::match_widgets {
 
+QString apiDate(const QDate &date)
+{
+    const int year = date.year();
+    const QString digits = QString::number(qAbs(year)).rightJustified(4, u'0');
+    return (year < 0 ? QStringLiteral("-") : QString()) + digits + u'-' +
+        QString::number(date.month()).rightJustified(2, u'0') + u'-' +
+        QString::number(date.day()).rightJustified(2, u'0');
+}
+
+QString apiTime(const QTime &time)
+{
+    return QString::number(time.hour()).rightJustified(2, u'0') + u':' +
+        QString::number(time.minute()).rightJustified(2, u'0');
+}
+
 QString formatDateFr(const std::optional<QString> &text, bool withDay)
 {
     static const QStringList months = {
@@ -66,6 +81,24 @@ QString formatDateFr(const std::optional<QString> &text, bool withDay)
     if (withDay)
         formatted.prepend(weekdays.at(date.dayOfWeek() - 1) + u' ');
     return formatted;
+}
+
+QString formatTimeFr(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return QString();
+    const QStringList parts = text->split(u':');
+    if (parts.size() == 1)
+        return *text;
+    return parts.at(0).rightJustified(2, u'0') + u':' + parts.at(1);
+}
+
+QString formatDateTimeFr(const std::optional<QString> &date, const std::optional<QString> &time)
+{
+    const QString formattedTime = formatTimeFr(time);
+    if (formattedTime.isEmpty())
+        return formatDateFr(date);
+    return formatDateFr(date) + QStringLiteral(" à ") + formattedTime;
 }
 
 } // namespace kelza::match_widgets

@@ -2,6 +2,7 @@
 
 #include "features/competitions/data/models/competition.h"
 #include "features/matches/data/models/match_game.h"
+#include "shared/models/standing_row.h"
 
 #include <QList>
 #include <QString>
@@ -37,29 +38,6 @@ struct CompetitionStats
     static CompetitionStats fromJson(const boost::json::object &json);
 
     bool operator==(const CompetitionStats &) const = default;
-};
-
-// One team's line of a standings table, as the server computes and orders it.
-struct StandingRow
-{
-    qint64 id = 0;
-    QString nom;
-    std::optional<QString> logo;
-    qint64 matchsJoues = 0;
-    qint64 nbMatchs = 0;
-    qint64 victoire = 0;
-    qint64 nul = 0;
-    qint64 defaite = 0;
-    qint64 butsPour = 0;
-    qint64 butsContre = 0;
-    qint64 differenceButs = 0;
-    qint64 points = 0;
-    // Percent of the team's matches played.
-    double progression = 0;
-
-    static StandingRow fromJson(const boost::json::object &json);
-
-    bool operator==(const StandingRow &) const = default;
 };
 
 // A person linked to the competition, such as an official.

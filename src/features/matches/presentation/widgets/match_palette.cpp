@@ -1,0 +1,77 @@
+#include "features/matches/presentation/widgets/match_palette.h"
+
+#include "core/constants/app_theme.h"
+#include "core/constants/match_colors.h"
+
+namespace kelza::match_palette {
+
+namespace {
+
+bool isDark(const ui::ThemeData &theme)
+{
+    return theme.brightness == ui::Brightness::Dark;
+}
+
+} // namespace
+
+QColor accent(const ui::ThemeData &)
+{
+    return AppColors::primary;
+}
+
+QColor navy(const ui::ThemeData &theme)
+{
+    return theme.colorScheme.onSurface;
+}
+
+QColor onNavy(const ui::ThemeData &theme)
+{
+    return theme.colorScheme.surface;
+}
+
+QColor toCome(const ui::ThemeData &theme)
+{
+    return theme.status.info;
+}
+
+QColor live(const ui::ThemeData &theme)
+{
+    return theme.colorScheme.error;
+}
+
+QColor cancelled(const ui::ThemeData &)
+{
+    return AppColors::textMuted;
+}
+
+QColor finished(const ui::ThemeData &theme)
+{
+    return theme.status.success;
+}
+
+QColor amber(const ui::ThemeData &theme)
+{
+    return theme.status.warning;
+}
+
+QColor category(const ui::ThemeData &theme)
+{
+    return isDark(theme) ? theme.colorScheme.onSurfaceVariant : MatchColors::corner;
+}
+
+QColor fill(const ui::ThemeData &theme)
+{
+    return theme.inputDecoration.fillColor;
+}
+
+QColor slate(const ui::ThemeData &theme)
+{
+    return theme.textTheme.bodyMedium.color;
+}
+
+QColor line(const ui::ThemeData &theme)
+{
+    return theme.divider.color;
+}
+
+} // namespace kelza::match_palette

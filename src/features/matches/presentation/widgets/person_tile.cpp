@@ -1,0 +1,61 @@
+#include "features/matches/presentation/widgets/person_tile.h"
+
+#include "features/matches/presentation/widgets/match_palette.h"
+#include "platform/ui/label.h"
+#include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
+#include "shared/widgets/app_avatar.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kAvatarSize = 40;
+
+} // namespace
+
+PersonTile::PersonTile(media::NetworkImageLoader *loader, const QString &name, const std::optional<QString> &avatar,
+                       const std::optional<QString> &subtitle, QWidget *trailing, ui::ColorRole background,
+                       QWidget *parent)
+    : QWidget(parent)
+    , m_background(std::move(background))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(AppSpacing::sm, AppSpacing::xs, AppSpacing::sm, AppSpacing::xs);
+    row->setSpacing(AppSpacing::sm);
+    row->addWidget(new AppAvatar(loader, avatar, name, kAvatarSize));
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(AppSpacing::hair);
+    auto *nameLabel =
+        new ui::Label(name, [](const ui::ThemeData &theme) { return theme.textTheme.titleSmall.withWeight(700); });
+    nameLabel->setObjectName(QStringLiteral("name"));
+    nameLabel->setElided(true);
+    texts->addWidget(nameLabel);
+    if (subtitle && !subtitle->isEmpty()) {
+        auto *subtitleLabel =
+            new ui::Label(*subtitle, [](const ui::ThemeData &theme) { return theme.textTheme.bodySmall; });
+        subtitleLabel->setObjectName(QStringLiteral("subtitle"));
+        subtitleLabel->setElided(true);
+        texts->addWidget(subtitleLabel);
+    }
+    row->addLayout(texts, 1);
+    if (trailing)
+        row->addWidget(trailing);
+}
+
+void PersonTile::paintEvent(QPaintEvent *)
+{
+    const ui::ThemeData &theme = ui::currentTheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(match_palette::line(theme), 1));
+    painter.setBrush(m_background.isNull() ? theme.colorScheme.surface : m_background(theme));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), AppRadius::md, AppRadius::md);
+}
+
+} // namespace kelza

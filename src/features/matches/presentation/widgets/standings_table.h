@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shared/models/standing_row.h"
+#include "shared/widgets/surface_card.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace kelza {
+
+namespace media {
+class NetworkImageLoader;
+}
+
+// A competition's standings: the heading "#", "ÉQUIPE", "J", "V", "N", "D", "BP", "BC", "+/-",
+// "PTS", "PROGRESSION", then one line per row in the order given (the server's; nothing is
+// sorted), each a tap target calling `onTap` with its row. The first three places are
+// highlighted; with no rows, "Aucune équipe inscrite pour le moment." under the heading. The
+// table keeps a minimum width and scrolls sideways in a narrower card.
+class StandingsTable : public SurfaceCard
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMinWidth = 820;
+
+    StandingsTable(media::NetworkImageLoader *loader, const QList<StandingRow> &rows,
+                   std::function<void(const StandingRow &)> onTap, QWidget *parent = nullptr);
+
+    // "+" in front of a difference of 1 or more ("+3", "0", "-2").
+    static QString differenceText(qint64 difference);
+    // "4/10 · 40%": matches played, matches, and the progression rounded to a whole number.
+    static QString progressText(const StandingRow &row);
+    // The progression as the bar's filled share, 0..1.
+    static double progressShare(double progression);
+};
+
+} // namespace kelza

@@ -1,0 +1,75 @@
+#include "kit_theme_fixture.h"
+
+#include "platform/ui/label.h"
+
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace kelza::ui;
+
+namespace {
+
+const QString kLong = QStringLiteral("Association Sportive des Travailleurs du Port Autonome de la Baie");
+
+Label *bodyLabel(const QString &text)
+{
+    return new Label(text, [](const ThemeData &theme) { return theme.textTheme.bodyMedium; });
+}
+
+} // namespace
+
+class TestLabel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        testing::useFixtureTheme();
+    }
+
+    // At most the lines allowed, the last one cut; the height stops there; the tool tip
+    // keeps the whole text.
+    void maxLinesCutsTheLastLine()
+    {
+        QWidget window;
+        Label *label = bodyLabel(kLong);
+        label->setParent(&window);
+        label->setMaxLines(2);
+        const int lineSpacing = label->fontMetrics().lineSpacing();
+        label->resize(120, label->heightForWidth(120));
+        window.show();
+        const QStringList lines = label->shownLines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.last().endsWith(u'…'));
+        QVERIFY(label->fontMetrics().horizontalAdvance(lines.last()) <= 120);
+        QCOMPARE(label->heightForWidth(120), 2 * lineSpacing);
+        QCOMPARE(label->toolTip(), kLong);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    void shortTextKeepsItsLines()
+    {
+        QWidget window;
+        Label *label = bodyLabel(QStringLiteral("AS Lagune"));
+        label->setParent(&window);
+        label->setMaxLines(2);
+        label->resize(400, label->heightForWidth(400));
+        window.show();
+        QCOMPARE(label->shownLines(), QStringList{QStringLiteral("AS Lagune")});
+        QCOMPARE(label->heightForWidth(400), label->fontMetrics().lineSpacing());
+    }
+
+    void oneLineIsElided()
+    {
+        Label *label = bodyLabel(kLong);
+        label->setMaxLines(1);
+        QVERIFY(!label->wordWrap());
+        QCOMPARE(label->minimumSizeHint().width(), 0);
+        delete label;
+    }
+};
+
+QTEST_MAIN(TestLabel)
+#include "tst_label.moc"
