@@ -286,25 +286,24 @@ private:
         index.reserve(records.size());
         for (int i = 0; i < records.size(); ++i)
             index.insert(m_key(records.at(i)), i);
-        if (CardView *view = cards()) {
-            // The cards of records that changed or left are built again.
-            QVector<Key> gone;
-            for (auto it = m_index.cbegin(); it != m_index.cend(); ++it) {
-                const auto now = index.constFind(it.key());
-                if (now == index.cend())
+        // The cards of records that changed or left are built again.
+        QVector<Key> gone;
+        for (auto it = m_index.cbegin(); it != m_index.cend(); ++it) {
+            const auto now = index.constFind(it.key());
+            if (now == index.cend())
+                gone.append(it.key());
+            else if constexpr (std::equality_comparable<Row>) {
+                if (!(records.at(*now) == m_records.at(*it)))
                     gone.append(it.key());
-                else if constexpr (std::equality_comparable<Row>) {
-                    if (!(records.at(*now) == m_records.at(*it)))
-                        gone.append(it.key());
-                } else {
-                    gone.append(it.key());
-                }
+            } else {
+                gone.append(it.key());
             }
-            if (!gone.isEmpty())
-                view->discard(gone);
         }
         m_records = records;
         m_index = std::move(index);
+        // Only now: the view builds the cards it shows again at once, from the new records.
+        if (CardView *view = cards(); view && !gone.isEmpty())
+            view->discard(gone);
     }
 
     void sortByColumn(int column, Qt::SortOrder order)

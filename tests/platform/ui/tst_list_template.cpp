@@ -217,6 +217,8 @@ private Q_SLOTS:
         QVERIFY(!s.list->isRefreshing());
         // Item 1 kept its card; item 2 changed and item 3 is new.
         QCOMPARE(s.list->cards()->buildCount(), 4);
+        // The card built again shows the record as it is now.
+        QCOMPARE(qobject_cast<QLabel *>(s.list->cards()->cardOf(2))->text(), u"renamed"_qs);
     }
 
     // A filter that hides records, then shows them again, and a theme change build no card.
