@@ -3,6 +3,8 @@
 #include "features/auth/presentation/forgot_password_screen.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/register_screen.h"
+#include "features/competitions/presentation/competitions_list_screen.h"
+#include "features/competitions/presentation/create_competition_screen.h"
 #include "features/home/presentation/widgets/menu_tile.h"
 #include "features/home/presentation/widgets/sidebar.h"
 #include "features/players/presentation/career_screen.h"
@@ -20,6 +22,7 @@
 #include "platform/routing/back_button.h"
 #include "platform/routing/not_found_page.h"
 #include "platform/ui/navigation_item.h"
+#include "platform/ui/text_field.h"
 #include "router/app_router.h"
 #include "router/route_lists.h"
 
@@ -79,7 +82,9 @@ enum class Built {
     telephoneChange,
     teamDetail,
     career,
-    card
+    card,
+    competitionsList,
+    createCompetition
 };
 
 // One location per route, in declaration order: the route's template, where the location
@@ -103,13 +108,13 @@ QList<Row> tableRows()
         {"/forgot-password", "/forgot-password", "/forgot-password", Built::recovery, {}},
         // The main list.
         {"/", "/", "/", Built::none, {}},
-        {"/competitions", "/competitions", "/competitions", Built::none, {}},
+        {"/competitions", "/competitions", "/competitions", Built::competitionsList, {}},
         {"/matches", "/matches", "/matches", Built::none, {}},
         {"/more", "/more", "/more", Built::moreMenu, {}},
         {"/profile", "/profile", "/profile", Built::profile, {}},
         {"/teams/create", "/teams/create", "/teams/create", Built::createTeam, {}},
         {"/teams/12", "/teams/:id", "/teams/12", Built::teamDetail, {}},
-        {"/competitions/create", "/competitions/create", "/competitions/create", Built::none, {}},
+        {"/competitions/create", "/competitions/create", "/competitions/create", Built::createCompetition, {}},
         {"/competitions/4", "/competitions/:id", "/competitions/4", Built::none, {{"competitionId", id(4)}}},
         {"/competitions/4/teams/9/selection",
          "/competitions/:id/teams/:teamId/selection",
@@ -312,6 +317,10 @@ private:
             return qobject_cast<CareerScreen *>(page);
         case Built::card:
             return qobject_cast<MembershipCardScreen *>(page);
+        case Built::competitionsList:
+            return qobject_cast<CompetitionsListScreen *>(page);
+        case Built::createCompetition:
+            return qobject_cast<CreateCompetitionScreen *>(page);
         case Built::none:
             return false;
         }
@@ -525,6 +534,22 @@ private Q_SLOTS:
         start(SignInStatus::signedIn);
         Navigation(m_f->container).open("/matches/5/edit", QString("match record"));
         QCOMPARE(std::any_cast<QString>(router().state().extra), QString("match record"));
+    }
+
+    // The competition form edits a competition passed along, and creates with anything else.
+    void competitionFormEditsOnlyAPassedCompetition()
+    {
+        start(SignInStatus::signedIn);
+        Competition competition;
+        competition.id = 12;
+        competition.nom = QString("Coupe");
+        Navigation(m_f->container).open("/competitions/create", competition);
+        const auto *edit = qobject_cast<CreateCompetitionScreen *>(page());
+        QVERIFY(edit && edit->isEditing());
+        QCOMPARE(edit->nameField()->text(), QString("Coupe"));
+        Navigation(m_f->container).open("/competitions/create", QString("Coupe"));
+        const auto *creation = qobject_cast<CreateCompetitionScreen *>(page());
+        QVERIFY(creation && !creation->isEditing());
     }
 
     void unreachableLocationsShowNotFound_data()

@@ -128,13 +128,14 @@ public:
         awaitTask(container.read(appDatabaseProvider)->upsertEntity(QStringLiteral("team"), id, json, updated));
     }
 
-    // Opens the router on `location` (after `under` when given, so the page can be closed),
-    // in a window `width` wide.
-    void start(const QString &location, const QString &under = {}, int width = 900)
+    // Opens the router of `routes` on `location` (after `under` when given, so the page can be
+    // closed), in a window `width` wide.
+    void start(const QString &location, const QString &under = {}, int width = 900,
+               const QList<ScreenRoute> &routes = teamsRoutes())
     {
         RouterConfig config;
         config.initialLocation = under.isEmpty() ? location : under;
-        for (const ScreenRoute &route : teamsRoutes())
+        for (const ScreenRoute &route : routes)
             config.routes.append(routeOver(route, container));
         router = std::make_unique<Router>(config);
         window = std::make_unique<QWidget>();
