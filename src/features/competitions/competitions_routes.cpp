@@ -1,12 +1,22 @@
 #include "features/competitions/competitions_routes.h"
 
+#include "features/competitions/presentation/competitions_list_screen.h"
+#include "features/competitions/presentation/create_competition_screen.h"
+#include "platform/routing/router_state.h"
+
 namespace kelza {
 
 QList<ScreenRoute> competitionsRoutes()
 {
     return {
-        placeholderRoute(QStringLiteral("/competitions"), QStringLiteral("CompetitionsListScreen")),
-        placeholderRoute(QStringLiteral("/competitions/create"), QStringLiteral("CreateCompetitionScreen"), {}, true),
+        screenRoute<CompetitionsListScreen>(QStringLiteral("/competitions")),
+        {QStringLiteral("/competitions/create"),
+         [](ProviderContainer &container, const RouterState &state) {
+             // Creation; with a competition passed along, the edit of that competition.
+             const Competition *competition = state.extraAs<Competition>();
+             return new CreateCompetitionScreen(container,
+                                                competition ? std::optional<Competition>(*competition) : std::nullopt);
+         }},
         placeholderRoute(QStringLiteral("/competitions/:id"), QStringLiteral("CompetitionDetailScreen"),
                          [](const RouterState &state) {
                              return QVariantMap{{QStringLiteral("competitionId"), route_arguments::id(state)}};

@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/drop_down.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/themed_label.h"
@@ -53,6 +54,16 @@ void Form::addFieldRow(const QList<TextField *> &fields, const QList<Check> &che
         watch(fields[i], i < checks.size() ? checks[i] : Check());
     }
     m_rows->insertLayout(m_rows->indexOf(m_error), row);
+}
+
+DropDown *Form::addChoice(DropDown *choice, ChoiceCheck check)
+{
+    m_rows->insertWidget(m_rows->indexOf(m_error), choice);
+    choice->setReservesErrorSpace(true);
+    connect(choice, &DropDown::currentIndexChanged, choice, [choice] { choice->setErrorText({}); });
+    m_changes.track([choice = QPointer(choice)] { return choice ? choice->currentValue() : QVariant(); });
+    m_choices.append({choice, std::move(check)});
+    return choice;
 }
 
 void Form::addRow(QWidget *widget, Qt::Alignment alignment)
@@ -116,14 +127,26 @@ void Form::setLocked(TextField *field, bool locked)
     field->setEnabled(!locked);
 }
 
+bool Form::isChecked(const QWidget *input) const
+{
+    return input->isVisibleTo(this) && input->isEnabled();
+}
+
 bool Form::validate()
 {
     bool valid = true;
     for (const Entry &entry : std::as_const(m_entries)) {
-        if (!entry.check || !entry.field->isVisibleTo(this) || !entry.field->isEnabled())
+        if (!entry.check || !isChecked(entry.field))
             continue;
         const QString message = entry.check(entry.field->text());
         entry.field->setErrorText(message);
+        valid = valid && message.isEmpty();
+    }
+    for (const ChoiceEntry &entry : std::as_const(m_choices)) {
+        if (!entry.check || !isChecked(entry.choice))
+            continue;
+        const QString message = entry.check(entry.choice->currentValue());
+        entry.choice->setErrorText(message);
         valid = valid && message.isEmpty();
     }
     return valid;

@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace kelza::ui {
 
 class Button;
+class DropDown;
 class InputDecorator;
 class TextField;
 
@@ -40,6 +41,9 @@ class Form : public QWidget
 public:
     // The message to show for a text, or an empty text when it is valid.
     using Check = std::function<QString(const QString &text)>;
+    // The message to show for the value chosen (an invalid QVariant when none is), or an empty
+    // text when it is valid.
+    using ChoiceCheck = std::function<QString(const QVariant &value)>;
 
     explicit Form(QWidget *parent = nullptr);
 
@@ -47,6 +51,9 @@ public:
     TextField *addField(TextField *field, Check check = {});
     // Adds fields side by side on one row.
     void addFieldRow(const QList<TextField *> &fields, const QList<Check> &checks = {});
+    // Adds a choice as the next row, checked by `check` on submit; its message goes when
+    // another item is chosen. The choice counts in isChanged().
+    DropDown *addChoice(DropDown *choice, ChoiceCheck check = {});
     // Adds any other row (a check box, a link, a title).
     void addRow(QWidget *widget, Qt::Alignment alignment = {});
     // The submit button, after the error line; clicking it submits.
@@ -104,12 +111,20 @@ private:
         Check check;
     };
 
+    struct ChoiceEntry
+    {
+        DropDown *choice;
+        ChoiceCheck check;
+    };
+
     void watch(TextField *field, Check check);
+    bool isChecked(const QWidget *input) const;
 
     QVBoxLayout *m_rows;
     QLabel *m_error;
     Button *m_submit = nullptr;
     QList<Entry> m_entries;
+    QList<ChoiceEntry> m_choices;
     ServerFieldErrors m_serverFields;
     ChangeTracker m_changes;
     bool m_busy = false;

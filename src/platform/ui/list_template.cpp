@@ -167,9 +167,10 @@ void ListTemplate::setSkeleton(int count, int height, int gap)
     setFace(m_face);
 }
 
-void ListTemplate::setEmptyState(const QString &icon, const QString &title, const std::optional<QString> &message)
+void ListTemplate::setEmptyState(const QString &icon, const QString &title, const std::optional<QString> &message,
+                                 QWidget *action)
 {
-    QWidget *empty = new EmptyState(icon, title, message, nullptr, this);
+    QWidget *empty = new EmptyState(icon, title, message, action, this);
     if (m_empty) {
         delete m_faces->replaceWidget(m_empty, empty);
         delete m_empty;

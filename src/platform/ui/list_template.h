@@ -38,8 +38,10 @@ public:
     void addHeader(QWidget *widget, int gapBelow);
     // The skeleton of the first load: `count` boxes `height` high, `gap` apart.
     void setSkeleton(int count, int height, int gap);
-    // The empty state's glyph, title and optional message.
-    void setEmptyState(const QString &icon, const QString &title, const std::optional<QString> &message = {});
+    // The empty state's glyph, title, optional message and optional action under them (a
+    // button the screen shows or hides; the template owns it).
+    void setEmptyState(const QString &icon, const QString &title, const std::optional<QString> &message = {},
+                       QWidget *action = nullptr);
     // With both a table and cards: the table from this width of the list on, cards below it.
     void setTableFrom(int width);
 

@@ -3,7 +3,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/theme_manager.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace kelza::ui {
 
@@ -80,6 +82,42 @@ void PasswordField::setRevealed(bool revealed)
         revealed ? QStringLiteral("Masquer le mot de passe") : QStringLiteral("Afficher le mot de passe");
     m_eye->setToolTip(tip);
     m_eye->setAccessibleName(tip);
+}
+
+PickerField::PickerField(const QString &label, QWidget *parent)
+    : TextField(label, parent)
+{
+    lineEdit()->setReadOnly(true);
+    lineEdit()->setCursor(Qt::PointingHandCursor);
+    setCursor(Qt::PointingHandCursor);
+}
+
+bool PickerField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit()) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            Q_EMIT pickRequested();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool opens = key->key() == Qt::Key_Space || key->key() == Qt::Key_F4 ||
+                (key->key() == Qt::Key_Down && key->modifiers().testFlag(Qt::AltModifier));
+            if (opens) {
+                Q_EMIT pickRequested();
+                return true;
+            }
+        }
+    }
+    return TextField::eventFilter(watched, event);
+}
+
+void PickerField::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT pickRequested();
+    TextField::mouseReleaseEvent(event);
 }
 
 } // namespace kelza::ui

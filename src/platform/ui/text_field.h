@@ -51,4 +51,22 @@ private:
     Button *m_eye;
 };
 
+// A field showing a value chosen in a picker (a date, a time): the text is not typed; a
+// click, Space, F4 or Alt+Down asks for the picker (pickRequested), Enter submits as in any
+// field.
+class PickerField : public TextField
+{
+    Q_OBJECT
+
+public:
+    explicit PickerField(const QString &label = {}, QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void pickRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
 } // namespace kelza::ui

@@ -21,6 +21,12 @@ inline QString competition(qint64 id)
     return QStringLiteral("/competitions/%1").arg(id);
 }
 
+// The standings of every competition.
+inline QString rankings()
+{
+    return QStringLiteral("/rankings");
+}
+
 // `type`: "teams", "fields" or "users".
 inline QString resources(qint64 id, const QString &type)
 {

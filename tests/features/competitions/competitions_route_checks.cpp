@@ -1,12 +1,24 @@
+#include "features/competitions/presentation/competitions_list_screen.h"
+#include "features/competitions/presentation/create_competition_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
 
+namespace {
+
+// Without a competition passed along, the form creates one.
+bool creates(const CreateCompetitionScreen &screen)
+{
+    return !screen.isEditing();
+}
+
+} // namespace
+
 QList<RouteCheck> competitionsRouteChecks()
 {
     return {
-        placeholder("/competitions"),
-        placeholder("/competitions/create"),
+        opens<CompetitionsListScreen>("/competitions"),
+        opensWhere<CreateCompetitionScreen>("/competitions/create", creates),
         placeholder("/competitions/4", {{"competitionId", qint64(4)}}),
         placeholder("/competitions/4/teams/9/selection", {{"competitionId", qint64(4)}, {"teamId", qint64(9)}}),
         placeholder("/competitions/4/resources/teams", {{"competitionId", qint64(4)}, {"resourceType", "teams"}}),

@@ -1,5 +1,6 @@
 #include "core/network/failure.h"
 #include "platform/ui/button.h"
+#include "platform/ui/drop_down.h"
 #include "platform/ui/form.h"
 #include "platform/ui/screen_action.h"
 #include "platform/ui/text_field.h"
@@ -216,6 +217,32 @@ private Q_SLOTS:
         const QRect shown(last->mapTo(area.viewport(), QPoint()), last->size());
         QVERIFY2(area.viewport()->rect().contains(shown), "the refused field is in view");
         QCOMPARE(area.focusWidget(), last->lineEdit());
+    }
+
+    // A required choice stops the submit with its message until an item is chosen; choosing
+    // clears the message and counts as a change.
+    void requiredChoice()
+    {
+        Form form;
+        auto *name = form.addField(new TextField(QStringLiteral("Nom")), &required);
+        auto *choice = form.addChoice(new DropDown(QStringLiteral("Genre")), [](const QVariant &value) {
+            return value.isValid() ? QString() : QStringLiteral("Choisissez un genre");
+        });
+        choice->addItem(QStringLiteral("Masculin"), QStringLiteral("Masculin"));
+        choice->addItem(QStringLiteral("Féminin"), QStringLiteral("Féminin"));
+        form.show();
+        QSignalSpy submitted(&form, &Form::submitted);
+        name->setText(QStringLiteral("Coupe"));
+        form.submit();
+        QCOMPARE(submitted.size(), 0);
+        QCOMPARE(choice->errorText(), QStringLiteral("Choisissez un genre"));
+        QVERIFY(form.isChanged());
+        form.markUnchanged();
+        choice->setCurrentIndex(1);
+        QCOMPARE(choice->errorText(), QString());
+        QVERIFY(form.isChanged());
+        form.submit();
+        QCOMPARE(submitted.size(), 1);
     }
 
     void busyFormRefusesASecondSubmit()

@@ -183,6 +183,28 @@ private Q_SLOTS:
         QVERIFY(!s.list->pageBar()->isVisibleTo(s.list));
     }
 
+    // The empty state's action shows with the empty face only, and stays the screen's to hide.
+    void emptyStateAction()
+    {
+        Screen s;
+        auto *create = new Button(Button::Kind::Filled, QStringLiteral("Créer"));
+        s.list->setEmptyState(QStringLiteral("inbox"), QStringLiteral("Rien à afficher"),
+                              QStringLiteral("Aucun élément."), create);
+        s.list->watch(s.container, itemsProvider);
+        QVERIFY(!create->isVisibleTo(s.list));
+        s.server.answer({});
+        QTRY_COMPARE(s.list->face(), ListTemplate::Face::Empty);
+        QVERIFY(s.list->faceWidget()->isAncestorOf(create));
+        QVERIFY(create->isVisibleTo(s.list));
+        create->hide();
+        QVERIFY(s.list->faceWidget()->isVisibleTo(s.list));
+        s.list->refresh();
+        QTRY_COMPARE(s.server.loads, 2);
+        s.server.answer(items(1));
+        QTRY_COMPARE(s.list->face(), ListTemplate::Face::Data);
+        QVERIFY(!create->isVisibleTo(s.list));
+    }
+
     // F5 and the refresh action load again; the rows stay on screen with a progress line, and
     // cards of unchanged records are not built again.
     void refreshKeepsTheRows_data()

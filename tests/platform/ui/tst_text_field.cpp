@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
@@ -174,6 +175,31 @@ private Q_SLOTS:
         eye->click();
         QCOMPARE(field.lineEdit()->echoMode(), QLineEdit::Password);
         QCOMPARE(eye->icon().name(), QStringLiteral("visibility_off"));
+    }
+
+    // A picker field takes no typing; a click and the keys that open a picker ask for it,
+    // Enter submits.
+    void pickerFieldAsksForItsPicker()
+    {
+        PickerField field(QStringLiteral("Date de début"));
+        field.setText(QStringLiteral("Choisir"));
+        field.resize(300, field.sizeHint().height());
+        field.show();
+        QSignalSpy asked(&field, &PickerField::pickRequested);
+        QSignalSpy submitted(&field, &TextField::submitted);
+        field.lineEdit()->setFocus();
+        QTest::keyClicks(field.lineEdit(), QStringLiteral("abc"));
+        QCOMPARE(field.text(), QStringLiteral("Choisir"));
+        QCOMPARE(asked.size(), 0);
+        QTest::mouseClick(field.lineEdit(), Qt::LeftButton);
+        QCOMPARE(asked.size(), 1);
+        QTest::keyClick(field.lineEdit(), Qt::Key_Space);
+        QTest::keyClick(field.lineEdit(), Qt::Key_F4);
+        QTest::keyClick(field.lineEdit(), Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(asked.size(), 4);
+        QTest::keyClick(field.lineEdit(), Qt::Key_Return);
+        QCOMPARE(submitted.size(), 1);
+        QCOMPARE(asked.size(), 4);
     }
 };
 

@@ -1,8 +1,7 @@
 #include "features/competitions/data/competitions_repository.h"
 
 #include "core/constants/api_constants.h"
-#include "core/network/failure.h"
-#include "platform/http/transport_error.h"
+#include "core/network/failure_conversion.h"
 
 #include <optional>
 
@@ -25,17 +24,10 @@ QCoro::Task<> CompetitionsRepository::deleteCompetition(qint64 id)
 {
     // The local-first write queues the deletion when the server cannot be reached and
     // throws the transport error of a refusal, which the caller sees as its Failure.
-    std::optional<Failure> refusal;
-    try {
-        auto deleting = mutate(
-            ApiConstants::competitionById(id), "DELETE", QStringLiteral("delete"), [] { return boost::json::object(); },
-            QString::number(id), std::nullopt);
-        co_await deleting;
-    } catch (const http::TransportError &error) {
-        refusal = Failure::fromTransportError(error);
-    }
-    if (refusal)
-        throw *refusal;
+    auto deleting = transportErrorsAsFailures(mutate(
+        ApiConstants::competitionById(id), "DELETE", QStringLiteral("delete"), [] { return boost::json::object(); },
+        QString::number(id), std::nullopt));
+    co_await deleting;
 }
 
 SyncableResource CompetitionsRepository::syncResource()

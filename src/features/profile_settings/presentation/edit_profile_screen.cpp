@@ -6,7 +6,6 @@
 #include "features/players/application/players_providers.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
 #include "features/profile_settings/data/profile_repository.h"
-#include "features/profile_settings/presentation/widgets/multi_line_field.h"
 #include "platform/json/json_qt.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
@@ -21,6 +20,7 @@
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/image_picker.h"
+#include "shared/widgets/multi_line_field.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
 

@@ -1,11 +1,11 @@
 #include "account_fixture.h"
 
 #include "features/profile_settings/presentation/edit_profile_screen.h"
-#include "features/profile_settings/presentation/widgets/multi_line_field.h"
 #include "platform/json/json_codec.h"
 #include "platform/ui/date_time_pickers.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/modal_dialog.h"
+#include "shared/widgets/multi_line_field.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

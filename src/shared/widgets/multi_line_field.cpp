@@ -1,4 +1,4 @@
-#include "features/profile_settings/presentation/widgets/multi_line_field.h"
+#include "shared/widgets/multi_line_field.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>

@@ -1,0 +1,502 @@
+#include "features/competitions/presentation/create_competition_screen.h"
+
+#include "core/constants/app_theme.h"
+#include "core/constants/text_limits.h"
+#include "features/auth/application/auth_providers.h"
+#include "features/matches/data/match_date_text.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/providers/provider_container.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/button.h"
+#include "platform/ui/date_time_pickers.h"
+#include "platform/ui/drop_down.h"
+#include "platform/ui/focus_ring.h"
+#include "platform/ui/form.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/pressable_button.h"
+#include "platform/ui/selection_controls.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
+#include "platform/ui/themed_label.h"
+#include "shared/utils/football_constants.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/app_cover.h"
+#include "shared/widgets/card_parts.h"
+#include "shared/widgets/elided_label.h"
+#include "shared/widgets/hero_header.h"
+#include "shared/widgets/multi_line_field.h"
+#include "shared/widgets/status_badge.h"
+#include "shared/widgets/surface_card.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kCoverHeight = 180;
+constexpr int kManagerAvatar = 36;
+constexpr int kDescriptionLines = 3;
+const QString kChoose = QStringLiteral("Choisir");
+const QString kGenericError = QStringLiteral("Une erreur est survenue.");
+const QStringList kGenders{QStringLiteral("Masculin"), QStringLiteral("Féminin")};
+
+// "YYYY-MM-DD" and "HH:MM", as the server reads them.
+QString apiDate(const QDate &date)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString apiTime(const QTime &time)
+{
+    return QStringLiteral("%1:%2")
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> trimmedOrNone(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+std::optional<QString> chosen(const ui::DropDown *choice)
+{
+    const QVariant value = choice->currentValue();
+    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+ui::Form::ChoiceCheck requiredChoice(const QString &message)
+{
+    return [message](const QVariant &value) { return value.isValid() ? QString() : message; };
+}
+
+ui::DropDown *choiceOf(const QString &label, const QStringList &texts, const std::optional<QString> &stored)
+{
+    auto *choice = new ui::DropDown(label);
+    for (const QString &text : texts)
+        choice->addItem(text, text);
+    // A stored value is kept only when it is one of the items.
+    if (stored && texts.contains(*stored))
+        choice->setCurrentValue(*stored);
+    return choice;
+}
+
+// The cover: the picked picture, or the competition's cover (its placeholder without one),
+// with "Téléchargez une image" at its lower right; pressing it (pointer, Enter, Space) picks.
+class CoverButton : public ui::PressableButton
+{
+public:
+    explicit CoverButton(QWidget *parent = nullptr)
+        : ui::PressableButton(parent)
+    {
+        setObjectName(QStringLiteral("competitionCover"));
+        setAccessibleName(QStringLiteral("Image de la compétition"));
+        setFixedHeight(kCoverHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setCursor(Qt::PointingHandCursor);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+    void showCover(AppCover *cover)
+    {
+        clear();
+        m_cover = cover;
+        cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout()->addWidget(cover);
+        update();
+    }
+
+    void showPicture(const QPixmap &picture, QWidget *label)
+    {
+        clear();
+        m_picture = picture;
+        m_label = label;
+        label->setParent(this);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        placeLabel();
+        label->show();
+        update();
+    }
+
+    bool showsPicture() const { return !m_picture.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal radius = AppRadius::md;
+        if (!m_picture.isNull()) {
+            QPainterPath clip;
+            clip.addRoundedRect(QRectF(rect()), radius, radius);
+            painter.setClipPath(clip);
+            const QPixmap scaled = m_picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            painter.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+            painter.setClipping(false);
+        }
+        if (ui::showsKeyboardFocus(*this))
+            ui::paintFocusRing(painter, QRectF(rect()), radius);
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        ui::PressableButton::resizeEvent(event);
+        placeLabel();
+    }
+
+private:
+    void clear()
+    {
+        delete m_cover;
+        m_cover = nullptr;
+        delete m_label;
+        m_label = nullptr;
+        m_picture = QPixmap();
+    }
+
+    void placeLabel()
+    {
+        if (!m_label)
+            return;
+        m_label->adjustSize();
+        m_label->move(width() - m_label->width() - AppSpacing::md, height() - m_label->height() - AppSpacing::sm);
+        m_label->raise();
+    }
+
+    AppCover *m_cover = nullptr;
+    QWidget *m_label = nullptr;
+    QPixmap m_picture;
+};
+
+QWidget *uploadLabel()
+{
+    auto *label = new StatusBadge(
+        QStringLiteral("Téléchargez une image"), [](const ui::ThemeData &t) { return t.brand.onGradient; },
+        QStringLiteral("photo_camera"), false);
+    label->setObjectName(QStringLiteral("uploadCover"));
+    return label;
+}
+
+QWidget *uploadRow()
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(uploadLabel());
+    return row;
+}
+
+} // namespace
+
+CreateCompetitionScreen::CreateCompetitionScreen(ProviderContainer &container, std::optional<Competition> competition,
+                                                 QWidget *parent)
+    : ui::Page(container, parent)
+    , m_container(container)
+    , m_competition(std::move(competition))
+    , m_pickCover(&ui::pickImage)
+    , m_form(new ui::Form)
+    , m_submit(new ui::Button(ui::Button::Kind::Filled))
+    , m_save(this, saveView())
+    , m_prepareCover(this,
+                     {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
+                      .showError = [this](const QString &error) { m_form->setError(error); }})
+{
+    const QString title =
+        isEditing() ? QStringLiteral("Modifier la compétition") : QStringLiteral("Créer une compétition");
+    setTitle(title);
+    if (m_competition)
+        m_savedId = m_competition->id;
+
+    m_form->addRow(coverArea());
+    m_name = new ui::TextField(QStringLiteral("Nom de la compétition"));
+    m_name->setObjectName(QStringLiteral("competitionName"));
+    m_name->setMaxLength(text_limits::name);
+    m_form->addField(m_name, [](const QString &text) {
+        return text.trimmed().isEmpty() ? QStringLiteral("Le nom est requis") : QString();
+    });
+    m_form->setServerField(QStringLiteral("nom"), m_name);
+    m_season = new ui::TextField(QStringLiteral("Saison (ex : 2025-2026)"));
+    m_season->setObjectName(QStringLiteral("competitionSeason"));
+    m_season->setMaxLength(text_limits::otherText);
+    m_form->addField(m_season);
+    m_form->setServerField(QStringLiteral("saison"), m_season);
+
+    m_category = choiceOf(QStringLiteral("Catégorie d'équipe"), football_constants::ageCategories(),
+                          m_competition ? m_competition->categorie : std::nullopt);
+    m_category->setObjectName(QStringLiteral("competitionCategory"));
+    m_form->addChoice(m_category, requiredChoice(QStringLiteral("Choisissez une catégorie")));
+    m_form->setServerField(QStringLiteral("categorie"), m_category);
+    m_gender = choiceOf(QStringLiteral("Genre"), kGenders, m_competition ? m_competition->genre : std::nullopt);
+    m_gender->setObjectName(QStringLiteral("competitionGender"));
+    m_form->addChoice(m_gender, requiredChoice(QStringLiteral("Choisissez un genre")));
+    m_form->setServerField(QStringLiteral("genre"), m_gender);
+
+    m_dateField = new ui::PickerField(QStringLiteral("Date de début"));
+    m_dateField->setObjectName(QStringLiteral("competitionDate"));
+    m_dateField->setPrefixIconName(QStringLiteral("calendar_today"));
+    connect(m_dateField, &ui::PickerField::pickRequested, this, &CreateCompetitionScreen::pickDate);
+    m_timeField = new ui::PickerField(QStringLiteral("Heure de début"));
+    m_timeField->setObjectName(QStringLiteral("competitionTime"));
+    m_timeField->setPrefixIconName(QStringLiteral("schedule"));
+    connect(m_timeField, &ui::PickerField::pickRequested, this, &CreateCompetitionScreen::pickTime);
+    m_form->addFieldRow({m_dateField, m_timeField});
+    m_form->setServerField(QStringLiteral("date_debut"), m_dateField);
+    m_form->setServerField(QStringLiteral("heure_debut"), m_timeField);
+
+    m_description = new MultiLineField(QStringLiteral("Description de la compétition"), kDescriptionLines);
+    m_description->setObjectName(QStringLiteral("competitionDescription"));
+    m_description->setMaxLength(text_limits::otherText);
+    m_form->addRow(m_description);
+    m_form->setServerField(QStringLiteral("description"), m_description);
+    m_form->addRow(managerLine());
+
+    m_terms = new ui::CheckBox(QStringLiteral("J'accepte les conditions d'utilisation"));
+    m_terms->setObjectName(QStringLiteral("acceptTerms"));
+    m_terms->setChecked(isEditing());
+    m_form->addRow(m_terms);
+    // Once the terms are accepted, the message asking for them is out of date.
+    connect(m_terms, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (checked && m_form->error() == termsMessage)
+            m_form->setError({});
+    });
+
+    m_submit->setObjectName(QStringLiteral("submitCompetition"));
+    setBusy(false);
+    m_form->setSubmitButton(m_submit);
+    connect(m_form, &ui::Form::submitted, this, &CreateCompetitionScreen::submit);
+
+    if (m_competition) {
+        seed(*m_competition);
+    } else {
+        setStartDate({});
+        setStartTime({});
+    }
+
+    auto *icon =
+        new ui::GlyphIcon(QStringLiteral("emoji_events"), 36,
+                          [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.brand.onGradient; });
+    setMaxWidth(AppBreakpoints::narrowPageMaxWidth);
+    addSection(new HeroHeader(title, QStringLiteral("Remplissez les informations de la compétition."), icon),
+               AppSpacing::lg);
+    addSection(new SurfaceCard(m_form, QMargins(AppSpacing::lg, AppSpacing::lg, AppSpacing::lg, AppSpacing::lg)));
+
+    m_form->trackValue([this] { return m_cover ? QVariant(m_cover->filePath()) : QVariant(); });
+    m_form->trackValue([this] { return m_date ? QVariant(*m_date) : QVariant(); });
+    m_form->trackValue([this] { return m_time ? QVariant(*m_time) : QVariant(); });
+    m_form->trackValue([this] { return m_description->text(); });
+    m_form->trackValue([this] { return m_terms->isChecked(); });
+    askBeforeLeaving([this] { return m_form->isChanged(); });
+
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderManager(); });
+    renderManager();
+    renderCover();
+}
+
+ui::ScreenActionView CreateCompetitionScreen::saveView()
+{
+    // The form's view, with the button's text while saving.
+    ui::ScreenActionView view = m_form->actionView();
+    view.setBusy = [this](bool busy) { setBusy(busy); };
+    return view;
+}
+
+QWidget *CreateCompetitionScreen::coverArea()
+{
+    auto *cover = new CoverButton;
+    m_coverSlot = cover;
+    connect(cover, &QAbstractButton::clicked, this, &CreateCompetitionScreen::pickCover);
+    return cover;
+}
+
+QWidget *CreateCompetitionScreen::managerLine()
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppSpacing::xs);
+    column->addWidget(new ui::ThemedLabel(QStringLiteral("Manager"), [](const ui::ThemeData &t) {
+        return t.textTheme.labelLarge.withColor(t.colorScheme.onSurfaceVariant);
+    }));
+    m_managerRow = new QHBoxLayout;
+    m_managerRow->setContentsMargins(0, 0, 0, 0);
+    m_managerRow->setSpacing(AppSpacing::sm);
+    column->addLayout(m_managerRow);
+    return box;
+}
+
+void CreateCompetitionScreen::seed(const Competition &competition)
+{
+    m_name->setText(competition.nom);
+    m_season->setText(competition.saison.value_or(QString()));
+    m_description->setText(competition.description.value_or(QString()));
+    const std::optional<QDate> date = storedDate(competition.dateDebut);
+    const std::optional<QTime> time = storedTime(competition.heureDebut);
+    setStartDate(date.value_or(QDate()));
+    setStartTime(time.value_or(QTime()));
+}
+
+std::optional<QDate> CreateCompetitionScreen::storedDate(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const std::optional<WrittenDateTime> written = WrittenDateTime::parse(*text);
+    return written ? std::optional<QDate>(written->date) : std::nullopt;
+}
+
+std::optional<QTime> CreateCompetitionScreen::storedTime(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QStringList parts = text->split(QLatin1Char(':'));
+    if (parts.size() < 2)
+        return std::nullopt;
+    const QTime time(parts.at(0).trimmed().toInt(), parts.at(1).trimmed().toInt());
+    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+}
+
+void CreateCompetitionScreen::setStartDate(const QDate &date)
+{
+    m_date = date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+    m_dateField->setText(m_date ? match_widgets::formatDateFr(apiDate(*m_date), false) : kChoose);
+}
+
+void CreateCompetitionScreen::setStartTime(const QTime &time)
+{
+    m_time = time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+    m_timeField->setText(m_time ? apiTime(*m_time) : kChoose);
+}
+
+void CreateCompetitionScreen::renderManager()
+{
+    clearLayout(m_managerRow);
+    const AppUser *user = signedInUser(m_auth.read());
+    const QString name = user ? user->fullName() : QString();
+    m_managerRow->addWidget(new AppAvatar(m_container.read(networkImageLoaderProvider).get(),
+                                          user ? user->avatar : std::nullopt,
+                                          name.isEmpty() ? QStringLiteral("?") : name, kManagerAvatar));
+    auto *label = new ElidedLabel(name, [](const ui::ThemeData &t) {
+        return t.textTheme.bodyLarge.withWeight(600).withColor(t.colorScheme.onSurface);
+    });
+    label->setObjectName(QStringLiteral("managerName"));
+    m_managerRow->addWidget(label, 1);
+}
+
+void CreateCompetitionScreen::renderCover()
+{
+    auto *cover = static_cast<CoverButton *>(m_coverSlot);
+    if (m_cover) {
+        cover->showPicture(QPixmap(m_cover->filePath()), uploadLabel());
+        return;
+    }
+    const qreal radius = AppRadius::md;
+    cover->showCover(new AppCover(m_container.read(networkImageLoaderProvider).get(),
+                                  m_competition ? m_competition->photo : std::nullopt, kCoverHeight, uploadRow(),
+                                  CornerRadii{radius, radius, radius, radius}));
+}
+
+void CreateCompetitionScreen::setBusy(bool busy)
+{
+    m_form->setBusy(busy);
+    m_submit->setText(busy              ? QStringLiteral("Enregistrement…")
+                          : isEditing() ? QStringLiteral("ENREGISTRER")
+                                        : QStringLiteral("CRÉER LA COMPÉTITION"));
+}
+
+void CreateCompetitionScreen::pickCover()
+{
+    if (m_save.isRunning() || m_prepareCover.isRunning() || !m_pickCover)
+        return;
+    const std::optional<QString> path = m_pickCover(this, ui::ImageSource::Gallery);
+    if (!path)
+        return;
+    m_prepareCover.run(ui::prepareImageInBackground(*path, coverOptions), [this](ui::PickedImage picked) {
+        m_cover = std::move(picked);
+        renderCover();
+    });
+}
+
+void CreateCompetitionScreen::pickDate()
+{
+    ui::ScreenAction::detached(this, chooseDate(this, m_date.value_or(QDate::currentDate())));
+}
+
+void CreateCompetitionScreen::pickTime()
+{
+    ui::ScreenAction::detached(this, chooseTime(this, m_time.value_or(QTime(16, 0))));
+}
+
+QCoro::Task<> CreateCompetitionScreen::chooseDate(QPointer<CreateCompetitionScreen> self, QDate initial)
+{
+    const QDate today = QDate::currentDate();
+    // The picker brings a stored date outside the offered days within them.
+    const std::optional<QDate> date = co_await ui::pickDate(self, initial, today.addDays(firstDay),
+                                                            today.addDays(lastDay), QStringLiteral("Date de début"));
+    if (self && date)
+        self->setStartDate(*date);
+}
+
+QCoro::Task<> CreateCompetitionScreen::chooseTime(QPointer<CreateCompetitionScreen> self, QTime initial)
+{
+    const std::optional<QTime> time = co_await ui::pickTime(self, initial, QStringLiteral("Heure de début"));
+    if (self && time)
+        self->setStartTime(*time);
+}
+
+CompetitionDraft CreateCompetitionScreen::draft() const
+{
+    CompetitionDraft draft;
+    draft.nom = m_name->text().trimmed();
+    draft.description = trimmedOrNone(m_description->text());
+    draft.categorie = chosen(m_category);
+    draft.genre = chosen(m_gender);
+    if (m_date)
+        draft.dateDebut = apiDate(*m_date);
+    if (m_time)
+        draft.heureDebut = apiTime(*m_time);
+    draft.saison = trimmedOrNone(m_season->text());
+    return draft;
+}
+
+void CreateCompetitionScreen::submit()
+{
+    if (m_save.isRunning() || m_prepareCover.isRunning())
+        return;
+    if (!m_terms->isChecked()) {
+        m_form->setError(termsMessage);
+        return;
+    }
+    m_save.run(save(&m_container, m_savedId, draft(), m_cover), [this](SavedCompetition saved) { finish(saved); });
+}
+
+QCoro::Task<SavedCompetition> CreateCompetitionScreen::save(ProviderContainer *container, std::optional<qint64> id,
+                                                            CompetitionDraft draft,
+                                                            std::optional<ui::PickedImage> cover)
+{
+    std::optional<QString> coverFile;
+    if (cover)
+        coverFile = cover->filePath();
+    co_return co_await saveCompetition(container, id, std::move(draft), std::move(coverFile));
+}
+
+void CreateCompetitionScreen::finish(const SavedCompetition &saved)
+{
+    // From now on a save updates this competition, whatever became of the cover.
+    m_savedId = saved.competition.id;
+    if (saved.coverFailure) {
+        m_form->setError(ui::expectedFailureMessage(saved.coverFailure).value_or(kGenericError));
+        return;
+    }
+    Navigation(m_container).pop(saved.competition);
+}
+
+} // namespace kelza

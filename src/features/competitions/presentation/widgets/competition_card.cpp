@@ -1,0 +1,228 @@
+#include "features/competitions/presentation/widgets/competition_card.h"
+
+#include "core/constants/app_theme.h"
+#include "features/matches/data/match_date_text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/progress_bar.h"
+#include "platform/ui/themed_label.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/app_cover.h"
+#include "shared/widgets/elided_label.h"
+#include "shared/widgets/status_badge.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kCoverHeight = 150;
+constexpr int kOwnerAvatar = 28;
+constexpr int kMetaIcon = 16;
+constexpr int kProgressMax = 1000;
+const QString kDash = QStringLiteral("—");
+
+ui::ThemedLabel::StylePicker onCover(int weight)
+{
+    return [weight](const ui::ThemeData &t) {
+        return t.textTheme.titleMedium.withWeight(weight).withColor(t.brand.onGradient);
+    };
+}
+
+ui::ThemedLabel::StylePicker bodyStyle()
+{
+    return [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant); };
+}
+
+// The name (two lines at most) and the season over the cover, the status at the right.
+QWidget *coverOverlay(const Competition &competition)
+{
+    auto *overlay = new QWidget;
+    auto *row = new QHBoxLayout(overlay);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(AppSpacing::xs);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(AppSpacing::hair);
+    auto *name = new ui::ThemedLabel(competition.nom, onCover(800));
+    name->setObjectName(QStringLiteral("competitionName"));
+    name->setWordWrap(true);
+    name->setMaximumHeight(2 * name->fontMetrics().lineSpacing() + AppSpacing::hair);
+    texts->addWidget(name);
+    if (competition.saison) {
+        auto *season = new ElidedLabel(QStringLiteral("Saison ") + *competition.saison, [](const ui::ThemeData &t) {
+            return t.textTheme.bodySmall.withColor(t.brand.onGradient);
+        });
+        season->setObjectName(QStringLiteral("competitionSeason"));
+        texts->addWidget(season);
+    }
+    row->addLayout(texts, 1);
+    const bool live = competition.statut == 1;
+    auto *status = live ? new StatusBadge(
+                              CompetitionStatus::label(competition.statut),
+                              [](const ui::ThemeData &t) { return t.colorScheme.error; }, {}, true)
+                        : new StatusBadge(
+                              CompetitionStatus::label(competition.statut),
+                              [](const ui::ThemeData &t) { return t.brand.onGradient; }, {}, false);
+    status->setObjectName(QStringLiteral("competitionStatus"));
+    row->addWidget(status, 0, Qt::AlignBottom);
+    return overlay;
+}
+
+// One line of an icon and a text cut with an ellipsis.
+QWidget *metaLine(const QString &icon, const QString &text, const QString &name)
+{
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(AppSpacing::xs);
+    row->addWidget(new ui::GlyphIcon(icon, kMetaIcon, [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
+        return t.colorScheme.onSurfaceVariant;
+    }));
+    auto *label = new ElidedLabel(text, bodyStyle());
+    label->setObjectName(name);
+    row->addWidget(label, 1);
+    return line;
+}
+
+QWidget *badges(const Competition &competition)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(AppSpacing::xs);
+    if (competition.categorie) {
+        auto *category = new StatusBadge(
+            *competition.categorie, [](const ui::ThemeData &t) { return t.colorScheme.primary; },
+            QStringLiteral("category"));
+        category->setObjectName(QStringLiteral("categoryBadge"));
+        row->addWidget(category);
+    }
+    if (competition.genre) {
+        auto *gender = new StatusBadge(
+            *competition.genre, [](const ui::ThemeData &t) { return t.status.info; }, QStringLiteral("wc"));
+        gender->setObjectName(QStringLiteral("genderBadge"));
+        row->addWidget(gender);
+    }
+    row->addStretch();
+    auto *widget = new QWidget;
+    widget->setLayout(row);
+    return widget;
+}
+
+} // namespace
+
+CompetitionCard::CompetitionCard(media::NetworkImageLoader *loader, const Competition &competition,
+                                 std::function<void()> onTap, QWidget *parent)
+    : SurfaceCard(content(loader, competition, onTap), QMargins(0, 0, 0, 0), onTap, parent)
+{
+    setObjectName(QStringLiteral("competitionCard"));
+    setProperty("competitionId", competition.id);
+}
+
+QWidget *CompetitionCard::content(media::NetworkImageLoader *loader, const Competition &competition,
+                                  const std::function<void()> &onTap)
+{
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const qreal radius = AppRadius::lg;
+    column->addWidget(new AppCover(loader, competition.photo, kCoverHeight, coverOverlay(competition),
+                                   CornerRadii{radius, radius, 0, 0}));
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(AppSpacing::md, AppSpacing::sm, AppSpacing::md, AppSpacing::sm);
+    body->setSpacing(AppSpacing::xs);
+    if (competition.categorie || competition.genre)
+        body->addWidget(badges(competition));
+    if (competition.description && !competition.description->isEmpty()) {
+        auto *description = new ui::ThemedLabel(*competition.description, bodyStyle());
+        description->setObjectName(QStringLiteral("competitionDescription"));
+        description->setWordWrap(true);
+        description->setMaximumHeight(2 * description->fontMetrics().lineSpacing() + AppSpacing::hair);
+        body->addWidget(description);
+    }
+    body->addWidget(metaLine(QStringLiteral("calendar_today"), dateText(competition), QStringLiteral("startDate")));
+    body->addWidget(metaLine(QStringLiteral("schedule"), timeText(competition), QStringLiteral("startTime")));
+    body->addWidget(metaLine(QStringLiteral("stadium"), placeText(competition), QStringLiteral("place")));
+
+    auto *progressRow = new QHBoxLayout;
+    progressRow->addWidget(new ui::ThemedLabel(QStringLiteral("Progression"), [](const ui::ThemeData &t) {
+        return t.textTheme.labelLarge.withColor(t.colorScheme.onSurface);
+    }));
+    progressRow->addStretch();
+    auto *percent = new ui::ThemedLabel(percentText(competition), [](const ui::ThemeData &t) {
+        return t.textTheme.labelLarge.withWeight(800).withColor(t.colorScheme.primary);
+    });
+    percent->setObjectName(QStringLiteral("progressPercent"));
+    progressRow->addWidget(percent);
+    body->addLayout(progressRow);
+    auto *bar = new ui::ProgressBar;
+    bar->setObjectName(QStringLiteral("progressBar"));
+    bar->setRange(0, kProgressMax);
+    bar->setValue(int(std::lround(shownProgress(competition) * kProgressMax)));
+    body->addWidget(bar);
+
+    auto *footer = new QHBoxLayout;
+    footer->setSpacing(AppSpacing::xs);
+    if (competition.owner) {
+        const QString owner = competition.owner->fullName();
+        footer->addWidget(new AppAvatar(loader, competition.owner->avatar, owner, kOwnerAvatar));
+        auto *ownerName = new ElidedLabel(owner, [](const ui::ThemeData &t) {
+            return t.textTheme.bodyMedium.withWeight(600).withColor(t.colorScheme.onSurface);
+        });
+        ownerName->setObjectName(QStringLiteral("ownerName"));
+        footer->addWidget(ownerName, 1);
+    } else {
+        footer->addStretch();
+    }
+    auto *details = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Voir les détails"));
+    details->setObjectName(QStringLiteral("viewDetails"));
+    QObject::connect(details, &QPushButton::clicked, details, [onTap] { onTap(); });
+    footer->addWidget(details);
+    body->addLayout(footer);
+    column->addLayout(body);
+    return inner;
+}
+
+QString CompetitionCard::dateText(const Competition &competition)
+{
+    return QStringLiteral("Début : ") + match_widgets::formatDateFr(competition.dateDebut, false);
+}
+
+QString CompetitionCard::timeText(const Competition &competition)
+{
+    const QString time = formatTime(competition.heureDebut);
+    return QStringLiteral("Heure : ") + (time.isEmpty() ? kDash : time);
+}
+
+QString CompetitionCard::placeText(const Competition &competition)
+{
+    return QStringLiteral("Lieu : ") + competition.lieu().value_or(kDash);
+}
+
+double CompetitionCard::shownProgress(const Competition &competition)
+{
+    return std::clamp(competition.progress(), 0.0, 1.0);
+}
+
+QString CompetitionCard::percentText(const Competition &competition)
+{
+    return QString::number(std::lround(shownProgress(competition) * 100)) + QLatin1Char('%');
+}
+
+QString CompetitionCard::formatTime(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return {};
+    const QStringList parts = text->split(QLatin1Char(':'));
+    if (parts.size() < 2)
+        return *text;
+    return parts.at(0).rightJustified(2, QLatin1Char('0')) + QLatin1Char(':') + parts.at(1);
+}
+
+} // namespace kelza
