@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace kelza {
 
@@ -34,7 +35,6 @@ constexpr int kPodiumAlpha = 30;
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressHeight = 6;
 
-using StylePicker = ui::ThemedLabel::StylePicker;
 using ColorPick = std::function<QColor(const ui::ThemeData &)>;
 
 // `cell` as wide as its column; one narrower than that (a square, a pill) centred in it.
