@@ -131,6 +131,20 @@ private Q_SLOTS:
         QCOMPARE(screen->form()->error(), QString());
     }
 
+    // Escape closes an unchanged form.
+    void escapeGoesBack()
+    {
+        TeamsScreensFixture f(manager);
+        CreateCompetitionScreen *screen = open(f);
+        QVERIFY(screen);
+        installBackKeys(*f.router);
+        QApplication::setActiveWindow(f.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QTRY_VERIFY(screen->nameField()->lineEdit()->hasFocus());
+        QTest::keyClick(screen->nameField()->lineEdit(), Qt::Key_Escape);
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/rankings"));
+    }
+
     void seededFromTheEditedCompetition_data()
     {
         QTest::addColumn<QByteArray>("extra");
