@@ -38,10 +38,12 @@ const FutureProviderFamily<QList<Competition>, CompQuery> competitionsQueryProvi
         co_return co_await repository->list(query.filter());
     }};
 
-// A filter over texts: its first item shows `label` and chooses none.
+// A filter over texts: its first item shows `label` and chooses none. The item shown says
+// what is filtered, so the field carries no label of its own above it.
 ui::DropDown *filterDrop(const QString &label, const QStringList &texts)
 {
-    auto *drop = new ui::DropDown(label);
+    auto *drop = new ui::DropDown;
+    drop->setAccessibleName(label);
     drop->setDense(true);
     drop->addItem(label, QVariant());
     for (const QString &text : texts)

@@ -132,6 +132,21 @@ private Q_SLOTS:
         QCOMPARE(screen->form()->error(), QString());
     }
 
+    // Escape closes an unchanged form.
+    void escapeGoesBack()
+    {
+        ScreenFixture f;
+        f.signIn(manager);
+        CreateCompetitionScreen *screen = open(f);
+        QVERIFY(screen);
+        installBackKeys(*f.router);
+        QApplication::setActiveWindow(&f.window);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QTRY_VERIFY(screen->nameField()->lineEdit()->hasFocus());
+        QTest::keyClick(screen->nameField()->lineEdit(), Qt::Key_Escape);
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/rankings"));
+    }
+
     void seededFromTheEditedCompetition_data()
     {
         QTest::addColumn<QByteArray>("extra");

@@ -163,10 +163,13 @@ QWidget *CompetitionCard::content(media::NetworkImageLoader *loader, const Compe
     body->addLayout(progressRow);
     auto *bar = new ui::ProgressBar;
     bar->setObjectName(QStringLiteral("progressBar"));
+    bar->setFixedHeight(AppSpacing::xs);
     bar->setRange(0, kProgressMax);
     bar->setValue(int(std::lround(shownProgress(competition) * kProgressMax)));
     body->addWidget(bar);
 
+    // A card taller than its content (beside a taller one) keeps its lines together.
+    body->addStretch();
     auto *footer = new QHBoxLayout;
     footer->setSpacing(AppSpacing::xs);
     if (competition.owner) {
