@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -239,6 +240,22 @@ private Q_SLOTS:
         f.gallery->setItems(items);
         QTRY_COMPARE(f.likesShown(0), u"3 likes"_qs);
         QCOMPARE(f.gallery->items(), items);
+    }
+
+    void keyboardFocusStaysOnTheHeart()
+    {
+        GalleryFixture f(demoPhotos());
+        f.server.setRoute("POST", kLikePath, ScriptedResponse::json(200, R"({"likes_count": 2, "liked": false})"));
+        QApplication::setActiveWindow(f.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QTRY_VERIFY(f.cards().size() == 2 && f.cards().at(0));
+        QPointer<ui::Button> heart = f.cards().at(0)->heart();
+        heart->setFocus(Qt::TabFocusReason);
+        QVERIFY(heart->showsFocusRing());
+        QTest::keyClick(heart, Qt::Key_Space);
+        QTRY_COMPARE(f.likesShown(0), u"2 likes"_qs);
+        QVERIFY(!heart); // a new card
+        QVERIFY(f.cards().at(0)->heart()->showsFocusRing());
     }
 
     void everyPressSendsItsRequest()
