@@ -1,6 +1,8 @@
 #include "features/media/presentation/match_media_gallery.h"
 
 #include "core/constants/app_theme.h"
+#include "features/matches/presentation/widgets/responsive_columns.h"
+#include "features/matches/presentation/widgets/show_snack.h"
 #include "features/media/application/media_providers.h"
 #include "features/media/data/media_gallery_time.h"
 #include "features/media/presentation/media_photo_card.h"
@@ -11,7 +13,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/screen_action.h"
-#include "platform/ui/snack_bar.h"
 #include "shared/paths/matches_paths.h"
 
 #include <QApplication>
@@ -22,8 +23,6 @@ namespace kelza {
 
 namespace {
 
-// From this width of the gallery its photos stand in two columns.
-constexpr int kTwoColumnsFrom = 900;
 constexpr int kCardEstimate = 340;
 
 } // namespace
@@ -55,7 +54,7 @@ MatchMediaGallery::MatchMediaGallery(ProviderContainer &container, qint64 matchI
     m_list->setEmptyState(QStringLiteral("photo_library"), QStringLiteral("Aucune photo"),
                           QStringLiteral("Les photos et commentaires du match apparaîtront ici."));
     ui::CardView *cards = m_list->showCards([this](const GalleryPhoto &shown) { return photoCard(shown); },
-                                            [](int width) { return width >= kTwoColumnsFrom ? 2 : 1; });
+                                            [](int width) { return ResponsiveColumns::columnsAt(width); });
     cards->setSpacing(AppSpacing::md);
     cards->setEstimatedHeight(kCardEstimate);
 
@@ -151,7 +150,7 @@ QCoro::Task<> MatchMediaGallery::waitForUpload(QPointer<MatchMediaGallery> galle
 void MatchMediaGallery::showError(const QString &message)
 {
     if (!message.isEmpty())
-        ui::showSnack(this, message, true);
+        match_widgets::showSnack(this, message, true);
 }
 
 } // namespace kelza

@@ -1,12 +1,12 @@
 #include "features/media/presentation/media_photo_card.h"
 
 #include "core/constants/app_theme.h"
+#include "features/matches/presentation/widgets/label_badge.h"
 #include "platform/ui/button.h"
 #include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/app_cover.h"
 #include "shared/widgets/elided_label.h"
-#include "shared/widgets/status_badge.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -73,7 +73,7 @@ MediaPhotoCard::MediaPhotoCard(const MediaItem &photo, media::NetworkImageLoader
     body->setSpacing(AppSpacing::xs);
     body->addLayout(authorRow(photo, loader, age, content));
     if (photo.eventLabel) {
-        auto *badge = new StatusBadge(
+        auto *badge = new LabelBadge(
             *photo.eventLabel, [](const ui::ThemeData &t) { return t.colorScheme.primary; }, QStringLiteral("bolt"),
             false, content);
         badge->setObjectName(QStringLiteral("eventBadge"));

@@ -1,5 +1,6 @@
 #include "core/constants/app_theme.h"
 #include "core/network/api_client_provider.h"
+#include "features/matches/presentation/widgets/label_badge.h"
 #include "features/media/media_routes.h"
 #include "features/media/presentation/match_media_gallery.h"
 #include "features/media/presentation/media_photo_card.h"
@@ -164,8 +165,11 @@ private Q_SLOTS:
         MediaPhotoCard *goal = f.cards().at(0);
         QCOMPARE(labelText(goal, "ownerName"), u"<i>Awa</i> Koné"_qs);
         QCOMPARE(labelText(goal, "photoAge"), u"il y a 30 min"_qs);
-        QCOMPARE(goal->findChild<StatusBadge *>(QStringLiteral("eventBadge"))->label(),
-                 u"67' Buts Marqués de Moussa Bamba"_qs);
+        const auto *badge = goal->findChild<LabelBadge *>(QStringLiteral("eventBadge"));
+        QVERIFY(badge);
+        QCOMPARE(badge->label(), u"67' Buts Marqués de Moussa Bamba"_qs);
+        // A long label is cut at the badge's width.
+        QCOMPARE(badge->maximumWidth(), LabelBadge::kMaxWidth);
         QCOMPARE(labelText(goal, "photoComment"), u"Quel but ! <b>de la tête</b>"_qs);
         QCOMPARE(labelText(goal, "likesText"), u"3 likes"_qs);
         for (const QLabel *label : goal->findChildren<QLabel *>())

@@ -7,11 +7,15 @@ namespace kelza {
 
 ResponsiveColumns::ResponsiveColumns(const QList<QWidget *> &children, int spacing, int columns, QWidget *parent)
     : QWidget(parent)
-    , m_layout(new ColumnsLayout([columns](int width) { return width >= AppBreakpoints::twoPanes ? columns : 1; },
-                                 spacing, spacing, this))
+    , m_layout(new ColumnsLayout([columns](int width) { return columnsAt(width, columns); }, spacing, spacing, this))
 {
     for (QWidget *child : children)
         m_layout->addWidget(child);
+}
+
+int ResponsiveColumns::columnsAt(int width, int columns)
+{
+    return width >= AppBreakpoints::twoPanes ? columns : 1;
 }
 
 int ResponsiveColumns::columnCount() const

@@ -18,6 +18,9 @@ class ResponsiveColumns : public QWidget
 public:
     ResponsiveColumns(const QList<QWidget *> &children, int spacing, int columns = 2, QWidget *parent = nullptr);
 
+    // The rule: `columns` from AppBreakpoints::twoPanes of `width`, 1 below.
+    static int columnsAt(int width, int columns = 2);
+
     // The number of columns at the current width.
     int columnCount() const;
 
