@@ -45,22 +45,6 @@ const QString kChoose = QStringLiteral("Choisir");
 const QString kGenericError = QStringLiteral("Une erreur est survenue.");
 const QStringList kGenders{QStringLiteral("Masculin"), QStringLiteral("Féminin")};
 
-// "YYYY-MM-DD" and "HH:MM", as the server reads them.
-QString apiDate(const QDate &date)
-{
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
-QString apiTime(const QTime &time)
-{
-    return QStringLiteral("%1:%2")
-        .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(time.minute(), 2, 10, QLatin1Char('0'));
-}
-
 std::optional<QString> trimmedOrNone(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -367,13 +351,13 @@ std::optional<QTime> CreateCompetitionScreen::storedTime(const std::optional<QSt
 void CreateCompetitionScreen::setStartDate(const QDate &date)
 {
     m_date = date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-    m_dateField->setText(m_date ? match_widgets::formatDateFr(apiDate(*m_date), false) : kChoose);
+    m_dateField->setText(m_date ? match_widgets::formatDateFr(match_widgets::apiDate(*m_date), false) : kChoose);
 }
 
 void CreateCompetitionScreen::setStartTime(const QTime &time)
 {
     m_time = time.isValid() ? std::optional<QTime>(time) : std::nullopt;
-    m_timeField->setText(m_time ? apiTime(*m_time) : kChoose);
+    m_timeField->setText(m_time ? match_widgets::apiTime(*m_time) : kChoose);
 }
 
 void CreateCompetitionScreen::renderManager()
@@ -460,9 +444,9 @@ CompetitionDraft CreateCompetitionScreen::draft() const
     draft.categorie = chosen(m_category);
     draft.genre = chosen(m_gender);
     if (m_date)
-        draft.dateDebut = apiDate(*m_date);
+        draft.dateDebut = match_widgets::apiDate(*m_date);
     if (m_time)
-        draft.heureDebut = apiTime(*m_time);
+        draft.heureDebut = match_widgets::apiTime(*m_time);
     draft.saison = trimmedOrNone(m_season->text());
     return draft;
 }

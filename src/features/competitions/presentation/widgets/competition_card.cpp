@@ -199,7 +199,7 @@ QString CompetitionCard::dateText(const Competition &competition)
 
 QString CompetitionCard::timeText(const Competition &competition)
 {
-    const QString time = formatTime(competition.heureDebut);
+    const QString time = match_widgets::formatTimeFr(competition.heureDebut);
     return QStringLiteral("Heure : ") + (time.isEmpty() ? kDash : time);
 }
 
@@ -216,16 +216,6 @@ double CompetitionCard::shownProgress(const Competition &competition)
 QString CompetitionCard::percentText(const Competition &competition)
 {
     return QString::number(std::lround(shownProgress(competition) * 100)) + QLatin1Char('%');
-}
-
-QString CompetitionCard::formatTime(const std::optional<QString> &text)
-{
-    if (!text || text->isEmpty())
-        return {};
-    const QStringList parts = text->split(QLatin1Char(':'));
-    if (parts.size() < 2)
-        return *text;
-    return parts.at(0).rightJustified(2, QLatin1Char('0')) + QLatin1Char(':') + parts.at(1);
 }
 
 } // namespace kelza

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace kelza {
 
@@ -36,9 +35,6 @@ public:
     static QString percentText(const Competition &competition);
     // The progress held within 0..1.
     static double shownProgress(const Competition &competition);
-    // "HH:MM" of an API time: the hour padded to two digits, the minutes as written; a text
-    // without ":" unchanged; "" for none or an empty text.
-    static QString formatTime(const std::optional<QString> &text);
 
 private:
     static QWidget *content(media::NetworkImageLoader *loader, const Competition &competition,
