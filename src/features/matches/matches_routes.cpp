@@ -1,5 +1,8 @@
 #include "features/matches/matches_routes.h"
 
+#include "features/matches/presentation/match_detail/match_detail_screen.h"
+#include "platform/routing/router_state.h"
+
 namespace kelza {
 
 QList<ScreenRoute> matchesRoutes()
@@ -20,7 +23,10 @@ QList<ScreenRoute> matchesRoutes()
                          [](const RouterState &) {
                              return QVariantMap{{QStringLiteral("friendly"), true}};
                          }),
-        placeholderRoute(QStringLiteral("/matches/:id"), QStringLiteral("MatchDetailScreen"), matchId),
+        {QStringLiteral("/matches/:id"),
+         [](ProviderContainer &container, const RouterState &state) {
+             return new MatchDetailScreen(container, state.intParameter(QStringLiteral("id")));
+         }},
         // The match to edit comes with the navigation; the :id segment is not read.
         placeholderRoute(
             QStringLiteral("/matches/:id/edit"), schedule,

@@ -1,5 +1,9 @@
 #include "platform/ui/async_view.h"
 
+#include "platform/ui/empty_state.h"
+#include "platform/ui/error_state.h"
+#include "platform/ui/skeleton_list.h"
+
 #include <QStackedLayout>
 
 namespace kelza::ui {
@@ -44,6 +48,18 @@ void AsyncView::setDataView(QWidget *data)
 void AsyncView::setEmptyView(QWidget *empty)
 {
     replace(m_empty, empty);
+}
+
+void AsyncView::setStandardStates(int count, int height, std::function<void()> retry)
+{
+    setPlaceholder(new SkeletonList(count, height));
+    setErrorFactory(
+        [retry = std::move(retry)](std::exception_ptr error) { return new ErrorState(std::move(error), retry); });
+}
+
+void AsyncView::setEmptyState(const QString &icon, const QString &title, const std::optional<QString> &message)
+{
+    setEmptyView(new EmptyState(icon, title, message));
 }
 
 QWidget *AsyncView::currentView() const

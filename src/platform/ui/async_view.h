@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QStackedLayout;
 
@@ -30,6 +31,11 @@ public:
     void setErrorFactory(ErrorFactory factory);
     void setDataView(QWidget *data);
     void setEmptyView(QWidget *empty);
+    // The kit's faces of a page's provider: `count` skeleton placeholders `height` high while
+    // it loads, and the error panel whose "Réessayer" runs `retry` (no button without one).
+    void setStandardStates(int count, int height, std::function<void()> retry);
+    // The kit's empty panel as the empty view.
+    void setEmptyState(const QString &icon, const QString &title, const std::optional<QString> &message = {});
 
     Face face() const { return m_face; }
     QWidget *currentView() const;

@@ -1,3 +1,4 @@
+#include "features/matches/presentation/match_detail/match_detail_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -8,7 +9,7 @@ QList<RouteCheck> matchesRouteChecks()
         placeholder("/matches"),
         placeholder("/matches/create", {{"competitionId", QVariant()}, {"friendly", false}}),
         placeholder("/matches/friendly", {{"friendly", true}}),
-        placeholder("/matches/5", {{"matchId", qint64(5)}}),
+        opens<MatchDetailScreen>("/matches/5"),
         placeholder("/matches/5/edit", {{"friendly", false}}),
         placeholder("/matches/5/live", {{"matchId", qint64(5)}}),
     };

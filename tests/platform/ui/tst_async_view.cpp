@@ -1,9 +1,13 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/async_view.h"
+#include "platform/ui/empty_state.h"
+#include "platform/ui/error_state.h"
+#include "platform/ui/skeleton_list.h"
 #include "support/shown_error.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
@@ -102,6 +106,42 @@ private Q_SLOTS:
         f.show(AsyncValue<QStringList>::error(std::make_exception_ptr(test::ShownError{QStringLiteral("Second")})));
         QCOMPARE(qobject_cast<QLabel *>(f.view.currentView())->text(), QStringLiteral("Second"));
         QTRY_VERIFY(!first);
+    }
+
+    // The kit's faces: the skeleton while loading, the error panel whose button retries, the
+    // empty panel with its texts.
+    void standardStatesShowTheKitsPanels()
+    {
+        AsyncView view;
+        int retries = 0;
+        view.setStandardStates(3, 40, [&retries] { ++retries; });
+        view.setEmptyState(QStringLiteral("timeline"), QStringLiteral("Aucun évènement"),
+                           QStringLiteral("Rien pour l'instant."));
+        view.show();
+        view.showLoading();
+        QVERIFY(qobject_cast<SkeletonList *>(view.currentView()));
+
+        view.showError(std::make_exception_ptr(test::ShownError{QStringLiteral("Réseau indisponible")}));
+        QVERIFY(qobject_cast<ErrorState *>(view.currentView()));
+        QVERIFY(labelTexts(view.currentView()).contains(QStringLiteral("Réseau indisponible")));
+        auto *retry = view.currentView()->findChild<QPushButton *>();
+        QVERIFY(retry);
+        retry->click();
+        QCOMPARE(retries, 1);
+
+        view.showEmpty();
+        QVERIFY(qobject_cast<EmptyState *>(view.currentView()));
+        QVERIFY(labelTexts(view.currentView()).contains(QStringLiteral("Aucun évènement")));
+        QVERIFY(labelTexts(view.currentView()).contains(QStringLiteral("Rien pour l'instant.")));
+    }
+
+private:
+    static QStringList labelTexts(QWidget *root)
+    {
+        QStringList texts;
+        for (const QLabel *label : root->findChildren<QLabel *>())
+            texts.append(label->text());
+        return texts;
     }
 };
 

@@ -1,0 +1,69 @@
+#include "features/matches/presentation/match_detail/match_action_bar.h"
+
+#include "features/follow/presentation/widgets/follow_button.h"
+#include "features/matches/application/matches_providers.h"
+#include "platform/providers/provider_container.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/button.h"
+#include "platform/ui/screen_action.h"
+#include "platform/ui/tokens.h"
+#include "shared/paths/matches_paths.h"
+#include "shared/widgets/wrap_layout.h"
+
+namespace kelza {
+
+namespace {
+
+ui::Button *actionButton(ui::Button::Kind kind, const QString &text, const QString &icon, const QString &name)
+{
+    auto *button = new ui::Button(kind, text);
+    button->setObjectName(name);
+    button->setIconName(icon);
+    return button;
+}
+
+} // namespace
+
+MatchActionBar::MatchActionBar(ProviderContainer &container, const MatchGame &match, const match_detail::Viewer &viewer,
+                               QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("actionBar"));
+    auto *row = new WrapLayout(AppSpacing::xs, AppSpacing::xs, this);
+    row->setContentsMargins(0, 0, 0, 0);
+    const match_detail::ActionButtons shown = match_detail::actionButtons(match, viewer);
+    const qint64 id = match.id;
+    if (shown.follow) {
+        row->addWidget(new FollowButton(container, QStringLiteral("matchs"), id, QStringLiteral("Suivre ce match"),
+                                        QStringLiteral("Ne plus suivre"), false));
+    }
+    if (shown.announce) {
+        auto *announce = actionButton(ui::Button::Kind::Filled, QStringLiteral("Annoncer ce match"),
+                                      QStringLiteral("campaign"), QStringLiteral("announceButton"));
+        connect(announce, &QPushButton::clicked, this,
+                [&container, id] { Navigation(container).open(matches_paths::live(id)); });
+        row->addWidget(announce);
+    }
+    if (shown.media) {
+        auto *media = actionButton(ui::Button::Kind::Outlined, QStringLiteral("Médiater ce match"),
+                                   QStringLiteral("photo_camera"), QStringLiteral("mediaButton"));
+        connect(media, &QPushButton::clicked, this,
+                [&container, id] { Navigation(container).open(matches_paths::media(id)); });
+        row->addWidget(media);
+    }
+    if (shown.edit) {
+        auto *editButton = actionButton(ui::Button::Kind::Outlined, QStringLiteral("Modifier"), QStringLiteral("edit"),
+                                        QStringLiteral("editButton"));
+        connect(editButton, &QPushButton::clicked, this,
+                [this, &container, match] { ui::ScreenAction::detached(this, edit(&container, match)); });
+        row->addWidget(editButton);
+    }
+}
+
+QCoro::Task<> MatchActionBar::edit(ProviderContainer *container, MatchGame match)
+{
+    co_await Navigation(*container).push(matches_paths::edit(match.id), match);
+    container->invalidate(matchOverviewProvider(match.id));
+}
+
+} // namespace kelza

@@ -1,0 +1,191 @@
+#include "features/matches/presentation/match_detail/match_detail_screen.h"
+
+#include "features/auth/application/auth_providers.h"
+#include "features/matches/application/match_gallery_link.h"
+#include "features/matches/application/matches_providers.h"
+#include "features/matches/data/matches_repository.h"
+#include "features/matches/presentation/match_detail/match_action_bar.h"
+#include "features/matches/presentation/match_detail/match_events_tab.h"
+#include "features/matches/presentation/match_detail/match_score_hero.h"
+#include "features/matches/presentation/match_detail/match_stats_tab.h"
+#include "features/matches/presentation/widgets/filter_chips.h"
+#include "features/matches/presentation/widgets/show_snack.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/providers/provider_container.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/async_view.h"
+#include "platform/ui/screen_action.h"
+#include "platform/ui/tokens.h"
+#include "shared/paths/teams_paths.h"
+#include "shared/widgets/card_parts.h"
+
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kSkeletonItems = 3;
+constexpr int kSkeletonHeight = 150;
+
+const QStringList kTabLabels = {QStringLiteral("Statistiques"), QStringLiteral("Évènements"),
+                                QStringLiteral("Classements"), QStringLiteral("Commentaires du jeu"),
+                                QStringLiteral("Sélections")};
+
+bool sameViewer(const match_detail::Viewer &a, const match_detail::Viewer &b)
+{
+    return a.userId == b.userId && a.isAdmin == b.isAdmin;
+}
+
+} // namespace
+
+MatchDetailScreen::MatchDetailScreen(ProviderContainer &container, qint64 id, QWidget *parent)
+    : ui::Page(container, parent)
+    , m_id(id)
+    , m_imageLoader(container.read(networkImageLoaderProvider))
+    , m_view(new ui::AsyncView)
+{
+    setTitle(QStringLiteral("Détails du match"));
+    m_view->setStandardStates(kSkeletonItems, kSkeletonHeight, [this] { reload(); });
+    addSection(m_view);
+    setRefresh([this] { reload(); });
+    m_overview =
+        container.listen(this, matchOverviewProvider(id), [this](const AsyncValue<MatchOverview> &) { render(); });
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
+    render();
+}
+
+match_detail::Viewer MatchDetailScreen::viewer() const
+{
+    const AppUser *user = signedInUser(m_auth.read());
+    if (!user)
+        return {};
+    return {user->id, user->isAdmin};
+}
+
+void MatchDetailScreen::reload()
+{
+    container().invalidate(matchOverviewProvider(m_id));
+}
+
+void MatchDetailScreen::render()
+{
+    const AsyncValue<MatchOverview> overview = m_overview.read();
+    if (overview.hasValue()) {
+        showOverview(overview.value(), viewer());
+        m_view->showData();
+    } else if (overview.hasError()) {
+        m_view->showError(overview.error());
+    } else if (m_view->face() != ui::AsyncView::Face::Error) {
+        // A retry keeps the error panel until its result arrives.
+        m_view->showLoading();
+    }
+}
+
+void MatchDetailScreen::buildPage()
+{
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("matchPage"));
+    auto *column = new QVBoxLayout(m_page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppSpacing::md);
+    m_head = new QVBoxLayout;
+    m_head->setSpacing(AppSpacing::md);
+    column->addLayout(m_head);
+    m_chips = new FilterChipBar(kTabLabels, m_tab);
+    m_chips->setObjectName(QStringLiteral("matchTabs"));
+    connect(m_chips, &FilterChipBar::chipTapped, this, &MatchDetailScreen::selectTab);
+    column->addWidget(m_chips);
+    m_tabSlot = new QVBoxLayout;
+    m_tabSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_tabSlot);
+    column->addStretch(1);
+    m_view->setDataView(m_page);
+    for (int index = 0; index < kTabLabels.size(); ++index)
+        m_tabViews.append(nullptr);
+}
+
+void MatchDetailScreen::showOverview(const MatchOverview &overview, const match_detail::Viewer &viewer)
+{
+    if (m_shown == overview && m_shownViewer && sameViewer(*m_shownViewer, viewer))
+        return;
+    if (!m_page)
+        buildPage();
+    const bool signedInChanged = m_shownViewer && m_shownViewer->signedIn() != viewer.signedIn();
+    m_shown = overview;
+    m_shownViewer = viewer;
+    const bool canAnnounce = match_detail::canAnnounce(overview.match, viewer);
+
+    clearLayout(m_head);
+    m_head->addWidget(new MatchScoreHero(m_imageLoader.get(), overview.match, [this](qint64 teamId) {
+        Navigation(container()).open(teams_paths::team(teamId));
+    }));
+    m_head->addWidget(new MatchActionBar(container(), overview.match, viewer));
+
+    const auto replace = [this](int index, QWidget *view) {
+        // Only the selected tab shows, so the order of the slot's widgets does not matter.
+        if (QWidget *old = m_tabViews.at(index)) {
+            m_tabSlot->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+        m_tabViews[index] = view;
+        m_tabSlot->addWidget(view);
+    };
+    replace(statistics, new MatchStatsTab(overview));
+    replace(events,
+            new MatchEventsTab(m_imageLoader.get(), overview, canAnnounce,
+                               [this](const GameEvent &event, bool valid) { setEvent(event, valid); }));
+    const MatchGalleryLink galleries = container().read(matchGalleryLinkProvider);
+    if (!m_gallery || signedInChanged) {
+        m_gallery = galleries.make(container(), m_id, overview.media, viewer.signedIn(), [this] { reload(); });
+        replace(gallery, m_gallery);
+    } else {
+        galleries.setItems(m_gallery, overview.media);
+    }
+    if (!m_tabViews.at(rankings))
+        replace(rankings, new QWidget);
+    if (!m_tabViews.at(selections))
+        replace(selections, new QWidget);
+    showTab();
+}
+
+void MatchDetailScreen::selectTab(int index)
+{
+    if (index < 0 || index >= kTabLabels.size())
+        return;
+    m_tab = index;
+    if (m_chips)
+        m_chips->setSelectedIndex(index);
+    showTab();
+}
+
+void MatchDetailScreen::showTab()
+{
+    for (int index = 0; index < m_tabViews.size(); ++index) {
+        if (QWidget *view = m_tabViews.at(index))
+            view->setVisible(index == m_tab);
+    }
+}
+
+QWidget *MatchDetailScreen::tabView() const
+{
+    return m_tab < m_tabViews.size() ? m_tabViews.at(m_tab).data() : nullptr;
+}
+
+void MatchDetailScreen::setEvent(const GameEvent &event, bool valid)
+{
+    ui::ScreenAction::detached(
+        this, sendEventStatus(&container(), container().read(matchesRepositoryProvider), m_id, event.id, valid),
+        [this](const QString &message) { match_widgets::showSnack(this, message, true); });
+}
+
+QCoro::Task<> MatchDetailScreen::sendEventStatus(ProviderContainer *container,
+                                                 std::shared_ptr<MatchesRepository> repository, qint64 matchId,
+                                                 qint64 eventId, bool valid)
+{
+    co_await repository->setEventStatus(matchId, eventId, valid);
+    container->invalidate(matchOverviewProvider(matchId));
+}
+
+} // namespace kelza

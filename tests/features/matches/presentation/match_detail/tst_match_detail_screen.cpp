@@ -1,0 +1,248 @@
+#include "features/follow/presentation/widgets/follow_button.h"
+#include "features/matches/application/matches_providers.h"
+#include "features/matches/matches_routes.h"
+#include "features/matches/presentation/match_detail/match_detail_screen.h"
+#include "features/matches/presentation/widgets/filter_chips.h"
+#include "features/media/presentation/match_media_gallery.h"
+#include "platform/ui/label.h"
+#include "shared/widgets/info_row.h"
+#include "support/screen_fixture.h"
+#include "support/widget_queries.h"
+
+#include <QTest>
+
+using namespace kelza;
+using namespace kelza::test;
+
+namespace {
+
+const QString kOverviewPath = QStringLiteral("/api/matches/5/overview");
+const QString kEventPath = QStringLiteral("/api/matches/5/events/40");
+const QByteArray kPlayer = R"({"id": 9, "nom": "Bamba", "prenoms": "Moussa"})";
+
+// The match 5 created by user 2, announced by user 3, between clubs 10 and 20.
+QByteArray matchJson(qint64 statut)
+{
+    return R"({"id": 5, "id_utilisateur": 2, "id_annonciateur_public": 3, "id_equipe_domicile": 10,)"
+           R"( "id_equipe_exterieur": 20, "statut": )" +
+        QByteArray::number(statut) +
+        R"(, "date_debut": "2025-01-06", "heure_debut": "14:30:00",)"
+        R"( "home_team": {"id": 10, "nom": "FC Lions"}, "away_team": {"id": 20, "nom": "AS Aigles"},)"
+        R"( "field": {"id": 4, "nom_terrain": "Stade Municipal"}})";
+}
+
+QByteArray eventJson(qint64 statut)
+{
+    return R"({"id": 40, "id_match": 5, "id_equipe": 10, "id_utilisateur": 9, "jeu": "Corners",)"
+           R"( "temps": "37:12", "statut": )" +
+        QByteArray::number(statut) + R"(, "player": )" + kPlayer + "}";
+}
+
+QByteArray overviewJson(qint64 statut, const QByteArray &events = "[]")
+{
+    return R"({"match": )" + matchJson(statut) + R"(, "evenements": )" + events +
+        R"(, "officiels": {"arbitre_principal": "Koné", "arbitre_touche_1": "Traoré", "arbitre_touche_2": null,)"
+        R"( "commentateur_1": "Diallo", "commentateur_2": "Sow"},)"
+        R"( "stats_domicile": {"Tirs Cadrés": 3, "Corners": 2}, "stats_exterieur": {"Tirs non Cadrés": 1},)"
+        R"( "possession_domicile": 60, "possession_exterieur": 40})";
+}
+
+const Account creator{2, 1, false};
+const Account announcer{3, 1, false};
+const Account administrator{8, 1, true};
+
+struct Page
+{
+    ScreenFixture f;
+
+    Page(const Account &account, qint64 statut, const QByteArray &events = "[]")
+    {
+        f.signIn(account);
+        f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, overviewJson(statut, events)));
+        f.server.setRoute("GET", QStringLiteral("/api/follow/status"),
+                          ScriptedResponse::json(200, R"({"following": false, "followers": 0})"));
+        f.start(matchesRoutes(), QStringLiteral("/matches/5"));
+    }
+
+    MatchDetailScreen *screen() const { return f.page<MatchDetailScreen>(); }
+
+    bool loaded() const { return screen() && screen()->findChild<QWidget *>(QStringLiteral("scoreHero")); }
+
+    bool showsButton(const QString &name) const { return !shown<QWidget>(*screen(), name).isEmpty(); }
+
+    QString text(const QString &name) const
+    {
+        const QList<QLabel *> labels = shown<QLabel>(*screen(), name);
+        return labels.isEmpty() ? QString() : labels.first()->text();
+    }
+
+    QString infoValue(const QString &label) const
+    {
+        for (InfoRow *row : shown<InfoRow>(*screen())) {
+            const auto *value = qobject_cast<QLabel *>(row->valueWidget());
+            for (const QLabel *candidate : row->findChildren<QLabel *>()) {
+                if (value && candidate != value && candidate->text() == label)
+                    return value->text();
+            }
+        }
+        return QStringLiteral("<none>");
+    }
+
+    void selectTab(int index) const
+    {
+        auto *chips = screen()->findChild<FilterChipBar *>(QStringLiteral("matchTabs"));
+        QVERIFY(chips);
+        Q_EMIT chips->chipTapped(index);
+    }
+};
+
+} // namespace
+
+class TestMatchDetailScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreens(); }
+
+    // Who sees which action, and the event buttons only for those who run the match.
+    void actionsByViewer_data()
+    {
+        QTest::addColumn<qint64>("account");
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<qint64>("statut");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<bool>("eventButtons");
+        const QStringList running = {QStringLiteral("announceButton"), QStringLiteral("mediaButton")};
+        QTest::newRow("signed out") << qint64(0) << false << qint64(0) << QStringList() << false;
+        QTest::newRow("visitor") << qint64(7) << false << qint64(1) << QStringList() << false;
+        QTest::newRow("creator, to come")
+            << qint64(2) << false << qint64(0) << (running + QStringList{QStringLiteral("editButton")}) << true;
+        QTest::newRow("creator, live") << qint64(2) << false << qint64(1) << running << true;
+        QTest::newRow("creator, cancelled") << qint64(2) << false << qint64(2) << running << true;
+        QTest::newRow("creator, finished")
+            << qint64(2) << false << qint64(3) << QStringList{QStringLiteral("mediaButton")} << true;
+        QTest::newRow("announcer") << qint64(3) << false << qint64(0) << running << true;
+        QTest::newRow("administrator, to come") << qint64(8) << true << qint64(0) << running << true;
+    }
+
+    void actionsByViewer()
+    {
+        QFETCH(qint64, account);
+        QFETCH(bool, administrator);
+        QFETCH(qint64, statut);
+        QFETCH(QStringList, buttons);
+        QFETCH(bool, eventButtons);
+        Page page({account, 1, administrator}, statut, "[" + eventJson(1) + "]");
+        QTRY_VERIFY(page.loaded());
+        for (const QString &name :
+             {QStringLiteral("announceButton"), QStringLiteral("mediaButton"), QStringLiteral("editButton")})
+            QCOMPARE(page.showsButton(name), buttons.contains(name));
+        QCOMPARE(!shown<FollowButton>(*page.screen()).isEmpty(), account != 0);
+        page.selectTab(MatchDetailScreen::events);
+        QTRY_VERIFY(!shown<QWidget>(*page.screen(), QStringLiteral("eventRow")).isEmpty());
+        QCOMPARE(page.showsButton(QStringLiteral("eventButton")), eventButtons);
+    }
+
+    // The header and the statistics: "VS" while to come, the score after; the counts read
+    // from maps that lack labels; the officials that are given, joined by " et ".
+    void headerAndStatistics()
+    {
+        Page page(member, 0, "[" + eventJson(1) + "]");
+        QTRY_VERIFY(page.loaded());
+        QCOMPARE(page.text(QStringLiteral("score")), QStringLiteral("VS"));
+        QCOMPARE(page.text(QStringLiteral("date")), QStringLiteral("lun. 6 janv. 2025"));
+        QCOMPARE(page.text(QStringLiteral("time")), QStringLiteral("14:30"));
+        QCOMPARE(page.text(QStringLiteral("field")), QStringLiteral("Stade Municipal"));
+        QCOMPARE(page.infoValue(QStringLiteral("Compétition")), QStringLiteral("Match amical"));
+        QCOMPARE(page.infoValue(QStringLiteral("Arbitres de touche")), QStringLiteral("Traoré"));
+        QCOMPARE(page.infoValue(QStringLiteral("Commentateurs")), QStringLiteral("Diallo et Sow"));
+        QCOMPARE(page.infoValue(QStringLiteral("Chronométreur")), QStringLiteral("—"));
+        QStringList lines;
+        for (const QLabel *label : shown<QLabel>(*page.screen()->tabView()))
+            lines.append(label->text());
+        // "Tirs": 3 + 0 against 0 + 1; "Corners": 2 against 0.
+        QVERIFY(lines.contains(QStringLiteral("Tirs")));
+        QVERIFY(lines.contains(QStringLiteral("60%")));
+
+        page.f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, overviewJson(3)));
+        page.f.container.invalidate(matchOverviewProvider(5));
+        QTRY_VERIFY(page.text(QStringLiteral("score")) != QStringLiteral("VS"));
+    }
+
+    // Any signed-in user may add photos; a visitor who is signed out may not.
+    void galleryAddButton_data()
+    {
+        QTest::addColumn<qint64>("account");
+        QTest::newRow("signed in") << qint64(7);
+        QTest::newRow("signed out") << qint64(0);
+    }
+
+    void galleryAddButton()
+    {
+        QFETCH(qint64, account);
+        Page page({account, 1, false}, 1);
+        QTRY_VERIFY(page.loaded());
+        page.selectTab(MatchDetailScreen::gallery);
+        auto *gallery = qobject_cast<MatchMediaGallery *>(page.screen()->tabView());
+        QVERIFY(gallery);
+        QCOMPARE(gallery->addButton() != nullptr, account != 0);
+    }
+
+    // Cancelling a valid event sends statut 0; the overview fetched again shows it struck
+    // through with "Valider", and the events tab stays selected across the reload.
+    void cancellingAnEventReloadsTheOverview()
+    {
+        Page page(creator, 1, "[" + eventJson(1) + "]");
+        QTRY_VERIFY(page.loaded());
+        page.selectTab(MatchDetailScreen::events);
+        page.f.server.setRoute("PUT", kEventPath, ScriptedResponse::empty(204));
+        page.f.server.setRoute("GET", QStringLiteral("/api/matches/5"), ScriptedResponse::json(200, matchJson(1)));
+        page.f.server.setRoute("GET", kOverviewPath,
+                               ScriptedResponse::json(200, overviewJson(1, "[" + eventJson(0) + "]")));
+        QAbstractButton *cancel = buttonReading(*page.screen(), QStringLiteral("Annuler"));
+        QVERIFY(cancel);
+        cancel->click();
+        QTRY_VERIFY(buttonReading(*page.screen(), QStringLiteral("Valider")));
+        QCOMPARE(page.f.lastBody(kEventPath).at("statut").to_number<qint64>(), 0);
+        QCOMPARE(page.screen()->selectedTab(), int(MatchDetailScreen::events));
+        QCOMPARE(page.screen()->findChild<FilterChipBar *>(QStringLiteral("matchTabs"))->selectedIndex(),
+                 int(MatchDetailScreen::events));
+        QTRY_VERIFY(page.text(QStringLiteral("eventLabel")) == QStringLiteral("Corners"));
+        QVERIFY(shown<ui::Label>(*page.screen(), QStringLiteral("eventLabel")).first()->font().strikeOut());
+    }
+
+    // A refused change shows the server's message, an unexpected error the generic text;
+    // neither fetches the overview again.
+    void eventChangeErrors_data()
+    {
+        QTest::addColumn<int>("putStatus");
+        QTest::addColumn<QByteArray>("matchAnswer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << 403 << QByteArray() << QStringLiteral("Action non autorisée.");
+        QTest::newRow("unreadable match")
+            << 204 << QByteArray(R"({"id": [5]})") << QStringLiteral("Une erreur est survenue.");
+    }
+
+    void eventChangeErrors()
+    {
+        QFETCH(int, putStatus);
+        QFETCH(QByteArray, matchAnswer);
+        QFETCH(QString, message);
+        Page page(creator, 1, "[" + eventJson(1) + "]");
+        QTRY_VERIFY(page.loaded());
+        page.selectTab(MatchDetailScreen::events);
+        page.f.server.setRoute("PUT", kEventPath,
+                               putStatus == 204
+                                   ? ScriptedResponse::empty(204)
+                                   : ScriptedResponse::json(putStatus, R"({"message": "Action non autorisée."})"));
+        page.f.server.setRoute("GET", QStringLiteral("/api/matches/5"), ScriptedResponse::json(200, matchAnswer));
+        const qsizetype overviews = page.f.server.requestsTo(kOverviewPath).size();
+        buttonReading(*page.screen(), QStringLiteral("Annuler"))->click();
+        QTRY_COMPARE(snackText(page.screen()), message);
+        QCOMPARE(page.f.server.requestsTo(kOverviewPath).size(), overviews);
+    }
+};
+
+QTEST_MAIN(TestMatchDetailScreen)
+#include "tst_match_detail_screen.moc"
