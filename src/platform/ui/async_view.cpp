@@ -1,5 +1,8 @@
 #include "platform/ui/async_view.h"
 
+#include "platform/ui/error_state.h"
+#include "platform/ui/skeleton_list.h"
+
 #include <QStackedLayout>
 
 namespace kelza::ui {
@@ -44,6 +47,13 @@ void AsyncView::setDataView(QWidget *data)
 void AsyncView::setEmptyView(QWidget *empty)
 {
     replace(m_empty, empty);
+}
+
+void AsyncView::setStandardStates(int rows, int rowHeight, std::function<void()> retry)
+{
+    setPlaceholder(new SkeletonList(rows, rowHeight));
+    setErrorFactory(
+        [retry = std::move(retry)](std::exception_ptr error) { return new ErrorState(std::move(error), retry); });
 }
 
 QWidget *AsyncView::currentView() const

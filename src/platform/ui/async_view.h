@@ -30,6 +30,10 @@ public:
     void setErrorFactory(ErrorFactory factory);
     void setDataView(QWidget *data);
     void setEmptyView(QWidget *empty);
+    // The kit's panels for a page of one record: `rows` skeleton rows `rowHeight` high while
+    // loading, and the error panel whose "Réessayer" runs `retry` (the invalidation of the
+    // provider that failed).
+    void setStandardStates(int rows, int rowHeight, std::function<void()> retry);
 
     Face face() const { return m_face; }
     QWidget *currentView() const;

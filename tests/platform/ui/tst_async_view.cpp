@@ -1,9 +1,12 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/async_view.h"
+#include "platform/ui/error_state.h"
+#include "platform/ui/skeleton_list.h"
 #include "support/shown_error.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
@@ -92,6 +95,30 @@ private Q_SLOTS:
         f.show(loaded.asReloading());
         QCOMPARE(f.view.face(), AsyncView::Face::Data);
         QCOMPARE(f.view.currentView(), f.data);
+    }
+
+    // The kit's skeleton while loading; its error panel, whose "Réessayer" retries.
+    void standardStates()
+    {
+        AsyncView view;
+        int retries = 0;
+        view.setStandardStates(3, 120, [&retries] { ++retries; });
+        view.show();
+        view.showLoading();
+        QVERIFY(qobject_cast<SkeletonList *>(view.currentView()));
+        view.showError(std::make_exception_ptr(test::ShownError{QStringLiteral("Réseau indisponible")}));
+        QVERIFY(qobject_cast<ErrorState *>(view.currentView()));
+        QStringList texts;
+        for (const QLabel *label : view.currentView()->findChildren<QLabel *>())
+            texts.append(label->text());
+        QVERIFY2(texts.contains(QStringLiteral("Réseau indisponible")), qPrintable(texts.join(u'|')));
+        QPushButton *retry = nullptr;
+        for (QPushButton *button : view.currentView()->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Réessayer"))
+                retry = button;
+        QVERIFY(retry);
+        retry->click();
+        QCOMPARE(retries, 1);
     }
 
     void newErrorReplacesTheErrorView()
