@@ -69,7 +69,6 @@ MatchMediaScreen::MatchMediaScreen(ProviderContainer &container, qint64 matchId,
                               [&container, matchId] { container.invalidate(matchOverviewProvider(matchId)); });
     m_body->setDataView(content());
     addSection(m_body);
-    setRefresh([&container, matchId] { container.invalidate(matchOverviewProvider(matchId)); });
 
     m_overview = container.listen(this, matchOverviewProvider(matchId),
                                   [this](const AsyncValue<MatchOverview> &overview) { render(overview); });
