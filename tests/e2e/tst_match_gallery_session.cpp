@@ -1,4 +1,5 @@
 #include "client_session.h"
+#include "match_photos_page.h"
 
 #include "features/matches/application/matches_providers.h"
 #include "features/media/presentation/match_media_gallery.h"
@@ -20,44 +21,6 @@ using namespace kelza::e2e;
 
 namespace {
 
-// A page showing a match's photos as the match detail does: the gallery takes the
-// overview's photos each time the overview is shown, and a closed upload page reloads it.
-class PhotosPage : public ui::Page
-{
-public:
-    PhotosPage(ProviderContainer &container, qint64 matchId)
-        : ui::Page(container)
-        , gallery(new MatchMediaGallery(container, matchId, {}, true, [this, matchId] {
-            ++reloads;
-            this->container().invalidate(matchOverviewProvider(matchId));
-        }))
-    {
-        addSection(gallery);
-        m_overview = container.listen(this, matchOverviewProvider(matchId),
-                                      [this](const AsyncValue<MatchOverview> &overview) { showOverview(overview); });
-        showOverview(m_overview.read());
-    }
-
-    MatchMediaGallery *gallery;
-    int reloads = 0;
-
-private:
-    void showOverview(const AsyncValue<MatchOverview> &overview)
-    {
-        if (overview.hasValue())
-            gallery->setItems(overview.value().media);
-    }
-
-    ProviderSubscription<AsyncValue<MatchOverview>> m_overview;
-};
-
-// The match of the demo that has photos.
-qint64 matchWithPhotos(ClientSession &session)
-{
-    const QList<QJsonObject> photos = session.server().store().all(QStringLiteral("media"));
-    return photos.isEmpty() ? 0 : photos.first().value(QStringLiteral("id_entre")).toInteger();
-}
-
 // How many users like the photo, on the server.
 qsizetype serverLikes(ClientSession &session, qint64 mediaId)
 {
@@ -65,20 +28,6 @@ qsizetype serverLikes(ClientSession &session, qint64 mediaId)
     return std::count_if(likes.cbegin(), likes.cend(), [mediaId](const QJsonObject &like) {
         return like.value(QStringLiteral("id_media")).toInteger() == mediaId;
     });
-}
-
-QList<MediaPhotoCard *> cardsOf(const MatchMediaGallery *gallery)
-{
-    QList<MediaPhotoCard *> cards;
-    const ui::CardView *view = gallery->list()->cards();
-    for (const ui::CardView::Key key : view->keys())
-        cards.append(qobject_cast<MediaPhotoCard *>(view->cardOf(key)));
-    return cards;
-}
-
-bool allBuilt(const QList<MediaPhotoCard *> &cards, qsizetype count)
-{
-    return cards.size() == count && std::all_of(cards.cbegin(), cards.cend(), [](auto *card) { return card; });
 }
 
 } // namespace

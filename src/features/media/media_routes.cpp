@@ -1,14 +1,17 @@
 #include "features/media/media_routes.h"
 
+#include "features/media/presentation/match_media_screen.h"
+#include "platform/routing/router_state.h"
+
 namespace kelza {
 
 QList<ScreenRoute> mediaRoutes()
 {
     return {
-        placeholderRoute(QStringLiteral("/matches/:id/media"), QStringLiteral("MatchMediaScreen"),
-                         [](const RouterState &state) {
-                             return QVariantMap{{QStringLiteral("matchId"), route_arguments::id(state)}};
-                         }),
+        {QStringLiteral("/matches/:id/media"),
+         [](ProviderContainer &container, const RouterState &state) {
+             return new MatchMediaScreen(container, state.intParameter(QStringLiteral("id")));
+         }},
     };
 }
 

@@ -1,3 +1,4 @@
+#include "features/media/presentation/match_media_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -5,7 +6,8 @@ namespace kelza::test {
 QList<RouteCheck> mediaRouteChecks()
 {
     return {
-        placeholder("/matches/5/media", {{"matchId", qint64(5)}}),
+        opensWhere<MatchMediaScreen>("/matches/5/media",
+                                     [](const MatchMediaScreen &screen) { return screen.matchId() == 5; }),
     };
 }
 
