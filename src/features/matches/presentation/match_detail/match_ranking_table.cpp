@@ -21,7 +21,7 @@ constexpr int kAvatarSize = 28;
 
 Column countColumn(const QString &title, qint64 MatchPlayerRank::*value)
 {
-    return {.title = title, .kind = ui::CellKind::Number, .width = 64, .text = [value](const PlacedRank &row) {
+    return {.title = title, .kind = ui::CellKind::Number, .width = 84, .text = [value](const PlacedRank &row) {
                 return QString::number(row.rank.*value);
             }};
 }

@@ -87,6 +87,7 @@ TeamSelectionCard::TeamSelectionCard(std::shared_ptr<MatchExtrasRepository> repo
     layout->addWidget(header(m_loader, m_side.team));
     m_rows->setSpacing(AppSpacing::xs);
     layout->addLayout(m_rows);
+    layout->addStretch();
     renderPlayers();
 }
 
