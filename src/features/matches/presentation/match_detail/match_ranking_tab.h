@@ -4,16 +4,23 @@
 
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace kelza {
 
-// The match's best scorer, best passer and most booked players, over the table of every
-// player's goals, assists and cards.
+// The match's best scorer, best passer and most booked players on four cards, over the
+// table of every player's goals, assists and cards; "Pas encore de classement" while the
+// match has no ranking.
 class MatchRankingTab : public QWidget
 {
 public:
     explicit MatchRankingTab(const MatchOverview &overview, QWidget *parent = nullptr);
 
     void setOverview(const MatchOverview &overview);
+
+private:
+    QVBoxLayout *m_layout;
+    QWidget *m_content = nullptr;
 };
 
 } // namespace kelza

@@ -1,24 +1,56 @@
 #pragma once
 
+#include "features/auth/application/auth_state.h"
 #include "features/matches/data/models/match_overview.h"
+#include "features/teams/data/models/team.h"
+#include "platform/providers/async_value.h"
+#include "platform/providers/provider_subscription.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+class QVBoxLayout;
 
 namespace kelza {
 
 class ProviderContainer;
+class TeamSelectionCard;
 
-// The players each team chose for the match; the owner of a team convokes or withdraws
-// its players. `onChanged` runs after every convocation the server accepted.
+namespace media {
+class NetworkImageLoader;
+}
+
+// The players each team chose for the match, home team first; the owner of a team (its
+// loaded record says so; an administrator has no further right) convokes or withdraws its
+// players. `onChanged` runs after every convocation the server accepted.
 class MatchSelectionsTab : public QWidget
 {
 public:
     MatchSelectionsTab(ProviderContainer &container, const MatchOverview &overview, std::function<void()> onChanged,
                        QWidget *parent = nullptr);
 
+    // Builds both cards anew from the overview's selections.
     void setOverview(const MatchOverview &overview);
+
+private:
+    void showOwners();
+    // Follows the home and away teams of `overview`.
+    void watchTeams(const MatchOverview &overview);
+
+    ProviderContainer &m_container;
+    std::function<void()> m_onChanged;
+    std::shared_ptr<media::NetworkImageLoader> m_loader;
+    QVBoxLayout *m_layout;
+    QWidget *m_content = nullptr;
+    TeamSelectionCard *m_home = nullptr;
+    TeamSelectionCard *m_away = nullptr;
+    qint64 m_homeId = 0;
+    qint64 m_awayId = 0;
+    ProviderSubscription<AsyncValue<Team>> m_homeTeam;
+    ProviderSubscription<AsyncValue<Team>> m_awayTeam;
+    ProviderSubscription<AuthStatePtr> m_auth;
 };
 
 } // namespace kelza

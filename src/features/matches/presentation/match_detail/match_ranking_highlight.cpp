@@ -1,0 +1,106 @@
+#include "features/matches/presentation/match_detail/match_ranking_highlight.h"
+
+#include "platform/ui/color_math.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/tokens.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/elided_label.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kTileSize = 44;
+constexpr int kGlyphSize = 22;
+constexpr qreal kTileRadius = 12;
+constexpr int kTileAlpha = 28;
+constexpr int kAvatarSize = 40;
+
+// The highlight's glyph in its colour on a rounded tile of the same colour at low alpha.
+class HighlightIconTile : public QWidget
+{
+public:
+    HighlightIconTile(const QString &icon, const QColor &color, QWidget *parent)
+        : QWidget(parent)
+        , m_color(color)
+    {
+        setFixedSize(kTileSize, kTileSize);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new ui::GlyphIcon(
+                              icon, kGlyphSize, [color](auto &&...) { return color; }, this),
+                          0, Qt::AlignCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::withAlpha(m_color, kTileAlpha));
+        painter.drawRoundedRect(QRectF(rect()), kTileRadius, kTileRadius);
+    }
+
+private:
+    QColor m_color;
+};
+
+QWidget *highlightContent(const RankingHighlight &highlight, const std::optional<MatchPlayerRank> &best)
+{
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(AppSpacing::sm);
+    row->addWidget(new HighlightIconTile(highlight.icon, highlight.color, content), 0, Qt::AlignVCenter);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(AppSpacing::hair);
+    texts->addWidget(new ElidedLabel(
+        highlight.title, [](const ui::ThemeData &t) { return t.textTheme.labelMedium; }, content));
+    auto *name = new ElidedLabel(
+        best ? best->name : QStringLiteral("—"),
+        [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(800); }, content);
+    name->setObjectName(QStringLiteral("highlightPlayer"));
+    texts->addWidget(name);
+    if (best) {
+        auto *value = new ElidedLabel(
+            QString::number((*best).*highlight.value) + highlight.unit,
+            [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, content);
+        value->setObjectName(QStringLiteral("highlightValue"));
+        texts->addWidget(value);
+    }
+    row->addLayout(texts, 1);
+    if (best)
+        row->addWidget(new AppAvatar(nullptr, best->avatar, best->name, kAvatarSize, false, {}, content), 0,
+                       Qt::AlignVCenter);
+    return content;
+}
+
+} // namespace
+
+std::optional<MatchPlayerRank> bestRanked(const QList<MatchPlayerRank> &rankings, qint64 MatchPlayerRank::*value)
+{
+    QList<MatchPlayerRank> sorted = rankings;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [value](const MatchPlayerRank &a, const MatchPlayerRank &b) { return a.*value > b.*value; });
+    if (sorted.isEmpty() || sorted.first().*value < 1)
+        return std::nullopt;
+    return sorted.first();
+}
+
+RankingHighlightCard::RankingHighlightCard(const RankingHighlight &highlight,
+                                           const std::optional<MatchPlayerRank> &best, QWidget *parent)
+    : SurfaceCard(highlightContent(highlight, best),
+                  QMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md), {}, parent)
+{
+    setObjectName(highlight.title);
+}
+
+} // namespace kelza

@@ -1,0 +1,148 @@
+#include "features/matches/presentation/match_detail/match_ranking_tab.h"
+#include "platform/ui/data_table.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/elided_label.h"
+#include "shared/widgets/surface_card.h"
+#include "support/screen_fixture.h"
+#include "support/widget_queries.h"
+
+#include <QTest>
+
+using namespace kelza;
+using namespace kelza::test;
+
+namespace {
+
+MatchPlayerRank rank(const QString &name, qint64 buts, qint64 passes, qint64 cj, qint64 cr)
+{
+    MatchPlayerRank row;
+    row.name = name;
+    row.teamName = name.startsWith(u'K') ? u"AS Lagune"_qs : u"FC Plateau"_qs;
+    row.buts = buts;
+    row.passes = passes;
+    row.CJ = cj;
+    row.CR = cr;
+    return row;
+}
+
+MatchOverview overviewOf(const QList<MatchPlayerRank> &rankings)
+{
+    MatchOverview overview;
+    overview.rankings = rankings;
+    return overview;
+}
+
+// The name and value line a highlight card shows ("" without a value line), and whether it
+// shows an avatar.
+struct Shown
+{
+    QString player;
+    QString value;
+    bool avatar = false;
+};
+
+Shown highlight(const QWidget &tab, const QString &title)
+{
+    const QList<SurfaceCard *> cards = shown<SurfaceCard>(tab, title);
+    if (cards.size() != 1)
+        return {u"no card"_qs, {}, false};
+    const QList<ElidedLabel *> values = shown<ElidedLabel>(*cards.first(), u"highlightValue"_qs);
+    return {shown<ElidedLabel>(*cards.first(), u"highlightPlayer"_qs).value(0)->fullText(),
+            values.isEmpty() ? QString() : values.first()->fullText(), !shown<AppAvatar>(*cards.first()).isEmpty()};
+}
+
+} // namespace
+
+class TestMatchRankingTab : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreens(); }
+
+    void noRankingShowsTheEmptyStateOnly()
+    {
+        MatchRankingTab tab(overviewOf({}));
+        tab.resize(800, 600);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        QStringList texts;
+        for (const QLabel *label : shown<QLabel>(tab))
+            texts.append(label->text());
+        QVERIFY(texts.contains(u"Pas encore de classement"_qs));
+        QVERIFY(texts.contains(u"Aucun but, passe ou carton enregistré."_qs));
+        QVERIFY(shown<SurfaceCard>(tab).isEmpty());
+        QVERIFY(shown<ui::DataTable>(tab).isEmpty());
+
+        tab.setOverview(overviewOf({rank(u"Koné Issa"_qs, 1, 0, 0, 0)}));
+        QTRY_COMPARE(shown<ui::DataTable>(tab).size(), 1);
+    }
+
+    void highlights_data()
+    {
+        QTest::addColumn<QList<MatchPlayerRank>>("rankings");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("player");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("avatar");
+
+        const QList<MatchPlayerRank> tie{rank(u"Koné Issa"_qs, 2, 0, 1, 0), rank(u"Bamba Awa"_qs, 2, 1, 1, 0),
+                                         rank(u"Yao Jean"_qs, 0, 1, 0, 0)};
+        QTest::newRow("tie: the first listed scorer")
+            << tie << u"Meilleur buteur"_qs << u"Koné Issa"_qs << u"2 buts"_qs << true;
+        QTest::newRow("tie: the first listed passer")
+            << tie << u"Meilleur passeur"_qs << u"Bamba Awa"_qs << u"1 passes décisives"_qs << true;
+        QTest::newRow("tie: the first listed booked")
+            << tie << u"Carton jaune"_qs << u"Koné Issa"_qs << u"1 cartons jaunes"_qs << true;
+        QTest::newRow("no red card") << tie << u"Carton rouge"_qs << u"—"_qs << QString() << false;
+        const QList<MatchPlayerRank> late{rank(u"Yao Jean"_qs, 0, 0, 0, 0), rank(u"Bamba Awa"_qs, 1, 0, 0, 2)};
+        QTest::newRow("one goal stays plural")
+            << late << u"Meilleur buteur"_qs << u"Bamba Awa"_qs << u"1 buts"_qs << true;
+        QTest::newRow("the highest comes later")
+            << late << u"Carton rouge"_qs << u"Bamba Awa"_qs << u"2 cartons rouges"_qs << true;
+        QTest::newRow("nobody passed") << late << u"Meilleur passeur"_qs << u"—"_qs << QString() << false;
+    }
+
+    void highlights()
+    {
+        QFETCH(QList<MatchPlayerRank>, rankings);
+        QFETCH(QString, title);
+        MatchRankingTab tab(overviewOf(rankings));
+        tab.resize(1000, 900);
+        tab.show();
+        const Shown card = highlight(tab, title);
+        QFETCH(QString, player);
+        QCOMPARE(card.player, player);
+        QFETCH(QString, value);
+        QCOMPARE(card.value, value);
+        QFETCH(bool, avatar);
+        QCOMPARE(card.avatar, avatar);
+    }
+
+    void tableKeepsTheServersOrder()
+    {
+        MatchRankingTab tab(overviewOf({rank(u"Yao Jean"_qs, 0, 3, 0, 1), rank(u"Koné Issa"_qs, 2, 0, 1, 0)}));
+        tab.resize(600, 900);
+        tab.show();
+        const QList<ui::DataTable *> tables = shown<ui::DataTable>(tab);
+        QCOMPARE(tables.size(), 1);
+        const ui::DataTable &table = *tables.first();
+        QCOMPARE(table.model()->rowCount(), 2);
+        QStringList headers;
+        for (int column = 0; column < table.model()->columnCount(); ++column)
+            headers.append(table.model()->headerData(column, Qt::Horizontal).toString());
+        QCOMPARE(headers,
+                 (QStringList{u"#"_qs, u"Joueur"_qs, u"Équipe"_qs, u"Buts"_qs, u"Passes"_qs, u"CJ"_qs, u"CR"_qs}));
+        auto row = [&table](int row) {
+            QStringList cells;
+            for (int column = 0; column < table.model()->columnCount(); ++column)
+                cells.append(table.shownText(row, column));
+            return cells;
+        };
+        QCOMPARE(row(0), (QStringList{u"1"_qs, u"Yao Jean"_qs, u"FC Plateau"_qs, u"0"_qs, u"3"_qs, u"0"_qs, u"1"_qs}));
+        QCOMPARE(row(1), (QStringList{u"2"_qs, u"Koné Issa"_qs, u"AS Lagune"_qs, u"2"_qs, u"0"_qs, u"1"_qs, u"0"_qs}));
+    }
+};
+
+QTEST_MAIN(TestMatchRankingTab)
+#include "tst_match_ranking_tab.moc"
