@@ -7,7 +7,6 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -60,12 +59,7 @@ HeroHeader::HeroHeader(const QString &title, const QString &subtitle, QWidget *l
 
 void HeroHeader::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QRectF box(rect());
-    painter.setBrush(brandGradient(box));
-    painter.drawRoundedRect(box, kRadius, kRadius);
+    paintBrandCard(this, kRadius);
 }
 
 } // namespace kelza

@@ -6,7 +6,9 @@
 #include "features/matches/data/matches_repository.h"
 #include "features/matches/presentation/match_detail/match_action_bar.h"
 #include "features/matches/presentation/match_detail/match_events_tab.h"
+#include "features/matches/presentation/match_detail/match_ranking_tab.h"
 #include "features/matches/presentation/match_detail/match_score_hero.h"
+#include "features/matches/presentation/match_detail/match_selections_tab.h"
 #include "features/matches/presentation/match_detail/match_stats_tab.h"
 #include "features/matches/presentation/widgets/filter_chips.h"
 #include "features/matches/presentation/widgets/show_snack.h"
@@ -143,10 +145,18 @@ void MatchDetailScreen::showOverview(const MatchOverview &overview, const match_
     } else {
         galleries.setItems(m_gallery, overview.media);
     }
-    if (!m_tabViews.at(rankings))
-        replace(rankings, new QWidget);
-    if (!m_tabViews.at(selections))
-        replace(selections, new QWidget);
+    if (m_rankingTab) {
+        m_rankingTab->setOverview(overview);
+    } else {
+        m_rankingTab = new MatchRankingTab(overview);
+        replace(rankings, m_rankingTab);
+    }
+    if (m_selectionsTab) {
+        m_selectionsTab->setOverview(overview);
+    } else {
+        m_selectionsTab = new MatchSelectionsTab(container(), overview, [this] { reload(); });
+        replace(selections, m_selectionsTab);
+    }
     showTab();
 }
 

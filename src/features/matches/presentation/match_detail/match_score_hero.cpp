@@ -14,7 +14,6 @@
 #include "shared/widgets/brand_gradient.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -164,12 +163,7 @@ MatchScoreHero::MatchScoreHero(media::NetworkImageLoader *loader, const MatchGam
 
 void MatchScoreHero::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QRectF box(rect());
-    painter.setBrush(brandGradient(box));
-    painter.drawRoundedRect(box, kRadius, kRadius);
+    paintBrandCard(this, kRadius);
 }
 
 } // namespace kelza
