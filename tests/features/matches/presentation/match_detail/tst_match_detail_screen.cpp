@@ -5,6 +5,7 @@
 #include "features/matches/presentation/widgets/filter_chips.h"
 #include "features/media/presentation/match_media_gallery.h"
 #include "platform/ui/label.h"
+#include "platform/ui/refresh_action.h"
 #include "shared/widgets/info_row.h"
 #include "support/screen_fixture.h"
 #include "support/widget_queries.h"
@@ -210,6 +211,34 @@ private Q_SLOTS:
                  int(MatchDetailScreen::events));
         QTRY_VERIFY(page.text(QStringLiteral("eventLabel")) == QStringLiteral("Corners"));
         QVERIFY(shown<ui::Label>(*page.screen(), QStringLiteral("eventLabel")).first()->font().strikeOut());
+    }
+
+    // A failed first load shows the error panel, whose "Réessayer" loads the page; a refresh
+    // then keeps the tab chosen.
+    void retryAndRefreshKeepTheTab()
+    {
+        ScreenFixture f;
+        f.signIn(member);
+        f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(500, R"({"message": "Panne du serveur."})"));
+        f.server.setRoute("GET", QStringLiteral("/api/follow/status"),
+                          ScriptedResponse::json(200, R"({"following": false, "followers_count": 0})"));
+        f.start(matchesRoutes(), QStringLiteral("/matches/5"));
+        QTRY_VERIFY(f.page<MatchDetailScreen>() &&
+                    buttonReading(*f.page<MatchDetailScreen>(), QStringLiteral("Réessayer")));
+        MatchDetailScreen *screen = f.page<MatchDetailScreen>();
+        f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, overviewJson(0)));
+        buttonReading(*screen, QStringLiteral("Réessayer"))->click();
+        QTRY_VERIFY(screen->findChild<QWidget *>(QStringLiteral("scoreHero")));
+        QCOMPARE(screen->selectedTab(), int(MatchDetailScreen::statistics));
+
+        screen->selectTab(MatchDetailScreen::rankings);
+        f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, overviewJson(2)));
+        screen->refreshAction()->trigger();
+        QTRY_COMPARE(shown<QLabel>(*screen, QStringLiteral("score")).first()->text(), QStringLiteral("0 - 0"));
+        QCOMPARE(screen->selectedTab(), int(MatchDetailScreen::rankings));
+        QCOMPARE(screen->findChild<FilterChipBar *>(QStringLiteral("matchTabs"))->selectedIndex(),
+                 int(MatchDetailScreen::rankings));
+        QVERIFY(screen->tabView()->isVisible());
     }
 
     // A refused change shows the server's message, an unexpected error the generic text;
