@@ -4,6 +4,7 @@
 #include "features/matches/presentation/widgets/match_palette.h"
 #include "features/matches/presentation/widgets/possession_chart.h"
 #include "features/matches/presentation/widgets/responsive_columns.h"
+#include "features/matches/presentation/widgets/scorer_line.h"
 #include "features/matches/presentation/widgets/stat_compare_row.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
@@ -17,6 +18,9 @@
 namespace kelza {
 
 namespace {
+
+// The ball before or after a scorer's name.
+constexpr int kScorerIconSize = 16;
 
 QString teamName(const std::optional<MatchTeamRef> &team)
 {
@@ -35,7 +39,8 @@ ui::Label *sideName(const QString &name, bool home)
     return label;
 }
 
-// A side's scorers, one line each: "⚽ Name" on the left for home, "Name ⚽" on the right for away.
+// A side's scorers, one line each: the ball and the name on the left for home, on the right for
+// away.
 QWidget *scorerColumn(const QList<GamePlayerRef> &scorers, bool home)
 {
     auto *column = new QWidget;
@@ -44,11 +49,8 @@ QWidget *scorerColumn(const QList<GamePlayerRef> &scorers, bool home)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(AppSpacing::xxs);
     for (const GamePlayerRef &scorer : scorers) {
-        const QString name = scorer.fullName();
-        auto *line = new ui::Label(home ? QStringLiteral("⚽ ") + name : name + QStringLiteral(" ⚽"),
-                                   [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
-        line->setAlignment(home ? Qt::AlignLeft : Qt::AlignRight);
-        layout->addWidget(line);
+        layout->addLayout(scorerLine(scorer.fullName(), !home, kScorerIconSize,
+                                     [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
     }
     layout->addStretch(1);
     return column;

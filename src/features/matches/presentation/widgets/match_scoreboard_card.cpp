@@ -5,6 +5,7 @@
 #include "features/matches/presentation/widgets/match_palette.h"
 #include "features/matches/presentation/widgets/match_status_badge.h"
 #include "features/matches/presentation/widgets/pill_text.h"
+#include "features/matches/presentation/widgets/scorer_line.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
@@ -69,27 +70,9 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(AppSpacing::hair);
         for (const QString &scorer : names)
-            column->addLayout(scorerLine(scorer, alignEnd));
+            column->addLayout(scorerLine(scorer, alignEnd, kScorerIconSize,
+                                         [](const ui::ThemeData &theme) { return theme.textTheme.bodySmall; }));
         column->addStretch(1);
-    }
-
-private:
-    static QHBoxLayout *scorerLine(const QString &scorer, bool alignEnd)
-    {
-        auto *line = new QHBoxLayout;
-        line->setSpacing(AppSpacing::xxs);
-        if (alignEnd)
-            line->addStretch(1);
-        line->addWidget(new ui::GlyphIcon(
-            QStringLiteral("sports_soccer"), kScorerIconSize,
-            [](const ui::ThemeData &theme, QIcon::Mode, QIcon::State) { return match_palette::slate(theme); }));
-        auto *label = new ui::Label(scorer, [](const ui::ThemeData &theme) { return theme.textTheme.bodySmall; });
-        label->setObjectName(QStringLiteral("scorer"));
-        label->setAccessibleName(QStringLiteral("⚽ ") + scorer);
-        label->setElided(true);
-        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        line->addWidget(label, alignEnd ? 0 : 1);
-        return line;
     }
 };
 

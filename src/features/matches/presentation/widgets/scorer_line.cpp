@@ -1,0 +1,29 @@
+#include "features/matches/presentation/widgets/scorer_line.h"
+
+#include "features/matches/presentation/widgets/match_palette.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/tokens.h"
+
+#include <QHBoxLayout>
+
+namespace kelza {
+
+QHBoxLayout *scorerLine(const QString &name, bool alignEnd, int iconSize, ui::TextStylePicker style)
+{
+    auto *line = new QHBoxLayout;
+    line->setSpacing(AppSpacing::xxs);
+    if (alignEnd)
+        line->addStretch(1);
+    line->addWidget(new ui::GlyphIcon(
+        QStringLiteral("sports_soccer"), iconSize,
+        [](const ui::ThemeData &theme, QIcon::Mode, QIcon::State) { return match_palette::slate(theme); }));
+    auto *label = new ui::Label(name, std::move(style));
+    label->setObjectName(QStringLiteral("scorer"));
+    label->setAccessibleName(QStringLiteral("⚽ ") + name);
+    label->setElided(true);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    line->addWidget(label, alignEnd ? 0 : 1);
+    return line;
+}
+
+} // namespace kelza
