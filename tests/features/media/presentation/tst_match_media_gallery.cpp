@@ -161,7 +161,7 @@ private Q_SLOTS:
     {
         GalleryFixture f(demoPhotos());
         QTRY_COMPARE(f.cards().size(), 2);
-        QTRY_VERIFY(f.cards().at(0) && f.cards().at(1));
+        QTRY_VERIFY(f.cards().size() == 2 && f.cards().at(0) && f.cards().at(1));
         MediaPhotoCard *goal = f.cards().at(0);
         QCOMPARE(labelText(goal, "ownerName"), u"<i>Awa</i> Koné"_qs);
         QCOMPARE(labelText(goal, "photoAge"), u"il y a 30 min"_qs);

@@ -234,7 +234,12 @@ private Q_SLOTS:
         screen->selectTab(MatchDetailScreen::rankings);
         f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, overviewJson(2)));
         screen->refreshAction()->trigger();
-        QTRY_COMPARE(shown<QLabel>(*screen, QStringLiteral("score")).first()->text(), QStringLiteral("0 - 0"));
+        // The header is built again from the new overview: no score shows for a moment.
+        const auto score = [screen] {
+            const QList<QLabel *> labels = shown<QLabel>(*screen, QStringLiteral("score"));
+            return labels.isEmpty() ? QString() : labels.constFirst()->text();
+        };
+        QTRY_COMPARE(score(), QStringLiteral("0 - 0"));
         QCOMPARE(screen->selectedTab(), int(MatchDetailScreen::rankings));
         QCOMPARE(screen->findChild<FilterChipBar *>(QStringLiteral("matchTabs"))->selectedIndex(),
                  int(MatchDetailScreen::rankings));
