@@ -54,7 +54,8 @@ CreateCompetitionScreen *openCreationForm(ClientSession &session)
         return nullptr;
     QTest::mouseClick(list->createButton(), Qt::LeftButton);
     CreateCompetitionScreen *form = nullptr;
-    QTest::qWaitFor([&] { return (form = shown<CreateCompetitionScreen>(&root)) != nullptr; }, networkTimeout);
+    if (!QTest::qWaitFor([&] { return (form = shown<CreateCompetitionScreen>(&root)) != nullptr; }, networkTimeout))
+        return nullptr;
     return form;
 }
 
