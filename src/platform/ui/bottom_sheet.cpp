@@ -66,7 +66,8 @@ QRect BottomSheet::sheetRect(qreal shown) const
     const int width = qMin(this->width(), kMaxWidth);
     const QSize hint = m_content->sizeHint();
     const int contentHeight = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : hint.height();
-    const int height = qMin(contentHeight + kHandleSpace + 16, this->height() * 9 / 10);
+    const int height = m_fraction > 0 ? int(this->height() * m_fraction)
+                                      : qMin(contentHeight + kHandleSpace + 16, this->height() * 9 / 10);
     const int top = this->height() - int(height * shown);
     return {(this->width() - width) / 2, top, width, height};
 }
@@ -77,6 +78,14 @@ void BottomSheet::place()
     const QRect sheet = sheetRect(m_shown);
     m_content->setGeometry(sheet.adjusted(0, kHandleSpace, 0, -16));
     update();
+}
+
+void BottomSheet::setHeights(qreal initial, qreal maximum)
+{
+    m_minFraction = initial;
+    m_maxFraction = qMax(initial, maximum);
+    m_fraction = initial;
+    place();
 }
 
 void BottomSheet::done(const QVariant &result)
@@ -110,8 +119,26 @@ void BottomSheet::paintEvent(QPaintEvent *)
 
 void BottomSheet::mousePressEvent(QMouseEvent *event)
 {
-    if (!sheetRect(m_shown).contains(event->position().toPoint()))
+    const QRect sheet = sheetRect(m_shown);
+    const QPoint point = event->position().toPoint();
+    if (!sheet.contains(point))
         done();
+    else if (m_fraction > 0 && point.y() < sheet.top() + kHandleSpace)
+        m_dragging = true;
+}
+
+void BottomSheet::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging || height() <= 0)
+        return;
+    const qreal fraction = qreal(height() - event->position().y()) / height();
+    m_fraction = qBound(m_minFraction, fraction, m_maxFraction);
+    place();
+}
+
+void BottomSheet::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
 }
 
 void BottomSheet::keyPressEvent(QKeyEvent *event)

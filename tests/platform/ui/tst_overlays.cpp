@@ -4,8 +4,10 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/refresh_action.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -88,6 +90,32 @@ private Q_SLOTS:
             QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(300, 5));
         QCOMPARE(finished.count(), 1);
         QVERIFY(!finished.at(0).at(0).isValid());
+        QTRY_VERIFY(!sheet);
+    }
+
+    // A sheet given its heights starts at 60 % of the window whatever its content, grows by its
+    // handle up to 90 % and no further, and shrinks back no lower than it started.
+    void bottomSheetWithHeightsIsDraggedBetweenThem()
+    {
+        QWidget window;
+        window.resize(600, 500);
+        window.show();
+        QPointer<BottomSheet> sheet = BottomSheet::open(&window, new QLabel(QStringLiteral("Court")));
+        sheet->setHeights(0.6, 0.9);
+        QTRY_COMPARE(sheet->content()->geometry().bottom(), 500 - 16 - 1);
+        QCOMPARE(sheet->heightFraction(), 0.6);
+        const QPoint handle(300, 500 - 300 + 5);
+        QTest::mousePress(sheet, Qt::LeftButton, {}, handle);
+        QMouseEvent up(QEvent::MouseMove, QPointF(300, 20), QPointF(300, 20), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(sheet, &up);
+        QCOMPARE(sheet->heightFraction(), 0.9);
+        QCOMPARE(sheet->content()->geometry().top(), 500 - 450 + 22);
+        QMouseEvent down(QEvent::MouseMove, QPointF(300, 490), QPointF(300, 490), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(sheet, &down);
+        QCOMPARE(sheet->heightFraction(), 0.6);
+        QTest::mouseRelease(sheet, Qt::LeftButton, {}, QPoint(300, 490));
+        QVERIFY(sheet->isVisible());
+        sheet->done();
         QTRY_VERIFY(!sheet);
     }
 
