@@ -1,5 +1,6 @@
 #include "app/feature_links.h"
 
+#include "app/match_competition_choices.h"
 #include "features/matches/application/match_gallery_link.h"
 #include "features/media/presentation/match_media_gallery.h"
 #include "features/players/application/players_providers.h"
@@ -22,6 +23,7 @@ void provideFeatureLinks(ProviderContainer &container)
                                         shown->setItems(std::move(items));
                                 }};
     });
+    provideMatchCompetitionChoices(container);
 }
 
 } // namespace kelza

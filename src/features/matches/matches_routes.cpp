@@ -1,5 +1,6 @@
 #include "features/matches/matches_routes.h"
 
+#include "features/matches/presentation/list/matches_list_screen.h"
 #include "features/matches/presentation/match_detail/match_detail_screen.h"
 #include "platform/routing/router_state.h"
 
@@ -12,7 +13,7 @@ QList<ScreenRoute> matchesRoutes()
         return QVariantMap{{QStringLiteral("matchId"), route_arguments::id(state)}};
     };
     return {
-        placeholderRoute(QStringLiteral("/matches"), QStringLiteral("MatchesListScreen")),
+        screenRoute<MatchesListScreen>(QStringLiteral("/matches")),
         placeholderRoute(QStringLiteral("/matches/create"), schedule,
                          [](const RouterState &state) {
                              return QVariantMap{

@@ -1,3 +1,4 @@
+#include "features/matches/presentation/list/matches_list_screen.h"
 #include "features/matches/presentation/match_detail/match_detail_screen.h"
 #include "support/route_checks.h"
 
@@ -6,7 +7,7 @@ namespace kelza::test {
 QList<RouteCheck> matchesRouteChecks()
 {
     return {
-        placeholder("/matches"),
+        opens<MatchesListScreen>("/matches"),
         placeholder("/matches/create", {{"competitionId", QVariant()}, {"friendly", false}}),
         placeholder("/matches/friendly", {{"friendly", true}}),
         opens<MatchDetailScreen>("/matches/5"),

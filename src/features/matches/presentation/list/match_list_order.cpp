@@ -1,0 +1,26 @@
+#include "features/matches/presentation/list/match_list_order.h"
+
+namespace kelza::match_list_order {
+
+int group(const MatchGame &match)
+{
+    switch (match.statut) {
+    case 1:
+        return 0;
+    case 0:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+bool before(const MatchGame &a, const MatchGame &b)
+{
+    const int groupA = group(a);
+    const int groupB = group(b);
+    if (groupA != groupB)
+        return groupA < groupB;
+    return a.dateDebut.value_or(QString()) > b.dateDebut.value_or(QString());
+}
+
+} // namespace kelza::match_list_order

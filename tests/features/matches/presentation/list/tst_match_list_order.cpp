@@ -1,0 +1,64 @@
+#include "features/matches/presentation/list/match_list_order.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+using namespace kelza;
+
+namespace {
+
+MatchGame match(qint64 id, qint64 statut, std::optional<QString> date)
+{
+    MatchGame game;
+    game.id = id;
+    game.statut = statut;
+    game.dateDebut = std::move(date);
+    return game;
+}
+
+} // namespace
+
+class TestMatchListOrder : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Live first, then to come, then finished, cancelled and unknown statuts mixed; each group
+    // latest date first, a missing date last; the start time plays no part.
+    void order()
+    {
+        QList<MatchGame> matches{
+            match(1, 3, QStringLiteral("2025-03-01")), match(2, 0, QStringLiteral("2025-05-01")),
+            match(3, 2, QStringLiteral("2025-04-01")), match(4, 1, std::nullopt),
+            match(5, 1, QStringLiteral("2025-01-01")), match(6, 0, std::nullopt),
+            match(7, 0, QStringLiteral("2025-06-01")), match(8, 9, QStringLiteral("2025-03-15")),
+        };
+        std::stable_sort(matches.begin(), matches.end(), &match_list_order::before);
+        QList<qint64> ids;
+        for (const MatchGame &game : matches)
+            ids.append(game.id);
+        QCOMPARE(ids, (QList<qint64>{5, 4, 7, 2, 6, 3, 8, 1}));
+    }
+
+    void groups_data()
+    {
+        QTest::addColumn<qint64>("statut");
+        QTest::addColumn<int>("group");
+        QTest::newRow("live") << qint64(1) << 0;
+        QTest::newRow("to come") << qint64(0) << 1;
+        QTest::newRow("cancelled") << qint64(2) << 2;
+        QTest::newRow("finished") << qint64(3) << 2;
+        QTest::newRow("unknown") << qint64(-4) << 2;
+    }
+
+    void groups()
+    {
+        QFETCH(qint64, statut);
+        QFETCH(int, group);
+        QCOMPARE(match_list_order::group(match(1, statut, std::nullopt)), group);
+    }
+};
+
+QTEST_MAIN(TestMatchListOrder)
+#include "tst_match_list_order.moc"
