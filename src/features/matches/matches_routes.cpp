@@ -1,5 +1,6 @@
 #include "features/matches/matches_routes.h"
 
+#include "features/matches/presentation/live/match_live_console_screen.h"
 #include "features/matches/presentation/match_detail/match_detail_screen.h"
 #include "platform/routing/router_state.h"
 
@@ -8,9 +9,6 @@ namespace kelza {
 QList<ScreenRoute> matchesRoutes()
 {
     const QString schedule = QStringLiteral("ScheduleMatchScreen");
-    const auto matchId = [](const RouterState &state) {
-        return QVariantMap{{QStringLiteral("matchId"), route_arguments::id(state)}};
-    };
     return {
         placeholderRoute(QStringLiteral("/matches"), QStringLiteral("MatchesListScreen")),
         placeholderRoute(QStringLiteral("/matches/create"), schedule,
@@ -34,7 +32,10 @@ QList<ScreenRoute> matchesRoutes()
                 return QVariantMap{{QStringLiteral("friendly"), false}};
             },
             true),
-        placeholderRoute(QStringLiteral("/matches/:id/live"), QStringLiteral("MatchLiveConsoleScreen"), matchId),
+        {QStringLiteral("/matches/:id/live"),
+         [](ProviderContainer &container, const RouterState &state) {
+             return new MatchLiveConsoleScreen(container, state.intParameter(QStringLiteral("id")));
+         }},
     };
 }
 

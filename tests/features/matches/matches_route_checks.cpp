@@ -1,3 +1,4 @@
+#include "features/matches/presentation/live/match_live_console_screen.h"
 #include "features/matches/presentation/match_detail/match_detail_screen.h"
 #include "support/route_checks.h"
 
@@ -11,7 +12,7 @@ QList<RouteCheck> matchesRouteChecks()
         placeholder("/matches/friendly", {{"friendly", true}}),
         opens<MatchDetailScreen>("/matches/5"),
         placeholder("/matches/5/edit", {{"friendly", false}}),
-        placeholder("/matches/5/live", {{"matchId", qint64(5)}}),
+        opens<MatchLiveConsoleScreen>("/matches/5/live"),
     };
 }
 

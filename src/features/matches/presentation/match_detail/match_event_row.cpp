@@ -100,7 +100,7 @@ ui::Button *validityButton(bool valid)
 } // namespace
 
 MatchEventRow::MatchEventRow(media::NetworkImageLoader *loader, const MatchGame &match, const GameEvent &event,
-                             std::function<void(bool valid)> onSetEvent, QWidget *parent)
+                             std::function<void(bool valid)> onSetEvent, bool withTeam, QWidget *parent)
     : QWidget(parent)
     , m_valid(event.statut == 1)
 {
@@ -129,7 +129,7 @@ MatchEventRow::MatchEventRow(media::NetworkImageLoader *loader, const MatchGame 
     if (event.player)
         details->addLayout(
             personLine(loader, event.player->avatar, event.player->fullName(), false, QStringLiteral("eventPlayer")));
-    if (const std::optional<MatchTeamRef> team = teamOf(match, event))
+    if (const std::optional<MatchTeamRef> team = withTeam ? teamOf(match, event) : std::nullopt)
         details->addLayout(personLine(loader, team->logo, team->nom, true, QStringLiteral("eventTeam")));
     row->addLayout(details, 1);
 
