@@ -1,6 +1,7 @@
 #include "features/matches/presentation/live/live_player_sheet.h"
 
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
+#include "features/matches/presentation/widgets/match_palette.h"
 #include "features/matches/presentation/widgets/person_tile.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/focus_ring.h"
@@ -80,9 +81,10 @@ LivePlayerSheet::LivePlayerSheet(media::NetworkImageLoader *loader, const QStrin
     const match_detail::EventStyle style = match_detail::eventStyle(type);
     auto *head = new QHBoxLayout;
     head->setSpacing(AppSpacing::xs);
-    head->addWidget(
-        new ui::GlyphIcon(style.icon, kIconSize,
-                          [color = style.color](const ui::ThemeData &, QIcon::Mode, QIcon::State) { return color; }));
+    head->addWidget(new ui::GlyphIcon(style.icon, kIconSize,
+                                      [color = style.color](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
+                                          return match_palette::eventOnCard(color, t);
+                                      }));
     auto *title = new ui::Label(type + QStringLiteral(" — choisir le joueur"),
                                 [](const ui::ThemeData &t) { return t.textTheme.titleMedium; });
     title->setObjectName(QStringLiteral("sheetTitle"));
@@ -113,6 +115,9 @@ LivePlayerSheet::LivePlayerSheet(media::NetworkImageLoader *loader, const QStrin
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(list);
+    // The sheet's surface shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 }
 

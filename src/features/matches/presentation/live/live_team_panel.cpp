@@ -3,6 +3,7 @@
 #include "features/matches/data/models/match_game.h"
 #include "features/matches/presentation/live/live_event_types.h"
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
+#include "features/matches/presentation/widgets/match_palette.h"
 #include "platform/ui/button.h"
 #include "platform/ui/expandable_section.h"
 #include "platform/ui/label.h"
@@ -67,7 +68,10 @@ ui::Button *LiveTeamPanel::button(const QString &type, const QString &text)
     button->setObjectName(QStringLiteral("eventType"));
     button->setProperty("eventType", type);
     button->setIconName(style.icon);
-    button->setColors({.foreground = ui::ColorRole::fixed(style.color), .outline = ui::ColorRole::fixed(style.color)});
+    const ui::ColorRole color = [eventColor = style.color](const ui::ThemeData &t) {
+        return match_palette::eventOnCard(eventColor, t);
+    };
+    button->setColors({.foreground = color, .outline = color});
     connect(button, &QPushButton::clicked, this, [this, type] { m_onEvent(type); });
     m_buttons.append(button);
     return button;

@@ -2,6 +2,7 @@
 
 #include "core/constants/app_theme.h"
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
+#include "features/matches/presentation/widgets/match_palette.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
@@ -41,9 +42,10 @@ public:
         setFixedSize(kTileSize, kTileSize);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *icon = new ui::GlyphIcon(
-            style.icon, kTileIconSize,
-            [color = style.color](const ui::ThemeData &, QIcon::Mode, QIcon::State) { return color; });
+        auto *icon = new ui::GlyphIcon(style.icon, kTileIconSize,
+                                       [color = style.color](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
+                                           return match_palette::eventOnCard(color, t);
+                                       });
         icon->setObjectName(QStringLiteral("eventIcon"));
         layout->addWidget(icon, 0, Qt::AlignCenter);
     }
