@@ -6,6 +6,7 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/expandable_section.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/refresh_action.h"
 #include "support/screen_fixture.h"
 #include "support/widget_queries.h"
 
@@ -272,6 +273,36 @@ private Q_SLOTS:
         panels.at(0)->statistics()->setExpanded(true);
         QCOMPARE(shown<QAbstractButton>(*panels.at(0), QStringLiteral("eventType")).size(), 20);
         QVERIFY(buttonReading(*panels.at(0), QStringLiteral("Passes Longues Réussies")));
+    }
+
+    // A failed first load shows the error panel alone; its "Réessayer" loads the console, and a
+    // refresh sets the clock again from the events fetched.
+    void retryAndRefreshFollowTheServer()
+    {
+        ScreenFixture f{{.waits = VirtualSleeper::Mode::Manual}};
+        f.signIn(manager);
+        f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(404, R"({"message": "Match introuvable."})"));
+        f.start(matchesRoutes() + labelRoutes({QStringLiteral("/matches")}), QStringLiteral("/matches/5/live"),
+                QStringLiteral("/matches"));
+        QTRY_VERIFY(f.page<MatchLiveConsoleScreen>() &&
+                    buttonReading(*f.page<MatchLiveConsoleScreen>(), QStringLiteral("Réessayer")));
+        QPointer<MatchLiveConsoleScreen> screen = f.page<MatchLiveConsoleScreen>();
+        QVERIFY(shown<LiveClockPill>(*screen).isEmpty());
+        f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, running().json()));
+        buttonReading(*screen, QStringLiteral("Réessayer"))->click();
+        QTRY_VERIFY(!shown<LiveClockPill>(*screen).isEmpty());
+        QVERIFY(screen->isRunning());
+        f.sleeper->advance(std::chrono::seconds(5));
+        QCOMPARE(shown<LiveClockPill>(*screen).value(0)->text(), QStringLiteral("30:15"));
+
+        f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, paused().json()));
+        screen->refreshAction()->trigger();
+        QTRY_COMPARE(shown<LiveClockPill>(*screen).value(0)->text(), QStringLiteral("45:00"));
+        QVERIFY(!screen->isRunning());
+        QVERIFY(Navigation(f.container).pop());
+        QTRY_VERIFY(!screen);
+        f.sleeper->completeAll();
+        QCOMPARE(f.sleeper->pendingCount(), 0);
     }
 
     // The clock runs one second per virtual second, and stops with the page (the destructor
