@@ -100,7 +100,8 @@ struct Console
         f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, overview.json()));
         QList<ScreenRoute> routes = matchesRoutes() + labelRoutes({QStringLiteral("/matches")});
         f.start(routes, QStringLiteral("/matches/5/live"), QStringLiteral("/matches"), width);
-        QTRY_VERIFY(loaded());
+        // Generous: the first page of a run builds its fonts (slow under the sanitizers).
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 20000);
         opened = screen();
     }
 
@@ -120,7 +121,17 @@ struct Console
 
     bool loaded() const { return screen() && !shown<LiveClockPill>(*screen()).isEmpty(); }
 
-    LiveClockPill *clock() const { return shown<LiveClockPill>(*screen()).value(0); }
+    // The clock's text and icon, empty while none shows.
+    QString clockText() const
+    {
+        const LiveClockPill *pill = screen() ? shown<LiveClockPill>(*screen()).value(0) : nullptr;
+        return pill ? pill->text() : QString();
+    }
+    QString clockIcon() const
+    {
+        const LiveClockPill *pill = screen() ? shown<LiveClockPill>(*screen()).value(0) : nullptr;
+        return pill ? pill->iconName() : QString();
+    }
 
     QString text(const QString &name) const
     {
@@ -242,8 +253,8 @@ private Q_SLOTS:
         QFETCH(bool, finishedBadge);
         Console console(Overview{statut, events});
         QCOMPARE(console.actionTexts(), buttons);
-        QCOMPARE(console.clock()->text(), clock);
-        QCOMPARE(console.clock()->iconName(), icon);
+        QCOMPARE(console.clockText(), clock);
+        QCOMPARE(console.clockIcon(), icon);
         QCOMPARE(console.text(QStringLiteral("liveScore")), QStringLiteral("2 - 1"));
         QCOMPARE(shown<LiveTeamPanel>(*console.screen()).size(), panels ? 2 : 0);
         const QList<QLabel *> labels = shown<QLabel>(*console.screen());
@@ -284,20 +295,25 @@ private Q_SLOTS:
         f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(404, R"({"message": "Match introuvable."})"));
         f.start(matchesRoutes() + labelRoutes({QStringLiteral("/matches")}), QStringLiteral("/matches/5/live"),
                 QStringLiteral("/matches"));
-        QTRY_VERIFY(f.page<MatchLiveConsoleScreen>() &&
-                    buttonReading(*f.page<MatchLiveConsoleScreen>(), QStringLiteral("Réessayer")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.page<MatchLiveConsoleScreen>() &&
+                                     buttonReading(*f.page<MatchLiveConsoleScreen>(), QStringLiteral("Réessayer")),
+                                 20000);
         QPointer<MatchLiveConsoleScreen> screen = f.page<MatchLiveConsoleScreen>();
-        QVERIFY(shown<LiveClockPill>(*screen).isEmpty());
+        const auto clock = [&screen] {
+            const LiveClockPill *pill = screen ? shown<LiveClockPill>(*screen).value(0) : nullptr;
+            return pill ? pill->text() : QString();
+        };
+        QVERIFY(clock().isEmpty());
         f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, running().json()));
         buttonReading(*screen, QStringLiteral("Réessayer"))->click();
-        QTRY_VERIFY(!shown<LiveClockPill>(*screen).isEmpty());
+        QTRY_VERIFY(!clock().isEmpty());
         QVERIFY(screen->isRunning());
         f.sleeper->advance(std::chrono::seconds(5));
-        QCOMPARE(shown<LiveClockPill>(*screen).value(0)->text(), QStringLiteral("30:15"));
+        QCOMPARE(clock(), QStringLiteral("30:15"));
 
         f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, paused().json()));
         screen->refreshAction()->trigger();
-        QTRY_COMPARE(shown<LiveClockPill>(*screen).value(0)->text(), QStringLiteral("45:00"));
+        QTRY_COMPARE(clock(), QStringLiteral("45:00"));
         QVERIFY(!screen->isRunning());
         QVERIFY(Navigation(f.container).pop());
         QTRY_VERIFY(!screen);
@@ -312,11 +328,11 @@ private Q_SLOTS:
         Console console(running());
         QCOMPARE(console.screen()->seconds(), 30 * 60 + 10);
         console.f.sleeper->advance(999ms);
-        QCOMPARE(console.clock()->text(), QStringLiteral("30:10"));
+        QCOMPARE(console.clockText(), QStringLiteral("30:10"));
         console.f.sleeper->advance(1ms);
-        QCOMPARE(console.clock()->text(), QStringLiteral("30:11"));
+        QCOMPARE(console.clockText(), QStringLiteral("30:11"));
         console.f.sleeper->advance(59s);
-        QCOMPARE(console.clock()->text(), QStringLiteral("31:10"));
+        QCOMPARE(console.clockText(), QStringLiteral("31:10"));
         QVERIFY(Navigation(console.f.container).pop());
         QTRY_VERIFY(!console.screen());
         console.f.sleeper->advance(10s);
@@ -326,7 +342,7 @@ private Q_SLOTS:
     {
         Console console(paused());
         console.f.sleeper->advance(5s);
-        QCOMPARE(console.clock()->text(), QStringLiteral("45:00"));
+        QCOMPARE(console.clockText(), QStringLiteral("45:00"));
         QCOMPARE(console.f.sleeper->pendingCount(), 0);
     }
 
@@ -350,7 +366,7 @@ private Q_SLOTS:
         QTRY_COMPARE(console.actionTexts(),
                      QStringList({QStringLiteral("Reprendre le match"), QStringLiteral("Terminer le match")}));
         QCOMPARE(console.f.server.requestsTo(QStringLiteral("/api/matches/5/pause")).size(), 1);
-        QCOMPARE(console.clock()->text(), QStringLiteral("31:00"));
+        QCOMPARE(console.clockText(), QStringLiteral("31:00"));
         QVERIFY(!console.screen()->isRunning());
         QVERIFY(!console.screen()->isBusy());
         for (QAbstractButton *button : console.actionButtons())
@@ -394,10 +410,10 @@ private Q_SLOTS:
         QVERIFY(!console.screen()->isBusy());
         QVERIFY(buttonReading(*console.screen(), button)->isEnabled());
         QCOMPARE(console.overviewFetches(), fetches);
-        QCOMPARE(console.clock()->text(), QStringLiteral("30:12"));
+        QCOMPARE(console.clockText(), QStringLiteral("30:12"));
         QVERIFY(console.screen()->isRunning());
         console.f.sleeper->advance(1s);
-        QCOMPARE(console.clock()->text(), QStringLiteral("30:13"));
+        QCOMPARE(console.clockText(), QStringLiteral("30:13"));
     }
 
     // The convoked players alone when there are some, else everyone of the side; the clock sent
