@@ -71,6 +71,8 @@ public:
     bool signIn(const QString &identifier = adminEmail, const QString &password = adminPassword);
     // The application shell when it is shown.
     AppShell *shownShell();
+    // The screens' waits (debounces, the live console's clock); immediate unless told.
+    test::VirtualSleeper &screenSleeper() { return *m_sleeper; }
     // The waits between the shell's sync retries, stepped by the test.
     test::VirtualSleeper &retrySleeper() { return *m_retrySleeper; }
     // The machine's network, connected at start.

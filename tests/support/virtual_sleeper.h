@@ -28,6 +28,9 @@ public:
 
     QCoro::Task<> sleep(std::chrono::milliseconds duration) override;
 
+    // From now on (waits already pending stay so).
+    void setMode(Mode mode) { m_mode = mode; }
+
     // Every wait asked for so far, in order.
     QList<std::chrono::milliseconds> requestedWaits() const { return m_requested; }
     void clearRequestedWaits() { m_requested.clear(); }

@@ -1,6 +1,7 @@
 #include "features/matches/matches_routes.h"
 
 #include "features/matches/presentation/list/matches_list_screen.h"
+#include "features/matches/presentation/live/match_live_console_screen.h"
 #include "features/matches/presentation/match_detail/match_detail_screen.h"
 #include "platform/routing/router_state.h"
 
@@ -9,9 +10,6 @@ namespace kelza {
 QList<ScreenRoute> matchesRoutes()
 {
     const QString schedule = QStringLiteral("ScheduleMatchScreen");
-    const auto matchId = [](const RouterState &state) {
-        return QVariantMap{{QStringLiteral("matchId"), route_arguments::id(state)}};
-    };
     return {
         screenRoute<MatchesListScreen>(QStringLiteral("/matches")),
         placeholderRoute(QStringLiteral("/matches/create"), schedule,
@@ -35,7 +33,10 @@ QList<ScreenRoute> matchesRoutes()
                 return QVariantMap{{QStringLiteral("friendly"), false}};
             },
             true),
-        placeholderRoute(QStringLiteral("/matches/:id/live"), QStringLiteral("MatchLiveConsoleScreen"), matchId),
+        {QStringLiteral("/matches/:id/live"),
+         [](ProviderContainer &container, const RouterState &state) {
+             return new MatchLiveConsoleScreen(container, state.intParameter(QStringLiteral("id")));
+         }},
     };
 }
 

@@ -1,4 +1,5 @@
 #include "features/matches/presentation/list/matches_list_screen.h"
+#include "features/matches/presentation/live/match_live_console_screen.h"
 #include "features/matches/presentation/match_detail/match_detail_screen.h"
 #include "support/route_checks.h"
 
@@ -12,7 +13,7 @@ QList<RouteCheck> matchesRouteChecks()
         placeholder("/matches/friendly", {{"friendly", true}}),
         opens<MatchDetailScreen>("/matches/5"),
         placeholder("/matches/5/edit", {{"friendly", false}}),
-        placeholder("/matches/5/live", {{"matchId", qint64(5)}}),
+        opens<MatchLiveConsoleScreen>("/matches/5/live"),
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/constants/app_theme.h"
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
+#include "features/matches/presentation/widgets/match_palette.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
@@ -41,9 +42,10 @@ public:
         setFixedSize(kTileSize, kTileSize);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *icon = new ui::GlyphIcon(
-            style.icon, kTileIconSize,
-            [color = style.color](const ui::ThemeData &, QIcon::Mode, QIcon::State) { return color; });
+        auto *icon = new ui::GlyphIcon(style.icon, kTileIconSize,
+                                       [color = style.color](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
+                                           return match_palette::eventOnCard(color, t);
+                                       });
         icon->setObjectName(QStringLiteral("eventIcon"));
         layout->addWidget(icon, 0, Qt::AlignCenter);
     }
@@ -100,7 +102,7 @@ ui::Button *validityButton(bool valid)
 } // namespace
 
 MatchEventRow::MatchEventRow(media::NetworkImageLoader *loader, const MatchGame &match, const GameEvent &event,
-                             std::function<void(bool valid)> onSetEvent, QWidget *parent)
+                             std::function<void(bool valid)> onSetEvent, bool withTeam, QWidget *parent)
     : QWidget(parent)
     , m_valid(event.statut == 1)
 {
@@ -129,7 +131,7 @@ MatchEventRow::MatchEventRow(media::NetworkImageLoader *loader, const MatchGame 
     if (event.player)
         details->addLayout(
             personLine(loader, event.player->avatar, event.player->fullName(), false, QStringLiteral("eventPlayer")));
-    if (const std::optional<MatchTeamRef> team = teamOf(match, event))
+    if (const std::optional<MatchTeamRef> team = withTeam ? teamOf(match, event) : std::nullopt)
         details->addLayout(personLine(loader, team->logo, team->nom, true, QStringLiteral("eventTeam")));
     row->addLayout(details, 1);
 

@@ -2,10 +2,14 @@
 
 #include "core/constants/app_theme.h"
 #include "core/constants/match_colors.h"
+#include "platform/ui/color_math.h"
 
 namespace kelza::match_palette {
 
 namespace {
+
+// Enough for an icon and a bold label (the rule for large text and graphics).
+constexpr qreal kEventContrast = 3.0;
 
 bool isDark(const ui::ThemeData &theme)
 {
@@ -72,6 +76,11 @@ QColor slate(const ui::ThemeData &theme)
 QColor line(const ui::ThemeData &theme)
 {
     return theme.divider.color;
+}
+
+QColor eventOnCard(const QColor &color, const ui::ThemeData &theme)
+{
+    return ui::readableOn(color, theme.card.color, theme.colorScheme.onSurface, kEventContrast);
 }
 
 } // namespace kelza::match_palette

@@ -32,4 +32,8 @@ QColor fill(const ui::ThemeData &theme);
 QColor slate(const ui::ThemeData &theme);
 QColor line(const ui::ThemeData &theme);
 
+// An event's colour (match_detail::eventStyle) as it reads on a card: mixed towards the text
+// colour where it would not read (the corner's navy on the dark theme), else kept.
+QColor eventOnCard(const QColor &color, const ui::ThemeData &theme);
+
 } // namespace kelza::match_palette

@@ -1,6 +1,10 @@
 #include "match_widgets_fixture.h"
 
+#include "core/constants/app_theme.h"
+#include "core/constants/match_colors.h"
+
 #include "features/matches/presentation/widgets/label_badge.h"
+#include "features/matches/presentation/widgets/match_palette.h"
 #include "features/matches/presentation/widgets/match_status_badge.h"
 #include "features/matches/presentation/widgets/show_snack.h"
 #include "platform/ui/color_math.h"
@@ -72,6 +76,22 @@ private Q_SLOTS:
             const LabelBadge normal(u"Photo"_qs, ui::ColorRole::fixed(QColor(0x16A34A)));
             QCOMPARE(normal.color(), QColor(0x16A34A));
         }
+    }
+
+    // Every event colour reads on a card in both themes; one that already reads is kept.
+    void eventColoursReadOnCards()
+    {
+        const QList<QColor> colours = {AppColors::success,      AppColors::info,    AppColors::navy,
+                                       AppColors::danger,       AppColors::warning, MatchColors::corner,
+                                       AppColors::textSecondary};
+        for (const bool dark : {false, true}) {
+            test::useTheme(dark);
+            const ui::ThemeData &theme = ui::currentTheme();
+            for (const QColor &colour : colours)
+                QVERIFY(ui::contrastRatio(match_palette::eventOnCard(colour, theme), theme.card.color) >= 3.0);
+        }
+        test::useTheme(false);
+        QCOMPARE(match_palette::eventOnCard(AppColors::navy, ui::currentTheme()), AppColors::navy);
     }
 
     // The bar shown goes before the next one; an error bar is red with readable text.

@@ -1,0 +1,74 @@
+#include "features/matches/presentation/live/live_actions.h"
+
+#include "core/constants/app_theme.h"
+#include "platform/ui/button.h"
+#include "platform/ui/tokens.h"
+#include "shared/widgets/status_badge.h"
+
+#include <QHBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr qint64 kToCome = 0;
+constexpr qint64 kInProgress = 1;
+constexpr qint64 kFinished = 3;
+
+void paint(ui::Button *button, const QColor &color)
+{
+    button->setColors({.background = ui::ColorRole::fixed(color),
+                       .foreground = [](const ui::ThemeData &t) { return t.colorScheme.onError; }});
+}
+
+} // namespace
+
+LiveActions::LiveActions(qint64 statut, bool running, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("liveActions"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(AppSpacing::sm);
+    row->addStretch(1);
+    if (statut == kToCome) {
+        row->addWidget(
+            addButton(QStringLiteral("Démarrer le match"), QStringLiteral("play_arrow"), &LiveActions::startRequested));
+    } else if (statut == kInProgress) {
+        if (running) {
+            ui::Button *pause =
+                addButton(QStringLiteral("Stopper le match"), QStringLiteral("pause"), &LiveActions::pauseRequested);
+            paint(pause, AppColors::warning);
+            row->addWidget(pause);
+        } else {
+            row->addWidget(addButton(QStringLiteral("Reprendre le match"), QStringLiteral("play_arrow"),
+                                     &LiveActions::resumeRequested));
+        }
+        ui::Button *end =
+            addButton(QStringLiteral("Terminer le match"), QStringLiteral("stop"), &LiveActions::endRequested);
+        paint(end, AppColors::danger);
+        row->addWidget(end);
+    } else if (statut == kFinished) {
+        auto *badge = new StatusBadge(QStringLiteral("Match terminé"), AppColors::success, QStringLiteral("check"));
+        badge->setObjectName(QStringLiteral("finishedBadge"));
+        row->addWidget(badge);
+    }
+    row->addStretch(1);
+}
+
+ui::Button *LiveActions::addButton(const QString &text, const QString &icon, void (LiveActions::*requested)())
+{
+    auto *button = new ui::Button(ui::Button::Kind::Filled, text);
+    button->setIconName(icon);
+    connect(button, &QPushButton::clicked, this, requested);
+    m_buttons.append(button);
+    return button;
+}
+
+void LiveActions::setBusy(bool busy)
+{
+    for (ui::Button *button : m_buttons)
+        button->setEnabled(!busy);
+}
+
+} // namespace kelza

@@ -1,0 +1,273 @@
+#include "features/matches/presentation/live/match_live_console_screen.h"
+
+#include "features/matches/application/matches_providers.h"
+#include "features/matches/data/match_extras_repository.h"
+#include "features/matches/data/matches_repository.h"
+#include "features/matches/presentation/live/live_actions.h"
+#include "features/matches/presentation/live/live_clock.h"
+#include "features/matches/presentation/live/live_clock_pill.h"
+#include "features/matches/presentation/live/live_header_card.h"
+#include "features/matches/presentation/live/live_player_sheet.h"
+#include "features/matches/presentation/live/live_recent_events.h"
+#include "features/matches/presentation/live/live_team_panel.h"
+#include "features/matches/presentation/widgets/responsive_columns.h"
+#include "features/matches/presentation/widgets/show_snack.h"
+#include "platform/async/ticker.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/providers/provider_container.h"
+#include "platform/routing/navigation.h"
+#include "platform/system/sleeper_provider.h"
+#include "platform/ui/async_view.h"
+#include "platform/ui/empty_state.h"
+#include "platform/ui/expandable_section.h"
+#include "platform/ui/tokens.h"
+#include "shared/widgets/card_parts.h"
+
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kSkeletonItems = 3;
+constexpr int kSkeletonHeight = 150;
+constexpr int kMaxWidth = 1000;
+constexpr qint64 kInProgress = 1;
+
+QString sideName(const std::optional<MatchTeamRef> &team, const QString &fallback)
+{
+    return team ? team->nom : fallback;
+}
+
+} // namespace
+
+MatchLiveConsoleScreen::MatchLiveConsoleScreen(ProviderContainer &container, qint64 id, QWidget *parent)
+    : ui::Page(container, parent)
+    , m_id(id)
+    , m_imageLoader(container.read(networkImageLoaderProvider))
+    , m_sleeper(container.read(sleeperProvider))
+    , m_repository(container.read(matchesRepositoryProvider))
+    , m_view(new ui::AsyncView)
+    , m_action(this,
+               {.setBusy = [this](bool busy) { setBusy(busy); },
+                .showError = [this](const QString &message) { showFailure(message); }})
+    , m_ending(this,
+               {.setBusy = [this](bool busy) { setBusy(busy); },
+                .showError =
+                    [this](const QString &message) {
+                        if (message.isEmpty())
+                            return;
+                        showFailure(message);
+                        // The console is left after a failed end as after a successful one.
+                        Navigation(this->container()).pop();
+                    }})
+{
+    setTitle(QStringLiteral("Annoncer ce match"));
+    setMaxWidth(kMaxWidth);
+    m_view->setStandardStates(kSkeletonItems, kSkeletonHeight, [this] { reload(); });
+    addSection(m_view);
+    setRefresh([this] { reload(); });
+    m_overview =
+        container.listen(this, matchOverviewProvider(id), [this](const AsyncValue<MatchOverview> &) { render(); });
+    render();
+}
+
+MatchLiveConsoleScreen::~MatchLiveConsoleScreen() = default;
+
+void MatchLiveConsoleScreen::render()
+{
+    const AsyncValue<MatchOverview> overview = m_overview.read();
+    if (overview.hasValue()) {
+        // The overview shown while a reload runs is the previous one: it sets no clock.
+        const bool fetched = !overview.isLoading();
+        if (fetched && !m_synced) {
+            sync(overview.value());
+            m_shown.reset();
+        }
+        build(overview.value());
+        m_view->showData();
+    } else if (overview.hasError()) {
+        m_view->showError(overview.error());
+    } else if (m_view->face() != ui::AsyncView::Face::Error) {
+        // A retry keeps the error panel until its result arrives.
+        m_view->showLoading();
+    }
+}
+
+void MatchLiveConsoleScreen::sync(const MatchOverview &overview)
+{
+    const live_console::ClockState clock = live_console::clockOf(overview);
+    m_seconds = clock.seconds;
+    m_running = clock.running;
+    m_ticker.reset();
+    if (m_running)
+        m_ticker = std::make_unique<Ticker>(m_sleeper, 1s, [this] { tick(); });
+    m_synced = true;
+}
+
+void MatchLiveConsoleScreen::tick()
+{
+    ++m_seconds;
+    if (m_header)
+        m_header->clock()->setClock(live_console::clockText(m_seconds), m_running);
+}
+
+void MatchLiveConsoleScreen::reload()
+{
+    m_synced = false;
+    container().invalidate(matchOverviewProvider(m_id));
+}
+
+void MatchLiveConsoleScreen::build(const MatchOverview &overview)
+{
+    if (m_shown == overview)
+        return;
+    m_shown = overview;
+    if (!m_body) {
+        m_body = new QWidget;
+        m_body->setObjectName(QStringLiteral("liveConsole"));
+        m_column = new QVBoxLayout(m_body);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(AppSpacing::md);
+        m_view->setDataView(m_body);
+    }
+    clearLayout(m_column);
+    m_panels.clear();
+    const MatchGame &match = overview.match;
+
+    m_header = new LiveHeaderCard(m_imageLoader.get(), match);
+    m_header->clock()->setClock(live_console::clockText(m_seconds), m_running);
+    m_column->addWidget(m_header);
+
+    m_actions = new LiveActions(match.statut, m_running);
+    connect(m_actions, &LiveActions::startRequested, this, &MatchLiveConsoleScreen::start);
+    connect(m_actions, &LiveActions::pauseRequested, this, &MatchLiveConsoleScreen::pause);
+    connect(m_actions, &LiveActions::resumeRequested, this, &MatchLiveConsoleScreen::resume);
+    connect(m_actions, &LiveActions::endRequested, this, [this, overview] { end(overview); });
+    m_column->addWidget(m_actions);
+
+    if (match.statut == kInProgress) {
+        const struct
+        {
+            qint64 teamId;
+            QString name;
+            std::optional<QString> logo;
+        } sides[] = {
+            {match.idEquipeDomicile, sideName(match.homeTeam, QStringLiteral("Domicile")),
+             match.homeTeam ? match.homeTeam->logo : std::nullopt},
+            {match.idEquipeExterieur, sideName(match.awayTeam, QStringLiteral("Extérieur")),
+             match.awayTeam ? match.awayTeam->logo : std::nullopt},
+        };
+        QList<QWidget *> panels;
+        for (int index = 0; index < 2; ++index) {
+            const qint64 teamId = sides[index].teamId;
+            auto *panel =
+                new LiveTeamPanel(m_imageLoader.get(), sides[index].name, sides[index].logo,
+                                  [this, overview, teamId](const QString &type) { logEvent(overview, teamId, type); });
+            panel->statistics()->setExpanded(m_statisticsOpen[index]);
+            connect(panel->statistics(), &ui::ExpandableSection::expandedChanged, this,
+                    [this, index](bool open) { m_statisticsOpen[index] = open; });
+            m_panels.append(panel);
+            panels.append(panel);
+        }
+        m_column->addWidget(new ResponsiveColumns(panels, AppSpacing::md));
+    } else {
+        m_column->addWidget(new ui::EmptyState( // kit: allow a notice inside the page, not a list's state
+            QStringLiteral("sports_soccer"), QStringLiteral("Saisie indisponible"),
+            QStringLiteral("La saisie des évènements est disponible pendant le match.")));
+    }
+
+    m_events = new LiveRecentEvents(m_imageLoader.get(), overview,
+                                    [this](const GameEvent &event, bool valid) { setEvent(event, valid); });
+    m_column->addWidget(m_events);
+    m_column->addStretch(1);
+    setBusy(m_busy);
+}
+
+void MatchLiveConsoleScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    if (m_actions)
+        m_actions->setBusy(busy);
+    for (const QPointer<LiveTeamPanel> &panel : std::as_const(m_panels)) {
+        if (panel)
+            panel->setButtonsEnabled(!busy);
+    }
+    if (m_events)
+        m_events->setButtonsEnabled(!busy);
+}
+
+bool MatchLiveConsoleScreen::idle() const
+{
+    return !m_action.isRunning() && !m_ending.isRunning();
+}
+
+void MatchLiveConsoleScreen::showFailure(const QString &message)
+{
+    if (!message.isEmpty())
+        match_widgets::showSnack(this, message, true);
+}
+
+void MatchLiveConsoleScreen::start()
+{
+    if (idle())
+        m_action.run(m_repository->start(m_id), [this](MatchGame) { reload(); });
+}
+
+void MatchLiveConsoleScreen::pause()
+{
+    if (idle())
+        m_action.run(container().read(matchExtrasRepositoryProvider)->pause(m_id), [this] { reload(); });
+}
+
+void MatchLiveConsoleScreen::resume()
+{
+    if (idle())
+        m_action.run(container().read(matchExtrasRepositoryProvider)->resume(m_id), [this] { reload(); });
+}
+
+void MatchLiveConsoleScreen::end(const MatchOverview &overview)
+{
+    if (!idle())
+        return;
+    const QString message = QStringLiteral("Score final : %1 - %2. Cette action est définitive.")
+                                .arg(overview.match.homeGoals())
+                                .arg(overview.match.awayGoals());
+    m_ending.confirmThenRun(
+        {QStringLiteral("Terminer le match ?"), message, QStringLiteral("Terminer"), true},
+        [repository = m_repository, id = m_id] { return endMatch(repository, id); },
+        [this] {
+            reload();
+            Navigation(container()).pop();
+        });
+}
+
+QCoro::Task<> MatchLiveConsoleScreen::endMatch(std::shared_ptr<MatchesRepository> repository, qint64 matchId)
+{
+    co_await repository->end(matchId);
+}
+
+void MatchLiveConsoleScreen::logEvent(const MatchOverview &overview, qint64 teamId, const QString &type)
+{
+    if (!idle())
+        return;
+    LivePlayerSheet::choose(
+        this, m_imageLoader.get(), type, live_console::candidatesFor(overview, teamId),
+        [this, teamId, type](const SelectedPlayer &player) {
+            if (!idle())
+                return;
+            // The clock as it reads now, once the player is chosen.
+            m_action.run(m_repository->logEvent(m_id, type, player.id, teamId, live_console::clockText(m_seconds)),
+                         [this](MatchGame) { reload(); });
+        });
+}
+
+void MatchLiveConsoleScreen::setEvent(const GameEvent &event, bool valid)
+{
+    if (idle())
+        m_action.run(m_repository->setEventStatus(m_id, event.id, valid), [this](MatchGame) { reload(); });
+}
+
+} // namespace kelza
