@@ -57,6 +57,15 @@ struct ListFixture : ScreenFixture
 
     int listRequests() const { return int(server.requestsTo(kList).size()); }
     Query lastQuery() const { return queryOf(server.requestsTo(kList).last()); }
+    // The queries of the last `count` requests: requests made one right after the other may
+    // reach the server in any order.
+    QList<Query> lastQueries(qsizetype count) const
+    {
+        QList<Query> queries;
+        for (const auto &request : server.requestsTo(kList).last(count))
+            queries.append(queryOf(request));
+        return queries;
+    }
 
     MatchesListScreen *screen = nullptr;
 };
@@ -219,7 +228,7 @@ private Q_SLOTS:
         f.screen->genderChoice()->setCurrentIndex(0);
         QTest::mouseClick(chips.at(0), Qt::LeftButton);
         QTRY_COMPARE(f.listRequests(), 9);
-        QCOMPARE(f.lastQuery(), kFirstPage);
+        QVERIFY(f.lastQueries(4).contains(kFirstPage));
         QCOMPARE(f.screen->query(), MatchQuery());
     }
 

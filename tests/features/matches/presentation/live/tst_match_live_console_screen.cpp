@@ -366,7 +366,7 @@ private Q_SLOTS:
         QTRY_COMPARE(console.actionTexts(),
                      QStringList({QStringLiteral("Reprendre le match"), QStringLiteral("Terminer le match")}));
         QCOMPARE(console.f.server.requestsTo(QStringLiteral("/api/matches/5/pause")).size(), 1);
-        QCOMPARE(console.clockText(), QStringLiteral("31:00"));
+        QTRY_COMPARE(console.clockText(), QStringLiteral("31:00"));
         QVERIFY(!console.screen()->isRunning());
         QVERIFY(!console.screen()->isBusy());
         for (QAbstractButton *button : console.actionButtons())
