@@ -172,8 +172,9 @@ struct Console
     // Presses the event `type` in the panel of side `index` (0 home, 1 away).
     void pressEvent(int index, const QString &type) const
     {
-        const QList<LiveTeamPanel *> panels = shown<LiveTeamPanel>(*screen());
-        QVERIFY(panels.size() == 2);
+        // Panels built again after a reload show on a later turn.
+        QList<LiveTeamPanel *> panels;
+        QTRY_VERIFY((panels = shown<LiveTeamPanel>(*screen())).size() == 2);
         panels.at(index)->statistics()->setExpanded(true);
         for (QAbstractButton *button : shown<QAbstractButton>(*panels.at(index), QStringLiteral("eventType"))) {
             if (button->property("eventType").toString() == type) {
