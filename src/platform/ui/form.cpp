@@ -66,6 +66,17 @@ DropDown *Form::addChoice(DropDown *choice, ChoiceCheck check)
     return choice;
 }
 
+void Form::addButtonRow(const QList<Button *> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(AppSpacing::form);
+    for (Button *button : buttons) {
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        row->addWidget(button, 1);
+    }
+    m_rows->insertLayout(m_rows->indexOf(m_error), row);
+}
+
 void Form::addRow(QWidget *widget, Qt::Alignment alignment)
 {
     m_rows->insertWidget(m_rows->indexOf(m_error), widget, 0, alignment);
