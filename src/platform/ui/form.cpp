@@ -2,9 +2,9 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
+#include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@ namespace kelza::ui {
 Form::Form(QWidget *parent)
     : QWidget(parent)
     , m_rows(new QVBoxLayout(this))
-    , m_error(new ThemedLabel(
+    , m_error(new Label(
           {}, [](const ThemeData &theme) { return theme.textTheme.bodyMedium.withColor(theme.colorScheme.error); }))
     , m_serverFields(this)
 {
