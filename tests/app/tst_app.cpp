@@ -11,10 +11,10 @@
 #include "platform/system/first_frame.h"
 #include "platform/system/fonts.h"
 #include "platform/ui/color_math.h"
+#include "platform/ui/label.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/theme_transition.h"
-#include "platform/ui/themed_label.h"
 #include "router/app_router.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
@@ -81,9 +81,9 @@ QRgb pageColour(QWidget *page)
     return page->grab().toImage().pixel(2, 2) & 0xFFFFFF;
 }
 
-ui::ThemedLabel *addLabel(QWidget *page, ui::TextStyle ui::TextTheme::*style, const QString &text)
+ui::Label *addLabel(QWidget *page, ui::TextStyle ui::TextTheme::*style, const QString &text)
 {
-    auto *label = new ui::ThemedLabel(
+    auto *label = new ui::Label(
         text, [style](const ui::ThemeData &t) { return t.textTheme.*style; }, page);
     page->layout()->addWidget(label);
     return label;

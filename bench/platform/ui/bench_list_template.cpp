@@ -77,7 +77,7 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
-ui::ThemedLabel::StylePicker muted()
+ui::TextStylePicker muted()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodySmall; };
 }

@@ -8,12 +8,12 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/date_time_pickers.h"
+#include "platform/ui/label.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/shimmer.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,8 +78,8 @@ int main(int argc, char *argv[])
         auto *sheetContent = new QWidget;
         auto *sheetLayout = new QVBoxLayout(sheetContent);
         sheetLayout->setContentsMargins(24, 0, 24, 0);
-        sheetLayout->addWidget(new ThemedLabel(QStringLiteral("Programmer les matchs"),
-                                               [](const ThemeData &t) { return t.textTheme.titleLarge; }));
+        sheetLayout->addWidget(new Label(QStringLiteral("Programmer les matchs"),
+                                         [](const ThemeData &t) { return t.textTheme.titleLarge; }));
         sheetLayout->addWidget(new TextField(QStringLiteral("Date de début")));
         sheetLayout->addWidget(new Button(Button::Kind::Filled, QStringLiteral("Programmer")));
         BottomSheet *sheet = BottomSheet::open(&window, sheetContent);

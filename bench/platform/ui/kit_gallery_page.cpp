@@ -5,13 +5,13 @@
 #include "platform/ui/chip.h"
 #include "platform/ui/count_badge.h"
 #include "platform/ui/drop_down.h"
+#include "platform/ui/label.h"
 #include "platform/ui/navigation_item.h"
 #include "platform/ui/segmented_choice.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/shimmer.h"
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/text_field.h"
-#include "platform/ui/themed_label.h"
 #include "platform/ui/toggle_switch.h"
 
 #include <QButtonGroup>
@@ -26,7 +26,7 @@ namespace {
 
 QLabel *text(const QString &value, TextStyle TextTheme::*style)
 {
-    return new ThemedLabel(value, [style](const ThemeData &t) { return t.textTheme.*style; });
+    return new Label(value, [style](const ThemeData &t) { return t.textTheme.*style; });
 }
 
 QWidget *buttons()

@@ -1,9 +1,9 @@
 #include "platform/ui/date_time_pickers.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -22,7 +22,7 @@ const QLocale kCalendarLocale(QLocale::French, QLocale::France);
 
 QLabel *helpText(const QString &text)
 {
-    return new ThemedLabel(text, [](const ThemeData &t) { return t.textTheme.labelMedium; });
+    return new Label(text, [](const ThemeData &t) { return t.textTheme.labelMedium; });
 }
 
 void addCancelAndOk(QDialog *dialog, QVBoxLayout *layout)
@@ -97,7 +97,7 @@ TimePickerDialog::TimePickerDialog(const QTime &initial, QWidget *parent, const 
     layout->setContentsMargins(24, 16, 24, 12);
     layout->addWidget(helpText(help.isEmpty() ? QStringLiteral("Saisir l'heure") : help));
     auto *row = new QHBoxLayout;
-    auto *colon = new ThemedLabel(QStringLiteral(":"), [](const ThemeData &t) { return t.textTheme.displayMedium; });
+    auto *colon = new Label(QStringLiteral(":"), [](const ThemeData &t) { return t.textTheme.displayMedium; });
     row->addWidget(m_hour);
     row->addWidget(colon);
     row->addWidget(m_minute);

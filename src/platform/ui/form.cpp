@@ -2,9 +2,9 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
+#include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@ namespace kelza::ui {
 Form::Form(QWidget *parent)
     : QWidget(parent)
     , m_rows(new QVBoxLayout(this))
-    , m_error(new ThemedLabel(
+    , m_error(new Label(
           {}, [](const ThemeData &theme) { return theme.textTheme.bodyMedium.withColor(theme.colorScheme.error); }))
     , m_serverFields(this)
 {
@@ -64,6 +64,17 @@ DropDown *Form::addChoice(DropDown *choice, ChoiceCheck check)
     m_changes.track([choice = QPointer(choice)] { return choice ? choice->currentValue() : QVariant(); });
     m_choices.append({choice, std::move(check)});
     return choice;
+}
+
+void Form::addButtonRow(const QList<Button *> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(AppSpacing::form);
+    for (Button *button : buttons) {
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        row->addWidget(button, 1);
+    }
+    m_rows->insertLayout(m_rows->indexOf(m_error), row);
 }
 
 void Form::addRow(QWidget *widget, Qt::Alignment alignment)

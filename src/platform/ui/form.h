@@ -54,6 +54,8 @@ public:
     // Adds a choice as the next row, checked by `check` on submit; its message goes when
     // another item is chosen. The choice counts in isChanged().
     DropDown *addChoice(DropDown *choice, ChoiceCheck check = {});
+    // Adds buttons side by side on one row, at equal widths.
+    void addButtonRow(const QList<Button *> &buttons);
     // Adds any other row (a check box, a link, a title).
     void addRow(QWidget *widget, Qt::Alignment alignment = {});
     // The submit button, after the error line; clicking it submits.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/theme_manager.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -15,7 +16,11 @@ Label::Label(const QString &text, TextStylePicker style, QWidget *parent)
     setTextFormat(Qt::PlainText);
     setText(text);
     applyFont();
-    onThemeChanged(this, &Label::applyFont);
+}
+
+TextStyle Label::shownStyle() const
+{
+    return m_style(currentTheme());
 }
 
 void Label::setElided(bool elided)
@@ -87,16 +92,37 @@ QSize Label::minimumSizeHint() const
 
 void Label::applyFont()
 {
-    const QFont font = m_style(currentTheme()).font();
+    const QFont font = shownStyle().font();
     if (font != this->font())
         setFont(font);
 }
 
-void Label::paintEvent(QPaintEvent *)
+void Label::changeEvent(QEvent *event)
 {
+    // A new theme comes with a new palette; it may set this style in another size or weight.
+    if (event->type() == QEvent::PaletteChange)
+        applyFont();
+    QLabel::changeEvent(event);
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    const QColor color = shownStyle().color;
+    if (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) {
+        // A selectable text is drawn by the label's text control, in the palette's colour.
+        if (palette().color(QPalette::WindowText) != color) {
+            // Only this role is the label's own: the others still follow its parent's.
+            QPalette own;
+            own.setColor(QPalette::WindowText, color);
+            setPalette(own);
+        }
+        QLabel::paintEvent(event);
+        return;
+    }
     QPainter painter(this);
+    drawFrame(&painter);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, m_style(currentTheme()).color);
+    palette.setColor(QPalette::WindowText, color);
     const int inset = margin();
     const QRect box = contentsRect().adjusted(inset, inset, -inset, -inset);
     int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()));

@@ -12,8 +12,9 @@ namespace kelza::ui {
 // Picks a text style of the theme ("the large title style", "the body style at weight 600").
 using TextStylePicker = std::function<TextStyle(const ThemeData &theme)>;
 
-// A plain-text label in a text style of the theme. Its colour is read from the theme each
-// time it paints, so a theme change is a repaint; its font is set again only when the theme
+// A plain-text label in a text style of the theme ("the large title style", "the body style in
+// white at weight 600"). Its colour is read from the theme the application paints with each
+// time it paints, so a theme change is a repaint; its font is set again only when a new theme
 // changes it.
 class Label : public QLabel
 {
@@ -21,6 +22,9 @@ class Label : public QLabel
 
 public:
     Label(const QString &text, TextStylePicker style, QWidget *parent = nullptr);
+
+    // The style in the current theme.
+    TextStyle shownStyle() const;
 
     // One line cut with an ellipsis when it does not fit; the tool tip shows the whole text.
     void setElided(bool elided);
@@ -35,6 +39,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void applyFont();

@@ -1,6 +1,6 @@
 #include "platform/ui/modal_dialog.h"
 
-#include "platform/ui/themed_label.h"
+#include "platform/ui/label.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -44,8 +44,8 @@ private:
 
 ModalDialog::ModalDialog(QWidget *parent, const QString &title)
     : QDialog(parent)
-    , m_title(new ThemedLabel({}, [](const ThemeData &t) { return t.textTheme.headlineSmall; }))
-    , m_message(new ThemedLabel({}, [](const ThemeData &t) { return t.textTheme.bodyMedium; }))
+    , m_title(new Label({}, [](const ThemeData &t) { return t.textTheme.headlineSmall; }))
+    , m_message(new Label({}, [](const ThemeData &t) { return t.textTheme.bodyMedium; }))
     , m_body(new QVBoxLayout)
     , m_actions(new QHBoxLayout)
 {

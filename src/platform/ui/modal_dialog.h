@@ -10,7 +10,7 @@ class QBoxLayout;
 
 namespace kelza::ui {
 
-class ThemedLabel;
+class Label;
 
 // A modal dialog: a title, a message or any content, and a row of actions at the
 // end. Each action closes the dialog with its result unless it is told not to.
@@ -33,8 +33,8 @@ public:
     Button *addCustomAction(const QString &text, Button::Kind kind);
 
 private:
-    ThemedLabel *m_title;
-    ThemedLabel *m_message;
+    Label *m_title;
+    Label *m_message;
     QBoxLayout *m_body;
     QBoxLayout *m_actions;
 };

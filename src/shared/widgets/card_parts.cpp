@@ -67,9 +67,9 @@ void paintRoundedFill(QWidget *widget, const QColor &color, qreal radius)
     painter.drawRoundedRect(QRectF(widget->rect()), radius, radius);
 }
 
-ui::ThemedLabel *cardTitle(const QString &text, QWidget *parent)
+ui::Label *cardTitle(const QString &text, QWidget *parent)
 {
-    auto *title = new ui::ThemedLabel(
+    auto *title = new ui::Label(
         text, [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700); }, parent);
     title->setObjectName(QStringLiteral("cardTitle"));
     title->setWordWrap(true);

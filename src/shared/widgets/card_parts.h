@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/themed_label.h"
+#include "platform/ui/label.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QWidget>
@@ -54,6 +54,6 @@ void clearLayout(QLayout *layout);
 void paintRoundedFill(QWidget *widget, const QColor &color, qreal radius);
 
 // The title of a profile card.
-ui::ThemedLabel *cardTitle(const QString &text, QWidget *parent = nullptr);
+ui::Label *cardTitle(const QString &text, QWidget *parent = nullptr);
 
 } // namespace kelza

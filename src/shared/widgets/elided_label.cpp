@@ -6,8 +6,8 @@
 
 namespace kelza {
 
-ElidedLabel::ElidedLabel(const QString &text, StylePicker style, QWidget *parent)
-    : ui::ThemedLabel(text, std::move(style), parent)
+ElidedLabel::ElidedLabel(const QString &text, ui::TextStylePicker style, QWidget *parent)
+    : ui::Label(text, std::move(style), parent)
     , m_fullText(text)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -16,7 +16,7 @@ ElidedLabel::ElidedLabel(const QString &text, StylePicker style, QWidget *parent
 
 bool ElidedLabel::event(QEvent *event)
 {
-    return showPlainToolTip(this, event) || ui::ThemedLabel::event(event);
+    return showPlainToolTip(this, event) || ui::Label::event(event);
 }
 
 void ElidedLabel::setFullText(const QString &text)
@@ -28,12 +28,12 @@ void ElidedLabel::setFullText(const QString &text)
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return {0, ui::ThemedLabel::minimumSizeHint().height()};
+    return {0, ui::Label::minimumSizeHint().height()};
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent *event)
 {
-    ui::ThemedLabel::resizeEvent(event);
+    ui::Label::resizeEvent(event);
     elide();
 }
 

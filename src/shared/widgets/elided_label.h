@@ -1,17 +1,17 @@
 #pragma once
 
-#include "platform/ui/themed_label.h"
+#include "platform/ui/label.h"
 
 namespace kelza {
 
 // One line of text cut with an ellipsis when it does not fit its width; its tool tip shows the
 // whole text, as plain text.
-class ElidedLabel : public ui::ThemedLabel
+class ElidedLabel : public ui::Label
 {
     Q_OBJECT
 
 public:
-    ElidedLabel(const QString &text, StylePicker style, QWidget *parent = nullptr);
+    ElidedLabel(const QString &text, ui::TextStylePicker style, QWidget *parent = nullptr);
 
     QString fullText() const { return m_fullText; }
     void setFullText(const QString &text);

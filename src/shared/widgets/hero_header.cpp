@@ -1,8 +1,8 @@
 #include "shared/widgets/hero_header.h"
 
 #include "platform/ui/color_math.h"
+#include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/widgets/brand_gradient.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -37,11 +37,11 @@ HeroHeader::HeroHeader(const QString &title, const QString &subtitle, QWidget *l
         row->addWidget(leading);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *titleLabel = new ui::ThemedLabel(
+    auto *titleLabel = new ui::Label(
         title, [](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withColor(t.brand.onGradient); }, this);
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
-    auto *subtitleLabel = new ui::ThemedLabel(
+    auto *subtitleLabel = new ui::Label(
         subtitle,
         [](const ui::ThemeData &t) {
             return t.textTheme.bodyMedium.withColor(ui::withAlpha(t.brand.onGradient, kSubtitleAlpha));

@@ -2,6 +2,7 @@
 
 #include "platform/media/image_decoding.h"
 #include "platform/providers/error_message.h"
+#include "shared/widgets/camera_photo.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -54,10 +55,8 @@ PickedImage::OwnedFile::~OwnedFile()
 
 std::optional<QString> pickImage(QWidget *parent, ImageSource source)
 {
-    switch (source) {
-    case ImageSource::Gallery:
-        break;
-    }
+    if (source == ImageSource::Camera)
+        return takePhoto(parent);
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();

@@ -12,9 +12,9 @@ class QWidget;
 
 namespace kelza::ui {
 
-// Where the user takes a picture from. Only the gallery (a file chosen in the pictures
-// folder) for now; another source only has to give a file to prepare.
-enum class ImageSource { Gallery };
+// Where the user takes a picture from: the gallery (a file chosen in the pictures folder) or
+// the camera (a photo taken now).
+enum class ImageSource { Gallery, Camera };
 
 // The widest picture kept by default: wider ones are scaled down to it, keeping their aspect.
 inline constexpr int kPickedImageMaxWidth = 800;
@@ -68,7 +68,8 @@ private:
 };
 
 // Lets the user choose a picture from `source` (the gallery: a file dialog on the pictures
-// folder). The path of the chosen file; none when the user cancels. Nothing is read yet.
+// folder; the camera: takePhoto). The path of the chosen file; none when the user cancels.
+// Nothing is read yet. Throws CameraUnavailable when the camera cannot be used.
 std::optional<QString> pickImage(QWidget *parent, ImageSource source = ImageSource::Gallery);
 // What screens call to choose a picture; tests give their own.
 using ImagePicker = std::function<std::optional<QString>(QWidget *parent, ImageSource source)>;

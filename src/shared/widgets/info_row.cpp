@@ -1,7 +1,7 @@
 #include "shared/widgets/info_row.h"
 
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
-#include "platform/ui/themed_label.h"
 
 #include <QHBoxLayout>
 
@@ -27,7 +27,7 @@ InfoRow::InfoRow(const QString &icon, const QString &label, const std::optional<
                           this),
                       0, Qt::AlignTop);
     layout->addSpacing(12);
-    auto *labelView = new ui::ThemedLabel(
+    auto *labelView = new ui::Label(
         label, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this);
     labelView->setFixedWidth(kLabelWidth);
     labelView->setWordWrap(true);
@@ -36,7 +36,7 @@ InfoRow::InfoRow(const QString &icon, const QString &label, const std::optional<
         m_value = valueView;
     } else {
         const QString shown = value && !value->isEmpty() ? *value : QStringLiteral("—");
-        auto *valueLabel = new ui::ThemedLabel(
+        auto *valueLabel = new ui::Label(
             shown, [](const ui::ThemeData &t) { return t.textTheme.bodyLarge.withWeight(600); }, this);
         valueLabel->setWordWrap(true);
         valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);

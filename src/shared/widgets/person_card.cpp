@@ -1,7 +1,7 @@
 #include "shared/widgets/person_card.h"
 
+#include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/wrap_layout.h"
@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kAvatarSize = 92;
 
-ui::ThemedLabel *centredLabel(const QString &text, ui::ThemedLabel::StylePicker style, QWidget *parent)
+ui::Label *centredLabel(const QString &text, ui::TextStylePicker style, QWidget *parent)
 {
-    auto *label = new ui::ThemedLabel(text, std::move(style), parent);
+    auto *label = new ui::Label(text, std::move(style), parent);
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
     return label;

@@ -7,7 +7,7 @@
 
 namespace kelza {
 
-ScaledDownLabel::ScaledDownLabel(const QString &text, ui::ThemedLabel::StylePicker style, QWidget *parent)
+ScaledDownLabel::ScaledDownLabel(const QString &text, ui::TextStylePicker style, QWidget *parent)
     : QWidget(parent)
     , m_text(text)
     , m_style(std::move(style))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/themed_label.h"
+#include "platform/ui/label.h"
 
 namespace kelza {
 
@@ -11,7 +11,7 @@ class ScaledDownLabel : public QWidget
     Q_OBJECT
 
 public:
-    ScaledDownLabel(const QString &text, ui::ThemedLabel::StylePicker style, QWidget *parent = nullptr);
+    ScaledDownLabel(const QString &text, ui::TextStylePicker style, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
     // Left and vertically centred unless set.
@@ -27,7 +27,7 @@ protected:
 
 private:
     QString m_text;
-    ui::ThemedLabel::StylePicker m_style;
+    ui::TextStylePicker m_style;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 

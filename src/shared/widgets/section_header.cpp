@@ -1,6 +1,6 @@
 #include "shared/widgets/section_header.h"
 
-#include "platform/ui/themed_label.h"
+#include "platform/ui/label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -15,12 +15,12 @@ SectionHeader::SectionHeader(const QString &title, const std::optional<QString> 
     row->setContentsMargins(padding);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *titleLabel = new ui::ThemedLabel(
+    auto *titleLabel = new ui::Label(
         title, [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, this);
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
     if (subtitle) {
-        auto *subtitleLabel = new ui::ThemedLabel(
+        auto *subtitleLabel = new ui::Label(
             *subtitle, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this);
         subtitleLabel->setWordWrap(true);
         texts->addWidget(subtitleLabel);

@@ -272,6 +272,21 @@ private Q_SLOTS:
         QCOMPARE(submitted.size(), 1);
     }
 
+    // Buttons of one row share it at equal widths whatever their texts, above the error line.
+    void buttonRowSharesItsWidth()
+    {
+        Fixture f;
+        auto *shortText = new Button(Button::Kind::Outlined, QStringLiteral("Un"));
+        auto *longText = new Button(Button::Kind::Outlined, QStringLiteral("Un texte bien plus long"));
+        f.form.addButtonRow({shortText, longText});
+        f.form.resize(400, f.form.sizeHint().height());
+        QCoreApplication::processEvents();
+        QCOMPARE(shortText->width(), longText->width());
+        QCOMPARE(shortText->y(), longText->y());
+        QVERIFY(shortText->geometry().right() < longText->x());
+        QVERIFY(longText->geometry().bottom() < f.submit->y());
+    }
+
     // Field errors and the form's error take space kept for them.
     void messagesMoveNothing()
     {

@@ -1,7 +1,7 @@
 #include "kit_theme_fixture.h"
 
+#include "platform/ui/label.h"
 #include "platform/ui/theme_transition.h"
-#include "platform/ui/themed_label.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -68,8 +68,7 @@ private Q_SLOTS:
         testing::useFixtureTheme(Brightness::Light);
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
-        auto *label =
-            new ThemedLabel(QStringLiteral("Bonjour"), [](const ThemeData &t) { return t.textTheme.bodyLarge; });
+        auto *label = new Label(QStringLiteral("Bonjour"), [](const ThemeData &t) { return t.textTheme.bodyLarge; });
         layout->addWidget(label);
         window.resize(200, 100);
         window.show();

@@ -6,11 +6,11 @@
 #include "platform/ui/card.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/color_math.h"
+#include "platform/ui/label.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/segmented_choice.h"
 #include "platform/ui/theme_style.h"
-#include "platform/ui/themed_label.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -123,7 +123,7 @@ private Q_SLOTS:
         auto *tonal = page.add(new Button(Button::Kind::Tonal, QStringLiteral("Messages")));
         auto *card = page.add(new Card);
         card->setFixedSize(120, 60);
-        auto *label = page.add(new ThemedLabel(QStringLiteral("Bonjour"), [](const ThemeData &t) {
+        auto *label = page.add(new Label(QStringLiteral("Bonjour"), [](const ThemeData &t) {
             return t.textTheme.bodyLarge.withColor(t.colorScheme.primary);
         }));
         page.show();

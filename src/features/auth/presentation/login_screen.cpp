@@ -14,9 +14,9 @@
 #include "platform/ui/card.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/form.h"
+#include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/widgets/brand_gradient.h"
 
 #include <QHBoxLayout>
@@ -66,12 +66,11 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
     emblem->setPixmap(signInEmblem(kEmblemHeight, devicePixelRatioF()));
     layout->addWidget(emblem);
 
-    auto *tagline =
-        new ui::ThemedLabel(QStringLiteral("Le sport connecté, les talents révélés"), [](const ui::ThemeData &t) {
-            QColor tint(Qt::white);
-            tint.setAlpha(kTaglineAlpha);
-            return t.textTheme.bodyMedium.withColor(tint);
-        });
+    auto *tagline = new ui::Label(QStringLiteral("Le sport connecté, les talents révélés"), [](const ui::ThemeData &t) {
+        QColor tint(Qt::white);
+        tint.setAlpha(kTaglineAlpha);
+        return t.textTheme.bodyMedium.withColor(tint);
+    });
     tagline->setAlignment(Qt::AlignCenter);
     tagline->setWordWrap(true);
     layout->addWidget(tagline);
@@ -79,7 +78,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
 
     auto *signUpRow = new QHBoxLayout;
     signUpRow->addStretch();
-    signUpRow->addWidget(new ui::ThemedLabel(QStringLiteral("Pas encore de compte ?"), [](const ui::ThemeData &t) {
+    signUpRow->addWidget(new ui::Label(QStringLiteral("Pas encore de compte ?"), [](const ui::ThemeData &t) {
         return t.textTheme.bodyMedium.withColor(Qt::white);
     }));
     auto *signUp = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Créer un compte"));
@@ -103,10 +102,10 @@ QWidget *LoginScreen::buildForm()
     card->setBorder(&cardBorder);
     auto *column = new QVBoxLayout(card);
     column->setSpacing(AppSpacing::form);
-    column->addWidget(new ui::ThemedLabel(QStringLiteral("Bon retour !"),
-                                          [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }));
-    column->addWidget(new ui::ThemedLabel(QStringLiteral("Connectez-vous à votre compte"),
-                                          [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
+    column->addWidget(new ui::Label(QStringLiteral("Bon retour !"),
+                                    [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }));
+    column->addWidget(new ui::Label(QStringLiteral("Connectez-vous à votre compte"),
+                                    [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
 
     m_identifier->setPrefixIconName(QStringLiteral("alternate_email"));
     m_password->setPrefixIconName(QStringLiteral("lock_outline"));

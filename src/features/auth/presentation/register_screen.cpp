@@ -10,9 +10,9 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
+#include "platform/ui/label.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
-#include "platform/ui/themed_label.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -41,7 +41,7 @@ QString defaultInformation()
     return QStringLiteral("Un code vous a été envoyé.");
 }
 
-ui::ThemedLabel *centred(ui::ThemedLabel *label)
+ui::Label *centred(ui::Label *label)
 {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -61,8 +61,8 @@ RegisterScreen::RegisterScreen(ProviderContainer &container, QWidget *parent)
     , m_confirmation(new ui::TextField(QStringLiteral("Confirmer le mot de passe")))
     , m_terms(new ui::CheckBox(QStringLiteral("J'accepte les conditions d'utilisation")))
     , m_form(new ui::Form)
-    , m_information(centred(
-          new ui::ThemedLabel(defaultInformation(), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; })))
+    , m_information(
+          centred(new ui::Label(defaultInformation(), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; })))
     , m_code(new ui::TextField(QStringLiteral("Code de vérification")))
     , m_codeForm(new ui::Form)
     , m_resend(new ui::Button(ui::Button::Kind::Text, QStringLiteral("Renvoyer le code")))
@@ -100,10 +100,10 @@ QWidget *RegisterScreen::buildFormStep()
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::form);
-    column->addWidget(new ui::ThemedLabel(QStringLiteral("Rejoignez KELZA"),
-                                          [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }));
-    column->addWidget(new ui::ThemedLabel(QStringLiteral("Créez votre compte en quelques instants"),
-                                          [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
+    column->addWidget(new ui::Label(QStringLiteral("Rejoignez KELZA"),
+                                    [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }));
+    column->addWidget(new ui::Label(QStringLiteral("Créez votre compte en quelques instants"),
+                                    [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
 
     m_email->setPrefixIconName(QStringLiteral("alternate_email"));
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
@@ -152,8 +152,8 @@ QWidget *RegisterScreen::buildCodeStep()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::form);
     column->addWidget(new IconBadge(QStringLiteral("sms"), kBadgeSize), 0, Qt::AlignHCenter);
-    column->addWidget(centred(new ui::ThemedLabel(QStringLiteral("Confirmez votre numéro"),
-                                                  [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; })));
+    column->addWidget(centred(new ui::Label(QStringLiteral("Confirmez votre numéro"),
+                                            [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; })));
     column->addWidget(m_information);
 
     QLineEdit *code = m_code->lineEdit();

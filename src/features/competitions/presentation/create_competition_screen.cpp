@@ -12,12 +12,12 @@
 #include "platform/ui/drop_down.h"
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/form.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/pressable_button.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/app_cover.h"
@@ -308,7 +308,7 @@ QWidget *CreateCompetitionScreen::managerLine()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::xs);
-    column->addWidget(new ui::ThemedLabel(QStringLiteral("Manager"), [](const ui::ThemeData &t) {
+    column->addWidget(new ui::Label(QStringLiteral("Manager"), [](const ui::ThemeData &t) {
         return t.textTheme.labelLarge.withColor(t.colorScheme.onSurfaceVariant);
     }));
     m_managerRow = new QHBoxLayout;

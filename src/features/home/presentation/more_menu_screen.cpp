@@ -8,9 +8,9 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/section_header.h"
 
@@ -26,9 +26,9 @@ namespace {
 constexpr int margin = 16;
 constexpr int sectionSpace = 20;
 
-QLabel *plainLabel(const QString &text, ui::ThemedLabel::StylePicker style)
+QLabel *plainLabel(const QString &text, ui::TextStylePicker style)
 {
-    return new ui::ThemedLabel(text, std::move(style));
+    return new ui::Label(text, std::move(style));
 }
 
 } // namespace

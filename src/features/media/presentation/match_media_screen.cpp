@@ -96,15 +96,14 @@ QWidget *MatchMediaScreen::formCard()
 {
     m_form = new ui::Form;
     m_zone = new PhotoPictureZone;
-    connect(m_zone, &QAbstractButton::clicked, this, &MatchMediaScreen::pick);
+    connect(m_zone, &QAbstractButton::clicked, this, [this] { pick(ui::ImageSource::Gallery); });
     m_form->addRow(m_zone);
 
-    m_galleryButton = new ui::Button(ui::Button::Kind::Outlined, QStringLiteral("Galerie"));
-    m_galleryButton->setObjectName(QStringLiteral("pickFromGallery"));
-    m_galleryButton->setIconName(QStringLiteral("photo_library"));
-    m_galleryButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_galleryButton, &QPushButton::clicked, this, &MatchMediaScreen::pick);
-    m_form->addRow(m_galleryButton);
+    m_galleryButton = sourceButton(QStringLiteral("Galerie"), QStringLiteral("pickFromGallery"),
+                                   QStringLiteral("photo_library"), ui::ImageSource::Gallery);
+    m_cameraButton = sourceButton(QStringLiteral("Prendre une photo"), QStringLiteral("pickFromCamera"),
+                                  QStringLiteral("photo_camera"), ui::ImageSource::Camera);
+    m_form->addButtonRow({m_galleryButton, m_cameraButton});
 
     m_event = new ui::DropDown(QStringLiteral("Évènement"));
     m_event->setObjectName(QStringLiteral("photoEvent"));
@@ -124,6 +123,16 @@ QWidget *MatchMediaScreen::formCard()
     m_form->setSubmitButton(m_submit);
     connect(m_form, &ui::Form::submitted, this, &MatchMediaScreen::submit);
     return new SurfaceCard(m_form, QMargins(AppSpacing::lg, AppSpacing::lg, AppSpacing::lg, AppSpacing::lg));
+}
+
+ui::Button *MatchMediaScreen::sourceButton(const QString &text, const QString &name, const QString &icon,
+                                           ui::ImageSource source)
+{
+    auto *button = new ui::Button(ui::Button::Kind::Outlined, text);
+    button->setObjectName(name);
+    button->setIconName(icon);
+    connect(button, &QPushButton::clicked, this, [this, source] { pick(source); });
+    return button;
 }
 
 void MatchMediaScreen::render(const AsyncValue<MatchOverview> &overview)
@@ -163,19 +172,20 @@ void MatchMediaScreen::showEvents(const QList<GameEvent> &events)
         m_event->setCurrentValue(chosen);
 }
 
-void MatchMediaScreen::pick()
+void MatchMediaScreen::pick(ui::ImageSource source)
 {
     if (m_prepare.isRunning() || !m_picker)
         return;
-    m_prepare.run(choose(m_picker, this), [this](std::optional<ui::PickedImage> photo) {
+    m_prepare.run(choose(m_picker, source, this), [this](std::optional<ui::PickedImage> photo) {
         if (photo)
             showPicked(std::move(*photo));
     });
 }
 
-QCoro::Task<std::optional<ui::PickedImage>> MatchMediaScreen::choose(ui::ImagePicker picker, QPointer<QWidget> parent)
+QCoro::Task<std::optional<ui::PickedImage>> MatchMediaScreen::choose(ui::ImagePicker picker, ui::ImageSource source,
+                                                                     QPointer<QWidget> parent)
 {
-    const std::optional<QString> path = picker(parent, ui::ImageSource::Gallery);
+    const std::optional<QString> path = picker(parent, source);
     if (!path)
         co_return std::nullopt;
     co_return co_await ui::prepareImageInBackground(*path, pickOptions);

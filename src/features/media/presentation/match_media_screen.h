@@ -45,10 +45,10 @@ public:
 
     qint64 matchId() const { return m_matchId; }
 
-    // Replaces the file dialog (tests).
+    // Replaces the file dialog and the camera (tests).
     void setPicker(ui::ImagePicker picker) { m_picker = std::move(picker); }
-    // Asks for a picture from the gallery; a chosen one is prepared, then shown.
-    void pick();
+    // Asks for a picture from `source`; a chosen one is prepared, then shown.
+    void pick(ui::ImageSource source = ui::ImageSource::Gallery);
     bool isPreparingPhoto() const { return m_prepare.isRunning(); }
     const std::optional<ui::PickedImage> &pickedPhoto() const { return m_photo; }
     bool isUploading() const { return m_upload.isRunning(); }
@@ -56,6 +56,7 @@ public:
     ui::AsyncView *body() const { return m_body; }
     PhotoPictureZone *pictureZone() const { return m_zone; }
     ui::Button *galleryButton() const { return m_galleryButton; }
+    ui::Button *cameraButton() const { return m_cameraButton; }
     ui::DropDown *eventChoice() const { return m_event; }
     MultiLineField *commentField() const { return m_comment; }
     ui::Button *submitButton() const { return m_submit; }
@@ -64,6 +65,7 @@ public:
 private:
     QWidget *content();
     QWidget *formCard();
+    ui::Button *sourceButton(const QString &text, const QString &name, const QString &icon, ui::ImageSource source);
     void render(const AsyncValue<MatchOverview> &overview);
     void showOverview(const MatchOverview &overview);
     void showEvents(const QList<GameEvent> &events);
@@ -72,7 +74,8 @@ private:
     void submit();
     void reset();
 
-    static QCoro::Task<std::optional<ui::PickedImage>> choose(ui::ImagePicker picker, QPointer<QWidget> parent);
+    static QCoro::Task<std::optional<ui::PickedImage>> choose(ui::ImagePicker picker, ui::ImageSource source,
+                                                              QPointer<QWidget> parent);
     // Uploads, then reloads the match overview, whether or not the page is still there.
     static QCoro::Task<> publish(ProviderContainer *container, qint64 matchId, QString comment,
                                  std::optional<qint64> eventId, ui::PickedImage photo);
@@ -85,6 +88,7 @@ private:
     QVBoxLayout *m_headerSlot = nullptr;
     PhotoPictureZone *m_zone = nullptr;
     ui::Button *m_galleryButton = nullptr;
+    ui::Button *m_cameraButton = nullptr;
     ui::DropDown *m_event = nullptr;
     MultiLineField *m_comment = nullptr;
     ui::Form *m_form = nullptr;

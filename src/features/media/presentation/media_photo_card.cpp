@@ -3,7 +3,7 @@
 #include "core/constants/app_theme.h"
 #include "features/matches/presentation/widgets/label_badge.h"
 #include "platform/ui/button.h"
-#include "platform/ui/themed_label.h"
+#include "platform/ui/label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/app_cover.h"
 #include "shared/widgets/elided_label.h"
@@ -37,7 +37,7 @@ QHBoxLayout *authorRow(const MediaItem &photo, media::NetworkImageLoader *loader
     } else {
         row->addStretch(1);
     }
-    auto *ageLabel = new ui::ThemedLabel(
+    auto *ageLabel = new ui::Label(
         age, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, parent);
     ageLabel->setObjectName(QStringLiteral("photoAge"));
     row->addWidget(ageLabel);
@@ -80,7 +80,7 @@ MediaPhotoCard::MediaPhotoCard(const MediaItem &photo, media::NetworkImageLoader
         body->addWidget(badge, 0, Qt::AlignLeft);
     }
     if (photo.commentaire && !photo.commentaire->isEmpty()) {
-        auto *comment = new ui::ThemedLabel(
+        auto *comment = new ui::Label(
             *photo.commentaire, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, content);
         comment->setObjectName(QStringLiteral("photoComment"));
         comment->setWordWrap(true);
@@ -100,7 +100,7 @@ MediaPhotoCard::MediaPhotoCard(const MediaItem &photo, media::NetworkImageLoader
     }});
     connect(m_heart, &QPushButton::clicked, this, std::move(onLike));
     likesRow->addWidget(m_heart);
-    m_likes = new ui::ThemedLabel(
+    m_likes = new ui::Label(
         likesText(photo.likesCount), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withWeight(600); },
         content);
     m_likes->setObjectName(QStringLiteral("likesText"));

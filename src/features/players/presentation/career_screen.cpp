@@ -9,9 +9,9 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/error_state.h"
@@ -50,7 +50,7 @@ SurfaceCard *titledCard(const QString &title, const QString &name, QVBoxLayout *
 
 QWidget *plainText(const QString &text, const QString &name)
 {
-    auto *label = new ui::ThemedLabel(text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
+    auto *label = new ui::Label(text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
     label->setObjectName(name);
     label->setWordWrap(true);
     return label;

@@ -7,8 +7,8 @@
 #include "features/players/presentation/widgets/membership_card.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_box.h"
@@ -105,9 +105,9 @@ void MembershipCardScreen::render()
     connect(m_turnButton, &QPushButton::clicked, card, [card] { card->toggle(); });
     m_slot->addWidget(m_turnButton, 0, Qt::AlignHCenter);
     m_slot->addSpacing(8);
-    auto *hint = new ui::ThemedLabel(
-        QStringLiteral("Présentez cette carte pour justifier de votre appartenance à votre équipe."),
-        [](const ui::ThemeData &t) { return t.textTheme.bodySmall; });
+    auto *hint =
+        new ui::Label(QStringLiteral("Présentez cette carte pour justifier de votre appartenance à votre équipe."),
+                      [](const ui::ThemeData &t) { return t.textTheme.bodySmall; });
     hint->setObjectName(QStringLiteral("cardHint"));
     hint->setAlignment(Qt::AlignHCenter);
     hint->setWordWrap(true);

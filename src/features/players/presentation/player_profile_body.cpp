@@ -11,9 +11,9 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
@@ -61,14 +61,14 @@ QString joinPresent(const QList<std::optional<QString>> &parts, const QString &s
     return present.join(separator);
 }
 
-ui::ThemedLabel::StylePicker onGradient(ui::ThemedLabel::StylePicker base)
+ui::TextStylePicker onGradient(ui::TextStylePicker base)
 {
     return [base](const ui::ThemeData &t) { return base(t).withColor(t.brand.onGradient); };
 }
 
-ui::ThemedLabel *plainText(const QString &text, QWidget *parent)
+ui::Label *plainText(const QString &text, QWidget *parent)
 {
-    auto *label = new ui::ThemedLabel(
+    auto *label = new ui::Label(
         text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurface); }, parent);
     label->setWordWrap(true);
     return label;
@@ -106,13 +106,13 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(12, 10, 12, 10);
         column->setSpacing(2);
-        auto *number = new ui::ThemedLabel(
+        auto *number = new ui::Label(
             QString::number(value),
             onGradient([](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withWeight(800); }), this);
         number->setAlignment(Qt::AlignCenter);
         column->addWidget(number);
         auto *text =
-            new ui::ThemedLabel(label, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodySmall; }), this);
+            new ui::Label(label, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodySmall; }), this);
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
     }
@@ -140,12 +140,12 @@ public:
         row->addWidget(new ui::GlyphIcon(
             football_constants::gameEventIcon(label), 18,
             [color](const ui::ThemeData &, QIcon::Mode, QIcon::State) { return color; }, this));
-        auto *name = new ui::ThemedLabel(
+        auto *name = new ui::Label(
             label, [](const ui::ThemeData &t) { return t.textTheme.labelLarge.withColor(t.colorScheme.onSurface); },
             this);
         name->setObjectName(QStringLiteral("eventLabel"));
         row->addWidget(name);
-        auto *value = new ui::ThemedLabel(
+        auto *value = new ui::Label(
             QString::number(count),
             [](const ui::ThemeData &t) {
                 return t.textTheme.titleMedium.withWeight(800).withColor(t.colorScheme.onSurface);
@@ -175,7 +175,7 @@ QWidget *historyRow(const Skill &skill, QWidget *parent)
         [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.primary; }, row));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *title = new ui::ThemedLabel(
+    auto *title = new ui::Label(
         skill.performance,
         [](const ui::ThemeData &t) {
             return t.textTheme.bodyMedium.withWeight(600).withColor(t.colorScheme.onSurface);
@@ -184,13 +184,13 @@ QWidget *historyRow(const Skill &skill, QWidget *parent)
     title->setObjectName(QStringLiteral("historyTitle"));
     title->setWordWrap(true);
     texts->addWidget(title);
-    auto *subtitle = new ui::ThemedLabel(
+    auto *subtitle = new ui::Label(
         joinPresent({skill.type, football_constants::formatDateFr(skill.createdAt)}, kDot),
         [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, row);
     subtitle->setObjectName(QStringLiteral("historySubtitle"));
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
-    auto *value = new ui::ThemedLabel(
+    auto *value = new ui::Label(
         QString::number(std::llround(skill.valeur)),
         [](const ui::ThemeData &t) {
             return t.textTheme.titleMedium.withWeight(800).withColor(t.colorScheme.onSurface);
@@ -473,22 +473,22 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
                    0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto *name = new ui::ThemedLabel(
-        user.fullName(), onGradient([](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }), hero);
+    auto *name = new ui::Label(user.fullName(),
+                               onGradient([](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }), hero);
     name->setObjectName(QStringLiteral("heroName"));
     name->setWordWrap(true);
     texts->addWidget(name);
     const QString work = joinPresent({user.profession, user.ville}, kDot);
     if (!work.isEmpty()) {
         auto *line =
-            new ui::ThemedLabel(work, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
+            new ui::Label(work, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
         line->setObjectName(QStringLiteral("heroWork"));
         line->setWordWrap(true);
         texts->addWidget(line);
     }
     if (user.email) {
-        auto *email = new ui::ThemedLabel(
-            *user.email, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
+        auto *email =
+            new ui::Label(*user.email, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
         email->setObjectName(QStringLiteral("heroEmail"));
         texts->addWidget(email);
     }
@@ -514,9 +514,8 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
     column->addLayout(top);
 
     if (user.citation) {
-        auto *quote =
-            new ui::ThemedLabel(QStringLiteral("« ") + *user.citation + QStringLiteral(" »"),
-                                onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
+        auto *quote = new ui::Label(QStringLiteral("« ") + *user.citation + QStringLiteral(" »"),
+                                    onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
         QFont font = quote->font();
         font.setItalic(true);
         quote->setFont(font);
@@ -686,7 +685,7 @@ void PlayerProfileBody::renderStats()
             continue;
         }
         for (const auto &[label, skillsOfGroup] : groups) {
-            auto *heading = new ui::ThemedLabel(
+            auto *heading = new ui::Label(
                 label,
                 [](const ui::ThemeData &t) {
                     return t.textTheme.titleSmall.withWeight(700).withColor(t.colorScheme.primary);

@@ -123,7 +123,7 @@ std::optional<QString> chosen(const ui::DropDown *field)
 
 QLabel *sectionHeading(const QString &text, QWidget *parent)
 {
-    auto *label = new ui::ThemedLabel(
+    auto *label = new ui::Label(
         text, [](const ui::ThemeData &t) { return t.textTheme.titleSmall.withWeight(700); }, parent);
     label->setObjectName(QStringLiteral("statisticsHeading"));
     return label;

@@ -6,10 +6,10 @@
 #include "platform/routing/navigation.h"
 #include "platform/system/sleeper_provider.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/paths/players_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
@@ -44,7 +44,7 @@ QString ageText(int age)
     return QString::number(age) + QStringLiteral(" ans");
 }
 
-ui::ThemedLabel::StylePicker mutedStyle()
+ui::TextStylePicker mutedStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodySmall; };
 }

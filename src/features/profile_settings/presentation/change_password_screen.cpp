@@ -10,11 +10,11 @@
 #include "platform/providers/provider_container.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,7 +75,7 @@ ChangePasswordForm::ChangePasswordForm(ProviderContainer &container, bool useAut
         m_ruleIcons[i] = new ui::GlyphIcon(
             QStringLiteral("radio_button_unchecked"), 16,
             [this, i](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return ruleColor(t, m_met[i]); });
-        auto *text = new ui::ThemedLabel(kRuleTexts.at(i), [this, i](const ui::ThemeData &t) {
+        auto *text = new ui::Label(kRuleTexts.at(i), [this, i](const ui::ThemeData &t) {
             return t.textTheme.bodySmall.withColor(ruleColor(t, m_met[i]));
         });
         text->setObjectName(QStringLiteral("passwordRule"));

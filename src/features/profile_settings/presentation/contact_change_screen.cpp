@@ -9,10 +9,10 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
+#include "platform/ui/label.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/utils/telephone_number.h"
 
 #include <QLineEdit>
@@ -79,20 +79,19 @@ ContactChangeScreen::ContactChangeScreen(ProviderContainer &container, const QSt
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_code));
     m_code->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
 
-    auto *heading =
-        new ui::ThemedLabel(m_isEmail ? QStringLiteral("Modifier votre adresse e-mail")
-                                      : QStringLiteral("Modifier votre numéro de téléphone"),
-                            [](const ui::ThemeData &t) {
-                                return t.textTheme.titleLarge.withWeight(700).withColor(t.colorScheme.onSurface);
-                            });
+    auto *heading = new ui::Label(m_isEmail ? QStringLiteral("Modifier votre adresse e-mail")
+                                            : QStringLiteral("Modifier votre numéro de téléphone"),
+                                  [](const ui::ThemeData &t) {
+                                      return t.textTheme.titleLarge.withWeight(700).withColor(t.colorScheme.onSurface);
+                                  });
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
-    auto *currentLine = new ui::ThemedLabel(QStringLiteral("Actuellement : ") + current, [](const ui::ThemeData &t) {
+    auto *currentLine = new ui::Label(QStringLiteral("Actuellement : ") + current, [](const ui::ThemeData &t) {
         return t.textTheme.bodyMedium.withWeight(600).withColor(t.colorScheme.onSurface);
     });
     currentLine->setAlignment(Qt::AlignCenter);
     currentLine->setWordWrap(true);
-    auto *hint = new ui::ThemedLabel(
+    auto *hint = new ui::Label(
         m_isEmail ? QStringLiteral("Un code de vérification sera envoyé pour valider la nouvelle adresse.")
                   : QStringLiteral("Un code de vérification sera envoyé par SMS pour valider le nouveau numéro."),
         [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant); });

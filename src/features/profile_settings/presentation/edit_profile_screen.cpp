@@ -13,9 +13,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/date_time_pickers.h"
 #include "platform/ui/drop_down.h"
+#include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/error_state.h"
@@ -87,7 +87,7 @@ QWidget *titledCard(const QString &title, const QList<QWidget *> &rows)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::sm);
-    column->addWidget(new ui::ThemedLabel(title, [](const ui::ThemeData &t) {
+    column->addWidget(new ui::Label(title, [](const ui::ThemeData &t) {
         return t.textTheme.titleMedium.withWeight(700).withColor(t.colorScheme.onSurface);
     }));
     for (QWidget *row : rows)
@@ -290,7 +290,7 @@ void EditProfileScreen::buildForm()
     avatarColumn->setContentsMargins(0, 0, 0, 0);
     avatarColumn->setSpacing(AppSpacing::xs);
     avatarColumn->addWidget(avatarBox, 0, Qt::AlignHCenter);
-    auto *hint = new ui::ThemedLabel(QStringLiteral("JPG ou PNG, pas plus de 5 Mo"), [](const ui::ThemeData &t) {
+    auto *hint = new ui::Label(QStringLiteral("JPG ou PNG, pas plus de 5 Mo"), [](const ui::ThemeData &t) {
         return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant);
     });
     hint->setAlignment(Qt::AlignHCenter);
@@ -305,7 +305,7 @@ void EditProfileScreen::buildForm()
         QStringLiteral("Réseaux sociaux"),
         {new FieldPair(m_texts[Facebook], m_texts[Instagram]), new FieldPair(m_texts[Twitter], m_texts[Linkedin])});
 
-    m_error = new ui::ThemedLabel(
+    m_error = new ui::Label(
         QString(), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.error); });
     m_error->setWordWrap(true);
     m_error->setVisible(false);

@@ -10,10 +10,10 @@
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/link_tile.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/screen_action.h"
-#include "platform/ui/themed_label.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
 

@@ -15,13 +15,13 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/spinner.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "platform/ui/toggle_switch.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/error_state.h"
@@ -47,17 +47,17 @@ constexpr int kIconGlyph = 20;
 constexpr qreal kIconSquareRadius = 10;
 constexpr int kIconTintAlpha = 31;
 
-ui::ThemedLabel *bodyText(const QString &text)
+ui::Label *bodyText(const QString &text)
 {
-    auto *label = new ui::ThemedLabel(
+    auto *label = new ui::Label(
         text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant); });
     label->setWordWrap(true);
     return label;
 }
 
-ui::ThemedLabel *strongText(const QString &text)
+ui::Label *strongText(const QString &text)
 {
-    auto *label = new ui::ThemedLabel(text, [](const ui::ThemeData &t) {
+    auto *label = new ui::Label(text, [](const ui::ThemeData &t) {
         return t.textTheme.titleSmall.withWeight(700).withColor(t.colorScheme.onSurface);
     });
     label->setWordWrap(true);
@@ -322,7 +322,7 @@ QWidget *SettingsScreen::group(QWidget *content, const QString &icon, const QStr
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
     header->addWidget(iconBadge(icon, danger));
-    auto *heading = new ui::ThemedLabel(title, [danger](const ui::ThemeData &t) {
+    auto *heading = new ui::Label(title, [danger](const ui::ThemeData &t) {
         return t.textTheme.titleMedium.withWeight(700).withColor(danger ? t.colorScheme.error
                                                                         : t.colorScheme.onSurface);
     });

@@ -10,10 +10,10 @@
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
-#include "platform/ui/themed_label.h"
 #include "shared/paths/teams_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
@@ -35,12 +35,12 @@ namespace {
 constexpr int kSkeletonCount = 4;
 constexpr int kSkeletonHeight = 120;
 
-ui::ThemedLabel::StylePicker mutedStyle()
+ui::TextStylePicker mutedStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodySmall; };
 }
 
-ui::ThemedLabel::StylePicker nameStyle(int weight)
+ui::TextStylePicker nameStyle(int weight)
 {
     return [weight](const ui::ThemeData &t) {
         return t.textTheme.titleSmall.withWeight(weight).withColor(t.colorScheme.onSurface);

@@ -2,7 +2,7 @@
 
 #include "features/auth/presentation/forgot_password_screen.h"
 #include "features/auth/presentation/login_screen.h"
-#include "platform/ui/themed_label.h"
+#include "platform/ui/label.h"
 
 #include <QTest>
 
@@ -112,8 +112,8 @@ void TestForgotPasswordScreen::sentCodeLocksTheIdentifier()
     QVERIFY(buttonOf(screen(), kReset));
     QLabel *information = labelOf(screen(), kCodeSent);
     QVERIFY(information);
-    QVERIFY(qobject_cast<ui::ThemedLabel *>(information));
-    QCOMPARE(qobject_cast<ui::ThemedLabel *>(information)->shownStyle().color, AppColors::success);
+    QVERIFY(qobject_cast<ui::Label *>(information));
+    QCOMPARE(qobject_cast<ui::Label *>(information)->shownStyle().color, AppColors::success);
     // The code the server returned is shown nowhere.
     QVERIFY(!labelOf(screen(), QStringLiteral("918273")));
     QVERIFY(field(kCode)->text().isEmpty());

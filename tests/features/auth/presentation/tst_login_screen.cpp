@@ -3,7 +3,7 @@
 #include "features/auth/presentation/forgot_password_screen.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/register_screen.h"
-#include "platform/ui/themed_label.h"
+#include "platform/ui/label.h"
 
 #include <QTest>
 
@@ -162,8 +162,8 @@ void TestLoginScreen::refusalShowsTheServersMessageInRed()
 
     QLabel *error = labelOf(screen(), QStringLiteral("Identifiants incorrects"));
     QVERIFY(error);
-    QVERIFY(qobject_cast<ui::ThemedLabel *>(error));
-    QCOMPARE(qobject_cast<ui::ThemedLabel *>(error)->shownStyle().color, AppColors::danger);
+    QVERIFY(qobject_cast<ui::Label *>(error));
+    QCOMPARE(qobject_cast<ui::Label *>(error)->shownStyle().color, AppColors::danger);
     QCOMPARE(error->textFormat(), Qt::PlainText);
     QVERIFY(buttonOf(screen(), kSignIn)->isEnabled());
     QCOMPARE(m_f->state(), AuthUnauthenticated::instance());

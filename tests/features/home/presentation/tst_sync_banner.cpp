@@ -1,8 +1,8 @@
 #include "core/constants/app_theme.h"
 #include "features/home/presentation/widgets/sync_banner.h"
 #include "platform/ui/color_math.h"
+#include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 
 #include <QLabel>
 #include <QStandardPaths>
@@ -66,7 +66,7 @@ private Q_SLOTS:
         page.show();
         ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
                                     ui::ThemeManager::Transition::Immediate);
-        const QColor text = banner->findChild<ui::ThemedLabel *>()->shownStyle().color;
+        const QColor text = banner->findChild<ui::Label *>()->shownStyle().color;
         QVERIFY2(ui::contrastRatio(text, banner->background()) >= 4.5,
                  qPrintable(QStringLiteral("%1 on %2").arg(text.name(), banner->background().name())));
         QCOMPARE(text == banner->color(), unchanged);

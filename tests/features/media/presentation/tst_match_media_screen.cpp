@@ -14,6 +14,7 @@
 #include "platform/ui/error_state.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/widgets/camera_photo.h"
 #include "shared/widgets/multi_line_field.h"
 #include "support/screen_fixture.h"
 #include "support/text_contrast.h"
@@ -308,6 +309,29 @@ private Q_SLOTS:
         QCOMPARE(f.server.requestsTo(kOverview).size(), 1);
     }
 
+    // "Galerie" and "Prendre une photo" share the row at equal widths and ask the picker for
+    // their own source; either picture is shown in the zone.
+    void sourceButtons()
+    {
+        ScreenFixture f;
+        MatchMediaScreen *screen = open(f, 600);
+        QVERIFY(screen);
+        QCOMPARE(screen->cameraButton()->text(), u"Prendre une photo"_qs);
+        QCOMPARE(screen->galleryButton()->width(), screen->cameraButton()->width());
+        QCOMPARE(screen->galleryButton()->y(), screen->cameraButton()->y());
+        const ui::ImagePicker photo = picker(800);
+        QList<ui::ImageSource> asked;
+        screen->setPicker([&](QWidget *parent, ui::ImageSource source) {
+            asked.append(source);
+            return photo(parent, source);
+        });
+        QTest::mouseClick(screen->cameraButton(), Qt::LeftButton);
+        QTRY_VERIFY(screen->pictureZone()->showsPicture());
+        QTest::mouseClick(screen->galleryButton(), Qt::LeftButton);
+        QTRY_VERIFY(!screen->isPreparingPhoto());
+        QCOMPARE(asked, QList({ui::ImageSource::Camera, ui::ImageSource::Gallery}));
+    }
+
     // A file that is no picture, or a picker that fails, shows the same message; a cancelled
     // pick changes nothing.
     void pickerFailure_data()
@@ -315,6 +339,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");
         QTest::newRow("not a picture") << u"text"_qs;
         QTest::newRow("picker fails") << u"throws"_qs;
+        QTest::newRow("no camera") << u"no camera"_qs;
         QTest::newRow("cancelled") << u"cancel"_qs;
     }
 
@@ -332,11 +357,13 @@ private Q_SLOTS:
         screen->setPicker([outcome, text](QWidget *, ui::ImageSource) -> std::optional<QString> {
             if (outcome == u"throws")
                 throw std::runtime_error("no access");
+            if (outcome == u"no camera")
+                throw ui::CameraUnavailable();
             if (outcome == u"cancel")
                 return std::nullopt;
             return text;
         });
-        QTest::mouseClick(screen->galleryButton(), Qt::LeftButton);
+        QTest::mouseClick(outcome == u"no camera" ? screen->cameraButton() : screen->galleryButton(), Qt::LeftButton);
         QTRY_VERIFY(!screen->isPreparingPhoto());
         if (outcome == u"cancel") {
             QCOMPARE(snackText(screen), QString());

@@ -3,7 +3,7 @@
 namespace kelza {
 
 MessageLine::MessageLine(ui::ColorRole color, Qt::Alignment alignment, QWidget *parent)
-    : ui::ThemedLabel(
+    : ui::Label(
           {}, [color = std::move(color)](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(color(t)); },
           parent)
 {

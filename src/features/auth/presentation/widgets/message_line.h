@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/ui/color_role.h"
-#include "platform/ui/themed_label.h"
+#include "platform/ui/label.h"
 
 namespace kelza {
 
 // A line of plain text under a form (its error or its information), in the body style and
 // the colour `color` names; hidden while it has no text.
-class MessageLine : public ui::ThemedLabel
+class MessageLine : public ui::Label
 {
     Q_OBJECT
 

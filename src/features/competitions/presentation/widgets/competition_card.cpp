@@ -3,9 +3,9 @@
 #include "core/constants/app_theme.h"
 #include "features/matches/data/match_date_text.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/progress_bar.h"
-#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/app_cover.h"
 #include "shared/widgets/elided_label.h"
@@ -27,14 +27,14 @@ constexpr int kMetaIcon = 16;
 constexpr int kProgressMax = 1000;
 const QString kDash = QStringLiteral("—");
 
-ui::ThemedLabel::StylePicker onCover(int weight)
+ui::TextStylePicker onCover(int weight)
 {
     return [weight](const ui::ThemeData &t) {
         return t.textTheme.titleMedium.withWeight(weight).withColor(t.brand.onGradient);
     };
 }
 
-ui::ThemedLabel::StylePicker bodyStyle()
+ui::TextStylePicker bodyStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant); };
 }
@@ -48,7 +48,7 @@ QWidget *coverOverlay(const Competition &competition)
     row->setSpacing(AppSpacing::xs);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(AppSpacing::hair);
-    auto *name = new ui::ThemedLabel(competition.nom, onCover(800));
+    auto *name = new ui::Label(competition.nom, onCover(800));
     name->setObjectName(QStringLiteral("competitionName"));
     name->setWordWrap(true);
     name->setMaximumHeight(2 * name->fontMetrics().lineSpacing() + AppSpacing::hair);
@@ -140,7 +140,7 @@ QWidget *CompetitionCard::content(media::NetworkImageLoader *loader, const Compe
     if (competition.categorie || competition.genre)
         body->addWidget(badges(competition));
     if (competition.description && !competition.description->isEmpty()) {
-        auto *description = new ui::ThemedLabel(*competition.description, bodyStyle());
+        auto *description = new ui::Label(*competition.description, bodyStyle());
         description->setObjectName(QStringLiteral("competitionDescription"));
         description->setWordWrap(true);
         description->setMaximumHeight(2 * description->fontMetrics().lineSpacing() + AppSpacing::hair);
@@ -151,11 +151,11 @@ QWidget *CompetitionCard::content(media::NetworkImageLoader *loader, const Compe
     body->addWidget(metaLine(QStringLiteral("stadium"), placeText(competition), QStringLiteral("place")));
 
     auto *progressRow = new QHBoxLayout;
-    progressRow->addWidget(new ui::ThemedLabel(QStringLiteral("Progression"), [](const ui::ThemeData &t) {
+    progressRow->addWidget(new ui::Label(QStringLiteral("Progression"), [](const ui::ThemeData &t) {
         return t.textTheme.labelLarge.withColor(t.colorScheme.onSurface);
     }));
     progressRow->addStretch();
-    auto *percent = new ui::ThemedLabel(percentText(competition), [](const ui::ThemeData &t) {
+    auto *percent = new ui::Label(percentText(competition), [](const ui::ThemeData &t) {
         return t.textTheme.labelLarge.withWeight(800).withColor(t.colorScheme.primary);
     });
     percent->setObjectName(QStringLiteral("progressPercent"));

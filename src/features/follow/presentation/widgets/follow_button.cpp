@@ -4,9 +4,9 @@
 #include "features/follow/data/follow_repository.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
+#include "platform/ui/label.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/spinner.h"
-#include "platform/ui/themed_label.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QVBoxLayout>
@@ -35,7 +35,7 @@ FollowButton::FollowButton(ProviderContainer &container, const QString &tables, 
     , m_loaded(new QWidget(this))
     , m_follow(new ui::Button(ui::Button::Kind::Filled, followLabel, m_loaded))
     , m_unfollow(new ui::Button(ui::Button::Kind::Outlined, unfollowLabel, m_loaded))
-    , m_count(new ui::ThemedLabel(
+    , m_count(new ui::Label(
           {},
           [onDark](const ui::ThemeData &t) {
               return onDark ? t.textTheme.labelLarge.withColor(Qt::white) : t.textTheme.labelLarge;

@@ -1,10 +1,10 @@
 #include "features/home/presentation/widgets/command_palette.h"
 
 #include "features/home/presentation/widgets/palette_row.h"
+#include "platform/ui/label.h"
 #include "platform/ui/soft_shadow.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -79,8 +79,8 @@ CommandPalette::CommandPalette(const QList<NavGroup> &groups, QWidget *parent)
     , m_rows(new QWidget)
     , m_rowsLayout(new QVBoxLayout(m_rows))
     , m_scroll(new QScrollArea)
-    , m_noResult(new ui::ThemedLabel(QStringLiteral("Aucun résultat"),
-                                     [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }))
+    , m_noResult(new ui::Label(QStringLiteral("Aucun résultat"),
+                               [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }))
 {
     // The panel is painted with rounded corners and a shadow inside the dialog's box.
     setAttribute(Qt::WA_TranslucentBackground);

@@ -6,9 +6,9 @@
 #include "platform/ui/bundled_png.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/count_badge.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -81,7 +81,7 @@ QFrame *divider()
 
 QLabel *groupTitle(const QString &title)
 {
-    auto *label = new ui::ThemedLabel(title.toUpper(), [](const ui::ThemeData &t) {
+    auto *label = new ui::Label(title.toUpper(), [](const ui::ThemeData &t) {
         ui::TextStyle style = t.textTheme.labelSmall;
         style.size = 11;
         style.weight = 700;

@@ -1,8 +1,8 @@
 #include "features/home/presentation/widgets/sync_banner.h"
 
 #include "platform/ui/color_math.h"
+#include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -55,7 +55,7 @@ SyncBanner::SyncBanner(QWidget *parent)
     : QWidget(parent)
     // The status colour, deepened towards the main text colour where the pale strip would
     // leave it unreadable (amber on a light page).
-    , m_label(new ui::ThemedLabel({}, [this](const ui::ThemeData &t) {
+    , m_label(new ui::Label({}, [this](const ui::ThemeData &t) {
         const QColor status = colorIn(t);
         return t.textTheme.bodyMedium.withSize(textPixels)
             .withColor(status.isValid()

@@ -10,7 +10,7 @@
 namespace kelza {
 
 namespace ui {
-class ThemedLabel;
+class Label;
 struct ThemeData;
 } // namespace ui
 
@@ -48,7 +48,7 @@ private:
     QColor backgroundIn(const ui::ThemeData &theme) const;
 
     SyncStatus m_status = SyncStatus::idle;
-    ui::ThemedLabel *m_label;
+    ui::Label *m_label;
 };
 
 } // namespace kelza

@@ -2,10 +2,10 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/focus_ring.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/elided_label.h"
 
@@ -22,7 +22,7 @@ namespace {
 constexpr int avatarSize = 38;
 
 // One line, cut with an ellipsis where the footer is too narrow for it.
-ElidedLabel *lineLabel(ui::ThemedLabel::StylePicker style)
+ElidedLabel *lineLabel(ui::TextStylePicker style)
 {
     return new ElidedLabel(QString(), std::move(style));
 }

@@ -9,8 +9,7 @@
 
 namespace kelza {
 
-PillText::PillText(const QString &text, ui::ColorRole fill, ui::ThemedLabel::StylePicker style, qreal radius,
-                   QWidget *parent)
+PillText::PillText(const QString &text, ui::ColorRole fill, ui::TextStylePicker style, qreal radius, QWidget *parent)
     : QWidget(parent)
     , m_label(new ScaledDownLabel(text, style))
     , m_fill(std::move(fill))

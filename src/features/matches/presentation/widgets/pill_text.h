@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/color_role.h"
-#include "platform/ui/themed_label.h"
+#include "platform/ui/label.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ class PillText : public QWidget
     Q_OBJECT
 
 public:
-    PillText(const QString &text, ui::ColorRole fill, ui::ThemedLabel::StylePicker style, qreal radius,
+    PillText(const QString &text, ui::ColorRole fill, ui::TextStylePicker style, qreal radius,
              QWidget *parent = nullptr);
 
     ScaledDownLabel *label() const { return m_label; }
@@ -31,7 +31,7 @@ protected:
 private:
     ScaledDownLabel *m_label;
     ui::ColorRole m_fill;
-    ui::ThemedLabel::StylePicker m_style;
+    ui::TextStylePicker m_style;
     qreal m_radius;
 };
 

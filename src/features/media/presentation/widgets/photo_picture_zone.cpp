@@ -2,9 +2,9 @@
 
 #include "core/constants/app_theme.h"
 #include "platform/ui/focus_ring.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -39,7 +39,7 @@ PhotoPictureZone::PhotoPictureZone(QWidget *parent)
                                             return t.colorScheme.onSurfaceVariant;
                                         }),
                       0, Qt::AlignHCenter);
-    auto *hint = new ui::ThemedLabel(QStringLiteral("JPG ou PNG, pas plus de 5 Mo"), [](const ui::ThemeData &t) {
+    auto *hint = new ui::Label(QStringLiteral("JPG ou PNG, pas plus de 5 Mo"), [](const ui::ThemeData &t) {
         return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant);
     });
     hint->setObjectName(QStringLiteral("photoHint"));

@@ -2,9 +2,9 @@
 
 #include "features/players/presentation/widgets/member_code.h"
 #include "platform/ui/color_math.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
@@ -66,8 +66,8 @@ int px(qreal k, qreal size)
 }
 
 // A text in the card's colours, `size` at k = 1, scaled by k.
-ui::ThemedLabel::StylePicker cardText(qreal k, qreal size, int weight,
-                                      std::function<QColor(const ui::BrandColors &)> color, qreal letterSpacing = 0)
+ui::TextStylePicker cardText(qreal k, qreal size, int weight, std::function<QColor(const ui::BrandColors &)> color,
+                             qreal letterSpacing = 0)
 {
     return [k, size, weight, color = std::move(color), letterSpacing](const ui::ThemeData &t) {
         ui::TextStyle style = t.textTheme.bodyMedium;
@@ -90,7 +90,7 @@ QColor accentOf(const ui::BrandColors &brand)
     return brand.accent;
 }
 
-ElidedLabel *line(const QString &text, ui::ThemedLabel::StylePicker style, const QString &name, QWidget *parent)
+ElidedLabel *line(const QString &text, ui::TextStylePicker style, const QString &name, QWidget *parent)
 {
     auto *label = new ElidedLabel(text, std::move(style), parent);
     label->setObjectName(name);
@@ -219,7 +219,7 @@ void MembershipCardFront::buildContent(QWidget *content, qreal k)
     contact->addWidget(cardIcon(QStringLiteral("phone"), k, content));
     // The number is short: it keeps its whole width, the e-mail takes the rest.
     auto *telephone =
-        new ui::ThemedLabel(m_user.telephone.value_or(QString()), cardText(k, 11, 400, white(kWhite70)), content);
+        new ui::Label(m_user.telephone.value_or(QString()), cardText(k, 11, 400, white(kWhite70)), content);
     telephone->setObjectName(QStringLiteral("telephone"));
     contact->addWidget(telephone);
     column->addLayout(contact);

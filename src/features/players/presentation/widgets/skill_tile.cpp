@@ -74,7 +74,7 @@ SkillTile::SkillTile(const QString &name, double value, QWidget *parent)
         name, [](const ui::ThemeData &theme) { return theme.textTheme.bodyMedium.withWeight(600); }, this);
     nameLabel->setObjectName(QStringLiteral("skillName"));
     row->addWidget(nameLabel, 1);
-    auto *valueLabel = new ui::ThemedLabel(
+    auto *valueLabel = new ui::Label(
         valueText(value),
         [value](const ui::ThemeData &theme) {
             return theme.textTheme.titleSmall.withWeight(800).withColor(bandColor(bandOf(value), theme));

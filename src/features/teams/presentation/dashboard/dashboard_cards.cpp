@@ -4,9 +4,9 @@
 #include "features/teams/presentation/dashboard/team_charts.h"
 #include "features/teams/presentation/dashboard/two_line_text.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
@@ -29,31 +29,31 @@ namespace {
 
 const QString kDash = QStringLiteral("—");
 
-ui::ThemedLabel::StylePicker bodyStyle()
+ui::TextStylePicker bodyStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; };
 }
 
-ui::ThemedLabel::StylePicker smallStyle()
+ui::TextStylePicker smallStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodySmall; };
 }
 
-ui::ThemedLabel::StylePicker strongStyle()
+ui::TextStylePicker strongStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.titleSmall.withWeight(700); };
 }
 
-ui::ThemedLabel::StylePicker successStyle(int weight)
+ui::TextStylePicker successStyle(int weight)
 {
     return [weight](const ui::ThemeData &t) {
         return t.textTheme.bodySmall.withWeight(weight).withColor(t.status.success);
     };
 }
 
-ui::ThemedLabel *emptyText(const QString &text, QWidget *parent)
+ui::Label *emptyText(const QString &text, QWidget *parent)
 {
-    auto *label = new ui::ThemedLabel(text, bodyStyle(), parent);
+    auto *label = new ui::Label(text, bodyStyle(), parent);
     label->setObjectName(QStringLiteral("emptyText"));
     return label;
 }
@@ -131,11 +131,11 @@ QWidget *mini(const QString &label, qint64 value, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     auto *layout = column(box);
-    auto *number = new ui::ThemedLabel(
+    auto *number = new ui::Label(
         QString::number(value), [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withWeight(800); }, box);
     number->setAlignment(Qt::AlignHCenter);
     layout->addWidget(number);
-    auto *text = new ui::ThemedLabel(label, smallStyle(), box);
+    auto *text = new ui::Label(label, smallStyle(), box);
     text->setAlignment(Qt::AlignHCenter);
     layout->addWidget(text);
     return box;
@@ -144,7 +144,7 @@ QWidget *mini(const QString &label, qint64 value, QWidget *parent)
 // A label of the categories table.
 QLabel *tableCell(const QString &text, int weight, bool numeric, QWidget *parent)
 {
-    auto *label = new ui::ThemedLabel(
+    auto *label = new ui::Label(
         text,
         [weight](const ui::ThemeData &t) {
             return t.textTheme.bodyMedium.withWeight(weight).withColor(t.colorScheme.onSurface);
@@ -227,13 +227,13 @@ QWidget *titledCard(const QString &title, const std::optional<QString> &subtitle
 {
     auto *inner = new QWidget;
     auto *layout = column(inner, 0);
-    auto *titleLabel = new ui::ThemedLabel(
+    auto *titleLabel = new ui::Label(
         title, [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(800); }, inner);
     titleLabel->setObjectName(QStringLiteral("cardTitle"));
     titleLabel->setWordWrap(true);
     layout->addWidget(titleLabel);
     if (subtitle) {
-        auto *subtitleLabel = new ui::ThemedLabel(*subtitle, smallStyle(), inner);
+        auto *subtitleLabel = new ui::Label(*subtitle, smallStyle(), inner);
         subtitleLabel->setObjectName(QStringLiteral("cardSubtitle"));
         subtitleLabel->setWordWrap(true);
         layout->addSpacing(2);
@@ -444,7 +444,7 @@ QWidget *performersCard(const QList<team_dashboard::TopPerformer> &performers, m
         texts->addWidget(new ElidedLabel(
             performer.age ? QString::number(*performer.age) + QStringLiteral(" ans") : QString(), smallStyle(), row));
         line->addLayout(texts, 1);
-        auto *score = new ui::ThemedLabel(
+        auto *score = new ui::Label(
             dashboard_figures::performerScore(performer.moyenne),
             [](const ui::ThemeData &t) {
                 return t.textTheme.titleSmall.withWeight(800).withColor(t.colorScheme.primary);

@@ -1,8 +1,8 @@
 #include "features/teams/presentation/dashboard/team_charts.h"
 
 #include "features/teams/presentation/dashboard/dashboard_figures.h"
+#include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QAreaSeries>
@@ -324,7 +324,7 @@ ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *p
     layout->setSpacing(8);
     const qint64 total = wins + draws + defeats;
     if (total == 0) {
-        auto *empty = new ui::ThemedLabel(
+        auto *empty = new ui::Label(
             QStringLiteral("Aucun match joué"), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, this);
         empty->setObjectName(QStringLiteral("noMatchPlayed"));
         empty->setAlignment(Qt::AlignCenter);
@@ -356,13 +356,13 @@ ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *p
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
     texts->addStretch();
-    auto *totalLabel = new ui::ThemedLabel(
+    auto *totalLabel = new ui::Label(
         QString::number(total), [](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withWeight(800); },
         centre);
     totalLabel->setObjectName(QStringLiteral("donutTotal"));
     totalLabel->setAlignment(Qt::AlignHCenter);
     texts->addWidget(totalLabel);
-    auto *unit = new ui::ThemedLabel(
+    auto *unit = new ui::Label(
         QStringLiteral("matchs"), [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, centre);
     unit->setAlignment(Qt::AlignHCenter);
     texts->addWidget(unit);

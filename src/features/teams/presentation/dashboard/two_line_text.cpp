@@ -10,7 +10,7 @@
 
 namespace kelza {
 
-TwoLineText::TwoLineText(const QString &text, ui::ThemedLabel::StylePicker style, QWidget *parent)
+TwoLineText::TwoLineText(const QString &text, ui::TextStylePicker style, QWidget *parent)
     : QWidget(parent)
     , m_text(text)
     , m_style(std::move(style))

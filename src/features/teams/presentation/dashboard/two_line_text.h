@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/themed_label.h"
+#include "platform/ui/label.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -14,7 +14,7 @@ class TwoLineText : public QWidget
     Q_OBJECT
 
 public:
-    TwoLineText(const QString &text, ui::ThemedLabel::StylePicker style, QWidget *parent = nullptr);
+    TwoLineText(const QString &text, ui::TextStylePicker style, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
     // The lines shown at `width`.
@@ -31,7 +31,7 @@ protected:
 
 private:
     QString m_text;
-    ui::ThemedLabel::StylePicker m_style;
+    ui::TextStylePicker m_style;
 };
 
 } // namespace kelza

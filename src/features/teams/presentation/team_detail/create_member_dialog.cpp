@@ -5,8 +5,8 @@
 #include "platform/ui/change_tracker.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/form.h"
+#include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
-#include "platform/ui/themed_label.h"
 #include "shared/utils/football_constants.h"
 #include "shared/utils/telephone_number.h"
 
@@ -34,7 +34,7 @@ QString required(const QString &text)
 
 QLabel *passwordLabel(const QString &password, QWidget *parent)
 {
-    auto *label = new ui::ThemedLabel(
+    auto *label = new ui::Label(
         password,
         [](const ui::ThemeData &t) {
             ui::TextStyle style = t.textTheme.headlineSmall.withWeight(700);
@@ -97,7 +97,7 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
     // Shown once the account exists without being in the team.
     auto *pendingLayout = new QVBoxLayout(m_pendingPanel);
     pendingLayout->setContentsMargins(0, 0, 0, 0);
-    auto *pendingText = new ui::ThemedLabel(
+    auto *pendingText = new ui::Label(
         QStringLiteral("Le compte a été créé mais le membre n'a pas été ajouté à l'équipe. Communiquez-lui ce mot de "
                        "passe temporaire :"),
         [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });

@@ -41,8 +41,8 @@ IntegrationSheet::IntegrationSheet(const QString &name, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(14);
-    auto *title = new ui::ThemedLabel(QStringLiteral("Intégrer ") + name,
-                                      [](const ui::ThemeData &t) { return t.textTheme.titleLarge; });
+    auto *title = new ui::Label(QStringLiteral("Intégrer ") + name,
+                                [](const ui::ThemeData &t) { return t.textTheme.titleLarge; });
     title->setObjectName(QStringLiteral("integrationTitle"));
     title->setWordWrap(true);
     column->addWidget(title);

@@ -2,8 +2,8 @@
 
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
+#include "platform/ui/label.h"
 #include "platform/ui/record_list.h"
-#include "platform/ui/themed_label.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/widgets/app_cover.h"
 #include "shared/widgets/status_badge.h"
@@ -44,7 +44,7 @@ QWidget *TeamCompetitionsTab::competitionCard(const TeamCompetition &competition
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(14, 0, 14, 0);
     texts->setSpacing(8);
-    auto *name = new ui::ThemedLabel(
+    auto *name = new ui::Label(
         competition.nom, [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700); }, inner);
     name->setObjectName(QStringLiteral("competitionName"));
     name->setWordWrap(true);

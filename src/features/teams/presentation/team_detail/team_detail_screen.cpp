@@ -12,12 +12,12 @@
 #include "platform/routing/back_button.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/scroll_away_header.h"
 #include "platform/ui/scrolling_tab_bar.h"
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_list.h"
@@ -72,7 +72,7 @@ private:
                               [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.primary; },
                               box),
                           0, Qt::AlignHCenter);
-        auto *label = new ui::ThemedLabel(
+        auto *label = new ui::Label(
             entry.label, [](const ui::ThemeData &t) { return t.textTheme.labelLarge; }, box);
         label->setAlignment(Qt::AlignHCenter);
         label->setWordWrap(true);
@@ -112,7 +112,7 @@ TeamDetailScreen::TeamDetailScreen(ProviderContainer &container, qint64 id, Team
     alignTitle(false);
     connect(back, &BackButton::shownChanged, this, alignTitle);
     bar->addWidget(back);
-    m_title = new ui::ThemedLabel(QStringLiteral("Équipe"), [](const ui::ThemeData &t) {
+    m_title = new ui::Label(QStringLiteral("Équipe"), [](const ui::ThemeData &t) {
         return t.textTheme.titleLarge.withColor(t.appBar.foreground);
     });
     m_title->setObjectName(QStringLiteral("teamTitle"));
@@ -312,7 +312,7 @@ ui::BottomSheet *TeamDetailScreen::openMenu()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 4, 20, 20);
     column->setSpacing(14);
-    column->addWidget(new ui::ThemedLabel(
+    column->addWidget(new ui::Label(
         QStringLiteral("Menu de l'équipe"), [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, content));
     auto *grid = new QGridLayout;
     grid->setSpacing(kMenuGap);

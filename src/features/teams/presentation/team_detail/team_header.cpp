@@ -8,9 +8,9 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
+#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/status_badge.h"
@@ -30,7 +30,7 @@ constexpr int kCameraSize = 30;
 constexpr int kCameraOverlap = 6;
 constexpr qreal kRadius = 24;
 
-ui::ThemedLabel::StylePicker onGradient(ui::TextStyle ui::TextTheme::*style, int weight = 0, int alpha = 255)
+ui::TextStylePicker onGradient(ui::TextStyle ui::TextTheme::*style, int weight = 0, int alpha = 255)
 {
     return [style, weight, alpha](const ui::ThemeData &t) {
         ui::TextStyle s = (t.textTheme.*style).withColor(ui::withAlpha(t.brand.onGradient, alpha));
@@ -125,7 +125,7 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto *name = new ui::ThemedLabel(team.nom, onGradient(&ui::TextTheme::headlineSmall, 800), this);
+    auto *name = new ui::Label(team.nom, onGradient(&ui::TextTheme::headlineSmall, 800), this);
     name->setObjectName(QStringLiteral("teamName"));
     name->setWordWrap(true);
     texts->addWidget(name);
@@ -136,14 +136,14 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
             QStringLiteral("place"), 16,
             [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return ui::withAlpha(t.brand.onGradient, 210); },
             this));
-        auto *placeLabel = new ui::ThemedLabel(*team.lieu, onGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
+        auto *placeLabel = new ui::Label(*team.lieu, onGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
         placeLabel->setObjectName(QStringLiteral("teamPlace"));
         place->addWidget(placeLabel, 1);
         texts->addLayout(place);
     }
     if (team.owner) {
-        auto *owner = new ui::ThemedLabel(QStringLiteral("Responsable : ") + team.owner->fullName(),
-                                          onGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
+        auto *owner = new ui::Label(QStringLiteral("Responsable : ") + team.owner->fullName(),
+                                    onGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
         owner->setObjectName(QStringLiteral("teamOwner"));
         owner->setWordWrap(true);
         texts->addWidget(owner);
@@ -179,10 +179,9 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
         column->addWidget(new FollowButton(container, QStringLiteral("equipes"), team.id,
                                            QStringLiteral("Suivre cette équipe"),
                                            QStringLiteral("Ne plus suivre cette équipe"), true, this));
-        auto *note =
-            new ui::ThemedLabel(QStringLiteral("Suivre cette équipe vous permet d'être informé(e) de toutes les "
-                                               "activités et événements en son sein."),
-                                onGradient(&ui::TextTheme::bodySmall, 0, 200), this);
+        auto *note = new ui::Label(QStringLiteral("Suivre cette équipe vous permet d'être informé(e) de toutes les "
+                                                  "activités et événements en son sein."),
+                                   onGradient(&ui::TextTheme::bodySmall, 0, 200), this);
         note->setWordWrap(true);
         column->addWidget(note);
     }

@@ -8,11 +8,11 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
+#include "platform/ui/label.h"
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
-#include "platform/ui/themed_label.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/empty_state.h"
@@ -108,7 +108,7 @@ PerformanceRow::PerformanceRow(ProviderContainer &container, TeamMember member, 
     top->addWidget(new AppAvatar(imageLoader, m_member.user.avatar, name, 60, false, {}, inner));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *nameLabel = new ui::ThemedLabel(
+    auto *nameLabel = new ui::Label(
         name, [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700); }, inner);
     nameLabel->setObjectName(QStringLiteral("memberName"));
     texts->addWidget(nameLabel);
@@ -116,26 +116,26 @@ PerformanceRow::PerformanceRow(ProviderContainer &container, TeamMember member, 
         ? joined({m_member.position->poste.value_or(QString()), m_member.position->categorie.value_or(QString())})
         : QString();
     if (!post.isEmpty())
-        texts->addWidget(new ui::ThemedLabel(
+        texts->addWidget(new ui::Label(
             post, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, inner));
     const std::optional<int> age = m_member.user.age();
     const QString ageLine = joined(
         {age ? QString::number(*age) + QStringLiteral(" ans") : QString(), m_member.user.genre.value_or(QString())});
     if (!ageLine.isEmpty())
-        texts->addWidget(new ui::ThemedLabel(
+        texts->addWidget(new ui::Label(
             ageLine, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, inner));
     top->addLayout(texts, 1);
     if (m_skill) {
         auto *valueColumn = new QVBoxLayout;
         valueColumn->setSpacing(0);
-        m_value = new ui::ThemedLabel(
+        m_value = new ui::Label(
             QString(),
             [](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withWeight(800).withColor(skillGreen(t)); },
             inner);
         m_value->setObjectName(QStringLiteral("skillValue"));
         m_value->setAlignment(Qt::AlignHCenter);
         valueColumn->addWidget(m_value);
-        auto *outOf = new ui::ThemedLabel(
+        auto *outOf = new ui::Label(
             QStringLiteral("/100"), [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, inner);
         outOf->setAlignment(Qt::AlignHCenter);
         valueColumn->addWidget(outOf);
@@ -227,17 +227,17 @@ SkillPicker::SkillPicker(const std::optional<SelectedSkill> &selected, QWidget *
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 4, 20, 20);
     column->setSpacing(10);
-    column->addWidget(new ui::ThemedLabel(
+    column->addWidget(new ui::Label(
         QStringLiteral("Liste des compétences"), [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, this));
     for (const football_constants::SkillType &type : football_constants::skillTaxonomy()) {
-        auto *heading = new ui::ThemedLabel(
+        auto *heading = new ui::Label(
             QStringLiteral("Compétences ") + type.type,
             [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700).withColor(skillGreen(t)); },
             this);
         column->addSpacing(6);
         column->addWidget(heading);
         for (const football_constants::SkillGroup &group : type.groups) {
-            column->addWidget(new ui::ThemedLabel(
+            column->addWidget(new ui::Label(
                 group.label, [](const ui::ThemeData &t) { return t.textTheme.labelLarge; }, this));
             auto *chips = new QWidget(this);
             auto *wrap = new WrapLayout(8, 8, chips);
@@ -404,7 +404,7 @@ void TeamPerformancesTab::render()
                 new EmptyState(QStringLiteral("person_off"), QStringLiteral("Aucun utilisateur trouvé")));
         } else {
             if (!m_skill) {
-                auto *hint = new ui::ThemedLabel(
+                auto *hint = new ui::Label(
                     QStringLiteral("Choisissez une compétence pour voir et mettre à jour les valeurs de vos joueurs."),
                     [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
                 hint->setObjectName(QStringLiteral("chooseSkillHint"));
