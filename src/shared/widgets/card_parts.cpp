@@ -1,7 +1,11 @@
 #include "shared/widgets/card_parts.h"
 
+#include "core/constants/app_theme.h"
+#include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/widgets/elided_label.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -74,6 +78,23 @@ ui::Label *cardTitle(const QString &text, QWidget *parent)
     title->setObjectName(QStringLiteral("cardTitle"));
     title->setWordWrap(true);
     return title;
+}
+
+QWidget *iconTextLine(const QString &icon, const QString &text, const QString &name)
+{
+    constexpr int iconSize = 16;
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(AppSpacing::xs);
+    row->addWidget(new ui::GlyphIcon(icon, iconSize, [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
+        return t.colorScheme.onSurfaceVariant;
+    }));
+    auto *label = new ElidedLabel(
+        text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant); });
+    label->setObjectName(name);
+    row->addWidget(label, 1);
+    return line;
 }
 
 } // namespace kelza

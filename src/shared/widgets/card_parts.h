@@ -53,6 +53,10 @@ void clearLayout(QLayout *layout);
 // Fills `widget` with `color`, its corners rounded by `radius`.
 void paintRoundedFill(QWidget *widget, const QColor &color, qreal radius);
 
+// One line of an icon and a text cut with an ellipsis, in the muted body style; `name` is the
+// object name of the text.
+QWidget *iconTextLine(const QString &icon, const QString &text, const QString &name);
+
 // The title of a profile card.
 ui::Label *cardTitle(const QString &text, QWidget *parent = nullptr);
 

@@ -10,36 +10,26 @@
 #include "platform/ui/button.h"
 #include "platform/ui/date_time_pickers.h"
 #include "platform/ui/drop_down.h"
-#include "platform/ui/focus_ring.h"
 #include "platform/ui/form.h"
-#include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
-#include "platform/ui/pressable_button.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/utils/football_constants.h"
-#include "shared/widgets/app_avatar.h"
 #include "shared/widgets/app_cover.h"
-#include "shared/widgets/card_parts.h"
-#include "shared/widgets/elided_label.h"
+#include "shared/widgets/cover_button.h"
 #include "shared/widgets/hero_header.h"
+#include "shared/widgets/manager_line.h"
 #include "shared/widgets/multi_line_field.h"
-#include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
 
-#include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
-#include <QVBoxLayout>
 
 namespace kelza {
 
 namespace {
 
 constexpr int kCoverHeight = 180;
-constexpr int kManagerAvatar = 36;
 constexpr int kDescriptionLines = 3;
 const QString kChoose = QStringLiteral("Choisir");
 const QString kGenericError = QStringLiteral("Une erreur est survenue.");
@@ -73,112 +63,8 @@ ui::DropDown *choiceOf(const QString &label, const QStringList &texts, const std
     return choice;
 }
 
-// The cover: the picked picture, or the competition's cover (its placeholder without one),
-// with "Téléchargez une image" at its lower right; pressing it (pointer, Enter, Space) picks.
-class CoverButton : public ui::PressableButton
-{
-public:
-    explicit CoverButton(QWidget *parent = nullptr)
-        : ui::PressableButton(parent)
-    {
-        setObjectName(QStringLiteral("competitionCover"));
-        setAccessibleName(QStringLiteral("Image de la compétition"));
-        setFixedHeight(kCoverHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setCursor(Qt::PointingHandCursor);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-
-    void showCover(AppCover *cover)
-    {
-        clear();
-        m_cover = cover;
-        cover->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout()->addWidget(cover);
-        update();
-    }
-
-    void showPicture(const QPixmap &picture, QWidget *label)
-    {
-        clear();
-        m_picture = picture;
-        m_label = label;
-        label->setParent(this);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        placeLabel();
-        label->show();
-        update();
-    }
-
-    bool showsPicture() const { return !m_picture.isNull(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal radius = AppRadius::md;
-        if (!m_picture.isNull()) {
-            QPainterPath clip;
-            clip.addRoundedRect(QRectF(rect()), radius, radius);
-            painter.setClipPath(clip);
-            const QPixmap scaled = m_picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            painter.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
-            painter.setClipping(false);
-        }
-        if (ui::showsKeyboardFocus(*this))
-            ui::paintFocusRing(painter, QRectF(rect()), radius);
-    }
-
-    void resizeEvent(QResizeEvent *event) override
-    {
-        ui::PressableButton::resizeEvent(event);
-        placeLabel();
-    }
-
-private:
-    void clear()
-    {
-        delete m_cover;
-        m_cover = nullptr;
-        delete m_label;
-        m_label = nullptr;
-        m_picture = QPixmap();
-    }
-
-    void placeLabel()
-    {
-        if (!m_label)
-            return;
-        m_label->adjustSize();
-        m_label->move(width() - m_label->width() - AppSpacing::md, height() - m_label->height() - AppSpacing::sm);
-        m_label->raise();
-    }
-
-    AppCover *m_cover = nullptr;
-    QWidget *m_label = nullptr;
-    QPixmap m_picture;
-};
-
-QWidget *uploadLabel()
-{
-    auto *label = new StatusBadge(
-        QStringLiteral("Téléchargez une image"), [](const ui::ThemeData &t) { return t.brand.onGradient; },
-        QStringLiteral("photo_camera"), false);
-    label->setObjectName(QStringLiteral("uploadCover"));
-    return label;
-}
-
-QWidget *uploadRow()
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch();
-    layout->addWidget(uploadLabel());
-    return row;
-}
+const QString kUploadText = QStringLiteral("Téléchargez une image");
+const QString kUploadName = QStringLiteral("uploadCover");
 
 } // namespace
 
@@ -296,7 +182,8 @@ ui::ScreenActionView CreateCompetitionScreen::saveView()
 
 QWidget *CreateCompetitionScreen::coverArea()
 {
-    auto *cover = new CoverButton;
+    auto *cover = new CoverButton(kCoverHeight, QStringLiteral("Image de la compétition"));
+    cover->setObjectName(QStringLiteral("competitionCover"));
     m_coverSlot = cover;
     connect(cover, &QAbstractButton::clicked, this, &CreateCompetitionScreen::pickCover);
     return cover;
@@ -304,18 +191,8 @@ QWidget *CreateCompetitionScreen::coverArea()
 
 QWidget *CreateCompetitionScreen::managerLine()
 {
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::xs);
-    column->addWidget(new ui::Label(QStringLiteral("Manager"), [](const ui::ThemeData &t) {
-        return t.textTheme.labelLarge.withColor(t.colorScheme.onSurfaceVariant);
-    }));
-    m_managerRow = new QHBoxLayout;
-    m_managerRow->setContentsMargins(0, 0, 0, 0);
-    m_managerRow->setSpacing(AppSpacing::sm);
-    column->addLayout(m_managerRow);
-    return box;
+    m_manager = new ManagerLine(m_container.read(networkImageLoaderProvider).get());
+    return m_manager;
 }
 
 void CreateCompetitionScreen::seed(const Competition &competition)
@@ -362,30 +239,21 @@ void CreateCompetitionScreen::setStartTime(const QTime &time)
 
 void CreateCompetitionScreen::renderManager()
 {
-    clearLayout(m_managerRow);
     const AppUser *user = signedInUser(m_auth.read());
-    const QString name = user ? user->fullName() : QString();
-    m_managerRow->addWidget(new AppAvatar(m_container.read(networkImageLoaderProvider).get(),
-                                          user ? user->avatar : std::nullopt,
-                                          name.isEmpty() ? QStringLiteral("?") : name, kManagerAvatar));
-    auto *label = new ElidedLabel(name, [](const ui::ThemeData &t) {
-        return t.textTheme.bodyLarge.withWeight(600).withColor(t.colorScheme.onSurface);
-    });
-    label->setObjectName(QStringLiteral("managerName"));
-    m_managerRow->addWidget(label, 1);
+    m_manager->showUser(user ? user->avatar : std::nullopt, user ? user->fullName() : QString());
 }
 
 void CreateCompetitionScreen::renderCover()
 {
     auto *cover = static_cast<CoverButton *>(m_coverSlot);
     if (m_cover) {
-        cover->showPicture(QPixmap(m_cover->filePath()), uploadLabel());
+        cover->showPicture(QPixmap(m_cover->filePath()), CoverButton::uploadLabel(kUploadText, kUploadName));
         return;
     }
     const qreal radius = AppRadius::md;
-    cover->showCover(new AppCover(m_container.read(networkImageLoaderProvider).get(),
-                                  m_competition ? m_competition->photo : std::nullopt, kCoverHeight, uploadRow(),
-                                  CornerRadii{radius, radius, radius, radius}));
+    cover->showCover(new AppCover(
+        m_container.read(networkImageLoaderProvider).get(), m_competition ? m_competition->photo : std::nullopt,
+        kCoverHeight, CoverButton::uploadRow(kUploadText, kUploadName), CornerRadii{radius, radius, radius, radius}));
 }
 
 void CreateCompetitionScreen::setBusy(bool busy)

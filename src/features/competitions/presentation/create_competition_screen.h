@@ -12,12 +12,11 @@
 #include <QPointer>
 #include <QTime>
 
-class QHBoxLayout;
-
 #include <optional>
 
 namespace kelza {
 
+class ManagerLine;
 class MultiLineField;
 class ProviderContainer;
 
@@ -115,7 +114,7 @@ private:
     ui::Form *m_form;
     ui::Button *m_submit;
     QWidget *m_coverSlot = nullptr;
-    QHBoxLayout *m_managerRow = nullptr;
+    ManagerLine *m_manager = nullptr;
     ui::TextField *m_name = nullptr;
     ui::TextField *m_season = nullptr;
     ui::DropDown *m_category = nullptr;

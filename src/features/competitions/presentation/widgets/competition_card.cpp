@@ -8,6 +8,7 @@
 #include "platform/ui/progress_bar.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/app_cover.h"
+#include "shared/widgets/card_parts.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/status_badge.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kCoverHeight = 150;
 constexpr int kOwnerAvatar = 28;
-constexpr int kMetaIcon = 16;
 constexpr int kProgressMax = 1000;
 const QString kDash = QStringLiteral("—");
 
@@ -71,22 +71,6 @@ QWidget *coverOverlay(const Competition &competition)
     status->setObjectName(QStringLiteral("competitionStatus"));
     row->addWidget(status, 0, Qt::AlignBottom);
     return overlay;
-}
-
-// One line of an icon and a text cut with an ellipsis.
-QWidget *metaLine(const QString &icon, const QString &text, const QString &name)
-{
-    auto *line = new QWidget;
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(AppSpacing::xs);
-    row->addWidget(new ui::GlyphIcon(icon, kMetaIcon, [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
-        return t.colorScheme.onSurfaceVariant;
-    }));
-    auto *label = new ElidedLabel(text, bodyStyle());
-    label->setObjectName(name);
-    row->addWidget(label, 1);
-    return line;
 }
 
 QWidget *badges(const Competition &competition)
@@ -146,9 +130,9 @@ QWidget *CompetitionCard::content(media::NetworkImageLoader *loader, const Compe
         description->setMaximumHeight(2 * description->fontMetrics().lineSpacing() + AppSpacing::hair);
         body->addWidget(description);
     }
-    body->addWidget(metaLine(QStringLiteral("calendar_today"), dateText(competition), QStringLiteral("startDate")));
-    body->addWidget(metaLine(QStringLiteral("schedule"), timeText(competition), QStringLiteral("startTime")));
-    body->addWidget(metaLine(QStringLiteral("stadium"), placeText(competition), QStringLiteral("place")));
+    body->addWidget(iconTextLine(QStringLiteral("calendar_today"), dateText(competition), QStringLiteral("startDate")));
+    body->addWidget(iconTextLine(QStringLiteral("schedule"), timeText(competition), QStringLiteral("startTime")));
+    body->addWidget(iconTextLine(QStringLiteral("stadium"), placeText(competition), QStringLiteral("place")));
 
     auto *progressRow = new QHBoxLayout;
     progressRow->addWidget(new ui::Label(QStringLiteral("Progression"), [](const ui::ThemeData &t) {

@@ -20,6 +20,13 @@ std::optional<double> field::toDouble(const boost::json::value *value)
     return lenient::asDouble(value);
 }
 
+std::optional<double> field::readTypedReal(const QString &text)
+{
+    QString typed = text;
+    const boost::json::value value = json::toJsonString(typed.replace(QLatin1Char(','), QLatin1Char('.')));
+    return lenient::asDouble(&value);
+}
+
 FieldOwnerRef FieldOwnerRef::fromJson(const boost::json::object &json)
 {
     FieldOwnerRef owner;

@@ -22,6 +22,10 @@ namespace field {
 // and "inf"); none for null, a boolean, a list, an object or no value.
 std::optional<double> toDouble(const boost::json::value *value);
 
+// A real typed by the user: every comma taken as a decimal point, blanks around it ignored;
+// none when it spells no finite real ("5,3364" gives 5.3364; "", "5.3.3", "nan" give none).
+std::optional<double> readTypedReal(const QString &text);
+
 } // namespace field
 
 // The user who registered the field. Unlike the other person references it has no

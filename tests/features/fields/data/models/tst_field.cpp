@@ -78,6 +78,26 @@ private Q_SLOTS:
         QCOMPARE(field::toDouble(nullptr), std::nullopt);
     }
 
+    void typedRealsTakeACommaAsTheDecimalPoint_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<std::optional<double>>("expected");
+        QTest::newRow("comma and blanks") << " 5,3364 " << std::optional<double>(5.3364);
+        QTest::newRow("point") << "-4.0267" << std::optional<double>(-4.0267);
+        QTest::newRow("whole") << "25" << std::optional<double>(25.0);
+        QTest::newRow("empty") << "" << std::optional<double>();
+        QTest::newRow("two points") << "5.3.3" << std::optional<double>();
+        QTest::newRow("two commas") << "5,3,3" << std::optional<double>();
+        QTest::newRow("word") << "nan" << std::optional<double>();
+    }
+
+    void typedRealsTakeACommaAsTheDecimalPoint()
+    {
+        QFETCH(QString, typed);
+        QFETCH(std::optional<double>, expected);
+        QCOMPARE(field::readTypedReal(typed), expected);
+    }
+
     void readsEveryKeyAndWritesThemBackInOrder()
     {
         const Field read = fieldFrom(fieldJson(fullRecord));

@@ -1,0 +1,106 @@
+#include "shared/widgets/cover_button.h"
+
+#include "core/constants/app_theme.h"
+#include "platform/ui/focus_ring.h"
+#include "shared/widgets/app_cover.h"
+#include "shared/widgets/status_badge.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+CoverButton::CoverButton(int height, const QString &accessibleName, QWidget *parent)
+    : ui::PressableButton(parent)
+{
+    setAccessibleName(accessibleName);
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+QWidget *CoverButton::uploadLabel(const QString &text, const QString &name)
+{
+    auto *label = new StatusBadge(
+        text, [](const ui::ThemeData &t) { return t.brand.onGradient; }, QStringLiteral("photo_camera"), false);
+    label->setObjectName(name);
+    return label;
+}
+
+QWidget *CoverButton::uploadRow(const QString &text, const QString &name)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(uploadLabel(text, name));
+    return row;
+}
+
+void CoverButton::showCover(AppCover *cover)
+{
+    clear();
+    m_cover = cover;
+    cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout()->addWidget(cover);
+    update();
+}
+
+void CoverButton::showPicture(const QPixmap &picture, QWidget *label)
+{
+    clear();
+    m_picture = picture;
+    m_label = label;
+    label->setParent(this);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeLabel();
+    label->show();
+    update();
+}
+
+void CoverButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = AppRadius::md;
+    if (!m_picture.isNull()) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), radius, radius);
+        painter.setClipPath(clip);
+        const QPixmap scaled = m_picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        painter.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+        painter.setClipping(false);
+    }
+    if (ui::showsKeyboardFocus(*this))
+        ui::paintFocusRing(painter, QRectF(rect()), radius);
+}
+
+void CoverButton::resizeEvent(QResizeEvent *event)
+{
+    ui::PressableButton::resizeEvent(event);
+    placeLabel();
+}
+
+void CoverButton::clear()
+{
+    delete m_cover;
+    m_cover = nullptr;
+    delete m_label;
+    m_label = nullptr;
+    m_picture = QPixmap();
+}
+
+void CoverButton::placeLabel()
+{
+    if (!m_label)
+        return;
+    m_label->adjustSize();
+    m_label->move(width() - m_label->width() - AppSpacing::md, height() - m_label->height() - AppSpacing::sm);
+    m_label->raise();
+}
+
+} // namespace kelza
