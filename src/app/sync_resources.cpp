@@ -1,6 +1,7 @@
 #include "app/sync_resources.h"
 
 #include "features/competitions/application/competitions_providers.h"
+#include "features/fields/application/fields_providers.h"
 #include "features/matches/application/matches_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "features/teams/application/teams_providers.h"
@@ -11,10 +12,7 @@ namespace kelza {
 QList<SyncResourceDeclaration> declaredSyncResources()
 {
     return {
-        teamsSyncResource,
-        matchesSyncResource,
-        notificationsSyncResource,
-        competitionsSyncResource,
+        teamsSyncResource, matchesSyncResource, notificationsSyncResource, competitionsSyncResource, fieldsSyncResource,
     };
 }
 

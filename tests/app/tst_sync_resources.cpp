@@ -4,6 +4,7 @@
 #include "core/network/api_client_provider.h"
 #include "core/sync/sync_service.h"
 #include "features/competitions/application/competitions_providers.h"
+#include "features/fields/application/fields_providers.h"
 #include "features/matches/application/matches_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "features/teams/application/teams_providers.h"
@@ -40,6 +41,7 @@ const QList<CachedFeature> cachedFeatures{
     {QStringLiteral("/matches"), QStringLiteral("match"), QStringLiteral("/matches")},
     {QStringLiteral("/notifications"), QStringLiteral("notification"), QStringLiteral("/notifications")},
     {QStringLiteral("/competitions"), QStringLiteral("competition"), QStringLiteral("/competitions")},
+    {QStringLiteral("/fields"), QStringLiteral("field"), QStringLiteral("/fields")},
 };
 
 // The application's container over the test's server and files.
@@ -85,6 +87,7 @@ private Q_SLOTS:
         QTest::newRow("teams list") << "teams list";
         QTest::newRow("matches repository (the live console)") << "matches repository";
         QTest::newRow("competitions list (the pickers)") << "competitions list";
+        QTest::newRow("fields list (the venue choice)") << "fields list";
     }
 
     void everyCachedFeatureOfTheRouteTableIsPulledWhateverIsReadFirst()
@@ -109,6 +112,8 @@ private Q_SLOTS:
             container.read(matchesRepositoryProvider);
         } else if (readFirst == u"competitions list") {
             container.read(competitionsListProvider);
+        } else if (readFirst == u"fields list") {
+            container.read(fieldsListProvider);
         }
 
         const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);

@@ -6,6 +6,7 @@
 #include "demo_matches.h"
 #include "demo_media.h"
 #include "demo_users.h"
+#include "fields_api.h"
 #include "users.h"
 
 #include <QColor>
@@ -379,11 +380,14 @@ void Builder::buildClubsAndTeams()
 
 void Builder::buildFields()
 {
+    // Every state of the fields screens: with and without photo, position or place; the
+    // first is the default field.
     struct Plan
     {
         QString name, place;
-        double latitude, longitude;
+        std::optional<double> latitude, longitude;
         int owner;
+        bool photo = true;
     };
     const QList<Plan> plans = {
         {QStringLiteral("Stade Municipal du Plateau"), QStringLiteral("Boulevard de la République, Plateau"), 5.3236,
@@ -395,24 +399,30 @@ void Builder::buildFields()
         {QStringLiteral("Stade Anoumabo de Marcory"), QStringLiteral("Anoumabo, Marcory"), 5.2990, -3.9830, 2},
         {QStringLiteral("Parc des Sports de Treichville"), QStringLiteral("Avenue 21, Treichville"), 5.2932, -4.0090,
          0},
+        {QStringLiteral("Terrain de Quartier d'Abobo Baoulé"), QStringLiteral("Abobo Baoulé, Abobo"), std::nullopt,
+         std::nullopt, 3, false},
+        {QStringLiteral("Stade Annexe de Koumassi"), QString(), 5.2905, -3.9512, 0, false},
     };
     for (const Plan &plan : plans) {
         const Json owner = user(plan.owner);
         Json field{{QStringLiteral("id_utilisateur"), recordId(owner)},
                    {QStringLiteral("nom_terrain"), plan.name},
-                   {QStringLiteral("lieu"), plan.place},
-                   {QStringLiteral("latitude"), plan.latitude},
-                   {QStringLiteral("longitude"), plan.longitude},
+                   {QStringLiteral("lieu"), orNull(plan.place)},
+                   {QStringLiteral("latitude"), plan.latitude ? QJsonValue(*plan.latitude) : QJsonValue()},
+                   {QStringLiteral("longitude"), plan.longitude ? QJsonValue(*plan.longitude) : QJsonValue()},
                    {QStringLiteral("statut"), 1},
                    {QStringLiteral("owner"),
                     Json{{QStringLiteral("id"), recordId(owner)},
                          {QStringLiteral("nom"), owner.value(QStringLiteral("nom"))},
                          {QStringLiteral("prenoms"), owner.value(QStringLiteral("prenoms"))}}},
                    {QStringLiteral("created_at"), stamp()}};
+        if (m_fields.isEmpty())
+            field.insert(FieldsApi::defaultKey, true);
         field = m_context.store.insert(QStringLiteral("fields"), field);
-        field.insert(
-            QStringLiteral("photo"),
-            orNull(demo_media::writePitch(m_mediaRoot, QStringLiteral("fields/terrain_%1.png").arg(recordId(field)))));
+        const QString photo = plan.photo
+            ? demo_media::writePitch(m_mediaRoot, QStringLiteral("fields/terrain_%1.png").arg(recordId(field)))
+            : QString();
+        field.insert(QStringLiteral("photo"), orNull(photo));
         field.insert(QStringLiteral("updated_at"), field.value(QStringLiteral("created_at")));
         m_context.store.replace(QStringLiteral("fields"), field);
         m_fields.append(field);

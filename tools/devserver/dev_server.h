@@ -4,6 +4,7 @@
 #include "auth_api.h"
 #include "competition_links_api.h"
 #include "competitions_api.h"
+#include "fields_api.h"
 #include "follow_api.h"
 #include "http_server.h"
 #include "idempotency_keys.h"
@@ -111,6 +112,7 @@ private:
     PropositionsApi m_propositions;
     CompetitionsApi m_competitions;
     CompetitionLinksApi m_competitionLinks;
+    FieldsApi m_fields;
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
     Router m_router;

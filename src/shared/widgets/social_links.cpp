@@ -4,7 +4,6 @@
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/wrap_layout.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 
 namespace kelza {
@@ -37,7 +36,7 @@ const QList<Network> &networks()
 
 SocialLinks::SocialLinks(const PlayerUser &user, UrlOpener opener, QWidget *parent)
     : QWidget(parent)
-    , m_opener(opener ? std::move(opener) : UrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); }))
+    , m_opener(allowListedUrlOpener(std::move(opener)))
 {
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -70,11 +69,7 @@ std::optional<QUrl> SocialLinks::linkAddress(const QString &link)
 {
     const QString text = link.startsWith(QLatin1String("http")) ? link : QStringLiteral("https://") + link;
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid())
-        return std::nullopt;
-    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
-        return std::nullopt;
-    if (url.host().isEmpty())
+    if (!isAllowedExternalUrl(url))
         return std::nullopt;
     return url;
 }

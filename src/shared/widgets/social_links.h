@@ -1,12 +1,12 @@
 #pragma once
 
 #include "shared/models/player_user.h"
+#include "shared/widgets/url_opener.h"
 
 #include <QList>
 #include <QUrl>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 namespace kelza {
@@ -14,9 +14,6 @@ namespace kelza {
 namespace ui {
 class Button;
 }
-
-// Opens an address in the desktop's external application; false when it could not.
-using UrlOpener = std::function<bool(const QUrl &)>;
 
 // The user's social profiles as compact buttons (Facebook, Twitter, Instagram, LinkedIn,
 // those given). Nothing (no space) when the user has none. A press opens the profile in
@@ -26,7 +23,8 @@ class SocialLinks : public QWidget
     Q_OBJECT
 
 public:
-    // `opener` defaults to the desktop's URL handler.
+    // `opener` defaults to the desktop's URL handler; either is kept behind the allow-list
+    // of external addresses.
     explicit SocialLinks(const PlayerUser &user, UrlOpener opener = {}, QWidget *parent = nullptr);
 
     // The address a stored link opens: "https://" is put before a link that does not begin
