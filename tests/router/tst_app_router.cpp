@@ -3,6 +3,7 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/home/presentation/widgets/menu_tile.h"
 #include "features/home/presentation/widgets/sidebar.h"
+#include "features/matches/presentation/schedule/schedule_match_screen.h"
 #include "platform/routing/back_button.h"
 #include "platform/routing/not_found_page.h"
 #include "platform/ui/navigation_item.h"
@@ -160,8 +161,6 @@ private:
         }
         return nullptr;
     }
-
-    QVariantMap routeArguments() const { return page()->property("routeArguments").toMap(); }
 
     static void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -332,21 +331,23 @@ private Q_SLOTS:
     void matchCreationPreselectsOnlyAnInteger_data()
     {
         QTest::addColumn<std::any>("passed");
-        QTest::addColumn<QVariant>("competitionId");
-        QTest::newRow("int") << std::any(12) << QVariant::fromValue(qint64(12));
-        QTest::newRow("qint64") << std::any(qint64(12)) << QVariant::fromValue(qint64(12));
-        QTest::newRow("text") << std::any(QString("12")) << QVariant();
-        QTest::newRow("nothing") << std::any() << QVariant();
+        QTest::addColumn<qint64>("competitionId");
+        QTest::newRow("int") << std::any(12) << qint64(12);
+        QTest::newRow("qint64") << std::any(qint64(12)) << qint64(12);
+        QTest::newRow("text") << std::any(QString("12")) << qint64(0);
+        QTest::newRow("nothing") << std::any() << qint64(0);
     }
 
     void matchCreationPreselectsOnlyAnInteger()
     {
         QFETCH(std::any, passed);
-        QFETCH(QVariant, competitionId);
+        QFETCH(qint64, competitionId);
         start(SignInStatus::signedIn);
         Navigation(m_f->container).open("/matches/create", passed);
         QCOMPARE(router().state().path, QString("/matches/create"));
-        QCOMPARE(routeArguments().value("competitionId"), competitionId);
+        const auto *form = qobject_cast<ScheduleMatchScreen *>(page());
+        QVERIFY(form);
+        QCOMPARE(form->state().competitionId, competitionId);
     }
 
     void passedRecordReachesItsPage()

@@ -1,10 +1,12 @@
 #include "features/propositions/propositions_routes.h"
 
+#include "features/propositions/presentation/propositions_screen.h"
+
 namespace kelza {
 
 QList<ScreenRoute> propositionsRoutes()
 {
-    return {placeholderRoute(QStringLiteral("/propositions"), QStringLiteral("PropositionsScreen"))};
+    return {screenRoute<PropositionsScreen>(QStringLiteral("/propositions"))};
 }
 
 } // namespace kelza

@@ -1,3 +1,4 @@
+#include "features/propositions/presentation/propositions_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -5,7 +6,7 @@ namespace kelza::test {
 QList<RouteCheck> propositionsRouteChecks()
 {
     return {
-        placeholder("/propositions"),
+        opens<PropositionsScreen>("/propositions"),
     };
 }
 

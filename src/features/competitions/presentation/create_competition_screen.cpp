@@ -208,21 +208,12 @@ void CreateCompetitionScreen::seed(const Competition &competition)
 
 std::optional<QDate> CreateCompetitionScreen::storedDate(const std::optional<QString> &text)
 {
-    if (!text || text->isEmpty())
-        return std::nullopt;
-    const std::optional<WrittenDateTime> written = WrittenDateTime::parse(*text);
-    return written ? std::optional<QDate>(written->date) : std::nullopt;
+    return match_widgets::storedDate(text);
 }
 
 std::optional<QTime> CreateCompetitionScreen::storedTime(const std::optional<QString> &text)
 {
-    if (!text)
-        return std::nullopt;
-    const QStringList parts = text->split(QLatin1Char(':'));
-    if (parts.size() < 2)
-        return std::nullopt;
-    const QTime time(parts.at(0).trimmed().toInt(), parts.at(1).trimmed().toInt());
-    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+    return match_widgets::storedTime(text);
 }
 
 void CreateCompetitionScreen::setStartDate(const QDate &date)

@@ -22,4 +22,7 @@ const Provider<QList<NamedChoice>> allCompetitionChoicesProvider{autoDispose,
 const ProviderFamily<std::optional<CompetitionMatchChoices>, qint64> competitionMatchChoicesProvider{
     autoDispose, [](Ref &, qint64) -> std::optional<CompetitionMatchChoices> { notGiven(); }};
 
+const Provider<CompetitionOverviewRefresh> competitionOverviewRefreshProvider{
+    [](Ref &) -> CompetitionOverviewRefresh { notGiven(); }};
+
 } // namespace kelza

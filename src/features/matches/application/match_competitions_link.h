@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 namespace kelza {
@@ -55,5 +56,9 @@ extern const Provider<QList<NamedChoice>> allCompetitionChoicesProvider;
 
 // The choices of one competition's overview; none while it loads or after a failure.
 extern const ProviderFamily<std::optional<CompetitionMatchChoices>, qint64> competitionMatchChoicesProvider;
+
+// Has a competition's overview fetched again once one of its matches was saved.
+using CompetitionOverviewRefresh = std::function<void(ProviderContainer &container, qint64 competitionId)>;
+extern const Provider<CompetitionOverviewRefresh> competitionOverviewRefreshProvider;
 
 } // namespace kelza

@@ -59,6 +59,25 @@ QString apiTime(const QTime &time)
         QString::number(time.minute()).rightJustified(2, u'0');
 }
 
+std::optional<QDate> storedDate(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const std::optional<WrittenDateTime> written = WrittenDateTime::parse(*text);
+    return written ? std::optional<QDate>(written->date) : std::nullopt;
+}
+
+std::optional<QTime> storedTime(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QStringList parts = text->split(QLatin1Char(':'));
+    if (parts.size() < 2)
+        return std::nullopt;
+    const QTime time(parts.at(0).trimmed().toInt(), parts.at(1).trimmed().toInt());
+    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+}
+
 QString formatDateFr(const std::optional<QString> &text, bool withDay)
 {
     static const QStringList months = {

@@ -38,6 +38,15 @@ QString apiDate(const QDate &date);
 // The API text of a time of day, "HH:MM" ("09:05"); seconds are left out.
 QString apiTime(const QTime &time);
 
+// The calendar date of a stored API date or date-time text; none for none, an empty text or
+// a text that is no date.
+std::optional<QDate> storedDate(const std::optional<QString> &text);
+
+// The time of day of a stored API time text: the hour before the first colon and the minute
+// after it (each 0 when it is no integer; seconds left out); none for none, a text without a
+// colon, or an hour and minute that name no time of day.
+std::optional<QTime> storedTime(const std::optional<QString> &text);
+
 // The short French date of an API date or date-time, with fixed French names (not the
 // system's locale): "lun. 6 janv. 2025", or "6 janv. 2025" without `withDay`. The parts are
 // those written: a zone designator is not converted. "—" for none or an empty text; a text

@@ -13,11 +13,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/record_list.h"
-#include "platform/ui/text_field.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/paths/matches_paths.h"
 #include "shared/paths/propositions_paths.h"
 #include "shared/utils/football_constants.h"
+#include "shared/widgets/applied_search_field.h"
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/wrap_layout.h"
 
@@ -121,18 +121,10 @@ QWidget *MatchesListScreen::filters()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::sm);
 
-    m_search = new ui::TextField;
+    m_search = new AppliedSearchField(QStringLiteral("Rechercher une équipe"));
     m_search->setObjectName(QStringLiteral("matchSearch"));
-    m_search->setHint(QStringLiteral("Rechercher une équipe"));
-    m_search->setPrefixIconName(QStringLiteral("search"));
-    m_search->setDense(true);
-    m_clearSearch = ui::Button::icon(QStringLiteral("close"), QStringLiteral("Effacer la recherche"));
-    m_clearSearch->setObjectName(QStringLiteral("clearSearch"));
-    m_search->setSuffixWidget(m_clearSearch);
-    // Shown once a search is applied.
-    m_clearSearch->hide();
-    connect(m_search, &ui::TextField::submitted, this, &MatchesListScreen::applySearch);
-    connect(m_clearSearch, &QPushButton::clicked, this, &MatchesListScreen::clearSearch);
+    connect(m_search, &AppliedSearchField::applied, this,
+            [this](const QString &search) { change([this, search] { m_query.nom = search; }); });
     column->addWidget(m_search);
 
     auto *choices = new QWidget;
@@ -193,20 +185,6 @@ QWidget *MatchesListScreen::ownRow()
             [this] { Navigation(m_container).open(matches_paths::friendly()); });
     row->addWidget(m_propose);
     return box;
-}
-
-void MatchesListScreen::applySearch()
-{
-    const QString search = m_search->text().trimmed();
-    m_clearSearch->setVisible(!search.isEmpty());
-    change([this, search] { m_query.nom = search; });
-}
-
-void MatchesListScreen::clearSearch()
-{
-    m_search->setText({});
-    m_clearSearch->hide();
-    change([this] { m_query.nom.clear(); });
 }
 
 void MatchesListScreen::showRights()

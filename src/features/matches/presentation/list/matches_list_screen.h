@@ -10,6 +10,7 @@
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
+#include "shared/widgets/applied_search_field.h"
 
 #include <QList>
 
@@ -27,7 +28,6 @@ class NetworkImageLoader;
 namespace ui {
 class Button;
 class Chip;
-class TextField;
 template<typename Row>
 class RecordList;
 } // namespace ui
@@ -50,7 +50,7 @@ public:
 
     ui::RecordList<MatchGame> *list() const { return m_list; }
     ui::TextField *searchField() const { return m_search; }
-    ui::Button *clearSearchButton() const { return m_clearSearch; }
+    ui::Button *clearSearchButton() const { return m_search->clearButton(); }
     FilterDropdown<qint64> *competitionChoice() const { return m_competition; }
     FilterDropdown<QString> *categoryChoice() const { return m_category; }
     FilterDropdown<QString> *genderChoice() const { return m_gender; }
@@ -64,8 +64,6 @@ private:
     // Applies a change of the filters and asks for the list of the new query.
     template<typename Change>
     void change(Change apply);
-    void applySearch();
-    void clearSearch();
     // Who is signed in and which teams they own: the buttons shown.
     void showRights();
     void showCompetitions();
@@ -79,8 +77,7 @@ private:
     ProviderSubscription<AsyncValue<QList<Team>>> m_teams;
     ProviderSubscription<QList<NamedChoice>> m_competitions;
     ui::Button *m_schedule;
-    ui::TextField *m_search = nullptr;
-    ui::Button *m_clearSearch = nullptr;
+    AppliedSearchField *m_search = nullptr;
     FilterDropdown<qint64> *m_competition = nullptr;
     FilterDropdown<QString> *m_category = nullptr;
     FilterDropdown<QString> *m_gender = nullptr;
