@@ -9,4 +9,12 @@ boost::json::value RecordedRequest::jsonBody() const
     return kelza::json::parseJson(body);
 }
 
+QMap<QString, QString> RecordedRequest::queryMap() const
+{
+    QMap<QString, QString> items;
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded))
+        items.insert(key, value);
+    return items;
+}
+
 } // namespace kelza::test

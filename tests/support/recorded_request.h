@@ -2,6 +2,9 @@
 
 #include "http_core/http_request.h"
 
+#include <QMap>
+#include <QString>
+
 #include <boost/json/value.hpp>
 
 namespace kelza::test {
@@ -13,6 +16,8 @@ struct RecordedRequest : httpcore::HttpRequest
 {
     // The body parsed as JSON; throws JsonParseError when it is not JSON.
     boost::json::value jsonBody() const;
+    // The query's decoded items by key (the last one of a repeated key).
+    QMap<QString, QString> queryMap() const;
 };
 
 } // namespace kelza::test

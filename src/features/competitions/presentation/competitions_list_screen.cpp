@@ -11,9 +11,9 @@
 #include "platform/ui/drop_down.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/text_field.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/utils/football_constants.h"
-#include "shared/widgets/applied_search_field.h"
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/wrap_layout.h"
 
@@ -128,10 +128,18 @@ QWidget *CompetitionsListScreen::filters()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::sm);
 
-    m_search = new AppliedSearchField(QStringLiteral("Rechercher ici"));
+    m_search = new ui::TextField;
     m_search->setObjectName(QStringLiteral("competitionSearch"));
-    connect(m_search, &AppliedSearchField::applied, this,
-            [this](const QString &search) { change([this, search] { m_query.nom = search; }); });
+    m_search->setHint(QStringLiteral("Rechercher ici"));
+    m_search->setPrefixIconName(QStringLiteral("search"));
+    m_search->setDense(true);
+    m_clearSearch = ui::Button::icon(QStringLiteral("close"), QStringLiteral("Effacer la recherche"));
+    m_clearSearch->setObjectName(QStringLiteral("clearSearch"));
+    m_search->setSuffixWidget(m_clearSearch);
+    // Shown once a search is applied.
+    m_clearSearch->hide();
+    connect(m_search, &ui::TextField::submitted, this, &CompetitionsListScreen::applySearch);
+    connect(m_clearSearch, &QPushButton::clicked, this, &CompetitionsListScreen::clearSearch);
     column->addWidget(m_search);
 
     auto *choices = new QWidget;
@@ -182,6 +190,20 @@ QWidget *CompetitionsListScreen::statusBar()
     for (qint64 statut = 0; statut <= 3; ++statut)
         addChip(CompetitionStatus::label(statut), statut);
     return bar;
+}
+
+void CompetitionsListScreen::applySearch()
+{
+    const QString search = m_search->text().trimmed();
+    m_clearSearch->setVisible(!search.isEmpty());
+    change([this, search] { m_query.nom = search; });
+}
+
+void CompetitionsListScreen::clearSearch()
+{
+    m_search->setText({});
+    m_clearSearch->hide();
+    change([this] { m_query.nom.clear(); });
 }
 
 void CompetitionsListScreen::authChanged()

@@ -5,7 +5,6 @@
 #include "features/competitions/presentation/competitions_query.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
-#include "shared/widgets/applied_search_field.h"
 
 #include <QList>
 
@@ -26,6 +25,7 @@ namespace ui {
 class Button;
 class Chip;
 class DropDown;
+class TextField;
 template<typename Row>
 class RecordList;
 } // namespace ui
@@ -47,7 +47,7 @@ public:
 
     ui::RecordList<Competition> *list() const { return m_list; }
     ui::TextField *searchField() const { return m_search; }
-    ui::Button *clearSearchButton() const { return m_search->clearButton(); }
+    ui::Button *clearSearchButton() const { return m_clearSearch; }
     ui::DropDown *categoryChoice() const { return m_category; }
     ui::DropDown *genderChoice() const { return m_gender; }
     ui::Chip *mineChip() const { return m_mine; }
@@ -61,6 +61,8 @@ private:
     // Applies a change of the filters and asks for the list of the new query.
     template<typename Change>
     void change(Change apply);
+    void applySearch();
+    void clearSearch();
     void authChanged();
     QWidget *filters();
     QWidget *statusBar();
@@ -74,7 +76,8 @@ private:
     ProviderSubscription<AuthStatePtr> m_auth;
     ui::Button *m_createAction;
     ui::Button *m_emptyCreate;
-    AppliedSearchField *m_search = nullptr;
+    ui::TextField *m_search = nullptr;
+    ui::Button *m_clearSearch = nullptr;
     ui::DropDown *m_category = nullptr;
     ui::DropDown *m_gender = nullptr;
     ui::Chip *m_mine = nullptr;

@@ -70,6 +70,10 @@ public:
     ui::PickerField *timeField() const { return m_timeField; }
     ui::Button *submitButton() const { return m_submit; }
 
+protected:
+    // The first time: the focus on the home team, the form's first row.
+    void showEvent(QShowEvent *event) override;
+
 private:
     QString modeTitle() const;
     void buildForm();
@@ -113,6 +117,7 @@ private:
     ui::PickerField *m_dateField = nullptr;
     ui::PickerField *m_timeField = nullptr;
     ui::ScreenAction m_save;
+    bool m_focused = false;
 };
 
 } // namespace kelza

@@ -21,14 +21,6 @@ namespace {
 const QString kList = QStringLiteral("/api/matches");
 using Query = QMap<QString, QString>;
 
-Query queryOf(const RecordedRequest &request)
-{
-    Query query;
-    for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded))
-        query.insert(key, value);
-    return query;
-}
-
 const Query kFirstPage{{"per_page", "100"}};
 
 struct Owned
@@ -56,14 +48,14 @@ struct ListFixture : ScreenFixture
     }
 
     int listRequests() const { return int(server.requestsTo(kList).size()); }
-    Query lastQuery() const { return queryOf(server.requestsTo(kList).last()); }
+    Query lastQuery() const { return server.requestsTo(kList).last().queryMap(); }
     // The queries of the last `count` requests: requests made one right after the other may
     // reach the server in any order.
     QList<Query> lastQueries(qsizetype count) const
     {
         QList<Query> queries;
-        for (const auto &request : server.requestsTo(kList).last(count))
-            queries.append(queryOf(request));
+        for (const RecordedRequest &request : server.requestsTo(kList).last(count))
+            queries.append(request.queryMap());
         return queries;
     }
 

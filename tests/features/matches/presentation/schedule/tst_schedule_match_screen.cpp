@@ -112,6 +112,7 @@ private Q_SLOTS:
         QTRY_COMPARE(offered(screen->venueChoice()), (QStringList{"Stade Municipal"}));
         QTRY_COMPARE(offered(screen->officialChoice(0)), (QStringList{"Non assigné", "Koné Issa"}));
         QCOMPARE(screen->dateField()->text(), QStringLiteral("Choisir"));
+        QTRY_COMPARE(f.window.focusWidget(), screen->homeChoice()->comboBox());
 
         choose(screen->homeChoice(), QStringLiteral("AS Lagune"));
         QCOMPARE(offered(screen->awayChoice()), (QStringList{"Racing Club"}));
