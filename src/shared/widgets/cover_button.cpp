@@ -12,10 +12,13 @@
 
 namespace kelza {
 
-CoverButton::CoverButton(int height, const QString &accessibleName, QWidget *parent)
+CoverButton::CoverButton(media::NetworkImageLoader *loader, int height, CoverButtonTexts texts, QWidget *parent)
     : ui::PressableButton(parent)
+    , m_loader(loader)
+    , m_height(height)
+    , m_texts(std::move(texts))
 {
-    setAccessibleName(accessibleName);
+    setAccessibleName(m_texts.accessibleName);
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -23,21 +26,32 @@ CoverButton::CoverButton(int height, const QString &accessibleName, QWidget *par
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-QWidget *CoverButton::uploadLabel(const QString &text, const QString &name)
+void CoverButton::showChoice(const std::optional<QString> &pickedFile, const std::optional<QString> &storedUrl)
+{
+    if (pickedFile) {
+        showPicture(QPixmap(*pickedFile), uploadLabel());
+        return;
+    }
+    const qreal radius = AppRadius::md;
+    showCover(new AppCover(m_loader, storedUrl, m_height, uploadRow(), CornerRadii{radius, radius, radius, radius}));
+}
+
+QWidget *CoverButton::uploadLabel() const
 {
     auto *label = new StatusBadge(
-        text, [](const ui::ThemeData &t) { return t.brand.onGradient; }, QStringLiteral("photo_camera"), false);
-    label->setObjectName(name);
+        m_texts.uploadText, [](const ui::ThemeData &t) { return t.brand.onGradient; }, QStringLiteral("photo_camera"),
+        false);
+    label->setObjectName(m_texts.uploadName);
     return label;
 }
 
-QWidget *CoverButton::uploadRow(const QString &text, const QString &name)
+QWidget *CoverButton::uploadRow() const
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();
-    layout->addWidget(uploadLabel(text, name));
+    layout->addWidget(uploadLabel());
     return row;
 }
 

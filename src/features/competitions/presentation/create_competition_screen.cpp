@@ -17,14 +17,11 @@
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/themed_label.h"
 #include "shared/utils/football_constants.h"
-#include "shared/widgets/app_cover.h"
 #include "shared/widgets/cover_button.h"
 #include "shared/widgets/hero_header.h"
 #include "shared/widgets/manager_line.h"
 #include "shared/widgets/multi_line_field.h"
 #include "shared/widgets/surface_card.h"
-
-#include <QPixmap>
 
 namespace kelza {
 
@@ -63,9 +60,6 @@ ui::DropDown *choiceOf(const QString &label, const QStringList &texts, const std
         choice->setCurrentValue(*stored);
     return choice;
 }
-
-const QString kUploadText = QStringLiteral("Téléchargez une image");
-const QString kUploadName = QStringLiteral("uploadCover");
 
 } // namespace
 
@@ -183,7 +177,9 @@ ui::ScreenActionView CreateCompetitionScreen::saveView()
 
 QWidget *CreateCompetitionScreen::coverArea()
 {
-    auto *cover = new CoverButton(kCoverHeight, QStringLiteral("Image de la compétition"));
+    auto *cover = new CoverButton(m_container.read(networkImageLoaderProvider).get(), kCoverHeight,
+                                  {QStringLiteral("Image de la compétition"), QStringLiteral("Téléchargez une image"),
+                                   QStringLiteral("uploadCover")});
     cover->setObjectName(QStringLiteral("competitionCover"));
     m_coverSlot = cover;
     connect(cover, &QAbstractButton::clicked, this, &CreateCompetitionScreen::pickCover);
@@ -246,15 +242,9 @@ void CreateCompetitionScreen::renderManager()
 
 void CreateCompetitionScreen::renderCover()
 {
-    auto *cover = static_cast<CoverButton *>(m_coverSlot);
-    if (m_cover) {
-        cover->showPicture(QPixmap(m_cover->filePath()), CoverButton::uploadLabel(kUploadText, kUploadName));
-        return;
-    }
-    const qreal radius = AppRadius::md;
-    cover->showCover(new AppCover(
-        m_container.read(networkImageLoaderProvider).get(), m_competition ? m_competition->photo : std::nullopt,
-        kCoverHeight, CoverButton::uploadRow(kUploadText, kUploadName), CornerRadii{radius, radius, radius, radius}));
+    static_cast<CoverButton *>(m_coverSlot)
+        ->showChoice(m_cover ? std::optional<QString>(m_cover->filePath()) : std::nullopt,
+                     m_competition ? m_competition->photo : std::nullopt);
 }
 
 void CreateCompetitionScreen::setBusy(bool busy)

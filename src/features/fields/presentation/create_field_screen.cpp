@@ -12,13 +12,10 @@
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
 #include "shared/utils/real_text.h"
-#include "shared/widgets/app_cover.h"
 #include "shared/widgets/cover_button.h"
 #include "shared/widgets/hero_header.h"
 #include "shared/widgets/manager_line.h"
 #include "shared/widgets/surface_card.h"
-
-#include <QPixmap>
 
 namespace kelza {
 
@@ -27,8 +24,6 @@ namespace {
 constexpr int kPhotoHeight = 180;
 constexpr int kHeroIcon = 36;
 const QString kGenericError = QStringLiteral("Une erreur est survenue.");
-const QString kUploadText = QStringLiteral("Téléchargez une photo");
-const QString kUploadName = QStringLiteral("uploadPhoto");
 
 QString required(const QString &text)
 {
@@ -59,7 +54,9 @@ CreateFieldScreen::CreateFieldScreen(ProviderContainer &container, std::optional
     , m_pickPhoto(&ui::pickImage)
     , m_form(new ui::Form)
     , m_submit(new ui::Button(ui::Button::Kind::Filled))
-    , m_photoArea(new CoverButton(kPhotoHeight, QStringLiteral("Photo du terrain")))
+    , m_photoArea(new CoverButton(
+          container.read(networkImageLoaderProvider).get(), kPhotoHeight,
+          {QStringLiteral("Photo du terrain"), QStringLiteral("Téléchargez une photo"), QStringLiteral("uploadPhoto")}))
     , m_manager(new ManagerLine(container.read(networkImageLoaderProvider).get()))
     , m_save(this, saveView())
     , m_preparePhoto(this,
@@ -158,14 +155,8 @@ void CreateFieldScreen::renderManager()
 
 void CreateFieldScreen::renderPhoto()
 {
-    if (m_photo) {
-        m_photoArea->showPicture(QPixmap(m_photo->filePath()), CoverButton::uploadLabel(kUploadText, kUploadName));
-        return;
-    }
-    const qreal radius = AppRadius::md;
-    m_photoArea->showCover(new AppCover(
-        m_container.read(networkImageLoaderProvider).get(), m_field ? m_field->photo : std::nullopt, kPhotoHeight,
-        CoverButton::uploadRow(kUploadText, kUploadName), CornerRadii{radius, radius, radius, radius}));
+    m_photoArea->showChoice(m_photo ? std::optional<QString>(m_photo->filePath()) : std::nullopt,
+                            m_field ? m_field->photo : std::nullopt);
 }
 
 void CreateFieldScreen::setBusy(bool busy)
