@@ -12,11 +12,17 @@
 
 namespace kelza {
 
-CoverButton::CoverButton(media::NetworkImageLoader *loader, int height, CoverButtonTexts texts, QWidget *parent)
+CoverButton::CoverButton(media::NetworkImageLoader *loader, int height, CoverButtonTexts texts,
+                         ui::ImagePickOptions options, ui::ScreenActionView preparing, std::optional<QString> storedUrl,
+                         QWidget *parent)
     : ui::PressableButton(parent)
     , m_loader(loader)
     , m_height(height)
     , m_texts(std::move(texts))
+    , m_options(options)
+    , m_storedUrl(std::move(storedUrl))
+    , m_picker(&ui::pickImage)
+    , m_prepare(this, std::move(preparing))
 {
     setAccessibleName(m_texts.accessibleName);
     setFixedHeight(height);
@@ -24,16 +30,35 @@ CoverButton::CoverButton(media::NetworkImageLoader *loader, int height, CoverBut
     setCursor(Qt::PointingHandCursor);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    render();
 }
 
-void CoverButton::showChoice(const std::optional<QString> &pickedFile, const std::optional<QString> &storedUrl)
+void CoverButton::pick()
 {
-    if (pickedFile) {
-        showPicture(QPixmap(*pickedFile), uploadLabel());
+    if (m_prepare.isRunning() || !m_picker)
+        return;
+    const std::optional<QString> path = m_picker(this, ui::ImageSource::Gallery);
+    if (!path)
+        return;
+    m_prepare.run(ui::prepareImageInBackground(*path, m_options), [this](ui::PickedImage picked) {
+        m_picked = std::move(picked);
+        render();
+    });
+}
+
+std::optional<QString> CoverButton::pickedFile() const
+{
+    return m_picked ? std::optional<QString>(m_picked->filePath()) : std::nullopt;
+}
+
+void CoverButton::render()
+{
+    if (m_picked) {
+        showPicture(QPixmap(m_picked->filePath()), uploadLabel());
         return;
     }
     const qreal radius = AppRadius::md;
-    showCover(new AppCover(m_loader, storedUrl, m_height, uploadRow(), CornerRadii{radius, radius, radius, radius}));
+    showCover(new AppCover(m_loader, m_storedUrl, m_height, uploadRow(), CornerRadii{radius, radius, radius, radius}));
 }
 
 QWidget *CoverButton::uploadLabel() const

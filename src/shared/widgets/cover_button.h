@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/ui/pressable_button.h"
+#include "platform/ui/screen_action.h"
+#include "shared/widgets/image_picker.h"
 
 #include <QPixmap>
 #include <QString>
@@ -26,18 +28,27 @@ struct CoverButtonTexts
 };
 
 // The picture area of a form: the picked picture, or a record's cover (its placeholder
-// without one), with a label such as "Téléchargez une image" at its lower right; pressing it
-// (pointer, Enter, Space) asks for a picture.
+// without one), with a label such as "Téléchargez une image" at its lower right. pick() asks
+// for a picture and prepares the chosen file (`preparing` shows the busy state and a refusal);
+// the form connects the button's press (pointer, Enter, Space) to it.
 class CoverButton : public ui::PressableButton
 {
     Q_OBJECT
 
 public:
-    // `loader` (none: the gradient only) must outlive the button.
-    CoverButton(media::NetworkImageLoader *loader, int height, CoverButtonTexts texts, QWidget *parent = nullptr);
+    // `loader` (none: the gradient only) must outlive the button. A chosen picture is prepared
+    // with `options`; `storedUrl` is the record's cover, shown until a picture is picked.
+    CoverButton(media::NetworkImageLoader *loader, int height, CoverButtonTexts texts, ui::ImagePickOptions options,
+                ui::ScreenActionView preparing, std::optional<QString> storedUrl, QWidget *parent = nullptr);
 
-    // Shows the picture of `pickedFile` when there is one, else the cover at `storedUrl`.
-    void showChoice(const std::optional<QString> &pickedFile, const std::optional<QString> &storedUrl);
+    // Replaces the file dialog (tests).
+    void setPicker(ui::ImagePicker picker) { m_picker = std::move(picker); }
+    // Asks for a picture; a chosen one is prepared and shown. Nothing while one is prepared.
+    void pick();
+    bool isPreparing() const { return m_prepare.isRunning(); }
+    const std::optional<ui::PickedImage> &picked() const { return m_picked; }
+    // The picked picture's file, none before one is picked.
+    std::optional<QString> pickedFile() const;
     bool showsPicture() const { return !m_picture.isNull(); }
 
 protected:
@@ -45,6 +56,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Shows the picked picture, else the stored cover.
+    void render();
     // Shows `cover` (which carries its own label); the button takes it.
     void showCover(AppCover *cover);
     // Shows a picked picture with `label` drawn at its lower right; the button takes the label.
@@ -59,6 +72,11 @@ private:
     media::NetworkImageLoader *m_loader;
     int m_height;
     CoverButtonTexts m_texts;
+    ui::ImagePickOptions m_options;
+    std::optional<QString> m_storedUrl;
+    ui::ImagePicker m_picker;
+    std::optional<ui::PickedImage> m_picked;
+    ui::ScreenAction m_prepare;
 
     AppCover *m_cover = nullptr;
     QWidget *m_label = nullptr;

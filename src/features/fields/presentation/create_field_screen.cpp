@@ -51,17 +51,17 @@ CreateFieldScreen::CreateFieldScreen(ProviderContainer &container, std::optional
     : ui::Page(container, parent)
     , m_container(container)
     , m_field(std::move(field))
-    , m_pickPhoto(&ui::pickImage)
     , m_form(new ui::Form)
     , m_submit(new ui::Button(ui::Button::Kind::Filled))
     , m_photoArea(new CoverButton(
           container.read(networkImageLoaderProvider).get(), kPhotoHeight,
-          {QStringLiteral("Photo du terrain"), QStringLiteral("Téléchargez une photo"), QStringLiteral("uploadPhoto")}))
+          {QStringLiteral("Photo du terrain"), QStringLiteral("Téléchargez une photo"), QStringLiteral("uploadPhoto")},
+          photoOptions,
+          {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
+           .showError = [this](const QString &error) { m_form->setError(error); }},
+          m_field ? m_field->photo : std::nullopt))
     , m_manager(new ManagerLine(container.read(networkImageLoaderProvider).get()))
     , m_save(this, saveView())
-    , m_preparePhoto(this,
-                     {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
-                      .showError = [this](const QString &error) { m_form->setError(error); }})
 {
     const QString title = isEditing() ? QStringLiteral("Modifier le stade") : QStringLiteral("Ajouter un stade");
     setTitle(title);
@@ -118,13 +118,12 @@ CreateFieldScreen::CreateFieldScreen(ProviderContainer &container, std::optional
     addSection(new HeroHeader(title, QStringLiteral("Remplissez les informations du stade."), icon), AppSpacing::lg);
     addSection(new SurfaceCard(m_form, QMargins(AppSpacing::lg, AppSpacing::lg, AppSpacing::lg, AppSpacing::lg)));
 
-    m_form->trackValue([this] { return m_photo ? QVariant(m_photo->filePath()) : QVariant(); });
+    m_form->trackValue([this] { return m_photoArea->pickedFile().value_or(QString()); });
     m_form->trackValue([this] { return m_terms->isChecked(); });
     askBeforeLeaving([this] { return m_form->isChanged(); });
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderManager(); });
     renderManager();
-    renderPhoto();
 }
 
 QString CreateFieldScreen::validateCoordinate(const QString &text)
@@ -153,12 +152,6 @@ void CreateFieldScreen::renderManager()
     m_manager->showUser(user ? user->avatar : std::nullopt, user ? user->fullName() : QString());
 }
 
-void CreateFieldScreen::renderPhoto()
-{
-    m_photoArea->showChoice(m_photo ? std::optional<QString>(m_photo->filePath()) : std::nullopt,
-                            m_field ? m_field->photo : std::nullopt);
-}
-
 void CreateFieldScreen::setBusy(bool busy)
 {
     m_form->setBusy(busy);
@@ -169,15 +162,8 @@ void CreateFieldScreen::setBusy(bool busy)
 
 void CreateFieldScreen::pickPhoto()
 {
-    if (m_save.isRunning() || m_preparePhoto.isRunning() || !m_pickPhoto)
-        return;
-    const std::optional<QString> path = m_pickPhoto(this, ui::ImageSource::Gallery);
-    if (!path)
-        return;
-    m_preparePhoto.run(ui::prepareImageInBackground(*path, photoOptions), [this](ui::PickedImage picked) {
-        m_photo = std::move(picked);
-        renderPhoto();
-    });
+    if (!m_save.isRunning())
+        m_photoArea->pick();
 }
 
 FieldValues CreateFieldScreen::values() const
@@ -188,13 +174,14 @@ FieldValues CreateFieldScreen::values() const
 
 void CreateFieldScreen::submit()
 {
-    if (m_save.isRunning() || m_preparePhoto.isRunning())
+    if (m_save.isRunning() || m_photoArea->isPreparing())
         return;
     if (!m_terms->isChecked()) {
         m_form->setError(termsMessage);
         return;
     }
-    m_save.run(save(&m_container, m_savedId, values(), m_photo), [this](SavedField saved) { finish(saved); });
+    m_save.run(save(&m_container, m_savedId, values(), m_photoArea->picked()),
+               [this](SavedField saved) { finish(saved); });
 }
 
 QCoro::Task<SavedField> CreateFieldScreen::save(ProviderContainer *container, std::optional<qint64> id,
