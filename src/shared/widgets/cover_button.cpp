@@ -12,32 +12,71 @@
 
 namespace kelza {
 
-CoverButton::CoverButton(int height, const QString &accessibleName, QWidget *parent)
+CoverButton::CoverButton(media::NetworkImageLoader *loader, int height, CoverButtonTexts texts,
+                         ui::ImagePickOptions options, ui::ScreenActionView preparing, std::optional<QString> storedUrl,
+                         QWidget *parent)
     : ui::PressableButton(parent)
+    , m_loader(loader)
+    , m_height(height)
+    , m_texts(std::move(texts))
+    , m_options(options)
+    , m_storedUrl(std::move(storedUrl))
+    , m_picker(&ui::pickImage)
+    , m_prepare(this, std::move(preparing))
 {
-    setAccessibleName(accessibleName);
+    setAccessibleName(m_texts.accessibleName);
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    render();
 }
 
-QWidget *CoverButton::uploadLabel(const QString &text, const QString &name)
+void CoverButton::pick()
+{
+    if (m_prepare.isRunning() || !m_picker)
+        return;
+    const std::optional<QString> path = m_picker(this, ui::ImageSource::Gallery);
+    if (!path)
+        return;
+    m_prepare.run(ui::prepareImageInBackground(*path, m_options), [this](ui::PickedImage picked) {
+        m_picked = std::move(picked);
+        render();
+    });
+}
+
+std::optional<QString> CoverButton::pickedFile() const
+{
+    return m_picked ? std::optional<QString>(m_picked->filePath()) : std::nullopt;
+}
+
+void CoverButton::render()
+{
+    if (m_picked) {
+        showPicture(QPixmap(m_picked->filePath()), uploadLabel());
+        return;
+    }
+    const qreal radius = AppRadius::md;
+    showCover(new AppCover(m_loader, m_storedUrl, m_height, uploadRow(), CornerRadii{radius, radius, radius, radius}));
+}
+
+QWidget *CoverButton::uploadLabel() const
 {
     auto *label = new StatusBadge(
-        text, [](const ui::ThemeData &t) { return t.brand.onGradient; }, QStringLiteral("photo_camera"), false);
-    label->setObjectName(name);
+        m_texts.uploadText, [](const ui::ThemeData &t) { return t.brand.onGradient; }, QStringLiteral("photo_camera"),
+        false);
+    label->setObjectName(m_texts.uploadName);
     return label;
 }
 
-QWidget *CoverButton::uploadRow(const QString &text, const QString &name)
+QWidget *CoverButton::uploadRow() const
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();
-    layout->addWidget(uploadLabel(text, name));
+    layout->addWidget(uploadLabel());
     return row;
 }
 

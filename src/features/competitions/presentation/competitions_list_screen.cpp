@@ -14,6 +14,7 @@
 #include "platform/ui/text_field.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/utils/football_constants.h"
+#include "shared/widgets/search_box.h"
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/wrap_layout.h"
 
@@ -128,16 +129,10 @@ QWidget *CompetitionsListScreen::filters()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::sm);
 
-    m_search = new ui::TextField;
-    m_search->setObjectName(QStringLiteral("competitionSearch"));
-    m_search->setHint(QStringLiteral("Rechercher ici"));
-    m_search->setPrefixIconName(QStringLiteral("search"));
-    m_search->setDense(true);
-    m_clearSearch = ui::Button::icon(QStringLiteral("close"), QStringLiteral("Effacer la recherche"));
-    m_clearSearch->setObjectName(QStringLiteral("clearSearch"));
-    m_search->setSuffixWidget(m_clearSearch);
+    const SearchBox search = makeSearchBox(QStringLiteral("competitionSearch"));
+    m_search = search.field;
     // Shown once a search is applied.
-    m_clearSearch->hide();
+    m_clearSearch = search.clear;
     connect(m_search, &ui::TextField::submitted, this, &CompetitionsListScreen::applySearch);
     connect(m_clearSearch, &QPushButton::clicked, this, &CompetitionsListScreen::clearSearch);
     column->addWidget(m_search);

@@ -16,14 +16,11 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/utils/football_constants.h"
-#include "shared/widgets/app_cover.h"
 #include "shared/widgets/cover_button.h"
 #include "shared/widgets/hero_header.h"
 #include "shared/widgets/manager_line.h"
 #include "shared/widgets/multi_line_field.h"
 #include "shared/widgets/surface_card.h"
-
-#include <QPixmap>
 
 namespace kelza {
 
@@ -63,9 +60,6 @@ ui::DropDown *choiceOf(const QString &label, const QStringList &texts, const std
     return choice;
 }
 
-const QString kUploadText = QStringLiteral("Téléchargez une image");
-const QString kUploadName = QStringLiteral("uploadCover");
-
 } // namespace
 
 CreateCompetitionScreen::CreateCompetitionScreen(ProviderContainer &container, std::optional<Competition> competition,
@@ -73,13 +67,9 @@ CreateCompetitionScreen::CreateCompetitionScreen(ProviderContainer &container, s
     : ui::Page(container, parent)
     , m_container(container)
     , m_competition(std::move(competition))
-    , m_pickCover(&ui::pickImage)
     , m_form(new ui::Form)
     , m_submit(new ui::Button(ui::Button::Kind::Filled))
     , m_save(this, saveView())
-    , m_prepareCover(this,
-                     {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
-                      .showError = [this](const QString &error) { m_form->setError(error); }})
 {
     const QString title =
         isEditing() ? QStringLiteral("Modifier la compétition") : QStringLiteral("Créer une compétition");
@@ -160,7 +150,7 @@ CreateCompetitionScreen::CreateCompetitionScreen(ProviderContainer &container, s
                AppSpacing::lg);
     addSection(new SurfaceCard(m_form, QMargins(AppSpacing::lg, AppSpacing::lg, AppSpacing::lg, AppSpacing::lg)));
 
-    m_form->trackValue([this] { return m_cover ? QVariant(m_cover->filePath()) : QVariant(); });
+    m_form->trackValue([this] { return m_coverArea->pickedFile().value_or(QString()); });
     m_form->trackValue([this] { return m_date ? QVariant(*m_date) : QVariant(); });
     m_form->trackValue([this] { return m_time ? QVariant(*m_time) : QVariant(); });
     m_form->trackValue([this] { return m_description->text(); });
@@ -169,7 +159,6 @@ CreateCompetitionScreen::CreateCompetitionScreen(ProviderContainer &container, s
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderManager(); });
     renderManager();
-    renderCover();
 }
 
 ui::ScreenActionView CreateCompetitionScreen::saveView()
@@ -182,11 +171,16 @@ ui::ScreenActionView CreateCompetitionScreen::saveView()
 
 QWidget *CreateCompetitionScreen::coverArea()
 {
-    auto *cover = new CoverButton(kCoverHeight, QStringLiteral("Image de la compétition"));
-    cover->setObjectName(QStringLiteral("competitionCover"));
-    m_coverSlot = cover;
-    connect(cover, &QAbstractButton::clicked, this, &CreateCompetitionScreen::pickCover);
-    return cover;
+    m_coverArea = new CoverButton(m_container.read(networkImageLoaderProvider).get(), kCoverHeight,
+                                  {QStringLiteral("Image de la compétition"), QStringLiteral("Téléchargez une image"),
+                                   QStringLiteral("uploadCover")},
+                                  coverOptions,
+                                  {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
+                                   .showError = [this](const QString &error) { m_form->setError(error); }},
+                                  m_competition ? m_competition->photo : std::nullopt);
+    m_coverArea->setObjectName(QStringLiteral("competitionCover"));
+    connect(m_coverArea, &QAbstractButton::clicked, this, &CreateCompetitionScreen::pickCover);
+    return m_coverArea;
 }
 
 QWidget *CreateCompetitionScreen::managerLine()
@@ -234,19 +228,6 @@ void CreateCompetitionScreen::renderManager()
     m_manager->showUser(user ? user->avatar : std::nullopt, user ? user->fullName() : QString());
 }
 
-void CreateCompetitionScreen::renderCover()
-{
-    auto *cover = static_cast<CoverButton *>(m_coverSlot);
-    if (m_cover) {
-        cover->showPicture(QPixmap(m_cover->filePath()), CoverButton::uploadLabel(kUploadText, kUploadName));
-        return;
-    }
-    const qreal radius = AppRadius::md;
-    cover->showCover(new AppCover(
-        m_container.read(networkImageLoaderProvider).get(), m_competition ? m_competition->photo : std::nullopt,
-        kCoverHeight, CoverButton::uploadRow(kUploadText, kUploadName), CornerRadii{radius, radius, radius, radius}));
-}
-
 void CreateCompetitionScreen::setBusy(bool busy)
 {
     m_form->setBusy(busy);
@@ -257,15 +238,8 @@ void CreateCompetitionScreen::setBusy(bool busy)
 
 void CreateCompetitionScreen::pickCover()
 {
-    if (m_save.isRunning() || m_prepareCover.isRunning() || !m_pickCover)
-        return;
-    const std::optional<QString> path = m_pickCover(this, ui::ImageSource::Gallery);
-    if (!path)
-        return;
-    m_prepareCover.run(ui::prepareImageInBackground(*path, coverOptions), [this](ui::PickedImage picked) {
-        m_cover = std::move(picked);
-        renderCover();
-    });
+    if (!m_save.isRunning())
+        m_coverArea->pick();
 }
 
 void CreateCompetitionScreen::pickDate()
@@ -312,13 +286,14 @@ CompetitionDraft CreateCompetitionScreen::draft() const
 
 void CreateCompetitionScreen::submit()
 {
-    if (m_save.isRunning() || m_prepareCover.isRunning())
+    if (m_save.isRunning() || m_coverArea->isPreparing())
         return;
     if (!m_terms->isChecked()) {
         m_form->setError(termsMessage);
         return;
     }
-    m_save.run(save(&m_container, m_savedId, draft(), m_cover), [this](SavedCompetition saved) { finish(saved); });
+    m_save.run(save(&m_container, m_savedId, draft(), m_coverArea->picked()),
+               [this](SavedCompetition saved) { finish(saved); });
 }
 
 QCoro::Task<SavedCompetition> CreateCompetitionScreen::save(ProviderContainer *container, std::optional<qint64> id,

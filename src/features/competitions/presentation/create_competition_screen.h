@@ -6,7 +6,7 @@
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
-#include "shared/widgets/image_picker.h"
+#include "shared/widgets/cover_button.h"
 
 #include <QDate>
 #include <QPointer>
@@ -52,11 +52,11 @@ public:
     bool isEditing() const { return m_competition.has_value(); }
 
     // Replaces the file dialog (tests).
-    void setCoverPicker(ui::ImagePicker picker) { m_pickCover = std::move(picker); }
+    void setCoverPicker(ui::ImagePicker picker) { m_coverArea->setPicker(std::move(picker)); }
     // Asks for a cover; a chosen one is prepared (the form busy meanwhile) and shown.
     void pickCover();
-    bool isPreparingCover() const { return m_prepareCover.isRunning(); }
-    const std::optional<ui::PickedImage> &pickedCover() const { return m_cover; }
+    bool isPreparingCover() const { return m_coverArea->isPreparing(); }
+    const std::optional<ui::PickedImage> &pickedCover() const { return m_coverArea->picked(); }
     // The competition the next save updates: the edited one, or the one this form created.
     std::optional<qint64> savedId() const { return m_savedId; }
 
@@ -90,7 +90,6 @@ private:
     QWidget *coverArea();
     QWidget *managerLine();
     void seed(const Competition &competition);
-    void renderCover();
     void renderManager();
     void setBusy(bool busy);
     void submit();
@@ -106,14 +105,12 @@ private:
     ProviderContainer &m_container;
     std::optional<Competition> m_competition;
     std::optional<qint64> m_savedId;
-    std::optional<ui::PickedImage> m_cover;
     std::optional<QDate> m_date;
     std::optional<QTime> m_time;
-    ui::ImagePicker m_pickCover;
     ProviderSubscription<AuthStatePtr> m_auth;
     ui::Form *m_form;
     ui::Button *m_submit;
-    QWidget *m_coverSlot = nullptr;
+    CoverButton *m_coverArea = nullptr;
     ManagerLine *m_manager = nullptr;
     ui::TextField *m_name = nullptr;
     ui::TextField *m_season = nullptr;
@@ -124,7 +121,6 @@ private:
     MultiLineField *m_description = nullptr;
     ui::CheckBox *m_terms = nullptr;
     ui::ScreenAction m_save;
-    ui::ScreenAction m_prepareCover;
 };
 
 } // namespace kelza

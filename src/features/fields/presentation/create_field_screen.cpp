@@ -12,13 +12,10 @@
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
 #include "shared/utils/real_text.h"
-#include "shared/widgets/app_cover.h"
 #include "shared/widgets/cover_button.h"
 #include "shared/widgets/hero_header.h"
 #include "shared/widgets/manager_line.h"
 #include "shared/widgets/surface_card.h"
-
-#include <QPixmap>
 
 namespace kelza {
 
@@ -27,8 +24,6 @@ namespace {
 constexpr int kPhotoHeight = 180;
 constexpr int kHeroIcon = 36;
 const QString kGenericError = QStringLiteral("Une erreur est survenue.");
-const QString kUploadText = QStringLiteral("Téléchargez une photo");
-const QString kUploadName = QStringLiteral("uploadPhoto");
 
 QString required(const QString &text)
 {
@@ -56,15 +51,17 @@ CreateFieldScreen::CreateFieldScreen(ProviderContainer &container, std::optional
     : ui::Page(container, parent)
     , m_container(container)
     , m_field(std::move(field))
-    , m_pickPhoto(&ui::pickImage)
     , m_form(new ui::Form)
     , m_submit(new ui::Button(ui::Button::Kind::Filled))
-    , m_photoArea(new CoverButton(kPhotoHeight, QStringLiteral("Photo du terrain")))
+    , m_photoArea(new CoverButton(
+          container.read(networkImageLoaderProvider).get(), kPhotoHeight,
+          {QStringLiteral("Photo du terrain"), QStringLiteral("Téléchargez une photo"), QStringLiteral("uploadPhoto")},
+          photoOptions,
+          {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
+           .showError = [this](const QString &error) { m_form->setError(error); }},
+          m_field ? m_field->photo : std::nullopt))
     , m_manager(new ManagerLine(container.read(networkImageLoaderProvider).get()))
     , m_save(this, saveView())
-    , m_preparePhoto(this,
-                     {.setBusy = [this](bool busy) { m_form->setBusy(busy); },
-                      .showError = [this](const QString &error) { m_form->setError(error); }})
 {
     const QString title = isEditing() ? QStringLiteral("Modifier le stade") : QStringLiteral("Ajouter un stade");
     setTitle(title);
@@ -121,13 +118,12 @@ CreateFieldScreen::CreateFieldScreen(ProviderContainer &container, std::optional
     addSection(new HeroHeader(title, QStringLiteral("Remplissez les informations du stade."), icon), AppSpacing::lg);
     addSection(new SurfaceCard(m_form, QMargins(AppSpacing::lg, AppSpacing::lg, AppSpacing::lg, AppSpacing::lg)));
 
-    m_form->trackValue([this] { return m_photo ? QVariant(m_photo->filePath()) : QVariant(); });
+    m_form->trackValue([this] { return m_photoArea->pickedFile().value_or(QString()); });
     m_form->trackValue([this] { return m_terms->isChecked(); });
     askBeforeLeaving([this] { return m_form->isChanged(); });
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderManager(); });
     renderManager();
-    renderPhoto();
 }
 
 QString CreateFieldScreen::validateCoordinate(const QString &text)
@@ -156,18 +152,6 @@ void CreateFieldScreen::renderManager()
     m_manager->showUser(user ? user->avatar : std::nullopt, user ? user->fullName() : QString());
 }
 
-void CreateFieldScreen::renderPhoto()
-{
-    if (m_photo) {
-        m_photoArea->showPicture(QPixmap(m_photo->filePath()), CoverButton::uploadLabel(kUploadText, kUploadName));
-        return;
-    }
-    const qreal radius = AppRadius::md;
-    m_photoArea->showCover(new AppCover(
-        m_container.read(networkImageLoaderProvider).get(), m_field ? m_field->photo : std::nullopt, kPhotoHeight,
-        CoverButton::uploadRow(kUploadText, kUploadName), CornerRadii{radius, radius, radius, radius}));
-}
-
 void CreateFieldScreen::setBusy(bool busy)
 {
     m_form->setBusy(busy);
@@ -178,15 +162,8 @@ void CreateFieldScreen::setBusy(bool busy)
 
 void CreateFieldScreen::pickPhoto()
 {
-    if (m_save.isRunning() || m_preparePhoto.isRunning() || !m_pickPhoto)
-        return;
-    const std::optional<QString> path = m_pickPhoto(this, ui::ImageSource::Gallery);
-    if (!path)
-        return;
-    m_preparePhoto.run(ui::prepareImageInBackground(*path, photoOptions), [this](ui::PickedImage picked) {
-        m_photo = std::move(picked);
-        renderPhoto();
-    });
+    if (!m_save.isRunning())
+        m_photoArea->pick();
 }
 
 FieldValues CreateFieldScreen::values() const
@@ -197,13 +174,14 @@ FieldValues CreateFieldScreen::values() const
 
 void CreateFieldScreen::submit()
 {
-    if (m_save.isRunning() || m_preparePhoto.isRunning())
+    if (m_save.isRunning() || m_photoArea->isPreparing())
         return;
     if (!m_terms->isChecked()) {
         m_form->setError(termsMessage);
         return;
     }
-    m_save.run(save(&m_container, m_savedId, values(), m_photo), [this](SavedField saved) { finish(saved); });
+    m_save.run(save(&m_container, m_savedId, values(), m_photoArea->picked()),
+               [this](SavedField saved) { finish(saved); });
 }
 
 QCoro::Task<SavedField> CreateFieldScreen::save(ProviderContainer *container, std::optional<qint64> id,

@@ -6,13 +6,12 @@
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
-#include "shared/widgets/image_picker.h"
+#include "shared/widgets/cover_button.h"
 
 #include <optional>
 
 namespace kelza {
 
-class CoverButton;
 class ManagerLine;
 class ProviderContainer;
 
@@ -44,11 +43,11 @@ public:
     bool isEditing() const { return m_field.has_value(); }
 
     // Replaces the file dialog (tests).
-    void setPhotoPicker(ui::ImagePicker picker) { m_pickPhoto = std::move(picker); }
+    void setPhotoPicker(ui::ImagePicker picker) { m_photoArea->setPicker(std::move(picker)); }
     // Asks for a photo; a chosen one is prepared (the form busy meanwhile) and shown.
     void pickPhoto();
-    bool isPreparingPhoto() const { return m_preparePhoto.isRunning(); }
-    const std::optional<ui::PickedImage> &pickedPhoto() const { return m_photo; }
+    bool isPreparingPhoto() const { return m_photoArea->isPreparing(); }
+    const std::optional<ui::PickedImage> &pickedPhoto() const { return m_photoArea->picked(); }
     // The field the next save updates: the edited one, or the one this form saved.
     std::optional<qint64> savedId() const { return m_savedId; }
 
@@ -71,7 +70,6 @@ public:
 
 private:
     ui::ScreenActionView saveView();
-    void renderPhoto();
     void renderManager();
     void setBusy(bool busy);
     void submit();
@@ -83,8 +81,6 @@ private:
     ProviderContainer &m_container;
     std::optional<Field> m_field;
     std::optional<qint64> m_savedId;
-    std::optional<ui::PickedImage> m_photo;
-    ui::ImagePicker m_pickPhoto;
     ProviderSubscription<AuthStatePtr> m_auth;
     ui::Form *m_form;
     ui::Button *m_submit;
@@ -96,7 +92,6 @@ private:
     ui::TextField *m_longitude = nullptr;
     ui::CheckBox *m_terms = nullptr;
     ui::ScreenAction m_save;
-    ui::ScreenAction m_preparePhoto;
 };
 
 } // namespace kelza

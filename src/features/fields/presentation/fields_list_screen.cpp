@@ -18,6 +18,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "shared/paths/fields_paths.h"
+#include "shared/widgets/search_box.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
 
@@ -131,16 +132,10 @@ bool FieldsListScreen::passes(const Field &field, const QString &filter)
 
 QWidget *FieldsListScreen::searchCard()
 {
-    m_search = new ui::TextField;
-    m_search->setObjectName(QStringLiteral("fieldSearch"));
-    m_search->setHint(QStringLiteral("Rechercher ici"));
-    m_search->setPrefixIconName(QStringLiteral("search"));
-    m_search->setDense(true);
-    m_clearSearch = ui::Button::icon(QStringLiteral("close"), QStringLiteral("Effacer la recherche"));
-    m_clearSearch->setObjectName(QStringLiteral("clearSearch"));
-    m_search->setSuffixWidget(m_clearSearch);
+    const SearchBox search = makeSearchBox(QStringLiteral("fieldSearch"));
+    m_search = search.field;
     // Shown while the search holds a text.
-    m_clearSearch->hide();
+    m_clearSearch = search.clear;
     connect(m_search, &ui::TextField::textChanged, this, &FieldsListScreen::setSearchText);
     connect(m_clearSearch, &QPushButton::clicked, this, [this] { m_search->setText({}); });
     return new SurfaceCard(m_search);
