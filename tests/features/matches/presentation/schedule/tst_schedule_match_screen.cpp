@@ -30,13 +30,13 @@ const QByteArray kOverviewJson =
     R"( {"id": 8, "nom": "Sow", "prenoms": "Awa", "poste": "Commentateur"}]})";
 
 // The server answering the lookups of the form, with teams 3 (user 7's) and 4 (user 9's)
-// and the field 12 cached.
+// and the field 12 cached. The cache lists the latest updated first: team 3 is the latest.
 struct Fixture : ScreenFixture
 {
     explicit Fixture(const Account &account = manager)
     {
         cacheEntity(QStringLiteral("team"), ownedJson(3, QStringLiteral("AS Lagune"), 7));
-        cacheEntity(QStringLiteral("team"), ownedJson(4, QStringLiteral("Racing Club"), 9));
+        cacheEntity(QStringLiteral("team"), ownedJson(4, QStringLiteral("Racing Club"), 9), 1);
         cacheEntity(QStringLiteral("field"), R"({"id":12,"id_utilisateur":7,"nom_terrain":"Stade Municipal"})");
         server.setRoute("GET", QStringLiteral("/api/competitions"),
                         ScriptedResponse::json(200, dataPage(ownedJson(4, QStringLiteral("Coupe"), 3))));
