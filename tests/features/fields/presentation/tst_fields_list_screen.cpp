@@ -60,11 +60,13 @@ private:
         f.server.setRoute("GET", kDefault,
                           ScriptedResponse::json(200, R"({"field": )" + fieldJson(2, QStringLiteral("A"), 9) + "}"));
         f.start(fieldsRoutes(), QStringLiteral("/fields"));
+        // The list once its three fields show; none when it never does.
         FieldsListScreen *screen = nullptr;
-        QTest::qWaitFor([&] { return (screen = f.page<FieldsListScreen>()) != nullptr; });
-        if (screen)
-            QTest::qWaitFor([screen] { return screen->list()->filteredCount() == 3; });
-        return screen;
+        const bool shown = QTest::qWaitFor([&] {
+            screen = f.page<FieldsListScreen>();
+            return screen && screen->list()->filteredCount() == 3;
+        });
+        return shown ? screen : nullptr;
     }
 
 private Q_SLOTS:
