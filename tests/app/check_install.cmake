@@ -1,5 +1,6 @@
 # Installs the build into a scratch prefix and checks what the desktop needs: the
-# client, its desktop entry (whose Exec and Icon name what is installed) and the icon.
+# client, its camera library, its desktop entry (whose Exec and Icon name what is installed)
+# and the icon.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -12,6 +13,11 @@ foreach(file ${PREFIX}/bin/kelza ${entry} ${PREFIX}/share/icons/hicolor/96x96/ap
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
+# The camera library, which the client loads from its library folder.
+file(GLOB_RECURSE camera ${PREFIX}/lib*/libkelza_camera.so)
+if(NOT camera)
+    message(FATAL_ERROR "not installed: the camera library")
+endif()
 file(STRINGS ${entry} lines)
 foreach(expected "[Desktop Entry]" "Type=Application" "Name=KELZA" "Exec=kelza" "Icon=Var.Ozavovir.Aruduzaz")
     list(FIND lines "${expected}" at)

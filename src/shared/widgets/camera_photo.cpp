@@ -22,13 +22,13 @@ namespace {
 // Written near lossless: the photo is then scaled and encoded like a chosen file.
 constexpr int kPhotoQuality = 95;
 
-// The camera library, next to the client or in the library folder beside its own; loaded once
-// and kept.
+// The camera library, next to the client (a build folder) or in the library folder of an
+// installed client; loaded once and kept.
 camera::OpenFunction cameraOpener()
 {
     static const camera::OpenFunction opener = [] {
         const QString folder = QCoreApplication::applicationDirPath();
-        for (const QString &place : {folder, folder + QStringLiteral("/../lib")}) {
+        for (const QString &place : {folder, folder + QStringLiteral("/../" KELZA_INSTALL_LIBDIR)}) {
             QLibrary library(place + u'/' + QLatin1String(camera::kLibraryName));
             if (auto open = reinterpret_cast<camera::OpenFunction>(library.resolve(camera::kOpenSymbol)))
                 return open;
