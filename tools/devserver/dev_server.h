@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account_api.h"
+#include "activities_api.h"
 #include "auth_api.h"
 #include "competition_links_api.h"
 #include "competitions_api.h"
@@ -113,6 +114,7 @@ private:
     CompetitionsApi m_competitions;
     CompetitionLinksApi m_competitionLinks;
     FieldsApi m_fields;
+    ActivitiesApi m_activities;
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
     Router m_router;
