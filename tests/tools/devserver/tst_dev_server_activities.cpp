@@ -52,14 +52,6 @@ public:
         token = managerToken;
     }
 
-    void signIn(const QString &email, const QString &password)
-    {
-        token = call("POST", QStringLiteral("/auth/login"),
-                     QJsonObject{{QStringLiteral("EmailOuTelephone"), email}, {QStringLiteral("pass"), password}})
-                    .object()
-                    .value(QStringLiteral("token"))
-                    .toString();
-    }
     void asAdmin() { token = adminToken; }
     void asManager() { token = managerToken; }
 

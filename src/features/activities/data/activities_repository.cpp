@@ -283,13 +283,8 @@ QCoro::Task<bool> ActivitiesRepository::sendAttendance(qint64 activityId, bool p
 
 SyncableResource ActivitiesRepository::syncResource()
 {
-    SyncableResource resource;
-    resource.entityType = entityTypeName;
-    resource.endpoint = QStringLiteral("/activities");
-    resource.idKey = QStringLiteral("id");
-    resource.updatedAtKey = QStringLiteral("updated_at");
-    resource.parsePage = &SyncableResource::laravelPage;
-    return resource;
+    // Ids under "id", change times under "updated_at", pages read as Laravel pages.
+    return SyncableResource{entityTypeName, QStringLiteral("/activities")};
 }
 
 } // namespace kelza
