@@ -9,6 +9,7 @@
 #include "features/competitions/presentation/detail/competition_teams_tab.h"
 #include "features/competitions/presentation/detail/team_registration_sheet.h"
 #include "features/matches/presentation/widgets/filter_chips.h"
+#include "features/matches/presentation/widgets/match_palette.h"
 #include "features/matches/presentation/widgets/show_snack.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/media/network_image_loader.h"
@@ -16,6 +17,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/chip.h"
 #include "platform/ui/label.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/tokens.h"
@@ -129,6 +131,11 @@ void CompetitionDetailScreen::buildPage()
     column->addLayout(m_head);
     m_chips = new FilterChipBar(kTabLabels, m_tab);
     m_chips->setObjectName(QStringLiteral("competitionTabs"));
+    // The chip chosen in navy, the others outlined.
+    for (ui::Chip *chip : m_chips->chips())
+        chip->setColors({.selectedFill = &match_palette::navy,
+                         .selectedContent = &match_palette::onNavy,
+                         .outline = &match_palette::line});
     connect(m_chips, &FilterChipBar::chipTapped, this, &CompetitionDetailScreen::selectTab);
     column->addWidget(m_chips);
     m_tabSlot = new QVBoxLayout;
