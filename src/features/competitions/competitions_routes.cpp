@@ -2,6 +2,7 @@
 
 #include "features/competitions/presentation/competitions_list_screen.h"
 #include "features/competitions/presentation/create_competition_screen.h"
+#include "features/competitions/presentation/detail/competition_detail_screen.h"
 #include "platform/routing/router_state.h"
 
 namespace kelza {
@@ -17,10 +18,10 @@ QList<ScreenRoute> competitionsRoutes()
              return new CreateCompetitionScreen(container,
                                                 competition ? std::optional<Competition>(*competition) : std::nullopt);
          }},
-        placeholderRoute(QStringLiteral("/competitions/:id"), QStringLiteral("CompetitionDetailScreen"),
-                         [](const RouterState &state) {
-                             return QVariantMap{{QStringLiteral("competitionId"), route_arguments::id(state)}};
-                         }),
+        {QStringLiteral("/competitions/:id"),
+         [](ProviderContainer &container, const RouterState &state) {
+             return new CompetitionDetailScreen(container, state.intParameter(QStringLiteral("id")));
+         }},
         placeholderRoute(
             QStringLiteral("/competitions/:id/teams/:teamId/selection"), QStringLiteral("CompetitionSelectionScreen"),
             [](const RouterState &state) {

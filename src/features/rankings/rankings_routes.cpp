@@ -1,10 +1,12 @@
 #include "features/rankings/rankings_routes.h"
 
+#include "features/rankings/presentation/rankings_screen.h"
+
 namespace kelza {
 
 QList<ScreenRoute> rankingsRoutes()
 {
-    return {placeholderRoute(QStringLiteral("/rankings"), QStringLiteral("RankingsScreen"))};
+    return {screenRoute<RankingsScreen>(QStringLiteral("/rankings"))};
 }
 
 } // namespace kelza

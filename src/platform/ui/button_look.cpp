@@ -1,6 +1,7 @@
 #include "platform/ui/button_look.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/chip.h"
 #include "platform/ui/color_math.h"
 
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 #include <QStyleOptionButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelza::ui {
@@ -149,7 +151,26 @@ ButtonLook iconLook(const ThemeData &theme, const State &state, const Button *bu
     return look;
 }
 
-ButtonLook chipLook(const ThemeData &theme, const State &state)
+// A chip's own colours (Chip::setColors) over the theme's.
+void applyChipColors(ButtonLook &look, const ChipColors &own, const ThemeData &theme, const State &state)
+{
+    if (!state.enabled)
+        return;
+    const qreal width = std::max<qreal>(1, look.border.width);
+    if (state.checked) {
+        if (!own.selectedFill.isNull()) {
+            look.fill = own.selectedFill(theme);
+            if (!own.outline.isNull())
+                look.border = {look.fill, width};
+        }
+        if (!own.selectedContent.isNull())
+            look.content = own.selectedContent(theme);
+    } else if (!own.outline.isNull()) {
+        look.border = {own.outline(theme), width};
+    }
+}
+
+ButtonLook chipLook(const ThemeData &theme, const State &state, const Chip *chip)
 {
     const ChipThemeData &c = theme.chip;
     ButtonLook look;
@@ -169,6 +190,8 @@ ButtonLook chipLook(const ThemeData &theme, const State &state)
         look.content = withAlpha(c.labelStyle.color, kDisabledContentAlpha);
     else
         look.content = state.checked ? c.secondaryLabelStyle.color : c.labelStyle.color;
+    if (chip)
+        applyChipColors(look, chip->colors(), theme, state);
     return look;
 }
 
@@ -241,7 +264,7 @@ ButtonLook buttonLook(ButtonKind kind, const ThemeData &theme, const QStyleOptio
     case ButtonKind::Icon:
         return iconLook(theme, state, button);
     case ButtonKind::Chip:
-        return chipLook(theme, state);
+        return chipLook(theme, state, qobject_cast<const Chip *>(widget));
     case ButtonKind::Segment:
         return segmentLook(theme, state, widget);
     default:

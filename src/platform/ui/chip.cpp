@@ -21,6 +21,13 @@ void Chip::setIconName(const QString &name)
     updateIcon();
 }
 
+void Chip::setColors(ChipColors colors)
+{
+    m_colors = std::move(colors);
+    updateGeometry();
+    update();
+}
+
 void Chip::updateIcon()
 {
     const QString name = m_variant == Variant::Filter && isChecked() ? QStringLiteral("check") : m_iconName;

@@ -31,6 +31,7 @@ QFont TextStyle::font() const
         f.setFamily(family);
     f.setPixelSize(qMax(1, qRound(size)));
     f.setWeight(static_cast<QFont::Weight>(weight));
+    f.setItalic(italic);
     if (letterSpacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return f;

@@ -48,6 +48,7 @@ struct TextStyle
     qreal letterSpacing = 0; // logical pixels added between letters
     qreal height = 0; // line height as a multiple of the size; 0 = the font's own
     QColor color;
+    bool italic = false;
 
     // The style with another size, weight or colour (the themes derive many styles this way).
     TextStyle withSize(qreal s) const
@@ -66,6 +67,12 @@ struct TextStyle
     {
         TextStyle t = *this;
         t.color = c;
+        return t;
+    }
+    TextStyle withItalic(bool i = true) const
+    {
+        TextStyle t = *this;
+        t.italic = i;
         return t;
     }
 

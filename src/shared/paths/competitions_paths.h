@@ -27,10 +27,16 @@ inline QString rankings()
     return QStringLiteral("/rankings");
 }
 
-// `type`: "teams", "fields" or "users".
+// `type`: "equipes", "terrains" or "utilisateurs".
 inline QString resources(qint64 id, const QString &type)
 {
     return QStringLiteral("/competitions/%1/resources/%2").arg(QString::number(id), type);
+}
+
+// The players' selection of one registered team.
+inline QString teamSelection(qint64 id, qint64 teamId)
+{
+    return QStringLiteral("/competitions/%1/teams/%2/selection").arg(id).arg(teamId);
 }
 
 } // namespace kelza::competitions_paths

@@ -1,5 +1,6 @@
 #include "features/competitions/presentation/competitions_list_screen.h"
 #include "features/competitions/presentation/create_competition_screen.h"
+#include "features/competitions/presentation/detail/competition_detail_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -12,6 +13,11 @@ bool creates(const CreateCompetitionScreen &screen)
     return !screen.isEditing();
 }
 
+bool showsCompetition4(const CompetitionDetailScreen &screen)
+{
+    return screen.competitionId() == 4;
+}
+
 } // namespace
 
 QList<RouteCheck> competitionsRouteChecks()
@@ -19,7 +25,7 @@ QList<RouteCheck> competitionsRouteChecks()
     return {
         opens<CompetitionsListScreen>("/competitions"),
         opensWhere<CreateCompetitionScreen>("/competitions/create", creates),
-        placeholder("/competitions/4", {{"competitionId", qint64(4)}}),
+        opensWhere<CompetitionDetailScreen>("/competitions/4", showsCompetition4),
         placeholder("/competitions/4/teams/9/selection", {{"competitionId", qint64(4)}, {"teamId", qint64(9)}}),
         placeholder("/competitions/4/resources/teams", {{"competitionId", qint64(4)}, {"resourceType", "teams"}}),
     };

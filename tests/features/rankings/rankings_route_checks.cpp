@@ -1,3 +1,4 @@
+#include "features/rankings/presentation/rankings_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -5,7 +6,7 @@ namespace kelza::test {
 QList<RouteCheck> rankingsRouteChecks()
 {
     return {
-        placeholder("/rankings"),
+        opens<RankingsScreen>("/rankings"),
     };
 }
 

@@ -61,6 +61,17 @@ private Q_SLOTS:
         QCOMPARE(label->heightForWidth(400), label->fontMetrics().lineSpacing());
     }
 
+    // A style may ask for italics; the label's font follows it.
+    void italicStyle()
+    {
+        Label plain(QStringLiteral("Venez"), [](const ThemeData &theme) { return theme.textTheme.bodyMedium; });
+        Label italic(QStringLiteral("Venez"),
+                     [](const ThemeData &theme) { return theme.textTheme.bodyMedium.withItalic(); });
+        QVERIFY(!plain.font().italic());
+        QVERIFY(italic.font().italic());
+        QCOMPARE(italic.font().pixelSize(), plain.font().pixelSize());
+    }
+
     void oneLineIsElided()
     {
         Label *label = bodyLabel(kLong);

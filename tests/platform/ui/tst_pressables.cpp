@@ -4,8 +4,10 @@
 #include "platform/ui/card.h"
 #include "platform/ui/link_tile.h"
 #include "platform/ui/navigation_item.h"
+#include "platform/ui/pressable_row.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -17,7 +19,7 @@ using namespace kelza::ui;
 
 namespace {
 
-enum class Kind { Card, LinkTile, Button, NavigationItem };
+enum class Kind { Card, LinkTile, Button, NavigationItem, PressableRow };
 
 // A window with a field, then the pressable thing under test: Tab from the field reaches it.
 struct Window
@@ -46,6 +48,15 @@ struct Window
             target = new NavigationItem(NavigationItem::Place::Bar, QStringLiteral("groups_outlined"),
                                         QStringLiteral("groups"), QStringLiteral("Équipes"));
             break;
+        case Kind::PressableRow: {
+            auto *row = new PressableRow;
+            row->setText(QStringLiteral("Racing Lagune"));
+            auto *content = new QHBoxLayout;
+            content->addWidget(new QLabel(QStringLiteral("Racing Lagune")));
+            row->setRowLayout(content);
+            target = row;
+            break;
+        }
         }
         if (!spy)
             spy = std::make_unique<QSignalSpy>(static_cast<QAbstractButton *>(target), &QAbstractButton::clicked);
@@ -83,6 +94,7 @@ private Q_SLOTS:
         QTest::newRow("link tile") << Kind::LinkTile;
         QTest::newRow("button") << Kind::Button;
         QTest::newRow("navigation item") << Kind::NavigationItem;
+        QTest::newRow("pressable row") << Kind::PressableRow;
     }
 
     // Reached by Tab, the thing shows the focus ring; Enter, keypad Enter and Space each press
@@ -123,6 +135,19 @@ private Q_SLOTS:
         w.target->setFocus(Qt::MouseFocusReason);
         QCOMPARE(QApplication::focusWidget(), w.target);
         QCOMPARE(w.target->grab().toImage(), plain);
+    }
+
+    // A row's content lets the pointer through: a click on it presses the row.
+    void rowContentPressesTheRow()
+    {
+        Window w(Kind::PressableRow);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        auto *label = w.target->findChild<QLabel *>();
+        QVERIFY(label);
+        QVERIFY(label->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QTest::mouseClick(w.target, Qt::LeftButton, {}, label->geometry().center());
+        QCOMPARE(w.spy->size(), 1);
+        QVERIFY(w.target->sizeHint().height() >= label->sizeHint().height());
     }
 
     // A card that is not clickable takes no focus and ignores the keys.

@@ -195,6 +195,15 @@ private Q_SLOTS:
         chip->setChecked(true);
         QVERIFY(near(shownAt(chip, inChip), theme.chip.selectedColor));
 
+        // A chip's own colours: its selected fill and text, an edge while not selected.
+        auto *own = page.add(new Chip(QStringLiteral("U19")));
+        own->setColors({.selectedFill = ColorRole::fixed(QColor(0x1B, 0x2A, 0x4A)),
+                        .selectedContent = ColorRole::fixed(QColor(0xFF, 0xFF, 0xFF)),
+                        .outline = ColorRole::fixed(QColor(0xC0, 0x30, 0x30))});
+        QTRY_VERIFY(near(shownAt(own, QPoint(own->width() / 2, 0)), QColor(0xC0, 0x30, 0x30)));
+        own->setChecked(true);
+        QTRY_VERIFY(near(shownAt(own, QPoint(own->width() / 2, 3)), QColor(0x1B, 0x2A, 0x4A)));
+
         // The first segment is rounded at its left corners only; the middle one at none.
         QPushButton *first = segments->findChildren<QPushButton *>().value(0);
         QPushButton *middle = segments->findChildren<QPushButton *>().value(1);

@@ -67,10 +67,10 @@ private:
         return [path](QWidget *, ui::ImageSource) { return std::optional(path); };
     }
 
-    // The form on top of the rankings page: a creation, or the edit of `competition`.
+    // The form on top of a page that sends nothing: a creation, or the edit of `competition`.
     static CreateCompetitionScreen *open(ScreenFixture &f, std::optional<Competition> competition = std::nullopt)
     {
-        f.start(competitionScreensRoutes(), QStringLiteral("/rankings"));
+        f.start(competitionScreensRoutes() + labelRoutes({QStringLiteral("/home")}), QStringLiteral("/home"));
         if (competition)
             startDetached(
                 ignoreResult(Navigation(f.container).push(QStringLiteral("/competitions/create"), *competition)),
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         QTRY_VERIFY(screen->nameField()->lineEdit()->hasFocus());
         QTest::keyClick(screen->nameField()->lineEdit(), Qt::Key_Escape);
-        QTRY_COMPARE(f.router->location(), QStringLiteral("/rankings"));
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/home"));
     }
 
     void seededFromTheEditedCompetition_data()
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(field(body, "genre"), QStringLiteral("Masculin"));
         QCOMPARE(field(body, "date_debut"), QStringLiteral("2025-03-01"));
         QCOMPARE(field(body, "heure_debut"), QStringLiteral("15:30"));
-        QTRY_COMPARE(f.router->location(), QStringLiteral("/rankings"));
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/home"));
     }
 
     // A creation with a cover: the save, then the cover to the new id, the picture at most
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(f.server.requests().size(), 0);
         fill(screen);
         submit(screen);
-        QTRY_COMPARE(f.router->location(), QStringLiteral("/rankings"));
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/home"));
         QCOMPARE(requestsText(f.server.requests()),
                  QStringLiteral("POST /api/competitions|POST /api/competitions/55/photo"));
         const boost::json::object body = f.server.requests().first().jsonBody().as_object();
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(f.router->location(), QStringLiteral("/competitions/create"));
 
         submit(screen);
-        QTRY_COMPARE(f.router->location(), QStringLiteral("/rankings"));
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/home"));
         QCOMPARE(requestsText(f.server.requests()),
                  QStringLiteral("POST /api/competitions|POST /api/competitions/55/photo|"
                                 "PUT /api/competitions/55|POST /api/competitions/55/photo"));

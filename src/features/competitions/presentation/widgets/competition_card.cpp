@@ -1,11 +1,12 @@
 #include "features/competitions/presentation/widgets/competition_card.h"
 
 #include "core/constants/app_theme.h"
+#include "features/competitions/presentation/widgets/competition_cover_title.h"
+#include "features/competitions/presentation/widgets/progress_line.h"
 #include "features/matches/data/match_date_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
-#include "platform/ui/progress_bar.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/app_cover.h"
 #include "shared/widgets/card_parts.h"
@@ -24,53 +25,11 @@ namespace {
 
 constexpr int kCoverHeight = 150;
 constexpr int kOwnerAvatar = 28;
-constexpr int kProgressMax = 1000;
 const QString kDash = QStringLiteral("—");
-
-ui::TextStylePicker onCover(int weight)
-{
-    return [weight](const ui::ThemeData &t) {
-        return t.textTheme.titleMedium.withWeight(weight).withColor(t.brand.onGradient);
-    };
-}
 
 ui::TextStylePicker bodyStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant); };
-}
-
-// The name (two lines at most) and the season over the cover, the status at the right.
-QWidget *coverOverlay(const Competition &competition)
-{
-    auto *overlay = new QWidget;
-    auto *row = new QHBoxLayout(overlay);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(AppSpacing::xs);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(AppSpacing::hair);
-    auto *name = new ui::Label(competition.nom, onCover(800));
-    name->setObjectName(QStringLiteral("competitionName"));
-    name->setWordWrap(true);
-    name->setMaximumHeight(2 * name->fontMetrics().lineSpacing() + AppSpacing::hair);
-    texts->addWidget(name);
-    if (competition.saison) {
-        auto *season = new ElidedLabel(QStringLiteral("Saison ") + *competition.saison, [](const ui::ThemeData &t) {
-            return t.textTheme.bodySmall.withColor(t.brand.onGradient);
-        });
-        season->setObjectName(QStringLiteral("competitionSeason"));
-        texts->addWidget(season);
-    }
-    row->addLayout(texts, 1);
-    const bool live = competition.statut == 1;
-    auto *status = live ? new StatusBadge(
-                              CompetitionStatus::label(competition.statut),
-                              [](const ui::ThemeData &t) { return t.colorScheme.error; }, {}, true)
-                        : new StatusBadge(
-                              CompetitionStatus::label(competition.statut),
-                              [](const ui::ThemeData &t) { return t.brand.onGradient; }, {}, false);
-    status->setObjectName(QStringLiteral("competitionStatus"));
-    row->addWidget(status, 0, Qt::AlignBottom);
-    return overlay;
 }
 
 QWidget *badges(const Competition &competition)
@@ -115,7 +74,7 @@ QWidget *CompetitionCard::content(media::NetworkImageLoader *loader, const Compe
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const qreal radius = AppRadius::lg;
-    column->addWidget(new AppCover(loader, competition.photo, kCoverHeight, coverOverlay(competition),
+    column->addWidget(new AppCover(loader, competition.photo, kCoverHeight, competitionCoverTitle(competition),
                                    CornerRadii{radius, radius, 0, 0}));
 
     auto *body = new QVBoxLayout;
@@ -134,23 +93,9 @@ QWidget *CompetitionCard::content(media::NetworkImageLoader *loader, const Compe
     body->addWidget(iconTextLine(QStringLiteral("schedule"), timeText(competition), QStringLiteral("startTime")));
     body->addWidget(iconTextLine(QStringLiteral("stadium"), placeText(competition), QStringLiteral("place")));
 
-    auto *progressRow = new QHBoxLayout;
-    progressRow->addWidget(new ui::Label(QStringLiteral("Progression"), [](const ui::ThemeData &t) {
-        return t.textTheme.labelLarge.withColor(t.colorScheme.onSurface);
-    }));
-    progressRow->addStretch();
-    auto *percent = new ui::Label(percentText(competition), [](const ui::ThemeData &t) {
-        return t.textTheme.labelLarge.withWeight(800).withColor(t.colorScheme.primary);
-    });
-    percent->setObjectName(QStringLiteral("progressPercent"));
-    progressRow->addWidget(percent);
-    body->addLayout(progressRow);
-    auto *bar = new ui::ProgressBar;
-    bar->setObjectName(QStringLiteral("progressBar"));
-    bar->setFixedHeight(AppSpacing::xs);
-    bar->setRange(0, kProgressMax);
-    bar->setValue(int(std::lround(shownProgress(competition) * kProgressMax)));
-    body->addWidget(bar);
+    auto *progress =
+        new ProgressLine(QStringLiteral("Progression"), percentText(competition), shownProgress(competition));
+    body->addWidget(progress);
 
     // A card taller than its content (beside a taller one) keeps its lines together.
     body->addStretch();

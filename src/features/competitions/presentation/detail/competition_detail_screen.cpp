@@ -1,0 +1,301 @@
+#include "features/competitions/presentation/detail/competition_detail_screen.h"
+
+#include "features/auth/application/auth_providers.h"
+#include "features/competitions/application/competitions_providers.h"
+#include "features/competitions/data/competition_extras_repository.h"
+#include "features/competitions/data/competitions_repository.h"
+#include "features/competitions/presentation/detail/competition_description_tab.h"
+#include "features/competitions/presentation/detail/competition_header.h"
+#include "features/competitions/presentation/detail/competition_teams_tab.h"
+#include "features/competitions/presentation/detail/team_registration_sheet.h"
+#include "features/matches/presentation/widgets/filter_chips.h"
+#include "features/matches/presentation/widgets/match_palette.h"
+#include "features/matches/presentation/widgets/show_snack.h"
+#include "features/teams/application/teams_providers.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/providers/provider_container.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/async_view.h"
+#include "platform/ui/button.h"
+#include "platform/ui/chip.h"
+#include "platform/ui/label.h"
+#include "platform/ui/popup_menu.h"
+#include "platform/ui/tokens.h"
+#include "shared/paths/competitions_paths.h"
+#include "shared/widgets/card_parts.h"
+#include "shared/widgets/surface_card.h"
+
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kSkeletonItems = 3;
+constexpr int kSkeletonHeight = 150;
+constexpr int kMaxWidth = 1100;
+
+const QStringList kTabLabels = {QStringLiteral("Description"), QStringLiteral("Équipes"), QStringLiteral("Matchs"),
+                                QStringLiteral("Participants"), QStringLiteral("Classement des joueurs")};
+
+// The view of a tab not built yet.
+QWidget *tabPlaceholder()
+{
+    auto *text = new ui::Label(QStringLiteral("Bientôt disponible."), [](const ui::ThemeData &t) {
+        return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant);
+    });
+    auto *card = new SurfaceCard(text);
+    card->setObjectName(QStringLiteral("tabPlaceholder"));
+    return card;
+}
+
+} // namespace
+
+CompetitionDetailScreen::CompetitionDetailScreen(ProviderContainer &container, qint64 id, QWidget *parent)
+    : ui::Page(container, parent)
+    , m_id(id)
+    , m_imageLoader(container.read(networkImageLoaderProvider))
+    , m_view(new ui::AsyncView)
+    , m_menuButton(ui::Button::icon(QStringLiteral("more_vert"), QStringLiteral("Plus d'actions")))
+    , m_deletion(this, {.showError = [this](const QString &message) {
+                     if (!message.isEmpty())
+                         match_widgets::showSnack(this, message, true);
+                 }})
+{
+    setTitle(QStringLiteral("Compétition"));
+    setMaxWidth(kMaxWidth);
+    m_menuButton->setObjectName(QStringLiteral("competitionMenu"));
+    auto *menu = new ui::PopupMenu(m_menuButton);
+    menu->addAction(QStringLiteral("Modifier"), this,
+                    [this] {
+                        if (m_shown)
+                            edit(m_shown->competition);
+                    })
+        ->setObjectName(QStringLiteral("edit"));
+    menu->addAction(QStringLiteral("Supprimer"), this,
+                    [this] {
+                        if (m_shown)
+                            deleteCompetition(m_shown->competition);
+                    })
+        ->setObjectName(QStringLiteral("delete"));
+    m_menuButton->setMenu(menu);
+    m_menuButton->hide();
+    addAction(m_menuButton);
+    m_view->setStandardStates(kSkeletonItems, kSkeletonHeight, [this] { refresh(); });
+    addSection(m_view);
+    setRefresh([this] { refresh(); });
+    m_overview = container.listen(this, competitionOverviewProvider(id),
+                                  [this](const AsyncValue<CompetitionOverview> &) { render(); });
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
+    m_teams = container.listen(this, teamsListProvider, [](const AsyncValue<QList<Team>> &) {});
+    render();
+}
+
+competition_detail::Viewer CompetitionDetailScreen::viewer() const
+{
+    const AppUser *user = signedInUser(m_auth.read());
+    if (!user)
+        return {};
+    return {true, user->id, user->isAdmin};
+}
+
+void CompetitionDetailScreen::refresh()
+{
+    container().invalidate(competitionOverviewProvider(m_id));
+}
+
+void CompetitionDetailScreen::render()
+{
+    const AsyncValue<CompetitionOverview> overview = m_overview.read();
+    const competition_detail::Viewer who = viewer();
+    if (overview.hasValue()) {
+        showOverview(overview.value(), who);
+        m_view->showData();
+    } else if (overview.hasError()) {
+        m_view->showError(overview.error());
+    } else if (m_view->face() != ui::AsyncView::Face::Error) {
+        // A retry keeps the error panel until its result arrives.
+        m_view->showLoading();
+    }
+    m_menuButton->setVisible(overview.hasValue() && competition_detail::mayManage(overview.value().competition, who));
+}
+
+void CompetitionDetailScreen::buildPage()
+{
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("competitionPage"));
+    auto *column = new QVBoxLayout(m_page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppSpacing::md);
+    m_head = new QVBoxLayout;
+    column->addLayout(m_head);
+    m_chips = new FilterChipBar(kTabLabels, m_tab);
+    m_chips->setObjectName(QStringLiteral("competitionTabs"));
+    // The chip chosen in navy, the others outlined.
+    for (ui::Chip *chip : m_chips->chips())
+        chip->setColors({.selectedFill = &match_palette::navy,
+                         .selectedContent = &match_palette::onNavy,
+                         .outline = &match_palette::line});
+    connect(m_chips, &FilterChipBar::chipTapped, this, &CompetitionDetailScreen::selectTab);
+    column->addWidget(m_chips);
+    m_tabSlot = new QVBoxLayout;
+    m_tabSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_tabSlot);
+    column->addStretch(1);
+    m_view->setDataView(m_page);
+    for (int index = 0; index < kTabLabels.size(); ++index) {
+        QWidget *view = index > teams ? tabPlaceholder() : nullptr;
+        m_tabViews.append(view);
+        if (view)
+            m_tabSlot->addWidget(view);
+    }
+}
+
+void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
+                                           const competition_detail::Viewer &viewer)
+{
+    if (m_shown == overview && m_shownViewer == viewer)
+        return;
+    if (!m_page)
+        buildPage();
+    m_shown = overview;
+    m_shownViewer = viewer;
+    const Competition &competition = overview.competition;
+    const bool owner = competition_detail::isOwner(competition, viewer);
+    setTitle(competition.nom);
+
+    clearLayout(m_head);
+    m_head->addWidget(
+        new CompetitionHeader(container(), m_imageLoader.get(), overview,
+                              {.signedIn = viewer.signedIn, .owner = owner, .toggleSelection = [this, competition] {
+                                   toggleSelection(competition);
+                               }}));
+
+    const auto replace = [this](int index, QWidget *view) {
+        // Only the selected tab shows, so the order of the slot's widgets does not matter.
+        if (QWidget *old = m_tabViews.at(index)) {
+            m_tabSlot->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+        m_tabViews[index] = view;
+        m_tabSlot->addWidget(view);
+    };
+    std::function<void()> addVenue;
+    std::function<void()> addTeam;
+    if (owner) {
+        addVenue = [this] { openResources(CompetitionExtrasRepository::fieldsType); };
+        addTeam = [this] { openResources(CompetitionExtrasRepository::teamsType); };
+    }
+    replace(description, new CompetitionDescriptionTab(m_imageLoader.get(), overview, addVenue));
+    CompetitionTeamsTab::Actions teamActions{
+        .addTeam = addTeam, .openSelection = [this](qint64 teamId) {
+            Navigation(container()).open(competitions_paths::teamSelection(m_id, teamId));
+        }};
+    if (viewer.signedIn) {
+        QList<qint64> registered;
+        for (const StandingRow &row : overview.classement)
+            registered.append(row.id);
+        teamActions.registerTeam = [this, competition, registered] { registerTeam(competition, registered); };
+    }
+    replace(teams, new CompetitionTeamsTab(m_imageLoader.get(), overview, teamActions));
+    showTab();
+}
+
+void CompetitionDetailScreen::selectTab(int index)
+{
+    if (index < 0 || index >= kTabLabels.size())
+        return;
+    m_tab = index;
+    if (m_chips)
+        m_chips->setSelectedIndex(index);
+    showTab();
+}
+
+void CompetitionDetailScreen::showTab()
+{
+    for (int index = 0; index < m_tabViews.size(); ++index) {
+        if (QWidget *view = m_tabViews.at(index))
+            view->setVisible(index == m_tab);
+    }
+}
+
+QWidget *CompetitionDetailScreen::tabView() const
+{
+    return m_tab < m_tabViews.size() ? m_tabViews.at(m_tab).data() : nullptr;
+}
+
+void CompetitionDetailScreen::openResources(const QString &type)
+{
+    Navigation(container()).open(competitions_paths::resources(m_id, type));
+}
+
+void CompetitionDetailScreen::run(QCoro::Task<> action, const QString &confirmation)
+{
+    ui::ScreenAction::detached(this, refreshAfter(this, std::move(action), confirmation),
+                               [this](const QString &message) { match_widgets::showSnack(this, message, true); });
+}
+
+QCoro::Task<> CompetitionDetailScreen::refreshAfter(QPointer<CompetitionDetailScreen> screen, QCoro::Task<> action,
+                                                    QString confirmation)
+{
+    co_await std::move(action);
+    if (!screen)
+        co_return;
+    screen->refresh();
+    match_widgets::showSnack(screen, confirmation);
+}
+
+void CompetitionDetailScreen::toggleSelection(const Competition &competition)
+{
+    const bool open = competition.selection == 0;
+    run(container().read(competitionExtrasRepositoryProvider)->setSelectionOpen(competition.id, open),
+        open ? QStringLiteral("La sélection est ouverte.") : QStringLiteral("La sélection est fermée."));
+}
+
+void CompetitionDetailScreen::registerTeam(const Competition &competition, const QList<qint64> &registered)
+{
+    const AppUser *user = signedInUser(m_auth.read());
+    if (!user)
+        return;
+    const AsyncValue<QList<Team>> teams = m_teams.read();
+    const QList<Team> candidates = competition_detail::registrationCandidates(
+        teams.hasValue() ? teams.value() : QList<Team>(), user->id, registered);
+    if (candidates.isEmpty()) {
+        match_widgets::showSnack(this, QStringLiteral("Aucune de vos équipes n'est disponible pour l'inscription."),
+                                 true);
+        return;
+    }
+    TeamRegistrationSheet::choose(this, m_imageLoader.get(), candidates, [this, id = competition.id](qint64 teamId) {
+        run(container().read(competitionExtrasRepositoryProvider)->registerTeam(id, teamId),
+            QStringLiteral("Équipe inscrite à la compétition."));
+    });
+}
+
+void CompetitionDetailScreen::deleteCompetition(const Competition &competition)
+{
+    // A deletion the server cannot receive now is queued, and the page closes as well.
+    m_deletion.confirmThenRun(
+        {QStringLiteral("Supprimer la compétition ?"),
+         QStringLiteral("« ") + competition.nom + QStringLiteral(" » sera définitivement supprimée."),
+         QStringLiteral("Supprimer"), true},
+        [repository = container().read(competitionsRepositoryProvider), id = competition.id] {
+            return repository->deleteCompetition(id);
+        },
+        [this] { Navigation(container()).pop(); });
+}
+
+void CompetitionDetailScreen::edit(const Competition &competition)
+{
+    ui::ScreenAction::detached(this, editThenRefresh(this, &container(), competition));
+}
+
+QCoro::Task<> CompetitionDetailScreen::editThenRefresh(QPointer<CompetitionDetailScreen> screen,
+                                                       ProviderContainer *container, Competition competition)
+{
+    co_await Navigation(*container).push(competitions_paths::create(), competition);
+    if (screen)
+        screen->refresh();
+}
+
+} // namespace kelza

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "features/auth/application/auth_state.h"
+#include "features/competitions/data/models/competition_overview.h"
+#include "features/competitions/presentation/detail/competition_detail_rules.h"
+#include "features/teams/data/models/team.h"
+#include "platform/providers/async_value.h"
+#include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
+#include "platform/ui/screen_action.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace kelza {
+
+class FilterChipBar;
+
+namespace media {
+class NetworkImageLoader;
+}
+namespace ui {
+class AsyncView;
+class Button;
+} // namespace ui
+
+// The page of one competition, drawn from its overview: the header (cover, facts,
+// followers, the organiser's selection switch), five tabs ("Description", "Équipes",
+// "Matchs", "Participants", "Classement des joueurs"), and for the organiser or an
+// administrator a menu to edit or delete the competition. The tab chosen stays chosen while
+// the overview reloads; every change made here fetches the overview again.
+class CompetitionDetailScreen : public ui::Page
+{
+    Q_OBJECT
+
+public:
+    enum Tab { description, teams, matches, participants, players };
+
+    CompetitionDetailScreen(ProviderContainer &container, qint64 id, QWidget *parent = nullptr);
+
+    qint64 competitionId() const { return m_id; }
+    int selectedTab() const { return m_tab; }
+    void selectTab(int index);
+    // The view of the tab shown, null until the overview has loaded.
+    QWidget *tabView() const;
+    // The "Modifier" / "Supprimer" menu's button, shown to those who may manage the competition.
+    ui::Button *menuButton() const { return m_menuButton; }
+
+private:
+    void render();
+    void showOverview(const CompetitionOverview &overview, const competition_detail::Viewer &viewer);
+    void buildPage();
+    void showTab();
+    void refresh();
+    // Runs a change of the competition: on success the overview is fetched again and
+    // `confirmation` shown; a refusal shows its message in red and reloads nothing.
+    void run(QCoro::Task<> action, const QString &confirmation);
+    void toggleSelection(const Competition &competition);
+    void registerTeam(const Competition &competition, const QList<qint64> &registered);
+    void deleteCompetition(const Competition &competition);
+    void edit(const Competition &competition);
+    void openResources(const QString &type);
+    competition_detail::Viewer viewer() const;
+
+    static QCoro::Task<> refreshAfter(QPointer<CompetitionDetailScreen> screen, QCoro::Task<> action,
+                                      QString confirmation);
+    static QCoro::Task<> editThenRefresh(QPointer<CompetitionDetailScreen> screen, ProviderContainer *container,
+                                         Competition competition);
+
+    qint64 m_id;
+    int m_tab = description;
+    std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
+    ProviderSubscription<AsyncValue<CompetitionOverview>> m_overview;
+    ProviderSubscription<AuthStatePtr> m_auth;
+    // The viewer's teams, kept loaded for the registration.
+    ProviderSubscription<AsyncValue<QList<Team>>> m_teams;
+    ui::AsyncView *m_view;
+    ui::Button *m_menuButton;
+    QWidget *m_page = nullptr;
+    QVBoxLayout *m_head = nullptr;
+    FilterChipBar *m_chips = nullptr;
+    QVBoxLayout *m_tabSlot = nullptr;
+    QList<QPointer<QWidget>> m_tabViews;
+    std::optional<CompetitionOverview> m_shown;
+    std::optional<competition_detail::Viewer> m_shownViewer;
+    ui::ScreenAction m_deletion;
+};
+
+} // namespace kelza

@@ -1,0 +1,111 @@
+#include "features/competitions/presentation/detail/competition_followers_card.h"
+
+#include "features/competitions/presentation/detail/competition_detail_rules.h"
+#include "features/follow/presentation/widgets/follow_button.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/tokens.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/card_parts.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kelza {
+
+namespace {
+
+constexpr qsizetype kShownAvatars = 5;
+constexpr int kAvatarSize = 40;
+constexpr int kAvatarOverlap = 12;
+constexpr qreal kAvatarBorder = 2;
+
+// The avatars side by side, each over the right edge of the previous one.
+QWidget *avatarStack(media::NetworkImageLoader *loader, const QList<GamePlayerRef> &followers)
+{
+    auto *stack = new QWidget;
+    stack->setObjectName(QStringLiteral("followerAvatars"));
+    const qsizetype count = std::min(kShownAvatars, followers.size());
+    for (qsizetype index = 0; index < count; ++index) {
+        const GamePlayerRef &follower = followers.at(index);
+        auto *avatar = new AppAvatar(
+            loader, follower.avatar, follower.fullName(), kAvatarSize, false,
+            [](const ui::ThemeData &t) {
+                return ui::BorderSide{t.colorScheme.surface, kAvatarBorder};
+            },
+            stack);
+        avatar->setObjectName(QStringLiteral("followerAvatar"));
+        avatar->setToolTip(follower.fullName());
+        avatar->setGeometry(int(index) * (kAvatarSize - kAvatarOverlap), 0, kAvatarSize, kAvatarSize);
+    }
+    stack->setFixedSize(count == 0 ? 0 : kAvatarSize + int(count - 1) * (kAvatarSize - kAvatarOverlap), kAvatarSize);
+    return stack;
+}
+
+// The avatars and the text after them.
+QWidget *avatarRow(media::NetworkImageLoader *loader, const QList<GamePlayerRef> &followers)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(AppSpacing::xs);
+    if (!followers.isEmpty())
+        layout->addWidget(avatarStack(loader, followers));
+    const QString more = competition_detail::moreFollowersText(followers.size());
+    if (!more.isEmpty()) {
+        auto *text = new ui::Label(more, [](const ui::ThemeData &t) {
+            return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant);
+        });
+        text->setObjectName(QStringLiteral("moreFollowers"));
+        layout->addWidget(text);
+    }
+    layout->addStretch();
+    return row;
+}
+
+} // namespace
+
+CompetitionFollowersCard::CompetitionFollowersCard(ProviderContainer &container, media::NetworkImageLoader *loader,
+                                                   const CompetitionOverview &overview, const Options &options)
+    : SurfaceCard(content(container, loader, overview, options))
+{
+    setObjectName(QStringLiteral("followersCard"));
+}
+
+QWidget *CompetitionFollowersCard::content(ProviderContainer &container, media::NetworkImageLoader *loader,
+                                           const CompetitionOverview &overview, const Options &options)
+{
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppSpacing::sm);
+    column->addWidget(cardTitle(QStringLiteral("Suivie par")));
+    column->addWidget(avatarRow(loader, overview.followers));
+
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(AppSpacing::xs);
+    const Competition &competition = overview.competition;
+    if (options.signedIn) {
+        actions->addWidget(new FollowButton(container, QStringLiteral("competitions"), competition.id,
+                                            QStringLiteral("Suivre cette compétition"),
+                                            QStringLiteral("Ne plus suivre"), false));
+    }
+    if (options.owner) {
+        const bool open = competition.selection != 0;
+        auto *toggle =
+            new ui::Button(ui::Button::Kind::Outlined,
+                           open ? QStringLiteral("Fermer la sélection") : QStringLiteral("Ouvrir la sélection"));
+        toggle->setObjectName(QStringLiteral("selectionToggle"));
+        toggle->setIconName(open ? QStringLiteral("lock") : QStringLiteral("lock_open"));
+        QObject::connect(toggle, &QPushButton::clicked, toggle, [toggle = options.toggleSelection] { toggle(); });
+        actions->addWidget(toggle);
+    }
+    actions->addStretch();
+    column->addLayout(actions);
+    column->addStretch();
+    return inner;
+}
+
+} // namespace kelza

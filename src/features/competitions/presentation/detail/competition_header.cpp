@@ -1,0 +1,35 @@
+#include "features/competitions/presentation/detail/competition_header.h"
+
+#include "features/competitions/presentation/detail/competition_facts_card.h"
+#include "features/competitions/presentation/widgets/competition_cover_title.h"
+#include "features/matches/presentation/widgets/responsive_columns.h"
+#include "platform/ui/tokens.h"
+#include "shared/widgets/app_cover.h"
+
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kCoverHeight = 220;
+
+} // namespace
+
+CompetitionHeader::CompetitionHeader(ProviderContainer &container, media::NetworkImageLoader *loader,
+                                     const CompetitionOverview &overview,
+                                     const CompetitionFollowersCard::Options &options, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("competitionHeader"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppSpacing::md);
+    const Competition &competition = overview.competition;
+    column->addWidget(new AppCover(loader, competition.photo, kCoverHeight, competitionCoverTitle(competition)));
+    column->addWidget(new ResponsiveColumns(
+        {new CompetitionFactsCard(overview), new CompetitionFollowersCard(container, loader, overview, options)},
+        AppSpacing::md));
+}
+
+} // namespace kelza

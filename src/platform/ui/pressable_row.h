@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/ui/pressable_button.h"
+
+class QLayout;
+
+namespace kelza::ui {
+
+// A row of widgets pressed as one (a choice in a sheet, the heading of a section that opens
+// a page): the children laid out by `setRowLayout` let the pointer through to the row, which
+// shows a rounded tint under the pointer and the focus ring when reached by the keyboard. Its
+// text (setText) names it for the keyboard and accessibility.
+class PressableRow : public PressableButton
+{
+    Q_OBJECT
+
+public:
+    explicit PressableRow(QWidget *parent = nullptr);
+
+    // Lays the row's content out with `layout`, whose widgets the pointer goes through.
+    void setRowLayout(QLayout *layout);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace kelza::ui

@@ -1,0 +1,524 @@
+#include "competition_records.h"
+
+#include "core/database/app_database.h"
+#include "core/database/app_database_provider.h"
+#include "features/competitions/application/competitions_providers.h"
+#include "features/competitions/presentation/create_competition_screen.h"
+#include "features/competitions/presentation/detail/competition_detail_screen.h"
+#include "features/competitions/presentation/detail/team_registration_sheet.h"
+#include "features/follow/presentation/widgets/follow_button.h"
+#include "features/matches/presentation/widgets/filter_chips.h"
+#include "features/matches/presentation/widgets/standings_table.h"
+#include "features/teams/application/teams_providers.h"
+#include "platform/ui/bottom_sheet.h"
+#include "platform/ui/button.h"
+#include "platform/ui/modal_dialog.h"
+#include "platform/ui/progress_bar.h"
+#include "platform/ui/text_field.h"
+#include "shared/widgets/info_row.h"
+#include "shared/widgets/scaled_down_label.h"
+#include "shared/widgets/stat_tile.h"
+#include "support/widget_queries.h"
+
+#include <QMenu>
+#include <QTest>
+
+using namespace kelza;
+using namespace kelza::test;
+
+namespace {
+
+const QString kOverview = QStringLiteral("/api/competitions/5/overview");
+const QString kCompetition = QStringLiteral("/api/competitions/5");
+const QString kRegister = QStringLiteral("/api/competitions/5/register");
+const QString kFollowStatus = QStringLiteral("/api/follow/status");
+const QString kFollow = QStringLiteral("/api/follow");
+
+const Account owner{2, 3, false};
+const Account administrator{8, 1, true};
+const Account visitor{7, 1, false};
+
+QByteArray people(int count)
+{
+    QByteArray list;
+    for (int index = 1; index <= count; ++index) {
+        if (!list.isEmpty())
+            list += ",";
+        list += R"({"id": )" + QByteArray::number(100 + index) + R"(, "nom": "Nom)" + QByteArray::number(index) +
+            R"(", "prenoms": "Prénom)" + QByteArray::number(index) + R"(", "avatar": null})";
+    }
+    return "[" + list + "]";
+}
+
+struct OverviewSpec
+{
+    qint64 selection = 0;
+    QByteArray progression = "45.5";
+    int followers = 2;
+    QByteArray terrains = R"([{"id": 4, "nom_terrain": "Stade Municipal", "lieu": "Cocody"},)"
+                          R"( {"id": 6, "nom_terrain": "Parc des Sports", "lieu": "Yopougon"}])";
+    QByteArray classement = R"([{"id": 10, "nom": "FC Lions", "points": 9}, {"id": 20, "nom": "AS Aigles"}])";
+    QByteArray owner = R"({"id": 2, "nom": "Diallo", "prenoms": "Awa", "avatar": null})";
+    QByteArray nom = "Coupe de la Lagune";
+};
+
+// The overview of competition 5, organised by user 2.
+QByteArray overviewJson(const OverviewSpec &spec = {})
+{
+    return R"({"competition": )" +
+        competitionJson(5, QString::fromUtf8(spec.nom), 2,
+                        R"("saison": "2025", "statut": 1, "categorie": "Senior", "genre": "Masculin",)"
+                        R"( "date_debut": "2025-01-06", "heure_debut": "15:00:00", "description": "Le tournoi.",)"
+                        R"( "selection": )" +
+                            QByteArray::number(spec.selection) + R"(, "owner": )" + spec.owner) +
+        R"(, "statistiques": {"equipes_participantes": 2, "nb_matchs": "8", "en_cours": 1, "termines": 3,)"
+        R"( "futurs": 4, "buts": 17, "passes": 9, "CJ": 5, "CR": 1}, "progression": )" +
+        spec.progression + R"(, "classement": )" + spec.classement + R"(, "terrains": )" + spec.terrains +
+        R"(, "followers": )" + people(spec.followers) + "}";
+}
+
+struct Page
+{
+    ScreenFixture f;
+
+    explicit Page(const Account &account, const OverviewSpec &spec = {}, const QString &under = {})
+    {
+        f.signIn(account);
+        f.server.setRoute("GET", kOverview, ScriptedResponse::json(200, overviewJson(spec)));
+        f.server.setRoute("GET", kFollowStatus, ScriptedResponse::json(200, R"({"following": false, "followers": 2})"));
+        f.start(competitionScreensRoutes() + labelRoutes({QStringLiteral("/home")}), QStringLiteral("/competitions/5"),
+                under);
+    }
+
+    CompetitionDetailScreen *screen() const { return f.page<CompetitionDetailScreen>(); }
+    bool loaded() const
+    {
+        return screen() && !shown<QWidget>(*screen(), QStringLiteral("competitionHeader")).isEmpty();
+    }
+    int overviewRequests() const { return int(f.server.requestsTo(kOverview).size()); }
+
+    bool shows(const QString &name) const { return !shown<QWidget>(*screen(), name).isEmpty(); }
+
+    QString text(const QString &name) const
+    {
+        const QList<QLabel *> labels = shown<QLabel>(*screen(), name);
+        return labels.isEmpty() ? QStringLiteral("<none>") : labels.first()->text();
+    }
+
+    QString infoValue(const QString &label) const
+    {
+        for (InfoRow *row : shown<InfoRow>(*screen())) {
+            const auto *value = qobject_cast<QLabel *>(row->valueWidget());
+            for (const QLabel *candidate : row->findChildren<QLabel *>()) {
+                if (value && candidate != value && candidate->text() == label)
+                    return value->text();
+            }
+        }
+        return QStringLiteral("<none>");
+    }
+
+    void selectTab(int index) const
+    {
+        auto *chips = screen()->findChild<FilterChipBar *>(QStringLiteral("competitionTabs"));
+        QVERIFY(chips);
+        Q_EMIT chips->chipTapped(index);
+    }
+
+    void click(const QString &name) const
+    {
+        const QList<QAbstractButton *> buttons = shown<QAbstractButton>(*screen(), name);
+        QVERIFY2(!buttons.isEmpty(), qPrintable(name));
+        QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    }
+
+    void chooseInMenu(const QString &action) const
+    {
+        QVERIFY(screen()->menuButton()->isVisible());
+        QMenu *menu = screen()->menuButton()->menu();
+        QVERIFY(menu);
+        QAction *item = menu->findChild<QAction *>(action);
+        QVERIFY(item);
+        item->trigger();
+    }
+
+    QString snack() const { return snackText(screen()); }
+
+    // How many teams the cache gives the page, once loaded; -1 before.
+    qsizetype cachedTeams() const
+    {
+        const AsyncValue<QList<Team>> teams = f.container.read(teamsListProvider);
+        return teams.hasValue() ? teams.value().size() : -1;
+    }
+};
+
+QStringList labelTexts(const QWidget &root)
+{
+    QStringList texts;
+    for (const QLabel *label : shown<QLabel>(root))
+        texts.append(label->text());
+    return texts;
+}
+
+ui::BottomSheet *shownSheet()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        for (auto *sheet : widget->findChildren<ui::BottomSheet *>())
+            if (sheet->isVisible())
+                return sheet;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestCompetitionDetailScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreens(); }
+
+    // Who gets the menu, the selection switch, the follow button and the team and venue
+    // buttons: an administrator who does not organise gets the menu and nothing else of the
+    // organiser's.
+    void rights_data()
+    {
+        QTest::addColumn<Account>("account");
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<bool>("organiser");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("organiser") << owner << true << true << true;
+        QTest::newRow("administrator") << administrator << true << false << true;
+        QTest::newRow("another user") << visitor << false << false << true;
+        QTest::newRow("signed out") << nobody << false << false << false;
+    }
+
+    void rights()
+    {
+        QFETCH(Account, account);
+        QFETCH(bool, menu);
+        QFETCH(bool, organiser);
+        QFETCH(bool, signedIn);
+        Page page(account);
+        QTRY_VERIFY(page.loaded());
+        QCOMPARE(page.screen()->menuButton()->isVisible(), menu);
+        QCOMPARE(page.shows(QStringLiteral("selectionToggle")), organiser);
+        QCOMPARE(page.shows(QStringLiteral("addVenue")), organiser);
+        QCOMPARE(!shown<FollowButton>(*page.screen()).isEmpty(), signedIn);
+        page.selectTab(CompetitionDetailScreen::teams);
+        QTRY_VERIFY(page.shows(QStringLiteral("teamsTab")));
+        QCOMPARE(page.shows(QStringLiteral("registerTeam")), signedIn);
+        QCOMPARE(page.shows(QStringLiteral("addTeam")), organiser);
+    }
+
+    // The title waits for the overview; then the cover, the facts and the statistics.
+    void headerAndDescription()
+    {
+        Page page(visitor);
+        QCOMPARE(page.screen()->title(), QStringLiteral("Compétition"));
+        QTRY_VERIFY(page.loaded());
+        QCOMPARE(page.screen()->title(), QStringLiteral("Coupe de la Lagune"));
+        QCOMPARE(page.text(QStringLiteral("competitionSeason")), QStringLiteral("Saison 2025"));
+        QCOMPARE(page.infoValue(QStringLiteral("Date de début")), QStringLiteral("lun. 6 janv. 2025"));
+        QCOMPARE(page.infoValue(QStringLiteral("Heure de début")), QStringLiteral("15:00"));
+        QCOMPARE(page.infoValue(QStringLiteral("Lieu")), QStringLiteral("Stade Municipal"));
+        QCOMPARE(page.infoValue(QStringLiteral("Catégorie")), QStringLiteral("Senior"));
+        QCOMPARE(page.infoValue(QStringLiteral("Organisateur")), QStringLiteral("Awa Diallo"));
+        QCOMPARE(page.text(QStringLiteral("description")), QStringLiteral("Le tournoi."));
+        QStringList values;
+        for (StatTile *tile : shown<StatTile>(*page.screen()))
+            values.append(tile->valueLabel()->text());
+        QCOMPARE(values, (QStringList{"2", "8", "1", "3", "4", "17", "9", "5", "1"}));
+        QCOMPARE(shown<QWidget>(*page.screen(), QStringLiteral("venueCard")).size(), 2);
+        QVERIFY(!page.shows(QStringLiteral("noVenue")));
+        QCOMPARE(shown<QWidget>(*page.screen(), QStringLiteral("tabPlaceholder")).size(), 0);
+    }
+
+    // Without venues, "—" for the place and the empty card; without an organiser, no line.
+    void withoutVenuesNorOrganiser()
+    {
+        OverviewSpec spec;
+        spec.terrains = "[]";
+        spec.owner = "null";
+        Page page(visitor, spec);
+        QTRY_VERIFY(page.loaded());
+        QCOMPARE(page.infoValue(QStringLiteral("Lieu")), QStringLiteral("—"));
+        QCOMPARE(page.infoValue(QStringLiteral("Organisateur")), QStringLiteral("<none>"));
+        QCOMPARE(page.text(QStringLiteral("noVenue")), QStringLiteral("Aucun stade rattaché à cette compétition."));
+    }
+
+    void progression_data()
+    {
+        QTest::addColumn<QByteArray>("progression");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("filled");
+        QTest::newRow("half") << QByteArray("45.5") << QStringLiteral("46%") << 455;
+        QTest::newRow("above 100") << QByteArray("130") << QStringLiteral("130%") << 1000;
+        QTest::newRow("below 0") << QByteArray("-12.5") << QStringLiteral("-13%") << 0;
+        QTest::newRow("as text") << QByteArray("\"20\"") << QStringLiteral("20%") << 200;
+    }
+
+    void progression()
+    {
+        QFETCH(QByteArray, progression);
+        QFETCH(QString, text);
+        QFETCH(int, filled);
+        OverviewSpec spec;
+        spec.progression = progression;
+        Page page(visitor, spec);
+        QTRY_VERIFY(page.loaded());
+        QWidget *facts = page.screen()->findChild<QWidget *>(QStringLiteral("factsCard"));
+        QVERIFY(facts);
+        QCOMPARE(facts->findChild<QLabel *>(QStringLiteral("progressPercent"))->text(), text);
+        const auto *bar = facts->findChild<ui::ProgressBar *>(QStringLiteral("progressBar"));
+        QCOMPARE(bar->value() * 1000 / bar->maximum(), filled);
+    }
+
+    void followers_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("avatars");
+        QTest::addColumn<QString>("more");
+        QTest::newRow("none") << 0 << 0 << QStringLiteral("Aucun abonné");
+        QTest::newRow("five") << 5 << 5 << QStringLiteral("<none>");
+        QTest::newRow("six") << 6 << 5 << QStringLiteral("+1");
+        QTest::newRow("twelve") << 12 << 5 << QStringLiteral("+7");
+    }
+
+    void followers()
+    {
+        QFETCH(int, count);
+        QFETCH(int, avatars);
+        QFETCH(QString, more);
+        OverviewSpec spec;
+        spec.followers = count;
+        Page page(visitor, spec);
+        QTRY_VERIFY(page.loaded());
+        const QList<QWidget *> shownAvatars = shown<QWidget>(*page.screen(), QStringLiteral("followerAvatar"));
+        QCOMPARE(shownAvatars.size(), avatars);
+        if (avatars > 0)
+            QCOMPARE(shownAvatars.first()->toolTip(), QStringLiteral("Prénom1 Nom1"));
+        QCOMPARE(page.text(QStringLiteral("moreFollowers")), more);
+    }
+
+    // Following changes the button alone: the overview is not fetched again, so the avatars
+    // change at its next load.
+    void followingChangesOnlyTheButton()
+    {
+        Page page(visitor);
+        QTRY_VERIFY(page.loaded());
+        page.f.server.setRoute("POST", kFollow, ScriptedResponse::json(200, R"({"message": "ok"})"));
+        page.f.server.setRoute("GET", kFollowStatus,
+                               ScriptedResponse::json(200, R"({"following": true, "followers": 3})"));
+        QAbstractButton *follow = nullptr;
+        QTRY_VERIFY((follow = buttonReading(*page.screen(), QStringLiteral("Suivre cette compétition"))));
+        QTest::mouseClick(follow, Qt::LeftButton);
+        QTRY_VERIFY(buttonReading(*page.screen(), QStringLiteral("Ne plus suivre")));
+        QCOMPARE(page.f.server.requestsTo(kFollow).size(), 1);
+        QCOMPARE(page.overviewRequests(), 1);
+        QCOMPARE(shown<QWidget>(*page.screen(), QStringLiteral("followerAvatar")).size(), 2);
+    }
+
+    // The organiser opens the selection, then closes it: each answer reloads the overview,
+    // which shows the switch the other way.
+    void selectionSwitch()
+    {
+        Page page(owner);
+        QTRY_VERIFY(page.loaded());
+        QCOMPARE(buttonReading(*page.screen(), QStringLiteral("Ouvrir la sélection"))->objectName(),
+                 QStringLiteral("selectionToggle"));
+        page.f.server.setRoute("PUT", kCompetition, ScriptedResponse::json(200, R"({"message": "ok"})"));
+        OverviewSpec open;
+        open.selection = 1;
+        page.f.server.setRoute("GET", kOverview, ScriptedResponse::json(200, overviewJson(open)));
+        page.click(QStringLiteral("selectionToggle"));
+        QTRY_VERIFY(buttonReading(*page.screen(), QStringLiteral("Fermer la sélection")));
+        QCOMPARE(page.f.lastBody(kCompetition), boost::json::parse(R"({"selection": 1})"));
+        QTRY_COMPARE(page.snack(), QStringLiteral("La sélection est ouverte."));
+
+        page.f.server.setRoute("GET", kOverview, ScriptedResponse::json(200, overviewJson()));
+        page.click(QStringLiteral("selectionToggle"));
+        QTRY_VERIFY(buttonReading(*page.screen(), QStringLiteral("Ouvrir la sélection")));
+        QCOMPARE(page.f.lastBody(kCompetition), boost::json::parse(R"({"selection": 0})"));
+        QTRY_COMPARE(page.snack(), QStringLiteral("La sélection est fermée."));
+        QCOMPARE(page.overviewRequests(), 3);
+    }
+
+    // A refused change shows the server's message in red and reloads nothing.
+    void refusedChangeReloadsNothing()
+    {
+        Page page(owner);
+        QTRY_VERIFY(page.loaded());
+        page.f.server.setRoute("PUT", kCompetition,
+                               ScriptedResponse::json(403, R"({"message": "Action non autorisée."})"));
+        page.click(QStringLiteral("selectionToggle"));
+        QTRY_COMPARE(page.snack(), QStringLiteral("Action non autorisée."));
+        QCOMPARE(page.overviewRequests(), 1);
+        QVERIFY(page.screen());
+    }
+
+    // While the overview reloads, the page keeps the last one and the tab chosen.
+    void reloadKeepsOverviewAndTab()
+    {
+        Page page(visitor);
+        QTRY_VERIFY(page.loaded());
+        page.selectTab(CompetitionDetailScreen::teams);
+        bool keptWhileLoading = false;
+        page.f.server.setRequestObserver([&](const RecordedRequest &request) {
+            if (request.path == kOverview)
+                keptWhileLoading = page.loaded() && page.screen()->tabView()->objectName() == u"teamsTab"_qs;
+        });
+        OverviewSpec renamed;
+        renamed.nom = "Coupe renommée";
+        page.f.server.setRoute("GET", kOverview, ScriptedResponse::json(200, overviewJson(renamed)));
+        QTest::keyClick(page.screen(), Qt::Key_F5);
+        QTRY_COMPARE(page.screen()->title(), QStringLiteral("Coupe renommée"));
+        QVERIFY(keptWhileLoading);
+        QCOMPARE(page.screen()->selectedTab(), int(CompetitionDetailScreen::teams));
+        QVERIFY(page.shows(QStringLiteral("teamsTab")));
+        page.f.server.setRequestObserver({});
+    }
+
+    // "Modifier" opens the form on the loaded competition; closing it reloads the overview.
+    void editReloadsWhenTheFormCloses()
+    {
+        Page page(owner);
+        QTRY_VERIFY(page.loaded());
+        page.chooseInMenu(QStringLiteral("edit"));
+        CreateCompetitionScreen *form = nullptr;
+        QTRY_VERIFY((form = page.f.page<CreateCompetitionScreen>()));
+        QVERIFY(form->isEditing());
+        QCOMPARE(form->nameField()->text(), QStringLiteral("Coupe de la Lagune"));
+        QCOMPARE(page.overviewRequests(), 1);
+        QVERIFY(Navigation(page.f.container).pop());
+        QTRY_COMPARE(page.overviewRequests(), 2);
+    }
+
+    // The deletion asks first: dismissed, nothing is sent; refused, the message shows and the
+    // page stays; sent or queued while the server cannot be reached, the page closes.
+    void deletion_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("dismissed") << QStringLiteral("dismissed");
+        QTest::newRow("refused") << QStringLiteral("refused");
+        QTest::newRow("deleted") << QStringLiteral("deleted");
+        QTest::newRow("offline") << QStringLiteral("offline");
+    }
+
+    void deletion()
+    {
+        QFETCH(QString, outcome);
+        Page page(administrator, {}, QStringLiteral("/home"));
+        QTRY_VERIFY(page.loaded());
+        if (outcome == u"refused")
+            page.f.server.setRoute("DELETE", kCompetition,
+                                   ScriptedResponse::json(403, R"({"message": "Suppression refusée."})"));
+        else if (outcome == u"deleted")
+            page.f.server.setRoute("DELETE", kCompetition, ScriptedResponse::json(200, R"({"message": "ok"})"));
+        else
+            page.f.server.setRoute("DELETE", kCompetition, ScriptedResponse::dropped());
+        page.chooseInMenu(QStringLiteral("delete"));
+        ui::ModalDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<ui::ModalDialog>()));
+        QVERIFY(labelTexts(*dialog).contains(u"« Coupe de la Lagune » sera définitivement supprimée."_qs));
+        if (outcome == u"dismissed") {
+            dialog->reject();
+            QTRY_VERIFY(!shownDialog<ui::ModalDialog>());
+            QTest::qWait(20);
+            QVERIFY(page.f.server.requestsTo(kCompetition).isEmpty());
+            QVERIFY(page.screen());
+            return;
+        }
+        QTest::mouseClick(buttonReading(*dialog, QStringLiteral("Supprimer")), Qt::LeftButton);
+        const auto db = page.f.container.read(appDatabaseProvider);
+        if (outcome == u"refused") {
+            QTRY_COMPARE(page.snack(), QStringLiteral("Suppression refusée."));
+            QVERIFY(page.screen());
+            QVERIFY(awaitTask(db->pendingOps()).isEmpty());
+            return;
+        }
+        QTRY_COMPARE(page.f.router->location(), QStringLiteral("/home"));
+        const QList<PendingOperation> queued = awaitTask(db->pendingOps());
+        QCOMPARE(queued.size(), outcome == u"offline" ? 1 : 0);
+        if (outcome == u"offline") {
+            QCOMPARE(queued.first().method, QStringLiteral("DELETE"));
+            QCOMPARE(queued.first().endpoint, QStringLiteral("/competitions/5"));
+        }
+    }
+
+    // The standings of the teams tab open a team's selection.
+    void standingsRowOpensTheSelection()
+    {
+        Page page(visitor);
+        QTRY_VERIFY(page.loaded());
+        page.selectTab(CompetitionDetailScreen::teams);
+        StandingsTable *table = nullptr;
+        QTRY_VERIFY((table = page.screen()->findChild<StandingsTable *>(QStringLiteral("standings"))));
+        QTRY_VERIFY(table->isVisible());
+        const QList<QWidget *> rows = shown<QWidget>(*table, QStringLiteral("standingRow"));
+        QCOMPARE(rows.size(), 2);
+        QTest::mouseClick(rows.at(1), Qt::LeftButton);
+        QTRY_COMPARE(page.f.router->location(), QStringLiteral("/competitions/5/teams/20/selection"));
+    }
+
+    // Without a team left to register, the red message and no sheet.
+    void registrationWithoutCandidates_data()
+    {
+        QTest::addColumn<QByteArray>("team");
+        QTest::newRow("no team") << QByteArray();
+        QTest::newRow("another's team") << QByteArray(R"({"id": 30, "id_utilisateur": 9, "nom": "Autre"})");
+        QTest::newRow("already registered") << QByteArray(R"({"id": 10, "id_utilisateur": 7, "nom": "FC Lions"})");
+    }
+
+    void registrationWithoutCandidates()
+    {
+        QFETCH(QByteArray, team);
+        Page page(visitor);
+        if (!team.isEmpty())
+            page.f.cacheEntity(QStringLiteral("team"), team);
+        QTRY_VERIFY(page.loaded());
+        page.selectTab(CompetitionDetailScreen::teams);
+        QTRY_COMPARE(page.cachedTeams(), team.isEmpty() ? 0 : 1);
+        page.click(QStringLiteral("registerTeam"));
+        QTRY_COMPARE(page.snack(), QStringLiteral("Aucune de vos équipes n'est disponible pour l'inscription."));
+        QVERIFY(!shownSheet());
+    }
+
+    // The sheet lists the viewer's teams not registered yet; dismissed, nothing is sent;
+    // a team chosen is registered, then the overview reloads and the confirmation shows.
+    void registration()
+    {
+        Page page(visitor);
+        page.f.cacheEntity(QStringLiteral("team"), R"({"id": 10, "id_utilisateur": 7, "nom": "FC Lions"})", 3);
+        page.f.cacheEntity(QStringLiteral("team"), R"({"id": 31, "id_utilisateur": 7, "nom": "ASEC Junior"})", 2);
+        page.f.cacheEntity(QStringLiteral("team"), R"({"id": 32, "id_utilisateur": 7, "nom": "Stella Club"})", 1);
+        QTRY_VERIFY(page.loaded());
+        page.selectTab(CompetitionDetailScreen::teams);
+        QTRY_COMPARE(page.cachedTeams(), 3);
+        page.click(QStringLiteral("registerTeam"));
+        ui::BottomSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = shownSheet()));
+        QStringList names;
+        for (QAbstractButton *choice : shown<QAbstractButton>(*sheet, QStringLiteral("teamChoice")))
+            names.append(choice->text());
+        QCOMPARE(names, (QStringList{QStringLiteral("Stella Club"), QStringLiteral("ASEC Junior")}));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QTRY_VERIFY(!shownSheet());
+        QTest::qWait(20);
+        QVERIFY(page.f.server.requestsTo(kRegister).isEmpty());
+
+        page.f.server.setRoute("POST", kRegister, ScriptedResponse::json(200, R"({"message": "ok"})"));
+        page.click(QStringLiteral("registerTeam"));
+        QTRY_VERIFY((sheet = shownSheet()));
+        QAbstractButton *choice = buttonReading(*sheet, QStringLiteral("ASEC Junior"));
+        QVERIFY(choice);
+        QTest::mouseClick(choice, Qt::LeftButton);
+        QTRY_COMPARE(page.f.server.requestsTo(kRegister).size(), 1);
+        QCOMPARE(page.f.lastBody(kRegister), boost::json::parse(R"({"id_equipe": 31})"));
+        QTRY_COMPARE(page.overviewRequests(), 2);
+        QTRY_COMPARE(page.snack(), QStringLiteral("Équipe inscrite à la compétition."));
+    }
+};
+
+QTEST_MAIN(TestCompetitionDetailScreen)
+#include "tst_competition_detail_screen.moc"

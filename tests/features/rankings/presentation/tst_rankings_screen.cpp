@@ -1,0 +1,138 @@
+#include "features/matches/presentation/widgets/standings_table.h"
+#include "features/rankings/presentation/rankings_screen.h"
+#include "features/rankings/presentation/standings_heading.h"
+#include "features/rankings/rankings_routes.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/record_list.h"
+#include "platform/ui/refresh_action.h"
+#include "shared/widgets/app_avatar.h"
+#include "support/screen_fixture.h"
+#include "support/widget_queries.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace kelza;
+using namespace kelza::test;
+
+namespace {
+
+const QString kStandings = QStringLiteral("/api/standings");
+
+// Two competitions in an order no sort gives: the second without season nor photo, and
+// with no team.
+const QByteArray kTwo =
+    R"([{"id_competition": 9, "nom": "Super Coupe", "saison": "2025", "photo": "competitions/9.jpg",)"
+    R"(  "classement": [{"id": 30, "nom": "Stella Club", "points": 4}, {"id": 10, "nom": "AS Aigles", "points": 7},)"
+    R"(                 {"id": 20, "nom": "FC Lions", "points": "6"}, {"id": 40, "nom": "Racing", "points": 1}]},)"
+    R"( 3, {"id_competition": 2, "nom": "Amical Cup", "classement": []}])";
+
+struct Page
+{
+    ScreenFixture f{{.pictures = false}};
+
+    explicit Page(const QByteArray &answer, int status = 200)
+    {
+        f.signIn(member);
+        f.server.setRoute("GET", kStandings, ScriptedResponse::json(status, answer));
+        f.start(rankingsRoutes() +
+                    labelRoutes({QStringLiteral("/competitions/:id"),
+                                 QStringLiteral("/competitions/:id/teams/:teamId/selection")}),
+                QStringLiteral("/rankings"));
+    }
+
+    RankingsScreen *screen() const { return f.page<RankingsScreen>(); }
+    QList<QWidget *> cards() const { return shown<QWidget>(*screen(), QStringLiteral("competitionStandings")); }
+    int requests() const { return int(f.server.requestsTo(kStandings).size()); }
+};
+
+QStringList texts(const QList<QLabel *> &labels)
+{
+    QStringList all;
+    for (const QLabel *label : labels)
+        all.append(label->text());
+    return all;
+}
+
+} // namespace
+
+class TestRankingsScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreens(); }
+
+    // The competitions and their rows in the server's order; a season line only with a
+    // season, the initials without a photo, the table's own text without a team.
+    void serverOrderAndMissingParts()
+    {
+        Page page(kTwo);
+        QTRY_COMPARE(page.cards().size(), 2);
+        QCOMPARE(page.screen()->title(), QStringLiteral("Classements"));
+        QWidget *first = page.cards().at(0);
+        QWidget *second = page.cards().at(1);
+        QCOMPARE(first->property("competitionId").toLongLong(), 9);
+        QCOMPARE(texts(shown<QLabel>(*first, QStringLiteral("competitionSeason"))), QStringList{"Saison 2025"});
+        QCOMPARE(texts(shown<QLabel>(*first, QStringLiteral("name"))),
+                 (QStringList{"Stella Club", "AS Aigles", "FC Lions", "Racing"}));
+        QCOMPARE(texts(shown<QLabel>(*second, QStringLiteral("competitionName"))), QStringList{"Amical Cup"});
+        QVERIFY(shown<QLabel>(*second, QStringLiteral("competitionSeason")).isEmpty());
+        QCOMPARE(second->findChild<AppAvatar *>(QStringLiteral("competitionPicture"))->initials(),
+                 QStringLiteral("AC"));
+        QVERIFY(shown<QWidget>(*second, QStringLiteral("standingRow")).isEmpty());
+        QVERIFY(shown<QLabel>(*second).size() > 1);
+        bool emptyText = false;
+        for (const QLabel *label : shown<QLabel>(*second))
+            emptyText |= label->text() == u"Aucune équipe inscrite pour le moment."_qs;
+        QVERIFY(emptyText);
+    }
+
+    void emptyAnswer()
+    {
+        Page page("[]");
+        QTRY_COMPARE(page.screen()->list()->face(), ui::ListTemplate::Face::Empty);
+        const QStringList shownTexts = texts(shown<QLabel>(*page.screen()));
+        QVERIFY(shownTexts.contains(QStringLiteral("Aucun classement")));
+        QVERIFY(shownTexts.contains(
+            QStringLiteral("Les classements apparaissent dès que des équipes sont inscrites à une compétition.")));
+    }
+
+    // The heading opens the competition, a row the team's selection; coming back fetches
+    // nothing, the refresh does.
+    void rowsAndHeadingsOpenTheirPages()
+    {
+        Page page(kTwo);
+        QTRY_COMPARE(page.cards().size(), 2);
+        QWidget *first = page.cards().at(0);
+        QTest::mouseClick(shown<StandingsHeading>(*first).first(), Qt::LeftButton);
+        QTRY_COMPARE(page.f.router->location(), QStringLiteral("/competitions/9"));
+        QVERIFY(Navigation(page.f.container).pop());
+        QTRY_VERIFY(page.screen());
+        QTRY_COMPARE(page.cards().size(), 2);
+        first = page.cards().at(0);
+        QTest::mouseClick(shown<QWidget>(*first, QStringLiteral("standingRow")).at(2), Qt::LeftButton);
+        QTRY_COMPARE(page.f.router->location(), QStringLiteral("/competitions/9/teams/20/selection"));
+        QVERIFY(Navigation(page.f.container).pop());
+        QTRY_VERIFY(page.screen());
+        QCOMPARE(page.requests(), 1);
+
+        page.screen()->refreshAction()->trigger();
+        QTRY_COMPARE(page.requests(), 2);
+    }
+
+    // A failed load shows the error panel; its retry asks again.
+    void errorAndRetry()
+    {
+        Page page(R"({"message": "Service indisponible."})", 503);
+        QTRY_COMPARE(page.screen()->list()->face(), ui::ListTemplate::Face::Error);
+        page.f.server.setRoute("GET", kStandings, ScriptedResponse::json(200, kTwo));
+        QAbstractButton *retry = nullptr;
+        QTRY_VERIFY((retry = buttonReading(*page.screen(), QStringLiteral("Réessayer"))));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(page.cards().size(), 2);
+    }
+};
+
+QTEST_MAIN(TestRankingsScreen)
+#include "tst_rankings_screen.moc"
