@@ -296,11 +296,11 @@ private Q_SLOTS:
     {
         Page page(visitor);
         QTRY_VERIFY(page.loaded());
+        QAbstractButton *follow = nullptr;
+        QTRY_VERIFY((follow = buttonReading(*page.screen(), QStringLiteral("Suivre cette compétition"))));
         page.f.server.setRoute("POST", kFollow, ScriptedResponse::json(200, R"({"message": "ok"})"));
         page.f.server.setRoute("GET", kFollowStatus,
                                ScriptedResponse::json(200, R"({"following": true, "followers": 3})"));
-        QAbstractButton *follow = nullptr;
-        QTRY_VERIFY((follow = buttonReading(*page.screen(), QStringLiteral("Suivre cette compétition"))));
         QTest::mouseClick(follow, Qt::LeftButton);
         QTRY_VERIFY(buttonReading(*page.screen(), QStringLiteral("Ne plus suivre")));
         QCOMPARE(page.f.server.requestsTo(kFollow).size(), 1);
