@@ -62,6 +62,7 @@ DevServer::DevServer(Options options, QObject *parent)
     , m_users(m_context)
     , m_account(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_matches(m_context)
+    , m_calendar(m_context)
     , m_mediaUploads(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_propositions(m_context)
     , m_competitions(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")), m_options.perPage)
@@ -79,6 +80,7 @@ DevServer::DevServer(Options options, QObject *parent)
     m_users.registerRoutes(m_router);
     m_account.registerRoutes(m_router);
     m_matches.registerRoutes(m_router);
+    m_calendar.registerRoutes(m_router);
     m_mediaUploads.registerRoutes(m_router);
     m_propositions.registerRoutes(m_router);
     // Before the lists: the competition list takes its own filters.

@@ -2,6 +2,7 @@
 
 #include "account_api.h"
 #include "auth_api.h"
+#include "calendar_api.h"
 #include "competition_links_api.h"
 #include "competitions_api.h"
 #include "fields_api.h"
@@ -108,6 +109,7 @@ private:
     UsersApi m_users;
     AccountApi m_account;
     MatchesApi m_matches;
+    CalendarApi m_calendar;
     MediaApi m_mediaUploads;
     PropositionsApi m_propositions;
     CompetitionsApi m_competitions;

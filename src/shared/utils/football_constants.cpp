@@ -1,6 +1,7 @@
 #include "shared/utils/football_constants.h"
 
 #include "shared/utils/api_date.h"
+#include "shared/utils/french_dates.h"
 
 #include <array>
 #include <utility>
@@ -163,19 +164,13 @@ QColor gameEventColor(const QString &label)
 
 QString formatDateFr(const std::optional<QString> &text)
 {
-    static const std::array<const char16_t *, 12> months{u"janvier",   u"février", u"mars",     u"avril",
-                                                         u"mai",       u"juin",    u"juillet",  u"août",
-                                                         u"septembre", u"octobre", u"novembre", u"décembre"};
     if (!text || text->isEmpty())
         return QStringLiteral("—");
     const std::optional<QDateTime> moment = parseApiDate(*text);
     if (!moment)
         return *text;
     const QDate date = moment->toLocalTime().date();
-    return QStringLiteral("%1 %2 %3")
-        .arg(date.day())
-        .arg(QString::fromUtf16(months.at(std::size_t(date.month() - 1))))
-        .arg(date.year());
+    return QStringLiteral("%1 %2 %3").arg(date.day()).arg(french_dates::monthName(date.month())).arg(date.year());
 }
 
 QString timeAgo(const std::optional<QString> &text, const QDateTime &now)

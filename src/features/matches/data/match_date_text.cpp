@@ -1,5 +1,7 @@
 #include "features/matches/data/match_date_text.h"
 
+#include "shared/utils/french_dates.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
@@ -80,11 +82,6 @@ std::optional<QTime> storedTime(const std::optional<QString> &text)
 
 QString formatDateFr(const std::optional<QString> &text, bool withDay)
 {
-    static const QStringList months = {
-        QStringLiteral("janv."), QStringLiteral("févr."), QStringLiteral("mars"),  QStringLiteral("avr."),
-        QStringLiteral("mai"),   QStringLiteral("juin"),  QStringLiteral("juil."), QStringLiteral("août"),
-        QStringLiteral("sept."), QStringLiteral("oct."),  QStringLiteral("nov."),  QStringLiteral("déc."),
-    };
     static const QStringList weekdays = {
         QStringLiteral("lun."), QStringLiteral("mar."), QStringLiteral("mer."), QStringLiteral("jeu."),
         QStringLiteral("ven."), QStringLiteral("sam."), QStringLiteral("dim."),
@@ -95,8 +92,8 @@ QString formatDateFr(const std::optional<QString> &text, bool withDay)
     if (!written)
         return *text;
     const QDate &date = written->date;
-    QString formatted =
-        QString::number(date.day()) + u' ' + months.at(date.month() - 1) + u' ' + QString::number(date.year());
+    QString formatted = QString::number(date.day()) + u' ' + french_dates::shortMonthName(date.month()) + u' ' +
+        QString::number(date.year());
     if (withDay)
         formatted.prepend(weekdays.at(date.dayOfWeek() - 1) + u' ');
     return formatted;
