@@ -3,10 +3,12 @@
 // What a test reads off the widgets a screen shows.
 
 #include "platform/ui/snack_bar.h"
+#include "shared/widgets/info_row.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -31,6 +33,19 @@ inline QAbstractButton *buttonReading(const QWidget &root, const QString &text)
         if (button->text() == text)
             return button;
     return nullptr;
+}
+
+// The value shown by the InfoRow of `root` labelled `label`, or "<none>" without one.
+inline QString infoRowValue(const QWidget &root, const QString &label)
+{
+    for (InfoRow *row : shown<InfoRow>(root)) {
+        const auto *value = qobject_cast<QLabel *>(row->valueWidget());
+        for (const QLabel *candidate : row->findChildren<QLabel *>()) {
+            if (value && candidate != value && candidate->text() == label)
+                return value->text();
+        }
+    }
+    return QStringLiteral("<none>");
 }
 
 // The text of the snack bar shown, or "".

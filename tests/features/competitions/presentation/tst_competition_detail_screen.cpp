@@ -15,7 +15,6 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/text_field.h"
-#include "shared/widgets/info_row.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
 #include "support/widget_queries.h"
@@ -105,17 +104,7 @@ struct Page
         return labels.isEmpty() ? QStringLiteral("<none>") : labels.first()->text();
     }
 
-    QString infoValue(const QString &label) const
-    {
-        for (InfoRow *row : shown<InfoRow>(*screen())) {
-            const auto *value = qobject_cast<QLabel *>(row->valueWidget());
-            for (const QLabel *candidate : row->findChildren<QLabel *>()) {
-                if (value && candidate != value && candidate->text() == label)
-                    return value->text();
-            }
-        }
-        return QStringLiteral("<none>");
-    }
+    QString infoValue(const QString &label) const { return infoRowValue(*screen(), label); }
 
     void selectTab(int index) const
     {
@@ -307,11 +296,11 @@ private Q_SLOTS:
     {
         Page page(visitor);
         QTRY_VERIFY(page.loaded());
+        QAbstractButton *follow = nullptr;
+        QTRY_VERIFY((follow = buttonReading(*page.screen(), QStringLiteral("Suivre cette compétition"))));
         page.f.server.setRoute("POST", kFollow, ScriptedResponse::json(200, R"({"message": "ok"})"));
         page.f.server.setRoute("GET", kFollowStatus,
                                ScriptedResponse::json(200, R"({"following": true, "followers": 3})"));
-        QAbstractButton *follow = nullptr;
-        QTRY_VERIFY((follow = buttonReading(*page.screen(), QStringLiteral("Suivre cette compétition"))));
         QTest::mouseClick(follow, Qt::LeftButton);
         QTRY_VERIFY(buttonReading(*page.screen(), QStringLiteral("Ne plus suivre")));
         QCOMPARE(page.f.server.requestsTo(kFollow).size(), 1);

@@ -20,6 +20,7 @@
 #include "platform/ui/chip.h"
 #include "platform/ui/label.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/tab_views.h"
 #include "platform/ui/tokens.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/widgets/card_parts.h"
@@ -57,6 +58,7 @@ CompetitionDetailScreen::CompetitionDetailScreen(ProviderContainer &container, q
     , m_imageLoader(container.read(networkImageLoaderProvider))
     , m_view(new ui::AsyncView)
     , m_menuButton(ui::Button::icon(QStringLiteral("more_vert"), QStringLiteral("Plus d'actions")))
+    , m_tabs(new ui::TabViews(int(kTabLabels.size())))
     , m_deletion(this, {.showError = [this](const QString &message) {
                      if (!message.isEmpty())
                          match_widgets::showSnack(this, message, true);
@@ -82,6 +84,7 @@ CompetitionDetailScreen::CompetitionDetailScreen(ProviderContainer &container, q
     m_menuButton->hide();
     addAction(m_menuButton);
     m_view->setStandardStates(kSkeletonItems, kSkeletonHeight, [this] { refresh(); });
+    buildPage();
     addSection(m_view);
     setRefresh([this] { refresh(); });
     m_overview = container.listen(this, competitionOverviewProvider(id),
@@ -108,28 +111,22 @@ void CompetitionDetailScreen::render()
 {
     const AsyncValue<CompetitionOverview> overview = m_overview.read();
     const competition_detail::Viewer who = viewer();
-    if (overview.hasValue()) {
-        showOverview(overview.value(), who);
-        m_view->showData();
-    } else if (overview.hasError()) {
-        m_view->showError(overview.error());
-    } else if (m_view->face() != ui::AsyncView::Face::Error) {
-        // A retry keeps the error panel until its result arrives.
-        m_view->showLoading();
-    }
+    m_view->showValue(
+        overview, [this, &who](const CompetitionOverview &value) { showOverview(value, who); },
+        [](const CompetitionOverview &) { return false; });
     m_menuButton->setVisible(overview.hasValue() && competition_detail::mayManage(overview.value().competition, who));
 }
 
 void CompetitionDetailScreen::buildPage()
 {
-    m_page = new QWidget;
-    m_page->setObjectName(QStringLiteral("competitionPage"));
-    auto *column = new QVBoxLayout(m_page);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("competitionPage"));
+    auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::md);
     m_head = new QVBoxLayout;
     column->addLayout(m_head);
-    m_chips = new FilterChipBar(kTabLabels, m_tab);
+    m_chips = new FilterChipBar(kTabLabels, description);
     m_chips->setObjectName(QStringLiteral("competitionTabs"));
     // The chip chosen in navy, the others outlined.
     for (ui::Chip *chip : m_chips->chips())
@@ -138,17 +135,11 @@ void CompetitionDetailScreen::buildPage()
                          .outline = &match_palette::line});
     connect(m_chips, &FilterChipBar::chipTapped, this, &CompetitionDetailScreen::selectTab);
     column->addWidget(m_chips);
-    m_tabSlot = new QVBoxLayout;
-    m_tabSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_tabSlot);
+    column->addWidget(m_tabs);
     column->addStretch(1);
-    m_view->setDataView(m_page);
-    for (int index = 0; index < kTabLabels.size(); ++index) {
-        QWidget *view = index > teams ? tabPlaceholder() : nullptr;
-        m_tabViews.append(view);
-        if (view)
-            m_tabSlot->addWidget(view);
-    }
+    m_view->setDataView(page);
+    for (int index = matches; index <= players; ++index)
+        m_tabs->setView(index, tabPlaceholder());
 }
 
 void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
@@ -156,8 +147,6 @@ void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
 {
     if (m_shown == overview && m_shownViewer == viewer)
         return;
-    if (!m_page)
-        buildPage();
     m_shown = overview;
     m_shownViewer = viewer;
     const Competition &competition = overview.competition;
@@ -171,23 +160,13 @@ void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
                                    toggleSelection(competition);
                                }}));
 
-    const auto replace = [this](int index, QWidget *view) {
-        // Only the selected tab shows, so the order of the slot's widgets does not matter.
-        if (QWidget *old = m_tabViews.at(index)) {
-            m_tabSlot->removeWidget(old);
-            old->hide();
-            old->deleteLater();
-        }
-        m_tabViews[index] = view;
-        m_tabSlot->addWidget(view);
-    };
     std::function<void()> addVenue;
     std::function<void()> addTeam;
     if (owner) {
         addVenue = [this] { openResources(CompetitionExtrasRepository::fieldsType); };
         addTeam = [this] { openResources(CompetitionExtrasRepository::teamsType); };
     }
-    replace(description, new CompetitionDescriptionTab(m_imageLoader.get(), overview, addVenue));
+    m_tabs->setView(description, new CompetitionDescriptionTab(m_imageLoader.get(), overview, addVenue));
     CompetitionTeamsTab::Actions teamActions{
         .addTeam = addTeam, .openSelection = [this](qint64 teamId) {
             Navigation(container()).open(competitions_paths::teamSelection(m_id, teamId));
@@ -198,31 +177,23 @@ void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
             registered.append(row.id);
         teamActions.registerTeam = [this, competition, registered] { registerTeam(competition, registered); };
     }
-    replace(teams, new CompetitionTeamsTab(m_imageLoader.get(), overview, teamActions));
-    showTab();
+    m_tabs->setView(teams, new CompetitionTeamsTab(m_imageLoader.get(), overview, teamActions));
 }
 
 void CompetitionDetailScreen::selectTab(int index)
 {
-    if (index < 0 || index >= kTabLabels.size())
-        return;
-    m_tab = index;
-    if (m_chips)
-        m_chips->setSelectedIndex(index);
-    showTab();
+    m_tabs->select(index);
+    m_chips->setSelectedIndex(m_tabs->selected());
 }
 
-void CompetitionDetailScreen::showTab()
+int CompetitionDetailScreen::selectedTab() const
 {
-    for (int index = 0; index < m_tabViews.size(); ++index) {
-        if (QWidget *view = m_tabViews.at(index))
-            view->setVisible(index == m_tab);
-    }
+    return m_tabs->selected();
 }
 
 QWidget *CompetitionDetailScreen::tabView() const
 {
-    return m_tab < m_tabViews.size() ? m_tabViews.at(m_tab).data() : nullptr;
+    return m_tabs->current();
 }
 
 void CompetitionDetailScreen::openResources(const QString &type)

@@ -28,6 +28,7 @@ class NetworkImageLoader;
 namespace ui {
 class AsyncView;
 class Button;
+class TabViews;
 } // namespace ui
 
 // The page of one competition, drawn from its overview: the header (cover, facts,
@@ -45,9 +46,9 @@ public:
     CompetitionDetailScreen(ProviderContainer &container, qint64 id, QWidget *parent = nullptr);
 
     qint64 competitionId() const { return m_id; }
-    int selectedTab() const { return m_tab; }
+    int selectedTab() const;
     void selectTab(int index);
-    // The view of the tab shown, null until the overview has loaded.
+    // The view of the tab shown; the Description and Équipes views come with the overview.
     QWidget *tabView() const;
     // The "Modifier" / "Supprimer" menu's button, shown to those who may manage the competition.
     ui::Button *menuButton() const { return m_menuButton; }
@@ -56,7 +57,6 @@ private:
     void render();
     void showOverview(const CompetitionOverview &overview, const competition_detail::Viewer &viewer);
     void buildPage();
-    void showTab();
     void refresh();
     // Runs a change of the competition: on success the overview is fetched again and
     // `confirmation` shown; a refusal shows its message in red and reloads nothing.
@@ -74,7 +74,6 @@ private:
                                          Competition competition);
 
     qint64 m_id;
-    int m_tab = description;
     std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
     ProviderSubscription<AsyncValue<CompetitionOverview>> m_overview;
     ProviderSubscription<AuthStatePtr> m_auth;
@@ -82,11 +81,9 @@ private:
     ProviderSubscription<AsyncValue<QList<Team>>> m_teams;
     ui::AsyncView *m_view;
     ui::Button *m_menuButton;
-    QWidget *m_page = nullptr;
+    ui::TabViews *m_tabs;
     QVBoxLayout *m_head = nullptr;
     FilterChipBar *m_chips = nullptr;
-    QVBoxLayout *m_tabSlot = nullptr;
-    QList<QPointer<QWidget>> m_tabViews;
     std::optional<CompetitionOverview> m_shown;
     std::optional<competition_detail::Viewer> m_shownViewer;
     ui::ScreenAction m_deletion;

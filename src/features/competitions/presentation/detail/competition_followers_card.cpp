@@ -100,7 +100,7 @@ QWidget *CompetitionFollowersCard::content(ProviderContainer &container, media::
         toggle->setObjectName(QStringLiteral("selectionToggle"));
         toggle->setIconName(open ? QStringLiteral("lock") : QStringLiteral("lock_open"));
         QObject::connect(toggle, &QPushButton::clicked, toggle, [toggle = options.toggleSelection] { toggle(); });
-        actions->addWidget(toggle);
+        actions->addWidget(toggle, 0, Qt::AlignTop);
     }
     actions->addStretch();
     column->addLayout(actions);

@@ -3,12 +3,12 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/label.h"
 #include "platform/ui/pressable_row.h"
+#include "platform/ui/see_through_scroll.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/elided_label.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -56,14 +56,7 @@ TeamRegistrationSheet::TeamRegistrationSheet(media::NetworkImageLoader *loader, 
         rows->addWidget(choice);
     }
     rows->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(list);
-    // The sheet's surface shows through.
-    scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
-    column->addWidget(scroll, 1);
+    column->addWidget(ui::seeThroughScroll(list), 1);
 }
 
 void TeamRegistrationSheet::choose(QWidget *context, media::NetworkImageLoader *loader, const QList<Team> &candidates,

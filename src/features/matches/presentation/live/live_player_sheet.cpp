@@ -8,11 +8,11 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/pressable_button.h"
+#include "platform/ui/see_through_scroll.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -111,14 +111,7 @@ LivePlayerSheet::LivePlayerSheet(media::NetworkImageLoader *loader, const QStrin
         rows->addWidget(choice);
     }
     rows->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(list);
-    // The sheet's surface shows through.
-    scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
-    column->addWidget(scroll, 1);
+    column->addWidget(ui::seeThroughScroll(list), 1);
 }
 
 void LivePlayerSheet::choose(QWidget *context, media::NetworkImageLoader *loader, const QString &type,

@@ -17,6 +17,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/async_view.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/tab_views.h"
 #include "platform/ui/tokens.h"
 #include "shared/paths/teams_paths.h"
 #include "shared/widgets/card_parts.h"
@@ -46,8 +47,11 @@ MatchDetailScreen::MatchDetailScreen(ProviderContainer &container, qint64 id, QW
     , m_id(id)
     , m_imageLoader(container.read(networkImageLoaderProvider))
     , m_view(new ui::AsyncView)
+    , m_tabs(new ui::TabViews(int(kTabLabels.size()), statistics, this))
 {
     setTitle(QStringLiteral("Détails du match"));
+    // Shown in the page once the overview has loaded.
+    m_tabs->hide();
     m_view->setStandardStates(kSkeletonItems, kSkeletonHeight, [this] { reload(); });
     addSection(m_view);
     setRefresh([this] { reload(); });
@@ -94,17 +98,14 @@ void MatchDetailScreen::buildPage()
     m_head = new QVBoxLayout;
     m_head->setSpacing(AppSpacing::md);
     column->addLayout(m_head);
-    m_chips = new FilterChipBar(kTabLabels, m_tab);
+    m_chips = new FilterChipBar(kTabLabels, m_tabs->selected());
     m_chips->setObjectName(QStringLiteral("matchTabs"));
     connect(m_chips, &FilterChipBar::chipTapped, this, &MatchDetailScreen::selectTab);
     column->addWidget(m_chips);
-    m_tabSlot = new QVBoxLayout;
-    m_tabSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_tabSlot);
+    column->addWidget(m_tabs);
+    m_tabs->show();
     column->addStretch(1);
     m_view->setDataView(m_page);
-    for (int index = 0; index < kTabLabels.size(); ++index)
-        m_tabViews.append(nullptr);
 }
 
 void MatchDetailScreen::showOverview(const MatchOverview &overview, const match_detail::Viewer &viewer)
@@ -124,16 +125,7 @@ void MatchDetailScreen::showOverview(const MatchOverview &overview, const match_
     }));
     m_head->addWidget(new MatchActionBar(container(), overview.match, viewer));
 
-    const auto replace = [this](int index, QWidget *view) {
-        // Only the selected tab shows, so the order of the slot's widgets does not matter.
-        if (QWidget *old = m_tabViews.at(index)) {
-            m_tabSlot->removeWidget(old);
-            old->hide();
-            old->deleteLater();
-        }
-        m_tabViews[index] = view;
-        m_tabSlot->addWidget(view);
-    };
+    const auto replace = [this](int index, QWidget *view) { m_tabs->setView(index, view); };
     replace(statistics, new MatchStatsTab(overview));
     replace(events,
             new MatchEventsTab(m_imageLoader.get(), overview, canAnnounce,
@@ -157,30 +149,23 @@ void MatchDetailScreen::showOverview(const MatchOverview &overview, const match_
         m_selectionsTab = new MatchSelectionsTab(container(), overview, [this] { reload(); });
         replace(selections, m_selectionsTab);
     }
-    showTab();
 }
 
 void MatchDetailScreen::selectTab(int index)
 {
-    if (index < 0 || index >= kTabLabels.size())
-        return;
-    m_tab = index;
+    m_tabs->select(index);
     if (m_chips)
-        m_chips->setSelectedIndex(index);
-    showTab();
+        m_chips->setSelectedIndex(m_tabs->selected());
 }
 
-void MatchDetailScreen::showTab()
+int MatchDetailScreen::selectedTab() const
 {
-    for (int index = 0; index < m_tabViews.size(); ++index) {
-        if (QWidget *view = m_tabViews.at(index))
-            view->setVisible(index == m_tab);
-    }
+    return m_tabs->selected();
 }
 
 QWidget *MatchDetailScreen::tabView() const
 {
-    return m_tab < m_tabViews.size() ? m_tabViews.at(m_tab).data() : nullptr;
+    return m_tabs->current();
 }
 
 void MatchDetailScreen::setEvent(const GameEvent &event, bool valid)

@@ -27,7 +27,8 @@ class NetworkImageLoader;
 }
 namespace ui {
 class AsyncView;
-}
+class TabViews;
+} // namespace ui
 
 // The page of one match, drawn from its overview: the score header, the actions the viewer
 // may take, and five tabs ("Statistiques", "Évènements", "Classements", "Commentaires du jeu",
@@ -43,7 +44,7 @@ public:
     MatchDetailScreen(ProviderContainer &container, qint64 id, QWidget *parent = nullptr);
 
     qint64 matchId() const { return m_id; }
-    int selectedTab() const { return m_tab; }
+    int selectedTab() const;
     void selectTab(int index);
     // The view of the tab shown, null until the overview has loaded.
     QWidget *tabView() const;
@@ -52,7 +53,6 @@ private:
     void render();
     void showOverview(const MatchOverview &overview, const match_detail::Viewer &viewer);
     void buildPage();
-    void showTab();
     void reload();
     void setEvent(const GameEvent &event, bool valid);
     match_detail::Viewer viewer() const;
@@ -60,7 +60,6 @@ private:
                                          qint64 matchId, qint64 eventId, bool valid);
 
     qint64 m_id;
-    int m_tab = statistics;
     std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
     ProviderSubscription<AsyncValue<MatchOverview>> m_overview;
     ProviderSubscription<AuthStatePtr> m_auth;
@@ -68,10 +67,9 @@ private:
     QWidget *m_page = nullptr;
     QVBoxLayout *m_head = nullptr;
     FilterChipBar *m_chips = nullptr;
-    QVBoxLayout *m_tabSlot = nullptr;
     // The tabs of the overview shown; the statistics and events are drawn anew with it, the
     // others take it.
-    QList<QPointer<QWidget>> m_tabViews;
+    ui::TabViews *m_tabs;
     QPointer<QWidget> m_gallery;
     QPointer<MatchRankingTab> m_rankingTab;
     QPointer<MatchSelectionsTab> m_selectionsTab;

@@ -6,7 +6,6 @@
 #include "features/media/presentation/match_media_gallery.h"
 #include "platform/ui/label.h"
 #include "platform/ui/refresh_action.h"
-#include "shared/widgets/info_row.h"
 #include "support/screen_fixture.h"
 #include "support/widget_queries.h"
 
@@ -77,17 +76,7 @@ struct Page
         return labels.isEmpty() ? QString() : labels.first()->text();
     }
 
-    QString infoValue(const QString &label) const
-    {
-        for (InfoRow *row : shown<InfoRow>(*screen())) {
-            const auto *value = qobject_cast<QLabel *>(row->valueWidget());
-            for (const QLabel *candidate : row->findChildren<QLabel *>()) {
-                if (value && candidate != value && candidate->text() == label)
-                    return value->text();
-            }
-        }
-        return QStringLiteral("<none>");
-    }
+    QString infoValue(const QString &label) const { return infoRowValue(*screen(), label); }
 
     void selectTab(int index) const
     {

@@ -1,0 +1,194 @@
+#include "client_session.h"
+#include "shown_screen.h"
+
+#include "features/competitions/presentation/competitions_list_screen.h"
+#include "features/competitions/presentation/detail/competition_detail_screen.h"
+#include "features/competitions/presentation/widgets/competition_card.h"
+#include "features/matches/presentation/widgets/filter_chips.h"
+#include "features/matches/presentation/widgets/standings_table.h"
+#include "features/rankings/presentation/rankings_screen.h"
+#include "features/teams/application/teams_providers.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/bottom_sheet.h"
+#include "platform/ui/chip.h"
+#include "platform/ui/record_list.h"
+#include "platform/ui/snack_bar.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QTest>
+
+using namespace kelza;
+using namespace kelza::e2e;
+
+namespace {
+
+const QString kCompetition = QStringLiteral("Coupe du District d'Abidjan");
+
+QJsonObject serverRecord(ClientSession &session, const QString &table, const QString &key, const QString &value)
+{
+    for (const QJsonObject &record : session.server().store().all(table))
+        if (record.value(key).toString() == value)
+            return record;
+    return {};
+}
+
+// The teams registered in the competition, as the server keeps them.
+QList<qint64> registeredTeams(ClientSession &session, qint64 competitionId)
+{
+    QList<qint64> ids;
+    const auto competition = session.server().store().find(QStringLiteral("competitions"), competitionId);
+    if (competition) {
+        for (const QJsonValue &team : competition->value(QStringLiteral("teams")).toArray())
+            ids.append(team.toObject().value(QStringLiteral("id")).toInteger());
+    }
+    return ids;
+}
+
+// The names of the standings rows shown under `root`, in order.
+QStringList standingNames(QWidget *root)
+{
+    QStringList names;
+    for (StandingsTable *table : root->findChildren<StandingsTable *>()) {
+        if (!table->isVisible())
+            continue;
+        for (QWidget *row : table->findChildren<QWidget *>(QStringLiteral("standingRow")))
+            if (auto *name = row->findChild<QLabel *>(QStringLiteral("name")))
+                names.append(name->text());
+    }
+    return names;
+}
+
+ui::BottomSheet *shownSheet()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        for (auto *sheet : widget->findChildren<ui::BottomSheet *>())
+            if (sheet->isVisible())
+                return sheet;
+    return nullptr;
+}
+
+QAbstractButton *shownButton(QWidget *root, const QString &name, const QString &text = {})
+{
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>(name))
+        if (button->isVisible() && (text.isEmpty() || button->text() == text))
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+class TestCompetitionRegistration : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::prepareTestEnvironment(); }
+
+    // A manager opens a competition in progress from the list, registers one of their own
+    // teams from the teams tab, and finds it in the competition's standings and in the
+    // rankings.
+    void managerRegistersATeamAndFindsItInTheStandings()
+    {
+        ClientSession session({teamsSyncResource});
+        QVERIFY(session.signIn(managerEmail, managerPassword));
+        QWidget &root = session.showRoot();
+        const qint64 managerId = serverRecord(session, QStringLiteral("users"), QStringLiteral("email"), managerEmail)
+                                     .value(QStringLiteral("id"))
+                                     .toInteger();
+        const qint64 competitionId =
+            serverRecord(session, QStringLiteral("competitions"), QStringLiteral("nom"), kCompetition)
+                .value(QStringLiteral("id"))
+                .toInteger();
+        QVERIFY(managerId > 0 && competitionId > 0);
+        QStringList candidates;
+        for (const QJsonObject &team : session.server().store().all(QStringLiteral("teams"))) {
+            if (team.value(QStringLiteral("id_utilisateur")).toInteger() == managerId &&
+                !registeredTeams(session, competitionId).contains(team.value(QStringLiteral("id")).toInteger()))
+                candidates.append(team.value(QStringLiteral("nom")).toString());
+        }
+        QVERIFY(!candidates.isEmpty());
+
+        // From the list to the competition's page.
+        Navigation(session.container()).go(QStringLiteral("/competitions"));
+        CompetitionsListScreen *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = shown<CompetitionsListScreen>(&root)) != nullptr, networkTimeout);
+        CompetitionCard *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (CompetitionCard *candidate : list->findChildren<CompetitionCard *>())
+                    if (candidate->isVisible() && candidate->property("competitionId").toLongLong() == competitionId)
+                        card = candidate;
+                return card != nullptr;
+            }(),
+            networkTimeout);
+        QTest::mouseClick(card->findChild<QAbstractButton *>(QStringLiteral("viewDetails")), Qt::LeftButton);
+        CompetitionDetailScreen *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = shown<CompetitionDetailScreen>(&root)) != nullptr, networkTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(page->title(), kCompetition, networkTimeout);
+        QCOMPARE(session.location(), QStringLiteral("/competitions/%1").arg(competitionId));
+
+        // The teams tab: the manager's teams are cached by the sync before the sheet lists them.
+        auto *tabs = page->findChild<FilterChipBar *>(QStringLiteral("competitionTabs"));
+        QVERIFY(tabs);
+        QTest::mouseClick(tabs->chips().at(CompetitionDetailScreen::teams), Qt::LeftButton);
+        QTRY_COMPARE(page->selectedTab(), int(CompetitionDetailScreen::teams));
+        const QStringList before = standingNames(page);
+        QVERIFY(!before.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const AsyncValue<QList<Team>> teams = session.container().read(teamsListProvider);
+                return teams.hasValue() && teams.value().size() >= candidates.size();
+            }(),
+            networkTimeout);
+        QAbstractButton *registerButton = shownButton(page, QStringLiteral("registerTeam"));
+        QVERIFY(registerButton);
+        QTest::mouseClick(registerButton, Qt::LeftButton);
+        ui::BottomSheet *sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = shownSheet()) != nullptr, networkTimeout);
+        QStringList offered;
+        for (QAbstractButton *choice : sheet->findChildren<QAbstractButton *>(QStringLiteral("teamChoice")))
+            offered.append(choice->text());
+        std::sort(offered.begin(), offered.end());
+        std::sort(candidates.begin(), candidates.end());
+        QCOMPARE(offered, candidates);
+        const QString chosen = candidates.first();
+        QAbstractButton *choice = shownButton(sheet, QStringLiteral("teamChoice"), chosen);
+        QVERIFY(choice);
+        QTest::mouseClick(choice, Qt::LeftButton);
+
+        // The server registers it; the page reloads and lists it in the standings.
+        const qint64 chosenId = serverRecord(session, QStringLiteral("teams"), QStringLiteral("nom"), chosen)
+                                    .value(QStringLiteral("id"))
+                                    .toInteger();
+        QTRY_VERIFY_WITH_TIMEOUT(registeredTeams(session, competitionId).contains(chosenId), networkTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(standingNames(page).contains(chosen), networkTimeout);
+        QCOMPARE(standingNames(page).size(), before.size() + 1);
+        QCOMPARE(page->selectedTab(), int(CompetitionDetailScreen::teams));
+        QTRY_COMPARE(ui::SnackBarHost::of(page)->current()->message(),
+                     QStringLiteral("Équipe inscrite à la compétition."));
+
+        // The rankings show it under the competition too.
+        Navigation(session.container()).go(QStringLiteral("/rankings"));
+        RankingsScreen *rankings = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((rankings = shown<RankingsScreen>(&root)) != nullptr, networkTimeout);
+        // Its row is in the competition's standings the page lists.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const CompetitionStandings &standings : rankings->list()->records()) {
+                    if (standings.idCompetition != competitionId)
+                        continue;
+                    for (const StandingRow &row : standings.classement)
+                        if (row.id == chosenId && row.nom == chosen)
+                            return true;
+                }
+                return false;
+            }(),
+            networkTimeout);
+    }
+};
+
+QTEST_MAIN(TestCompetitionRegistration)
+#include "tst_competition_registration.moc"
