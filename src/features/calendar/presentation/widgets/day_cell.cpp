@@ -78,7 +78,7 @@ void DayCell::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
-    QPen border(theme.colorScheme.outlineVariant, 1);
+    QPen border(theme.divider.color, 1);
     if (m_selected) {
         painter.setBrush(ui::withAlpha(kindColor(true), kTintAlpha));
         border = QPen(kindColor(true), 2);
