@@ -84,7 +84,8 @@ QDate CalendarScreen::today() const
 
 CalendarFilter CalendarScreen::filter() const
 {
-    return m_filter.read();
+    // The notifier's state: the last filter set, also before its listeners are told of it.
+    return container().read(calendarFilterProvider.notifier())->state();
 }
 
 void CalendarScreen::setFilter(const CalendarFilter &filter)
