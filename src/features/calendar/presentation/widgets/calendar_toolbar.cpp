@@ -1,6 +1,7 @@
 #include "features/calendar/presentation/widgets/calendar_toolbar.h"
 
 #include "core/constants/app_theme.h"
+#include "features/calendar/presentation/widgets/color_mark.h"
 #include "features/calendar/presentation/widgets/event_look.h"
 #include "features/competitions/application/competitions_providers.h"
 #include "features/teams/application/teams_providers.h"
@@ -14,7 +15,6 @@
 #include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kelza::calendar {
@@ -25,30 +25,6 @@ constexpr int kSearchWidth = 240;
 constexpr int kChooserWidth = 220;
 constexpr int kDotSize = 10;
 
-// A dot of one colour.
-class Dot : public QWidget
-{
-public:
-    explicit Dot(const QColor &color)
-        : m_color(color)
-    {
-        setFixedSize(kDotSize, kDotSize);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
-
 // The legend of the two event colours.
 QWidget *typeLegend()
 {
@@ -58,7 +34,9 @@ QWidget *typeLegend()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AppSpacing::xs);
     for (const bool isMatch : {true, false}) {
-        row->addWidget(new Dot(kindColor(isMatch)));
+        auto *dot = new ColorMark(kindColor(isMatch));
+        dot->setFixedSize(kDotSize, kDotSize);
+        row->addWidget(dot);
         row->addWidget(new ui::Label(isMatch ? QStringLiteral("Matchs") : QStringLiteral("Activités"),
                                      [](const ui::ThemeData &t) { return t.textTheme.labelMedium; }));
         row->addSpacing(AppSpacing::xs);

@@ -1,15 +1,14 @@
 #include "features/calendar/presentation/widgets/event_card.h"
 
 #include "core/constants/app_theme.h"
+#include "features/calendar/presentation/widgets/color_mark.h"
 #include "features/calendar/presentation/widgets/event_look.h"
 #include "platform/ui/label.h"
-#include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kelza::calendar {
@@ -18,30 +17,6 @@ namespace {
 
 constexpr int kLogoSize = 36;
 constexpr int kStripeWidth = 4;
-
-// A full-height bar in one colour.
-class Stripe : public QWidget
-{
-public:
-    explicit Stripe(const QColor &color)
-        : m_color(color)
-    {
-        setFixedWidth(kStripeWidth);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawRoundedRect(rect(), kStripeWidth / 2.0, kStripeWidth / 2.0);
-    }
-
-private:
-    QColor m_color;
-};
 
 QWidget *badges(const CalEvent &event)
 {
@@ -67,7 +42,9 @@ QWidget *content(media::NetworkImageLoader *loader, const CalEvent &event)
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AppSpacing::sm);
-    row->addWidget(new Stripe(kindColor(event.isMatch)));
+    auto *stripe = new ColorMark(kindColor(event.isMatch));
+    stripe->setFixedWidth(kStripeWidth);
+    row->addWidget(stripe);
 
     auto *column = new QVBoxLayout;
     column->setSpacing(AppSpacing::xs);
