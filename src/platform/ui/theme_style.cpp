@@ -345,7 +345,9 @@ void paintProgressBar(QPainter &painter, const QStyleOptionProgressBar &bar, con
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme.colorScheme.surfaceVariant);
+    // The divider's colour: a track that shows on a card in both themes (the light surface
+    // variant is the card's own white).
+    painter.setBrush(theme.divider.color);
     painter.drawRoundedRect(track, radius, radius);
     const qint64 range = qint64(bar.maximum) - bar.minimum;
     if (range > 0 && bar.progress > bar.minimum) {

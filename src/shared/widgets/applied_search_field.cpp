@@ -1,20 +1,16 @@
 #include "shared/widgets/applied_search_field.h"
 
 #include "platform/ui/button.h"
+#include "shared/widgets/search_box.h"
 
 namespace kelza {
 
 AppliedSearchField::AppliedSearchField(const QString &hint, QWidget *parent)
     : ui::TextField({}, parent)
-    , m_clear(ui::Button::icon(QStringLiteral("close"), QStringLiteral("Effacer la recherche")))
+    , m_clear(dressAsSearch(*this))
 {
     setHint(hint);
-    setPrefixIconName(QStringLiteral("search"));
-    setDense(true);
-    m_clear->setObjectName(QStringLiteral("clearSearch"));
-    setSuffixWidget(m_clear);
     // Shown once a search is applied.
-    m_clear->hide();
     connect(this, &ui::TextField::submitted, this, [this] { apply(text().trimmed()); });
     connect(m_clear, &QPushButton::clicked, this, [this] {
         setText({});

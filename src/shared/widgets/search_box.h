@@ -9,9 +9,12 @@ class Button;
 class TextField;
 } // namespace ui
 
-// The search field of a list page: the hint "Rechercher ici", a search icon, the dense look,
-// and a clear button ("Effacer la recherche", named "clearSearch") at its end, hidden until
-// the page shows it.
+// Gives `field` the look of a list page's search: a search icon, the dense look, and a clear
+// button ("Effacer la recherche", named "clearSearch") at its end, hidden until the page
+// shows it. Answers that button.
+ui::Button *dressAsSearch(ui::TextField &field);
+
+// The search field of a list page: the hint "Rechercher ici" and the look above.
 struct SearchBox
 {
     ui::TextField *field;

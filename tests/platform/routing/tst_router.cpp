@@ -279,7 +279,7 @@ private Q_SLOTS:
     void refreshRunsTheRedirectAgain()
     {
         m_router->go("/teams");
-        m_router->push("/teams/3");
+        track(m_router->push("/teams/3"));
         QPointer<QWidget> frame = m_frames.frame;
 
         m_signIn = SignIn::signedOut;
@@ -319,11 +319,11 @@ private Q_SLOTS:
 
     void passedObjectReachesTheBuilder()
     {
-        m_router->push("/echo", 12);
+        track(m_router->push("/echo", 12));
         QCOMPARE(shown(), QString("int 12"));
-        m_router->push("/echo", QString("12"));
+        track(m_router->push("/echo", QString("12")));
         QCOMPARE(shown(), QString("none"));
-        m_router->push("/echo");
+        track(m_router->push("/echo"));
         QCOMPARE(shown(), QString("none"));
     }
 
@@ -353,7 +353,7 @@ private Q_SLOTS:
         flushDeletions();
         QPointer<QWidget> list = m_router->view()->findChild<QLabel *>("page");
         QCOMPARE(list->property("text").toString(), QString("teams"));
-        m_router->push("/teams/5");
+        track(m_router->push("/teams/5"));
         m_router->go("/teams");
         flushDeletions();
         QVERIFY(list);
@@ -625,7 +625,7 @@ private Q_SLOTS:
         bool pushed = false;
         m_onUpdate = [this, &pushed](const RouterState &) {
             if (!std::exchange(pushed, true))
-                m_router->push("/register");
+                track(m_router->push("/register"));
         };
         const auto login = track(m_router->push("/login"));
         QVERIFY(pushed);

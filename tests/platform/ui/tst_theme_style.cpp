@@ -237,11 +237,12 @@ private Q_SLOTS:
         const QPoint filled(50, 4);
         const QPoint empty(150, 4);
         QVERIFY(near(shownAt(bar, filled), testing::fixtureTheme().colorScheme.primary));
-        QVERIFY(near(shownAt(bar, empty), testing::fixtureTheme().colorScheme.surfaceVariant));
+        QVERIFY(near(shownAt(bar, empty), testing::fixtureTheme().divider.color));
+        QVERIFY(!near(shownAt(bar, empty), testing::fixtureTheme().colorScheme.surface));
         bar->setBarColor([](const ThemeData &t) { return t.colorScheme.error; });
         QVERIFY(near(shownAt(bar, filled), testing::fixtureTheme().colorScheme.error));
         testing::useFixtureTheme(Brightness::Dark);
-        QVERIFY(near(shownAt(bar, empty), testing::fixtureTheme(Brightness::Dark).colorScheme.surfaceVariant));
+        QVERIFY(near(shownAt(bar, empty), testing::fixtureTheme(Brightness::Dark).divider.color));
     }
 
     // Items padded 8 above and below; a popup menu keeps room for its shadow around the panel.

@@ -14,7 +14,7 @@
 #include "platform/ui/text_field.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/utils/football_constants.h"
-#include "shared/widgets/search_box.h"
+#include "shared/widgets/applied_search_field.h"
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/wrap_layout.h"
 
@@ -129,12 +129,10 @@ QWidget *CompetitionsListScreen::filters()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::sm);
 
-    const SearchBox search = makeSearchBox(QStringLiteral("competitionSearch"));
-    m_search = search.field;
-    // Shown once a search is applied.
-    m_clearSearch = search.clear;
-    connect(m_search, &ui::TextField::submitted, this, &CompetitionsListScreen::applySearch);
-    connect(m_clearSearch, &QPushButton::clicked, this, &CompetitionsListScreen::clearSearch);
+    m_search = new AppliedSearchField(QStringLiteral("Rechercher ici"));
+    m_search->setObjectName(QStringLiteral("competitionSearch"));
+    connect(m_search, &AppliedSearchField::applied, this,
+            [this](const QString &search) { change([this, search] { m_query.nom = search; }); });
     column->addWidget(m_search);
 
     auto *choices = new QWidget;
@@ -185,20 +183,6 @@ QWidget *CompetitionsListScreen::statusBar()
     for (qint64 statut = 0; statut <= 3; ++statut)
         addChip(CompetitionStatus::label(statut), statut);
     return bar;
-}
-
-void CompetitionsListScreen::applySearch()
-{
-    const QString search = m_search->text().trimmed();
-    m_clearSearch->setVisible(!search.isEmpty());
-    change([this, search] { m_query.nom = search; });
-}
-
-void CompetitionsListScreen::clearSearch()
-{
-    m_search->setText({});
-    m_clearSearch->hide();
-    change([this] { m_query.nom.clear(); });
 }
 
 void CompetitionsListScreen::authChanged()

@@ -5,6 +5,7 @@
 #include "features/competitions/presentation/competitions_query.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
+#include "shared/widgets/applied_search_field.h"
 
 #include <QList>
 
@@ -25,7 +26,6 @@ namespace ui {
 class Button;
 class Chip;
 class DropDown;
-class TextField;
 template<typename Row>
 class RecordList;
 } // namespace ui
@@ -46,8 +46,8 @@ public:
     const CompQuery &query() const { return m_query; }
 
     ui::RecordList<Competition> *list() const { return m_list; }
-    ui::TextField *searchField() const { return m_search; }
-    ui::Button *clearSearchButton() const { return m_clearSearch; }
+    AppliedSearchField *searchField() const { return m_search; }
+    ui::Button *clearSearchButton() const { return m_search->clearButton(); }
     ui::DropDown *categoryChoice() const { return m_category; }
     ui::DropDown *genderChoice() const { return m_gender; }
     ui::Chip *mineChip() const { return m_mine; }
@@ -61,8 +61,6 @@ private:
     // Applies a change of the filters and asks for the list of the new query.
     template<typename Change>
     void change(Change apply);
-    void applySearch();
-    void clearSearch();
     void authChanged();
     QWidget *filters();
     QWidget *statusBar();
@@ -76,8 +74,7 @@ private:
     ProviderSubscription<AuthStatePtr> m_auth;
     ui::Button *m_createAction;
     ui::Button *m_emptyCreate;
-    ui::TextField *m_search = nullptr;
-    ui::Button *m_clearSearch = nullptr;
+    AppliedSearchField *m_search = nullptr;
     ui::DropDown *m_category = nullptr;
     ui::DropDown *m_gender = nullptr;
     ui::Chip *m_mine = nullptr;
