@@ -71,7 +71,6 @@ CalendarScreen::CalendarScreen(ProviderContainer &container, QWidget *parent)
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_main->setDataView(m_body);
     addFillingSection(m_main);
-    setRefresh([this] { this->container().invalidate(calendarDataProvider); });
     render();
 }
 

@@ -113,9 +113,12 @@ CalendarToolbar::CalendarToolbar(ProviderContainer &container, const CalendarFil
     auto *controls = new QWidget;
     auto *flow = new WrapLayout(AppSpacing::sm, AppSpacing::xs, controls);
     flow->setContentsMargins(0, 0, 0, 0);
+    QWidget *legend = typeLegend();
+    // As tall as the segments, so that its line sits in their middle.
+    legend->setMinimumHeight(m_view->sizeHint().height());
     for (QWidget *control :
          {static_cast<QWidget *>(m_search), static_cast<QWidget *>(m_scope), static_cast<QWidget *>(m_team),
-          static_cast<QWidget *>(m_competition), static_cast<QWidget *>(m_view), typeLegend()})
+          static_cast<QWidget *>(m_competition), static_cast<QWidget *>(m_view), legend})
         flow->addWidget(control);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
