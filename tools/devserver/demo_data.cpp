@@ -2,6 +2,7 @@
 
 #include "auth_api.h"
 #include "demo_activities.h"
+#include "demo_calendar.h"
 #include "demo_careers.h"
 #include "demo_competitions.h"
 #include "demo_matches.h"
@@ -1106,6 +1107,7 @@ void fill(ServerContext &context, const QString &mediaRoot)
     demo_careers::addCareerStates(context);
     demo_matches::addMatchStates(context, mediaRoot);
     demo_competitions::addCompetitionStates(context, mediaRoot);
+    demo_calendar::addCalendarStates(context);
 }
 
 } // namespace kelza::devserver::demo_data
