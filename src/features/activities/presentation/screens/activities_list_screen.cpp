@@ -14,6 +14,7 @@
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
+#include "platform/ui/card_view.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/record_list.h"
@@ -82,7 +83,8 @@ ActivitiesListScreen::ActivitiesListScreen(ProviderContainer &container, QWidget
     m_tabs->addTab(QStringLiteral("Mes activités"));
     m_stack->addWidget(allTab());
     m_stack->addWidget(mineTab());
-    connect(m_tabs, &QTabBar::currentChanged, m_stack, &QStackedWidget::setCurrentIndex);
+    connect(m_tabs, &QTabBar::currentChanged, this, &ActivitiesListScreen::showTab);
+    showTab(0);
     addSection(m_tabs, AppSpacing::md);
     addSection(m_stack);
     setRefresh([this] { refresh(); });
@@ -100,6 +102,16 @@ ActivitiesListScreen::ActivitiesListScreen(ProviderContainer &container, QWidget
 }
 
 ActivitiesListScreen::~ActivitiesListScreen() = default;
+
+void ActivitiesListScreen::showTab(int index)
+{
+    // The stack is as tall as the tab shown, not as the tallest.
+    for (int i = 0; i < m_stack->count(); ++i)
+        m_stack->widget(i)->setSizePolicy(QSizePolicy::Preferred,
+                                          i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    m_stack->setCurrentIndex(index);
+    m_stack->adjustSize();
+}
 
 int ActivitiesListScreen::columnsAt(int width)
 {
@@ -149,7 +161,10 @@ ui::RecordList<Activity> *ActivitiesListScreen::activityList(const QString &empt
     ui::Button *add = newAddButton(name + QStringLiteral("Add"));
     connect(add, &QPushButton::clicked, this, &ActivitiesListScreen::create);
     list->setEmptyState(QStringLiteral("event_busy"), emptyText, std::nullopt, add);
-    list->showCards([this](const Activity &activity) { return card(activity); }, &ActivitiesListScreen::columnsAt);
+    ui::CardView *cards =
+        list->showCards([this](const Activity &activity) { return card(activity); }, &ActivitiesListScreen::columnsAt);
+    cards->setEstimatedHeight(tileHeight);
+    cards->setSpacing(AppSpacing::sm);
     list->setRefresh([this] { refresh(); });
     return list;
 }

@@ -68,6 +68,7 @@ public:
     ui::Button *createButton() const { return m_add; }
 
 private:
+    void showTab(int index);
     QWidget *allTab();
     QWidget *mineTab();
     ui::RecordList<Activity> *activityList(const QString &emptyText, const QString &name);

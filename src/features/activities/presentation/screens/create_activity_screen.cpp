@@ -41,6 +41,7 @@ ui::DropDown *optionalChoice(const QString &label, const QString &none, const QS
     choice->addItem(none);
     for (const QString &text : texts)
         choice->addItem(text, text);
+    choice->setCurrentIndex(0);
     if (stored && texts.contains(*stored))
         choice->setCurrentValue(*stored);
     return choice;

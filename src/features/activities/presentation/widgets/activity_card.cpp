@@ -7,7 +7,6 @@
 #include "platform/ui/label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
-#include "shared/widgets/elided_label.h"
 #include "shared/widgets/status_badge.h"
 
 #include <QHBoxLayout>
@@ -66,9 +65,11 @@ QWidget *statusRow(media::NetworkImageLoader *loader, const Activity &activity, 
         auto *avatar = new AppAvatar(loader, activity.owner->avatar, name, kOwnerAvatar);
         avatar->setObjectName(QStringLiteral("ownerAvatar"));
         row->addWidget(avatar);
-        auto *owner = new ElidedLabel(name, [](const ui::ThemeData &t) {
+        auto *owner = new ui::Label(name, [](const ui::ThemeData &t) {
             return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant);
         });
+        owner->setElided(true);
+        owner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         owner->setObjectName(QStringLiteral("ownerName"));
         row->addWidget(owner);
     }
@@ -79,7 +80,7 @@ QWidget *statusRow(media::NetworkImageLoader *loader, const Activity &activity, 
 
 ActivityCard::ActivityCard(media::NetworkImageLoader *loader, const Activity &activity, std::function<void()> onTap,
                            QWidget *actions, QWidget *parent)
-    : SurfaceCard(content(loader, activity, actions), {AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md},
+    : SurfaceCard(content(loader, activity, actions), {AppSpacing::sm, AppSpacing::sm, AppSpacing::sm, AppSpacing::sm},
                   std::move(onTap), parent)
 {
     setObjectName(QStringLiteral("activityCard"));
@@ -92,7 +93,7 @@ QWidget *ActivityCard::content(media::NetworkImageLoader *loader, const Activity
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::sm);
+    column->setSpacing(AppSpacing::xs);
     column->addWidget(headerRow(loader, activity, style));
     column->addStretch();
     column->addWidget(statusRow(loader, activity, style));
