@@ -3,7 +3,10 @@
 #include "core/constants/app_theme.h"
 #include "features/activities/application/activities_providers.h"
 #include "features/activities/data/activities_repository.h"
+#include "features/activities/presentation/detail/activity_attendance_tab.h"
 #include "features/activities/presentation/detail/activity_info_tab.h"
+#include "features/activities/presentation/detail/activity_reports_tab.h"
+#include "features/activities/presentation/detail/activity_tasks_tab.h"
 #include "features/activities/presentation/screens/create_activity_screen.h"
 #include "features/auth/application/auth_providers.h"
 #include "platform/providers/provider_container.h"
@@ -129,6 +132,11 @@ void ActivityDetailScreen::showActivity(const Activity &activity)
     setTab(info,
            new ActivityInfoTab(
                container(), activity, userId, taskList.size(), [this](const Activity &shown) { edit(shown); }, run));
+    setTab(tasks, new ActivityTasksTab(container(), activity, userId, taskList, run));
+    setTab(attendance, new ActivityAttendanceTab(container(), activity, userId, run));
+    // The reports follow their own provider.
+    if (!qobject_cast<ActivityReportsTab *>(m_stack->widget(reports)))
+        setTab(reports, new ActivityReportsTab(container(), m_id));
     showTab(m_tabs->currentIndex());
 }
 

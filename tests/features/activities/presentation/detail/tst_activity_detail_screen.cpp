@@ -1,4 +1,4 @@
-#include "detail_records.h"
+#include "detail_page.h"
 
 #include "features/activities/activities_routes.h"
 #include "features/activities/presentation/detail/activity_detail_screen.h"
@@ -14,7 +14,6 @@
 #include "shared/widgets/info_row.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
-#include "support/screen_fixture.h"
 #include "support/widget_queries.h"
 
 #include <QAction>
@@ -24,39 +23,7 @@
 using namespace kelza;
 using namespace kelza::test;
 
-Q_DECLARE_METATYPE(kelza::test::Account)
-
 namespace {
-
-const QString kDetail = QStringLiteral("/api/activities/5");
-const QString kTasks = QStringLiteral("/api/activities/5/tasks");
-const QString kJoin = QStringLiteral("/api/activities/5/join");
-const QString kHome = QStringLiteral("/home");
-
-const Account organiser{7, 3, false};
-const Account other{9, 1, false};
-const Account administrator{9, 1, true};
-
-QList<ScreenRoute> routes()
-{
-    return labelRoutes({kHome}) + activitiesRoutes();
-}
-
-// The page of activity 5 answered as `detail`, opened over "/home", once it shows its data.
-ActivityDetailScreen *open(ScreenFixture &f, const Account &account, const QByteArray &detail,
-                           std::optional<ScriptedResponse> tasks = std::nullopt, int width = 900)
-{
-    f.signIn(account);
-    f.server.setRoute("GET", kDetail, ScriptedResponse::json(200, detail));
-    f.server.setRoute("GET", kTasks, tasks.value_or(ScriptedResponse::json(200, listJson({}))));
-    f.start(routes(), QStringLiteral("/activities/5"), kHome, width);
-    ActivityDetailScreen *screen = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
-        screen = f.page<ActivityDetailScreen>();
-        return screen && screen->view()->face() == ui::AsyncView::Face::Data;
-    });
-    return shown ? screen : nullptr;
-}
 
 ActivityInfoTab *infoTab(const ActivityDetailScreen *screen)
 {
@@ -87,16 +54,6 @@ QString rowValue(const ActivityDetailScreen *screen, const QString &row)
     const auto *info = infoTab(screen)->findChild<InfoRow *>(row);
     const auto *label = info ? qobject_cast<QLabel *>(info->valueWidget()) : nullptr;
     return label ? label->text() : QString();
-}
-
-// The body of the last request to `path` sent with `method`.
-QByteArray sentBody(const ScreenFixture &f, const QByteArray &method, const QString &path)
-{
-    QByteArray body;
-    for (const RecordedRequest &request : f.server.requestsTo(path))
-        if (request.method == method)
-            body = json::serializeJson(request.jsonBody());
-    return body;
 }
 
 QAbstractButton *actionButton(const ActivityDetailScreen *screen, const QString &text)

@@ -1,0 +1,185 @@
+#include "features/activities/presentation/detail/activity_tasks_tab.h"
+
+#include "core/constants/app_theme.h"
+#include "features/activities/application/activities_providers.h"
+#include "features/activities/data/activities_repository.h"
+#include "features/activities/presentation/detail/task_status_style.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/providers/provider_container.h"
+#include "platform/ui/button.h"
+#include "platform/ui/card_view.h"
+#include "platform/ui/drop_down.h"
+#include "platform/ui/label.h"
+#include "platform/ui/modal_dialog.h"
+#include "platform/ui/record_list.h"
+#include "platform/ui/screen_action.h"
+#include "platform/ui/text_field.h"
+#include "shared/utils/football_constants.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/status_badge.h"
+#include "shared/widgets/surface_card.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kAvatar = 40;
+
+// "Piger" and "Effectuer" in green, "Annuler" in red.
+ui::ColorRole buttonColor(qint64 statut)
+{
+    if (statut == 3)
+        return [](const ui::ThemeData &t) { return t.colorScheme.error; };
+    return [](const ui::ThemeData &t) { return t.status.success; };
+}
+
+QString buttonIcon(qint64 statut)
+{
+    return statut == 1 ? QStringLiteral("thumb_up") : statut == 2 ? QStringLiteral("check") : QStringLiteral("cancel");
+}
+
+} // namespace
+
+ActivityTasksTab::ActivityTasksTab(ProviderContainer &container, const Activity &activity, qint64 userId,
+                                   const QList<ActivityTask> &tasks, ActivityRun run, QWidget *parent)
+    : QWidget(parent)
+    , m_activity(activity)
+    , m_userId(userId)
+    , m_run(std::move(run))
+    , m_repository(container.read(activitiesRepositoryProvider))
+    , m_imageLoader(container.read(networkImageLoaderProvider))
+    , m_list(new ui::RecordList<ActivityTask>([](const ActivityTask &task) { return task.id; }))
+{
+    setObjectName(QStringLiteral("activityTasksTab"));
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(AppSpacing::sm);
+    row->addWidget(new ui::Label(QStringLiteral("Liste des tâches"),
+                                 [](const ui::ThemeData &t) { return t.textTheme.titleMedium; }),
+                   1);
+    if (activity.idUtilisateur == userId) {
+        m_add = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Ajouter une tâche"));
+        m_add->setIconName(QStringLiteral("add"));
+        m_add->setObjectName(QStringLiteral("addTask"));
+        connect(m_add, &QPushButton::clicked, this,
+                [this] { ui::ScreenAction::detached(this, add(this, m_activity, m_run, m_repository)); });
+        row->addWidget(m_add);
+    }
+    m_list->addHeader(header, AppSpacing::md);
+    m_list->setEmptyState(QStringLiteral("assignment"), QStringLiteral("Aucune tâche disponible"));
+    m_list->showCards([this](const ActivityTask &task) { return card(task); }, ui::singleColumn());
+    m_list->setValue(AsyncValue<QList<ActivityTask>>::data(tasks));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+}
+
+QList<TaskButton> ActivityTasksTab::buttonsFor(const Activity &activity, const ActivityTask &task, qint64 userId)
+{
+    if (userId < 0 || task.statut == 2 || task.statut == 3)
+        return {};
+    const bool organiser = activity.idUtilisateur == userId;
+    const bool assignee = task.idUtilisateur == userId;
+    QList<TaskButton> buttons;
+    if (assignee && task.statut == 0)
+        buttons.append({QStringLiteral("Piger"), 1});
+    if (organiser || assignee)
+        buttons.append({QStringLiteral("Effectuer"), 2});
+    if (organiser)
+        buttons.append({QStringLiteral("Annuler"), 3});
+    return buttons;
+}
+
+QWidget *ActivityTasksTab::card(const ActivityTask &task)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppSpacing::sm);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(AppSpacing::sm);
+    const QString name = task.owner ? task.owner->fullName() : QStringLiteral("?");
+    top->addWidget(new AppAvatar(m_imageLoader.get(), task.owner ? task.owner->avatar : std::nullopt, name, kAvatar));
+    auto *names = new QVBoxLayout;
+    names->setSpacing(0);
+    auto *assignee = new ui::Label(task.owner ? name : QStringLiteral("Utilisateur #%1").arg(task.idUtilisateur),
+                                   [](const ui::ThemeData &t) { return t.textTheme.titleSmall; });
+    assignee->setObjectName(QStringLiteral("taskAssignee"));
+    names->addWidget(assignee);
+    names->addWidget(new ui::Label(football_constants::timeAgo(task.createdAt), [](const ui::ThemeData &t) {
+        return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant);
+    }));
+    top->addLayout(names, 1);
+    const TaskStatusStyle style = TaskStatusStyle::of(task.statut);
+    auto *badge = new StatusBadge(
+        style.label, [color = style.color](const ui::ThemeData &t) { return color(t); }, style.icon);
+    badge->setObjectName(QStringLiteral("taskStatus"));
+    top->addWidget(badge, 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    auto *wording = new ui::Label(task.tache, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
+    wording->setObjectName(QStringLiteral("taskWording"));
+    wording->setWordWrap(true);
+    column->addWidget(wording);
+
+    const QList<TaskButton> buttons = buttonsFor(m_activity, task, m_userId);
+    if (!buttons.isEmpty()) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(AppSpacing::sm);
+        for (const TaskButton &spec : buttons) {
+            auto *button = new ui::Button(ui::Button::Kind::Filled, spec.label);
+            button->setIconName(buttonIcon(spec.statut));
+            button->setColors({.background = buttonColor(spec.statut),
+                               .foreground = [](const ui::ThemeData &t) { return t.brand.onGradient; }});
+            connect(button, &QPushButton::clicked, this,
+                    [repository = m_repository, run = m_run, id = task.id, statut = spec.statut] {
+                        run(withoutAnswer(repository->setTaskStatus(id, statut)));
+                    });
+            row->addWidget(button, 1);
+        }
+        column->addLayout(row);
+    }
+    auto *card = new SurfaceCard(content);
+    card->setObjectName(QStringLiteral("taskCard"));
+    return card;
+}
+
+QCoro::Task<> ActivityTasksTab::add(QPointer<ActivityTasksTab> self, Activity activity, ActivityRun run,
+                                    std::shared_ptr<ActivitiesRepository> repository)
+{
+    QPointer<ui::ModalDialog> dialog = new ui::ModalDialog(self, QStringLiteral("Ajouter une tâche"));
+    dialog->setObjectName(QStringLiteral("taskDialog"));
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppSpacing::sm);
+    auto *participant = new ui::DropDown(QStringLiteral("Sélectionner l'utilisateur"));
+    participant->setObjectName(QStringLiteral("taskParticipant"));
+    for (const ActivityParticipant &person : activity.participants.value_or(QList<ActivityParticipant>()))
+        participant->addItem(person.fullName(), person.id);
+    participant->setCurrentIndex(-1);
+    column->addWidget(participant);
+    auto *description = new ui::TextField(QStringLiteral("Description de la tâche"));
+    description->setObjectName(QStringLiteral("taskDescription"));
+    column->addWidget(description);
+    dialog->setContent(content);
+    dialog->addAction(QStringLiteral("Annuler"), ui::Button::Kind::Text, QDialog::Rejected);
+    dialog->addAction(QStringLiteral("ENREGISTRER LA TÂCHE"), ui::Button::Kind::Filled, QDialog::Accepted);
+    const int result = co_await ui::openAndWait(dialog);
+    if (!dialog)
+        co_return;
+    const QVariant chosen = participant->currentIndex() >= 0 ? participant->currentValue() : QVariant();
+    const QString text = description->text().trimmed();
+    dialog->deleteLater();
+    // Without a participant or a wording nothing is sent, and nothing is said.
+    if (!self || result != QDialog::Accepted || !chosen.isValid() || text.isEmpty())
+        co_return;
+    run(withoutAnswer(repository->createTask(activity.id, chosen.toLongLong(), text, activity.idEquipe)));
+}
+
+} // namespace kelza
