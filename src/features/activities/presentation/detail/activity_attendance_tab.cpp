@@ -3,6 +3,7 @@
 #include "core/constants/app_theme.h"
 #include "features/activities/application/activities_providers.h"
 #include "features/activities/data/activities_repository.h"
+#include "features/activities/presentation/detail/activity_tab_parts.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/ui/card_view.h"
@@ -38,25 +39,15 @@ ActivityAttendanceTab::ActivityAttendanceTab(ProviderContainer &container, const
 {
     setObjectName(QStringLiteral("activityAttendanceTab"));
     const QList<ActivityParticipant> participants = activity.participants.value_or(QList<ActivityParticipant>());
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(AppSpacing::sm);
-    row->addWidget(new ui::Label(QStringLiteral("Liste de présence"),
-                                 [](const ui::ThemeData &t) { return t.textTheme.titleMedium; }),
-                   1);
     m_count = new StatusBadge(
         QStringLiteral("%1/%2 présents").arg(activity.presentCount()).arg(participants.size()),
         [](const ui::ThemeData &t) { return t.status.success; }, QStringLiteral("how_to_reg"));
     m_count->setObjectName(QStringLiteral("presentCount"));
-    row->addWidget(m_count);
-    m_list->addHeader(header, AppSpacing::md);
+    m_list->addHeader(activity_tab_parts::header(QStringLiteral("Liste de présence"), m_count), AppSpacing::md);
     m_list->setEmptyState(QStringLiteral("group"), QStringLiteral("Aucun participant pour le moment"));
     m_list->showCards([this](const ActivityParticipant &person) { return card(person); }, ui::singleColumn());
     m_list->setValue(AsyncValue<QList<ActivityParticipant>>::data(participants));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_list);
+    activity_tab_parts::fill(this, m_list);
 }
 
 QWidget *ActivityAttendanceTab::card(const ActivityParticipant &participant)
@@ -68,6 +59,7 @@ QWidget *ActivityAttendanceTab::card(const ActivityParticipant &participant)
     const bool own = participant.id == m_userId;
     auto *box = new ui::CheckBox;
     box->setObjectName(QStringLiteral("presenceBox"));
+    box->setFixedSize(box->minimumSizeHint());
     box->setChecked(participant.isPresent());
     box->setEnabled(m_userId >= 0 && (m_activity.idUtilisateur == m_userId || own));
     // On one's own row the server takes the signed-in user; no id is sent.

@@ -33,7 +33,7 @@ constexpr int kBadgeSize = 56;
 constexpr int kTeamAvatar = 56;
 constexpr int kOwnerAvatar = 40;
 constexpr int kStatusIcon = 20;
-constexpr int kTintAlpha = 36;
+constexpr int kTintAlpha = 14;
 constexpr int kDimmedAlpha = 190;
 
 // The dark band across the top of the header card.

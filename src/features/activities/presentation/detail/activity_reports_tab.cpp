@@ -2,6 +2,7 @@
 
 #include "core/constants/app_theme.h"
 #include "features/activities/application/activities_providers.h"
+#include "features/activities/presentation/detail/activity_tab_parts.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/ui/card_view.h"
@@ -37,32 +38,25 @@ ActivityReportsTab::ActivityReportsTab(ProviderContainer &container, qint64 acti
     , m_list(new ui::RecordList<ActivityReport>([](const ActivityReport &report) { return report.id; }))
 {
     setObjectName(QStringLiteral("activityReportsTab"));
-    auto *title = new ui::Label(QStringLiteral("Rapports de performances"),
-                                [](const ui::ThemeData &t) { return t.textTheme.titleMedium; });
-    title->setObjectName(QStringLiteral("reportsTitle"));
-    m_list->addHeader(title, AppSpacing::md);
+    m_list->addHeader(activity_tab_parts::header(QStringLiteral("Rapports de performances")), AppSpacing::md);
     m_list->setSkeleton(kSkeletonItems, kSkeletonHeight, AppSpacing::sm);
     m_list->setEmptyState(QStringLiteral("insights"), QStringLiteral("Aucun rapport de performance disponible"));
     m_list->showCards([this](const ActivityReport &report) { return card(report); }, ui::singleColumn());
     m_list->watch(container, activityReportsProvider(activityId));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_list);
+    activity_tab_parts::fill(this, m_list);
 }
 
 QWidget *ActivityReportsTab::card(const ActivityReport &report)
 {
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::sm);
+    QVBoxLayout *column = activity_tab_parts::cardColumn(content);
 
     auto *top = new QHBoxLayout;
     top->setSpacing(AppSpacing::sm);
-    const QString name = report.user ? report.user->fullName() : QStringLiteral("?");
-    top->addWidget(new AppAvatar(m_imageLoader.get(), report.user ? report.user->avatar : std::nullopt, name, kAvatar));
-    auto *player = new ui::Label(report.user ? name : QStringLiteral("Joueur #%1").arg(report.idUtilisateur),
-                                 [](const ui::ThemeData &t) { return t.textTheme.titleSmall; });
+    top->addWidget(activity_tab_parts::personAvatar(m_imageLoader.get(), report.user, kAvatar));
+    auto *player =
+        new ui::Label(report.user ? report.user->fullName() : QStringLiteral("Joueur #%1").arg(report.idUtilisateur),
+                      [](const ui::ThemeData &t) { return t.textTheme.titleSmall; });
     player->setObjectName(QStringLiteral("reportPlayer"));
     top->addWidget(player, 1);
     top->addWidget(new ui::Label(football_constants::timeAgo(report.createdAt), [](const ui::ThemeData &t) {

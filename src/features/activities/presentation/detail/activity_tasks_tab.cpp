@@ -3,6 +3,7 @@
 #include "core/constants/app_theme.h"
 #include "features/activities/application/activities_providers.h"
 #include "features/activities/data/activities_repository.h"
+#include "features/activities/presentation/detail/activity_tab_parts.h"
 #include "features/activities/presentation/detail/task_status_style.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
@@ -54,28 +55,18 @@ ActivityTasksTab::ActivityTasksTab(ProviderContainer &container, const Activity 
     , m_list(new ui::RecordList<ActivityTask>([](const ActivityTask &task) { return task.id; }))
 {
     setObjectName(QStringLiteral("activityTasksTab"));
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(AppSpacing::sm);
-    row->addWidget(new ui::Label(QStringLiteral("Liste des tâches"),
-                                 [](const ui::ThemeData &t) { return t.textTheme.titleMedium; }),
-                   1);
     if (activity.idUtilisateur == userId) {
         m_add = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Ajouter une tâche"));
         m_add->setIconName(QStringLiteral("add"));
         m_add->setObjectName(QStringLiteral("addTask"));
         connect(m_add, &QPushButton::clicked, this,
                 [this] { ui::ScreenAction::detached(this, add(this, m_activity, m_run, m_repository)); });
-        row->addWidget(m_add);
     }
-    m_list->addHeader(header, AppSpacing::md);
+    m_list->addHeader(activity_tab_parts::header(QStringLiteral("Liste des tâches"), m_add), AppSpacing::md);
     m_list->setEmptyState(QStringLiteral("assignment"), QStringLiteral("Aucune tâche disponible"));
     m_list->showCards([this](const ActivityTask &task) { return card(task); }, ui::singleColumn());
     m_list->setValue(AsyncValue<QList<ActivityTask>>::data(tasks));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_list);
+    activity_tab_parts::fill(this, m_list);
 }
 
 QList<TaskButton> ActivityTasksTab::buttonsFor(const Activity &activity, const ActivityTask &task, qint64 userId)
@@ -97,18 +88,16 @@ QList<TaskButton> ActivityTasksTab::buttonsFor(const Activity &activity, const A
 QWidget *ActivityTasksTab::card(const ActivityTask &task)
 {
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::sm);
+    QVBoxLayout *column = activity_tab_parts::cardColumn(content);
 
     auto *top = new QHBoxLayout;
     top->setSpacing(AppSpacing::sm);
-    const QString name = task.owner ? task.owner->fullName() : QStringLiteral("?");
-    top->addWidget(new AppAvatar(m_imageLoader.get(), task.owner ? task.owner->avatar : std::nullopt, name, kAvatar));
+    top->addWidget(activity_tab_parts::personAvatar(m_imageLoader.get(), task.owner, kAvatar));
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
-    auto *assignee = new ui::Label(task.owner ? name : QStringLiteral("Utilisateur #%1").arg(task.idUtilisateur),
-                                   [](const ui::ThemeData &t) { return t.textTheme.titleSmall; });
+    auto *assignee =
+        new ui::Label(task.owner ? task.owner->fullName() : QStringLiteral("Utilisateur #%1").arg(task.idUtilisateur),
+                      [](const ui::ThemeData &t) { return t.textTheme.titleSmall; });
     assignee->setObjectName(QStringLiteral("taskAssignee"));
     names->addWidget(assignee);
     names->addWidget(new ui::Label(football_constants::timeAgo(task.createdAt), [](const ui::ThemeData &t) {
@@ -155,9 +144,7 @@ QCoro::Task<> ActivityTasksTab::add(QPointer<ActivityTasksTab> self, Activity ac
     QPointer<ui::ModalDialog> dialog = new ui::ModalDialog(self, QStringLiteral("Ajouter une tâche"));
     dialog->setObjectName(QStringLiteral("taskDialog"));
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::sm);
+    QVBoxLayout *column = activity_tab_parts::cardColumn(content);
     auto *participant = new ui::DropDown(QStringLiteral("Sélectionner l'utilisateur"));
     participant->setObjectName(QStringLiteral("taskParticipant"));
     for (const ActivityParticipant &person : activity.participants.value_or(QList<ActivityParticipant>()))

@@ -1,8 +1,11 @@
 #include "detail_page.h"
 
+#include "core/constants/app_theme.h"
+
 #include "features/activities/presentation/detail/activity_attendance_tab.h"
 #include "features/activities/presentation/detail/activity_reports_tab.h"
 #include "features/activities/presentation/detail/activity_tasks_tab.h"
+#include "features/activities/presentation/widgets/activity_status_actions.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card_view.h"
 #include "platform/ui/drop_down.h"
@@ -12,9 +15,13 @@
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
+#include "support/text_contrast.h"
 #include "support/widget_queries.h"
+
+#include <QDir>
 
 #include <QLabel>
 #include <QTest>
@@ -286,6 +293,62 @@ private Q_SLOTS:
         QCOMPARE(childText(named, QStringLiteral("reportPlayer")), QStringLiteral("Awa Koné"));
         QCOMPARE(childText(named, QStringLiteral("reportValue")), QStringLiteral("7.4"));
         QVERIFY(!named->findChild<StatusBadge *>());
+    }
+    void rendersInBothThemes_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const bool dark : {false, true})
+            for (const int width : {600, 800, 1300})
+                QTest::addRow("%s %d", dark ? "dark" : "light", width) << dark << width;
+    }
+
+    // Every tab of a full activity is readable in both themes at every width.
+    void rendersInBothThemes()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                                    ui::ThemeManager::Transition::Immediate);
+        ScreenFixture f;
+        f.server.setRoute(
+            "GET", kReports,
+            ScriptedResponse::json(200,
+                                   R"([{"id": 1, "id_utilisateur": 8, "performance": "Sprint 30 m", "valeur": 4.2,)"
+                                   R"( "type": "Vitesse", "categorie": "Physique", "user": null}])"));
+        const QByteArray owner = R"({"id": 9, "nom": "Koné", "prenoms": "Awa", "avatar": null})";
+        const QByteArray extra =
+            R"("lieu": "Stade Municipal", "categorie": "U17", "genre": "Masculin", "contenu": "Analyse du match",)"
+            R"( "owner": {"id": 7, "nom": "Traoré", "prenoms": "Issa", "avatar": null},)"
+            R"( "id_equipe": 3, "team": {"id": 3, "nom": "AS Lagune", "logo": null})";
+        ActivityDetailScreen *screen =
+            open(f, organiser, detailJson(0, kParticipants, extra),
+                 ScriptedResponse::json(200, listJson({taskJson(1, 9, 0, owner), taskJson(2, 11, 2)})), width);
+        QVERIFY(screen);
+        const QStringList names{QStringLiteral("info"), QStringLiteral("tasks"), QStringLiteral("attendance"),
+                                QStringLiteral("reports")};
+        for (int tab = 0; tab < names.size(); ++tab) {
+            screen->tabBar()->setCurrentIndex(tab);
+            if (tab == ActivityDetailScreen::reports) {
+                auto *reports = qobject_cast<ActivityReportsTab *>(screen->tabView(ActivityDetailScreen::reports));
+                QTRY_VERIFY(reports->list()->cards()->cardOf(1));
+            }
+            QCoreApplication::processEvents();
+            const QString scene =
+                QStringLiteral("activity-%1-%2-%3").arg(names.at(tab)).arg(width).arg(dark ? "dark" : "light");
+            // The status buttons are the activity widgets' own, measured with them.
+            const QList<test::TextContrast> measures = test::measureTexts(scene, &f.window, [](QWidget *widget) {
+                return qobject_cast<ActivityStatusActions *>(widget->parentWidget()) != nullptr;
+            });
+            QVERIFY(!measures.isEmpty());
+            const QStringList failures = test::contrastFailures(measures);
+            QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+            if (const QString folder = qEnvironmentVariable("KELZA_SHOTS_DIR"); !folder.isEmpty()) {
+                QDir().mkpath(folder);
+                QVERIFY(test::render(&f.window).save(QDir(folder).filePath(scene + QStringLiteral(".png"))));
+            }
+        }
+        ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
     }
 };
 
