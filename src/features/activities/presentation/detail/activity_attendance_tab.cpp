@@ -1,11 +1,8 @@
 #include "features/activities/presentation/detail/activity_attendance_tab.h"
 
 #include "core/constants/app_theme.h"
-#include "features/activities/application/activities_providers.h"
 #include "features/activities/data/activities_repository.h"
 #include "features/activities/presentation/detail/activity_tab_parts.h"
-#include "platform/media/network_image_loader.h"
-#include "platform/providers/provider_container.h"
 #include "platform/ui/card_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/record_list.h"
@@ -30,11 +27,7 @@ constexpr int kAvatar = 36;
 ActivityAttendanceTab::ActivityAttendanceTab(ProviderContainer &container, const Activity &activity, qint64 userId,
                                              ActivityRun run, QWidget *parent)
     : QWidget(parent)
-    , m_activity(activity)
-    , m_userId(userId)
-    , m_run(std::move(run))
-    , m_repository(container.read(activitiesRepositoryProvider))
-    , m_imageLoader(container.read(networkImageLoaderProvider))
+    , m_in(ActivityTabInputs::of(container, activity, userId, std::move(run)))
     , m_list(new ui::RecordList<ActivityParticipant>([](const ActivityParticipant &person) { return person.id; }))
 {
     setObjectName(QStringLiteral("activityAttendanceTab"));
@@ -56,21 +49,21 @@ QWidget *ActivityAttendanceTab::card(const ActivityParticipant &participant)
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AppSpacing::sm);
-    const bool own = participant.id == m_userId;
+    const bool own = participant.id == m_in.userId;
     auto *box = new ui::CheckBox;
     box->setObjectName(QStringLiteral("presenceBox"));
     box->setFixedSize(box->minimumSizeHint());
     box->setChecked(participant.isPresent());
-    box->setEnabled(m_userId >= 0 && (m_activity.idUtilisateur == m_userId || own));
+    box->setEnabled(m_in.userId >= 0 && (m_in.activity.idUtilisateur == m_in.userId || own));
     // On one's own row the server takes the signed-in user; no id is sent.
     connect(box, &QCheckBox::toggled, this,
-            [repository = m_repository, run = m_run, activityId = m_activity.id,
+            [repository = m_in.repository, run = m_in.run, activityId = m_in.activity.id,
              userId = own ? std::nullopt : std::optional<qint64>(participant.id)](bool present) {
                 run(withoutAnswer(repository->setAttendance(activityId, present, userId)));
             });
     row->addWidget(box);
     const QString name = participant.fullName();
-    row->addWidget(new AppAvatar(m_imageLoader.get(), participant.avatar, name, kAvatar));
+    row->addWidget(new AppAvatar(m_in.imageLoader.get(), participant.avatar, name, kAvatar));
     auto *label = new ui::Label(name, [](const ui::ThemeData &t) { return t.textTheme.bodyLarge; });
     label->setObjectName(QStringLiteral("participantName"));
     row->addWidget(label, 1);

@@ -2,6 +2,7 @@
 
 #include "features/activities/data/models/activity.h"
 #include "features/activities/presentation/detail/activity_run.h"
+#include "features/activities/presentation/detail/activity_tab_parts.h"
 
 #include <QWidget>
 
@@ -39,11 +40,7 @@ public:
 private:
     QWidget *card(const ActivityParticipant &participant);
 
-    Activity m_activity;
-    qint64 m_userId;
-    ActivityRun m_run;
-    std::shared_ptr<ActivitiesRepository> m_repository;
-    std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
+    ActivityTabInputs m_in;
     ui::RecordList<ActivityParticipant> *m_list;
     StatusBadge *m_count;
 };

@@ -1,13 +1,26 @@
 #include "features/activities/presentation/detail/activity_tab_parts.h"
 
 #include "core/constants/app_theme.h"
+#include "features/activities/application/activities_providers.h"
+#include "features/activities/data/activities_repository.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/providers/provider_container.h"
 #include "platform/ui/label.h"
 #include "shared/widgets/app_avatar.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace kelza::activity_tab_parts {
+namespace kelza {
+
+ActivityTabInputs ActivityTabInputs::of(ProviderContainer &container, const Activity &activity, qint64 userId,
+                                        ActivityRun run)
+{
+    return {activity, userId, std::move(run), container.read(activitiesRepositoryProvider),
+            container.read(networkImageLoaderProvider)};
+}
+
+namespace activity_tab_parts {
 
 QWidget *header(const QString &title, QWidget *end)
 {
@@ -46,4 +59,5 @@ void fill(QWidget *tab, QWidget *list)
     layout->addStretch(1);
 }
 
-} // namespace kelza::activity_tab_parts
+} // namespace activity_tab_parts
+} // namespace kelza

@@ -1,12 +1,9 @@
 #include "features/activities/presentation/detail/activity_tasks_tab.h"
 
 #include "core/constants/app_theme.h"
-#include "features/activities/application/activities_providers.h"
 #include "features/activities/data/activities_repository.h"
 #include "features/activities/presentation/detail/activity_tab_parts.h"
 #include "features/activities/presentation/detail/task_status_style.h"
-#include "platform/media/network_image_loader.h"
-#include "platform/providers/provider_container.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card_view.h"
 #include "platform/ui/drop_down.h"
@@ -47,11 +44,7 @@ QString buttonIcon(qint64 statut)
 ActivityTasksTab::ActivityTasksTab(ProviderContainer &container, const Activity &activity, qint64 userId,
                                    const QList<ActivityTask> &tasks, ActivityRun run, QWidget *parent)
     : QWidget(parent)
-    , m_activity(activity)
-    , m_userId(userId)
-    , m_run(std::move(run))
-    , m_repository(container.read(activitiesRepositoryProvider))
-    , m_imageLoader(container.read(networkImageLoaderProvider))
+    , m_in(ActivityTabInputs::of(container, activity, userId, std::move(run)))
     , m_list(new ui::RecordList<ActivityTask>([](const ActivityTask &task) { return task.id; }))
 {
     setObjectName(QStringLiteral("activityTasksTab"));
@@ -60,7 +53,7 @@ ActivityTasksTab::ActivityTasksTab(ProviderContainer &container, const Activity 
         m_add->setIconName(QStringLiteral("add"));
         m_add->setObjectName(QStringLiteral("addTask"));
         connect(m_add, &QPushButton::clicked, this,
-                [this] { ui::ScreenAction::detached(this, add(this, m_activity, m_run, m_repository)); });
+                [this] { ui::ScreenAction::detached(this, add(this, m_in.activity, m_in.run, m_in.repository)); });
     }
     m_list->addHeader(activity_tab_parts::header(QStringLiteral("Liste des tâches"), m_add), AppSpacing::md);
     m_list->setEmptyState(QStringLiteral("assignment"), QStringLiteral("Aucune tâche disponible"));
@@ -92,7 +85,7 @@ QWidget *ActivityTasksTab::card(const ActivityTask &task)
 
     auto *top = new QHBoxLayout;
     top->setSpacing(AppSpacing::sm);
-    top->addWidget(activity_tab_parts::personAvatar(m_imageLoader.get(), task.owner, kAvatar));
+    top->addWidget(activity_tab_parts::personAvatar(m_in.imageLoader.get(), task.owner, kAvatar));
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
     auto *assignee =
@@ -116,7 +109,7 @@ QWidget *ActivityTasksTab::card(const ActivityTask &task)
     wording->setWordWrap(true);
     column->addWidget(wording);
 
-    const QList<TaskButton> buttons = buttonsFor(m_activity, task, m_userId);
+    const QList<TaskButton> buttons = buttonsFor(m_in.activity, task, m_in.userId);
     if (!buttons.isEmpty()) {
         auto *row = new QHBoxLayout;
         row->setSpacing(AppSpacing::sm);
@@ -126,7 +119,7 @@ QWidget *ActivityTasksTab::card(const ActivityTask &task)
             button->setColors({.background = buttonColor(spec.statut),
                                .foreground = [](const ui::ThemeData &t) { return t.brand.onGradient; }});
             connect(button, &QPushButton::clicked, this,
-                    [repository = m_repository, run = m_run, id = task.id, statut = spec.statut] {
+                    [repository = m_in.repository, run = m_in.run, id = task.id, statut = spec.statut] {
                         run(withoutAnswer(repository->setTaskStatus(id, statut)));
                     });
             row->addWidget(button, 1);

@@ -3,6 +3,7 @@
 #include "features/activities/data/models/activity.h"
 #include "features/activities/data/models/activity_task.h"
 #include "features/activities/presentation/detail/activity_run.h"
+#include "features/activities/presentation/detail/activity_tab_parts.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -58,11 +59,7 @@ private:
     static QCoro::Task<> add(QPointer<ActivityTasksTab> self, Activity activity, ActivityRun run,
                              std::shared_ptr<ActivitiesRepository> repository);
 
-    Activity m_activity;
-    qint64 m_userId;
-    ActivityRun m_run;
-    std::shared_ptr<ActivitiesRepository> m_repository;
-    std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
+    ActivityTabInputs m_in;
     ui::RecordList<ActivityTask> *m_list;
     ui::Button *m_add = nullptr;
 };
