@@ -1,5 +1,6 @@
 #include "features/activities/activities_routes.h"
 
+#include "features/activities/presentation/detail/activity_detail_screen.h"
 #include "features/activities/presentation/screens/activities_list_screen.h"
 
 namespace kelza {
@@ -8,10 +9,10 @@ QList<ScreenRoute> activitiesRoutes()
 {
     return {
         screenRoute<ActivitiesListScreen>(QStringLiteral("/activities")),
-        placeholderRoute(QStringLiteral("/activities/:id"), QStringLiteral("ActivityDetailScreen"),
-                         [](const RouterState &state) {
-                             return QVariantMap{{QStringLiteral("activityId"), route_arguments::id(state)}};
-                         }),
+        {QStringLiteral("/activities/:id"),
+         [](ProviderContainer &container, const RouterState &state) {
+             return new ActivityDetailScreen(container, state.intParameter(QStringLiteral("id")));
+         }},
     };
 }
 

@@ -1,3 +1,4 @@
+#include "features/activities/presentation/detail/activity_detail_screen.h"
 #include "features/activities/presentation/screens/activities_list_screen.h"
 #include "support/route_checks.h"
 
@@ -7,7 +8,8 @@ QList<RouteCheck> activitiesRouteChecks()
 {
     return {
         opens<ActivitiesListScreen>("/activities"),
-        placeholder("/activities/8", {{"activityId", qint64(8)}}),
+        opensWhere<ActivityDetailScreen>("/activities/8",
+                                         [](const ActivityDetailScreen &screen) { return screen.id() == 8; }),
     };
 }
 

@@ -1,0 +1,81 @@
+#include "features/activities/presentation/detail/activity_attendance_tab.h"
+
+#include "core/constants/app_theme.h"
+#include "features/activities/data/activities_repository.h"
+#include "features/activities/presentation/detail/activity_tab_parts.h"
+#include "platform/ui/card_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/record_list.h"
+#include "platform/ui/selection_controls.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/status_badge.h"
+#include "shared/widgets/surface_card.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kAvatar = 36;
+
+} // namespace
+
+ActivityAttendanceTab::ActivityAttendanceTab(ProviderContainer &container, const Activity &activity, qint64 userId,
+                                             ActivityRun run, QWidget *parent)
+    : QWidget(parent)
+    , m_in(ActivityTabInputs::of(container, activity, userId, std::move(run)))
+    , m_list(new ui::RecordList<ActivityParticipant>([](const ActivityParticipant &person) { return person.id; }))
+{
+    setObjectName(QStringLiteral("activityAttendanceTab"));
+    const QList<ActivityParticipant> participants = activity.participants.value_or(QList<ActivityParticipant>());
+    m_count = new StatusBadge(
+        QStringLiteral("%1/%2 présents").arg(activity.presentCount()).arg(participants.size()),
+        [](const ui::ThemeData &t) { return t.status.success; }, QStringLiteral("how_to_reg"));
+    m_count->setObjectName(QStringLiteral("presentCount"));
+    m_list->addHeader(activity_tab_parts::header(QStringLiteral("Liste de présence"), m_count), AppSpacing::md);
+    m_list->setEmptyState(QStringLiteral("group"), QStringLiteral("Aucun participant pour le moment"));
+    m_list->showCards([this](const ActivityParticipant &person) { return card(person); }, ui::singleColumn());
+    m_list->setValue(AsyncValue<QList<ActivityParticipant>>::data(participants));
+    activity_tab_parts::fill(this, m_list);
+}
+
+QWidget *ActivityAttendanceTab::card(const ActivityParticipant &participant)
+{
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(AppSpacing::sm);
+    const bool own = participant.id == m_in.userId;
+    auto *box = new ui::CheckBox;
+    box->setObjectName(QStringLiteral("presenceBox"));
+    box->setFixedSize(box->minimumSizeHint());
+    box->setChecked(participant.isPresent());
+    box->setEnabled(m_in.userId >= 0 && (m_in.activity.idUtilisateur == m_in.userId || own));
+    // On one's own row the server takes the signed-in user; no id is sent.
+    connect(box, &QCheckBox::toggled, this,
+            [repository = m_in.repository, run = m_in.run, activityId = m_in.activity.id,
+             userId = own ? std::nullopt : std::optional<qint64>(participant.id)](bool present) {
+                run(withoutAnswer(repository->setAttendance(activityId, present, userId)));
+            });
+    row->addWidget(box);
+    const QString name = participant.fullName();
+    row->addWidget(new AppAvatar(m_in.imageLoader.get(), participant.avatar, name, kAvatar));
+    auto *label = new ui::Label(name, [](const ui::ThemeData &t) { return t.textTheme.bodyLarge; });
+    label->setObjectName(QStringLiteral("participantName"));
+    row->addWidget(label, 1);
+    auto *presence = participant.isPresent()
+        ? new StatusBadge(QStringLiteral("Présent"), [](const ui::ThemeData &t) { return t.status.success; })
+        : new StatusBadge(QStringLiteral("Absent"), [](const ui::ThemeData &t) { return t.colorScheme.outline; });
+    presence->setObjectName(QStringLiteral("presence"));
+    row->addWidget(presence);
+    auto *card = new SurfaceCard(content);
+    card->setObjectName(QStringLiteral("participantCard"));
+    card->setProperty("participantId", participant.id);
+    return card;
+}
+
+} // namespace kelza

@@ -1,0 +1,222 @@
+#include "features/activities/presentation/detail/activity_detail_screen.h"
+
+#include "core/constants/app_theme.h"
+#include "features/activities/application/activities_providers.h"
+#include "features/activities/data/activities_repository.h"
+#include "features/activities/presentation/detail/activity_attendance_tab.h"
+#include "features/activities/presentation/detail/activity_info_tab.h"
+#include "features/activities/presentation/detail/activity_reports_tab.h"
+#include "features/activities/presentation/detail/activity_tasks_tab.h"
+#include "features/activities/presentation/screens/create_activity_screen.h"
+#include "features/auth/application/auth_providers.h"
+#include "platform/providers/provider_container.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/async_view.h"
+#include "platform/ui/button.h"
+#include "platform/ui/popup_menu.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/ui/tab_bar.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <any>
+
+namespace kelza {
+
+namespace {
+
+constexpr int kSkeletonItems = 4;
+constexpr int kSkeletonHeight = 96;
+
+const QString kTitle = QStringLiteral("Activité");
+const QStringList kTabLabels = {QStringLiteral("Activité"), QStringLiteral("Tâches"),
+                                QStringLiteral("Liste de présences"), QStringLiteral("Rapports")};
+
+} // namespace
+
+ActivityDetailScreen::ActivityDetailScreen(ProviderContainer &container, qint64 id, QWidget *parent)
+    : ui::Page(container, parent)
+    , m_id(id)
+    , m_view(new ui::AsyncView)
+    , m_menuButton(ui::Button::icon(QStringLiteral("more_vert"), QStringLiteral("Menu de l'activité")))
+    , m_menu(new ui::PopupMenu(this))
+    , m_deleteEntry(m_menu->addAction(QStringLiteral("Supprimer l'activité")))
+    , m_deletion(this, {.showError = [this](const QString &message) {
+                     // A refused deletion closes the page too; its message stays in the snack bar.
+                     if (!message.isEmpty()) {
+                         toast(message);
+                         close();
+                     }
+                 }})
+{
+    setTitle(kTitle);
+    m_menuButton->setObjectName(QStringLiteral("activityMenu"));
+    m_menuButton->setToolTip(QStringLiteral("Menu de l'activité"));
+    m_menuButton->hide();
+    connect(m_menuButton, &QPushButton::clicked, this,
+            [this] { m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height()))); });
+    connect(m_deleteEntry, &QAction::triggered, this, &ActivityDetailScreen::askDeletion);
+    addAction(m_menuButton);
+    m_view->setStandardStates(kSkeletonItems, kSkeletonHeight, [this] { reload(); });
+    addSection(m_view);
+    setRefresh([this] { reload(); });
+
+    m_detail = container.listen(this, activityDetailProvider(id), [this](const AsyncValue<Activity> &) { render(); });
+    m_tasks = container.listen(this, activityTasksProvider(id),
+                               [this](const AsyncValue<QList<ActivityTask>> &) { render(); });
+    m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
+    render();
+}
+
+qint64 ActivityDetailScreen::currentUserId() const
+{
+    const AppUser *user = signedInUser(m_auth.read());
+    return user ? user->id : -1;
+}
+
+QWidget *ActivityDetailScreen::tabView(Tab tab) const
+{
+    return m_stack ? m_stack->widget(tab) : nullptr;
+}
+
+void ActivityDetailScreen::render()
+{
+    const AsyncValue<Activity> detail = m_detail.read();
+    if (detail.hasValue()) {
+        showActivity(detail.value());
+        m_view->showData();
+        return;
+    }
+    setTitle(kTitle);
+    m_menuButton->hide();
+    if (detail.hasError())
+        m_view->showError(detail.error());
+    else if (m_view->face() != ui::AsyncView::Face::Error)
+        // A retry keeps the error panel until its result arrives.
+        m_view->showLoading();
+}
+
+void ActivityDetailScreen::buildPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("activityPage"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppSpacing::md);
+    m_tabs = new ui::TabBar;
+    m_tabs->setObjectName(QStringLiteral("activityTabs"));
+    m_stack = new QStackedWidget;
+    for (const QString &label : kTabLabels) {
+        m_tabs->addTab(label);
+        m_stack->addWidget(new QWidget);
+    }
+    connect(m_tabs, &QTabBar::currentChanged, this, &ActivityDetailScreen::showTab);
+    column->addWidget(m_tabs, 0, Qt::AlignLeft);
+    column->addWidget(m_stack);
+    column->addStretch(1);
+    m_view->setDataView(page);
+}
+
+void ActivityDetailScreen::showActivity(const Activity &activity)
+{
+    if (!m_stack)
+        buildPage();
+    setTitle(activity.titre);
+    const qint64 userId = currentUserId();
+    m_menuButton->setVisible(activity.idUtilisateur == userId);
+    // A failed or running load of the tasks reads as no task.
+    const AsyncValue<QList<ActivityTask>> loaded = m_tasks.read();
+    const QList<ActivityTask> taskList = loaded.hasValue() ? loaded.value() : QList<ActivityTask>();
+    const ActivityRun run = [this](QCoro::Task<> action) { this->run(std::move(action)); };
+    setTab(info,
+           new ActivityInfoTab(
+               container(), activity, userId, taskList.size(), [this](const Activity &shown) { edit(shown); }, run));
+    setTab(tasks, new ActivityTasksTab(container(), activity, userId, taskList, run));
+    setTab(attendance, new ActivityAttendanceTab(container(), activity, userId, run));
+    // The reports follow their own provider.
+    if (!qobject_cast<ActivityReportsTab *>(m_stack->widget(reports)))
+        setTab(reports, new ActivityReportsTab(container(), m_id));
+    showTab(m_tabs->currentIndex());
+}
+
+void ActivityDetailScreen::setTab(Tab tab, QWidget *view)
+{
+    QWidget *old = m_stack->widget(tab);
+    m_stack->insertWidget(tab, view);
+    m_stack->removeWidget(old);
+    old->deleteLater();
+}
+
+void ActivityDetailScreen::showTab(int index)
+{
+    // The stack is as tall as the tab shown, not as the tallest.
+    for (int i = 0; i < m_stack->count(); ++i)
+        m_stack->widget(i)->setSizePolicy(QSizePolicy::Preferred,
+                                          i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    m_stack->setCurrentIndex(index);
+    m_stack->adjustSize();
+}
+
+void ActivityDetailScreen::run(QCoro::Task<> action)
+{
+    ui::ScreenAction::detached(this, runThenReload(this, std::move(action)),
+                               [this](const QString &message) { toast(message); });
+}
+
+QCoro::Task<> ActivityDetailScreen::runThenReload(QPointer<ActivityDetailScreen> self, QCoro::Task<> action)
+{
+    co_await std::move(action);
+    if (self)
+        self->reload();
+}
+
+void ActivityDetailScreen::reload()
+{
+    container().invalidate(activityDetailProvider(m_id));
+    container().invalidate(activityTasksProvider(m_id));
+    container().invalidate(activityReportsProvider(m_id));
+    container().invalidate(filteredActivitiesProvider);
+    container().invalidate(myActivitiesProvider);
+}
+
+void ActivityDetailScreen::edit(const Activity &activity)
+{
+    ui::ScreenAction::detached(this, openForm(this, &container(), activity),
+                               [this](const QString &message) { toast(message); });
+}
+
+QCoro::Task<> ActivityDetailScreen::openForm(QPointer<ActivityDetailScreen> self, ProviderContainer *container,
+                                             Activity activity)
+{
+    const std::any saved = co_await Navigation(*container).pushPage(new CreateActivityScreen(*container, activity));
+    const bool *done = std::any_cast<bool>(&saved);
+    if (self && done && *done)
+        self->reload();
+}
+
+void ActivityDetailScreen::askDeletion()
+{
+    const std::shared_ptr<ActivitiesRepository> repository = container().read(activitiesRepositoryProvider);
+    const qint64 id = m_id;
+    m_deletion.confirmThenRun(
+        {QStringLiteral("Supprimer cette activité ?"), QStringLiteral("Cette action est définitive."),
+         QStringLiteral("Confirmer"), /*danger*/ true},
+        [repository, id] { return repository->deleteActivity(id); },
+        [this] {
+            reload();
+            close();
+        });
+}
+
+void ActivityDetailScreen::toast(const QString &message)
+{
+    ui::showSnack(this, message);
+}
+
+void ActivityDetailScreen::close()
+{
+    Navigation(container()).pop();
+}
+
+} // namespace kelza

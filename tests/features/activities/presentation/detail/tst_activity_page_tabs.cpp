@@ -1,0 +1,356 @@
+#include "detail_page.h"
+
+#include "core/constants/app_theme.h"
+
+#include "features/activities/presentation/detail/activity_attendance_tab.h"
+#include "features/activities/presentation/detail/activity_reports_tab.h"
+#include "features/activities/presentation/detail/activity_tasks_tab.h"
+#include "features/activities/presentation/widgets/activity_status_actions.h"
+#include "platform/ui/button.h"
+#include "platform/ui/card_view.h"
+#include "platform/ui/drop_down.h"
+#include "platform/ui/modal_dialog.h"
+#include "platform/ui/record_list.h"
+#include "platform/ui/refresh_action.h"
+#include "platform/ui/selection_controls.h"
+#include "platform/ui/tab_bar.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/status_badge.h"
+#include "support/text_contrast.h"
+#include "support/widget_queries.h"
+
+#include <QDir>
+
+#include <QLabel>
+#include <QTest>
+
+using namespace kelza;
+using namespace kelza::test;
+
+namespace {
+
+const QString kReports = QStringLiteral("/api/activities/5/reports");
+const QString kAttendance = QStringLiteral("/api/activities/5/attendance");
+
+template<typename Tab>
+Tab *showTab(ActivityDetailScreen *screen, ActivityDetailScreen::Tab tab)
+{
+    screen->tabBar()->setCurrentIndex(tab);
+    return qobject_cast<Tab *>(screen->tabView(tab));
+}
+
+QWidget *taskCard(ActivityDetailScreen *screen, qint64 id)
+{
+    auto *tab = qobject_cast<ActivityTasksTab *>(screen->tabView(ActivityDetailScreen::tasks));
+    return tab ? tab->list()->cards()->cardOf(id) : nullptr;
+}
+
+QWidget *participantCard(ActivityDetailScreen *screen, qint64 id)
+{
+    auto *tab = qobject_cast<ActivityAttendanceTab *>(screen->tabView(ActivityDetailScreen::attendance));
+    return tab ? tab->list()->cards()->cardOf(id) : nullptr;
+}
+
+QString childText(const QWidget *root, const QString &name)
+{
+    const auto *label = root ? root->findChild<QLabel *>(name) : nullptr;
+    return label ? label->text() : QString();
+}
+
+const QList<QByteArray> kParticipants{participantJson(9, QStringLiteral("Koné"), 1),
+                                      participantJson(11, QStringLiteral("Diallo"))};
+
+} // namespace
+
+class TstActivityPageTabs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreens(); }
+
+    void taskButtons_data()
+    {
+        QTest::addColumn<qint64>("user");
+        QTest::addColumn<qint64>("assignee");
+        QTest::addColumn<QStringList>("waiting"); // the buttons of a task in status 0
+        QTest::addColumn<QStringList>("taken"); // in status 1
+        const QString take = QStringLiteral("Piger");
+        const QString done = QStringLiteral("Effectuer");
+        const QString cancel = QStringLiteral("Annuler");
+        // The organiser is user 7.
+        QTest::newRow("assignee") << qint64(9) << qint64(9) << QStringList{take, done} << QStringList{done};
+        QTest::newRow("organiser") << qint64(7) << qint64(9) << QStringList{done, cancel} << QStringList{done, cancel};
+        QTest::newRow("organiser and assignee")
+            << qint64(7) << qint64(7) << QStringList{take, done, cancel} << QStringList{done, cancel};
+        QTest::newRow("other user") << qint64(11) << qint64(9) << QStringList{} << QStringList{};
+        QTest::newRow("signed out") << qint64(-1) << qint64(9) << QStringList{} << QStringList{};
+    }
+
+    // The buttons of a task by who looks and the task's status: "Piger" (1) for the assignee
+    // of a waiting task, "Effectuer" (2) for the organiser or the assignee, "Annuler" (3) for
+    // the organiser; none on a done or cancelled task.
+    void taskButtons()
+    {
+        QFETCH(qint64, user);
+        QFETCH(qint64, assignee);
+        QFETCH(QStringList, waiting);
+        QFETCH(QStringList, taken);
+        const Activity activity{.id = 5, .idUtilisateur = 7, .titre = QStringLiteral("Séance")};
+        const QStringList names{QString(), QStringLiteral("Piger"), QStringLiteral("Effectuer"),
+                                QStringLiteral("Annuler")};
+        for (qint64 statut = 0; statut <= 3; ++statut) {
+            const ActivityTask task{.id = 1, .idUtilisateur = assignee, .idActivite = 5, .statut = statut};
+            QList<TaskButton> expected;
+            for (const QString &label : statut == 0 ? waiting : statut == 1 ? taken : QStringList())
+                expected.append({label, names.indexOf(label)});
+            QCOMPARE(ActivityTasksTab::buttonsFor(activity, task, user), expected);
+        }
+    }
+
+    // The tasks as cards: the assignee or "Utilisateur #", the status, the wording; a button
+    // sets its status at once and the page reads the tasks again. Without tasks, "Aucune tâche
+    // disponible"; "Ajouter une tâche" for the organiser only.
+    void taskCardsAndTheirButtons()
+    {
+        {
+            ScreenFixture f;
+            ActivityDetailScreen *screen = open(f, other, detailJson(0));
+            QVERIFY(screen);
+            auto *tab = showTab<ActivityTasksTab>(screen, ActivityDetailScreen::tasks);
+            QVERIFY(tab);
+            QVERIFY(!tab->addButton());
+            QTRY_COMPARE(tab->list()->face(), ui::ListTemplate::Face::Empty);
+            bool empty = false;
+            for (const QLabel *label : shown<QLabel>(*tab))
+                empty = empty || label->text() == QStringLiteral("Aucune tâche disponible");
+            QVERIFY(empty);
+        }
+        ScreenFixture f;
+        const QByteArray owner = R"({"id": 9, "nom": "Koné", "prenoms": "Awa", "avatar": null})";
+        ActivityDetailScreen *screen = open(
+            f, organiser, detailJson(0, kParticipants),
+            ScriptedResponse::json(200, listJson({taskJson(1, 9, 0, owner), taskJson(2, 11, 1), taskJson(3, 9, 2)})));
+        QVERIFY(screen);
+        QVERIFY(showTab<ActivityTasksTab>(screen, ActivityDetailScreen::tasks)->addButton());
+        QTRY_VERIFY(taskCard(screen, 3));
+        QCOMPARE(childText(taskCard(screen, 1), QStringLiteral("taskAssignee")), QStringLiteral("Awa Koné"));
+        QCOMPARE(childText(taskCard(screen, 2), QStringLiteral("taskAssignee")), QStringLiteral("Utilisateur #11"));
+        QCOMPARE(taskCard(screen, 2)->findChild<AppAvatar *>()->initials(), QStringLiteral("?"));
+        QCOMPARE(taskCard(screen, 2)->findChild<StatusBadge *>(QStringLiteral("taskStatus"))->label(),
+                 QStringLiteral("Pigée"));
+        QCOMPARE(childText(taskCard(screen, 1), QStringLiteral("taskWording")), QStringLiteral("Ranger le matériel"));
+        QVERIFY(taskCard(screen, 3)->findChildren<ui::Button *>().isEmpty());
+
+        f.server.setRoute("PUT", QStringLiteral("/api/tasks/2/status"), ScriptedResponse::empty(204));
+        QAbstractButton *cancel = buttonReading(*taskCard(screen, 2), QStringLiteral("Annuler"));
+        QVERIFY(cancel);
+        cancel->click();
+        QTRY_COMPARE(f.server.requestsTo(kTasks).size(), 2);
+        QCOMPARE(sentBody(f, "PUT", QStringLiteral("/api/tasks/2/status")), QByteArray(R"({"statut":3})"));
+    }
+
+    void addTask_data()
+    {
+        QTest::addColumn<int>("participant"); // index in the drop-down, -1: none
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QByteArray>("body"); // empty: nothing sent
+        QTest::newRow("saved, trimmed") << 1 << QStringLiteral("  Ranger les plots ") << true
+                                        << QByteArray(R"({"id_utilisateur":11,"tache":"Ranger les plots"})");
+        QTest::newRow("no participant") << -1 << QStringLiteral("Ranger") << true << QByteArray();
+        QTest::newRow("blank text") << 0 << QStringLiteral("   ") << true << QByteArray();
+        QTest::newRow("cancelled") << 0 << QStringLiteral("Ranger") << false << QByteArray();
+    }
+
+    // The dialog lists the participants with none chosen; only a saved dialog with a
+    // participant and a wording creates a task, silently otherwise.
+    void addTask()
+    {
+        QFETCH(int, participant);
+        QFETCH(QString, text);
+        QFETCH(bool, save);
+        QFETCH(QByteArray, body);
+        ScreenFixture f;
+        ActivityDetailScreen *screen = open(f, organiser, detailJson(0, kParticipants));
+        QVERIFY(screen);
+        QTRY_COMPARE(f.server.requestsTo(kTasks).size(), 1);
+        f.server.setRoute("POST", kTasks, ScriptedResponse::json(201, taskJson(4, 11, 0)));
+        showTab<ActivityTasksTab>(screen, ActivityDetailScreen::tasks)->addButton()->click();
+        QTRY_VERIFY(shownDialog<ui::ModalDialog>());
+        auto *dialog = shownDialog<ui::ModalDialog>();
+        auto *choice = dialog->findChild<ui::DropDown *>(QStringLiteral("taskParticipant"));
+        QCOMPARE(choice->count(), 2);
+        QCOMPARE(choice->currentIndex(), -1);
+        choice->setCurrentIndex(participant);
+        dialog->findChild<ui::TextField *>(QStringLiteral("taskDescription"))->setText(text);
+        buttonReading(*dialog, save ? QStringLiteral("ENREGISTRER LA TÂCHE") : QStringLiteral("Annuler"))->click();
+        QTRY_VERIFY(!shownDialog<ui::ModalDialog>());
+        if (body.isEmpty()) {
+            // A refresh read after the dialog closed: any creation would have been sent before it.
+            screen->refreshAction()->trigger();
+            QTRY_COMPARE(f.server.requestsTo(kTasks).size(), 2);
+            QCOMPARE(sentBody(f, "POST", kTasks), QByteArray());
+            QCOMPARE(snackText(screen), QString());
+        } else {
+            QTRY_COMPARE(f.server.requestsTo(kTasks).size(), 3); // the list, the creation, the list
+            QCOMPARE(sentBody(f, "POST", kTasks), body);
+        }
+    }
+
+    void attendance_data()
+    {
+        QTest::addColumn<Account>("account");
+        QTest::addColumn<QList<bool>>("enabled"); // rows 9 and 11
+        QTest::newRow("organiser") << organiser << QList<bool>{true, true};
+        QTest::newRow("participant") << other << QList<bool>{true, false};
+        QTest::newRow("signed out") << nobody << QList<bool>{false, false};
+        QTest::newRow("administrator") << administrator << QList<bool>{true, false};
+    }
+
+    // "1/2 présents"; the boxes the user may tick: every row for the organiser, one's own row
+    // otherwise.
+    void attendance()
+    {
+        QFETCH(Account, account);
+        QFETCH(QList<bool>, enabled);
+        ScreenFixture f;
+        ActivityDetailScreen *screen = open(f, account, detailJson(1, kParticipants));
+        QVERIFY(screen);
+        auto *tab = showTab<ActivityAttendanceTab>(screen, ActivityDetailScreen::attendance);
+        QCOMPARE(tab->countBadge()->label(), QStringLiteral("1/2 présents"));
+        QTRY_VERIFY(participantCard(screen, 11));
+        const QList<qint64> ids{9, 11};
+        for (int i = 0; i < ids.size(); ++i) {
+            QWidget *card = participantCard(screen, ids.at(i));
+            QCOMPARE(card->findChild<ui::CheckBox *>()->isEnabled(), enabled.at(i));
+            QCOMPARE(card->findChild<ui::CheckBox *>()->isChecked(), i == 0);
+            QCOMPARE(card->findChild<StatusBadge *>(QStringLiteral("presence"))->label(),
+                     i == 0 ? QStringLiteral("Présent") : QStringLiteral("Absent"));
+        }
+    }
+
+    // One's own row sends no user id; the organiser sends the participant's.
+    void attendanceBodies()
+    {
+        {
+            ScreenFixture f;
+            ActivityDetailScreen *screen = open(f, other, detailJson(1, kParticipants));
+            QVERIFY(screen);
+            showTab<ActivityAttendanceTab>(screen, ActivityDetailScreen::attendance);
+            f.server.setRoute("PUT", kAttendance, ScriptedResponse::json(200, R"({"present": false})"));
+            QTRY_VERIFY(participantCard(screen, 9));
+            participantCard(screen, 9)->findChild<ui::CheckBox *>()->click();
+            QTRY_COMPARE(f.server.requestsTo(kDetail).size(), 2);
+            QCOMPARE(sentBody(f, "PUT", kAttendance), QByteArray(R"({"present":false})"));
+        }
+        ScreenFixture f;
+        ActivityDetailScreen *screen = open(f, organiser, detailJson(1, kParticipants));
+        QVERIFY(screen);
+        showTab<ActivityAttendanceTab>(screen, ActivityDetailScreen::attendance);
+        f.server.setRoute("PUT", kAttendance, ScriptedResponse::json(403, R"({"message": "Liste close."})"));
+        QTRY_VERIFY(participantCard(screen, 11));
+        participantCard(screen, 11)->findChild<ui::CheckBox *>()->click();
+        QTRY_COMPARE(snackText(screen), QStringLiteral("Liste close."));
+        QCOMPARE(sentBody(f, "PUT", kAttendance), QByteArray(R"({"present":true,"id_utilisateur":11})"));
+        QCOMPARE(f.server.requestsTo(kDetail).size(), 1);
+    }
+
+    // The reports' error panel reads the reports again, and them only; a report without user
+    // shows "?" and "Joueur #", without value "—"; its type and category as badges.
+    void reports()
+    {
+        ScreenFixture f;
+        f.server.setRouteSequence(
+            "GET", kReports,
+            {ScriptedResponse::json(500, R"({"message": "Panne"})"),
+             ScriptedResponse::json(
+                 200,
+                 R"([{"id": 1, "id_utilisateur": 8, "performance": "Sprint 30 m", "valeur": null, "type": "Vitesse",)"
+                 R"( "categorie": "Physique", "created_at": null, "user": null},)"
+                 R"( {"id": 2, "id_utilisateur": 9, "performance": "Tirs cadrés", "valeur": 7.36,)"
+                 R"( "user": {"id": 9, "nom": "Koné", "prenoms": "Awa", "avatar": null}}])")});
+        ActivityDetailScreen *screen = open(f, other, detailJson(1));
+        QVERIFY(screen);
+        auto *tab = showTab<ActivityReportsTab>(screen, ActivityDetailScreen::reports);
+        QVERIFY(tab);
+        QTRY_COMPARE(tab->list()->face(), ui::ListTemplate::Face::Error);
+        QAbstractButton *retry = buttonReading(*tab, QStringLiteral("Réessayer"));
+        QVERIFY(retry);
+        retry->click();
+        QTRY_VERIFY(tab->list()->cards()->cardOf(2));
+        QCOMPARE(f.server.requestsTo(kDetail).size(), 1);
+        QWidget *anonymous = tab->list()->cards()->cardOf(1);
+        QCOMPARE(childText(anonymous, QStringLiteral("reportPlayer")), QStringLiteral("Joueur #8"));
+        QCOMPARE(anonymous->findChild<AppAvatar *>()->initials(), QStringLiteral("?"));
+        QCOMPARE(childText(anonymous, QStringLiteral("reportValue")), QStringLiteral("—"));
+        QCOMPARE(anonymous->findChild<StatusBadge *>(QStringLiteral("reportType"))->label(), QStringLiteral("Vitesse"));
+        QCOMPARE(anonymous->findChild<StatusBadge *>(QStringLiteral("reportCategory"))->label(),
+                 QStringLiteral("Physique"));
+        QWidget *named = tab->list()->cards()->cardOf(2);
+        QCOMPARE(childText(named, QStringLiteral("reportPlayer")), QStringLiteral("Awa Koné"));
+        QCOMPARE(childText(named, QStringLiteral("reportValue")), QStringLiteral("7.4"));
+        QVERIFY(!named->findChild<StatusBadge *>());
+    }
+    void rendersInBothThemes_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const bool dark : {false, true})
+            for (const int width : {600, 800, 1300})
+                QTest::addRow("%s %d", dark ? "dark" : "light", width) << dark << width;
+    }
+
+    // Every tab of a full activity is readable in both themes at every width.
+    void rendersInBothThemes()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                                    ui::ThemeManager::Transition::Immediate);
+        ScreenFixture f;
+        f.server.setRoute(
+            "GET", kReports,
+            ScriptedResponse::json(200,
+                                   R"([{"id": 1, "id_utilisateur": 8, "performance": "Sprint 30 m", "valeur": 4.2,)"
+                                   R"( "type": "Vitesse", "categorie": "Physique", "user": null}])"));
+        const QByteArray owner = R"({"id": 9, "nom": "Koné", "prenoms": "Awa", "avatar": null})";
+        const QByteArray extra =
+            R"("lieu": "Stade Municipal", "categorie": "U17", "genre": "Masculin", "contenu": "Analyse du match",)"
+            R"( "owner": {"id": 7, "nom": "Traoré", "prenoms": "Issa", "avatar": null},)"
+            R"( "id_equipe": 3, "team": {"id": 3, "nom": "AS Lagune", "logo": null})";
+        ActivityDetailScreen *screen =
+            open(f, organiser, detailJson(0, kParticipants, extra),
+                 ScriptedResponse::json(200, listJson({taskJson(1, 9, 0, owner), taskJson(2, 11, 2)})), width);
+        QVERIFY(screen);
+        const QStringList names{QStringLiteral("info"), QStringLiteral("tasks"), QStringLiteral("attendance"),
+                                QStringLiteral("reports")};
+        for (int tab = 0; tab < names.size(); ++tab) {
+            screen->tabBar()->setCurrentIndex(tab);
+            if (tab == ActivityDetailScreen::reports) {
+                auto *reports = qobject_cast<ActivityReportsTab *>(screen->tabView(ActivityDetailScreen::reports));
+                QTRY_VERIFY(reports->list()->cards()->cardOf(1));
+            }
+            QCoreApplication::processEvents();
+            const QString scene =
+                QStringLiteral("activity-%1-%2-%3").arg(names.at(tab)).arg(width).arg(dark ? "dark" : "light");
+            // The status buttons are the activity widgets' own, measured with them.
+            const QList<test::TextContrast> measures = test::measureTexts(scene, &f.window, [](QWidget *widget) {
+                return qobject_cast<ActivityStatusActions *>(widget->parentWidget()) != nullptr;
+            });
+            QVERIFY(!measures.isEmpty());
+            const QStringList failures = test::contrastFailures(measures);
+            QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+            if (const QString folder = qEnvironmentVariable("KELZA_SHOTS_DIR"); !folder.isEmpty()) {
+                QDir().mkpath(folder);
+                QVERIFY(test::render(&f.window).save(QDir(folder).filePath(scene + QStringLiteral(".png"))));
+            }
+        }
+        ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+    }
+};
+
+QTEST_MAIN(TstActivityPageTabs)
+#include "tst_activity_page_tabs.moc"
