@@ -45,11 +45,12 @@ QByteArray match(qint64 id, qint64 statut, const QByteArray &date)
 const QByteArray kMatches = "[" + match(1, 0, "2025-03-08T15:00:00") + "," + match(2, 3, "2025-03-01") + "," +
     match(3, 0, "") + "," + match(4, 0, "2025-03-08") + "]";
 
-QByteArray overviewJson(const QByteArray &matches, const QByteArray &dateDebut = "\"2025-03-01\"")
+QByteArray overviewJson(const QByteArray &matches, const QByteArray &dateDebut = "\"2025-03-01\"",
+                        const QByteArray &participants = "[]")
 {
     return R"({"competition": )" +
         competitionJson(5, QStringLiteral("Coupe de la Lagune"), 2, R"("statut": 1, "date_debut": )" + dateDebut) +
-        R"(, "matchs": )" + matches + "}";
+        R"(, "matchs": )" + matches + R"(, "participants": )" + participants + "}";
 }
 
 struct Page
@@ -71,11 +72,16 @@ struct Page
     // Shows the "Matchs" tab once the overview is there.
     CompetitionMatchesTab *openTab() const
     {
+        return qobject_cast<CompetitionMatchesTab *>(openTab(CompetitionDetailScreen::matches));
+    }
+
+    QWidget *openTab(int index) const
+    {
         auto *chips = screen() ? screen()->findChild<FilterChipBar *>(QStringLiteral("competitionTabs")) : nullptr;
         if (!chips || !QTest::qWaitFor([this] { return overviewShown(); }))
             return nullptr;
-        Q_EMIT chips->chipTapped(CompetitionDetailScreen::matches);
-        return tab();
+        Q_EMIT chips->chipTapped(index);
+        return screen()->tabView();
     }
 
     bool overviewShown() const
@@ -297,6 +303,60 @@ private Q_SLOTS:
         QTest::qWait(20);
         QVERIFY(page.f.server.requestsTo(kFixtures).isEmpty());
         QVERIFY(shownSheet());
+    }
+
+    // Names surname first with missing parts dropped, the post and age subtitle, "Retirer"
+    // for the organiser without a question, the count line; a refusal keeps the list.
+    void participants_data()
+    {
+        QTest::addColumn<Account>("account");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("removed") << owner << 200 << u"Participant retiré."_qs;
+        QTest::newRow("refused") << owner << 403 << u"Action refusée."_qs;
+        QTest::newRow("another user") << visitor << 0 << QString();
+    }
+
+    void participants()
+    {
+        QFETCH(Account, account);
+        QFETCH(int, status);
+        QFETCH(QString, snack);
+        const QByteArray people =
+            R"([{"id": 31, "nom": "Koné", "prenoms": "Ali", "poste": "Arbitre", "age": 41},)"
+            R"( {"id": 32, "nom": "", "prenoms": "Awa", "age": 34}, {"id": 33, "nom": "Traoré", "prenoms": ""}])";
+        Page page(account, overviewJson("[]", "null", people));
+        QWidget *tab = page.openTab(CompetitionDetailScreen::participants);
+        QVERIFY(tab);
+        QTRY_COMPARE(shown<QWidget>(*tab, QStringLiteral("participant")).size(), 3);
+        const QStringList texts = labelTexts(*tab);
+        for (const QString &text : {u"Koné Ali"_qs, u"Arbitre · 41 ans"_qs, u"Awa"_qs, u"34 ans"_qs, u"Traoré"_qs,
+                                    u"3 utilisateur(s) trouvé(s)"_qs})
+            QVERIFY2(texts.contains(text), qPrintable(text));
+        const QList<QAbstractButton *> removes = shown<QAbstractButton>(*tab, QStringLiteral("removeParticipant"));
+        QCOMPARE(removes.size(), account.id == owner.id ? 3 : 0);
+        QCOMPARE(!shown<QWidget>(*tab, QStringLiteral("addParticipant")).isEmpty(), account.id == owner.id);
+        if (removes.isEmpty())
+            return;
+        const QString toggle = u"/api/competitions/5/resources/utilisateurs/32"_qs;
+        page.f.server.setRoute("POST", toggle,
+                               status == 200 ? ScriptedResponse::json(200, R"({"linked": false})")
+                                             : ScriptedResponse::json(status, R"({"message": "Action refusée."})"));
+        const int loads = page.overviewRequests();
+        QTest::mouseClick(removes.at(1), Qt::LeftButton);
+        QTRY_COMPARE(snackText(page.screen()), snack);
+        QCOMPARE(page.f.server.requestsTo(toggle).size(), 1);
+        QCOMPARE(page.overviewRequests(), status == 200 ? loads + 1 : loads);
+    }
+
+    void noParticipant()
+    {
+        Page page(owner);
+        QWidget *tab = page.openTab(CompetitionDetailScreen::participants);
+        QVERIFY(tab);
+        QTRY_VERIFY(labelTexts(*tab).contains(u"Aucun participant"_qs));
+        QVERIFY(labelTexts(*tab).contains(u"Arbitres, commentateurs et autres officiels apparaîtront ici."_qs));
+        QVERIFY(labelTexts(*tab).contains(u"0 utilisateur(s) trouvé(s)"_qs));
     }
 
     // The days go in the week's order, the start date unchanged; both buttons are disabled

@@ -7,6 +7,7 @@
 #include "features/competitions/presentation/detail/competition_description_tab.h"
 #include "features/competitions/presentation/detail/competition_header.h"
 #include "features/competitions/presentation/detail/competition_matches_tab.h"
+#include "features/competitions/presentation/detail/competition_participants_tab.h"
 #include "features/competitions/presentation/detail/competition_teams_tab.h"
 #include "features/competitions/presentation/detail/schedule_matches_sheet.h"
 #include "features/competitions/presentation/detail/team_registration_sheet.h"
@@ -160,8 +161,7 @@ void CompetitionDetailScreen::buildPage()
          .editMatch =
              [this](const MatchGame &match) { Navigation(container()).open(matches_paths::edit(match.id), match); }});
     m_tabs->setView(matches, m_matchesTab);
-    for (int index = participants; index <= players; ++index)
-        m_tabs->setView(index, tabPlaceholder());
+    m_tabs->setView(players, tabPlaceholder());
 }
 
 void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
@@ -201,6 +201,14 @@ void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
     }
     m_tabs->setView(teams, new CompetitionTeamsTab(m_imageLoader.get(), overview, teamActions));
     m_matchesTab->setOverview(overview, owner);
+    CompetitionParticipantsTab::Actions participantActions;
+    if (owner) {
+        participantActions.add = [this] { openResources(CompetitionExtrasRepository::usersType); };
+        participantActions.remove = [this](const CompetitionParticipant &participant) {
+            removeParticipant(participant);
+        };
+    }
+    m_tabs->setView(participants, new CompetitionParticipantsTab(m_imageLoader.get(), overview, participantActions));
 }
 
 void CompetitionDetailScreen::selectTab(int index)
@@ -254,6 +262,20 @@ void CompetitionDetailScreen::clearMatches()
             refresh();
             match_widgets::showSnack(this, QString::number(*deleted) + QStringLiteral(" match(s) effacé(s)."));
         });
+}
+
+void CompetitionDetailScreen::removeParticipant(const CompetitionParticipant &participant)
+{
+    // The link is switched off; whether the server reports it linked afterwards is not read.
+    run(withoutResult(container()
+                          .read(competitionExtrasRepositoryProvider)
+                          ->toggleResource(m_id, CompetitionExtrasRepository::usersType, participant.id)),
+        QStringLiteral("Participant retiré."));
+}
+
+QCoro::Task<> CompetitionDetailScreen::withoutResult(QCoro::Task<bool> action)
+{
+    co_await std::move(action);
 }
 
 QCoro::Task<> CompetitionDetailScreen::countInto(QCoro::Task<qint64> action, std::shared_ptr<qint64> count)

@@ -69,8 +69,10 @@ private:
     void openResources(const QString &type);
     void scheduleMatches(const Competition &competition);
     void clearMatches();
+    void removeParticipant(const CompetitionParticipant &participant);
     competition_detail::Viewer viewer() const;
 
+    static QCoro::Task<> withoutResult(QCoro::Task<bool> action);
     static QCoro::Task<> countInto(QCoro::Task<qint64> action, std::shared_ptr<qint64> count);
     static QCoro::Task<> refreshAfter(QPointer<CompetitionDetailScreen> screen, QCoro::Task<> action,
                                       QString confirmation);
