@@ -10,6 +10,7 @@
 #include "platform/ui/tokens.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/surface_card.h"
+#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -71,7 +72,8 @@ CompetitionMatchesTab::CompetitionMatchesTab(media::NetworkImageLoader *loader, 
     }));
 
     m_ownerButtons->setObjectName(QStringLiteral("ownerMatchActions"));
-    QHBoxLayout *buttons = sideBySide(m_ownerButtons);
+    // The three buttons wrap on a narrow page.
+    auto *buttons = new WrapLayout(AppSpacing::xs, AppSpacing::xs, m_ownerButtons);
     buttons->addWidget(actionButton(ui::Button::Kind::Filled, QStringLiteral("scheduleMatch"),
                                     QStringLiteral("Programmer un match"), QStringLiteral("add"),
                                     m_actions.scheduleOne));
