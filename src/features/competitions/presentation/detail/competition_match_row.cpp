@@ -1,8 +1,8 @@
 #include "features/competitions/presentation/detail/competition_match_row.h"
 
+#include "features/competitions/presentation/detail/tab_action_button.h"
 #include "features/matches/data/match_date_text.h"
 #include "features/matches/presentation/widgets/match_status_badge.h"
-#include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
@@ -48,10 +48,7 @@ QWidget *teamSide(media::NetworkImageLoader *loader, const std::optional<MatchTe
 
 ui::Button *textButton(const QString &name, const QString &text, std::function<void()> run)
 {
-    auto *button = new ui::Button(ui::Button::Kind::Text, text);
-    button->setObjectName(name);
-    QObject::connect(button, &QPushButton::clicked, button, [run = std::move(run)] { run(); });
-    return button;
+    return tabActionButton(ui::Button::Kind::Text, name, text, {}, std::move(run));
 }
 
 } // namespace

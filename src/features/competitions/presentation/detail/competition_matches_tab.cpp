@@ -2,9 +2,9 @@
 
 #include "features/competitions/presentation/detail/competition_match_days.h"
 #include "features/competitions/presentation/detail/competition_match_row.h"
+#include "features/competitions/presentation/detail/tab_action_button.h"
 #include "features/matches/presentation/list/filter_dropdown.h"
 #include "features/matches/presentation/widgets/match_palette.h"
-#include "platform/ui/button.h"
 #include "platform/ui/empty_state.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
@@ -21,20 +21,6 @@ namespace {
 
 const QString kNoMatchIcon = QStringLiteral("sports_soccer");
 const QString kNoMatch = QStringLiteral("Aucun match");
-
-ui::Button *actionButton(ui::Button::Kind kind, const QString &name, const QString &text, const QString &icon,
-                         const std::function<void()> &run)
-{
-    auto *button = new ui::Button(kind, text);
-    button->setObjectName(name);
-    if (!icon.isEmpty())
-        button->setIconName(icon);
-    QObject::connect(button, &QPushButton::clicked, button, [run] {
-        if (run)
-            run();
-    });
-    return button;
-}
 
 QHBoxLayout *sideBySide(QWidget *holder)
 {
@@ -74,14 +60,14 @@ CompetitionMatchesTab::CompetitionMatchesTab(media::NetworkImageLoader *loader, 
     m_ownerButtons->setObjectName(QStringLiteral("ownerMatchActions"));
     // The three buttons wrap on a narrow page.
     auto *buttons = new WrapLayout(AppSpacing::xs, AppSpacing::xs, m_ownerButtons);
-    buttons->addWidget(actionButton(ui::Button::Kind::Filled, QStringLiteral("scheduleMatch"),
-                                    QStringLiteral("Programmer un match"), QStringLiteral("add"),
-                                    m_actions.scheduleOne));
-    buttons->addWidget(actionButton(ui::Button::Kind::Outlined, QStringLiteral("scheduleMatches"),
-                                    QStringLiteral("Programmer plusieurs matchs"), {}, m_actions.scheduleSeveral));
+    buttons->addWidget(tabActionButton(ui::Button::Kind::Filled, QStringLiteral("scheduleMatch"),
+                                       QStringLiteral("Programmer un match"), QStringLiteral("add"),
+                                       m_actions.scheduleOne));
+    buttons->addWidget(tabActionButton(ui::Button::Kind::Outlined, QStringLiteral("scheduleMatches"),
+                                       QStringLiteral("Programmer plusieurs matchs"), {}, m_actions.scheduleSeveral));
     ui::Button *clear =
-        actionButton(ui::Button::Kind::Outlined, QStringLiteral("clearMatches"), QStringLiteral("Effacer les matchs"),
-                     QStringLiteral("delete_sweep"), m_actions.clear);
+        tabActionButton(ui::Button::Kind::Outlined, QStringLiteral("clearMatches"),
+                        QStringLiteral("Effacer les matchs"), QStringLiteral("delete_sweep"), m_actions.clear);
     clear->setColors({.foreground = &match_palette::live});
     buttons->addWidget(clear);
     m_ownerButtons->hide();

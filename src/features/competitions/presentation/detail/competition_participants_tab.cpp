@@ -1,9 +1,9 @@
 #include "features/competitions/presentation/detail/competition_participants_tab.h"
 
+#include "features/competitions/presentation/detail/tab_action_button.h"
 #include "features/matches/presentation/widgets/match_palette.h"
 #include "features/matches/presentation/widgets/person_tile.h"
 #include "features/matches/presentation/widgets/responsive_columns.h"
-#include "platform/ui/button.h"
 #include "platform/ui/empty_state.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
@@ -21,11 +21,7 @@ const QString kNoParticipant = QStringLiteral("Aucun participant");
 
 ui::Button *textButton(const QString &name, const QString &text, const QString &icon, std::function<void()> run)
 {
-    auto *button = new ui::Button(ui::Button::Kind::Text, text);
-    button->setObjectName(name);
-    button->setIconName(icon);
-    QObject::connect(button, &QPushButton::clicked, button, [run = std::move(run)] { run(); });
-    return button;
+    return tabActionButton(ui::Button::Kind::Text, name, text, icon, std::move(run));
 }
 
 } // namespace
