@@ -1,5 +1,6 @@
 #include "app/sync_resources.h"
 
+#include "features/activities/application/activities_providers.h"
 #include "features/competitions/application/competitions_providers.h"
 #include "features/fields/application/fields_providers.h"
 #include "features/matches/application/matches_providers.h"
@@ -12,7 +13,8 @@ namespace kelza {
 QList<SyncResourceDeclaration> declaredSyncResources()
 {
     return {
-        teamsSyncResource, matchesSyncResource, notificationsSyncResource, competitionsSyncResource, fieldsSyncResource,
+        teamsSyncResource,        matchesSyncResource, notificationsSyncResource,
+        competitionsSyncResource, fieldsSyncResource,  activitiesSyncResource,
     };
 }
 

@@ -7,7 +7,7 @@
 
 #include "features/home/presentation/shell_fixture.h"
 
-#include "features/admin/presentation/widgets/admin_widgets.h"
+#include "shared/widgets/debounced_search_field.h"
 
 #include "features/home/presentation/sidebar_glyphs.h"
 #include "features/home/presentation/widgets/command_palette.h"

@@ -42,6 +42,7 @@ const QList<CachedFeature> cachedFeatures{
     {QStringLiteral("/notifications"), QStringLiteral("notification"), QStringLiteral("/notifications")},
     {QStringLiteral("/competitions"), QStringLiteral("competition"), QStringLiteral("/competitions")},
     {QStringLiteral("/fields"), QStringLiteral("field"), QStringLiteral("/fields")},
+    {QStringLiteral("/activities"), QStringLiteral("activity"), QStringLiteral("/activities")},
 };
 
 // The application's container over the test's server and files.

@@ -1,6 +1,8 @@
 #include "demo_data.h"
 
 #include "auth_api.h"
+#include "demo_activities.h"
+#include "demo_calendar.h"
 #include "demo_careers.h"
 #include "demo_competitions.h"
 #include "demo_matches.h"
@@ -78,6 +80,7 @@ public:
         buildNotifications();
         buildSkillsAndTasks();
         buildLargeSquad();
+        demo_activities::addActivityStates(m_context, m_now.date(), m_now);
     }
 
 private:
@@ -753,58 +756,18 @@ void Builder::finishTeams()
 
 void Builder::buildActivities()
 {
-    struct Plan
-    {
-        QString title, content, hour;
-        int team, dayOffset, statut, field;
-    };
-    const QList<Plan> plans = {
-        {QStringLiteral("Entraînement tactique"),
-         QStringLiteral("Travail du pressing haut et des sorties de balle avant le match de coupe."),
-         QStringLiteral("17:30"), 0, 1, 0, 0},
-        {QStringLiteral("Séance de récupération"),
-         QStringLiteral("Footing léger, étirements et soins après la victoire à Treichville."), QStringLiteral("10:00"),
-         0, -2, 3, 0},
-        {QStringLiteral("Détection des jeunes talents"),
-         QStringLiteral("Journée portes ouvertes pour les joueurs nés en 2010 et 2011."), QStringLiteral("09:00"), 8, 6,
-         0, 2},
-        {QStringLiteral("Réunion du bureau"),
-         QStringLiteral("Budget de la saison, déplacements et équipements des cadets."), QStringLiteral("18:00"), 12, 0,
-         1, 4},
-        {QStringLiteral("Stage de préparation"),
-         QStringLiteral("Stage de trois jours à Grand-Bassam, annulé faute de transport."), QStringLiteral("08:00"), 5,
-         15, 2, 1},
-    };
-    for (const Plan &plan : plans) {
-        const int ownerIndex = m_teamOwners.at(plan.team);
-        const Json owner = user(ownerIndex);
-        Json activity{{QStringLiteral("id_utilisateur"), recordId(owner)},
-                      {QStringLiteral("id_equipe"), recordId(m_teams.at(plan.team))},
-                      {QStringLiteral("titre"), plan.title},
-                      {QStringLiteral("contenu"), plan.content},
-                      {QStringLiteral("date"), day(plan.dayOffset)},
-                      {QStringLiteral("heure"), plan.hour},
-                      {QStringLiteral("lieu"), m_fields.at(plan.field).value(QStringLiteral("nom_terrain"))},
-                      {QStringLiteral("categorie"), QStringLiteral("Senior")},
-                      {QStringLiteral("genre"), QStringLiteral("Masculin")},
-                      {QStringLiteral("statut"), plan.statut},
-                      {QStringLiteral("owner"), users::personRef(owner)},
-                      {QStringLiteral("team"), teamRef(plan.team)}};
-        activity = m_context.store.insert(QStringLiteral("activities"), activity);
-        QJsonArray participants;
-        int k = 0;
-        for (const int playerIndex : playersOf(plan.team)) {
-            Json participant = users::personRef(user(playerIndex));
-            participant.insert(QStringLiteral("pivot"),
-                               Json{{QStringLiteral("id_activite"), recordId(activity)},
-                                    {QStringLiteral("id_utilisateur"), userId(playerIndex)},
-                                    {QStringLiteral("statut"), plan.statut == 3 && k++ % 3 != 2 ? 1 : 0}});
-            participants.append(participant);
-        }
-        activity.insert(QStringLiteral("participants"), participants);
-        activity.insert(QStringLiteral("updated_at"), stamp());
-        m_context.store.replace(QStringLiteral("activities"), activity);
+    demo_activities::Club club;
+    club.teams = m_teams;
+    club.fields = m_fields;
+    club.today = m_now.date();
+    for (qsizetype t = 0; t < m_teams.size(); ++t) {
+        club.owners.append(user(m_teamOwners.at(t)));
+        QList<QJsonObject> players;
+        for (const int playerIndex : playersOf(int(t)))
+            players.append(user(playerIndex));
+        club.players.append(players);
     }
+    demo_activities::addPlannedActivities(m_context, club, [this] { return stamp(); });
 }
 
 void Builder::buildNews()
@@ -1144,6 +1107,7 @@ void fill(ServerContext &context, const QString &mediaRoot)
     demo_careers::addCareerStates(context);
     demo_matches::addMatchStates(context, mediaRoot);
     demo_competitions::addCompetitionStates(context, mediaRoot);
+    demo_calendar::addCalendarStates(context);
 }
 
 } // namespace kelza::devserver::demo_data

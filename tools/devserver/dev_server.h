@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account_api.h"
+#include "activities_api.h"
 #include "auth_api.h"
 #include "calendar_api.h"
 #include "competition_links_api.h"
@@ -115,6 +116,7 @@ private:
     CompetitionsApi m_competitions;
     CompetitionLinksApi m_competitionLinks;
     FieldsApi m_fields;
+    ActivitiesApi m_activities;
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
     Router m_router;

@@ -1,5 +1,6 @@
 #include "list_api.h"
 
+#include "activities_api.h"
 #include "matches_api.h"
 #include "paging.h"
 #include "team_roster.h"
@@ -61,7 +62,7 @@ QList<ListedResource> ListApi::resources()
         {QStringLiteral("/matches"), QStringLiteral("matches"), everyone, true, &MatchesApi::listed, 100},
         {QStringLiteral("/competitions"), QStringLiteral("competitions"), everyone},
         {QStringLiteral("/fields"), QStringLiteral("fields"), everyone},
-        {QStringLiteral("/activities"), QStringLiteral("activities"), everyone},
+        {QStringLiteral("/activities"), QStringLiteral("activities"), everyone, true, &ActivitiesApi::listed, 100},
         {QStringLiteral("/news"), QStringLiteral("news"), publishedNews},
         {QStringLiteral("/conversations"), QStringLiteral("conversations"), visibleConversation},
         {QStringLiteral("/notifications"), QStringLiteral("notifications"), ownNotification},

@@ -92,15 +92,17 @@ public:
     using ToJson = std::function<boost::json::object(const Model &)>;
     // The cache key of a model: the decimal text of its id.
     using IdOf = std::function<QString(const Model &)>;
-    // The optimistic record of an offline write.
-    using BuildLocal = std::function<boost::json::object()>;
+    // The optimistic record of an offline write; none when there is nothing to cache.
+    using BuildLocal = std::function<std::optional<boost::json::object>()>;
 
     // Sends `method` to `endpoint` with `payload` and gives the server's version of the
     // record (none for "delete"), cached before it returns. When the server cannot be
     // reached the operation is queued under `existingId` (a new "local_" key for a create)
-    // and `buildLocal`'s record is cached and returned; a delete marks the cached record
-    // deleted. Throws the transport error of a JSON error answer, unchanged, and any error
-    // that is not a transport error; an unreachable server never makes it throw.
+    // and `buildLocal`'s record is cached and returned (nothing is cached and none returned
+    // when it gives none); a delete marks the cached record deleted. The operation is
+    // queued whatever the optimistic record: when building or reading it fails, the
+    // operation is still written and the error then passes. Throws the transport error of
+    // a JSON error answer, unchanged, and any error that is not a transport error.
     QCoro::Task<std::optional<Model>> mutate(QString endpoint, QByteArray method, QString operation,
                                              BuildLocal buildLocal, std::optional<QString> existingId,
                                              std::optional<boost::json::value> payload);
@@ -178,15 +180,25 @@ LocalFirstRepository<Model>::mutate(QString endpoint, QByteArray method, QString
     DatabaseBatch batch;
     queueOperation(batch, endpoint, key, method, operation, payload);
     std::optional<Model> result;
+    // The change is queued first: a local copy that cannot be built never loses it.
+    std::exception_ptr buildError;
     if (isDelete) {
         batch.markDeletedLocally(entityType(), key);
     } else {
-        const boost::json::object record = buildLocal();
-        result = fromJson(record);
-        batch.insertOrUpdate(CachedEntityValues::insert(entityType(), key, json::serializeJson(record), now()));
+        try {
+            if (const std::optional<boost::json::object> record = buildLocal()) {
+                result = fromJson(*record);
+                batch.insertOrUpdate(
+                    CachedEntityValues::insert(entityType(), key, json::serializeJson(*record), now()));
+            }
+        } catch (...) {
+            buildError = std::current_exception();
+        }
     }
     auto writing = db().write(std::move(batch));
     co_await writing;
+    if (buildError)
+        std::rethrow_exception(buildError);
     co_return result;
 }
 

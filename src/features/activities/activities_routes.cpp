@@ -1,11 +1,13 @@
 #include "features/activities/activities_routes.h"
 
+#include "features/activities/presentation/screens/activities_list_screen.h"
+
 namespace kelza {
 
 QList<ScreenRoute> activitiesRoutes()
 {
     return {
-        placeholderRoute(QStringLiteral("/activities"), QStringLiteral("ActivitiesListScreen")),
+        screenRoute<ActivitiesListScreen>(QStringLiteral("/activities")),
         placeholderRoute(QStringLiteral("/activities/:id"), QStringLiteral("ActivityDetailScreen"),
                          [](const RouterState &state) {
                              return QVariantMap{{QStringLiteral("activityId"), route_arguments::id(state)}};

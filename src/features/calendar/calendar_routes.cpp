@@ -1,10 +1,12 @@
 #include "features/calendar/calendar_routes.h"
 
+#include "features/calendar/presentation/calendar_screen.h"
+
 namespace kelza {
 
 QList<ScreenRoute> calendarRoutes()
 {
-    return {placeholderRoute(QStringLiteral("/calendar"), QStringLiteral("CalendarScreen"))};
+    return {screenRoute<CalendarScreen>(QStringLiteral("/calendar"))};
 }
 
 } // namespace kelza

@@ -66,6 +66,14 @@ DropDown *Form::addChoice(DropDown *choice, ChoiceCheck check)
     return choice;
 }
 
+InputDecorator *Form::addCheckedInput(InputDecorator *input, std::function<QString()> check)
+{
+    m_rows->insertWidget(m_rows->indexOf(m_error), input);
+    input->setReservesErrorSpace(true);
+    m_inputs.append({input, std::move(check)});
+    return input;
+}
+
 void Form::addButtonRow(const QList<Button *> &buttons)
 {
     auto *row = new QHBoxLayout;
@@ -158,6 +166,13 @@ bool Form::validate()
             continue;
         const QString message = entry.check(entry.choice->currentValue());
         entry.choice->setErrorText(message);
+        valid = valid && message.isEmpty();
+    }
+    for (const InputEntry &entry : std::as_const(m_inputs)) {
+        if (!isChecked(entry.input))
+            continue;
+        const QString message = entry.check();
+        entry.input->setErrorText(message);
         valid = valid && message.isEmpty();
     }
     return valid;

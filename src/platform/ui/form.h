@@ -54,6 +54,9 @@ public:
     // Adds a choice as the next row, checked by `check` on submit; its message goes when
     // another item is chosen. The choice counts in isChanged().
     DropDown *addChoice(DropDown *choice, ChoiceCheck check = {});
+    // Adds another input (a multi-line field) as the next row, checked on submit by `check`,
+    // which reads the input itself and gives its message, or an empty text when it is valid.
+    InputDecorator *addCheckedInput(InputDecorator *input, std::function<QString()> check);
     // Adds buttons side by side on one row, at equal widths.
     void addButtonRow(const QList<Button *> &buttons);
     // Adds any other row (a check box, a link, a title).
@@ -118,6 +121,11 @@ private:
         DropDown *choice;
         ChoiceCheck check;
     };
+    struct InputEntry
+    {
+        InputDecorator *input;
+        std::function<QString()> check;
+    };
 
     void watch(TextField *field, Check check);
     bool isChecked(const QWidget *input) const;
@@ -127,6 +135,7 @@ private:
     Button *m_submit = nullptr;
     QList<Entry> m_entries;
     QList<ChoiceEntry> m_choices;
+    QList<InputEntry> m_inputs;
     ServerFieldErrors m_serverFields;
     ChangeTracker m_changes;
     bool m_busy = false;

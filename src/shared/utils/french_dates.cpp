@@ -38,6 +38,16 @@ QString weekdayName(int weekday)
     return entry(weekdays, weekday);
 }
 
+QString monthTitle(const QDate &date)
+{
+    return monthName(date.month()) + u' ' + QString::number(date.year());
+}
+
+QString dayTitle(const QDate &date)
+{
+    return weekdayName(date.dayOfWeek()) + u' ' + QString::number(date.day()) + u' ' + monthName(date.month());
+}
+
 QString capitalised(const QString &text)
 {
     if (text.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 // French names of the calendar, from fixed tables (never the system's locale).
@@ -14,6 +15,12 @@ QString shortMonthName(int month);
 
 // "lundi" … "dimanche" for 1 (Monday) to 7.
 QString weekdayName(int weekday);
+
+// "mars 2025": the month and the year.
+QString monthTitle(const QDate &date);
+
+// "mardi 4 mars": the weekday, the day and the month.
+QString dayTitle(const QDate &date);
 
 // The text with its first letter made upper-case ("mars 2025" gives "Mars 2025").
 QString capitalised(const QString &text);

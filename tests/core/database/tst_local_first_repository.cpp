@@ -72,6 +72,15 @@ public:
             [] { return boost::json::object(); }, QString::number(id), std::nullopt);
     }
 
+    // An update whose local copy is left out.
+    QCoro::Task<std::optional<Item>> updateWithoutCopy(qint64 id)
+    {
+        return mutate(
+            QStringLiteral("/teams/%1").arg(id), "PUT", QStringLiteral("update"),
+            []() -> std::optional<boost::json::object> { return std::nullopt; }, QString::number(id),
+            boost::json::value{{"name", "Nouveau"}});
+    }
+
     // An offline create whose optimistic record the reader rejects.
     QCoro::Task<std::optional<Item>> createUnreadable()
     {
@@ -242,15 +251,30 @@ private Q_SLOTS:
         QCOMPARE(outbox.first().payload, std::nullopt);
     }
 
-    // The outbox row and the optimistic row go together: when the optimistic record
-    // cannot be read, neither is written.
-    void offlineWriteWithAnUnreadableRecordQueuesNothing()
+    // The change is queued before its local copy is built: a copy the reader refuses
+    // leaves the outbox row alone in the store, and the reader's error then passes.
+    void offlineWriteWithAnUnreadableRecordIsStillQueued()
     {
         Fixture f(false);
         const auto outcome = test::runTask(f.repository.createUnreadable());
         QVERIFY(outcome.threw<json::JsonTypeError>());
-        QVERIFY(f.outbox().isEmpty());
+        const QList<PendingOperation> outbox = f.outbox();
+        QCOMPARE(outbox.size(), 1);
+        QCOMPARE(outbox.first().method, "POST");
         QVERIFY(test::awaitTask(f.db().allOfType("team")).isEmpty());
+    }
+
+    // A write without local copy: queued, nothing cached, none returned.
+    void offlineWriteWithoutLocalCopyIsQueuedAlone()
+    {
+        Fixture f(false);
+        const auto outcome = test::runTask(f.repository.updateWithoutCopy(7));
+        QVERIFY(outcome.succeeded());
+        QCOMPARE(*outcome.value, std::nullopt);
+        const QList<PendingOperation> outbox = f.outbox();
+        QCOMPARE(outbox.size(), 1);
+        QCOMPARE(outbox.first().localEntityId, "7");
+        QCOMPARE(f.row("7"), std::nullopt);
     }
 
     void jsonErrorAnswerReachesTheCallerAndQueuesNothing()

@@ -1,3 +1,4 @@
+#include "features/activities/presentation/screens/activities_list_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -5,7 +6,7 @@ namespace kelza::test {
 QList<RouteCheck> activitiesRouteChecks()
 {
     return {
-        placeholder("/activities"),
+        opens<ActivitiesListScreen>("/activities"),
         placeholder("/activities/8", {{"activityId", qint64(8)}}),
     };
 }

@@ -1,3 +1,4 @@
+#include "features/calendar/presentation/calendar_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -5,7 +6,7 @@ namespace kelza::test {
 QList<RouteCheck> calendarRouteChecks()
 {
     return {
-        placeholder("/calendar"),
+        opens<CalendarScreen>("/calendar"),
     };
 }
 

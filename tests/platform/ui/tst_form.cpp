@@ -245,6 +245,33 @@ private Q_SLOTS:
         QCOMPARE(submitted.size(), 1);
     }
 
+    // An input that is no text field (a multi-line field) is checked with the others: every
+    // invalid row shows its message at once, and a hidden one is not checked.
+    void checkedInputStopsTheSubmitWithTheOthers()
+    {
+        Form form;
+        auto *name = form.addField(new TextField(QStringLiteral("Nom")), &required);
+        auto *other = new TextField(QStringLiteral("Description"));
+        form.addCheckedInput(other, [other] { return required(other->text()); });
+        form.show();
+        QSignalSpy submitted(&form, &Form::submitted);
+        form.submit();
+        QCOMPARE(submitted.size(), 0);
+        QCOMPARE(name->errorText(), QStringLiteral("Champ requis"));
+        QCOMPARE(other->errorText(), QStringLiteral("Champ requis"));
+        name->setText(QStringLiteral("a"));
+        form.submit();
+        QCOMPARE(submitted.size(), 0);
+        other->setText(QStringLiteral("c"));
+        form.submit();
+        QCOMPARE(submitted.size(), 1);
+        QCOMPARE(other->errorText(), QString());
+        other->setText({});
+        other->hide();
+        form.submit();
+        QCOMPARE(submitted.size(), 2);
+    }
+
     void busyFormRefusesASecondSubmit()
     {
         Fixture f;

@@ -28,6 +28,13 @@ private Q_SLOTS:
         QCOMPARE(french_dates::weekdayName(8), QString());
     }
 
+    void titlesOfAMonthAndADay()
+    {
+        QCOMPARE(french_dates::monthTitle(QDate(2025, 3, 18)), QStringLiteral("mars 2025"));
+        QCOMPARE(french_dates::dayTitle(QDate(2025, 3, 4)), QStringLiteral("mardi 4 mars"));
+        QCOMPARE(french_dates::dayTitle(QDate(2027, 2, 28)), QStringLiteral("dimanche 28 février"));
+    }
+
     void capitalisedRaisesTheFirstLetterOnly()
     {
         QCOMPARE(french_dates::capitalised(QStringLiteral("mars 2025")), QStringLiteral("Mars 2025"));

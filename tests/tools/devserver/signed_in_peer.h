@@ -52,6 +52,16 @@ public:
         managerId = call("GET", QStringLiteral("/auth/user")).object().value(QStringLiteral("id")).toInteger();
     }
 
+    // Signs in with another account; its token replaces the current one.
+    void signIn(const QString &email, const QString &password)
+    {
+        token = call("POST", QStringLiteral("/auth/login"),
+                     QJsonObject{{QStringLiteral("EmailOuTelephone"), email}, {QStringLiteral("pass"), password}})
+                    .object()
+                    .value(QStringLiteral("token"))
+                    .toString();
+    }
+
     Reply call(const QByteArray &method, const QString &apiPath, const QJsonObject &body = {})
     {
         return send(method, QStringLiteral("/api") + apiPath,

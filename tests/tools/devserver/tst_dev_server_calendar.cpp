@@ -1,3 +1,4 @@
+#include "demo_calendar.h"
 #include "signed_in_peer.h"
 
 #include <QStandardPaths>
@@ -163,6 +164,44 @@ private Q_SLOTS:
         CalendarPeer peer;
         peer.token.clear();
         QCOMPARE(peer.call("GET", QStringLiteral("/calendar?") + march2031).status, 401);
+    }
+    void theDemoFillsTheCurrentMonth()
+    {
+        SignedInPeer peer;
+        const QDate today = QDateTime::currentDateTimeUtc().date();
+        const QDate first(today.year(), today.month(), 1);
+        const QDate last = first.addMonths(1).addDays(-1);
+        const QString range = QStringLiteral("from=%1&to=%2")
+                                  .arg(first.addDays(-1).toString(Qt::ISODate), last.addDays(1).toString(Qt::ISODate));
+        const QJsonObject answer = peer.call("GET", QStringLiteral("/calendar?") + range).object();
+        const QString busy = first.addDays(kelza::devserver::demo_calendar::busyDay - 1).toString(Qt::ISODate);
+        int busyEvents = 0;
+        int withoutTime = 0;
+        QStringList neighbours;
+        for (const QJsonValue &value : answer.value(QStringLiteral("matches")).toArray()) {
+            const QJsonObject match = value.toObject();
+            const QString day = match.value(QStringLiteral("date_debut")).toString();
+            busyEvents += day == busy;
+            withoutTime += day == busy && match.value(QStringLiteral("heure_debut")).isNull();
+            if (day < first.toString(Qt::ISODate) || day > last.toString(Qt::ISODate))
+                neighbours.append(QStringLiteral("match ") + day);
+        }
+        bool activityWithoutTeam = false;
+        for (const QJsonValue &value : answer.value(QStringLiteral("activities")).toArray()) {
+            const QJsonObject activity = value.toObject();
+            const QString day = activity.value(QStringLiteral("date")).toString();
+            busyEvents += day == busy;
+            withoutTime += day == busy && activity.value(QStringLiteral("heure")).isNull();
+            activityWithoutTeam |= day == busy && activity.value(QStringLiteral("team")).isNull();
+            if (day < first.toString(Qt::ISODate) || day > last.toString(Qt::ISODate))
+                neighbours.append(QStringLiteral("activity ") + day);
+        }
+        QVERIFY2(busyEvents > 3, qPrintable(QString::number(busyEvents)));
+        QCOMPARE(withoutTime, 2);
+        QVERIFY(activityWithoutTeam);
+        QCOMPARE(neighbours,
+                 (QStringList{QStringLiteral("match ") + first.addDays(-1).toString(Qt::ISODate),
+                              QStringLiteral("activity ") + last.addDays(1).toString(Qt::ISODate)}));
     }
 };
 

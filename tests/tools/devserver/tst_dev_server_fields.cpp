@@ -35,15 +35,6 @@ public:
     }
 
     QJsonObject stored(qint64 id) { return store().find(FieldsApi::table, id).value_or(QJsonObject()); }
-
-    void signIn(const QString &email, const QString &password)
-    {
-        token = call("POST", QStringLiteral("/auth/login"),
-                     QJsonObject{{QStringLiteral("EmailOuTelephone"), email}, {QStringLiteral("pass"), password}})
-                    .object()
-                    .value(QStringLiteral("token"))
-                    .toString();
-    }
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "features/admin/presentation/widgets/admin_widgets.h"
+#include "shared/widgets/debounced_search_field.h"
 
 #include "platform/ui/button.h"
 

@@ -1,4 +1,4 @@
-#include "features/admin/presentation/widgets/admin_widgets.h"
+#include "shared/widgets/debounced_search_field.h"
 
 #include "core/constants/app_theme.h"
 #include "platform/ui/button.h"
@@ -15,7 +15,7 @@
 using namespace kelza;
 using namespace std::chrono_literals;
 
-class TestAdminWidgets : public QObject
+class TestDebouncedSearchField : public QObject
 {
     Q_OBJECT
 
@@ -157,5 +157,5 @@ private:
     QStringList m_reports;
 };
 
-QTEST_MAIN(TestAdminWidgets)
-#include "tst_admin_widgets.moc"
+QTEST_MAIN(TestDebouncedSearchField)
+#include "tst_debounced_search_field.moc"

@@ -1,0 +1,279 @@
+#include "activity_records.h"
+
+#include "features/activities/activities_routes.h"
+#include "features/activities/presentation/screens/activities_list_screen.h"
+#include "features/activities/presentation/widgets/activity_card.h"
+#include "features/activities/presentation/widgets/activity_status_actions.h"
+#include "features/matches/presentation/widgets/filter_chips.h"
+#include "platform/ui/button.h"
+#include "platform/ui/card_view.h"
+#include "platform/ui/chip.h"
+#include "platform/ui/drop_down.h"
+#include "platform/ui/record_list.h"
+#include "platform/ui/tab_bar.h"
+#include "support/screen_fixture.h"
+#include "support/widget_queries.h"
+
+#include <QTest>
+
+using namespace kelza;
+using namespace kelza::test;
+
+Q_DECLARE_METATYPE(kelza::test::Account)
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
+namespace {
+
+const QString kActivities = QStringLiteral("/api/activities");
+const QString kMine = QStringLiteral("/api/activities/my");
+
+// An answer that comes late enough for the list's state meanwhile to be seen.
+ScriptedResponse late(ScriptedResponse response)
+{
+    response.delay = std::chrono::milliseconds(200);
+    return response;
+}
+
+QByteArray page(const QList<QByteArray> &items)
+{
+    QByteArray joined;
+    for (const QByteArray &item : items)
+        joined += (joined.isEmpty() ? "" : ",") + item;
+    return R"({"data": [)" + joined + "]}";
+}
+
+ActivitiesListScreen *open(ScreenFixture &f, const Account &account, const QList<QByteArray> &all,
+                           const QList<QByteArray> &mine = {})
+{
+    f.signIn(account);
+    f.server.setRoute("GET", kActivities, ScriptedResponse::json(200, page(all)));
+    f.server.setRoute("GET", kMine, ScriptedResponse::json(200, page(mine)));
+    f.start(activitiesRoutes(), QStringLiteral("/activities"));
+    ActivitiesListScreen *screen = nullptr;
+    const bool shown = QTest::qWaitFor([&] { return (screen = f.page<ActivitiesListScreen>()) != nullptr; });
+    return shown ? screen : nullptr;
+}
+
+QStringList actionLabels(const ActivitiesListScreen *screen, qint64 id)
+{
+    QWidget *card = screen->allList()->cards()->cardOf(id);
+    const auto *actions = card ? card->findChild<ActivityStatusActions *>() : nullptr;
+    QStringList labels;
+    for (const ui::Button *button : actions ? actions->buttons() : QList<ui::Button *>())
+        labels.append(button->text());
+    return labels;
+}
+
+QList<qint64> idsOf(const QList<Activity> &activities)
+{
+    QList<qint64> ids;
+    for (const Activity &activity : activities)
+        ids.append(activity.id);
+    return ids;
+}
+
+QString lastQuery(ScreenFixture &f)
+{
+    const QList<RecordedRequest> sent = f.server.requestsTo(kActivities);
+    return sent.isEmpty() ? QString() : sent.last().query.toString();
+}
+
+} // namespace
+
+class TstActivitiesListScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreens(); }
+
+    // Managers and administrators get the top bar's button; the empty list offers its own to
+    // everyone.
+    void whoSeesWhichAddButton_data()
+    {
+        QTest::addColumn<Account>("account");
+        QTest::addColumn<bool>("topButton");
+
+        QTest::newRow("member") << Account{7, 2, false} << false;
+        QTest::newRow("manager") << Account{7, 3, false} << true;
+        QTest::newRow("administrator") << Account{7, 1, true} << true;
+    }
+
+    void whoSeesWhichAddButton()
+    {
+        QFETCH(Account, account);
+        QFETCH(bool, topButton);
+
+        ScreenFixture f;
+        ActivitiesListScreen *screen = open(f, account, {});
+        QVERIFY(screen);
+        QTRY_COMPARE(screen->allList()->face(), ui::ListTemplate::Face::Empty);
+        QCOMPARE(screen->createButton()->isVisible(), topButton);
+        QVERIFY(!shown<QAbstractButton>(*screen->allList(), QStringLiteral("allActivitiesAdd")).isEmpty());
+    }
+
+    // A chip filters the first tab's list (placeholders until it comes), a second tap clears
+    // it; the team chooser keeps the status.
+    void chipsAndTeamWriteTheSharedFilter()
+    {
+        ScreenFixture f;
+        f.cacheEntity(QStringLiteral("team"), R"({"id": 4, "id_utilisateur": 7, "nom": "ES Plateau Seniors"})");
+        ActivitiesListScreen *screen = open(f, manager, {activityJson(1, 9, 2, "2026-03-01")});
+        QVERIFY(screen);
+        QTRY_COMPARE(screen->allList()->face(), ui::ListTemplate::Face::Data);
+        QCOMPARE(lastQuery(f), QStringLiteral("past=1"));
+
+        ui::Chip *cancelled = screen->allChips()->chips().at(3);
+        QCOMPARE(cancelled->text(), QStringLiteral("Activité annulée"));
+        f.server.setRoute("GET", kActivities, late(ScriptedResponse::json(200, page({}))));
+        QTest::mouseClick(cancelled, Qt::LeftButton);
+        QTRY_COMPARE(screen->allList()->face(), ui::ListTemplate::Face::Loading);
+        QTRY_COMPARE(lastQuery(f), QStringLiteral("statut=2&past=1"));
+        QCOMPARE(screen->allChips()->selectedIndex(), 3);
+
+        QTRY_COMPARE(screen->teamChoice()->count(), 2);
+        screen->teamChoice()->setCurrentValue(qint64(4));
+        QTRY_COMPARE(lastQuery(f), QStringLiteral("equipe_id=4&statut=2&past=1"));
+
+        QTest::mouseClick(cancelled, Qt::LeftButton);
+        QTRY_COMPARE(lastQuery(f), QStringLiteral("equipe_id=4&past=1"));
+        QCOMPARE(screen->allChips()->selectedIndex(), 0);
+        QTRY_COMPARE(screen->allList()->face(), ui::ListTemplate::Face::Empty);
+    }
+
+    // Own activities in status 0 or 1 carry their status buttons; a tap sends the status
+    // alone and reloads both lists.
+    void ownCardsCarryTheirStatusButtons()
+    {
+        ScreenFixture f;
+        f.server.setRoute("PUT", kActivities + QStringLiteral("/1"),
+                          ScriptedResponse::json(200, activityJson(1, 7, 1, "2026-03-01")));
+        ActivitiesListScreen *screen = open(f, manager,
+                                            {activityJson(1, 7, 0, "2026-03-01"), activityJson(2, 7, 1, "2026-03-02"),
+                                             activityJson(3, 7, 2, "2026-03-03"), activityJson(4, 7, 3, "2026-03-04"),
+                                             activityJson(5, 9, 0, "2026-03-05")});
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->allList()->cards()->cardOf(5));
+        QCOMPARE(actionLabels(screen, 1), (QStringList{"Commencer", "Annuler"}));
+        QCOMPARE(actionLabels(screen, 2), QStringList{"Terminer"});
+        QCOMPARE(actionLabels(screen, 3), QStringList());
+        QCOMPARE(actionLabels(screen, 4), QStringList());
+        QCOMPARE(actionLabels(screen, 5), QStringList());
+        QCOMPARE(screen->allList()->cards()->cardOf(1)->height(), ActivitiesListScreen::tileHeight);
+
+        const qsizetype fetched = f.server.requestsTo(kMine).size();
+        QAbstractButton *start = buttonReading(*screen->allList()->cards()->cardOf(1), QStringLiteral("Commencer"));
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTRY_COMPARE(f.server.requestsTo(kActivities + QStringLiteral("/1")).size(), 1);
+        QCOMPARE(json::serializeJson(f.lastBody(kActivities + QStringLiteral("/1"))), QByteArray(R"({"statut":1})"));
+        QTRY_VERIFY(f.server.requestsTo(kMine).size() > fetched);
+    }
+
+    void refusedStatusChangeShowsItsMessage()
+    {
+        ScreenFixture f;
+        f.server.setRoute("PUT", kActivities + QStringLiteral("/1"),
+                          ScriptedResponse::json(422, R"({"message": "Changement impossible."})"));
+        ActivitiesListScreen *screen = open(f, manager, {activityJson(1, 7, 1, "2026-03-01")});
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->allList()->cards()->cardOf(1));
+        QTest::mouseClick(buttonReading(*screen->allList()->cards()->cardOf(1), QStringLiteral("Terminer")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(snackText(screen), QStringLiteral("Changement impossible."));
+    }
+
+    void mergeKeepsOneCopyAndSortsByDay_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("mine");
+        QTest::addColumn<QList<QByteArray>>("shown");
+        QTest::addColumn<std::optional<qint64>>("statut");
+        QTest::addColumn<QList<qint64>>("ids");
+
+        QTest::newRow("days, then no day")
+            << QList<QByteArray>{activityJson(1, 9, 0, "2025-03-01"), activityJson(2, 9, 0, ""),
+                                 activityJson(3, 9, 0, "2025-04-15")}
+            << QList<QByteArray>{} << std::optional<qint64>() << QList<qint64>{3, 1, 2};
+        QTest::newRow("own shown activities join, others not")
+            << QList<QByteArray>{activityJson(1, 9, 0, "2025-03-01")}
+            << QList<QByteArray>{activityJson(4, 7, 0, "2025-05-01"), activityJson(5, 9, 0, "2025-06-01")}
+            << std::optional<qint64>() << QList<qint64>{4, 1};
+        QTest::newRow("status filter") << QList<QByteArray>{activityJson(1, 9, 1, "2025-03-01"),
+                                                            activityJson(2, 9, 0, "2025-03-02")}
+                                       << QList<QByteArray>{} << std::optional<qint64>(1) << QList<qint64>{1};
+    }
+
+    void mergeKeepsOneCopyAndSortsByDay()
+    {
+        QFETCH(QList<QByteArray>, mine);
+        QFETCH(QList<QByteArray>, shown);
+        QFETCH(std::optional<qint64>, statut);
+        QFETCH(QList<qint64>, ids);
+
+        QList<Activity> mineList, shownList;
+        for (const QByteArray &json : mine)
+            mineList.append(activityOf(json));
+        for (const QByteArray &json : shown)
+            shownList.append(activityOf(json));
+        QCOMPARE(idsOf(ActivitiesListScreen::mergedOwn(mineList, &shownList, 7, statut)), ids);
+    }
+
+    // An own activity in both lists shows once, as the first tab has it; without the first
+    // tab's data the second shows the server's own list alone.
+    void mineTabMergesTheShownOwnActivities()
+    {
+        ScreenFixture f;
+        ActivitiesListScreen *screen =
+            open(f, manager, {activityJson(1, 7, 0, "2026-03-01", QStringLiteral("Copie de la liste"))},
+                 {activityJson(1, 7, 0, "2026-03-01", QStringLiteral("Copie des miennes")),
+                  activityJson(2, 9, 1, "2026-02-01")});
+        QVERIFY(screen);
+        screen->tabs()->setCurrentIndex(1);
+        QTRY_COMPARE(screen->mineList()->face(), ui::ListTemplate::Face::Data);
+        QTRY_COMPARE(idsOf(screen->mineList()->records()), (QList<qint64>{1, 2}));
+        QCOMPARE(screen->mineList()->records().first().titre, QStringLiteral("Copie de la liste"));
+
+        // Chips of the second tab filter on the client: nothing is fetched.
+        const qsizetype fetched = f.server.requestsTo(kMine).size();
+        QTest::mouseClick(screen->mineChips()->chips().at(2), Qt::LeftButton);
+        QTRY_COMPARE(idsOf(screen->mineList()->records()), QList<qint64>{2});
+        QTest::mouseClick(screen->mineChips()->chips().at(2), Qt::LeftButton);
+        QTRY_COMPARE(idsOf(screen->mineList()->records()), (QList<qint64>{1, 2}));
+        QCOMPARE(f.server.requestsTo(kMine).size(), fetched);
+    }
+
+    void columnsFollowTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+
+        QTest::newRow("719") << 719 << 1;
+        QTest::newRow("720") << 720 << 2;
+        QTest::newRow("1099") << 1099 << 2;
+        QTest::newRow("1100") << 1100 << 3;
+    }
+
+    void columnsFollowTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QCOMPARE(ActivitiesListScreen::columnsAt(width), columns);
+    }
+
+    // A refresh keeps the rows on screen until the new lists arrive.
+    void refreshKeepsTheRows()
+    {
+        ScreenFixture f;
+        ActivitiesListScreen *screen = open(f, manager, {activityJson(1, 9, 0, "2026-03-01")});
+        QVERIFY(screen);
+        QTRY_COMPARE(screen->allList()->face(), ui::ListTemplate::Face::Data);
+        f.server.setRoute("GET", kActivities,
+                          late(ScriptedResponse::json(200, page({activityJson(2, 9, 0, "2026-03-02")}))));
+        screen->allList()->refresh();
+        QTRY_VERIFY(screen->allList()->isRefreshing());
+        QCOMPARE(screen->allList()->face(), ui::ListTemplate::Face::Data);
+        QTRY_COMPARE(idsOf(screen->allList()->records()), QList<qint64>{2});
+    }
+};
+
+QTEST_MAIN(TstActivitiesListScreen)
+#include "tst_activities_list_screen.moc"

@@ -1,0 +1,158 @@
+#include "features/activities/presentation/widgets/activity_card.h"
+#include "features/activities/presentation/widgets/activity_date_text.h"
+#include "features/activities/presentation/widgets/activity_status_actions.h"
+#include "features/activities/presentation/widgets/date_badge_tile.h"
+#include "platform/json/json_codec.h"
+#include "platform/json/json_reader.h"
+#include "platform/ui/button.h"
+#include "shared/widgets/status_badge.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace kelza;
+
+namespace {
+
+Activity activityOf(const QByteArray &json)
+{
+    return Activity::fromJson(json::objectValue(json::parseJson(json)));
+}
+
+QStringList labelsOf(const ActivityStatusActions &actions)
+{
+    QStringList labels;
+    for (const ui::Button *button : actions.buttons())
+        labels.append(button->text());
+    return labels;
+}
+
+} // namespace
+
+class TstActivityWidgets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void badgeShowsTheDayOverTheMonth_data()
+    {
+        QTest::addColumn<std::optional<QString>>("date");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("month");
+
+        QTest::newRow("7 March") << std::optional<QString>("2026-03-07") << "7"
+                                 << "MAR";
+        QTest::newRow("February") << std::optional<QString>("2026-02-21") << "21"
+                                  << "FÉV";
+        QTest::newRow("August") << std::optional<QString>("2026-08-01") << "1"
+                                << "AOÛT";
+        QTest::newRow("December") << std::optional<QString>("2026-12-31") << "31"
+                                  << "DÉC";
+        QTest::newRow("unreadable") << std::optional<QString>("bientôt") << "--"
+                                    << "";
+        QTest::newRow("missing") << std::optional<QString>() << "--"
+                                 << "";
+    }
+
+    void badgeShowsTheDayOverTheMonth()
+    {
+        QFETCH(std::optional<QString>, date);
+        QFETCH(QString, day);
+        QFETCH(QString, month);
+
+        const DateBadgeTile badge(date, ui::ColorRole::fixed(Qt::blue), 56);
+        QCOMPARE(badge.dayText(), day);
+        QCOMPARE(badge.monthText(), month);
+        QCOMPARE(badge.size(), QSize(56, 56));
+    }
+
+    void dateLineAddsTheTimeWhenThereIsOne_data()
+    {
+        QTest::addColumn<QByteArray>("heure");
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("with seconds") << QByteArray(R"("09:30:00")") << "Le samedi 7 mars 2026 à 09:30";
+        QTest::newRow("hours and minutes") << QByteArray(R"("17:30")") << "Le samedi 7 mars 2026 à 17:30";
+        QTest::newRow("shorter") << QByteArray(R"("9:30")") << "Le samedi 7 mars 2026 à 9:30";
+        QTest::newRow("empty") << QByteArray(R"("")") << "Le samedi 7 mars 2026";
+        QTest::newRow("none") << QByteArray("null") << "Le samedi 7 mars 2026";
+    }
+
+    void dateLineAddsTheTimeWhenThereIsOne()
+    {
+        QFETCH(QByteArray, heure);
+        QFETCH(QString, line);
+
+        const Activity activity =
+            activityOf(R"({"id": 1, "id_utilisateur": 2, "titre": "A", "date": "2026-03-07", "heure": )" + heure + "}");
+        QCOMPARE(activity_date_text::dateLine(activity), line);
+    }
+
+    void dateLineOfAnUnreadableDayKeepsItsPrefix()
+    {
+        const Activity activity = activityOf(R"({"id": 1, "id_utilisateur": 2, "titre": "A", "heure": "10:00"})");
+        QCOMPARE(activity_date_text::dateLine(activity), "Le  à 10:00");
+    }
+
+    void statusActionsFollowTheStatus_data()
+    {
+        QTest::addColumn<int>("statut");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QList<qint64>>("targets");
+
+        QTest::newRow("to come") << 0 << QStringList{"Commencer", "Annuler"} << QList<qint64>{1, 2};
+        QTest::newRow("in progress") << 1 << QStringList{"Terminer"} << QList<qint64>{3};
+        QTest::newRow("cancelled") << 2 << QStringList() << QList<qint64>();
+        QTest::newRow("finished") << 3 << QStringList() << QList<qint64>();
+        QTest::newRow("unknown") << 4 << QStringList() << QList<qint64>();
+    }
+
+    void statusActionsFollowTheStatus()
+    {
+        QFETCH(int, statut);
+        QFETCH(QStringList, labels);
+        QFETCH(QList<qint64>, targets);
+
+        const Activity activity =
+            activityOf(QByteArrayLiteral(R"({"id": 1, "id_utilisateur": 2, "titre": "A", "statut": )") +
+                       QByteArray::number(statut) + "}");
+        for (const bool compact : {true, false}) {
+            QList<qint64> chosen;
+            ActivityStatusActions actions(
+                activity, [&chosen](qint64 next) { chosen.append(next); }, compact);
+            QCOMPARE(labelsOf(actions), labels);
+            for (ui::Button *button : actions.buttons())
+                button->click();
+            QCOMPARE(chosen, targets);
+            if (labels.isEmpty())
+                QCOMPARE(actions.maximumSize(), QSize(0, 0));
+        }
+    }
+
+    void cardShowsWhatTheActivityHas()
+    {
+        const Activity full = activityOf(R"({"id": 1, "id_utilisateur": 2, "titre": "Stage", "lieu": "Bassam",
+            "date": "2026-03-07", "heure": "08:00", "statut": 1,
+            "owner": {"id": 2, "nom": "Koné", "prenoms": "Ibrahim"}, "team": {"id": 3, "nom": "ES Plateau"}})");
+        int taps = 0;
+        ActivityCard card(nullptr, full, [&taps] { ++taps; });
+        QVERIFY(card.findChild<QWidget *>(QStringLiteral("activityPlace")));
+        QVERIFY(card.findChild<QWidget *>(QStringLiteral("teamLogo")));
+        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("ownerName"))->text(), "Ibrahim Koné");
+        QCOMPARE(card.findChild<StatusBadge *>(QStringLiteral("activityStatus"))->label(), "Activité en cours");
+        QCOMPARE(card.findChild<DateBadgeTile *>()->dayText(), "7");
+
+        const Activity bare = activityOf(R"({"id": 1, "id_utilisateur": 2, "titre": "Stage", "lieu": ""})");
+        ActivityCard plain(nullptr, bare, [] {});
+        QVERIFY(!plain.findChild<QWidget *>(QStringLiteral("activityPlace")));
+        QVERIFY(!plain.findChild<QWidget *>(QStringLiteral("teamLogo")));
+        QVERIFY(!plain.findChild<QWidget *>(QStringLiteral("ownerName")));
+        QVERIFY(!plain.findChild<QWidget *>(QStringLiteral("ownerAvatar")));
+        QVERIFY(plain.findChild<QWidget *>(QStringLiteral("activityDate")));
+    }
+};
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+QTEST_MAIN(TstActivityWidgets)
+#include "tst_activity_widgets.moc"

@@ -1,0 +1,326 @@
+#include "features/calendar/application/calendar_providers.h"
+#include "features/calendar/calendar_routes.h"
+#include "features/calendar/presentation/calendar_screen.h"
+#include "features/calendar/presentation/widgets/day_cell.h"
+#include "features/calendar/presentation/widgets/event_card.h"
+#include "features/calendar/presentation/widgets/month_grid.h"
+#include "features/calendar/presentation/widgets/month_header.h"
+#include "platform/routing/placeholder_page.h"
+#include "platform/system/clock_provider.h"
+#include "platform/ui/async_view.h"
+#include "platform/ui/drop_down.h"
+#include "platform/ui/error_state.h"
+#include "platform/ui/segmented_choice.h"
+#include "shared/widgets/debounced_search_field.h"
+#include "support/screen_fixture.h"
+#include "support/virtual_clock.h"
+#include "support/widget_queries.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace kelza;
+using namespace kelza::test;
+using calendar::CalendarView;
+using calendar::DayCell;
+
+namespace {
+
+const QString kCalendar = QStringLiteral("/api/calendar");
+using Query = QMap<QString, QString>;
+
+// A match on 4 March 2025 at 15:00 and an activity the same day without time.
+const QByteArray kMarch = R"({"matches": [{"id": 5, "id_utilisateur": 2, "id_equipe_domicile": 12,
+    "id_equipe_exterieur": 13, "statut": 0, "date_debut": "2025-03-04", "heure_debut": "15:00:00",
+    "home_team": {"id": 12, "nom": "Aigles"}, "away_team": {"id": 13, "nom": "Lions"}}],
+  "activities": [{"id": 8, "id_utilisateur": 2, "titre": "Réunion du bureau", "statut": 1,
+    "date": "2025-03-04"}]})";
+
+QByteArray teamJson(qint64 id, const QString &name)
+{
+    return "{\"id\":" + QByteArray::number(id) + ",\"id_utilisateur\":2,\"nom\":\"" + name.toUtf8() + "\"}";
+}
+
+QList<ScreenRoute> routes()
+{
+    QList<ScreenRoute> all = calendarRoutes();
+    all.append(placeholderRoute(QStringLiteral("/matches/:id"), QStringLiteral("MatchDetailScreen")));
+    all.append(placeholderRoute(QStringLiteral("/activities/:id"), QStringLiteral("ActivityDetailScreen")));
+    return all;
+}
+
+// The calendar on 15 March 2025 over a server answering `answer`, with two teams and a
+// competition cached.
+struct CalendarFixture : ScreenFixture
+{
+    explicit CalendarFixture(const ScriptedResponse &answer = ScriptedResponse::json(200, kMarch), int width = 1000,
+                             ScreenFixtureOptions options = {.pictures = false})
+        : ScreenFixture(options)
+    {
+        clock->setNow(QDateTime(QDate(2025, 3, 15), QTime(10, 0)));
+        container.overrideWith(clockProvider, std::shared_ptr<const Clock>(clock));
+        server.setRoute("GET", kCalendar, answer);
+        cacheEntity(QStringLiteral("team"), teamJson(12, QStringLiteral("Aigles")), 10);
+        cacheEntity(QStringLiteral("team"), teamJson(13, QStringLiteral("Lions")), 5);
+        cacheEntity(QStringLiteral("competition"), teamJson(3, QStringLiteral("Coupe du District")));
+        signIn(manager);
+        start(routes(), QStringLiteral("/calendar"), {}, width);
+        screen = page<CalendarScreen>();
+    }
+
+    int requests() const { return int(server.requestsTo(kCalendar).size()); }
+    Query lastQuery() const { return server.requestsTo(kCalendar).last().queryMap(); }
+
+    calendar::MonthHeader *header() const { return screen->findChild<calendar::MonthHeader *>(); }
+    QString monthTitle() const { return header()->title(); }
+    ui::AsyncView *main() const { return screen->findChild<ui::AsyncView *>(QStringLiteral("calendarMain")); }
+    calendar::MonthGrid *grid() const { return screen->findChild<calendar::MonthGrid *>(); }
+    DayCell *cellOf(int day) const { return grid() ? grid()->cells().value(day - 1) : nullptr; }
+    bool showsData() const { return main()->face() == ui::AsyncView::Face::Data; }
+    ui::SegmentedChoice *scope() const
+    {
+        return screen->findChild<ui::SegmentedChoice *>(QStringLiteral("scopeChoice"));
+    }
+    ui::SegmentedChoice *views() const
+    {
+        return screen->findChild<ui::SegmentedChoice *>(QStringLiteral("viewChoice"));
+    }
+    ui::DropDown *teams() const { return screen->findChild<ui::DropDown *>(QStringLiteral("teamChooser")); }
+    ui::DropDown *competitions() const
+    {
+        return screen->findChild<ui::DropDown *>(QStringLiteral("competitionChooser"));
+    }
+
+    void click(const QString &name) const
+    {
+        auto *button = screen->findChild<QPushButton *>(name);
+        QVERIFY(button);
+        button->click();
+    }
+
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    CalendarScreen *screen = nullptr;
+};
+
+} // namespace
+
+class TestCalendarScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreens(); }
+
+    void opensOnTodayAndMovesBetweenMonths()
+    {
+        CalendarFixture f;
+        QVERIFY(f.screen);
+        QTRY_VERIFY(f.showsData());
+        QCOMPARE(f.monthTitle(), QStringLiteral("Mars 2025"));
+        QCOMPARE(f.screen->selectedDay(), QDate(2025, 3, 15));
+        QCOMPARE(f.lastQuery(), (Query{{"from", "2025-02-24"}, {"to", "2025-04-06"}}));
+        QCOMPARE(f.cellOf(4)->chipCount(), 2);
+        QVERIFY(f.cellOf(15)->isToday());
+        QVERIFY(f.cellOf(15)->isSelected());
+
+        f.click(QStringLiteral("nextMonth"));
+        QTRY_COMPARE(f.lastQuery().value("from"), QStringLiteral("2025-03-31"));
+        QCOMPARE(f.lastQuery().value("to"), QStringLiteral("2025-05-04"));
+        QCOMPARE(f.monthTitle(), QStringLiteral("Avril 2025"));
+        QCOMPARE(f.screen->selectedDay(), QDate(2025, 4, 1));
+
+        f.click(QStringLiteral("currentMonth"));
+        QTRY_COMPARE(f.monthTitle(), QStringLiteral("Mars 2025"));
+        QCOMPARE(f.screen->selectedDay(), QDate(2025, 3, 15));
+        QTRY_COMPARE(f.lastQuery().value("from"), QStringLiteral("2025-02-24"));
+        QTRY_VERIFY(f.showsData());
+    }
+
+    void previousMonthCrossesTheYear()
+    {
+        CalendarFixture f;
+        QTRY_VERIFY(f.showsData());
+        for (int step = 0; step < 3; ++step)
+            f.click(QStringLiteral("previousMonth"));
+        QTRY_COMPARE(f.monthTitle(), QStringLiteral("Décembre 2024"));
+        QCOMPARE(f.screen->selectedDay(), QDate(2024, 12, 1));
+        QTRY_COMPARE(f.lastQuery(), (Query{{"from", "2024-11-25"}, {"to", "2025-01-05"}}));
+        QTRY_VERIFY(!f.header()->isLoading());
+    }
+
+    void tappingADaySelectsItWithoutFetching()
+    {
+        CalendarFixture f;
+        QTRY_VERIFY(f.showsData());
+        const int before = f.requests();
+        QTest::mouseClick(f.cellOf(4), Qt::LeftButton);
+        QTRY_COMPARE(f.screen->selectedDay(), QDate(2025, 3, 4));
+        QTRY_VERIFY(f.cellOf(4) && f.cellOf(4)->isSelected());
+        auto *panel = f.screen->findChild<QWidget *>(QStringLiteral("dayPanel"));
+        QVERIFY(panel);
+        QCOMPARE(panel->findChildren<calendar::EventCard *>().size(), 2);
+        // The activity without time comes first.
+        QCOMPARE(panel->findChildren<calendar::EventCard *>().first()->accessibleName(),
+                 QStringLiteral("Réunion du bureau"));
+        QCOMPARE(f.requests(), before);
+    }
+
+    void anEventCardOpensItsPage()
+    {
+        CalendarFixture f;
+        QTRY_VERIFY(f.showsData());
+        QTest::mouseClick(f.cellOf(4), Qt::LeftButton);
+        QTRY_VERIFY(f.screen->findChild<QWidget *>(QStringLiteral("dayPanel")) &&
+                    f.screen->findChild<QWidget *>(QStringLiteral("dayPanel"))->findChild<calendar::EventCard *>());
+        QList<calendar::EventCard *> cards =
+            f.screen->findChild<QWidget *>(QStringLiteral("dayPanel"))->findChildren<calendar::EventCard *>();
+        QTest::mouseClick(cards.last(), Qt::LeftButton, {}, QPoint(cards.last()->width() - 10, 10));
+        QTRY_COMPARE(f.router->location(), QStringLiteral("/matches/5"));
+    }
+
+    void scopesKeepTheirIds()
+    {
+        CalendarFixture f;
+        QTRY_VERIFY(f.showsData());
+        QVERIFY(!f.teams()->isVisibleTo(f.screen));
+        f.scope()->setSelectedIndex(1);
+        QTRY_COMPARE(f.requests(), 2);
+        QVERIFY(f.teams()->isVisibleTo(f.screen));
+        QCOMPARE(f.teams()->count(), 2);
+        QCOMPARE(f.teams()->currentIndex(), -1);
+        QVERIFY(!f.lastQuery().contains("team_id"));
+
+        f.teams()->setCurrentValue(qint64(13));
+        QTRY_COMPARE(f.lastQuery().value("team_id"), QStringLiteral("13"));
+        f.scope()->setSelectedIndex(2);
+        QTRY_COMPARE(f.requests(), 4);
+        QVERIFY(f.competitions()->isVisibleTo(f.screen));
+        QVERIFY(!f.teams()->isVisibleTo(f.screen));
+        QCOMPARE(f.competitions()->currentIndex(), -1);
+        QVERIFY(!f.lastQuery().contains("team_id"));
+        QVERIFY(!f.lastQuery().contains("competition_id"));
+
+        f.scope()->setSelectedIndex(1);
+        QTRY_COMPARE(f.requests(), 5);
+        QCOMPARE(f.teams()->currentValue().toLongLong(), 13);
+        QCOMPARE(f.lastQuery().value("team_id"), QStringLiteral("13"));
+        QTRY_VERIFY(f.showsData());
+    }
+
+    void aTeamNoLongerListedShowsNoChoice()
+    {
+        CalendarFixture f;
+        QTRY_VERIFY(f.showsData());
+        const CalendarFilter filter = f.container.read(calendarFilterProvider);
+        f.container.read(calendarFilterProvider.notifier())
+            ->setState(filter.copyWith({.scope = CalendarScope::team, .teamId = 99}));
+        QTRY_COMPARE(f.lastQuery().value("team_id"), QStringLiteral("99"));
+        QVERIFY(f.teams()->isVisibleTo(f.screen));
+        QCOMPARE(f.teams()->currentIndex(), -1);
+        QTRY_VERIFY(f.showsData());
+    }
+
+    void searchingSendsOneRequestPerPause()
+    {
+        CalendarFixture f(ScriptedResponse::json(200, kMarch), 1000,
+                          {.waits = VirtualSleeper::Mode::Manual, .pictures = false});
+        QTRY_VERIFY(f.showsData());
+        auto *edit = f.screen->findChild<DebouncedSearchField *>()->findChild<QLineEdit *>();
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral(" Lions "));
+        f.sleeper->advance(std::chrono::milliseconds(399));
+        QCOMPARE(f.requests(), 1);
+        f.sleeper->advance(std::chrono::milliseconds(1));
+        QTRY_COMPARE(f.requests(), 2);
+        QCOMPARE(f.lastQuery().value("search"), QStringLiteral("Lions"));
+        QTRY_VERIFY(f.showsData());
+        // The same text again is a new filter: it is fetched again.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(f.requests(), 3);
+        QTRY_VERIFY(f.showsData());
+    }
+
+    void aReloadKeepsTheEventsShown()
+    {
+        CalendarFixture f;
+        QTRY_VERIFY(f.showsData());
+        f.server.setRoute("GET", kCalendar,
+                          ScriptedResponse::json(200, R"({"matches": [], "activities": []})")
+                              .withDelay(std::chrono::milliseconds(800)));
+        f.scope()->setSelectedIndex(1);
+        QTRY_VERIFY(f.header()->isLoading());
+        QVERIFY(f.showsData());
+        QCOMPARE(f.cellOf(4)->chipCount(), 2);
+        QTRY_VERIFY(!f.header()->isLoading());
+        QTRY_COMPARE(f.cellOf(4)->chipCount(), 0);
+    }
+
+    void aFailedReloadKeepsTheEventsShown()
+    {
+        CalendarFixture f;
+        QTRY_VERIFY(f.showsData());
+        f.server.setRoute("GET", kCalendar, ScriptedResponse::json(500, R"({"message": "Calendrier indisponible."})"));
+        f.scope()->setSelectedIndex(2);
+        QTRY_COMPARE(f.requests(), 2);
+        QTRY_VERIFY(!f.header()->isLoading());
+        QVERIFY(f.showsData());
+        QCOMPARE(f.cellOf(4)->chipCount(), 2);
+        QVERIFY(shown<ui::ErrorState>(*f.screen).isEmpty());
+    }
+
+    void theErrorPanelShowsOnlyWithoutData()
+    {
+        CalendarFixture f(ScriptedResponse::json(500, R"({"message": "Calendrier indisponible."})"));
+        QTRY_COMPARE(f.main()->face(), ui::AsyncView::Face::Error);
+        QVERIFY(!f.header()->isLoading());
+        QCOMPARE(f.monthTitle(), QStringLiteral("Mars 2025"));
+        f.server.setRoute("GET", kCalendar, ScriptedResponse::json(200, kMarch));
+        QAbstractButton *retry = buttonReading(*f.screen, QStringLiteral("Réessayer"));
+        QVERIFY(retry);
+        retry->click();
+        QTRY_VERIFY(f.showsData());
+        QCOMPARE(f.cellOf(4)->chipCount(), 2);
+    }
+
+    void resizingKeepsTheDayAndTheView()
+    {
+        CalendarFixture f;
+        QTRY_VERIFY(f.showsData());
+        QVERIFY(f.screen->isWide());
+        QTest::mouseClick(f.cellOf(20), Qt::LeftButton);
+        QTRY_COMPARE(f.screen->selectedDay(), QDate(2025, 3, 20));
+        f.window.resize(700, f.window.height());
+        QTRY_VERIFY(!f.screen->isWide());
+        QTRY_VERIFY(f.screen->findChild<QWidget *>(QStringLiteral("dayEvents")));
+        QCOMPARE(f.screen->selectedDay(), QDate(2025, 3, 20));
+        QVERIFY(f.cellOf(20)->isSelected());
+
+        f.views()->setSelectedIndex(1);
+        QCOMPARE(f.screen->view(), CalendarView::agenda);
+        f.window.resize(1200, f.window.height());
+        QTRY_VERIFY(f.screen->isWide());
+        QCOMPARE(f.screen->view(), CalendarView::agenda);
+        QCOMPARE(f.views()->selectedIndex(), 1);
+        QCOMPARE(f.screen->selectedDay(), QDate(2025, 3, 20));
+    }
+
+    void theAgendaOfAMonthWithoutEvents()
+    {
+        CalendarFixture f;
+        QTRY_VERIFY(f.showsData());
+        f.views()->setSelectedIndex(1);
+        QVERIFY(f.showsData());
+        QCOMPARE(f.screen->findChildren<calendar::EventCard *>().size(), 2);
+        f.click(QStringLiteral("nextMonth"));
+        QTRY_COMPARE(f.main()->face(), ui::AsyncView::Face::Empty);
+        QStringList texts;
+        for (const QLabel *label : shown<QLabel>(*f.screen))
+            texts.append(label->text());
+        QVERIFY(texts.contains(QStringLiteral("Aucun événement ce mois-ci")));
+        QVERIFY(texts.contains(QStringLiteral("Changez de mois ou de filtre.")));
+    }
+};
+
+QTEST_MAIN(TestCalendarScreen)
+#include "tst_calendar_screen.moc"
