@@ -6,7 +6,10 @@
 #include "features/competitions/data/competitions_repository.h"
 #include "features/competitions/presentation/detail/competition_description_tab.h"
 #include "features/competitions/presentation/detail/competition_header.h"
+#include "features/competitions/presentation/detail/competition_matches_tab.h"
+#include "features/competitions/presentation/detail/competition_participants_tab.h"
 #include "features/competitions/presentation/detail/competition_teams_tab.h"
+#include "features/competitions/presentation/detail/schedule_matches_sheet.h"
 #include "features/competitions/presentation/detail/team_registration_sheet.h"
 #include "features/matches/presentation/widgets/filter_chips.h"
 #include "features/matches/presentation/widgets/match_palette.h"
@@ -23,6 +26,7 @@
 #include "platform/ui/tab_views.h"
 #include "platform/ui/tokens.h"
 #include "shared/paths/competitions_paths.h"
+#include "shared/paths/matches_paths.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/surface_card.h"
 
@@ -59,7 +63,13 @@ CompetitionDetailScreen::CompetitionDetailScreen(ProviderContainer &container, q
     , m_view(new ui::AsyncView)
     , m_menuButton(ui::Button::icon(QStringLiteral("more_vert"), QStringLiteral("Plus d'actions")))
     , m_tabs(new ui::TabViews(int(kTabLabels.size())))
-    , m_deletion(this, {.showError = [this](const QString &message) {
+    , m_deletion(this,
+                 {.showError =
+                      [this](const QString &message) {
+                          if (!message.isEmpty())
+                              match_widgets::showSnack(this, message, true);
+                      }})
+    , m_clearing(this, {.showError = [this](const QString &message) {
                      if (!message.isEmpty())
                          match_widgets::showSnack(this, message, true);
                  }})
@@ -138,8 +148,20 @@ void CompetitionDetailScreen::buildPage()
     column->addWidget(m_tabs);
     column->addStretch(1);
     m_view->setDataView(page);
-    for (int index = matches; index <= players; ++index)
-        m_tabs->setView(index, tabPlaceholder());
+    m_matchesTab = new CompetitionMatchesTab(
+        m_imageLoader.get(),
+        {.scheduleOne = [this] { Navigation(container()).open(matches_paths::create(), m_id); },
+         .scheduleSeveral =
+             [this] {
+                 if (m_shown)
+                     scheduleMatches(m_shown->competition);
+             },
+         .clear = [this] { clearMatches(); },
+         .openMatch = [this](qint64 matchId) { Navigation(container()).open(matches_paths::match(matchId)); },
+         .editMatch =
+             [this](const MatchGame &match) { Navigation(container()).open(matches_paths::edit(match.id), match); }});
+    m_tabs->setView(matches, m_matchesTab);
+    m_tabs->setView(players, tabPlaceholder());
 }
 
 void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
@@ -178,10 +200,22 @@ void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
         teamActions.registerTeam = [this, competition, registered] { registerTeam(competition, registered); };
     }
     m_tabs->setView(teams, new CompetitionTeamsTab(m_imageLoader.get(), overview, teamActions));
+    m_matchesTab->setOverview(overview, owner);
+    CompetitionParticipantsTab::Actions participantActions;
+    if (owner) {
+        participantActions.add = [this] { openResources(CompetitionExtrasRepository::usersType); };
+        participantActions.remove = [this](const CompetitionParticipant &participant) {
+            removeParticipant(participant);
+        };
+    }
+    m_tabs->setView(participants, new CompetitionParticipantsTab(m_imageLoader.get(), overview, participantActions));
 }
 
 void CompetitionDetailScreen::selectTab(int index)
 {
+    // The match filters last while their tab stays chosen.
+    if (index != m_tabs->selected())
+        m_matchesTab->clearFilters();
     m_tabs->select(index);
     m_chips->setSelectedIndex(m_tabs->selected());
 }
@@ -199,6 +233,54 @@ QWidget *CompetitionDetailScreen::tabView() const
 void CompetitionDetailScreen::openResources(const QString &type)
 {
     Navigation(container()).open(competitions_paths::resources(m_id, type));
+}
+
+void CompetitionDetailScreen::scheduleMatches(const Competition &competition)
+{
+    ScheduleMatchesSheet::open(this, container().read(competitionExtrasRepositoryProvider), competition.id,
+                               competition.dateDebut, [self = QPointer(this)](qint64 created) {
+                                   if (!self)
+                                       return;
+                                   self->refresh();
+                                   match_widgets::showSnack(
+                                       self, QString::number(created) + QStringLiteral(" match(s) programmé(s)."));
+                               });
+}
+
+void CompetitionDetailScreen::clearMatches()
+{
+    auto deleted = std::make_shared<qint64>(0);
+    m_clearing.confirmThenRun(
+        {QStringLiteral("Effacer les matchs ?"),
+         QStringLiteral("Tous les matchs de la compétition (scores, évènements, photos et sélections liés) seront "
+                        "supprimés."),
+         QStringLiteral("Effacer"), true},
+        [repository = container().read(competitionExtrasRepositoryProvider), id = m_id, deleted] {
+            return countInto(repository->clearMatches(id), deleted);
+        },
+        [this, deleted] {
+            refresh();
+            match_widgets::showSnack(this, QString::number(*deleted) + QStringLiteral(" match(s) effacé(s)."));
+        });
+}
+
+void CompetitionDetailScreen::removeParticipant(const CompetitionParticipant &participant)
+{
+    // The link is switched off; whether the server reports it linked afterwards is not read.
+    run(withoutResult(container()
+                          .read(competitionExtrasRepositoryProvider)
+                          ->toggleResource(m_id, CompetitionExtrasRepository::usersType, participant.id)),
+        QStringLiteral("Participant retiré."));
+}
+
+QCoro::Task<> CompetitionDetailScreen::withoutResult(QCoro::Task<bool> action)
+{
+    co_await std::move(action);
+}
+
+QCoro::Task<> CompetitionDetailScreen::countInto(QCoro::Task<qint64> action, std::shared_ptr<qint64> count)
+{
+    *count = co_await std::move(action);
 }
 
 void CompetitionDetailScreen::run(QCoro::Task<> action, const QString &confirmation)

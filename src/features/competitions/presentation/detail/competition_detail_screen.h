@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace kelza {
 
+class CompetitionMatchesTab;
 class FilterChipBar;
 
 namespace media {
@@ -66,8 +67,13 @@ private:
     void deleteCompetition(const Competition &competition);
     void edit(const Competition &competition);
     void openResources(const QString &type);
+    void scheduleMatches(const Competition &competition);
+    void clearMatches();
+    void removeParticipant(const CompetitionParticipant &participant);
     competition_detail::Viewer viewer() const;
 
+    static QCoro::Task<> withoutResult(QCoro::Task<bool> action);
+    static QCoro::Task<> countInto(QCoro::Task<qint64> action, std::shared_ptr<qint64> count);
     static QCoro::Task<> refreshAfter(QPointer<CompetitionDetailScreen> screen, QCoro::Task<> action,
                                       QString confirmation);
     static QCoro::Task<> editThenRefresh(QPointer<CompetitionDetailScreen> screen, ProviderContainer *container,
@@ -87,6 +93,8 @@ private:
     std::optional<CompetitionOverview> m_shown;
     std::optional<competition_detail::Viewer> m_shownViewer;
     ui::ScreenAction m_deletion;
+    ui::ScreenAction m_clearing;
+    CompetitionMatchesTab *m_matchesTab = nullptr;
 };
 
 } // namespace kelza

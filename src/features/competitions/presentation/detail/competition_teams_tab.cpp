@@ -1,7 +1,7 @@
 #include "features/competitions/presentation/detail/competition_teams_tab.h"
 
+#include "features/competitions/presentation/detail/tab_action_button.h"
 #include "features/matches/presentation/widgets/standings_table.h"
-#include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/section_header.h"
@@ -15,11 +15,7 @@ namespace {
 
 ui::Button *textButton(const QString &name, const QString &text, const QString &icon, std::function<void()> run)
 {
-    auto *button = new ui::Button(ui::Button::Kind::Text, text);
-    button->setObjectName(name);
-    button->setIconName(icon);
-    QObject::connect(button, &QPushButton::clicked, button, [run = std::move(run)] { run(); });
-    return button;
+    return tabActionButton(ui::Button::Kind::Text, name, text, icon, std::move(run));
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "features/competitions/data/models/competition_overview.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace kelza {
+
+template<typename T>
+class FilterDropdown;
+
+namespace media {
+class NetworkImageLoader;
+}
+
+// The "Matchs" tab of the competition page: for the organiser "Programmer un match",
+// "Programmer plusieurs matchs" and "Effacer les matchs"; a day filter and a status filter;
+// the matches that pass both, in the server's order. The filters outlive a new overview
+// (a day that went keeps filtering while its filter shows none) until clearFilters().
+class CompetitionMatchesTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Actions
+    {
+        std::function<void()> scheduleOne;
+        std::function<void()> scheduleSeveral;
+        std::function<void()> clear;
+        std::function<void(qint64 matchId)> openMatch;
+        std::function<void(const MatchGame &match)> editMatch;
+    };
+
+    CompetitionMatchesTab(media::NetworkImageLoader *loader, Actions actions, QWidget *parent = nullptr);
+
+    // Shows the overview's matches; the organiser's buttons and "Modifier" when `owner`.
+    void setOverview(const CompetitionOverview &overview, bool owner);
+    void clearFilters();
+
+    FilterDropdown<QString> *dayFilter() const { return m_dayFilter; }
+    FilterDropdown<qint64> *statusFilter() const { return m_statusFilter; }
+
+private:
+    void render();
+
+    media::NetworkImageLoader *m_loader;
+    Actions m_actions;
+    QWidget *m_ownerButtons;
+    FilterDropdown<QString> *m_dayFilter;
+    FilterDropdown<qint64> *m_statusFilter;
+    QVBoxLayout *m_list;
+    QList<MatchGame> m_matches;
+    bool m_owner = false;
+    std::optional<QString> m_day;
+    std::optional<qint64> m_status;
+};
+
+} // namespace kelza
