@@ -346,7 +346,7 @@ private Q_SLOTS:
         QTest::mouseClick(removes.at(1), Qt::LeftButton);
         QTRY_COMPARE(snackText(page.screen()), snack);
         QCOMPARE(page.f.server.requestsTo(toggle).size(), 1);
-        QCOMPARE(page.overviewRequests(), status == 200 ? loads + 1 : loads);
+        QTRY_COMPARE(page.overviewRequests(), status == 200 ? loads + 1 : loads);
     }
 
     void noParticipant()
