@@ -259,6 +259,33 @@ private Q_SLOTS:
         QCOMPARE(ActivitiesListScreen::columnsAt(width), columns);
     }
 
+    // Once the records replace the placeholders, the list is as tall as what it shows: the
+    // placeholders' height leaves no band between the filters and the cards, also where the
+    // status chips scroll sideways.
+    void listFitsItsRecords_data()
+    {
+        QTest::addColumn<int>("width");
+
+        QTest::newRow("chips scrolling") << 600;
+        QTest::newRow("chips on one row") << 1300;
+    }
+
+    void listFitsItsRecords()
+    {
+        QFETCH(int, width);
+
+        ScreenFixture f;
+        f.signIn(manager);
+        f.server.setRoute("GET", kActivities, ScriptedResponse::json(200, page({activityJson(1, 9, 0, "2026-03-01")})));
+        f.server.setRoute("GET", kMine, ScriptedResponse::json(200, page({})));
+        f.start(activitiesRoutes(), QStringLiteral("/activities"), {}, width);
+        ActivitiesListScreen *screen = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (screen = f.page<ActivitiesListScreen>()) != nullptr; }));
+        QTRY_COMPARE(screen->allList()->face(), ui::ListTemplate::Face::Data);
+        QWidget *list = screen->allList();
+        QTRY_COMPARE(list->height(), list->heightForWidth(list->width()));
+    }
+
     // A refresh keeps the rows on screen until the new lists arrive.
     void refreshKeepsTheRows()
     {

@@ -16,8 +16,8 @@
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/tab_bar.h"
+#include "platform/ui/tab_views.h"
 
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <any>
@@ -77,7 +77,7 @@ qint64 ActivityDetailScreen::currentUserId() const
 
 QWidget *ActivityDetailScreen::tabView(Tab tab) const
 {
-    return m_stack ? m_stack->widget(tab) : nullptr;
+    return m_views ? m_views->view(tab) : nullptr;
 }
 
 void ActivityDetailScreen::render()
@@ -106,21 +106,19 @@ void ActivityDetailScreen::buildPage()
     column->setSpacing(AppSpacing::md);
     m_tabs = new ui::TabBar;
     m_tabs->setObjectName(QStringLiteral("activityTabs"));
-    m_stack = new QStackedWidget;
-    for (const QString &label : kTabLabels) {
+    for (const QString &label : kTabLabels)
         m_tabs->addTab(label);
-        m_stack->addWidget(new QWidget);
-    }
-    connect(m_tabs, &QTabBar::currentChanged, this, &ActivityDetailScreen::showTab);
+    m_views = new ui::TabViews(m_tabs->count());
+    connect(m_tabs, &QTabBar::currentChanged, m_views, &ui::TabViews::select);
     column->addWidget(m_tabs, 0, Qt::AlignLeft);
-    column->addWidget(m_stack);
+    column->addWidget(m_views);
     column->addStretch(1);
     m_view->setDataView(page);
 }
 
 void ActivityDetailScreen::showActivity(const Activity &activity)
 {
-    if (!m_stack)
+    if (!m_views)
         buildPage();
     setTitle(activity.titre);
     const qint64 userId = currentUserId();
@@ -129,33 +127,15 @@ void ActivityDetailScreen::showActivity(const Activity &activity)
     const AsyncValue<QList<ActivityTask>> loaded = m_tasks.read();
     const QList<ActivityTask> taskList = loaded.hasValue() ? loaded.value() : QList<ActivityTask>();
     const ActivityRun run = [this](QCoro::Task<> action) { this->run(std::move(action)); };
-    setTab(info,
-           new ActivityInfoTab(
-               container(), activity, userId, taskList.size(), [this](const Activity &shown) { edit(shown); }, run));
-    setTab(tasks, new ActivityTasksTab(container(), activity, userId, taskList, run));
-    setTab(attendance, new ActivityAttendanceTab(container(), activity, userId, run));
+    m_views->setView(
+        info,
+        new ActivityInfoTab(
+            container(), activity, userId, taskList.size(), [this](const Activity &shown) { edit(shown); }, run));
+    m_views->setView(tasks, new ActivityTasksTab(container(), activity, userId, taskList, run));
+    m_views->setView(attendance, new ActivityAttendanceTab(container(), activity, userId, run));
     // The reports follow their own provider.
-    if (!qobject_cast<ActivityReportsTab *>(m_stack->widget(reports)))
-        setTab(reports, new ActivityReportsTab(container(), m_id));
-    showTab(m_tabs->currentIndex());
-}
-
-void ActivityDetailScreen::setTab(Tab tab, QWidget *view)
-{
-    QWidget *old = m_stack->widget(tab);
-    m_stack->insertWidget(tab, view);
-    m_stack->removeWidget(old);
-    old->deleteLater();
-}
-
-void ActivityDetailScreen::showTab(int index)
-{
-    // The stack is as tall as the tab shown, not as the tallest.
-    for (int i = 0; i < m_stack->count(); ++i)
-        m_stack->widget(i)->setSizePolicy(QSizePolicy::Preferred,
-                                          i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    m_stack->setCurrentIndex(index);
-    m_stack->adjustSize();
+    if (!qobject_cast<ActivityReportsTab *>(m_views->view(reports)))
+        m_views->setView(reports, new ActivityReportsTab(container(), m_id));
 }
 
 void ActivityDetailScreen::run(QCoro::Task<> action)

@@ -15,7 +15,6 @@
 #include <memory>
 
 class QAction;
-class QStackedWidget;
 
 namespace kelza {
 
@@ -27,6 +26,7 @@ class AsyncView;
 class Button;
 class PopupMenu;
 class TabBar;
+class TabViews;
 } // namespace ui
 
 // The page of one activity, in four tabs: the activity ("Activité": its facts, figures and
@@ -63,8 +63,6 @@ private:
     void render();
     void buildPage();
     void showActivity(const Activity &activity);
-    void setTab(Tab tab, QWidget *view);
-    void showTab(int index);
     void run(QCoro::Task<> action);
     void reload();
     void edit(const Activity &activity);
@@ -83,7 +81,7 @@ private:
     ui::PopupMenu *m_menu;
     QAction *m_deleteEntry;
     ui::TabBar *m_tabs = nullptr;
-    QStackedWidget *m_stack = nullptr;
+    ui::TabViews *m_views = nullptr;
     ui::ScreenAction m_deletion;
 };
 

@@ -21,10 +21,10 @@
 #include "platform/ui/screen_action.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/tab_bar.h"
+#include "platform/ui/tab_views.h"
 #include "shared/paths/activities_paths.h"
 
 #include <QHash>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -65,7 +65,7 @@ ActivitiesListScreen::ActivitiesListScreen(ProviderContainer &container, QWidget
     , m_container(container)
     , m_imageLoader(container.read(networkImageLoaderProvider))
     , m_tabs(new ui::TabBar)
-    , m_stack(new QStackedWidget)
+    , m_views(new ui::TabViews(2))
     , m_add(newAddButton(QStringLiteral("addActivity")))
 {
     setTitle(QStringLiteral("Activités"));
@@ -81,12 +81,11 @@ ActivitiesListScreen::ActivitiesListScreen(ProviderContainer &container, QWidget
     m_tabs->setObjectName(QStringLiteral("activityTabs"));
     m_tabs->addTab(QStringLiteral("Toutes les activités"));
     m_tabs->addTab(QStringLiteral("Mes activités"));
-    m_stack->addWidget(allTab());
-    m_stack->addWidget(mineTab());
-    connect(m_tabs, &QTabBar::currentChanged, this, &ActivitiesListScreen::showTab);
-    showTab(0);
+    m_views->setView(0, allTab());
+    m_views->setView(1, mineTab());
+    connect(m_tabs, &QTabBar::currentChanged, m_views, &ui::TabViews::select);
     addSection(m_tabs, AppSpacing::md);
-    addSection(m_stack);
+    addSection(m_views);
     setRefresh([this] { refresh(); });
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { authChanged(); });
@@ -102,16 +101,6 @@ ActivitiesListScreen::ActivitiesListScreen(ProviderContainer &container, QWidget
 }
 
 ActivitiesListScreen::~ActivitiesListScreen() = default;
-
-void ActivitiesListScreen::showTab(int index)
-{
-    // The stack is as tall as the tab shown, not as the tallest.
-    for (int i = 0; i < m_stack->count(); ++i)
-        m_stack->widget(i)->setSizePolicy(QSizePolicy::Preferred,
-                                          i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    m_stack->setCurrentIndex(index);
-    m_stack->adjustSize();
-}
 
 int ActivitiesListScreen::columnsAt(int width)
 {

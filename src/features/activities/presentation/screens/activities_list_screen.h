@@ -15,8 +15,6 @@
 #include <memory>
 #include <optional>
 
-class QStackedWidget;
-
 namespace kelza {
 
 class FilterChipBar;
@@ -30,6 +28,7 @@ namespace ui {
 class Button;
 class DropDown;
 class TabBar;
+class TabViews;
 template<typename Row>
 class RecordList;
 } // namespace ui
@@ -68,7 +67,6 @@ public:
     ui::Button *createButton() const { return m_add; }
 
 private:
-    void showTab(int index);
     QWidget *allTab();
     QWidget *mineTab();
     ui::RecordList<Activity> *activityList(const QString &emptyText, const QString &name);
@@ -92,7 +90,7 @@ private:
     ProviderContainer &m_container;
     std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
     ui::TabBar *m_tabs;
-    QStackedWidget *m_stack;
+    ui::TabViews *m_views;
     ui::Button *m_add;
     ui::DropDown *m_team = nullptr;
     FilterChipBar *m_allChips = nullptr;
