@@ -4,6 +4,8 @@
 #include "features/activities/data/models/activity.h"
 #include "features/activities/presentation/widgets/activity_status_style.h"
 #include "platform/ui/button.h"
+#include "platform/ui/color_math.h"
+#include "platform/ui/theme_data.h"
 
 #include <QBoxLayout>
 
@@ -31,6 +33,15 @@ QList<StatusStep> stepsFrom(qint64 statut)
     return steps;
 }
 
+// White, as on the other filled buttons, where it reaches the 3:1 their bold labels need;
+// navy on a colour as light as the amber of "Commencer".
+QColor labelOn(const QColor &background, const ui::ThemeData &theme)
+{
+    constexpr qreal kBoldLabelContrast = 3.0;
+    const QColor white = theme.brand.onGradient;
+    return ui::contrastRatio(white, background) >= kBoldLabelContrast ? white : AppColors::navy;
+}
+
 } // namespace
 
 ActivityStatusActions::ActivityStatusActions(const Activity &activity, std::function<void(qint64 statut)> onChange,
@@ -49,8 +60,9 @@ ActivityStatusActions::ActivityStatusActions(const Activity &activity, std::func
     for (const StatusStep &step : steps) {
         auto *button = new ui::Button(ui::Button::Kind::Filled, step.label);
         button->setIconName(step.icon);
-        button->setColors({.background = ActivityStatusStyle::of(step.statut).color,
-                           .foreground = [](const ui::ThemeData &t) { return t.brand.onGradient; }});
+        const ui::ColorRole background = ActivityStatusStyle::of(step.statut).color;
+        button->setColors({.background = background,
+                           .foreground = [background](const ui::ThemeData &t) { return labelOn(background(t), t); }});
         connect(button, &QPushButton::clicked, this, [onChange, statut = step.statut] { onChange(statut); });
         layout->addWidget(button, compact ? 1 : 0);
         m_buttons.append(button);

@@ -336,10 +336,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             const QString scene =
                 QStringLiteral("activity-%1-%2-%3").arg(names.at(tab)).arg(width).arg(dark ? "dark" : "light");
-            // The status buttons are the activity widgets' own, measured with them.
-            const QList<test::TextContrast> measures = test::measureTexts(scene, &f.window, [](QWidget *widget) {
-                return qobject_cast<ActivityStatusActions *>(widget->parentWidget()) != nullptr;
-            });
+            const QList<test::TextContrast> measures = test::measureTexts(scene, &f.window);
             QVERIFY(!measures.isEmpty());
             const QStringList failures = test::contrastFailures(measures);
             QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
