@@ -40,6 +40,7 @@ Page::Page(ProviderContainer &container, QWidget *parent)
     setAutoFillBackground(true);
     m_topBar->setObjectName(QStringLiteral("pageTopBar"));
     m_title->setObjectName(QStringLiteral("pageTitle"));
+    m_title->setElided(true);
     m_barRow->setSpacing(AppSpacing::xs);
     m_barRow->addWidget(m_back);
     connect(m_back, &BackButton::shownChanged, this, &Page::alignTitle);
@@ -102,6 +103,8 @@ bool Page::mayGoBack()
 void Page::setTitle(const QString &title)
 {
     m_title->setText(title);
+    // The title may be cut: its tool tip gives it whole.
+    m_title->setToolTip(title);
     m_topBar->setVisible(!title.isEmpty());
 }
 

@@ -245,6 +245,26 @@ private Q_SLOTS:
         QTRY_COMPARE(page.column()->width(), 640);
     }
 
+    // A title longer than the bar ends in "…" (the whole title in its tool tip) and leaves the
+    // actions inside the page.
+    void longTitleElides()
+    {
+        ProviderContainer container;
+        ui::Page page(container);
+        const QString title = QStringLiteral("Entraînement spécifique des gardiens de but ").repeated(4);
+        page.setTitle(title);
+        auto *action = new QPushButton(QStringLiteral("Créer"));
+        page.addAction(action);
+        page.resize(600, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *label = page.findChild<ui::Label *>(QStringLiteral("pageTitle"));
+        QTRY_VERIFY(action->geometry().right() < page.topBar()->width());
+        QVERIFY(label->geometry().right() < action->x());
+        QCOMPARE(page.title(), title);
+        QCOMPARE(label->toolTip(), title);
+    }
+
     // A page without a title is a tab inside another page: no top bar. A page that does not
     // scroll gives its filling section the height left.
     void tabAndFillingSection()
