@@ -4,9 +4,12 @@
 #include "features/competitions/presentation/detail/competition_detail_screen.h"
 #include "features/competitions/presentation/detail/competition_matches_tab.h"
 #include "features/competitions/presentation/detail/schedule_matches_sheet.h"
+#include "features/competitions/presentation/selection/competition_selection_screen.h"
 #include "features/matches/presentation/list/filter_dropdown.h"
+#include "features/matches/presentation/widgets/person_tile.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/refresh_action.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,6 +41,43 @@ QStringList listed(QWidget *tab)
         if (label->isVisible())
             numbers.append(label->text());
     return numbers;
+}
+
+qint64 recordNamed(ClientSession &session, const QString &table, const QString &name)
+{
+    for (const QJsonObject &record : session.server().store().all(table))
+        if (record.value(QStringLiteral("nom")).toString() == name)
+            return record.value(QStringLiteral("id")).toInteger();
+    return 0;
+}
+
+// The players the server keeps in the team's selection for the competition.
+QSet<qint64> serverSelection(ClientSession &session, qint64 competitionId, qint64 teamId)
+{
+    QSet<qint64> players;
+    for (const QJsonObject &row : session.server().store().all(QStringLiteral("competition_selections")))
+        if (row.value(QStringLiteral("id_competition")).toInteger() == competitionId &&
+            row.value(QStringLiteral("id_equipe")).toInteger() == teamId)
+            players.insert(row.value(QStringLiteral("id_utilisateur")).toInteger());
+    return players;
+}
+
+// The players the page shows as selected, and those it shows.
+QSet<qint64> tiles(QWidget *page, const QString &name)
+{
+    QSet<qint64> players;
+    for (PersonTile *tile : page->findChildren<PersonTile *>(name))
+        if (tile->isVisible())
+            players.insert(tile->property("playerId").toLongLong());
+    return players;
+}
+
+bool showsLabel(QWidget *root, const QString &text)
+{
+    for (QLabel *label : root->findChildren<QLabel *>())
+        if (label->isVisible() && label->text() == text)
+            return true;
+    return false;
 }
 
 QAbstractButton *visibleButton(QWidget *root, const QString &name)
@@ -113,6 +153,71 @@ private Q_SLOTS:
                 button->click();
         QTRY_VERIFY_WITH_TIMEOUT(serverMatches(session, competitionId).isEmpty(), networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(listed(tab).isEmpty(), networkTimeout);
+    }
+
+    // The manager of a team registered in a competition whose selection is open opens the
+    // team's selection from the competition's standings, adds a player and removes another.
+    void managerSelectsPlayers()
+    {
+        ClientSession session;
+        QVERIFY(session.signIn(managerEmail, managerPassword));
+        QWidget &root = session.showRoot();
+        const qint64 competitionId =
+            recordNamed(session, QStringLiteral("competitions"), QStringLiteral("Coupe du District d'Abidjan"));
+        const qint64 teamId = recordNamed(session, QStringLiteral("teams"), QStringLiteral("ES Plateau Seniors"));
+        QVERIFY(competitionId > 0 && teamId > 0);
+        const QSet<qint64> before = serverSelection(session, competitionId, teamId);
+        QCOMPARE(before.size(), 2);
+
+        Navigation(session.container()).go(QStringLiteral("/competitions/%1").arg(competitionId));
+        CompetitionDetailScreen *competition = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((competition = shown<CompetitionDetailScreen>(&root)) && competition->tabView(),
+                                 networkTimeout);
+        competition->selectTab(CompetitionDetailScreen::teams);
+        QWidget *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(competition->tabView(), networkTimeout);
+        for (QWidget *candidate : competition->tabView()->findChildren<QWidget *>(QStringLiteral("standingRow"))) {
+            auto *name = candidate->findChild<QLabel *>(QStringLiteral("name"));
+            if (name && name->text() == QLatin1String("ES Plateau Seniors"))
+                row = candidate;
+        }
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        CompetitionSelectionScreen *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = shown<CompetitionSelectionScreen>(&root)) &&
+                                     !tiles(page, QStringLiteral("player")).isEmpty(),
+                                 networkTimeout);
+        QCOMPARE(page->teamId(), teamId);
+        QCOMPARE(tiles(page, QStringLiteral("selectedPlayer")), before);
+        const qsizetype squad = tiles(page, QStringLiteral("player")).size() + before.size();
+        QVERIFY(showsLabel(page, CompetitionSelectionScreen::countText(2, squad)));
+
+        // An addition: the server keeps it, the page counts it.
+        const qint64 added = *tiles(page, QStringLiteral("player")).cbegin();
+        const auto buttonOf = [page](qint64 playerId) -> QAbstractButton * {
+            for (PersonTile *tile : page->findChildren<PersonTile *>())
+                if (tile->isVisible() && tile->property("playerId").toLongLong() == playerId)
+                    return visibleButton(tile, QStringLiteral("selectionToggle"));
+            return nullptr;
+        };
+        QTest::mouseClick(buttonOf(added), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(tiles(page, QStringLiteral("selectedPlayer")).contains(added), networkTimeout);
+        QCOMPARE(serverSelection(session, competitionId, teamId), before + QSet<qint64>{added});
+        QVERIFY(showsLabel(page, CompetitionSelectionScreen::countText(3, squad)));
+
+        // A removal of one selected before.
+        const qint64 removed = *before.cbegin();
+        QTRY_VERIFY(buttonOf(removed));
+        QTest::mouseClick(buttonOf(removed), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(tiles(page, QStringLiteral("player")).contains(removed), networkTimeout);
+        QSet<qint64> after = before + QSet<qint64>{added};
+        after.remove(removed);
+        QCOMPARE(serverSelection(session, competitionId, teamId), after);
+
+        // What the server answers on a new load is what the page showed.
+        page->refreshAction()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(tiles(page, QStringLiteral("selectedPlayer")), after, networkTimeout);
+        QVERIFY(showsLabel(page, CompetitionSelectionScreen::countText(2, squad)));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "features/competitions/presentation/competitions_list_screen.h"
 #include "features/competitions/presentation/create_competition_screen.h"
 #include "features/competitions/presentation/detail/competition_detail_screen.h"
+#include "features/competitions/presentation/selection/competition_selection_screen.h"
 #include "platform/routing/router_state.h"
 
 namespace kelza {
@@ -22,12 +23,11 @@ QList<ScreenRoute> competitionsRoutes()
          [](ProviderContainer &container, const RouterState &state) {
              return new CompetitionDetailScreen(container, state.intParameter(QStringLiteral("id")));
          }},
-        placeholderRoute(
-            QStringLiteral("/competitions/:id/teams/:teamId/selection"), QStringLiteral("CompetitionSelectionScreen"),
-            [](const RouterState &state) {
-                return QVariantMap{{QStringLiteral("competitionId"), route_arguments::id(state)},
-                                   {QStringLiteral("teamId"), route_arguments::id(state, QStringLiteral("teamId"))}};
-            }),
+        {QStringLiteral("/competitions/:id/teams/:teamId/selection"),
+         [](ProviderContainer &container, const RouterState &state) {
+             return new CompetitionSelectionScreen(container, state.intParameter(QStringLiteral("id")),
+                                                   state.intParameter(QStringLiteral("teamId")));
+         }},
         placeholderRoute(
             QStringLiteral("/competitions/:id/resources/:type"), QStringLiteral("CompetitionResourcesScreen"),
             [](const RouterState &state) {

@@ -1,6 +1,7 @@
 #include "features/competitions/presentation/competitions_list_screen.h"
 #include "features/competitions/presentation/create_competition_screen.h"
 #include "features/competitions/presentation/detail/competition_detail_screen.h"
+#include "features/competitions/presentation/selection/competition_selection_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -18,6 +19,11 @@ bool showsCompetition4(const CompetitionDetailScreen &screen)
     return screen.competitionId() == 4;
 }
 
+bool showsTeam9Of4(const CompetitionSelectionScreen &screen)
+{
+    return screen.competitionId() == 4 && screen.teamId() == 9;
+}
+
 } // namespace
 
 QList<RouteCheck> competitionsRouteChecks()
@@ -26,7 +32,7 @@ QList<RouteCheck> competitionsRouteChecks()
         opens<CompetitionsListScreen>("/competitions"),
         opensWhere<CreateCompetitionScreen>("/competitions/create", creates),
         opensWhere<CompetitionDetailScreen>("/competitions/4", showsCompetition4),
-        placeholder("/competitions/4/teams/9/selection", {{"competitionId", qint64(4)}, {"teamId", qint64(9)}}),
+        opensWhere<CompetitionSelectionScreen>("/competitions/4/teams/9/selection", showsTeam9Of4),
         placeholder("/competitions/4/resources/teams", {{"competitionId", qint64(4)}, {"resourceType", "teams"}}),
     };
 }

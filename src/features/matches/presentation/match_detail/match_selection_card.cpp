@@ -14,7 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStringList>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -115,14 +114,7 @@ void TeamSelectionCard::applyStatut(qint64 playerId, qint64 statut)
 
 std::optional<QString> TeamSelectionCard::subtitleOf(const SelectedPlayer &player)
 {
-    QStringList parts;
-    if (player.poste)
-        parts.append(*player.poste);
-    if (player.age)
-        parts.append(QString::number(*player.age) + QStringLiteral(" ans"));
-    if (parts.isEmpty())
-        return std::nullopt;
-    return parts.join(QStringLiteral(" | "));
+    return postAndAgeLine(player.poste, player.age);
 }
 
 void TeamSelectionCard::renderPlayers()

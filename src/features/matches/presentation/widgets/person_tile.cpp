@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -17,6 +18,18 @@ namespace {
 constexpr int kAvatarSize = 40;
 
 } // namespace
+
+std::optional<QString> postAndAgeLine(const std::optional<QString> &poste, const std::optional<qint64> &age)
+{
+    QStringList parts;
+    if (poste)
+        parts.append(*poste);
+    if (age)
+        parts.append(QString::number(*age) + QStringLiteral(" ans"));
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral(" | "));
+}
 
 PersonTile::PersonTile(media::NetworkImageLoader *loader, const QString &name, const std::optional<QString> &avatar,
                        const std::optional<QString> &subtitle, QWidget *trailing, ui::ColorRole background,
@@ -37,8 +50,10 @@ PersonTile::PersonTile(media::NetworkImageLoader *loader, const QString &name, c
     nameLabel->setElided(true);
     texts->addWidget(nameLabel);
     if (subtitle && !subtitle->isEmpty()) {
-        auto *subtitleLabel =
-            new ui::Label(*subtitle, [](const ui::ThemeData &theme) { return theme.textTheme.bodySmall; });
+        // In the secondary text colour, which also reads on a tinted background.
+        auto *subtitleLabel = new ui::Label(*subtitle, [](const ui::ThemeData &theme) {
+            return theme.textTheme.bodySmall.withColor(theme.textTheme.bodyMedium.color);
+        });
         subtitleLabel->setObjectName(QStringLiteral("subtitle"));
         subtitleLabel->setElided(true);
         texts->addWidget(subtitleLabel);

@@ -9,6 +9,10 @@
 
 namespace kelza {
 
+// The line under a player's name: the post, then the age followed by " ans", the present
+// ones joined by " | "; none when neither is present.
+std::optional<QString> postAndAgeLine(const std::optional<QString> &poste, const std::optional<qint64> &age);
+
 namespace media {
 class NetworkImageLoader;
 }

@@ -1,0 +1,246 @@
+#include "features/competitions/presentation/selection/competition_selection_screen.h"
+
+#include "core/constants/app_theme.h"
+#include "features/competitions/application/competitions_providers.h"
+#include "features/competitions/data/competition_extras_repository.h"
+#include "features/competitions/presentation/selection/selection_hero.h"
+#include "features/competitions/presentation/selection/selection_manager_card.h"
+#include "features/matches/presentation/widgets/person_tile.h"
+#include "features/matches/presentation/widgets/responsive_columns.h"
+#include "features/matches/presentation/widgets/show_snack.h"
+#include "platform/media/network_image_loader.h"
+#include "platform/providers/provider_container.h"
+#include "platform/ui/async_view.h"
+#include "platform/ui/button.h"
+#include "platform/ui/color_math.h"
+#include "platform/ui/empty_state.h"
+#include "platform/ui/label.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/screen_action.h"
+#include "platform/ui/spinner.h"
+#include "platform/ui/tokens.h"
+#include "shared/widgets/card_parts.h"
+#include "shared/widgets/section_header.h"
+#include "shared/widgets/surface_card.h"
+
+#include <QVBoxLayout>
+
+namespace kelza {
+
+namespace {
+
+constexpr qint64 kSelected = 1;
+constexpr qint64 kNotSelected = 0;
+constexpr int kMaxWidth = 820;
+constexpr int kSkeletonRows = 5;
+constexpr int kSkeletonHeight = 64;
+constexpr int kMarkSize = 22;
+constexpr int kSpinnerSize = 20;
+constexpr int kSelectedAlpha = 20;
+const QString kNoPlayerIcon = QStringLiteral("groups");
+const QString kNoPlayer = QStringLiteral("Aucun joueur");
+
+QWidget *selectedMark()
+{
+    auto *mark =
+        new ui::GlyphIcon(QStringLiteral("check_circle"), kMarkSize, [](auto &&...) { return AppColors::primary; });
+    mark->setObjectName(QStringLiteral("selectedMark"));
+    return mark;
+}
+
+QWidget *closedNotice()
+{
+    auto *text = new ui::Label(
+        QStringLiteral("La sélection est fermée : l'organisateur doit l'ouvrir pour la modifier."),
+        [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant); });
+    text->setWordWrap(true);
+    auto *card = new SurfaceCard(text);
+    card->setObjectName(QStringLiteral("closedNotice"));
+    return card;
+}
+
+} // namespace
+
+CompetitionSelectionScreen::CompetitionSelectionScreen(ProviderContainer &container, qint64 competitionId,
+                                                       qint64 teamId, QWidget *parent)
+    : ui::Page(container, parent)
+    , m_key{competitionId, teamId}
+    , m_imageLoader(container.read(networkImageLoaderProvider))
+    , m_opener(allowListedUrlOpener())
+    , m_view(new ui::AsyncView)
+    , m_head(new QVBoxLayout)
+    , m_body(new QVBoxLayout)
+{
+    setMaxWidth(kMaxWidth);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("selectionPage"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppSpacing::md);
+    m_head->setSpacing(AppSpacing::md);
+    column->addLayout(m_head);
+    column->addLayout(m_body);
+    column->addStretch(1);
+    m_view->setDataView(page);
+    // The error panel's retry reloads and keeps the changes made here.
+    m_view->setStandardStates(kSkeletonRows, kSkeletonHeight,
+                              [this] { this->container().invalidate(teamSelectionProvider(m_key)); });
+    addSection(m_view);
+    setRefresh([this] { pull(); });
+    m_selection = container.listen(this, teamSelectionProvider(m_key),
+                                   [this](const AsyncValue<TeamSelectionInfo> &) { render(); });
+    render();
+}
+
+void CompetitionSelectionScreen::setUrlOpener(UrlOpener opener)
+{
+    m_opener = allowListedUrlOpener(std::move(opener));
+}
+
+QString CompetitionSelectionScreen::countText(qsizetype selected, qsizetype total)
+{
+    return QString::number(selected) + QStringLiteral(" joueur(s) sélectionné(s) sur ") + QString::number(total);
+}
+
+void CompetitionSelectionScreen::pull()
+{
+    m_overrides.clear();
+    renderPlayers();
+    container().invalidate(teamSelectionProvider(m_key));
+}
+
+void CompetitionSelectionScreen::render()
+{
+    const AsyncValue<TeamSelectionInfo> selection = m_selection.read();
+    setTitle(QStringLiteral("Sélection · ") +
+             (selection.hasValue() ? selection.value().teamName : QStringLiteral("Équipe")));
+    m_view->showValue(
+        selection, [this](const TeamSelectionInfo &info) { showSelection(info); },
+        [](const TeamSelectionInfo &) { return false; });
+}
+
+void CompetitionSelectionScreen::showSelection(const TeamSelectionInfo &info)
+{
+    if (m_shown == info)
+        return;
+    m_shown = info;
+    clearLayout(m_head);
+    m_head->addWidget(selection_hero::create(m_imageLoader.get(), info));
+    m_head->addWidget(selection_manager_card::create(info, [this](const QUrl &url) {
+        // An address that cannot be opened shows nothing.
+        m_opener(url);
+    }));
+    renderPlayers();
+}
+
+qint64 CompetitionSelectionScreen::statutOf(const TeamSelectionPlayer &player) const
+{
+    return m_overrides.value(player.id, player.statut);
+}
+
+void CompetitionSelectionScreen::renderPlayers()
+{
+    if (!m_shown)
+        return;
+    // The pressed button may be the one replaced: the old view goes once its signal is over.
+    if (m_players) {
+        m_players->hide();
+        m_players->deleteLater();
+    }
+    m_players = playersView(*m_shown);
+    m_body->addWidget(m_players);
+}
+
+QWidget *CompetitionSelectionScreen::playersView(const TeamSelectionInfo &info)
+{
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("selectionPlayers"));
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppSpacing::sm);
+    const bool editable = info.isOwner && info.selectionOpen;
+    qsizetype selected = 0;
+    for (const TeamSelectionPlayer &player : info.joueurs)
+        selected += statutOf(player) == kSelected;
+    column->addWidget(
+        new SectionHeader(QStringLiteral("Liste des sélections"), countText(selected, info.joueurs.size())));
+    if (info.isOwner && !info.selectionOpen)
+        column->addWidget(closedNotice());
+    if (info.joueurs.isEmpty()) {
+        const QString message = QStringLiteral("Cette équipe n'a pas encore de joueurs.");
+        column->addWidget(new ui::EmptyState(kNoPlayerIcon, kNoPlayer, message)); // kit: allow empty data
+        return view;
+    }
+    QList<QWidget *> tiles;
+    for (const TeamSelectionPlayer &player : info.joueurs) {
+        const bool chosen = statutOf(player) == kSelected;
+        auto *tile = new PersonTile(m_imageLoader.get(), player.name, player.avatar,
+                                    postAndAgeLine(player.poste, player.age), trailingFor(player, editable),
+                                    chosen ? ui::ColorRole::fixed(ui::withAlpha(AppColors::primary, kSelectedAlpha))
+                                           : ui::ColorRole());
+        tile->setObjectName(chosen ? QStringLiteral("selectedPlayer") : QStringLiteral("player"));
+        tile->setProperty("playerId", player.id);
+        tiles.append(tile);
+    }
+    column->addWidget(new ResponsiveColumns(tiles, AppSpacing::sm));
+    return view;
+}
+
+QWidget *CompetitionSelectionScreen::trailingFor(const TeamSelectionPlayer &player, bool editable)
+{
+    const qint64 statut = statutOf(player);
+    const bool chosen = statut == kSelected;
+    if (!editable)
+        return chosen ? selectedMark() : nullptr;
+    if (m_inFlight == player.id) {
+        auto *spinner = new ui::Spinner(kSpinnerSize);
+        spinner->setObjectName(QStringLiteral("selectionSpinner"));
+        return spinner;
+    }
+    auto *button =
+        ui::Button::icon(chosen ? QStringLiteral("check_circle") : QStringLiteral("add_circle"),
+                         chosen ? QStringLiteral("Retirer de la sélection") : QStringLiteral("Sélectionner"));
+    button->setObjectName(QStringLiteral("selectionToggle"));
+    button->setColors({.foreground = ui::ColorRole::fixed(chosen ? AppColors::primary : AppColors::textMuted)});
+    connect(button, &QAbstractButton::clicked, this, [this, id = player.id, statut] { toggle(id, statut); });
+    return button;
+}
+
+void CompetitionSelectionScreen::toggle(qint64 playerId, qint64 statut)
+{
+    // A statut other than 0 and 1 reads as not selected: the press adds the player.
+    const bool add = statut != kSelected;
+    m_inFlight = playerId;
+    renderPlayers();
+    ui::ScreenAction change(this,
+                            {.setBusy =
+                                 [this, playerId](bool busy) {
+                                     if (!busy)
+                                         settle(playerId);
+                                 },
+                             .showError =
+                                 [this](const QString &message) {
+                                     if (!message.isEmpty())
+                                         match_widgets::showSnack(this, message, true);
+                                 },
+                             // Logged, not shown.
+                             .showUnexpected = false});
+    change.run(container()
+                   .read(competitionExtrasRepositoryProvider)
+                   ->setPlayerSelected(m_key.competitionId, m_key.teamId, playerId, add),
+               [this, playerId, add] {
+                   m_overrides.insert(playerId, add ? kSelected : kNotSelected);
+                   renderPlayers();
+               });
+}
+
+void CompetitionSelectionScreen::settle(qint64 playerId)
+{
+    // A later press made another player the one under way: its spinner stays.
+    if (m_inFlight != playerId)
+        return;
+    m_inFlight.reset();
+    renderPlayers();
+}
+
+} // namespace kelza
