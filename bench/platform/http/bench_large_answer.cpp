@@ -7,7 +7,8 @@
 // the loop, whatever else the machine runs; the wall time is also given as a ratio to the
 // longest stall of the same loop left idle as long in the same process (the machine's
 // noise). A small request made first sets up the network stack, so that only the answer
-// is measured. Targets: peak at most 4 times the answer, no stall above 50 ms.
+// is measured. Targets: peak at most 4 times the answer, no stall above 50 ms of the UI
+// thread's work; the medians of the runs are given as ratios to them.
 //
 // Answers: "numbers" (an object whose list holds 15 million small numbers, which takes
 // about 24 times its text once decoded) and "records" (a page of 60,000 user-like records,
@@ -32,6 +33,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -41,6 +43,11 @@ using namespace kelza;
 namespace {
 
 constexpr qsizetype answerBytes = 31 * 1000 * 1000;
+constexpr int runs = 5;
+// The targets: the client's peak memory over the answer's size, the UI thread's longest
+// stretch of work between two turns of its loop.
+constexpr double peakTarget = 4;
+constexpr double stallTargetMs = 50;
 
 QByteArray numbersAnswer()
 {
@@ -75,6 +82,12 @@ qint64 threadCpuMicros()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
 }
 
 // The longest gaps between two turns of the event loop while it runs a piece of work.
@@ -202,8 +215,19 @@ int main(int argc, char **argv)
         QStringLiteral("http://127.0.0.1:%1/api").arg(QString::fromLatin1(server.readLine()).trimmed());
     std::printf("answer    size MB  peak extra MB  peak/size  stall ms  UI thread busy ms  idle stall ms  stall/idle"
                 "  outcome\n");
+    struct Medians
+    {
+        QString name;
+        double peakRatio;
+        double busyMs;
+        double stallRatio;
+    };
+    QList<Medians> summary;
     for (const QString name : {QStringLiteral("numbers"), QStringLiteral("records")}) {
-        for (int run = 0; run < 3; ++run) {
+        QList<double> peakRatios;
+        QList<double> busy;
+        QList<double> stallRatios;
+        for (int run = 0; run < runs; ++run) {
             QProcess client;
             client.start(app.applicationFilePath(), {QStringLiteral("--fetch"), base, name});
             client.waitForFinished(300000);
@@ -217,7 +241,21 @@ int main(int argc, char **argv)
             std::printf("%-8s  %7.1f  %13.1f  %9.2f  %8.1f  %17.1f  %13.1f  %10.1f  %s\n", qPrintable(name), size, peak,
                         peak / size, stall, fields[3].toDouble(), idle, stall / std::max(idle, 0.001),
                         fields[5].constData());
+            peakRatios.append(peak / size);
+            busy.append(fields[3].toDouble());
+            stallRatios.append(stall / std::max(idle, 0.001));
         }
+        if (!busy.isEmpty())
+            summary.append({name, median(peakRatios), median(busy), median(stallRatios)});
+    }
+    std::printf("\nmedians of %d runs; targets: peak at most %.0f times the answer, UI thread busy at most %.0f ms\n",
+                runs, peakTarget, stallTargetMs);
+    for (const Medians &answer : summary) {
+        std::printf("%-8s  peak/size %.2f (ratio to the target %.2f)   UI thread busy %.1f ms (ratio to the target "
+                    "%.2f)   stall/idle %.1f   %s\n",
+                    qPrintable(answer.name), answer.peakRatio, answer.peakRatio / peakTarget, answer.busyMs,
+                    answer.busyMs / stallTargetMs, answer.stallRatio,
+                    answer.peakRatio <= peakTarget && answer.busyMs <= stallTargetMs ? "within" : "OVER");
     }
     server.kill();
     server.waitForFinished();

@@ -6,8 +6,11 @@ namespace kelza::http {
 
 namespace {
 
-// What the network stack may hold for a reply before it is read.
-constexpr qint64 readAheadBytes = 1024 * 1024;
+// What the network stack may hold for a reply before it is read, hence the most one read
+// copies. Copying into the body is the first write to its memory, slow where the
+// system's page faults are (virtual machines): a quarter of a megabyte takes a few
+// milliseconds of the thread that reads.
+constexpr qint64 readAheadBytes = 256 * 1024;
 
 } // namespace
 
@@ -57,7 +60,11 @@ void BodyReader::read()
     // Grows as QByteArray would, but never past the limit.
     if (needed > m_body.capacity())
         m_body.reserve(qMin(m_limit, qMax(needed, 2 * m_body.capacity())));
-    m_body.append(m_reply->read(available));
+    // Read straight into the body: one copy, and no piece of fresh memory in between.
+    const qsizetype start = m_body.size();
+    m_body.resize(needed);
+    const qint64 read = m_reply->read(m_body.data() + start, available);
+    m_body.truncate(start + qMax<qint64>(read, 0));
 }
 
 void BodyReader::refuse()

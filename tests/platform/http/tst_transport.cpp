@@ -170,6 +170,7 @@ private Q_SLOTS:
     void answerOverTheLimitFails_data();
     void answerOverTheLimitFails();
     void answerOfExactlyTheLimitArrives();
+    void answerOfManyReadsArrivesWhole();
     void answerTooLargeOnceDecodedFails();
     void destroyingTheTransportCancelsPendingRequests();
 
@@ -448,6 +449,20 @@ void TestTransport::answerOfExactlyTheLimitArrives()
     const Response response = test::awaitTask(
         transportFor(QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(server.port())))->fetch(options));
     QCOMPARE(response.data.as_string().size(), std::size_t(limit));
+}
+
+// Far more than the network stack holds at once: the body is read in many pieces, each
+// in its place.
+void TestTransport::answerOfManyReadsArrivesWhole()
+{
+    QByteArray text = "[0";
+    for (int i = 1; text.size() < 3 * 1024 * 1024; ++i)
+        text += R"(,"élément numéro )" + QByteArray::number(i) + R"( de la liste")";
+    text += ']';
+    m_server->setRoute("GET", u"/api/x"_qs, ScriptedResponse::json(200, text));
+
+    const Response response = test::awaitTask(transportFor(m_server->url(u"/api"_qs))->fetch(requestTo(u"/x"_qs)));
+    QVERIFY(response.data == json::parseJson(text));
 }
 
 // Three megabytes of small numbers would take twenty-four times that once decoded: the
