@@ -13,6 +13,7 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/info_row.h"
@@ -23,7 +24,10 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QResizeEvent>
+
+#include <algorithm>
 
 namespace kelza {
 
@@ -36,7 +40,7 @@ constexpr int kStatusIcon = 20;
 constexpr int kTintAlpha = 14;
 constexpr int kDimmedAlpha = 190;
 
-// The dark band across the top of the header card.
+// The dark band across the top of the header card, its top corners following the card's.
 class Banner : public QWidget
 {
 public:
@@ -45,8 +49,15 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const ui::ThemeData &theme = ui::currentTheme();
+        const qreal radius = std::max(0.0, theme.card.radius - theme.card.border.width);
+        // Rounded at the top only: the lower corners fall below the band.
+        const QRectF band(rect());
+        QPainterPath shape;
+        shape.addRoundedRect(band.adjusted(0, 0, 0, radius), radius, radius);
         QPainter painter(this);
-        painter.fillRect(rect(), brandGradient(QRectF(rect())));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(shape, brandGradient(band));
     }
 };
 
