@@ -1,8 +1,7 @@
 #include "features/matches/presentation/match_detail/match_ranking_tab.h"
 #include "platform/ui/data_table.h"
-#include "shared/widgets/app_avatar.h"
-#include "shared/widgets/elided_label.h"
 #include "shared/widgets/surface_card.h"
+#include "support/ranking_highlights.h"
 #include "support/screen_fixture.h"
 #include "support/widget_queries.h"
 
@@ -30,25 +29,6 @@ MatchOverview overviewOf(const QList<MatchPlayerRank> &rankings)
     MatchOverview overview;
     overview.rankings = rankings;
     return overview;
-}
-
-// The name and value line a highlight card shows ("" without a value line), and whether it
-// shows an avatar.
-struct Shown
-{
-    QString player;
-    QString value;
-    bool avatar = false;
-};
-
-Shown highlight(const QWidget &tab, const QString &title)
-{
-    const QList<SurfaceCard *> cards = shown<SurfaceCard>(tab, title);
-    if (cards.size() != 1)
-        return {u"no card"_qs, {}, false};
-    const QList<ElidedLabel *> values = shown<ElidedLabel>(*cards.first(), u"highlightValue"_qs);
-    return {shown<ElidedLabel>(*cards.first(), u"highlightPlayer"_qs).value(0)->fullText(),
-            values.isEmpty() ? QString() : values.first()->fullText(), !shown<AppAvatar>(*cards.first()).isEmpty()};
 }
 
 } // namespace
@@ -110,7 +90,7 @@ private Q_SLOTS:
         MatchRankingTab tab(overviewOf(rankings));
         tab.resize(1000, 900);
         tab.show();
-        const Shown card = highlight(tab, title);
+        const ShownHighlight card = shownHighlight(tab, title);
         QFETCH(QString, player);
         QCOMPARE(card.player, player);
         QFETCH(QString, value);
