@@ -1,3 +1,4 @@
+#include "features/competitions/presentation/competition_resources_screen.h"
 #include "features/competitions/presentation/competitions_list_screen.h"
 #include "features/competitions/presentation/create_competition_screen.h"
 #include "features/competitions/presentation/detail/competition_detail_screen.h"
@@ -18,6 +19,12 @@ bool showsCompetition4(const CompetitionDetailScreen &screen)
     return screen.competitionId() == 4;
 }
 
+// A type the page does not know is kept as it came (and shown as venues).
+bool showsTeamsOf4(const CompetitionResourcesScreen &screen)
+{
+    return screen.competitionId() == 4 && screen.resourceType() == u"teams" && screen.title() == u"Ajouter un stade";
+}
+
 } // namespace
 
 QList<RouteCheck> competitionsRouteChecks()
@@ -27,7 +34,7 @@ QList<RouteCheck> competitionsRouteChecks()
         opensWhere<CreateCompetitionScreen>("/competitions/create", creates),
         opensWhere<CompetitionDetailScreen>("/competitions/4", showsCompetition4),
         placeholder("/competitions/4/teams/9/selection", {{"competitionId", qint64(4)}, {"teamId", qint64(9)}}),
-        placeholder("/competitions/4/resources/teams", {{"competitionId", qint64(4)}, {"resourceType", "teams"}}),
+        opensWhere<CompetitionResourcesScreen>("/competitions/4/resources/teams", showsTeamsOf4),
     };
 }
 
