@@ -18,7 +18,6 @@ struct PlacedRank
 using Column = ui::TableColumn<PlacedRank>;
 
 constexpr int kAvatarSize = 28;
-constexpr int kPlaceWidth = 48;
 
 Column countColumn(const QString &title, int width, qint64 RankedPlayer::*value)
 {
@@ -29,7 +28,7 @@ Column countColumn(const QString &title, int width, qint64 RankedPlayer::*value)
 
 QWidget *rankingTable(const QList<RankedPlayer> &rankings, const RankingHeadings &headings)
 {
-    Column place{.title = headings.place, .width = kPlaceWidth, .text = [](const PlacedRank &row) {
+    Column place{.title = headings.place, .width = headings.placeWidth, .text = [](const PlacedRank &row) {
                      return QString::number(row.place);
                  }};
     Column player = avatarColumn<PlacedRank>(

@@ -20,7 +20,8 @@ struct RankingHeadings
     QString assists;
     QString yellowCards;
     QString redCards;
-    // The width of each of the four count columns.
+    // The width of the place column and of each of the four count columns.
+    int placeWidth = 0;
     int countWidth = 0;
     // Below this width the table scrolls sideways in its card.
     int minWidth = 0;

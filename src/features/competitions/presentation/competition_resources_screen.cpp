@@ -44,6 +44,12 @@ ui::DropDown *filterChoice(const QString &name, const QString &label, const QStr
     return drop;
 }
 
+// The green of a linked row over the card's surface, so that it reads in both themes.
+QColor linkedTint(const ui::ThemeData &theme)
+{
+    return ui::blend(theme.colorScheme.surface, ui::withAlpha(AppColors::primary, kLinkedAlpha));
+}
+
 std::optional<QString> chosenText(const ui::DropDown *drop)
 {
     const QVariant value = drop->currentValue();
@@ -133,8 +139,7 @@ QWidget *CompetitionResourcesScreen::filters()
 
 QWidget *CompetitionResourcesScreen::resourceCard(const CompetitionResource &row)
 {
-    const ui::ColorRole background =
-        row.linked ? ui::ColorRole::fixed(ui::withAlpha(AppColors::primary, kLinkedAlpha)) : ui::ColorRole();
+    const ui::ColorRole background = row.linked ? ui::ColorRole(&linkedTint) : ui::ColorRole();
     auto *tile = new PersonTile(m_imageLoader.get(), row.title, row.image, row.subtitle, trailingFor(row), background);
     tile->setObjectName(row.linked ? QStringLiteral("linkedResource") : QStringLiteral("resource"));
     return tile;

@@ -22,8 +22,9 @@ const RankingHeadings kHeadings{.place = QStringLiteral("Position"),
                                 .assists = QStringLiteral("Passes décisives"),
                                 .yellowCards = QStringLiteral("Cartons jaunes"),
                                 .redCards = QStringLiteral("Cartons rouges"),
-                                .countWidth = 128,
-                                .minWidth = 860};
+                                .placeWidth = 96,
+                                .countWidth = 156,
+                                .minWidth = 1000};
 
 QWidget *highlights(const QList<PlayerRank> &players)
 {

@@ -24,6 +24,7 @@ const RankingHeadings kHeadings{.place = QStringLiteral("#"),
                                 .assists = QStringLiteral("Passes"),
                                 .yellowCards = QStringLiteral("CJ"),
                                 .redCards = QStringLiteral("CR"),
+                                .placeWidth = 48,
                                 .countWidth = 84,
                                 .minWidth = 640};
 
