@@ -3,6 +3,7 @@
 #include "core/constants/app_theme.h"
 #include "core/network/failure.h"
 #include "features/competitions/application/competitions_providers.h"
+#include "features/competitions/presentation/widgets/text_filter.h"
 #include "features/matches/presentation/widgets/match_palette.h"
 #include "features/matches/presentation/widgets/person_tile.h"
 #include "features/matches/presentation/widgets/responsive_columns.h"
@@ -31,29 +32,10 @@ constexpr int kSpinnerSize = 20;
 // Green 0xFF16A34A at 7 %.
 constexpr int kLinkedAlpha = 18;
 
-// A choice whose first item, `all`, means none.
-ui::DropDown *filterChoice(const QString &name, const QString &label, const QString &all, const QStringList &texts)
-{
-    auto *drop = new ui::DropDown(label);
-    drop->setObjectName(name);
-    drop->setDense(true);
-    drop->addItem(all, QVariant());
-    for (const QString &text : texts)
-        drop->addItem(text, text);
-    drop->setCurrentIndex(0);
-    return drop;
-}
-
 // The green of a linked row over the card's surface, so that it reads in both themes.
 QColor linkedTint(const ui::ThemeData &theme)
 {
     return ui::blend(theme.colorScheme.surface, ui::withAlpha(AppColors::primary, kLinkedAlpha));
-}
-
-std::optional<QString> chosenText(const ui::DropDown *drop)
-{
-    const QVariant value = drop->currentValue();
-    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
 } // namespace
@@ -119,15 +101,16 @@ QWidget *CompetitionResourcesScreen::filters()
 
     auto *row = new QHBoxLayout;
     row->setSpacing(AppSpacing::sm);
-    m_post =
-        filterChoice(QStringLiteral("postFilter"), QStringLiteral("Poste"), QStringLiteral("Tous les postes"), posts());
+    m_post = textFilter(QStringLiteral("Tous les postes"), posts(), QStringLiteral("Poste"));
+    m_post->setObjectName(QStringLiteral("postFilter"));
     connect(m_post, &ui::DropDown::currentIndexChanged, this, [this] {
         m_filter.poste = chosenText(m_post);
         load();
     });
     row->addWidget(m_post, 1);
-    m_gender = filterChoice(QStringLiteral("genderFilter"), QStringLiteral("Genre"), QStringLiteral("Tous"),
-                            {QStringLiteral("Masculin"), QStringLiteral("Féminin")});
+    m_gender = textFilter(QStringLiteral("Tous"), {QStringLiteral("Masculin"), QStringLiteral("Féminin")},
+                          QStringLiteral("Genre"));
+    m_gender->setObjectName(QStringLiteral("genderFilter"));
     connect(m_gender, &ui::DropDown::currentIndexChanged, this, [this] {
         m_filter.genre = chosenText(m_gender);
         load();

@@ -17,7 +17,7 @@
 #include "platform/ui/text_field.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
-#include "support/ranking_highlights.h"
+#include "support/leaderboard_queries.h"
 #include "support/widget_queries.h"
 
 #include <QMenu>

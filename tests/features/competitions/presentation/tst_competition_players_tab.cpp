@@ -2,7 +2,7 @@
 #include "platform/ui/data_table.h"
 #include "shared/widgets/ranking_highlight_card.h"
 #include "shared/widgets/surface_card.h"
-#include "support/ranking_highlights.h"
+#include "support/leaderboard_queries.h"
 #include "support/screen_fixture.h"
 #include "support/widget_queries.h"
 
@@ -16,14 +16,7 @@ namespace {
 
 PlayerRank rank(const QString &name, qint64 buts, qint64 passes, qint64 cj, qint64 cr)
 {
-    PlayerRank row;
-    row.name = name;
-    row.teamName = name.startsWith(u'K') ? u"AS Lagune"_qs : u"FC Plateau"_qs;
-    row.buts = buts;
-    row.passes = passes;
-    row.CJ = cj;
-    row.CR = cr;
-    return row;
+    return rankLine<PlayerRank>(name, buts, passes, cj, cr);
 }
 
 CompetitionOverview overviewOf(const QList<PlayerRank> &joueurs)
@@ -37,15 +30,6 @@ CompetitionOverview overviewOf(const QList<PlayerRank> &joueurs)
 // card.
 const QList<PlayerRank> kPlayers{rank(u"Koné Issa"_qs, 3, 0, 1, 0), rank(u"Bamba Awa"_qs, 5, 2, 1, 0),
                                  rank(u"Yao Jean"_qs, 0, 2, 0, 0)};
-
-// The cells of a table row as shown.
-QStringList rowOf(const ui::DataTable &table, int row)
-{
-    QStringList cells;
-    for (int column = 0; column < table.model()->columnCount(); ++column)
-        cells.append(table.shownText(row, column));
-    return cells;
-}
 
 // The left edges of the highlight cards, in their order.
 QList<int> cardLefts(const QWidget &tab)
@@ -153,18 +137,15 @@ private Q_SLOTS:
         const QList<ui::DataTable *> tables = shown<ui::DataTable>(tab);
         QCOMPARE(tables.size(), 1);
         const ui::DataTable &table = *tables.first();
-        QStringList headers;
-        for (int column = 0; column < table.model()->columnCount(); ++column)
-            headers.append(table.model()->headerData(column, Qt::Horizontal).toString());
-        QCOMPARE(headers,
+        QCOMPARE(tableHeaders(table),
                  (QStringList{u"Position"_qs, u"Joueur"_qs, u"Équipe"_qs, u"Buts marqués"_qs, u"Passes décisives"_qs,
                               u"Cartons jaunes"_qs, u"Cartons rouges"_qs}));
         QCOMPARE(table.model()->rowCount(), 3);
-        QCOMPARE(rowOf(table, 0),
+        QCOMPARE(tableRow(table, 0),
                  (QStringList{u"1"_qs, u"Koné Issa"_qs, u"AS Lagune"_qs, u"3"_qs, u"0"_qs, u"1"_qs, u"0"_qs}));
-        QCOMPARE(rowOf(table, 1),
+        QCOMPARE(tableRow(table, 1),
                  (QStringList{u"2"_qs, u"Bamba Awa"_qs, u"FC Plateau"_qs, u"5"_qs, u"2"_qs, u"1"_qs, u"0"_qs}));
-        QCOMPARE(rowOf(table, 2),
+        QCOMPARE(tableRow(table, 2),
                  (QStringList{u"3"_qs, u"Yao Jean"_qs, u"FC Plateau"_qs, u"0"_qs, u"2"_qs, u"0"_qs, u"0"_qs}));
     }
 };

@@ -23,7 +23,6 @@ namespace {
 const QString kPeople = QStringLiteral("/api/competitions/5/resources/utilisateurs");
 const QString kOverview = QStringLiteral("/api/competitions/5/overview");
 const Account organiser{2, 3, false};
-using Query = QMap<QString, QString>;
 
 // People as the resources answer lists them; `linked` are the ids linked already.
 QByteArray peopleAnswer(const QList<std::pair<qint64, QString>> &people, const QList<qint64> &linked = {})
@@ -35,14 +34,6 @@ QByteArray peopleAnswer(const QList<std::pair<qint64, QString>> &people, const Q
     for (const qint64 id : linked)
         links.insert(QString::number(id), 1);
     return QJsonDocument(QJsonObject{{"linked", links}, {"items", QJsonObject{{"data", items}}}}).toJson();
-}
-
-Query queryOf(const RecordedRequest &request)
-{
-    Query query;
-    for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded))
-        query.insert(key, value);
-    return query;
 }
 
 // The page of competition 5's people (or of `type`), opened over `under` when given.

@@ -1,7 +1,7 @@
 #include "features/matches/presentation/match_detail/match_ranking_tab.h"
 #include "platform/ui/data_table.h"
 #include "shared/widgets/surface_card.h"
-#include "support/ranking_highlights.h"
+#include "support/leaderboard_queries.h"
 #include "support/screen_fixture.h"
 #include "support/widget_queries.h"
 
@@ -14,14 +14,7 @@ namespace {
 
 MatchPlayerRank rank(const QString &name, qint64 buts, qint64 passes, qint64 cj, qint64 cr)
 {
-    MatchPlayerRank row;
-    row.name = name;
-    row.teamName = name.startsWith(u'K') ? u"AS Lagune"_qs : u"FC Plateau"_qs;
-    row.buts = buts;
-    row.passes = passes;
-    row.CJ = cj;
-    row.CR = cr;
-    return row;
+    return rankLine<MatchPlayerRank>(name, buts, passes, cj, cr);
 }
 
 MatchOverview overviewOf(const QList<MatchPlayerRank> &rankings)
@@ -108,19 +101,12 @@ private Q_SLOTS:
         QCOMPARE(tables.size(), 1);
         const ui::DataTable &table = *tables.first();
         QCOMPARE(table.model()->rowCount(), 2);
-        QStringList headers;
-        for (int column = 0; column < table.model()->columnCount(); ++column)
-            headers.append(table.model()->headerData(column, Qt::Horizontal).toString());
-        QCOMPARE(headers,
+        QCOMPARE(tableHeaders(table),
                  (QStringList{u"#"_qs, u"Joueur"_qs, u"Équipe"_qs, u"Buts"_qs, u"Passes"_qs, u"CJ"_qs, u"CR"_qs}));
-        auto row = [&table](int row) {
-            QStringList cells;
-            for (int column = 0; column < table.model()->columnCount(); ++column)
-                cells.append(table.shownText(row, column));
-            return cells;
-        };
-        QCOMPARE(row(0), (QStringList{u"1"_qs, u"Yao Jean"_qs, u"FC Plateau"_qs, u"0"_qs, u"3"_qs, u"0"_qs, u"1"_qs}));
-        QCOMPARE(row(1), (QStringList{u"2"_qs, u"Koné Issa"_qs, u"AS Lagune"_qs, u"2"_qs, u"0"_qs, u"1"_qs, u"0"_qs}));
+        QCOMPARE(tableRow(table, 0),
+                 (QStringList{u"1"_qs, u"Yao Jean"_qs, u"FC Plateau"_qs, u"0"_qs, u"3"_qs, u"0"_qs, u"1"_qs}));
+        QCOMPARE(tableRow(table, 1),
+                 (QStringList{u"2"_qs, u"Koné Issa"_qs, u"AS Lagune"_qs, u"2"_qs, u"0"_qs, u"1"_qs, u"0"_qs}));
     }
 };
 
