@@ -9,6 +9,7 @@
 #include "shared/widgets/surface_card.h"
 #include "support/widget_queries.h"
 
+#include <QLabel>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -68,6 +69,17 @@ inline QStringList tableRow(const ui::DataTable &table, int row)
     for (int column = 0; column < table.model()->columnCount(); ++column)
         cells.append(table.shownText(row, column));
     return cells;
+}
+
+// Whether `tab` shows "Pas encore de classement" alone: no highlight card, no table.
+inline bool showsNoLeaderboard(const QWidget &tab)
+{
+    QStringList texts;
+    for (const QLabel *label : shown<QLabel>(tab))
+        texts.append(label->text());
+    return texts.contains(QStringLiteral("Pas encore de classement")) &&
+        texts.contains(QStringLiteral("Aucun but, passe ou carton enregistré.")) && shown<SurfaceCard>(tab).isEmpty() &&
+        shown<ui::DataTable>(tab).isEmpty();
 }
 
 } // namespace kelza::test

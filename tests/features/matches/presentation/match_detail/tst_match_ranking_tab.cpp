@@ -39,13 +39,7 @@ private Q_SLOTS:
         tab.resize(800, 600);
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));
-        QStringList texts;
-        for (const QLabel *label : shown<QLabel>(tab))
-            texts.append(label->text());
-        QVERIFY(texts.contains(u"Pas encore de classement"_qs));
-        QVERIFY(texts.contains(u"Aucun but, passe ou carton enregistré."_qs));
-        QVERIFY(shown<SurfaceCard>(tab).isEmpty());
-        QVERIFY(shown<ui::DataTable>(tab).isEmpty());
+        QVERIFY(showsNoLeaderboard(tab));
 
         tab.setOverview(overviewOf({rank(u"Koné Issa"_qs, 1, 0, 0, 0)}));
         QTRY_COMPARE(shown<ui::DataTable>(tab).size(), 1);
