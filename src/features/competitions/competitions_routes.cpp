@@ -1,5 +1,6 @@
 #include "features/competitions/competitions_routes.h"
 
+#include "features/competitions/presentation/competition_resources_screen.h"
 #include "features/competitions/presentation/competitions_list_screen.h"
 #include "features/competitions/presentation/create_competition_screen.h"
 #include "features/competitions/presentation/detail/competition_detail_screen.h"
@@ -28,12 +29,11 @@ QList<ScreenRoute> competitionsRoutes()
              return new CompetitionSelectionScreen(container, state.intParameter(QStringLiteral("id")),
                                                    state.intParameter(QStringLiteral("teamId")));
          }},
-        placeholderRoute(
-            QStringLiteral("/competitions/:id/resources/:type"), QStringLiteral("CompetitionResourcesScreen"),
-            [](const RouterState &state) {
-                return QVariantMap{{QStringLiteral("competitionId"), route_arguments::id(state)},
-                                   {QStringLiteral("resourceType"), state.parameter(QStringLiteral("type"))}};
-            }),
+        {QStringLiteral("/competitions/:id/resources/:type"),
+         [](ProviderContainer &container, const RouterState &state) {
+             return new CompetitionResourcesScreen(container, state.intParameter(QStringLiteral("id")),
+                                                   state.parameter(QStringLiteral("type")));
+         }},
     };
 }
 

@@ -4,6 +4,7 @@
 #include "features/auth/application/auth_providers.h"
 #include "features/competitions/application/competitions_providers.h"
 #include "features/competitions/presentation/widgets/competition_card.h"
+#include "features/competitions/presentation/widgets/text_filter.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -38,26 +39,6 @@ const FutureProviderFamily<QList<Competition>, CompQuery> competitionsQueryProvi
         const std::shared_ptr<CompetitionExtrasRepository> repository = ref.watch(competitionExtrasRepositoryProvider);
         co_return co_await repository->list(query.filter());
     }};
-
-// A filter over texts: its first item shows `label` and chooses none. The item shown says
-// what is filtered, so the field carries no label of its own above it.
-ui::DropDown *filterDrop(const QString &label, const QStringList &texts)
-{
-    auto *drop = new ui::DropDown;
-    drop->setAccessibleName(label);
-    drop->setDense(true);
-    drop->addItem(label, QVariant());
-    for (const QString &text : texts)
-        drop->addItem(text, text);
-    drop->setCurrentIndex(0);
-    return drop;
-}
-
-std::optional<QString> chosenText(const ui::DropDown *drop)
-{
-    const QVariant value = drop->currentValue();
-    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
 
 // Opens the form and waits until it closes; then fetches the list again when the page is
 // still there and `reload` holds.
@@ -138,12 +119,12 @@ QWidget *CompetitionsListScreen::filters()
     auto *choices = new QWidget;
     auto *row = new WrapLayout(AppSpacing::sm, AppSpacing::xs, choices);
     row->setContentsMargins(0, 0, 0, 0);
-    m_category = filterDrop(QStringLiteral("Toutes les catégories"), football_constants::ageCategories());
+    m_category = textFilter(QStringLiteral("Toutes les catégories"), football_constants::ageCategories());
     m_category->setObjectName(QStringLiteral("categoryFilter"));
     connect(m_category, &ui::DropDown::currentIndexChanged, this,
             [this] { change([this] { m_query.categorie = chosenText(m_category); }); });
     row->addWidget(m_category);
-    m_gender = filterDrop(QStringLiteral("Tous les genres"), {QStringLiteral("Masculin"), QStringLiteral("Féminin")});
+    m_gender = textFilter(QStringLiteral("Tous les genres"), {QStringLiteral("Masculin"), QStringLiteral("Féminin")});
     m_gender->setObjectName(QStringLiteral("genderFilter"));
     connect(m_gender, &ui::DropDown::currentIndexChanged, this,
             [this] { change([this] { m_query.genre = chosenText(m_gender); }); });

@@ -10,11 +10,24 @@
 
 #include <QByteArray>
 #include <QLabel>
+#include <QMap>
 #include <QString>
+#include <QUrl>
 
 #include <boost/json/parse.hpp>
 
 namespace kelza::test {
+
+// The query of a request, by key.
+using Query = QMap<QString, QString>;
+
+inline Query queryOf(const RecordedRequest &request)
+{
+    Query query;
+    for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded))
+        query.insert(key, value);
+    return query;
+}
 
 inline QList<ScreenRoute> competitionScreensRoutes()
 {

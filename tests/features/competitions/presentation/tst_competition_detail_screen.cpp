@@ -17,6 +17,7 @@
 #include "platform/ui/text_field.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
+#include "support/leaderboard_queries.h"
 #include "support/widget_queries.h"
 
 #include <QMenu>
@@ -59,6 +60,7 @@ struct OverviewSpec
     QByteArray classement = R"([{"id": 10, "nom": "FC Lions", "points": 9}, {"id": 20, "nom": "AS Aigles"}])";
     QByteArray owner = R"({"id": 2, "nom": "Diallo", "prenoms": "Awa", "avatar": null})";
     QByteArray nom = "Coupe de la Lagune";
+    QByteArray joueurs = "[]";
 };
 
 // The overview of competition 5, organised by user 2.
@@ -73,7 +75,7 @@ QByteArray overviewJson(const OverviewSpec &spec = {})
         R"(, "statistiques": {"equipes_participantes": 2, "nb_matchs": "8", "en_cours": 1, "termines": 3,)"
         R"( "futurs": 4, "buts": 17, "passes": 9, "CJ": 5, "CR": 1}, "progression": )" +
         spec.progression + R"(, "classement": )" + spec.classement + R"(, "terrains": )" + spec.terrains +
-        R"(, "followers": )" + people(spec.followers) + "}";
+        R"(, "followers": )" + people(spec.followers) + R"(, "joueurs": )" + spec.joueurs + "}";
 }
 
 struct Page
@@ -220,7 +222,26 @@ private Q_SLOTS:
         QCOMPARE(values, (QStringList{"2", "8", "1", "3", "4", "17", "9", "5", "1"}));
         QCOMPARE(shown<QWidget>(*page.screen(), QStringLiteral("venueCard")).size(), 2);
         QVERIFY(!page.shows(QStringLiteral("noVenue")));
-        QCOMPARE(shown<QWidget>(*page.screen(), QStringLiteral("tabPlaceholder")).size(), 0);
+    }
+
+    // The players' tab shows the overview's leaderboard, and follows its reload.
+    void playersTab()
+    {
+        OverviewSpec spec;
+        spec.joueurs = R"([{"player": {"nom": "Koné", "prenoms": "Issa"}, "team": {"nom": "FC Lions"}, "buts": 2}])";
+        Page page(visitor, spec);
+        QTRY_VERIFY(page.loaded());
+        page.selectTab(CompetitionDetailScreen::players);
+        QTRY_VERIFY(page.shows(QStringLiteral("playersTab")));
+        QCOMPARE(shownHighlight(*page.screen()->tabView(), QStringLiteral("Meilleur butteur")).player,
+                 QStringLiteral("Koné Issa"));
+
+        spec.joueurs = "[]";
+        page.f.server.setRoute("GET", kOverview, ScriptedResponse::json(200, overviewJson(spec)));
+        page.f.container.invalidate(competitionOverviewProvider(5));
+        QTRY_COMPARE(shownHighlight(*page.screen()->tabView(), QStringLiteral("Meilleur butteur")).player,
+                     QStringLiteral("no card"));
+        QVERIFY(page.shows(QStringLiteral("playersTab")));
     }
 
     // Without venues, "—" for the place and the empty card; without an organiser, no line.

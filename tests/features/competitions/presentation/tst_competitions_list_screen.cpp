@@ -19,15 +19,6 @@ using namespace kelza::test;
 namespace {
 
 const QString kList = QStringLiteral("/api/competitions");
-using Query = QMap<QString, QString>;
-
-Query queryOf(const RecordedRequest &request)
-{
-    Query query;
-    for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded))
-        query.insert(key, value);
-    return query;
-}
 
 // The screen over a server answering `page` to every list request.
 struct ListFixture : ScreenFixture

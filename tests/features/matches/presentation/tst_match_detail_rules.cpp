@@ -2,6 +2,7 @@
 #include "core/constants/match_colors.h"
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
 #include "platform/json/json_codec.h"
+#include "shared/widgets/ranking_highlight_card.h"
 
 #include <QTest>
 
@@ -203,11 +204,11 @@ private Q_SLOTS:
     {
         const QList<MatchPlayerRank> rankings = {rank("Koné", 1), rank("Yao", 2), rank("Bamba", 2), rank("Diallo", 0)};
         // The first listed wins a tie; a highest value of 0 names nobody.
-        QCOMPARE(leader(rankings, &MatchPlayerRank::buts)->name, QStringLiteral("Yao"));
-        QVERIFY(!leader(rankings, &MatchPlayerRank::CR));
-        QVERIFY(!leader({}, &MatchPlayerRank::buts));
-        QCOMPARE(leader({rank("Koné", 0, 1)}, &MatchPlayerRank::CR)->name, QStringLiteral("Koné"));
-        QVERIFY(!leader({rank("Koné", -3)}, &MatchPlayerRank::buts));
+        QCOMPARE(bestRanked(rankings, &RankedPlayer::buts)->name, QStringLiteral("Yao"));
+        QVERIFY(!bestRanked(rankings, &RankedPlayer::CR));
+        QVERIFY(!bestRanked(QList<MatchPlayerRank>(), &RankedPlayer::buts));
+        QCOMPARE(bestRanked(QList{rank("Koné", 0, 1)}, &RankedPlayer::CR)->name, QStringLiteral("Koné"));
+        QVERIFY(!bestRanked(QList{rank("Koné", -3)}, &RankedPlayer::buts));
     }
 
     void subtitles_data()

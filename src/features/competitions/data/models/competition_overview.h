@@ -2,6 +2,7 @@
 
 #include "features/competitions/data/models/competition.h"
 #include "features/matches/data/models/match_game.h"
+#include "shared/models/ranked_player.h"
 #include "shared/models/standing_row.h"
 
 #include <QList>
@@ -56,18 +57,8 @@ struct CompetitionParticipant
 };
 
 // One player's line of the competition leaderboard.
-struct PlayerRank
+struct PlayerRank : RankedPlayer
 {
-    // nom then prenoms, trimmed.
-    QString name;
-    std::optional<QString> avatar;
-    QString teamName;
-    std::optional<QString> teamLogo;
-    qint64 buts = 0;
-    qint64 passes = 0;
-    qint64 CJ = 0;
-    qint64 CR = 0;
-
     static PlayerRank fromJson(const boost::json::object &json);
 
     bool operator==(const PlayerRank &) const = default;

@@ -8,6 +8,7 @@
 #include "features/competitions/presentation/detail/competition_header.h"
 #include "features/competitions/presentation/detail/competition_matches_tab.h"
 #include "features/competitions/presentation/detail/competition_participants_tab.h"
+#include "features/competitions/presentation/detail/competition_players_tab.h"
 #include "features/competitions/presentation/detail/competition_teams_tab.h"
 #include "features/competitions/presentation/detail/schedule_matches_sheet.h"
 #include "features/competitions/presentation/detail/team_registration_sheet.h"
@@ -21,14 +22,12 @@
 #include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
-#include "platform/ui/label.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/tab_views.h"
 #include "platform/ui/tokens.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/paths/matches_paths.h"
 #include "shared/widgets/card_parts.h"
-#include "shared/widgets/surface_card.h"
 
 #include <QVBoxLayout>
 
@@ -42,17 +41,6 @@ constexpr int kMaxWidth = 1100;
 
 const QStringList kTabLabels = {QStringLiteral("Description"), QStringLiteral("Équipes"), QStringLiteral("Matchs"),
                                 QStringLiteral("Participants"), QStringLiteral("Classement des joueurs")};
-
-// The view of a tab not built yet.
-QWidget *tabPlaceholder()
-{
-    auto *text = new ui::Label(QStringLiteral("Bientôt disponible."), [](const ui::ThemeData &t) {
-        return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant);
-    });
-    auto *card = new SurfaceCard(text);
-    card->setObjectName(QStringLiteral("tabPlaceholder"));
-    return card;
-}
 
 } // namespace
 
@@ -161,7 +149,6 @@ void CompetitionDetailScreen::buildPage()
          .editMatch =
              [this](const MatchGame &match) { Navigation(container()).open(matches_paths::edit(match.id), match); }});
     m_tabs->setView(matches, m_matchesTab);
-    m_tabs->setView(players, tabPlaceholder());
 }
 
 void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
@@ -209,6 +196,7 @@ void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
         };
     }
     m_tabs->setView(participants, new CompetitionParticipantsTab(m_imageLoader.get(), overview, participantActions));
+    m_tabs->setView(players, new CompetitionPlayersTab(overview));
 }
 
 void CompetitionDetailScreen::selectTab(int index)

@@ -2,6 +2,7 @@
 
 #include "features/matches/data/models/match_game.h"
 #include "shared/models/media_item.h"
+#include "shared/models/ranked_player.h"
 
 #include <QList>
 #include <QMap>
@@ -56,20 +57,8 @@ struct SelectedPlayer
 };
 
 // One player's line of the match rankings.
-struct MatchPlayerRank
+struct MatchPlayerRank : RankedPlayer
 {
-    // nom then prenoms of "player", trimmed.
-    QString name;
-    std::optional<QString> avatar;
-    // "" when the row has no team.
-    QString teamName;
-    std::optional<QString> teamLogo;
-    qint64 buts = 0;
-    qint64 passes = 0;
-    // Yellow and red cards.
-    qint64 CJ = 0;
-    qint64 CR = 0;
-
     static MatchPlayerRank fromJson(const boost::json::object &json);
 
     bool operator==(const MatchPlayerRank &) const = default;

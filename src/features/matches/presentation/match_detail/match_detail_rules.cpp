@@ -109,18 +109,6 @@ EventStyle eventStyle(const QString &label)
     return {AppColors::textSecondary, QStringLiteral("bolt")};
 }
 
-std::optional<MatchPlayerRank> leader(const QList<MatchPlayerRank> &rankings, qint64 MatchPlayerRank::*value)
-{
-    const MatchPlayerRank *best = nullptr;
-    for (const MatchPlayerRank &row : rankings) {
-        if (!best || row.*value > (*best).*value)
-            best = &row;
-    }
-    if (!best || (*best).*value < 1)
-        return std::nullopt;
-    return *best;
-}
-
 QString playerSubtitle(const SelectedPlayer &player)
 {
     QStringList parts;

@@ -77,10 +77,6 @@ struct EventStyle
 };
 EventStyle eventStyle(const QString &label);
 
-// The ranking row with the highest value of `value`, the first listed among equals; none
-// when that value is below 1.
-std::optional<MatchPlayerRank> leader(const QList<MatchPlayerRank> &rankings, qint64 MatchPlayerRank::*value);
-
 // The line under a selected player: the post and the age ("Gardien de But | 19 ans"),
 // those given.
 QString playerSubtitle(const SelectedPlayer &player);

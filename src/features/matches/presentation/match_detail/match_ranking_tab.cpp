@@ -1,11 +1,10 @@
 #include "features/matches/presentation/match_detail/match_ranking_tab.h"
 
-#include "core/constants/app_theme.h"
-#include "features/matches/presentation/match_detail/match_ranking_highlight.h"
-#include "features/matches/presentation/match_detail/match_ranking_table.h"
 #include "features/matches/presentation/widgets/responsive_columns.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/ranking_highlight_card.h"
+#include "shared/widgets/ranking_table.h"
 
 #include <QVBoxLayout>
 
@@ -18,34 +17,28 @@ const QString kEmptyIcon = QStringLiteral("leaderboard");
 const QString kEmptyTitle = QStringLiteral("Pas encore de classement");
 const QString kEmptyMessage = QStringLiteral("Aucun but, passe ou carton enregistré.");
 
-const QList<RankingHighlight> &highlights()
-{
-    static const QList<RankingHighlight> all{
-        {QStringLiteral("Meilleur buteur"), QStringLiteral("sports_soccer"), AppColors::success, &MatchPlayerRank::buts,
-         QStringLiteral(" buts")},
-        {QStringLiteral("Meilleur passeur"), QStringLiteral("compare_arrows"), AppColors::info,
-         &MatchPlayerRank::passes, QStringLiteral(" passes décisives")},
-        {QStringLiteral("Carton jaune"), QStringLiteral("style"), AppColors::warning, &MatchPlayerRank::CJ,
-         QStringLiteral(" cartons jaunes")},
-        {QStringLiteral("Carton rouge"), QStringLiteral("style"), AppColors::danger, &MatchPlayerRank::CR,
-         QStringLiteral(" cartons rouges")},
-    };
-    return all;
-}
+const RankingHeadings kHeadings{.place = QStringLiteral("#"),
+                                .player = QStringLiteral("Joueur"),
+                                .team = QStringLiteral("Équipe"),
+                                .goals = QStringLiteral("Buts"),
+                                .assists = QStringLiteral("Passes"),
+                                .yellowCards = QStringLiteral("CJ"),
+                                .redCards = QStringLiteral("CR"),
+                                .placeWidth = 48,
+                                .countWidth = 84,
+                                .minWidth = 640};
 
 QWidget *rankingContent(const QList<MatchPlayerRank> &rankings)
 {
     if (rankings.isEmpty())
         return new EmptyState(kEmptyIcon, kEmptyTitle, kEmptyMessage); // kit: allow empty data, no load state
-    QList<QWidget *> cards;
-    for (const RankingHighlight &highlight : highlights())
-        cards.append(new RankingHighlightCard(highlight, bestRanked(rankings, highlight.value)));
+    const QList<QWidget *> cards = rankingHighlightCards(rankings, QStringLiteral("Meilleur buteur"));
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kSpacing);
     layout->addWidget(new ResponsiveColumns(cards, kSpacing));
-    layout->addWidget(new MatchRankingTable(rankings));
+    layout->addWidget(new RankingTable(rankings, kHeadings));
     return content;
 }
 

@@ -1,8 +1,7 @@
 #include "features/matches/presentation/match_detail/match_ranking_tab.h"
 #include "platform/ui/data_table.h"
-#include "shared/widgets/app_avatar.h"
-#include "shared/widgets/elided_label.h"
 #include "shared/widgets/surface_card.h"
+#include "support/leaderboard_queries.h"
 #include "support/screen_fixture.h"
 #include "support/widget_queries.h"
 
@@ -15,14 +14,7 @@ namespace {
 
 MatchPlayerRank rank(const QString &name, qint64 buts, qint64 passes, qint64 cj, qint64 cr)
 {
-    MatchPlayerRank row;
-    row.name = name;
-    row.teamName = name.startsWith(u'K') ? u"AS Lagune"_qs : u"FC Plateau"_qs;
-    row.buts = buts;
-    row.passes = passes;
-    row.CJ = cj;
-    row.CR = cr;
-    return row;
+    return rankLine<MatchPlayerRank>(name, buts, passes, cj, cr);
 }
 
 MatchOverview overviewOf(const QList<MatchPlayerRank> &rankings)
@@ -30,25 +22,6 @@ MatchOverview overviewOf(const QList<MatchPlayerRank> &rankings)
     MatchOverview overview;
     overview.rankings = rankings;
     return overview;
-}
-
-// The name and value line a highlight card shows ("" without a value line), and whether it
-// shows an avatar.
-struct Shown
-{
-    QString player;
-    QString value;
-    bool avatar = false;
-};
-
-Shown highlight(const QWidget &tab, const QString &title)
-{
-    const QList<SurfaceCard *> cards = shown<SurfaceCard>(tab, title);
-    if (cards.size() != 1)
-        return {u"no card"_qs, {}, false};
-    const QList<ElidedLabel *> values = shown<ElidedLabel>(*cards.first(), u"highlightValue"_qs);
-    return {shown<ElidedLabel>(*cards.first(), u"highlightPlayer"_qs).value(0)->fullText(),
-            values.isEmpty() ? QString() : values.first()->fullText(), !shown<AppAvatar>(*cards.first()).isEmpty()};
 }
 
 } // namespace
@@ -66,13 +39,7 @@ private Q_SLOTS:
         tab.resize(800, 600);
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));
-        QStringList texts;
-        for (const QLabel *label : shown<QLabel>(tab))
-            texts.append(label->text());
-        QVERIFY(texts.contains(u"Pas encore de classement"_qs));
-        QVERIFY(texts.contains(u"Aucun but, passe ou carton enregistré."_qs));
-        QVERIFY(shown<SurfaceCard>(tab).isEmpty());
-        QVERIFY(shown<ui::DataTable>(tab).isEmpty());
+        QVERIFY(showsNoLeaderboard(tab));
 
         tab.setOverview(overviewOf({rank(u"Koné Issa"_qs, 1, 0, 0, 0)}));
         QTRY_COMPARE(shown<ui::DataTable>(tab).size(), 1);
@@ -110,7 +77,7 @@ private Q_SLOTS:
         MatchRankingTab tab(overviewOf(rankings));
         tab.resize(1000, 900);
         tab.show();
-        const Shown card = highlight(tab, title);
+        const ShownHighlight card = shownHighlight(tab, title);
         QFETCH(QString, player);
         QCOMPARE(card.player, player);
         QFETCH(QString, value);
@@ -128,19 +95,12 @@ private Q_SLOTS:
         QCOMPARE(tables.size(), 1);
         const ui::DataTable &table = *tables.first();
         QCOMPARE(table.model()->rowCount(), 2);
-        QStringList headers;
-        for (int column = 0; column < table.model()->columnCount(); ++column)
-            headers.append(table.model()->headerData(column, Qt::Horizontal).toString());
-        QCOMPARE(headers,
+        QCOMPARE(tableHeaders(table),
                  (QStringList{u"#"_qs, u"Joueur"_qs, u"Équipe"_qs, u"Buts"_qs, u"Passes"_qs, u"CJ"_qs, u"CR"_qs}));
-        auto row = [&table](int row) {
-            QStringList cells;
-            for (int column = 0; column < table.model()->columnCount(); ++column)
-                cells.append(table.shownText(row, column));
-            return cells;
-        };
-        QCOMPARE(row(0), (QStringList{u"1"_qs, u"Yao Jean"_qs, u"FC Plateau"_qs, u"0"_qs, u"3"_qs, u"0"_qs, u"1"_qs}));
-        QCOMPARE(row(1), (QStringList{u"2"_qs, u"Koné Issa"_qs, u"AS Lagune"_qs, u"2"_qs, u"0"_qs, u"1"_qs, u"0"_qs}));
+        QCOMPARE(tableRow(table, 0),
+                 (QStringList{u"1"_qs, u"Yao Jean"_qs, u"FC Plateau"_qs, u"0"_qs, u"3"_qs, u"0"_qs, u"1"_qs}));
+        QCOMPARE(tableRow(table, 1),
+                 (QStringList{u"2"_qs, u"Koné Issa"_qs, u"AS Lagune"_qs, u"2"_qs, u"0"_qs, u"1"_qs, u"0"_qs}));
     }
 };
 

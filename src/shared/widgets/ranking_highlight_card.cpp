@@ -1,5 +1,6 @@
-#include "features/matches/presentation/match_detail/match_ranking_highlight.h"
+#include "shared/widgets/ranking_highlight_card.h"
 
+#include "core/constants/app_theme.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/tokens.h"
@@ -9,8 +10,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace kelza {
 
@@ -52,7 +51,7 @@ private:
     QColor m_color;
 };
 
-QWidget *highlightContent(const RankingHighlight &highlight, const std::optional<MatchPlayerRank> &best)
+QWidget *highlightContent(const RankingHighlight &highlight, const std::optional<RankedPlayer> &best)
 {
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
@@ -85,18 +84,22 @@ QWidget *highlightContent(const RankingHighlight &highlight, const std::optional
 
 } // namespace
 
-std::optional<MatchPlayerRank> bestRanked(const QList<MatchPlayerRank> &rankings, qint64 MatchPlayerRank::*value)
+QList<RankingHighlight> rankingHighlights(const QString &scorerTitle)
 {
-    QList<MatchPlayerRank> sorted = rankings;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [value](const MatchPlayerRank &a, const MatchPlayerRank &b) { return a.*value > b.*value; });
-    if (sorted.isEmpty() || sorted.first().*value < 1)
-        return std::nullopt;
-    return sorted.first();
+    return {
+        {scorerTitle, QStringLiteral("sports_soccer"), AppColors::success, &RankedPlayer::buts,
+         QStringLiteral(" buts")},
+        {QStringLiteral("Meilleur passeur"), QStringLiteral("compare_arrows"), AppColors::info, &RankedPlayer::passes,
+         QStringLiteral(" passes décisives")},
+        {QStringLiteral("Carton jaune"), QStringLiteral("style"), AppColors::warning, &RankedPlayer::CJ,
+         QStringLiteral(" cartons jaunes")},
+        {QStringLiteral("Carton rouge"), QStringLiteral("style"), AppColors::danger, &RankedPlayer::CR,
+         QStringLiteral(" cartons rouges")},
+    };
 }
 
-RankingHighlightCard::RankingHighlightCard(const RankingHighlight &highlight,
-                                           const std::optional<MatchPlayerRank> &best, QWidget *parent)
+RankingHighlightCard::RankingHighlightCard(const RankingHighlight &highlight, const std::optional<RankedPlayer> &best,
+                                           QWidget *parent)
     : SurfaceCard(highlightContent(highlight, best),
                   QMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md), {}, parent)
 {
