@@ -7,6 +7,7 @@
 #include "platform/http/response.h"
 #include "platform/http/transport.h"
 #include "platform/http/transport_error.h"
+#include "platform/json/json_codec.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -30,9 +31,26 @@ class Sleeper;
 
 // A successful answer: its HTTP status and its decoded body, none when the body
 // was empty. Body is boost::json::value, boost::json::object or boost::json::array.
+// A body still held when the answer goes is freed on a worker thread (a page of
+// thousands of records takes tens of milliseconds to free).
 template<typename Body>
 struct ApiResponse
 {
+    ApiResponse() = default;
+    ApiResponse(int status, std::optional<Body> body)
+        : statusCode(status)
+        , data(std::move(body))
+    { }
+    ApiResponse(const ApiResponse &) = default;
+    ApiResponse(ApiResponse &&) = default;
+    ApiResponse &operator=(const ApiResponse &) = default;
+    ApiResponse &operator=(ApiResponse &&) = default;
+    ~ApiResponse()
+    {
+        if (data)
+            json::releaseDecoded(std::move(*data));
+    }
+
     int statusCode = 0;
     std::optional<Body> data;
 };

@@ -2,6 +2,9 @@
 
 #include "platform/json/json_type_error.h"
 
+#include <QRunnable>
+#include <QThreadPool>
+
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/parser.hpp>
@@ -10,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace kelza::json {
 
@@ -136,7 +140,9 @@ private:
         return m_blocks.allocate(bytes, alignment);
     }
 
-    // A piece given back stays in its block until the value goes.
+    // A piece given back stays in its block until the value goes. Touching nothing, it
+    // lets a worker free one value while this thread keeps using another part of the
+    // same memory (see releaseDecoded).
     void do_deallocate(void *, std::size_t, std::size_t) override { }
 
     bool do_is_equal(const boost::json::memory_resource &other) const noexcept override { return this == &other; }
@@ -144,6 +150,41 @@ private:
     std::shared_ptr<MemoryLimit> m_limit;
     boost::json::monotonic_resource m_blocks;
 };
+
+// Frees a value on the thread that runs it.
+template<typename Json>
+class Release final : public QRunnable
+{
+public:
+    explicit Release(Json value)
+        : m_value(std::move(value))
+    { }
+
+    void run() override { m_value.reset(); }
+
+private:
+    std::optional<Json> m_value;
+};
+
+bool holdsNothing(const boost::json::value &value)
+{
+    return value.is_null();
+}
+
+template<typename Container>
+bool holdsNothing(const Container &container)
+{
+    return container.empty();
+}
+
+template<typename Json>
+void releaseOnWorkerWhenShared(Json value)
+{
+    if (!value.storage().is_shared() || holdsNothing(value))
+        return;
+    // Moved, so still in its own memory: the worker frees it and nothing else.
+    QThreadPool::globalInstance()->start(new Release<Json>(std::move(value)));
+}
 
 QByteArray toByteArray(const std::string &text)
 {
@@ -189,6 +230,21 @@ BoundedParse tryParseJsonWithin(QByteArrayView utf8, std::size_t maxBytes)
     // The value may change later (a reader adds a member): only the parse is bounded.
     limit->lift();
     return result;
+}
+
+void releaseDecoded(boost::json::value value)
+{
+    releaseOnWorkerWhenShared(std::move(value));
+}
+
+void releaseDecoded(boost::json::object value)
+{
+    releaseOnWorkerWhenShared(std::move(value));
+}
+
+void releaseDecoded(boost::json::array value)
+{
+    releaseOnWorkerWhenShared(std::move(value));
 }
 
 QByteArray serializeJson(const boost::json::value &value)

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 #include <optional>
@@ -35,6 +37,16 @@ struct BoundedParse
 // The value keeps its memory from a resource of its own (moving it into a container made
 // elsewhere copies it: move-construct it instead).
 BoundedParse tryParseJsonWithin(QByteArrayView utf8, std::size_t maxBytes);
+
+// Gives up a value. One whose memory is shared, as tryParseJsonWithin gives, is freed on a
+// worker thread: Boost.JSON frees such a value element by element (its memory may still
+// serve copies of its parts), tens of milliseconds for a page of thousands of records.
+// Any other value is freed here and now. Shared memory must bear being given back from
+// another thread while this one uses it (tryParseJsonWithin's keeps every piece until
+// its last user goes).
+void releaseDecoded(boost::json::value value);
+void releaseDecoded(boost::json::object value);
+void releaseDecoded(boost::json::array value);
 
 // Serialises to compact UTF-8 JSON text, keys in their stored order. A NaN or an
 // infinity (what parsing gives for a number beyond the range of a double, such as

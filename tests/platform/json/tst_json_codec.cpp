@@ -3,15 +3,56 @@
 #include "platform/json/json_type_error.h"
 
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <new>
 #include <string>
 
 using namespace kelza::json;
+
+namespace {
+
+// The threads on which a memory resource was given memory back.
+struct FreeingThreads
+{
+    std::mutex mutex;
+    QList<QThread *> threads;
+};
+
+// Memory from the global heap, noting the thread of each piece given back.
+class RecordingHeap final : public boost::json::memory_resource
+{
+public:
+    explicit RecordingHeap(FreeingThreads &record)
+        : m_record(record)
+    { }
+
+private:
+    void *do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        return ::operator new(bytes, std::align_val_t(alignment));
+    }
+    void do_deallocate(void *pointer, std::size_t bytes, std::size_t alignment) override
+    {
+        {
+            const std::lock_guard lock(m_record.mutex);
+            m_record.threads.append(QThread::currentThread());
+        }
+        ::operator delete(pointer, bytes, std::align_val_t(alignment));
+    }
+    bool do_is_equal(const boost::json::memory_resource &other) const noexcept override { return this == &other; }
+
+    FreeingThreads &m_record;
+};
+
+} // namespace
 
 class TestJsonCodec : public QObject
 {
@@ -175,6 +216,62 @@ private Q_SLOTS:
         const boost::json::value back = parseJson(serialised);
         QCOMPARE(toQString(back.at("nom").as_string()), text);
         QCOMPARE(serializeJsonToString(back), QString::fromUtf8(serialised));
+    }
+
+    // A decoded answer is freed on a worker while a copy of one of its parts, made on the
+    // same memory, is still in use here: the copy stays whole.
+    void releasedAnswerLeavesCopiesOfItsPartsWhole()
+    {
+        boost::json::array rows;
+        for (int i = 0; i < 2000; ++i)
+            rows.push_back(boost::json::object{{"id", i}, {"nom", "Joueur numéro " + std::to_string(i)}});
+        const QByteArray text = serializeJson(boost::json::object{{"data", std::move(rows)}});
+        BoundedParse parsed = tryParseJsonWithin(text, 1024 * 1024);
+        QVERIFY(parsed.value);
+        const boost::json::value player = parsed.value->at("data").at(1998);
+        QVERIFY(player.storage() == parsed.value->storage());
+
+        releaseDecoded(std::move(*parsed.value));
+        parsed.value.reset();
+        // Taken from the same memory while the worker frees the rest.
+        boost::json::value copy = player;
+        copy.as_object()["ville"] = "Abidjan, quartier du Plateau";
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(serializeJson(player), QByteArray(R"({"id":1998,"nom":"Joueur numéro 1998"})"));
+        QCOMPARE(serializeJson(copy),
+                 QByteArray(R"({"id":1998,"nom":"Joueur numéro 1998","ville":"Abidjan, quartier du Plateau"})"));
+    }
+
+    // A value on shared memory (a decoded answer's) is freed on a worker; a value on
+    // memory of its own before releaseDecoded returns, on this thread.
+    void releasesSharedMemoryOnAWorker_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("shared memory") << true;
+        QTest::newRow("memory of its own") << false;
+    }
+
+    void releasesSharedMemoryOnAWorker()
+    {
+        QFETCH(bool, shared);
+        FreeingThreads freed;
+        RecordingHeap own(freed);
+        const boost::json::storage_ptr storage =
+            shared ? boost::json::make_shared_resource<RecordingHeap>(freed) : boost::json::storage_ptr(&own);
+        boost::json::value value(boost::json::object{{"nom", "Joueur numéro 1998 de la liste"}, {"ids", {1, 2, 3}}},
+                                 storage);
+
+        releaseDecoded(std::move(value));
+        value = nullptr;
+        if (!shared) {
+            const std::lock_guard lock(freed.mutex);
+            QVERIFY(!freed.threads.isEmpty());
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        const std::lock_guard lock(freed.mutex);
+        QVERIFY(!freed.threads.isEmpty());
+        for (QThread *thread : freed.threads)
+            QCOMPARE(thread == QThread::currentThread(), !shared);
     }
 
     void writesAbsentOptionalsAsNull()
