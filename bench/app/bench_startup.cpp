@@ -7,11 +7,13 @@
 // - signed out: no stored sign-in, the sign-in page comes first;
 // - signed in: a stored sign-in, the shell comes first;
 // - signed out on a session bus that lacks the notification service (a private bus where
-//   nothing is activatable), beside the same client with no session bus at all.
+//   nothing is activatable), beside the same client with no session bus at all; what the bus
+//   adds is the median of each round's difference between the two.
 // Each round launches the reference, a plain Qt Widgets form in the client's text font
 // (bench_plain_form), the client and any other client builds given on the command line, in
 // a shuffled order. Printed: median wall times, the median of each round's ratio to the
-// reference launched in the same round, and median processor times. Then each program runs
+// reference launched in the same round, median processor times and the median time the main
+// thread was blocked (see first_frame_probe.h). Then each program runs
 // under callgrind (three times, median): the instructions executed until the first frame,
 // which other work on the machine does not disturb, and their ratio to the reference's.
 // Wall time on a shared machine is noisy: pin with `taskset -c N bench_startup` to steady it.
@@ -143,6 +145,7 @@ struct Launch
 {
     qint64 nanoseconds = 0;
     qint64 processorNanoseconds = 0; // used by all the process's threads until the first frame
+    qint64 blockedNanoseconds = 0; // the main thread neither running nor waiting for a processor
     QByteArray page;
 };
 
@@ -165,6 +168,7 @@ std::optional<Launch> launch(const Program &program, const QString &runtime)
             const QList<QByteArray> fields = out.mid(at + 8, out.indexOf('\n', at) - at - 8).split(' ');
             result.page = fields.value(0);
             result.processorNanoseconds = fields.value(1).toLongLong();
+            result.blockedNanoseconds = fields.value(2).toLongLong();
             break;
         }
     }
@@ -205,6 +209,16 @@ T median(QList<T> values)
     return values.isEmpty() ? T{} : values.at(values.size() / 2);
 }
 
+// Of two programs launched in the same rounds: each round's runs shared the machine's load
+// of the moment.
+qint64 medianDifference(const QList<qint64> &of, const QList<qint64> &from)
+{
+    QList<qint64> differences;
+    for (qsizetype round = 0; round < of.size() && round < from.size(); ++round)
+        differences << of.at(round) - from.at(round);
+    return median(differences);
+}
+
 double ms(qint64 nanoseconds)
 {
     return double(nanoseconds) / 1e6;
@@ -214,6 +228,7 @@ struct Series
 {
     QList<qint64> nanoseconds;
     QList<qint64> processorNanoseconds;
+    QList<qint64> blockedNanoseconds;
     QList<double> ratios; // to the reference launched in the same round
     QList<double> processorRatios;
     QByteArray page;
@@ -233,8 +248,8 @@ std::mt19937 &shuffler()
 }
 
 // Runs the programs (the first is the reference) in shuffled rounds and prints their figures;
-// gives each one's median wall time in milliseconds.
-std::optional<QList<double>> measure(const char *title, const QList<Program> &programs, const QString &runtime,
+// gives each one's figures, round by round.
+std::optional<QList<Series>> measure(const char *title, const QList<Program> &programs, const QString &runtime,
                                      const Options &options)
 {
     QList<Series> series(programs.size());
@@ -258,16 +273,17 @@ std::optional<QList<double>> measure(const char *title, const QList<Program> &pr
             const Launch &l = *launches.at(i);
             series[i].nanoseconds << l.nanoseconds;
             series[i].processorNanoseconds << l.processorNanoseconds;
+            series[i].blockedNanoseconds << l.blockedNanoseconds;
             series[i].ratios << double(l.nanoseconds) / double(reference.nanoseconds);
             series[i].processorRatios << double(l.processorNanoseconds) / double(reference.processorNanoseconds);
             series[i].page = l.page;
         }
     }
     std::printf("%s\n", title);
-    std::printf("  %-36s %-18s %9s %7s %11s %7s %14s %7s\n", "program", "first frame", "wall ms", "ratio", "processor",
-                "ratio", "instructions", "ratio");
+    std::printf("  %-36s %-18s %9s %7s %11s %7s %9s %14s %7s\n", "program", "first frame", "wall ms", "ratio",
+                "processor", "ratio", "blocked", "instructions", "ratio");
     std::optional<qint64> referenceInstructions;
-    QList<double> medians;
+    QList<Series> figures;
     for (qsizetype i = 0; i < programs.size(); ++i) {
         const Series &s = series.at(i);
         QString counted = QStringLiteral("-");
@@ -287,13 +303,14 @@ std::optional<QList<double>> measure(const char *title, const QList<Program> &pr
                     countRatio = QString::number(double(count) / double(*referenceInstructions), 'f', 2);
             }
         }
-        std::printf("  %-36s %-18s %9.1f %7.2f %11.1f %7.2f %14s %7s\n", qPrintable(programs.at(i).label.right(36)),
-                    s.page.constData(), ms(median(s.nanoseconds)), median(s.ratios), ms(median(s.processorNanoseconds)),
-                    median(s.processorRatios), qPrintable(counted), qPrintable(countRatio));
-        medians << ms(median(s.nanoseconds));
+        std::printf("  %-36s %-18s %9.1f %7.2f %11.1f %7.2f %9.1f %14s %7s\n",
+                    qPrintable(programs.at(i).label.right(36)), s.page.constData(), ms(median(s.nanoseconds)),
+                    median(s.ratios), ms(median(s.processorNanoseconds)), median(s.processorRatios),
+                    ms(median(s.blockedNanoseconds)), qPrintable(counted), qPrintable(countRatio));
+        figures << s;
     }
     std::fflush(stdout);
-    return medians;
+    return figures;
 }
 
 Options parse(const QStringList &arguments)
@@ -362,13 +379,19 @@ int main(int argc, char *argv[])
         }
         Options wallOnly = options;
         wallOnly.callgrind = false;
-        const std::optional<QList<double>> medians =
+        const std::optional<QList<Series>> figures =
             measure("no stored sign-in, with and without a session bus lacking the notification service", programs,
                     runtime.path(), wallOnly);
-        ok = medians.has_value();
-        for (qsizetype i = 1; ok && i + 1 < medians->size(); i += 2)
-            std::printf("  %s: the bus without notifications adds %.1f ms to the first frame (median against median)\n",
-                        qPrintable(programs.at(i).label.section(u',', 0, 0)), medians->at(i + 1) - medians->at(i));
+        ok = figures.has_value();
+        for (qsizetype i = 1; ok && i + 1 < figures->size(); i += 2) {
+            const Series &withoutBus = figures->at(i);
+            const Series &withBus = figures->at(i + 1);
+            std::printf("  %s: the bus without notifications adds %.1f ms to the first frame, %.1f ms to the main "
+                        "thread's blocked time (medians of each round's difference)\n",
+                        qPrintable(programs.at(i).label.section(u',', 0, 0)),
+                        ms(medianDifference(withBus.nanoseconds, withoutBus.nanoseconds)),
+                        ms(medianDifference(withBus.blockedNanoseconds, withoutBus.blockedNanoseconds)));
+        }
     }
     return ok ? 0 : 1;
 }

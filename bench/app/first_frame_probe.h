@@ -2,9 +2,11 @@
 
 // Tells the benchmark launcher, on standard output, when the application object exists
 // ("ready"), then that the first frame of the first window has been painted, which page
-// it shows and the processor time the process has used until then (all its threads, in
-// nanoseconds); then ends the process at once, so that an instruction count of the whole
-// run (callgrind) is the count until the first frame.
+// it shows, the processor time the process has used until then (all its threads, in
+// nanoseconds) and how long its main thread was blocked since "ready" (asleep, waiting for
+// another process, a file or another thread: neither running nor waiting for a processor,
+// so the machine's load hardly changes it); then ends the process at once, so that an
+// instruction count of the whole run (callgrind) is the count until the first frame.
 
 #include <QApplication>
 #include <QEvent>
@@ -15,11 +17,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 
 class FirstFrameProbe final : public QObject
 {
 public:
     FirstFrameProbe()
+        : m_ready(MainThreadTimes::now())
     {
         std::printf("ready\n");
         std::fflush(stdout);
@@ -32,8 +36,9 @@ public:
             static_cast<QWidget *>(watched)->isWindow()) {
             m_seen = true;
             // Queued behind the rest of the paint pass and the flush of the frame.
-            QTimer::singleShot(0, qApp, [window = static_cast<QWidget *>(watched)] {
-                std::printf("painted %s %lld\n", shownPage(window), processorNanoseconds());
+            QTimer::singleShot(0, qApp, [this, window = static_cast<QWidget *>(watched)] {
+                std::printf("painted %s %lld %lld\n", shownPage(window), processorNanoseconds(),
+                            MainThreadTimes::now().blockedSince(m_ready));
                 std::fflush(stdout);
                 std::_Exit(0);
             });
@@ -42,6 +47,31 @@ public:
     }
 
 private:
+    // The calling thread's clock, time running and time waiting for a processor (the
+    // scheduler's statistics), in nanoseconds.
+    struct MainThreadTimes
+    {
+        long long elapsed = 0;
+        long long running = 0;
+        long long waitingForProcessor = 0;
+
+        static MainThreadTimes now()
+        {
+            MainThreadTimes times;
+            timespec clock{};
+            clock_gettime(CLOCK_MONOTONIC, &clock);
+            times.elapsed = clock.tv_sec * 1000000000LL + clock.tv_nsec;
+            std::ifstream("/proc/thread-self/schedstat") >> times.running >> times.waitingForProcessor;
+            return times;
+        }
+
+        long long blockedSince(const MainThreadTimes &start) const
+        {
+            return (elapsed - start.elapsed) - (running - start.running) -
+                (waitingForProcessor - start.waitingForProcessor);
+        }
+    };
+
     static long long processorNanoseconds()
     {
         timespec used{};
@@ -60,6 +90,7 @@ private:
         return "window";
     }
 
+    MainThreadTimes m_ready;
     bool m_seen = false;
 };
 

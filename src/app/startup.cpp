@@ -77,6 +77,10 @@ QCoro::Task<bool> initializeNotifications(LocalNotificationsService &service)
 
 int run(QApplication &application)
 {
+    // 0. The system's appearance, asked on a thread of its own meanwhile; read before the
+    //    theme replaces the palette.
+    const auto appearance = createSystemAppearanceMonitor();
+
     // 1. The toolkit, so that platform services can be called before the first frame.
     prepareToolkit();
 
@@ -89,8 +93,7 @@ int run(QApplication &application)
     provideDeclaredSyncResources(container);
     provideFeatureLinks(container);
 
-    // 4. The root window. The appearance is read before the theme replaces the palette.
-    const auto appearance = createSystemAppearanceMonitor();
+    // 4. The root window, in the system's appearance.
     App root(container, *appearance);
     root.show();
 

@@ -1,5 +1,6 @@
 #include "platform/system/appearance_monitor.h"
 
+#include "platform/system/appearance_monitor_background.h"
 #include "platform/system/appearance_monitor_portal.h"
 
 #include <QDBusConnection>
@@ -35,11 +36,14 @@ Appearance paletteAppearance(const QPalette &palette)
 
 std::unique_ptr<AppearanceMonitor> createSystemAppearanceMonitor()
 {
+    // Read here: the palette is not for other threads to read.
     const Appearance fallback = paletteAppearance(QGuiApplication::palette());
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected())
-        return std::make_unique<PortalAppearanceMonitor>(bus, fallback);
-    return std::make_unique<FixedAppearanceMonitor>(fallback);
+    return std::make_unique<BackgroundAppearanceMonitor>([fallback]() -> std::unique_ptr<AppearanceMonitor> {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected())
+            return std::make_unique<PortalAppearanceMonitor>(bus, fallback);
+        return std::make_unique<FixedAppearanceMonitor>(fallback);
+    });
 }
 
 } // namespace kelza

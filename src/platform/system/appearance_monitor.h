@@ -29,8 +29,9 @@ Q_SIGNALS:
 Appearance paletteAppearance(const QPalette &palette);
 
 // The system's monitor: the desktop portal's colour-scheme setting on the session bus;
-// the application palette where there is none. Create it before the
-// application's own theme changes the palette.
+// the application palette where there is none. Create it before the application's own
+// theme changes the palette, and early: the bus is reached on a thread of its own meanwhile
+// (BackgroundAppearanceMonitor), and the first appearance() waits for the answer.
 std::unique_ptr<AppearanceMonitor> createSystemAppearanceMonitor();
 
 } // namespace kelza

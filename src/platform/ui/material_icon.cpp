@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTransform>
 
 namespace kelza::ui {
 
@@ -50,17 +51,29 @@ private:
 
 const QLatin1String kOutlinedSuffix("_outlined");
 
+// Every icon is drawn from this one size of the font, scaled to its own: one font engine (with
+// its shaping tables) serves all sizes instead of one engine loaded for each size drawn.
+constexpr int kGlyphPixelSize = 24;
+
+// Maps the glyph's text box at kGlyphPixelSize onto the square of `size` centred in `rect`.
+QTransform glyphTransform(const QRectF &rect, qreal size, const QRectF &box)
+{
+    const qreal scale = size / kGlyphPixelSize;
+    return QTransform::fromTranslate(-box.center().x(), -box.center().y()) * QTransform::fromScale(scale, scale) *
+        QTransform::fromTranslate(rect.center().x(), rect.center().y());
+}
+
 // The font has no "_outlined" variants: the outline of the filled glyph stands for them,
 // centred by its text box as the filled glyph is.
 void paintGlyphOutline(QPainter &painter, const QRectF &rect, const QString &glyph, const QColor &color)
 {
     const qreal size = qMin(rect.width(), rect.height());
-    const QFont font = materialIconFont(qFloor(size));
+    const QFont font = materialIconFont(kGlyphPixelSize);
     QPainterPath path;
     path.addText(QPointF(0, 0), font, glyph);
     const QFontMetricsF metrics(font);
     const QRectF box(0, -metrics.ascent(), metrics.horizontalAdvance(glyph), metrics.height());
-    path.translate(rect.center() - box.center());
+    path = glyphTransform(rect, qFloor(size), box).map(path);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.strokePath(path, QPen(color, qMax(1.0, size / 18.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -83,11 +96,19 @@ void paintMaterialIcon(QPainter &painter, const QRectF &rect, const QString &nam
         paintGlyphOutline(painter, rect, name.chopped(kOutlinedSuffix.size()), color);
         return;
     }
+    const int size = qFloor(qMin(rect.width(), rect.height()));
+    if (size <= 0)
+        return;
+    // The rectangle in the glyph's own size, centred on the origin.
+    const qreal scale = qreal(kGlyphPixelSize) / size;
+    const QRectF box(-rect.width() * scale / 2, -rect.height() * scale / 2, rect.width() * scale,
+                     rect.height() * scale);
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(materialIconFont(qFloor(qMin(rect.width(), rect.height()))));
+    painter.setTransform(glyphTransform(rect, size, QRectF()), true);
+    painter.setFont(materialIconFont(kGlyphPixelSize));
     painter.setPen(color);
-    painter.drawText(rect, Qt::AlignCenter, name);
+    painter.drawText(box, Qt::AlignCenter, name);
     painter.restore();
 }
 

@@ -3,6 +3,7 @@
 // the monitor reads the setting with a blocking call.
 
 #include "platform/system/appearance_monitor.h"
+#include "platform/system/appearance_monitor_background.h"
 #include "platform/system/appearance_monitor_portal.h"
 
 #include <QDBusConnection>
@@ -155,6 +156,30 @@ private Q_SLOTS:
         portal.announce(appearanceGroup, colorSchemeKey, 0);
         QVERIFY(changed.wait());
         QCOMPARE(monitor.appearance(), Appearance::Light);
+    }
+
+    // Made on another thread (the bus is reached there), the monitor still tells the
+    // portal's answer and its changes, these on the thread that asked.
+    void asksThePortalOnAThreadOfItsOwn()
+    {
+        FakePortal portal(1);
+        const QDBusConnection bus =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("monitor-in-background"));
+        QThread *madeOn = nullptr;
+        BackgroundAppearanceMonitor monitor([&bus, &madeOn] {
+            madeOn = QThread::currentThread();
+            return std::make_unique<PortalAppearanceMonitor>(bus, Appearance::Light);
+        });
+        QList<QThread *> toldOn;
+        connect(&monitor, &AppearanceMonitor::appearanceChanged, this,
+                [&toldOn] { toldOn << QThread::currentThread(); });
+
+        QCOMPARE(monitor.appearance(), Appearance::Dark);
+        QVERIFY(madeOn != QThread::currentThread());
+
+        QTRY_VERIFY_WITH_TIMEOUT((portal.announce(appearanceGroup, colorSchemeKey, 2), !toldOn.isEmpty()), 5000);
+        QCOMPARE(monitor.appearance(), Appearance::Light);
+        QCOMPARE(toldOn.constFirst(), QThread::currentThread());
     }
 
     void paletteTellsTheFallback()
