@@ -4,7 +4,9 @@
 #include "platform/storage/database_error.h"
 #include "platform/system/clock.h"
 
+#include <QCoro/QCoroFuture>
 #include <QLoggingCategory>
+#include <QtConcurrentRun>
 
 #include <atomic>
 
@@ -42,11 +44,27 @@ qint64 LocalFirstRepositoryBase::localRecordId() const
     return -m_clock.now().toMSecsSinceEpoch();
 }
 
-boost::json::object LocalFirstRepositoryBase::unwrap(const boost::json::object &object)
+boost::json::object LocalFirstRepositoryBase::unwrap(boost::json::object object)
 {
     if (object.size() == 1 && object.begin()->value().is_object())
-        return object.begin()->value().get_object();
+        return std::move(object.begin()->value().get_object());
     return object;
+}
+
+boost::json::object LocalFirstRepositoryBase::answerObject(boost::json::value answer)
+{
+    json::objectValue(answer);
+    return std::move(answer.get_object());
+}
+
+QCoro::Task<QByteArray> LocalFirstRepositoryBase::serializedAway(boost::json::object record)
+{
+    auto serializing = QtConcurrent::run([record = std::move(record)]() mutable {
+        QByteArray text = json::serializeJson(record);
+        record = boost::json::object();
+        return text;
+    });
+    co_return co_await serializing;
 }
 
 bool LocalFirstRepositoryBase::isUnreachable(const http::TransportError &error)

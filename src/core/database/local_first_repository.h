@@ -51,8 +51,14 @@ protected:
     // the epoch.
     qint64 localRecordId() const;
 
-    // The object held by a one-member object ({"team": {...}}), or the object itself.
-    static boost::json::object unwrap(const boost::json::object &object);
+    // The object held by a one-member object ({"team": {...}}), or the object itself; taken
+    // out of `object` without a copy.
+    static boost::json::object unwrap(boost::json::object object);
+    // The object an answer holds, taken out of it; throws when it holds something else.
+    static boost::json::object answerObject(boost::json::value answer);
+    // `record` as cache rows hold it. Written out, then freed, on a worker thread: an answer
+    // of many megabytes would hold the UI thread for as long.
+    static QCoro::Task<QByteArray> serializedAway(boost::json::object record);
     // True when the call got no JSON error answer from the server (no answer, a time-out,
     // a refused connection, a body that is not a JSON object): the server counts as
     // unreachable and the write goes to the outbox.
@@ -171,8 +177,8 @@ LocalFirstRepository<Model>::mutate(QString endpoint, QByteArray method, QString
             }
             co_return std::nullopt;
         }
-        const boost::json::value body = answer->data ? std::move(*answer->data) : boost::json::value();
-        auto caching = cacheRecord(unwrap(json::objectValue(body)));
+        boost::json::value body = answer->data ? std::move(*answer->data) : boost::json::value();
+        auto caching = cacheRecord(unwrap(answerObject(std::move(body))));
         co_return co_await caching;
     }
 
@@ -207,8 +213,7 @@ QCoro::Task<Model> LocalFirstRepository<Model>::fetchAndCache(QString path)
 {
     auto fetching = api().template get<boost::json::object>(path);
     ApiResponse<boost::json::object> answer = co_await fetching;
-    const boost::json::value body = answer.data ? boost::json::value(std::move(*answer.data)) : boost::json::value();
-    auto caching = cacheRecord(unwrap(json::objectValue(body)));
+    auto caching = cacheRecord(unwrap(answer.data ? std::move(*answer.data) : boost::json::object()));
     co_return co_await caching;
 }
 
@@ -240,7 +245,9 @@ template<typename Model>
 QCoro::Task<Model> LocalFirstRepository<Model>::cacheRecord(boost::json::object record)
 {
     Model model = fromJson(record);
-    auto writing = db().upsertEntity(entityType(), idOf(model), json::serializeJson(record), now());
+    auto serializing = serializedAway(std::move(record));
+    QByteArray text = co_await serializing;
+    auto writing = db().upsertEntity(entityType(), idOf(model), std::move(text), now());
     co_await writing;
     co_return model;
 }
