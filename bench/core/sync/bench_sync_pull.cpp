@@ -7,7 +7,8 @@
 // runs on a thread of its own, as a real server runs outside the client: the event loop
 // measured is the client's. Beside the ratio of the times, the ratio of the processor
 // times (the client's threads, the server's left out) is printed, steadier on a machine
-// that other work shares.
+// that other work shares. An argument gives the number of runs (9 by default; 1 for a
+// profile of one pull).
 
 #include "core/database/app_database.h"
 #include "core/network/api_client.h"
@@ -49,7 +50,7 @@ using namespace kelza;
 namespace {
 
 constexpr int recordCount = 10000;
-constexpr int runCount = 9;
+constexpr int defaultRunCount = 9;
 
 class AlwaysReachable final : public ReachabilityMonitor
 {
@@ -274,6 +275,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     test::prepareTestEnvironment();
+    const int runCount = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : defaultRunCount;
 
     ServerThread server;
     for (const int pageSize : {recordCount, 500}) {
