@@ -1,19 +1,21 @@
 #include "platform/json/json_codec.h"
 
 #include "platform/json/json_type_error.h"
+#include "platform/json/recycled_chunks.h"
 
 #include <QRunnable>
 #include <QThreadPool>
 
-#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/parser.hpp>
-#include <boost/json/serialize.hpp>
+#include <boost/json/serializer.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace kelza::json {
 
@@ -122,10 +124,11 @@ private:
     MemoryLimit &m_limit;
 };
 
-// The value's memory, counted: cut from large blocks that all go back together with the
-// value. A page of records is a million small pieces; from the global heap each would
-// carry its own bookkeeping (a quarter more memory) and be freed one by one on the
-// thread that drops the value.
+// The value's memory, counted: cut from chunks that all go back together with the value,
+// to be used again by the values decoded next (see RecycledChunks). A page of records is a
+// million small pieces; from the global heap each would carry its own bookkeeping (a
+// quarter more memory) and be freed one by one on the thread that drops the value. A
+// large piece (a long list, a long text) gets memory of its own.
 class ValueBlocks final : public boost::json::memory_resource
 {
 public:
@@ -133,14 +136,52 @@ public:
         : m_limit(std::move(limit))
     { }
 
+    ~ValueBlocks() override
+    {
+        for (void *chunk : m_chunks)
+            RecycledChunks::shared().giveBack(chunk);
+        for (const LargePiece &piece : m_large)
+            ::operator delete(piece.pointer, piece.bytes, std::align_val_t(piece.alignment));
+    }
+
+    ValueBlocks(const ValueBlocks &) = delete;
+    ValueBlocks &operator=(const ValueBlocks &) = delete;
+
 private:
+    // From this size a piece is not cut from a chunk: at most an eighth of a chunk is left
+    // unused when the next piece does not fit.
+    static constexpr std::size_t largeBytes = RecycledChunks::chunkBytes / 8;
+
+    struct LargePiece
+    {
+        void *pointer;
+        std::size_t bytes;
+        std::size_t alignment;
+    };
+
     void *do_allocate(std::size_t bytes, std::size_t alignment) override
     {
         m_limit->take(bytes);
-        return m_blocks.allocate(bytes, alignment);
+        bytes = std::max<std::size_t>(bytes, 1);
+        if (bytes > largeBytes || alignment > RecycledChunks::chunkAlignment) {
+            m_large.reserve(m_large.size() + 1);
+            void *pointer = ::operator new(bytes, std::align_val_t(alignment));
+            m_large.push_back({pointer, bytes, alignment});
+            return pointer;
+        }
+        void *pointer = m_free;
+        if (!pointer || !std::align(alignment, bytes, pointer, m_room)) {
+            m_chunks.reserve(m_chunks.size() + 1);
+            pointer = RecycledChunks::shared().take();
+            m_chunks.push_back(pointer);
+            m_room = RecycledChunks::chunkBytes;
+        }
+        m_free = static_cast<char *>(pointer) + bytes;
+        m_room -= bytes;
+        return pointer;
     }
 
-    // A piece given back stays in its block until the value goes. Touching nothing, it
+    // A piece given back stays in its chunk until the value goes. Touching nothing, it
     // lets a worker free one value while this thread keeps using another part of the
     // same memory (see releaseDecoded).
     void do_deallocate(void *, std::size_t, std::size_t) override { }
@@ -148,7 +189,10 @@ private:
     bool do_is_equal(const boost::json::memory_resource &other) const noexcept override { return this == &other; }
 
     std::shared_ptr<MemoryLimit> m_limit;
-    boost::json::monotonic_resource m_blocks;
+    std::vector<void *> m_chunks;
+    std::vector<LargePiece> m_large;
+    void *m_free = nullptr;
+    std::size_t m_room = 0;
 };
 
 // Frees a value on the thread that runs it.
@@ -186,9 +230,44 @@ void releaseOnWorkerWhenShared(Json value)
     QThreadPool::globalInstance()->start(new Release<Json>(std::move(value)));
 }
 
-QByteArray toByteArray(const std::string &text)
+bool holdsNonFinite(const boost::json::object &object)
 {
-    return QByteArray(text.data(), qsizetype(text.size()));
+    return std::any_of(object.begin(), object.end(),
+                       [](const boost::json::key_value_pair &entry) { return holdsNonFinite(entry.value()); });
+}
+
+bool holdsNonFinite(const boost::json::array &array)
+{
+    return std::any_of(array.begin(), array.end(),
+                       [](const boost::json::value &element) { return holdsNonFinite(element); });
+}
+
+// The JSON text of a value, an object or an array holding no NaN or infinity. A text of
+// up to a few kilobytes (a record) is written in one piece and copied once.
+template<typename Json>
+QByteArray writeJson(const Json &json)
+{
+    boost::json::serializer serializer;
+    serializer.reset(&json);
+    char piece[4096];
+    const boost::json::string_view first = serializer.read(piece, sizeof piece);
+    QByteArray text(first.data(), qsizetype(first.size()));
+    while (!serializer.done()) {
+        const boost::json::string_view next = serializer.read(piece, sizeof piece);
+        text.append(next.data(), qsizetype(next.size()));
+    }
+    return text;
+}
+
+// The JSON text, with every NaN and infinity written as null.
+template<typename Json>
+QByteArray serializeFinite(const Json &json)
+{
+    if (!holdsNonFinite(json))
+        return writeJson(json);
+    boost::json::value copy(json);
+    nullNonFinite(copy);
+    return writeJson(copy);
 }
 
 } // namespace
@@ -247,15 +326,21 @@ void releaseDecoded(boost::json::array value)
     releaseOnWorkerWhenShared(std::move(value));
 }
 
+// Boost.JSON writes a non-finite number as Infinity or NaN, which no JSON reader accepts
+// (and a number too large for a double, such as 1e400, is read as one).
 QByteArray serializeJson(const boost::json::value &value)
 {
-    // Boost.JSON writes a non-finite number as Infinity or NaN, which no JSON reader
-    // accepts (and a number too large for a double, such as 1e400, is read as one).
-    if (!holdsNonFinite(value))
-        return toByteArray(boost::json::serialize(value));
-    boost::json::value copy = value;
-    nullNonFinite(copy);
-    return toByteArray(boost::json::serialize(copy));
+    return serializeFinite(value);
+}
+
+QByteArray serializeJson(const boost::json::object &object)
+{
+    return serializeFinite(object);
+}
+
+QByteArray serializeJson(const boost::json::array &array)
+{
+    return serializeFinite(array);
 }
 
 QString serializeJsonToString(const boost::json::value &value)

@@ -50,8 +50,11 @@ void releaseDecoded(boost::json::array value);
 
 // Serialises to compact UTF-8 JSON text, keys in their stored order. A NaN or an
 // infinity (what parsing gives for a number beyond the range of a double, such as
-// 1e400) is written as null, so the text always parses again.
+// 1e400) is written as null, so the text always parses again. An object or an array is
+// written as it is, without being copied into a value first.
 QByteArray serializeJson(const boost::json::value &value);
+QByteArray serializeJson(const boost::json::object &object);
+QByteArray serializeJson(const boost::json::array &array);
 QString serializeJsonToString(const boost::json::value &value);
 
 } // namespace kelza::json

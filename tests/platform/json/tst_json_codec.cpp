@@ -205,6 +205,58 @@ private Q_SLOTS:
         QCOMPARE(serializeJson(object), QByteArray(R"({"nan":null,"inf":null,"ok":2.5E0})"));
     }
 
+    // Pages decoded one after the other, each once the one before is gone, reuse its
+    // memory: each reads back whole, with texts longer and shorter than the page before's.
+    void pagesDecodedIntoTheMemoryOfThePageBeforeReadBackWhole()
+    {
+        for (int page = 0; page < 6; ++page) {
+            boost::json::array rows;
+            for (int i = 0; i < 3000; ++i) {
+                const std::string name = "Équipe " + std::to_string(page) + "-" + std::to_string(i);
+                rows.push_back(
+                    boost::json::object{{"id", page * 10000 + i},
+                                        {"nom", name + std::string(std::size_t((i * 7 + page * 13) % 300), 'x')},
+                                        {"liste", boost::json::array(std::size_t(i % 5), i)}});
+            }
+            // From the fourth page a text too long to be cut from a chunk.
+            const std::string note(std::size_t(page) * 60000, 'n');
+            const QByteArray text = serializeJson(boost::json::object{{"data", std::move(rows)}, {"note", note}});
+            BoundedParse parsed = tryParseJsonWithin(text, 64 * 1024 * 1024);
+            QVERIFY(parsed.value);
+            QCOMPARE(serializeJson(*parsed.value), text);
+            releaseDecoded(std::move(*parsed.value));
+            parsed.value.reset();
+            QThreadPool::globalInstance()->waitForDone();
+        }
+    }
+
+    // An object or an array is written without being made a value first: the same text
+    // as its value's, short or longer than the piece it is written in.
+    void writesObjectsAndArraysAsTheirValues_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray longName = "Équipe " + QByteArray(5000, 'x');
+        QTest::newRow("empty object") << QByteArray("{}") << QByteArray("{}");
+        QTest::newRow("empty list") << QByteArray("[]") << QByteArray("[]");
+        QTest::newRow("record") << QByteArray(R"({"id":9007199254740993,"nom":"Côte d’Ivoire","x":null})")
+                                << QByteArray(R"({"id":9007199254740993,"nom":"Côte d’Ivoire","x":null})");
+        const QByteArray longRecord = "{\"nom\":\"" + longName + "\",\"n\":[1,2]}";
+        QTest::newRow("longer than a piece") << longRecord << longRecord;
+        QTest::newRow("non-finite in a list")
+            << QByteArray(R"([{"a":1e400},2.5,"b"])") << QByteArray(R"([{"a":null},2.5E0,"b"])");
+    }
+    void writesObjectsAndArraysAsTheirValues()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, written);
+        const boost::json::value value = parseJson(text);
+        const QByteArray direct =
+            value.is_object() ? serializeJson(value.get_object()) : serializeJson(value.get_array());
+        QCOMPARE(direct, written);
+        QCOMPARE(serializeJson(value), written);
+    }
+
     void convertsAccentedTextBothWays()
     {
         const QString text = QStringLiteral("Équipe de l’Été — Côte d’Ivoire 🇨🇮 «Réessayer»");
