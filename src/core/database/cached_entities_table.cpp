@@ -32,7 +32,7 @@ const SqlStatement upsertWithFlagsStatement(
 const SqlStatement markDeletedStatement(QStringLiteral("UPDATE cached_entities SET deleted_locally = 1 "
                                                        "WHERE entity_type = ? AND entity_id = ?"));
 const SqlStatement
-    removeStatement(QStringLiteral("DELETE FROM cached_entities WHERE entity_type = ? AND entity_id = ?"));
+    removeEntityStatement(QStringLiteral("DELETE FROM cached_entities WHERE entity_type = ? AND entity_id = ?"));
 const SqlStatement findOneStatement(selectColumns + QStringLiteral("WHERE entity_type = ? AND entity_id = ?"));
 const SqlStatement allOfTypeStatement(selectColumns +
                                       QStringLiteral("WHERE entity_type = ? AND deleted_locally = 0 "
@@ -83,7 +83,7 @@ void markDeletedLocally(SqlSession &session, const QString &entityType, const QS
 
 void remove(SqlSession &session, const QString &entityType, const QString &entityId)
 {
-    session.run(removeStatement, {entityType, entityId});
+    session.run(removeEntityStatement, {entityType, entityId});
 }
 
 std::optional<CachedEntity> findOne(SqlSession &session, const QString &entityType, const QString &entityId)

@@ -16,12 +16,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcCache, "kelza.database")
 
-const Clock &systemClock()
-{
-    static const SystemClock clock;
-    return clock;
-}
-
 } // namespace
 
 LocalFirstRepositoryBase::LocalFirstRepositoryBase(AppDatabase &db, ApiClient &api, QString entityType,

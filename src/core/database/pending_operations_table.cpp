@@ -27,7 +27,7 @@ const SqlStatement allStatement(
                    "created_at, retry_count, last_error, idempotency_key "
                    "FROM pending_operations ORDER BY created_at ASC, id ASC"));
 const SqlStatement recordFailureStatement(QStringLiteral("UPDATE pending_operations SET last_error = ? WHERE id = ?"));
-const SqlStatement removeStatement(QStringLiteral("DELETE FROM pending_operations WHERE id = ?"));
+const SqlStatement removeOperationStatement(QStringLiteral("DELETE FROM pending_operations WHERE id = ?"));
 // randomblob() is evaluated for each row.
 const SqlStatement giveKeysStatement(QStringLiteral("UPDATE pending_operations "
                                                     "SET idempotency_key = lower(hex(randomblob(16))) "
@@ -83,7 +83,7 @@ void recordFailure(SqlSession &session, qint64 id, const QString &message)
 
 void remove(SqlSession &session, qint64 id)
 {
-    session.run(removeStatement, {id});
+    session.run(removeOperationStatement, {id});
 }
 
 void giveKeysToKeylessRows(SqlSession &session)

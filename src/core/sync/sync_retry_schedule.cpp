@@ -9,16 +9,6 @@
 
 namespace kelza {
 
-namespace {
-
-const Clock &systemClock()
-{
-    static const SystemClock clock;
-    return clock;
-}
-
-} // namespace
-
 SyncRetrySchedule::SyncRetrySchedule(std::shared_ptr<Sleeper> sleeper, std::function<void()> startRun,
                                      const Clock *clock, QObject *parent)
     : QObject(parent)

@@ -22,12 +22,6 @@ namespace kelza {
 
 namespace {
 
-const Clock &systemClock()
-{
-    static const SystemClock clock;
-    return clock;
-}
-
 // The text of the error, for the log: a transport error's message (its text names no
 // header, no query and no token), otherwise the error's class.
 QString errorText(const std::exception_ptr &failure)

@@ -19,4 +19,7 @@ public:
     QDateTime now() const override;
 };
 
+// The system's clock for whatever is given no clock of its own.
+const Clock &systemClock();
+
 } // namespace kelza

@@ -15,7 +15,7 @@ namespace {
 // proposals have readers of their own.
 
 // None for a missing key or null, the whole number otherwise.
-std::optional<qint64> optionalWholeOf(const boost::json::object &json, boost::json::string_view key)
+std::optional<qint64> optionalWholeNumberOf(const boost::json::object &json, boost::json::string_view key)
 {
     const boost::json::value *value = json.if_contains(key);
     if (!value || value->is_null())
@@ -51,8 +51,8 @@ MediaItem MediaItem::fromJson(const boost::json::object &json)
     item.fichier = json::readOptionalString(json, "fichier");
     item.commentaire = json::readOptionalString(json, "commentaire");
     item.tables = json::readOptionalString(json, "tables");
-    item.idEntre = optionalWholeOf(json, "id_entre");
-    item.idEvenement = optionalWholeOf(json, "id_evenement");
+    item.idEntre = optionalWholeNumberOf(json, "id_entre");
+    item.idEvenement = optionalWholeNumberOf(json, "id_evenement");
     item.eventLabel = eventLabelOf(json);
     item.createdAt = json::readOptionalString(json, "created_at");
     item.likesCount = wholeNumberOf(json, "likes_count");

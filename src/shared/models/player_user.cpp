@@ -7,9 +7,6 @@
 
 namespace kelza {
 
-using lenient::asInt;
-using lenient::asStr;
-
 namespace {
 
 bool isPresent(const std::optional<QString> &text)
@@ -22,27 +19,27 @@ bool isPresent(const std::optional<QString> &text)
 PlayerUser PlayerUser::fromJson(const boost::json::object &json)
 {
     PlayerUser user;
-    user.id = asInt(json, "id").value_or(0);
-    user.nom = asStr(json, "nom");
-    user.prenoms = asStr(json, "prenoms");
-    user.email = asStr(json, "email");
-    user.telephone = asStr(json, "telephone");
-    user.avatar = asStr(json, "avatar");
-    user.dateDeNaissance = asStr(json, "date_de_naissance");
-    user.genre = asStr(json, "genre");
-    user.profession = asStr(json, "profession");
-    user.adresse = asStr(json, "adresse");
-    user.biographie = asStr(json, "biographie");
-    user.citation = asStr(json, "citation");
-    user.pays = asStr(json, "pays");
-    user.ville = asStr(json, "ville");
-    user.facebook = asStr(json, "facebook");
-    user.instagram = asStr(json, "instagram");
-    user.twitter = asStr(json, "twitter");
-    user.linkedin = asStr(json, "linkedin");
-    user.memberSince = asStr(json, "date_inscription");
+    user.id = lenient::asInt(json, "id").value_or(0);
+    user.nom = lenient::asStr(json, "nom");
+    user.prenoms = lenient::asStr(json, "prenoms");
+    user.email = lenient::asStr(json, "email");
+    user.telephone = lenient::asStr(json, "telephone");
+    user.avatar = lenient::asStr(json, "avatar");
+    user.dateDeNaissance = lenient::asStr(json, "date_de_naissance");
+    user.genre = lenient::asStr(json, "genre");
+    user.profession = lenient::asStr(json, "profession");
+    user.adresse = lenient::asStr(json, "adresse");
+    user.biographie = lenient::asStr(json, "biographie");
+    user.citation = lenient::asStr(json, "citation");
+    user.pays = lenient::asStr(json, "pays");
+    user.ville = lenient::asStr(json, "ville");
+    user.facebook = lenient::asStr(json, "facebook");
+    user.instagram = lenient::asStr(json, "instagram");
+    user.twitter = lenient::asStr(json, "twitter");
+    user.linkedin = lenient::asStr(json, "linkedin");
+    user.memberSince = lenient::asStr(json, "date_inscription");
     if (!user.memberSince)
-        user.memberSince = asStr(json, "created_at");
+        user.memberSince = lenient::asStr(json, "created_at");
     if (const boost::json::value *positions = json.if_contains("positions"); positions && positions->is_array())
         user.positions = json::readRecordList(positions->get_array(), "positions", PlayerPosition::fromJson);
     return user;

@@ -4,21 +4,17 @@
 
 namespace kelza {
 
-using lenient::asDouble;
-using lenient::asInt;
-using lenient::asStr;
-
 Skill Skill::fromJson(const boost::json::object &json)
 {
     Skill skill;
-    skill.id = asInt(json, "id").value_or(0);
-    skill.idUtilisateur = asInt(json, "id_utilisateur");
-    skill.idActivite = asInt(json, "id_activite");
-    skill.performance = asStr(json, "performance").value_or(QString());
-    skill.valeur = asDouble(json, "valeur").value_or(0.0);
-    skill.categorie = asStr(json, "categorie");
-    skill.type = asStr(json, "type");
-    skill.createdAt = asStr(json, "created_at");
+    skill.id = lenient::asInt(json, "id").value_or(0);
+    skill.idUtilisateur = lenient::asInt(json, "id_utilisateur");
+    skill.idActivite = lenient::asInt(json, "id_activite");
+    skill.performance = lenient::asStr(json, "performance").value_or(QString());
+    skill.valeur = lenient::asDouble(json, "valeur").value_or(0.0);
+    skill.categorie = lenient::asStr(json, "categorie");
+    skill.type = lenient::asStr(json, "type");
+    skill.createdAt = lenient::asStr(json, "created_at");
     return skill;
 }
 

@@ -5,15 +5,13 @@
 
 namespace kelza {
 
-using lenient::asInt;
-
 UserPage UserPage::fromJson(const boost::json::object &json)
 {
     UserPage page;
     page.data = json::readOptionalRecordList(json, "data", PlayerUser::fromJson).value_or(QList<PlayerUser>());
-    page.currentPage = asInt(json, "current_page").value_or(1);
-    page.lastPage = asInt(json, "last_page").value_or(1);
-    page.total = asInt(json, "total").value_or(0);
+    page.currentPage = lenient::asInt(json, "current_page").value_or(1);
+    page.lastPage = lenient::asInt(json, "last_page").value_or(1);
+    page.total = lenient::asInt(json, "total").value_or(0);
     return page;
 }
 

@@ -15,7 +15,7 @@ const QRegularExpression &isoDatePattern()
     return pattern;
 }
 
-int capturedInt(const QRegularExpressionMatch &match, int group)
+int capturedNumber(const QRegularExpressionMatch &match, int group)
 {
     return match.captured(group).toInt();
 }
@@ -36,8 +36,8 @@ std::optional<QDateTime> parseApiDate(const QString &text)
     if (!match.hasMatch())
         return std::nullopt;
 
-    const QDate date(capturedInt(match, 1), capturedInt(match, 2), capturedInt(match, 3));
-    const QTime time(capturedInt(match, 4), capturedInt(match, 5), capturedInt(match, 6),
+    const QDate date(capturedNumber(match, 1), capturedNumber(match, 2), capturedNumber(match, 3));
+    const QTime time(capturedNumber(match, 4), capturedNumber(match, 5), capturedNumber(match, 6),
                      fractionMillis(match.captured(7)));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
@@ -47,7 +47,7 @@ std::optional<QDateTime> parseApiDate(const QString &text)
 
     int offsetSeconds = 0;
     if (match.captured(8) != u"Z") {
-        const int minutes = capturedInt(match, 10) * 60 + capturedInt(match, 11);
+        const int minutes = capturedNumber(match, 10) * 60 + capturedNumber(match, 11);
         offsetSeconds = minutes * 60 * (match.captured(9) == u"-" ? -1 : 1);
     }
     const QTimeZone zone(offsetSeconds);

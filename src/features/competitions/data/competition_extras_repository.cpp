@@ -51,7 +51,7 @@ std::optional<qint64> numberOf(const boost::json::value &value)
 // The text of a scalar as the answer shows it: a text unchanged, a number in decimal (a
 // real in its shortest form), a boolean as "true" or "false"; none for null or a missing
 // key.
-std::optional<QString> textOf(const boost::json::value *value)
+std::optional<QString> scalarText(const boost::json::value *value)
 {
     if (!value)
         return std::nullopt;
@@ -71,14 +71,14 @@ std::optional<QString> textOf(const boost::json::value *value)
     }
 }
 
-QString textOrEmpty(const boost::json::object &object, boost::json::string_view key)
+QString scalarTextOrEmpty(const boost::json::object &object, boost::json::string_view key)
 {
-    return textOf(object.if_contains(key)).value_or(QString());
+    return scalarText(object.if_contains(key)).value_or(QString());
 }
 
 // A count of an answer ("deleted", "created"): 0 when the answer or the key is missing or
 // null, and for a number that does not fit; json::JsonTypeError for any other value.
-qint64 countOf(const std::optional<boost::json::value> &answer, boost::json::string_view key)
+qint64 answerCount(const std::optional<boost::json::value> &answer, boost::json::string_view key)
 {
     if (!answer || answer->is_null())
         return 0;
@@ -97,7 +97,7 @@ qint64 linkMark(const boost::json::value &value)
     if (value.is_number())
         return numberOf(value).value_or(0);
     bool ok = false;
-    const qint64 mark = textOf(&value).value_or(QString()).toLongLong(&ok);
+    const qint64 mark = scalarText(&value).value_or(QString()).toLongLong(&ok);
     return ok ? mark : 0;
 }
 
@@ -146,12 +146,12 @@ QString joined(const QStringList &parts)
 CompetitionResource userRow(const boost::json::object &item)
 {
     QStringList parts;
-    if (const auto poste = textOf(item.if_contains("poste")))
+    if (const auto poste = scalarText(item.if_contains("poste")))
         parts.append(*poste);
-    if (const auto age = textOf(item.if_contains("age")))
+    if (const auto age = scalarText(item.if_contains("age")))
         parts.append(*age + QStringLiteral(" ans"));
     CompetitionResource row;
-    row.title = (textOrEmpty(item, "nom") + QLatin1Char(' ') + textOrEmpty(item, "prenoms")).trimmed();
+    row.title = (scalarTextOrEmpty(item, "nom") + QLatin1Char(' ') + scalarTextOrEmpty(item, "prenoms")).trimmed();
     row.subtitle = joined(parts);
     row.image = json::readOptionalString(item, "avatar");
     return row;
@@ -160,15 +160,15 @@ CompetitionResource userRow(const boost::json::object &item)
 CompetitionResource teamRow(const boost::json::object &item)
 {
     QStringList parts;
-    if (const auto lieu = textOf(item.if_contains("lieu")))
+    if (const auto lieu = scalarText(item.if_contains("lieu")))
         parts.append(*lieu);
     const boost::json::value *owner = item.if_contains("owner");
     if (owner && owner->is_object()) {
-        parts.append(QStringLiteral("Resp. ") + textOrEmpty(owner->get_object(), "prenoms") + QLatin1Char(' ') +
-                     textOrEmpty(owner->get_object(), "nom"));
+        parts.append(QStringLiteral("Resp. ") + scalarTextOrEmpty(owner->get_object(), "prenoms") + QLatin1Char(' ') +
+                     scalarTextOrEmpty(owner->get_object(), "nom"));
     }
     CompetitionResource row;
-    row.title = textOrEmpty(item, "nom");
+    row.title = scalarTextOrEmpty(item, "nom");
     row.subtitle = joined(parts);
     row.image = json::readOptionalString(item, "logo");
     return row;
@@ -177,7 +177,7 @@ CompetitionResource teamRow(const boost::json::object &item)
 CompetitionResource fieldRow(const boost::json::object &item)
 {
     CompetitionResource row;
-    row.title = textOrEmpty(item, "nom_terrain");
+    row.title = scalarTextOrEmpty(item, "nom_terrain");
     row.subtitle = json::readOptionalString(item, "lieu");
     row.image = json::readOptionalString(item, "photo");
     return row;
@@ -287,7 +287,7 @@ QCoro::Task<qint64> CompetitionExtrasRepository::clearMatches(qint64 id)
     auto clearing = transportErrorsAsFailures(
         m_api.deleteResource<boost::json::value>(competitionPath(id, QStringLiteral("/matches"))));
     const ApiResponse<boost::json::value> answer = co_await clearing;
-    co_return countOf(answer.data, "deleted");
+    co_return answerCount(answer.data, "deleted");
 }
 
 QCoro::Task<qint64> CompetitionExtrasRepository::schedule(qint64 id, ScheduleParams params)
@@ -295,7 +295,7 @@ QCoro::Task<qint64> CompetitionExtrasRepository::schedule(qint64 id, SchedulePar
     auto scheduling = transportErrorsAsFailures(
         m_api.post<boost::json::value>(competitionPath(id, QStringLiteral("/generate-fixtures")), params.toJson()));
     const ApiResponse<boost::json::value> answer = co_await scheduling;
-    co_return countOf(answer.data, "created");
+    co_return answerCount(answer.data, "created");
 }
 
 QCoro::Task<QList<CompetitionResource>> CompetitionExtrasRepository::resources(qint64 id, QString type,

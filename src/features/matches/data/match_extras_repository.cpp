@@ -17,7 +17,7 @@ namespace {
 const QString pageSize = QStringLiteral("100");
 
 // The body of an answer as an object; an empty answer as an empty object.
-boost::json::object objectOf(const ApiResponse<boost::json::value> &answer)
+boost::json::object bodyObject(const ApiResponse<boost::json::value> &answer)
 {
     if (!answer.data || answer.data->is_null())
         return {};
@@ -76,7 +76,7 @@ QCoro::Task<MatchOverview> MatchExtrasRepository::overview(qint64 matchId)
     auto fetching = transportErrorsAsFailures(
         m_api.get<boost::json::value>(ApiConstants::matchById(matchId) + QStringLiteral("/overview")));
     const ApiResponse<boost::json::value> answer = co_await fetching;
-    co_return MatchOverview::fromJson(objectOf(answer));
+    co_return MatchOverview::fromJson(bodyObject(answer));
 }
 
 QCoro::Task<QList<MatchGame>> MatchExtrasRepository::list(std::optional<qint64> status,
@@ -121,7 +121,7 @@ QCoro::Task<MatchGame> MatchExtrasRepository::save(MatchDraft draft)
         transportErrorsAsFailures(draft.id ? m_api.put<boost::json::value>(ApiConstants::matchById(*draft.id), body)
                                            : m_api.post<boost::json::value>(QStringLiteral("/matches"), body));
     const ApiResponse<boost::json::value> answer = co_await saving;
-    co_return MatchGame::fromJson(objectOf(answer));
+    co_return MatchGame::fromJson(bodyObject(answer));
 }
 
 QCoro::Task<> MatchExtrasRepository::pause(qint64 matchId)
@@ -144,7 +144,7 @@ QCoro::Task<qint64> MatchExtrasRepository::toggleSelection(qint64 matchId, qint6
         QStringLiteral("/selection/") + QString::number(playerId);
     auto toggling = transportErrorsAsFailures(m_api.post<boost::json::value>(path));
     const ApiResponse<boost::json::value> answer = co_await toggling;
-    const boost::json::object body = objectOf(answer);
+    const boost::json::object body = bodyObject(answer);
     const boost::json::value *statut = body.if_contains("statut");
     if (!statut || statut->is_null())
         co_return 0;

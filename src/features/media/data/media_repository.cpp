@@ -12,7 +12,7 @@ namespace kelza {
 namespace {
 
 // The body of an answer as an object; an empty answer as an empty object.
-boost::json::object objectOf(const ApiResponse<boost::json::value> &answer)
+boost::json::object answerBodyOf(const ApiResponse<boost::json::value> &answer)
 {
     if (!answer.data || answer.data->is_null())
         return {};
@@ -39,7 +39,7 @@ QCoro::Task<MediaItem> MediaRepository::upload(QString comment, qint64 matchId, 
         form.addField(QStringLiteral("commentaire"), comment);
     auto uploading = transportErrorsAsFailures(m_api.uploadFile<boost::json::value>(QStringLiteral("/media"), form));
     const ApiResponse<boost::json::value> answer = co_await uploading;
-    co_return MediaItem::fromJson(objectOf(answer));
+    co_return MediaItem::fromJson(answerBodyOf(answer));
 }
 
 QCoro::Task<LikeState> MediaRepository::toggleLike(qint64 mediaId)
@@ -47,7 +47,7 @@ QCoro::Task<LikeState> MediaRepository::toggleLike(qint64 mediaId)
     auto liking = transportErrorsAsFailures(
         m_api.post<boost::json::value>(QStringLiteral("/media/") + QString::number(mediaId) + QStringLiteral("/like")));
     const ApiResponse<boost::json::value> answer = co_await liking;
-    const boost::json::object body = objectOf(answer);
+    const boost::json::object body = answerBodyOf(answer);
     LikeState state;
     if (const boost::json::value *count = body.if_contains("likes_count"); count && !count->is_null()) {
         if (!count->is_number())

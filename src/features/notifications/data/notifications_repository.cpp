@@ -20,7 +20,7 @@ namespace {
 constexpr qsizetype alertBodyLimit = 140;
 
 // The text a JSON value reads as: a string as it is, any other value as its JSON text.
-QString textForm(const boost::json::value &value)
+QString itemTextForm(const boost::json::value &value)
 {
     if (value.is_string())
         return json::toQString(value.get_string());
@@ -35,7 +35,7 @@ std::optional<QString> optionalText(const boost::json::object &item, boost::json
     const auto *value = item.if_contains(key);
     if (!value || value->is_null())
         return std::nullopt;
-    return textForm(*value);
+    return itemTextForm(*value);
 }
 
 // A missing or null id counts as 0; an id that is no number throws.

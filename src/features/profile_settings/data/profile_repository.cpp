@@ -24,7 +24,7 @@ namespace {
 const QString kSettingsPath = QStringLiteral("/settings");
 
 // The answer's object; a missing body is an error of its own (not a Failure).
-const boost::json::object &requiredObject(const std::optional<boost::json::value> &body, const char *what)
+const boost::json::object &requiredBody(const std::optional<boost::json::value> &body, const char *what)
 {
     if (!body)
         throw std::runtime_error(what);
@@ -56,7 +56,7 @@ QCoro::Task<AccountSettings> ProfileRepository::settingsFromServer()
 {
     const ApiResponse<boost::json::value> response = co_await m_api.get(kSettingsPath);
     const AccountSettings settings =
-        AccountSettings::fromJson(requiredObject(response.data, "the settings answer has no body"));
+        AccountSettings::fromJson(requiredBody(response.data, "the settings answer has no body"));
     co_await cacheSettings(settings);
     co_return settings;
 }
@@ -66,7 +66,7 @@ QCoro::Task<AccountSettings> ProfileRepository::updateSettings(AccountSettings s
     const ApiResponse<boost::json::value> response =
         co_await transportErrorsAsFailures(m_api.put(kSettingsPath, boost::json::value(settings.toJson())));
     const AccountSettings stored =
-        AccountSettings::fromJson(requiredObject(response.data, "the settings answer has no body"));
+        AccountSettings::fromJson(requiredBody(response.data, "the settings answer has no body"));
     co_await cacheSettings(stored);
     co_return stored;
 }
@@ -76,7 +76,7 @@ QCoro::Task<AppUser> ProfileRepository::updateProfile(qint64 userId, boost::json
     const ApiResponse<boost::json::value> response = co_await transportErrorsAsFailures(
         m_api.put(ApiConstants::userById(userId), boost::json::value(std::move(data))));
     co_return co_await cacheProfile(userId,
-                                    AppUser::fromJson(requiredObject(response.data, "the user answer has no body")));
+                                    AppUser::fromJson(requiredBody(response.data, "the user answer has no body")));
 }
 
 QCoro::Task<AppUser> ProfileRepository::uploadAvatar(qint64 userId, QString filePath)
@@ -86,7 +86,7 @@ QCoro::Task<AppUser> ProfileRepository::uploadAvatar(qint64 userId, QString file
     const ApiResponse<boost::json::value> response =
         co_await transportErrorsAsFailures(m_api.uploadFile(ApiConstants::userAvatar(userId), std::move(form)));
     co_return co_await cacheProfile(userId,
-                                    AppUser::fromJson(requiredObject(response.data, "the user answer has no body")));
+                                    AppUser::fromJson(requiredBody(response.data, "the user answer has no body")));
 }
 
 QCoro::Task<> ProfileRepository::changePassword(qint64 userId, QString currentPassword, QString newPassword)

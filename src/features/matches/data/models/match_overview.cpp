@@ -17,7 +17,7 @@ namespace {
 
 // Real: a number; a text read as a real, else 0; 0 for anything else and for a value that
 // is not finite.
-double realOf(const boost::json::object &json, boost::json::string_view key)
+double realNumberOf(const boost::json::object &json, boost::json::string_view key)
 {
     const boost::json::value *value = json.if_contains(key);
     if (!value)
@@ -35,7 +35,7 @@ double realOf(const boost::json::object &json, boost::json::string_view key)
 }
 
 // The object under the key; an empty one for anything else.
-const boost::json::object &objectOf(const boost::json::object &json, boost::json::string_view key)
+const boost::json::object &objectUnder(const boost::json::object &json, boost::json::string_view key)
 {
     static const boost::json::object empty;
     const boost::json::value *value = json.if_contains(key);
@@ -46,7 +46,7 @@ const boost::json::object &objectOf(const boost::json::object &json, boost::json
 // elements are skipped, anything but a list gives an empty list. A reader that throws (a
 // strict one) is named with the element's place.
 template<typename Reader>
-auto objectsOf(const boost::json::object &json, boost::json::string_view key, Reader reader)
+auto recordsOf(const boost::json::object &json, boost::json::string_view key, Reader reader)
     -> QList<decltype(reader(std::declval<const boost::json::object &>()))>
 {
     QList<decltype(reader(std::declval<const boost::json::object &>()))> records;
@@ -72,7 +72,7 @@ template<typename Reader>
 auto recordOf(const boost::json::object &json, boost::json::string_view key, Reader reader)
 {
     try {
-        return reader(objectOf(json, key));
+        return reader(objectUnder(json, key));
     } catch (const json::JsonTypeError &error) {
         json::detail::rethrowUnder(error, json::detail::keyPath(key));
     }
@@ -82,13 +82,13 @@ auto recordOf(const boost::json::object &json, boost::json::string_view key, Rea
 QMap<QString, qint64> countsOf(const boost::json::object &json, boost::json::string_view key)
 {
     QMap<QString, qint64> counts;
-    for (const auto &entry : objectOf(json, key))
+    for (const auto &entry : objectUnder(json, key))
         counts.insert(json::toQString(entry.key()), wholeNumberOf(&entry.value()));
     return counts;
 }
 
 // nom, one blank, prenoms, trimmed: surname first in the selections and rankings.
-QString surnameFirst(const boost::json::object &person)
+QString surnameThenFirstNames(const boost::json::object &person)
 {
     return (jsonTextForm(person, "nom") + u' ' + jsonTextForm(person, "prenoms")).trimmed();
 }
@@ -112,7 +112,7 @@ SelectedPlayer SelectedPlayer::fromJson(const boost::json::object &json)
 {
     SelectedPlayer player;
     player.id = wholeNumberOf(json, "id");
-    player.name = surnameFirst(json);
+    player.name = surnameThenFirstNames(json);
     player.avatar = json::readOptionalString(json, "avatar");
     player.poste = json::readOptionalString(json, "poste");
     if (const boost::json::value *age = json.if_contains("age"); age && !age->is_null())
@@ -125,7 +125,7 @@ MatchPlayerRank MatchPlayerRank::fromJson(const boost::json::object &json)
 {
     using Texts = std::pair<std::optional<QString>, std::optional<QString>>;
     MatchPlayerRank rank;
-    rank.name = surnameFirst(objectOf(json, "player"));
+    rank.name = surnameThenFirstNames(objectUnder(json, "player"));
     rank.avatar = recordOf(
         json, "player", [](const boost::json::object &player) { return json::readOptionalString(player, "avatar"); });
     const Texts team = recordOf(json, "team", [](const boost::json::object &team) {
@@ -144,18 +144,18 @@ MatchOverview MatchOverview::fromJson(const boost::json::object &json)
 {
     MatchOverview overview;
     overview.match = recordOf(json, "match", &MatchGame::fromJson);
-    overview.events = objectsOf(json, "evenements", &GameEvent::fromJson);
+    overview.events = recordsOf(json, "evenements", &GameEvent::fromJson);
     overview.officials = recordOf(json, "officiels", &MatchOfficials::fromJson);
     overview.homeStats = countsOf(json, "stats_domicile");
     overview.awayStats = countsOf(json, "stats_exterieur");
-    overview.homePossession = realOf(json, "possession_domicile");
-    overview.awayPossession = realOf(json, "possession_exterieur");
-    overview.homeScorers = objectsOf(json, "buteurs_domicile", &GamePlayerRef::fromJson);
-    overview.awayScorers = objectsOf(json, "buteurs_exterieur", &GamePlayerRef::fromJson);
-    overview.rankings = objectsOf(json, "classements", &MatchPlayerRank::fromJson);
-    overview.media = objectsOf(json, "medias", &MediaItem::fromJson);
-    overview.homeSelection = objectsOf(json, "selection_domicile", &SelectedPlayer::fromJson);
-    overview.awaySelection = objectsOf(json, "selection_exterieur", &SelectedPlayer::fromJson);
+    overview.homePossession = realNumberOf(json, "possession_domicile");
+    overview.awayPossession = realNumberOf(json, "possession_exterieur");
+    overview.homeScorers = recordsOf(json, "buteurs_domicile", &GamePlayerRef::fromJson);
+    overview.awayScorers = recordsOf(json, "buteurs_exterieur", &GamePlayerRef::fromJson);
+    overview.rankings = recordsOf(json, "classements", &MatchPlayerRank::fromJson);
+    overview.media = recordsOf(json, "medias", &MediaItem::fromJson);
+    overview.homeSelection = recordsOf(json, "selection_domicile", &SelectedPlayer::fromJson);
+    overview.awaySelection = recordsOf(json, "selection_exterieur", &SelectedPlayer::fromJson);
     return overview;
 }
 

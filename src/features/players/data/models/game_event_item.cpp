@@ -4,20 +4,17 @@
 
 namespace kelza {
 
-using lenient::asInt;
-using lenient::asStr;
-
 GameEventItem GameEventItem::fromJson(const boost::json::object &json)
 {
     GameEventItem event;
-    event.id = asInt(json, "id").value_or(0);
-    event.idMatch = asInt(json, "id_match");
-    event.jeu = asStr(json, "jeu").value_or(QString());
-    event.temps = asStr(json, "temps");
-    event.statut = asInt(json, "statut").value_or(1);
+    event.id = lenient::asInt(json, "id").value_or(0);
+    event.idMatch = lenient::asInt(json, "id_match");
+    event.jeu = lenient::asStr(json, "jeu").value_or(QString());
+    event.temps = lenient::asStr(json, "temps");
+    event.statut = lenient::asInt(json, "statut").value_or(1);
     if (const boost::json::object *team = lenient::objectAt(json, "team"))
-        event.teamName = asStr(*team, "nom");
-    event.createdAt = asStr(json, "created_at");
+        event.teamName = lenient::asStr(*team, "nom");
+    event.createdAt = lenient::asStr(json, "created_at");
     return event;
 }
 

@@ -6,17 +6,15 @@
 
 namespace kelza {
 
-using lenient::asInt;
-
 UserStats UserStats::fromJson(const boost::json::object &json)
 {
     UserStats stats;
-    stats.totalGoals = asInt(json, "total_goals").value_or(0);
-    stats.totalMatches = asInt(json, "total_matches").value_or(0);
-    stats.teamsCount = asInt(json, "teams_count").value_or(0);
+    stats.totalGoals = lenient::asInt(json, "total_goals").value_or(0);
+    stats.totalMatches = lenient::asInt(json, "total_matches").value_or(0);
+    stats.teamsCount = lenient::asInt(json, "teams_count").value_or(0);
     if (const boost::json::object *events = lenient::objectAt(json, "events_by_type")) {
         for (const boost::json::key_value_pair &entry : *events)
-            stats.eventsByType.append({json::toQString(entry.key()), asInt(&entry.value()).value_or(0)});
+            stats.eventsByType.append({json::toQString(entry.key()), lenient::asInt(&entry.value()).value_or(0)});
     }
     stats.recentEvents =
         json::readOptionalRecordList(json, "recent_events", GameEventItem::fromJson).value_or(QList<GameEventItem>());

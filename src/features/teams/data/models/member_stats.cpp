@@ -6,17 +6,15 @@
 
 namespace kelza {
 
-using lenient::asInt;
-
 const MemberCounters MemberCounters::zero{};
 const MemberStatsBundle MemberStatsBundle::empty{};
 
 MemberCounters MemberCounters::fromJson(const boost::json::object &json)
 {
     MemberCounters counters;
-    counters.buts = asInt(json, "buts").value_or(0);
-    counters.passes = asInt(json, "passes").value_or(0);
-    counters.cartons = asInt(json, "cartons").value_or(0);
+    counters.buts = lenient::asInt(json, "buts").value_or(0);
+    counters.passes = lenient::asInt(json, "passes").value_or(0);
+    counters.cartons = lenient::asInt(json, "cartons").value_or(0);
     return counters;
 }
 

@@ -8,19 +8,16 @@
 
 namespace kelza {
 
-using lenient::asInt;
-using lenient::asStr;
-
 Team Team::fromJson(const boost::json::object &json)
 {
     Team team;
-    team.id = asInt(json, "id").value_or(0);
-    team.idUtilisateur = asInt(json, "id_utilisateur").value_or(0);
-    team.nom = asStr(json, "nom").value_or(QString());
-    team.lieu = asStr(json, "lieu");
-    team.logo = asStr(json, "logo");
-    team.statut = asInt(json, "statut").value_or(1);
-    team.membersCount = asInt(json, "members_count");
+    team.id = lenient::asInt(json, "id").value_or(0);
+    team.idUtilisateur = lenient::asInt(json, "id_utilisateur").value_or(0);
+    team.nom = lenient::asStr(json, "nom").value_or(QString());
+    team.lieu = lenient::asStr(json, "lieu");
+    team.logo = lenient::asStr(json, "logo");
+    team.statut = lenient::asInt(json, "statut").value_or(1);
+    team.membersCount = lenient::asInt(json, "members_count");
     if (const boost::json::object *statistics = lenient::objectAt(json, "statistics"))
         team.statistics = TeamStatistics::fromJson(*statistics);
     if (const boost::json::object *owner = lenient::objectAt(json, "owner"))
@@ -33,8 +30,8 @@ Team Team::fromJson(const boost::json::object &json)
     }
     if (const boost::json::array *competitions = lenient::arrayAt(json, "competitions"))
         team.competitions = json::readRecordList(*competitions, "competitions", TeamCompetition::fromJson);
-    team.createdAt = asStr(json, "created_at");
-    team.updatedAt = asStr(json, "updated_at");
+    team.createdAt = lenient::asStr(json, "created_at");
+    team.updatedAt = lenient::asStr(json, "updated_at");
     return team;
 }
 

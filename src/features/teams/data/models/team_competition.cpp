@@ -5,18 +5,15 @@
 
 namespace kelza {
 
-using lenient::asInt;
-using lenient::asStr;
-
 TeamCompetition TeamCompetition::fromJson(const boost::json::object &json)
 {
     TeamCompetition competition;
-    competition.id = asInt(json, "id").value_or(0);
-    competition.nom = asStr(json, "nom").value_or(QString());
-    competition.photo = asStr(json, "photo");
-    competition.saison = asStr(json, "saison");
-    competition.categorie = asStr(json, "categorie");
-    competition.statut = asInt(json, "statut").value_or(1);
+    competition.id = lenient::asInt(json, "id").value_or(0);
+    competition.nom = lenient::asStr(json, "nom").value_or(QString());
+    competition.photo = lenient::asStr(json, "photo");
+    competition.saison = lenient::asStr(json, "saison");
+    competition.categorie = lenient::asStr(json, "categorie");
+    competition.statut = lenient::asInt(json, "statut").value_or(1);
     return competition;
 }
 

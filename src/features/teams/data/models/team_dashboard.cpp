@@ -11,15 +11,11 @@
 
 namespace kelza {
 
-using lenient::asDouble;
-using lenient::asInt;
-using lenient::asStr;
-
 namespace {
 
 qint64 countAt(const boost::json::object &json, boost::json::string_view key)
 {
-    return asInt(json, key).value_or(0);
+    return lenient::asInt(json, key).value_or(0);
 }
 
 // The records of a list key; anything but a list reads as none.
@@ -36,7 +32,7 @@ auto listAt(const boost::json::object &json, boost::json::string_view key, Reade
 // "prenoms nom" of an object, null or empty parts left out.
 QString namesOf(const boost::json::object &json)
 {
-    return joinNames(asStr(json, "prenoms"), asStr(json, "nom"));
+    return joinNames(lenient::asStr(json, "prenoms"), lenient::asStr(json, "nom"));
 }
 
 CategoryMatrix matrixOf(const boost::json::object &json)
@@ -51,7 +47,7 @@ CategoryMatrix matrixOf(const boost::json::object &json)
             continue;
         QList<QPair<QString, qint64>> counts;
         for (const boost::json::key_value_pair &category : *categories)
-            counts.append({json::toQString(category.key()), asInt(&category.value()).value_or(0)});
+            counts.append({json::toQString(category.key()), lenient::asInt(&category.value()).value_or(0)});
         matrix.append({json::toQString(gender.key()), counts});
     }
     return matrix;
@@ -71,7 +67,7 @@ DashboardStats DashboardStats::fromJson(const boost::json::object &json)
     stats.shotsOnTarget = countAt(json, "shots_on_target");
     stats.yellowCards = countAt(json, "yellow_cards");
     stats.corners = countAt(json, "corners");
-    stats.averageGoals = asDouble(json, "average_goals").value_or(0.0);
+    stats.averageGoals = lenient::asDouble(json, "average_goals").value_or(0.0);
     stats.points = countAt(json, "points");
     return stats;
 }
@@ -79,7 +75,7 @@ DashboardStats DashboardStats::fromJson(const boost::json::object &json)
 MonthResult MonthResult::fromJson(const boost::json::object &json)
 {
     MonthResult result;
-    result.month = asStr(json, "month").value_or(QString());
+    result.month = lenient::asStr(json, "month").value_or(QString());
     result.wins = countAt(json, "wins");
     result.draws = countAt(json, "draws");
     result.defeats = countAt(json, "defeats");
@@ -103,21 +99,21 @@ QString MonthResult::shortLabel() const
 
 MiniTeam MiniTeam::fromJson(const boost::json::object &json)
 {
-    return {countAt(json, "id"), asStr(json, "nom").value_or(QStringLiteral("—"))};
+    return {countAt(json, "id"), lenient::asStr(json, "nom").value_or(QStringLiteral("—"))};
 }
 
 RecentMatch RecentMatch::fromJson(const boost::json::object &json)
 {
     RecentMatch match;
     match.id = countAt(json, "id");
-    match.dateDebut = asStr(json, "date_debut");
-    match.heureDebut = asStr(json, "heure_debut");
+    match.dateDebut = lenient::asStr(json, "date_debut");
+    match.heureDebut = lenient::asStr(json, "heure_debut");
     if (const boost::json::object *home = lenient::objectAt(json, "home"))
         match.home = MiniTeam::fromJson(*home);
     if (const boost::json::object *away = lenient::objectAt(json, "away"))
         match.away = MiniTeam::fromJson(*away);
-    match.homeGoals = asInt(json, "home_goals");
-    match.awayGoals = asInt(json, "away_goals");
+    match.homeGoals = lenient::asInt(json, "home_goals");
+    match.awayGoals = lenient::asInt(json, "away_goals");
     return match;
 }
 
@@ -125,19 +121,19 @@ namespace team_dashboard {
 
 DashboardActivity DashboardActivity::fromJson(const boost::json::object &json)
 {
-    return {countAt(json, "id"), asStr(json, "titre").value_or(QString()), asStr(json, "lieu"), asStr(json, "date"),
-            asStr(json, "heure")};
+    return {countAt(json, "id"), lenient::asStr(json, "titre").value_or(QString()), lenient::asStr(json, "lieu"),
+            lenient::asStr(json, "date"), lenient::asStr(json, "heure")};
 }
 
 DashboardTask DashboardTask::fromJson(const boost::json::object &json)
 {
     DashboardTask task;
     task.id = countAt(json, "id");
-    task.tache = asStr(json, "tache").value_or(QString());
+    task.tache = lenient::asStr(json, "tache").value_or(QString());
     task.statut = countAt(json, "statut");
     if (const boost::json::object *owner = lenient::objectAt(json, "owner"))
         task.ownerName = namesOf(*owner);
-    task.createdAt = asStr(json, "created_at");
+    task.createdAt = lenient::asStr(json, "created_at");
     return task;
 }
 
@@ -146,12 +142,12 @@ TopPerformer TopPerformer::fromJson(const boost::json::object &json, QDate today
     TopPerformer performer;
     performer.id = countAt(json, "id");
     performer.name = namesOf(json);
-    performer.avatar = asStr(json, "avatar");
-    if (const std::optional<QString> born = asStr(json, "date_de_naissance")) {
+    performer.avatar = lenient::asStr(json, "avatar");
+    if (const std::optional<QString> born = lenient::asStr(json, "date_de_naissance")) {
         if (const std::optional<QDate> birth = parseBirthDate(*born))
             performer.age = wholeYearsBetween(*birth, today);
     }
-    performer.moyenne = asDouble(json, "moyenne").value_or(0.0);
+    performer.moyenne = lenient::asDouble(json, "moyenne").value_or(0.0);
     return performer;
 }
 

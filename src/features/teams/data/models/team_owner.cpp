@@ -6,17 +6,14 @@
 
 namespace kelza {
 
-using lenient::asInt;
-using lenient::asStr;
-
 TeamOwner TeamOwner::fromJson(const boost::json::object &json)
 {
     TeamOwner owner;
-    owner.id = asInt(json, "id").value_or(0);
-    owner.nom = asStr(json, "nom");
-    owner.prenoms = asStr(json, "prenoms");
-    owner.avatar = asStr(json, "avatar");
-    owner.email = asStr(json, "email");
+    owner.id = lenient::asInt(json, "id").value_or(0);
+    owner.nom = lenient::asStr(json, "nom");
+    owner.prenoms = lenient::asStr(json, "prenoms");
+    owner.avatar = lenient::asStr(json, "avatar");
+    owner.email = lenient::asStr(json, "email");
     return owner;
 }
 

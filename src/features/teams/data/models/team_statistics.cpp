@@ -4,8 +4,6 @@
 
 namespace kelza {
 
-using lenient::asInt;
-
 namespace {
 
 // The alternative key is read only when the first one is missing or null; a first key
@@ -14,7 +12,7 @@ qint64 countOf(const boost::json::object &json, boost::json::string_view key, bo
 {
     const boost::json::value *first = json.if_contains(key);
     const boost::json::value *chosen = first && !first->is_null() ? first : json.if_contains(alternative);
-    return asInt(chosen).value_or(0);
+    return lenient::asInt(chosen).value_or(0);
 }
 
 } // namespace
@@ -24,14 +22,14 @@ const TeamStatistics TeamStatistics::empty{};
 TeamStatistics TeamStatistics::fromJson(const boost::json::object &json)
 {
     TeamStatistics statistics;
-    statistics.totalMatches = asInt(json, "total_matches").value_or(0);
-    statistics.wins = asInt(json, "wins").value_or(0);
-    statistics.draws = asInt(json, "draws").value_or(0);
-    statistics.defeats = asInt(json, "defeats").value_or(0);
+    statistics.totalMatches = lenient::asInt(json, "total_matches").value_or(0);
+    statistics.wins = lenient::asInt(json, "wins").value_or(0);
+    statistics.draws = lenient::asInt(json, "draws").value_or(0);
+    statistics.defeats = lenient::asInt(json, "defeats").value_or(0);
     statistics.goalsScored = countOf(json, "goals_scored", "goals_for");
     statistics.goalsConceded = countOf(json, "goals_conceded", "goals_against");
-    statistics.points = asInt(json, "points").value_or(0);
-    statistics.membersCount = asInt(json, "members_count").value_or(0);
+    statistics.points = lenient::asInt(json, "points").value_or(0);
+    statistics.membersCount = lenient::asInt(json, "members_count").value_or(0);
     return statistics;
 }
 
