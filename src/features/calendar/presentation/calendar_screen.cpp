@@ -23,10 +23,10 @@ using calendar::CalEvent;
 
 namespace {
 
-constexpr int kMaxWidth = 1400;
+constexpr int kCalendarMaxWidth = 1400;
 constexpr int kDayPanelWidth = 380;
 constexpr int kNarrowGridHeight = 330;
-constexpr int kSkeletonHeight = 420;
+constexpr int kCalendarSkeletonHeight = 420;
 
 QHash<QDate, QList<CalEvent>> byDay(const QList<CalEvent> &events)
 {
@@ -48,7 +48,7 @@ CalendarScreen::CalendarScreen(ProviderContainer &container, QWidget *parent)
     , m_bodyLayout(new QVBoxLayout(m_body))
 {
     setTitle(QStringLiteral("Calendrier"));
-    setMaxWidth(kMaxWidth);
+    setMaxWidth(kCalendarMaxWidth);
     setScrolls(false);
     m_filter = container.listen(this, calendarFilterProvider, [this](const CalendarFilter &) { render(); });
     m_data = container.listen(this, calendarDataProvider, [this](const AsyncValue<CalendarData> &) { render(); });
@@ -65,7 +65,8 @@ CalendarScreen::CalendarScreen(ProviderContainer &container, QWidget *parent)
     addSection(m_header, AppSpacing::sm);
 
     m_main->setObjectName(QStringLiteral("calendarMain"));
-    m_main->setStandardStates(1, kSkeletonHeight, [this] { this->container().invalidate(calendarDataProvider); });
+    m_main->setStandardStates(1, kCalendarSkeletonHeight,
+                              [this] { this->container().invalidate(calendarDataProvider); });
     m_main->setEmptyState(QStringLiteral("event_busy"), QStringLiteral("Aucun événement ce mois-ci"),
                           QStringLiteral("Changez de mois ou de filtre."));
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
