@@ -9,13 +9,6 @@ namespace kelza {
 
 namespace {
 
-using ui::BorderSide;
-using ui::Brightness;
-using ui::ColorScheme;
-using ui::TextStyle;
-using ui::TextTheme;
-using ui::ThemeData;
-
 constexpr QColor white{0xFF, 0xFF, 0xFF};
 constexpr QColor black{0x00, 0x00, 0x00};
 constexpr QColor darkBackground{0x12, 0x12, 0x12};
@@ -29,12 +22,10 @@ constexpr int disabledFilledAlpha = 110;
 constexpr int filledOverlayAlpha = 25;
 constexpr int navigationIndicatorAlpha = 30;
 
-using ui::withAlpha;
-
 // One style of the material design 3 type scale: size, letter spacing, line height.
-TextStyle scaleStyle(const QString &family, qreal size, qreal letterSpacing, qreal height)
+ui::TextStyle scaleStyle(const QString &family, qreal size, qreal letterSpacing, qreal height)
 {
-    TextStyle style;
+    ui::TextStyle style;
     style.family = family;
     style.size = size;
     style.letterSpacing = letterSpacing;
@@ -43,8 +34,8 @@ TextStyle scaleStyle(const QString &family, qreal size, qreal letterSpacing, qre
 }
 
 // The scale's style with the weight, colour and, where given, spacing and height of the theme.
-TextStyle themed(TextStyle style, int weight, const QColor &color, std::optional<qreal> letterSpacing = {},
-                 std::optional<qreal> height = {})
+ui::TextStyle themed(ui::TextStyle style, int weight, const QColor &color, std::optional<qreal> letterSpacing = {},
+                     std::optional<qreal> height = {})
 {
     style.weight = weight;
     style.color = color;
@@ -55,12 +46,12 @@ TextStyle themed(TextStyle style, int weight, const QColor &color, std::optional
     return style;
 }
 
-TextTheme buildTextTheme(const QColor &main, const QColor &secondary, const QColor &muted)
+ui::TextTheme buildTextTheme(const QColor &main, const QColor &secondary, const QColor &muted)
 {
     const QString display(fonts::displayFamily);
     const QString text(fonts::textFamily);
 
-    TextTheme t;
+    ui::TextTheme t;
     t.displayLarge = themed(scaleStyle(display, 57, -0.25, 64.0 / 57), 800, main, -1.2, 1.08);
     t.displayMedium = themed(scaleStyle(display, 45, 0, 52.0 / 45), 800, main, -1.0, 1.1);
     t.displaySmall = themed(scaleStyle(display, 36, 0, 44.0 / 36), 800, main, -0.6, 1.15);
@@ -79,10 +70,10 @@ TextTheme buildTextTheme(const QColor &main, const QColor &secondary, const QCol
     return t;
 }
 
-ColorScheme lightScheme()
+ui::ColorScheme lightScheme()
 {
-    ColorScheme s;
-    s.brightness = Brightness::Light;
+    ui::ColorScheme s;
+    s.brightness = ui::Brightness::Light;
     s.primary = AppColors::primary;
     s.onPrimary = white;
     s.secondary = AppColors::navy;
@@ -96,10 +87,10 @@ ColorScheme lightScheme()
     return s;
 }
 
-ColorScheme darkScheme()
+ui::ColorScheme darkScheme()
 {
-    ColorScheme s;
-    s.brightness = Brightness::Dark;
+    ui::ColorScheme s;
+    s.brightness = ui::Brightness::Dark;
     s.primary = AppColors::primaryLight;
     s.onPrimary = AppColors::navyDeep;
     s.secondary = AppColors::primary;
@@ -118,15 +109,15 @@ ColorScheme darkScheme()
     return s;
 }
 
-void styleLightButtons(ThemeData &t)
+void styleLightButtons(ui::ThemeData &t)
 {
-    const TextTheme &text = t.textTheme;
+    const ui::TextTheme &text = t.textTheme;
 
     auto &filled = t.filledButton;
     filled.background = AppColors::primary;
     filled.foreground = white;
-    filled.disabledBackground = withAlpha(AppColors::primary, disabledFilledAlpha);
-    filled.overlay = withAlpha(white, filledOverlayAlpha);
+    filled.disabledBackground = ui::withAlpha(AppColors::primary, disabledFilledAlpha);
+    filled.overlay = ui::withAlpha(white, filledOverlayAlpha);
     filled.padding = {26, 16};
     filled.radius = 14;
     filled.elevation = 0;
@@ -148,7 +139,7 @@ void styleLightButtons(ThemeData &t)
     t.iconButton.iconColor = AppColors::navy;
 }
 
-void styleLightInputs(ThemeData &t)
+void styleLightInputs(ui::ThemeData &t)
 {
     auto &in = t.inputDecoration;
     in.filled = true;
@@ -162,17 +153,17 @@ void styleLightInputs(ThemeData &t)
     in.dense = false;
     in.outline = true;
     in.radius = 14;
-    in.border = BorderSide{};
-    in.disabledBorder = BorderSide{};
+    in.border = ui::BorderSide{};
+    in.disabledBorder = ui::BorderSide{};
     in.focusedBorder = {AppColors::primary, 1.8};
     in.errorBorder = {AppColors::danger, 1.4};
     in.focusedErrorBorder = {AppColors::danger, 1.8};
 }
 
-void styleLightNavigation(ThemeData &t)
+void styleLightNavigation(ui::ThemeData &t)
 {
-    const TextTheme &text = t.textTheme;
-    const QColor indicator = withAlpha(AppColors::primary, navigationIndicatorAlpha);
+    const ui::TextTheme &text = t.textTheme;
+    const QColor indicator = ui::withAlpha(AppColors::primary, navigationIndicatorAlpha);
 
     auto &rail = t.navigationRail;
     rail.background = white;
@@ -196,7 +187,7 @@ void styleLightNavigation(ThemeData &t)
 }
 
 // Status colours, brand gradient and popups: the same palette in both appearances.
-void styleSharedRoles(ThemeData &t)
+void styleSharedRoles(ui::ThemeData &t)
 {
     t.status = {AppColors::success, AppColors::warning, AppColors::info};
     // The red of failures, deepened just enough for its white text to read.
@@ -208,28 +199,28 @@ void styleSharedRoles(ThemeData &t)
     brand.gradientEnd = AppExtraColors::pitchGreen;
     brand.onGradient = white;
     brand.accent = AppColors::primaryLight;
-    brand.shadow = withAlpha(AppColors::navy, shadowAlpha);
+    brand.shadow = ui::withAlpha(AppColors::navy, shadowAlpha);
     brand.avatarGradients = {AppExtraColors::avatarGradients.begin(), AppExtraColors::avatarGradients.end()};
 
-    const bool dark = t.brightness == Brightness::Dark;
+    const bool dark = t.brightness == ui::Brightness::Dark;
     auto &popup = t.popup;
     popup.background = t.colorScheme.surface;
     popup.border = {dark ? AppExtraColors::darkOutline : AppColors::border, 1};
-    popup.shadow = withAlpha(dark ? black : AppColors::navy, dark ? 140 : 60);
-    popup.scrim = withAlpha(dark ? black : AppColors::navyDeep, dark ? darkScrimAlpha : scrimAlpha);
+    popup.shadow = ui::withAlpha(dark ? black : AppColors::navy, dark ? 140 : 60);
+    popup.scrim = ui::withAlpha(dark ? black : AppColors::navyDeep, dark ? darkScrimAlpha : scrimAlpha);
     popup.radius = 12;
     popup.itemStyle = t.textTheme.bodyMedium.withColor(t.colorScheme.onSurface);
     popup.iconColor = t.textTheme.bodyMedium.color;
-    popup.hoverColor = withAlpha(t.colorScheme.primary, popupHoverAlpha);
+    popup.hoverColor = ui::withAlpha(t.colorScheme.primary, popupHoverAlpha);
 }
 
 } // namespace
 
-ThemeData AppTheme::lightTheme()
+ui::ThemeData AppTheme::lightTheme()
 {
-    ThemeData t = ThemeData::fromScheme(
+    ui::ThemeData t = ui::ThemeData::fromScheme(
         lightScheme(), buildTextTheme(AppColors::navy, AppColors::textSecondary, AppExtraColors::textMutedReadable));
-    const TextTheme &text = t.textTheme;
+    const ui::TextTheme &text = t.textTheme;
 
     t.useMaterial3 = true;
     t.primaryColor = AppColors::primary;
@@ -260,7 +251,7 @@ ThemeData AppTheme::lightTheme()
     t.chip.disabledBackground = AppColors::inputFill;
     t.chip.selectedColor = AppColors::primary;
     t.chip.padding = {12, 8};
-    t.chip.border = BorderSide{};
+    t.chip.border = ui::BorderSide{};
     t.chip.radius = 30;
     t.chip.labelStyle = text.labelMedium.withColor(AppColors::navy);
     t.chip.secondaryLabelStyle = text.labelMedium.withColor(white);
@@ -290,9 +281,9 @@ ThemeData AppTheme::lightTheme()
     return t;
 }
 
-ThemeData AppTheme::darkTheme()
+ui::ThemeData AppTheme::darkTheme()
 {
-    ThemeData t = ThemeData::fromScheme(
+    ui::ThemeData t = ui::ThemeData::fromScheme(
         darkScheme(), buildTextTheme(white, AppExtraColors::darkTextSecondary, AppExtraColors::darkTextMuted));
 
     t.useMaterial3 = true;
@@ -310,7 +301,7 @@ ThemeData AppTheme::darkTheme()
     t.card.elevation = 0;
     t.card.margin = 0;
     t.card.radius = 20;
-    t.card.border = BorderSide{};
+    t.card.border = ui::BorderSide{};
 
     t.filledButton.background = AppColors::primaryLight;
     t.filledButton.foreground = AppColors::navyDeep;

@@ -16,7 +16,7 @@ namespace kelza::ui {
 
 namespace {
 
-QCoro::Task<> nothingToRun()
+QCoro::Task<> noPageLoad()
 {
     co_return;
 }
@@ -93,7 +93,7 @@ bool Page::mayGoBack()
     if (!m_leave)
         m_leave = std::make_unique<ScreenAction>(this, ScreenActionView{});
     // Confirmed, the edits are abandoned: the way back is taken again, without the question.
-    m_leave->confirmThenRun(discardChangesQuestion(), &nothingToRun, [this] {
+    m_leave->confirmThenRun(discardChangesQuestion(), &noPageLoad, [this] {
         m_hasChanges = nullptr;
         Navigation(m_container).back();
     });

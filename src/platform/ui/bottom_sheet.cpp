@@ -13,12 +13,12 @@ namespace kelza::ui {
 
 namespace {
 
-constexpr int kRadius = 28;
-constexpr int kMaxWidth = 640;
+constexpr int kSheetRadius = 28;
+constexpr int kSheetMaxWidth = 640;
 constexpr int kHandleSpace = 22;
 constexpr int kRiseMs = 200;
 
-QWidget *applicationWindow(QWidget *context)
+QWidget *sheetHostWindow(QWidget *context)
 {
     QWidget *window = context->window();
     while (window->parentWidget() && window->windowType() != Qt::Window)
@@ -30,7 +30,7 @@ QWidget *applicationWindow(QWidget *context)
 
 BottomSheet *BottomSheet::open(QWidget *context, QWidget *content)
 {
-    return new BottomSheet(applicationWindow(context), content);
+    return new BottomSheet(sheetHostWindow(context), content);
 }
 
 BottomSheet::BottomSheet(QWidget *window, QWidget *content)
@@ -63,7 +63,7 @@ BottomSheet::BottomSheet(QWidget *window, QWidget *content)
 
 QRect BottomSheet::sheetRect(qreal shown) const
 {
-    const int width = qMin(this->width(), kMaxWidth);
+    const int width = qMin(this->width(), kSheetMaxWidth);
     const QSize hint = m_content->sizeHint();
     const int contentHeight = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : hint.height();
     const int height = m_fraction > 0 ? int(this->height() * m_fraction)
@@ -110,7 +110,7 @@ void BottomSheet::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(t.colorScheme.surface);
     // Rounded at the top only: the bottom corners run past the window's edge.
-    painter.drawRoundedRect(sheet.adjusted(0, 0, 0, kRadius), kRadius, kRadius);
+    painter.drawRoundedRect(sheet.adjusted(0, 0, 0, kSheetRadius), kSheetRadius, kSheetRadius);
     QRectF handle(0, 0, 32, 4);
     handle.moveCenter(QPointF(sheet.center().x(), sheet.top() + kHandleSpace / 2.0));
     painter.setBrush(withAlpha(t.colorScheme.onSurfaceVariant, 100));

@@ -19,15 +19,15 @@ namespace kelza::ui {
 namespace {
 
 // Opacities of the state layers, as alphas of 255.
-constexpr int kHoverAlpha = 20;
+constexpr int kButtonHoverAlpha = 20;
 constexpr int kPressedAlpha = 31;
-constexpr int kDisabledContentAlpha = 97;
+constexpr int kDisabledButtonContentAlpha = 97;
 constexpr int kDisabledOutlineAlpha = 31;
 constexpr int kSegmentHoverAlpha = 15;
 constexpr int kIconButtonPadding = 8;
 constexpr EdgePadding kSegmentPadding{16, 8};
 // Between a button's icon and its text.
-constexpr int kIconGap = 4;
+constexpr int kButtonIconGap = 4;
 
 // The corner radius a box of this padding and text keeps: no more than half its height.
 qreal clampedRadius(qreal radius, const EdgePadding &padding, const QFont &font, qreal borderWidth)
@@ -143,7 +143,7 @@ ButtonLook iconLook(const ThemeData &theme, const State &state, const Button *bu
     else if (state.pressed)
         look.fill = withAlpha(i.iconColor, kPressedAlpha);
     else if (state.hovered)
-        look.fill = withAlpha(i.iconColor, kHoverAlpha);
+        look.fill = withAlpha(i.iconColor, kButtonHoverAlpha);
     else
         look.fill = Qt::transparent;
     look.content =
@@ -183,11 +183,11 @@ ButtonLook chipLook(const ThemeData &theme, const State &state, const Chip *chip
     else if (state.checked)
         look.fill = c.selectedColor;
     else if (state.hovered)
-        look.fill = blend(c.background, withAlpha(c.labelStyle.color, kHoverAlpha));
+        look.fill = blend(c.background, withAlpha(c.labelStyle.color, kButtonHoverAlpha));
     else
         look.fill = c.background;
     if (!state.enabled)
-        look.content = withAlpha(c.labelStyle.color, kDisabledContentAlpha);
+        look.content = withAlpha(c.labelStyle.color, kDisabledButtonContentAlpha);
     else
         look.content = state.checked ? c.secondaryLabelStyle.color : c.labelStyle.color;
     if (chip)
@@ -216,7 +216,7 @@ ButtonLook segmentLook(const ThemeData &theme, const State &state, const QWidget
     else
         look.fill = Qt::transparent;
     if (!state.enabled)
-        look.content = withAlpha(label.color, kDisabledContentAlpha);
+        look.content = withAlpha(label.color, kDisabledButtonContentAlpha);
     else
         look.content = state.checked ? theme.chip.secondaryLabelStyle.color : label.color;
     return look;
@@ -315,7 +315,7 @@ void paintButtonLabel(QPainter &painter, const QStyleOptionButton &option, const
     const QFontMetrics metrics(look.font);
     const int textWidth = hasText ? metrics.horizontalAdvance(option.text) : 0;
     const int iconWidth = hasIcon ? option.iconSize.width() : 0;
-    const int width = iconWidth + (hasIcon && hasText ? kIconGap : 0) + textWidth;
+    const int width = iconWidth + (hasIcon && hasText ? kButtonIconGap : 0) + textWidth;
     int x = look.alignment & Qt::AlignLeft ? box.left() : box.left() + (box.width() - width) / 2;
     if (hasIcon) {
         const QIcon::Mode mode = !(option.state & QStyle::State_Enabled) ? QIcon::Disabled
@@ -325,7 +325,7 @@ void paintButtonLabel(QPainter &painter, const QStyleOptionButton &option, const
         const QRect iconRect(x, box.top() + (box.height() - option.iconSize.height()) / 2, option.iconSize.width(),
                              option.iconSize.height());
         option.icon.paint(&painter, iconRect, Qt::AlignCenter, mode, state);
-        x += iconWidth + kIconGap;
+        x += iconWidth + kButtonIconGap;
     }
     if (hasText) {
         painter.save();
@@ -343,7 +343,7 @@ QSize buttonSize(const QStyleOptionButton &option, const ButtonLook &look)
     int w = 0;
     int h = 0;
     if (!option.icon.isNull()) {
-        w += option.iconSize.width() + kIconGap;
+        w += option.iconSize.width() + kButtonIconGap;
         h = option.iconSize.height();
     }
     const bool empty = option.text.isEmpty();

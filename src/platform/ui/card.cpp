@@ -12,7 +12,7 @@ namespace kelza::ui {
 
 namespace {
 
-constexpr int kHoverAlpha = 10;
+constexpr int kCardHoverAlpha = 10;
 
 } // namespace
 
@@ -95,7 +95,7 @@ void Card::paintEvent(QPaintEvent *)
     if (underMouse()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(theme.colorScheme.onSurface, kHoverAlpha));
+        painter.setBrush(withAlpha(theme.colorScheme.onSurface, kCardHoverAlpha));
         painter.drawRoundedRect(QRectF(rect()), radius, radius);
     }
     if (showsKeyboardFocus(*this))

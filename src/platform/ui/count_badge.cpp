@@ -10,7 +10,7 @@ namespace kelza::ui {
 namespace {
 
 constexpr int kHeight = 16;
-constexpr int kPadding = 4;
+constexpr int kCountPadding = 4;
 
 QFont badgeFont()
 {
@@ -29,7 +29,7 @@ QSize countBadgeSize(int count)
     if (count < 1)
         return {0, 0};
     const qreal textWidth = QFontMetricsF(badgeFont()).horizontalAdvance(countBadgeText(count));
-    return {qMax(kHeight, qCeil(textWidth) + 2 * kPadding), kHeight};
+    return {qMax(kHeight, qCeil(textWidth) + 2 * kCountPadding), kHeight};
 }
 
 void paintCountBadge(QPainter &painter, const QPointF &topRight, int count)

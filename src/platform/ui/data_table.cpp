@@ -28,14 +28,14 @@ namespace {
 
 constexpr int kDefaultRowHeight = 56;
 constexpr int kHeaderHeight = 40;
-constexpr int kHoverAlpha = 12;
+constexpr int kRowHoverAlpha = 12;
 constexpr int kCurrentAlpha = 20;
 constexpr int kPaleBadgeAlpha = 28;
 constexpr int kSortIconSize = 14;
 constexpr int kBadgeIconSize = 13;
 constexpr qreal kHeaderLetterSpacing = 0.6;
-constexpr qreal kInitialsSize = 0.36;
-const QString kDash = QStringLiteral("—");
+constexpr qreal kCellInitialsSize = 0.36;
+const QString kEmptyCell = QStringLiteral("—");
 
 TextStyle badgeStyle(const ThemeData &theme)
 {
@@ -237,7 +237,7 @@ private:
     {
         const int row = index.row();
         if (row == m_view->hoveredRow())
-            painter.fillRect(cell, withAlpha(theme.colorScheme.primary, kHoverAlpha));
+            painter.fillRect(cell, withAlpha(theme.colorScheme.primary, kRowHoverAlpha));
         const QModelIndex current = m_view->currentIndex();
         if (m_view->hasFocus() && current.isValid() && current.row() == row) {
             painter.fillRect(cell, withAlpha(theme.colorScheme.primary, kCurrentAlpha));
@@ -259,7 +259,7 @@ private:
             style.weight = 700;
         painter.setFont(style.font());
         painter.setPen(text.isEmpty() ? mutedText(theme) : cellText(index, theme));
-        const QString shown = text.isEmpty() ? kDash : text;
+        const QString shown = text.isEmpty() ? kEmptyCell : text;
         painter.drawText(box, int(alignment | Qt::AlignVCenter),
                          painter.fontMetrics().elidedText(shown, Qt::ElideRight, box.width()));
     }
@@ -271,7 +271,7 @@ private:
         if (label.isEmpty()) {
             painter.setFont(theme.textTheme.bodyMedium.font());
             painter.setPen(mutedText(theme));
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, kDash);
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, kEmptyCell);
             return;
         }
         const QColor color = cellText(index, theme);
@@ -307,7 +307,7 @@ private:
         if (index.data().toString().isEmpty()) {
             painter.setFont(theme.textTheme.bodyMedium.font());
             painter.setPen(mutedText(theme));
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, kDash);
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, kEmptyCell);
             return;
         }
         const int side = qMin(info.avatarSize, box.height() - AppSpacing::xs);
@@ -326,7 +326,7 @@ private:
             gradient.setColorAt(1, end.isValid() ? end.value<QColor>() : theme.colorScheme.primary);
             painter.fillRect(tile, gradient);
             TextStyle initials = theme.textTheme.bodyMedium;
-            initials.size = kInitialsSize * side;
+            initials.size = kCellInitialsSize * side;
             initials.weight = 800;
             painter.setFont(initials.font());
             painter.setPen(theme.brand.onGradient);
@@ -477,7 +477,7 @@ QString DataTable::shownText(int row, int column) const
 {
     const QString text = m_model->data(m_model->index(row, column)).toString();
     const CellKind kind = m_model->columnInfo(column).kind;
-    return text.isEmpty() && kind != CellKind::Actions ? kDash : text;
+    return text.isEmpty() && kind != CellKind::Actions ? kEmptyCell : text;
 }
 
 bool DataTable::eventFilter(QObject *watched, QEvent *event)

@@ -12,8 +12,8 @@ namespace kelza::ui {
 
 namespace {
 
-constexpr int kIconSize = 38;
-constexpr int kIconPadding = 22;
+constexpr int kEmptyIconSize = 38;
+constexpr int kEmptyIconPadding = 22;
 constexpr int kHaloAlpha = 20;
 
 // The icon on its pale green disc.
@@ -24,7 +24,7 @@ public:
         : QWidget(parent)
         , m_icon(icon)
     {
-        setFixedSize(kIconSize + 2 * kIconPadding, kIconSize + 2 * kIconPadding);
+        setFixedSize(kEmptyIconSize + 2 * kEmptyIconPadding, kEmptyIconSize + 2 * kEmptyIconPadding);
     }
 
 protected:
@@ -36,7 +36,8 @@ protected:
         const QColor primary = currentTheme().colorScheme.primary;
         painter.setBrush(withAlpha(primary, kHaloAlpha));
         painter.drawEllipse(QRectF(rect()));
-        paintMaterialIcon(painter, QRectF(kIconPadding, kIconPadding, kIconSize, kIconSize), m_icon, primary);
+        paintMaterialIcon(painter, QRectF(kEmptyIconPadding, kEmptyIconPadding, kEmptyIconSize, kEmptyIconSize), m_icon,
+                          primary);
     }
 
 private:

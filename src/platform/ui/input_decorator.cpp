@@ -13,8 +13,8 @@ namespace kelza::ui {
 
 namespace {
 
-constexpr int kIconSize = 22;
-constexpr int kIconGap = 10;
+constexpr int kInputIconSize = 22;
+constexpr int kInputIconGap = 10;
 constexpr int kErrorGap = 6;
 
 qreal lineHeight(const TextStyle &style)
@@ -160,7 +160,7 @@ QRect InputDecorator::boxRect() const
 
 int InputDecorator::prefixWidth() const
 {
-    return m_prefixIcon.isEmpty() ? 0 : kIconSize + kIconGap;
+    return m_prefixIcon.isEmpty() ? 0 : kInputIconSize + kInputIconGap;
 }
 
 QSize InputDecorator::sizeHint() const
@@ -258,7 +258,7 @@ void InputDecorator::paintEvent(QPaintEvent *)
 
     const int left = d.contentPadding.horizontal;
     if (!m_prefixIcon.isEmpty()) {
-        const QRectF icon(left, box.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
+        const QRectF icon(left, box.center().y() - kInputIconSize / 2.0, kInputIconSize, kInputIconSize);
         paintMaterialIcon(painter, icon, m_prefixIcon, t.listTile.iconColor);
     }
 

@@ -11,16 +11,16 @@ namespace kelza::ui {
 
 namespace {
 
-constexpr int kPadding = 8; // around the badge, and after the chevron
+constexpr int kLinkPadding = 8; // around the badge, and after the chevron
 constexpr int kBadge = 36; // side of the tinted square
 constexpr qreal kBadgeRadius = 10;
 constexpr int kGlyph = 20;
-constexpr int kGap = 14; // between the badge, the label and the chevron
+constexpr int kLinkTileGap = 14; // between the badge, the label and the chevron
 constexpr int kChevron = 20;
-constexpr int kTintAlpha = 31; // 12 %
-constexpr int kHoverAlpha = 15; // 6 %
+constexpr int kLinkTintAlpha = 31; // 12 %
+constexpr int kLinkHoverAlpha = 15; // 6 %
 
-QFont labelFont(const ThemeData &theme)
+QFont linkLabelFont(const ThemeData &theme)
 {
     return theme.listTile.titleStyle.font();
 }
@@ -39,13 +39,14 @@ LinkTile::LinkTile(const QString &iconName, const QString &label, Tone tone, QWi
 
 QSize LinkTile::sizeHint() const
 {
-    const int label = QFontMetrics(labelFont(currentTheme())).horizontalAdvance(text());
-    return {kPadding + kBadge + kGap + label + kGap + kChevron + kPadding, minimumSizeHint().height()};
+    const int label = QFontMetrics(linkLabelFont(currentTheme())).horizontalAdvance(text());
+    return {kLinkPadding + kBadge + kLinkTileGap + label + kLinkTileGap + kChevron + kLinkPadding,
+            minimumSizeHint().height()};
 }
 
 QSize LinkTile::minimumSizeHint() const
 {
-    return {kPadding + kBadge + kGap + kChevron + kPadding, kBadge + 2 * kPadding};
+    return {kLinkPadding + kBadge + kLinkTileGap + kChevron + kLinkPadding, kBadge + 2 * kLinkPadding};
 }
 
 void LinkTile::paintEvent(QPaintEvent *)
@@ -57,26 +58,26 @@ void LinkTile::paintEvent(QPaintEvent *)
     const qreal radius = qMax<qreal>(theme.listTile.radius, kBadgeRadius);
     if (underMouse() || isDown()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(accent, isDown() ? kTintAlpha : kHoverAlpha));
+        painter.setBrush(withAlpha(accent, isDown() ? kLinkTintAlpha : kLinkHoverAlpha));
         painter.drawRoundedRect(QRectF(rect()), radius, radius);
     }
 
-    const QRectF badge(kPadding, (height() - kBadge) / 2.0, kBadge, kBadge);
+    const QRectF badge(kLinkPadding, (height() - kBadge) / 2.0, kBadge, kBadge);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(accent, kTintAlpha));
+    painter.setBrush(withAlpha(accent, kLinkTintAlpha));
     painter.drawRoundedRect(badge, kBadgeRadius, kBadgeRadius);
     QRectF glyph(0, 0, kGlyph, kGlyph);
     glyph.moveCenter(badge.center());
     paintMaterialIcon(painter, glyph, m_iconName, accent);
 
-    const QRectF chevron(width() - kPadding - kChevron, (height() - kChevron) / 2.0, kChevron, kChevron);
+    const QRectF chevron(width() - kLinkPadding - kChevron, (height() - kChevron) / 2.0, kChevron, kChevron);
     paintMaterialIcon(painter, chevron, QStringLiteral("chevron_right"), theme.colorScheme.onSurfaceVariant);
 
     const TextStyle &style = theme.listTile.titleStyle;
     painter.setFont(style.font());
     painter.setPen(m_tone == Tone::Danger ? accent : style.color);
-    const int left = int(badge.right()) + kGap;
-    const QRect label(left, 0, int(chevron.left()) - kGap - left, height());
+    const int left = int(badge.right()) + kLinkTileGap;
+    const QRect label(left, 0, int(chevron.left()) - kLinkTileGap - left, height());
     painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
 

@@ -20,7 +20,7 @@ namespace kelza::ui {
 
 namespace {
 
-constexpr int kProgressHeight = 2;
+constexpr int kListProgressHeight = 2;
 constexpr int kTrackAlpha = 40;
 constexpr qreal kSegment = 0.3; // of the width
 
@@ -59,7 +59,7 @@ public:
     explicit ProgressLine(QWidget *parent)
         : QWidget(parent)
     {
-        setFixedHeight(kProgressHeight);
+        setFixedHeight(kListProgressHeight);
         connect(&ShimmerClock::instance(), &ShimmerClock::phaseChanged, this, qOverload<>(&QWidget::update));
     }
     ~ProgressLine() override

@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kIndicatorWidth = 56;
 constexpr int kIndicatorHeight = 32;
-constexpr int kIconSize = 24;
+constexpr int kNavigationIconSize = 24;
 constexpr int kLabelGap = 4;
-constexpr int kPaddingV = 8;
+constexpr int kNavigationPaddingV = 8;
 
 const NavigationThemeData &navigationTheme(NavigationItem::Place place)
 {
@@ -54,7 +54,7 @@ QSize NavigationItem::sizeHint() const
     const qreal labelHeight = QFontMetricsF(n.selectedLabelStyle.font()).height();
     const qreal labelWidth = QFontMetricsF(n.selectedLabelStyle.font()).horizontalAdvance(text());
     return {qMax(kIndicatorWidth + 16, qCeil(labelWidth) + 8),
-            2 * kPaddingV + kIndicatorHeight + kLabelGap + qCeil(labelHeight)};
+            2 * kNavigationPaddingV + kIndicatorHeight + kLabelGap + qCeil(labelHeight)};
 }
 
 void NavigationItem::paintEvent(QPaintEvent *)
@@ -65,7 +65,7 @@ void NavigationItem::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
 
     QRectF indicator(0, 0, kIndicatorWidth, kIndicatorHeight);
-    indicator.moveCenter(QPointF(width() / 2.0, kPaddingV + kIndicatorHeight / 2.0));
+    indicator.moveCenter(QPointF(width() / 2.0, kNavigationPaddingV + kIndicatorHeight / 2.0));
     const qreal radius = qMin(n.indicatorRadius, indicator.height() / 2);
     if (selected || underMouse()) {
         QColor fill = n.indicatorColor;
@@ -75,7 +75,7 @@ void NavigationItem::paintEvent(QPaintEvent *)
         painter.setBrush(fill);
         painter.drawRoundedRect(indicator, radius, radius);
     }
-    QRectF icon(0, 0, kIconSize, kIconSize);
+    QRectF icon(0, 0, kNavigationIconSize, kNavigationIconSize);
     icon.moveCenter(indicator.center());
     paintMaterialIcon(painter, icon, selected ? m_selectedIcon : m_icon,
                       selected ? n.selectedIconColor : n.unselectedIconColor);

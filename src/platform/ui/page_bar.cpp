@@ -18,7 +18,7 @@ constexpr qint64 kAroundSize = 5;
 constexpr qint64 kEndsReach = 2;
 constexpr int kButtonGap = 6;
 
-TextStyle smallText(const ThemeData &theme)
+TextStyle smallBarText(const ThemeData &theme)
 {
     return theme.textTheme.bodySmall;
 }
@@ -31,8 +31,8 @@ PageBar::PageBar(QWidget *parent)
     , m_row(new QHBoxLayout(m_buttons))
     , m_previous(Button::icon(QStringLiteral("chevron_left"), QStringLiteral("Page précédente"), m_buttons))
     , m_next(Button::icon(QStringLiteral("chevron_right"), QStringLiteral("Page suivante"), m_buttons))
-    , m_range(new Label({}, smallText, m_buttons))
-    , m_pageLine(new Label({}, smallText, this))
+    , m_range(new Label({}, smallBarText, m_buttons))
+    , m_pageLine(new Label({}, smallBarText, this))
 {
     setObjectName(QStringLiteral("pageBar"));
     m_previous->setObjectName(QStringLiteral("previousPage"));
@@ -150,7 +150,7 @@ void PageBar::rebuild()
     m_row->addWidget(m_previous);
     for (const qint64 number : window(m_window, m_page, m_lastPage)) {
         if (number == kGap) {
-            auto *gap = new Label(QStringLiteral("…"), smallText, m_buttons);
+            auto *gap = new Label(QStringLiteral("…"), smallBarText, m_buttons);
             m_gaps.append(gap);
             m_row->addWidget(gap);
             continue;

@@ -10,7 +10,7 @@ namespace kelza::ui {
 
 namespace {
 
-constexpr int kGap = 2;
+constexpr int kRowLineGap = 2;
 constexpr int kFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
 TextStyle titleStyle()
@@ -33,7 +33,7 @@ int rowTextHeight(const QString &title, const QString &subtitle, int width)
     const int titleHeight = textHeight(titleStyle(), title, width);
     if (subtitle.isEmpty())
         return titleHeight;
-    return titleHeight + kGap + textHeight(currentTheme().listTile.subtitleStyle, subtitle, width);
+    return titleHeight + kRowLineGap + textHeight(currentTheme().listTile.subtitleStyle, subtitle, width);
 }
 
 void paintRowText(QPainter &painter, const QRect &rect, const QString &title, const QString &subtitle, bool enabled)
@@ -48,7 +48,7 @@ void paintRowText(QPainter &painter, const QRect &rect, const QString &title, co
     const int titleHeight = textHeight(titleLook, title, rect.width());
     painter.drawText(QRect(rect.left(), y, rect.width(), titleHeight), kFlags, title);
     if (!subtitle.isEmpty()) {
-        y += titleHeight + kGap;
+        y += titleHeight + kRowLineGap;
         painter.setFont(subtitleLook.font());
         painter.setPen(enabled ? subtitleLook.color : withAlpha(subtitleLook.color, 97));
         painter.drawText(QRect(rect.left(), y, rect.width(), rect.bottom() - y + 1), kFlags, subtitle);

@@ -16,7 +16,7 @@ namespace {
 
 // The shadow of a bar raised one step above the page.
 constexpr int kShadowHeight = 4;
-constexpr int kShadowAlpha = 46;
+constexpr int kHeaderShadowAlpha = 46;
 // What a wheel step moves the header by: the lines a scroll area moves, of 20 pixels.
 constexpr int kLineHeight = 20;
 constexpr int kWheelStep = 120;
@@ -42,7 +42,7 @@ protected:
     {
         const QColor shadow = currentTheme().colorScheme.shadow;
         QLinearGradient fade(0, 0, 0, height());
-        fade.setColorAt(0, withAlpha(shadow, kShadowAlpha));
+        fade.setColorAt(0, withAlpha(shadow, kHeaderShadowAlpha));
         fade.setColorAt(1, withAlpha(shadow, 0));
         QPainter(this).fillRect(rect(), fade);
     }

@@ -13,23 +13,24 @@ namespace kelza::ui {
 namespace {
 
 constexpr int kIndicatorBox = 40; // the touch area around the indicator
-constexpr int kGap = 8;
-constexpr int kPaddingV = 8;
+constexpr int kControlGap = 8;
+constexpr int kControlPaddingV = 8;
 
 int textWidth(int rowWidth)
 {
-    return qMax(1, rowWidth - kIndicatorBox - kGap);
+    return qMax(1, rowWidth - kIndicatorBox - kControlGap);
 }
 
-int rowHeight(const QString &title, const QString &subtitle, int width)
+int controlRowHeight(const QString &title, const QString &subtitle, int width)
 {
-    return qMax(kIndicatorBox + 2 * kPaddingV / 2, rowTextHeight(title, subtitle, textWidth(width)) + 2 * kPaddingV);
+    return qMax(kIndicatorBox + 2 * kControlPaddingV / 2,
+                rowTextHeight(title, subtitle, textWidth(width)) + 2 * kControlPaddingV);
 }
 
 QSize rowSizeHint(const QString &title, const QString &subtitle)
 {
-    const int width = kIndicatorBox + kGap + 360;
-    return {width, rowHeight(title, subtitle, width)};
+    const int width = kIndicatorBox + kControlGap + 360;
+    return {width, controlRowHeight(title, subtitle, width)};
 }
 
 QRectF indicatorRect(const QRect &row, qreal side)
@@ -55,7 +56,7 @@ void paintHalo(QPainter &painter, const QWidget &row, const QColor &color)
 
 QRect textRect(const QRect &row)
 {
-    return row.adjusted(kIndicatorBox + kGap, 0, 0, 0);
+    return row.adjusted(kIndicatorBox + kControlGap, 0, 0, 0);
 }
 
 } // namespace
@@ -88,7 +89,7 @@ QSize CheckBox::minimumSizeHint() const
 
 int CheckBox::heightForWidth(int width) const
 {
-    return rowHeight(text(), m_subtitle, width);
+    return controlRowHeight(text(), m_subtitle, width);
 }
 
 bool CheckBox::hitButton(const QPoint &pos) const
@@ -135,7 +136,7 @@ QSize RadioButton::minimumSizeHint() const
 
 int RadioButton::heightForWidth(int width) const
 {
-    return rowHeight(text(), m_subtitle, width);
+    return controlRowHeight(text(), m_subtitle, width);
 }
 
 bool RadioButton::hitButton(const QPoint &pos) const

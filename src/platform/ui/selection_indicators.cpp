@@ -11,7 +11,7 @@ namespace kelza::ui {
 namespace {
 
 constexpr int kDisabledAlpha = 97;
-constexpr qreal kDotSize = 10;
+constexpr qreal kRadioDotSize = 10;
 
 QColor unselectedColor(const ColorScheme &s, bool enabled)
 {
@@ -65,7 +65,7 @@ void paintRadioIndicator(QPainter &painter, const QRectF &box, bool checked, boo
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(box);
     if (checked) {
-        QRectF dot(0, 0, kDotSize, kDotSize);
+        QRectF dot(0, 0, kRadioDotSize, kRadioDotSize);
         dot.moveCenter(box.center());
         painter.setPen(Qt::NoPen);
         painter.setBrush(color);

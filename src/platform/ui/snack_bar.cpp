@@ -12,10 +12,10 @@ namespace kelza::ui {
 
 namespace {
 
-constexpr int kMargin = 16;
+constexpr int kSnackMargin = 16;
 constexpr int kMaxFloatingWidth = 560;
 constexpr int kPaddingH = 16;
-constexpr int kPaddingV = 14;
+constexpr int kSnackPaddingV = 14;
 // Below this contrast with the page under it a bar does not stand out (the minimum for
 // the edges of a control).
 constexpr qreal kMinEdgeContrast = 3.0;
@@ -41,7 +41,7 @@ QColor meanColour(const QImage &image)
 }
 
 // The window that outlives the pages and dialogs shown in it.
-QWidget *applicationWindow(QWidget *context)
+QWidget *snackHostWindow(QWidget *context)
 {
     QWidget *window = context->window();
     while (window->parentWidget() && window->windowType() != Qt::Window)
@@ -66,7 +66,7 @@ QRect SnackBar::textRect(int width) const
     const QFontMetrics metrics(currentTheme().snackBar.contentStyle.font());
     const QRect bounds =
         metrics.boundingRect(QRect(0, 0, width - 2 * kPaddingH, 10000), Qt::TextWordWrap | Qt::AlignLeft, m_message);
-    return {kPaddingH, kPaddingV, width - 2 * kPaddingH, bounds.height()};
+    return {kPaddingH, kSnackPaddingV, width - 2 * kPaddingH, bounds.height()};
 }
 
 QColor SnackBar::background() const
@@ -98,9 +98,9 @@ void SnackBar::place()
 {
     QWidget *window = parentWidget();
     const bool floating = currentTheme().snackBar.floating;
-    const int margin = floating ? kMargin : 0;
+    const int margin = floating ? kSnackMargin : 0;
     const int width = floating ? qMin(window->width() - 2 * margin, kMaxFloatingWidth) : window->width();
-    const int height = textRect(width).height() + 2 * kPaddingV;
+    const int height = textRect(width).height() + 2 * kSnackPaddingV;
     const QRect area((window->width() - width) / 2, window->height() - margin - height, width, height);
     if (!isVisible())
         adaptTo(area);
@@ -137,7 +137,7 @@ SnackBarHost::SnackBarHost(QWidget *window)
 
 SnackBarHost *SnackBarHost::of(QWidget *context)
 {
-    QWidget *window = applicationWindow(context);
+    QWidget *window = snackHostWindow(context);
     if (auto *host = window->findChild<SnackBarHost *>(QString(), Qt::FindDirectChildrenOnly))
         return host;
     return new SnackBarHost(window);

@@ -16,10 +16,10 @@ void fillIfInvalid(QColor &role, const QColor &from)
 
 // Opacities of the material state layers, as alphas of 255.
 constexpr int kDisabledContainerAlpha = 31; // 12 %
-constexpr int kDisabledContentAlpha = 97; // 38 %
+constexpr int kDisabledOnSurfaceAlpha = 97; // 38 %
 constexpr int kPressedOverlayAlpha = 31; // 12 %
 constexpr int kHoverOverlayAlpha = 20; // 8 %
-constexpr int kShadowAlpha = 60;
+constexpr int kThemeShadowAlpha = 60;
 constexpr int kScrimAlpha = 102; // 40 %
 
 } // namespace
@@ -75,7 +75,7 @@ ThemeData ThemeData::fromScheme(ColorScheme scheme, const TextTheme &text)
     t.card = {s.surface, s.shadow, s.primary, 1, 4, 12, {}};
 
     const QColor disabledContainer = withAlpha(s.onSurface, kDisabledContainerAlpha);
-    const QColor disabledContent = withAlpha(s.onSurface, kDisabledContentAlpha);
+    const QColor disabledContent = withAlpha(s.onSurface, kDisabledOnSurfaceAlpha);
     const QColor transparent = withAlpha(s.surface, 0);
     const TextStyle buttonText = text.labelLarge.withColor(s.primary);
 
@@ -162,7 +162,7 @@ ThemeData ThemeData::fromScheme(ColorScheme scheme, const TextTheme &text)
 
     t.popup = {s.surface,
                {s.outlineVariant, 1},
-               withAlpha(s.shadow, kShadowAlpha),
+               withAlpha(s.shadow, kThemeShadowAlpha),
                withAlpha(s.shadow, kScrimAlpha),
                12,
                10,
@@ -174,7 +174,7 @@ ThemeData ThemeData::fromScheme(ColorScheme scheme, const TextTheme &text)
                s.inverseSurface,
                s.inverseSurface,
                s.onInverseSurface,
-               withAlpha(s.shadow, kShadowAlpha),
+               withAlpha(s.shadow, kThemeShadowAlpha),
                {{s.primary, s.primary}},
                s.primary};
     return t;

@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kTrackWidth = 52;
 constexpr int kTrackHeight = 32;
-constexpr int kGap = 16;
-constexpr int kPaddingV = 8;
+constexpr int kSwitchGap = 16;
+constexpr int kSwitchPaddingV = 8;
 
 } // namespace
 
@@ -39,15 +39,15 @@ int Switch::heightForWidth(int width) const
 {
     if (text().isEmpty())
         return kTrackHeight;
-    return qMax(kTrackHeight + 2 * kPaddingV,
-                rowTextHeight(text(), m_subtitle, width - kTrackWidth - kGap) + 2 * kPaddingV);
+    return qMax(kTrackHeight + 2 * kSwitchPaddingV,
+                rowTextHeight(text(), m_subtitle, width - kTrackWidth - kSwitchGap) + 2 * kSwitchPaddingV);
 }
 
 QSize Switch::sizeHint() const
 {
     if (text().isEmpty())
         return {kTrackWidth, kTrackHeight};
-    const int width = 360 + kGap + kTrackWidth;
+    const int width = 360 + kSwitchGap + kTrackWidth;
     return {width, heightForWidth(width)};
 }
 
@@ -93,7 +93,7 @@ void Switch::paintEvent(QPaintEvent *)
     if (showsKeyboardFocus(*this))
         paintFocusRing(painter, trackRect(), kTrackHeight / 2.0);
     if (!text().isEmpty())
-        paintRowText(painter, rect().adjusted(0, 0, -(kTrackWidth + kGap), 0), text(), m_subtitle, enabled);
+        paintRowText(painter, rect().adjusted(0, 0, -(kTrackWidth + kSwitchGap), 0), text(), m_subtitle, enabled);
 }
 
 } // namespace kelza::ui

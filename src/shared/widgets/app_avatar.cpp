@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kFadeIn{180};
 constexpr qreal kRoundedRadius = 0.28;
-constexpr qreal kInitialsSize = 0.36;
+constexpr qreal kAvatarInitialsSize = 0.36;
 constexpr qreal kInitialsSpacing = 0.5;
 // The themes give six avatar gradients; the index of a name does not depend on the theme.
 constexpr quint32 kGradientCount = 6;
@@ -101,7 +101,7 @@ void AppAvatar::paintEvent(QPaintEvent *)
     gradient.setColorAt(1, tile.second);
     painter.fillRect(box, gradient);
     ui::TextStyle style = ui::currentTheme().textTheme.bodyMedium;
-    style.size = kInitialsSize * m_size;
+    style.size = kAvatarInitialsSize * m_size;
     style.weight = 800;
     style.letterSpacing = kInitialsSpacing;
     painter.setFont(style.font());

@@ -13,7 +13,7 @@ namespace kelza {
 
 namespace {
 
-constexpr qreal kRadius = 24;
+constexpr qreal kHeroHeaderRadius = 24;
 constexpr int kSubtitleAlpha = 179; // 70 %
 
 } // namespace
@@ -59,7 +59,7 @@ HeroHeader::HeroHeader(const QString &title, const QString &subtitle, QWidget *l
 
 void HeroHeader::paintEvent(QPaintEvent *)
 {
-    paintBrandCard(this, kRadius);
+    paintBrandCard(this, kHeroHeaderRadius);
 }
 
 } // namespace kelza

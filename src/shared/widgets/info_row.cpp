@@ -9,7 +9,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kIconSize = 18;
+constexpr int kInfoRowIconSize = 18;
 constexpr int kLabelWidth = 120;
 
 } // namespace
@@ -22,7 +22,7 @@ InfoRow::InfoRow(const QString &icon, const QString &label, const std::optional<
     layout->setContentsMargins(0, 8, 0, 8);
     layout->setSpacing(0);
     layout->addWidget(new ui::GlyphIcon(
-                          icon, kIconSize,
+                          icon, kInfoRowIconSize,
                           [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.textTheme.bodySmall.color; },
                           this),
                       0, Qt::AlignTop);

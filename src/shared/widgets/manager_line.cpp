@@ -13,7 +13,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kAvatarSize = 36;
+constexpr int kManagerAvatarSize = 36;
 
 } // namespace
 
@@ -36,7 +36,7 @@ ManagerLine::ManagerLine(media::NetworkImageLoader *loader, QWidget *parent)
 void ManagerLine::showUser(const std::optional<QString> &avatar, const QString &name)
 {
     clearLayout(m_row);
-    m_row->addWidget(new AppAvatar(m_loader, avatar, name.isEmpty() ? QStringLiteral("?") : name, kAvatarSize));
+    m_row->addWidget(new AppAvatar(m_loader, avatar, name.isEmpty() ? QStringLiteral("?") : name, kManagerAvatarSize));
     auto *label = new ElidedLabel(name, [](const ui::ThemeData &t) {
         return t.textTheme.bodyLarge.withWeight(600).withColor(t.colorScheme.onSurface);
     });

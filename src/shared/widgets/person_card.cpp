@@ -14,7 +14,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kAvatarSize = 92;
+constexpr int kPersonCardAvatarSize = 92;
 
 ui::Label *centredLabel(const QString &text, ui::TextStylePicker style, QWidget *parent)
 {
@@ -51,9 +51,9 @@ QWidget *avatarWithBadge(const PersonCardData &data, QWidget *parent)
 {
     auto *holder = new QWidget(parent);
     const auto ring = [](const ui::ThemeData &t) { return ui::BorderSide{t.divider.color, 3}; };
-    auto *avatar = new AppAvatar(data.imageLoader, data.avatar, data.name, kAvatarSize, false, ring, holder);
+    auto *avatar = new AppAvatar(data.imageLoader, data.avatar, data.name, kPersonCardAvatarSize, false, ring, holder);
     if (!data.badge) {
-        holder->setFixedSize(kAvatarSize, kAvatarSize);
+        holder->setFixedSize(kPersonCardAvatarSize, kPersonCardAvatarSize);
         return holder;
     }
     auto *badge = new StatusBadge(
@@ -61,10 +61,10 @@ QWidget *avatarWithBadge(const PersonCardData &data, QWidget *parent)
     const QSize badgeSize = badge->sizeHint();
     // The avatar stays centred; the badge ends at the holder's right edge, past the avatar's.
     const int overhang = badgeSize.width() / 2;
-    holder->setFixedSize(kAvatarSize + overhang, kAvatarSize);
+    holder->setFixedSize(kPersonCardAvatarSize + overhang, kPersonCardAvatarSize);
     avatar->move(overhang / 2, 0);
-    badge->setGeometry(holder->width() - badgeSize.width(), kAvatarSize - badgeSize.height(), badgeSize.width(),
-                       badgeSize.height());
+    badge->setGeometry(holder->width() - badgeSize.width(), kPersonCardAvatarSize - badgeSize.height(),
+                       badgeSize.width(), badgeSize.height());
     badge->raise();
     return holder;
 }

@@ -15,11 +15,11 @@ namespace kelza {
 
 namespace {
 
-constexpr int kTileSize = 44;
+constexpr int kHighlightTileSize = 44;
 constexpr int kGlyphSize = 22;
 constexpr qreal kTileRadius = 12;
-constexpr int kTileAlpha = 28;
-constexpr int kAvatarSize = 40;
+constexpr int kHighlightTileAlpha = 28;
+constexpr int kHighlightAvatarSize = 40;
 
 // The highlight's glyph in its colour on a rounded tile of the same colour at low alpha.
 class HighlightIconTile : public QWidget
@@ -29,7 +29,7 @@ public:
         : QWidget(parent)
         , m_color(color)
     {
-        setFixedSize(kTileSize, kTileSize);
+        setFixedSize(kHighlightTileSize, kHighlightTileSize);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new ui::GlyphIcon(
@@ -43,7 +43,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::withAlpha(m_color, kTileAlpha));
+        painter.setBrush(ui::withAlpha(m_color, kHighlightTileAlpha));
         painter.drawRoundedRect(QRectF(rect()), kTileRadius, kTileRadius);
     }
 
@@ -77,7 +77,7 @@ QWidget *highlightContent(const RankingHighlight &highlight, const std::optional
     }
     row->addLayout(texts, 1);
     if (best)
-        row->addWidget(new AppAvatar(nullptr, best->avatar, best->name, kAvatarSize, false, {}, content), 0,
+        row->addWidget(new AppAvatar(nullptr, best->avatar, best->name, kHighlightAvatarSize, false, {}, content), 0,
                        Qt::AlignVCenter);
     return content;
 }

@@ -17,7 +17,7 @@ struct PlacedRank
 
 using Column = ui::TableColumn<PlacedRank>;
 
-constexpr int kAvatarSize = 28;
+constexpr int kRankingAvatarSize = 28;
 
 Column countColumn(const QString &title, int width, qint64 RankedPlayer::*value)
 {
@@ -35,12 +35,12 @@ QWidget *rankingTable(const QList<RankedPlayer> &rankings, const RankingHeadings
         headings.player, [](const PlacedRank &row) { return row.rank.name; },
         [](const PlacedRank &row) { return row.rank.avatar; });
     player.stretch = 2;
-    player.avatarSize = kAvatarSize;
+    player.avatarSize = kRankingAvatarSize;
     Column team = avatarColumn<PlacedRank>(
         headings.team, [](const PlacedRank &row) { return row.rank.teamName; },
         [](const PlacedRank &row) { return row.rank.teamLogo; });
     team.stretch = 2;
-    team.avatarSize = kAvatarSize;
+    team.avatarSize = kRankingAvatarSize;
     team.roundedAvatar = true;
 
     const int width = headings.countWidth;

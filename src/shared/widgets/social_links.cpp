@@ -10,7 +10,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSpacing = 4;
+constexpr int kSocialLinkSpacing = 4;
 
 struct Network
 {
@@ -56,7 +56,7 @@ SocialLinks::SocialLinks(const PlayerUser &user, UrlOpener opener, QWidget *pare
         return;
     }
     auto *row = new QWidget(this);
-    auto *wrap = new WrapLayout(kSpacing, kSpacing, row);
+    auto *wrap = new WrapLayout(kSocialLinkSpacing, kSocialLinkSpacing, row);
     wrap->setContentsMargins(0, 0, 0, 0);
     for (ui::Button *button : std::as_const(m_buttons))
         wrap->addWidget(button);

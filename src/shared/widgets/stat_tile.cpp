@@ -12,22 +12,22 @@ namespace kelza {
 
 namespace {
 
-constexpr int kPadding = 14;
-constexpr int kIconSize = 20;
-constexpr int kIconPadding = 8;
+constexpr int kStatPadding = 14;
+constexpr int kStatIconSize = 20;
+constexpr int kStatIconPadding = 8;
 constexpr qreal kIconRadius = 12;
 constexpr int kIconBackgroundAlpha = 28;
 
 // The icon on its rounded square of the tile's colour.
-class IconSquare : public QWidget
+class StatIconSquare : public QWidget
 {
 public:
-    IconSquare(const QString &icon, ui::ColorRole color, QWidget *parent)
+    StatIconSquare(const QString &icon, ui::ColorRole color, QWidget *parent)
         : QWidget(parent)
         , m_icon(icon)
         , m_color(std::move(color))
     {
-        setFixedSize(kIconSize + 2 * kIconPadding, kIconSize + 2 * kIconPadding);
+        setFixedSize(kStatIconSize + 2 * kStatIconPadding, kStatIconSize + 2 * kStatIconPadding);
     }
 
 protected:
@@ -39,7 +39,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(ui::withAlpha(color, kIconBackgroundAlpha));
         painter.drawRoundedRect(QRectF(rect()), kIconRadius, kIconRadius);
-        ui::paintMaterialIcon(painter, QRectF(kIconPadding, kIconPadding, kIconSize, kIconSize), m_icon, color);
+        ui::paintMaterialIcon(painter, QRectF(kStatIconPadding, kStatIconPadding, kStatIconSize, kStatIconSize), m_icon,
+                              color);
     }
 
 private:
@@ -56,9 +57,9 @@ StatTile::StatTile(const QString &label, const QString &value, const QString &ic
           value, [](const ui::ThemeData &t) { return t.textTheme.headlineMedium.withWeight(800); }, this))
 {
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setContentsMargins(kStatPadding, kStatPadding, kStatPadding, kStatPadding);
     layout->setSpacing(0);
-    layout->addWidget(new IconSquare(icon, std::move(color), this), 0, Qt::AlignLeft);
+    layout->addWidget(new StatIconSquare(icon, std::move(color), this), 0, Qt::AlignLeft);
     layout->addSpacing(10);
     layout->addStretch();
     layout->addWidget(m_value);

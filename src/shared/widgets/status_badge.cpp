@@ -11,14 +11,14 @@ namespace kelza {
 
 namespace {
 
-constexpr qreal kRadius = 30;
+constexpr qreal kStatusRadius = 30;
 constexpr int kPaddingX = 10;
 constexpr int kPaddingY = 4;
-constexpr int kIconSize = 13;
-constexpr int kIconGap = 4;
+constexpr int kStatusIconSize = 13;
+constexpr int kStatusIconGap = 4;
 constexpr int kPaleAlpha = 28;
 
-QFont labelFont()
+QFont statusLabelFont()
 {
     ui::TextStyle style = ui::currentTheme().textTheme.labelSmall;
     style.size = 11.5;
@@ -63,17 +63,17 @@ void StatusBadge::setPaleAlpha(int alpha)
 
 QString StatusBadge::shownLabel() const
 {
-    const qreal x = kPaddingX + (m_icon.isEmpty() ? 0 : kIconSize + kIconGap);
-    return QFontMetricsF(labelFont()).elidedText(m_label, Qt::ElideRight, width() - x - kPaddingX + 1);
+    const qreal x = kPaddingX + (m_icon.isEmpty() ? 0 : kStatusIconSize + kStatusIconGap);
+    return QFontMetricsF(statusLabelFont()).elidedText(m_label, Qt::ElideRight, width() - x - kPaddingX + 1);
 }
 
 QSize StatusBadge::sizeHint() const
 {
-    const QFontMetricsF metrics(labelFont());
+    const QFontMetricsF metrics(statusLabelFont());
     qreal width = 2 * kPaddingX + metrics.horizontalAdvance(m_label);
     if (!m_icon.isEmpty())
-        width += kIconSize + kIconGap;
-    const qreal height = 2 * kPaddingY + qMax<qreal>(metrics.height(), m_icon.isEmpty() ? 0 : kIconSize);
+        width += kStatusIconSize + kStatusIconGap;
+    const qreal height = 2 * kPaddingY + qMax<qreal>(metrics.height(), m_icon.isEmpty() ? 0 : kStatusIconSize);
     return {qCeil(width), qCeil(height)};
 }
 
@@ -82,7 +82,7 @@ void StatusBadge::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    const qreal radius = qMin(kRadius, box.height() / 2);
+    const qreal radius = qMin(kStatusRadius, box.height() / 2);
     const QColor color = this->color();
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_solid ? color : ui::withAlpha(color, m_paleAlpha));
@@ -92,11 +92,12 @@ void StatusBadge::paintEvent(QPaintEvent *)
     const QColor content = m_solid ? ui::currentTheme().colorScheme.onError : color;
     qreal x = kPaddingX;
     if (!m_icon.isEmpty()) {
-        ui::paintMaterialIcon(painter, QRectF(x, (box.height() - kIconSize) / 2, kIconSize, kIconSize), m_icon,
+        ui::paintMaterialIcon(painter,
+                              QRectF(x, (box.height() - kStatusIconSize) / 2, kStatusIconSize, kStatusIconSize), m_icon,
                               content);
-        x += kIconSize + kIconGap;
+        x += kStatusIconSize + kStatusIconGap;
     }
-    painter.setFont(labelFont());
+    painter.setFont(statusLabelFont());
     painter.setPen(content);
     painter.drawText(QRectF(x, 0, box.width() - x - kPaddingX + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      shownLabel());

@@ -25,7 +25,7 @@ namespace kelza {
 namespace {
 
 constexpr int kCodeLength = 6;
-constexpr int kBadgeSize = 72;
+constexpr int kRegisterBadgeSize = 72;
 constexpr int kCodeFontSize = 22;
 
 const QString kFormTitle = QStringLiteral("Créer un compte");
@@ -151,7 +151,7 @@ QWidget *RegisterScreen::buildCodeStep()
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::form);
-    column->addWidget(new IconBadge(QStringLiteral("sms"), kBadgeSize), 0, Qt::AlignHCenter);
+    column->addWidget(new IconBadge(QStringLiteral("sms"), kRegisterBadgeSize), 0, Qt::AlignHCenter);
     column->addWidget(centred(new ui::Label(QStringLiteral("Confirmez votre numéro"),
                                             [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; })));
     column->addWidget(m_information);

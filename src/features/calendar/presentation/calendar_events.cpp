@@ -29,7 +29,7 @@ QString timeOf(const std::optional<QString> &text)
     return text && text->size() >= 5 ? text->left(5) : QString();
 }
 
-QString teamName(const std::optional<MatchTeamRef> &team, qint64 teamId)
+QString eventTeamName(const std::optional<MatchTeamRef> &team, qint64 teamId)
 {
     return team ? team->nom : QStringLiteral("Équipe #%1").arg(teamId);
 }
@@ -52,8 +52,8 @@ std::optional<CalEvent> matchEvent(const MatchGame &match)
     CalEvent event;
     event.date = *day;
     event.isMatch = true;
-    event.title = teamName(match.homeTeam, match.idEquipeDomicile) + QStringLiteral(" - ") +
-        teamName(match.awayTeam, match.idEquipeExterieur);
+    event.title = eventTeamName(match.homeTeam, match.idEquipeDomicile) + QStringLiteral(" - ") +
+        eventTeamName(match.awayTeam, match.idEquipeExterieur);
     event.subtitle = match.competition && !match.competition->nom.isEmpty()
         ? QStringLiteral("Compétition de ") + match.competition->nom
         : QStringLiteral("Match amical");

@@ -18,20 +18,17 @@
 
 namespace kelza {
 
-using calendar::CalendarView;
-using calendar::CalEvent;
-
 namespace {
 
-constexpr int kMaxWidth = 1400;
+constexpr int kCalendarMaxWidth = 1400;
 constexpr int kDayPanelWidth = 380;
 constexpr int kNarrowGridHeight = 330;
-constexpr int kSkeletonHeight = 420;
+constexpr int kCalendarSkeletonHeight = 420;
 
-QHash<QDate, QList<CalEvent>> byDay(const QList<CalEvent> &events)
+QHash<QDate, QList<calendar::CalEvent>> byDay(const QList<calendar::CalEvent> &events)
 {
-    QHash<QDate, QList<CalEvent>> days;
-    for (const CalEvent &event : events)
+    QHash<QDate, QList<calendar::CalEvent>> days;
+    for (const calendar::CalEvent &event : events)
         days[event.date].append(event);
     return days;
 }
@@ -48,14 +45,14 @@ CalendarScreen::CalendarScreen(ProviderContainer &container, QWidget *parent)
     , m_bodyLayout(new QVBoxLayout(m_body))
 {
     setTitle(QStringLiteral("Calendrier"));
-    setMaxWidth(kMaxWidth);
+    setMaxWidth(kCalendarMaxWidth);
     setScrolls(false);
     m_filter = container.listen(this, calendarFilterProvider, [this](const CalendarFilter &) { render(); });
     m_data = container.listen(this, calendarDataProvider, [this](const AsyncValue<CalendarData> &) { render(); });
 
     m_toolbar = new calendar::CalendarToolbar(
         container, filter(), [this](const CalendarFilter &next) { setFilter(next); },
-        [this](CalendarView view) { setView(view); });
+        [this](calendar::CalendarView view) { setView(view); });
     m_toolbar->setObjectName(QStringLiteral("calendarToolbar"));
     addSection(m_toolbar, AppSpacing::sm);
     m_header = new calendar::MonthHeader([this] { goToMonth(filter(), filter().month.addMonths(-1)); },
@@ -65,7 +62,8 @@ CalendarScreen::CalendarScreen(ProviderContainer &container, QWidget *parent)
     addSection(m_header, AppSpacing::sm);
 
     m_main->setObjectName(QStringLiteral("calendarMain"));
-    m_main->setStandardStates(1, kSkeletonHeight, [this] { this->container().invalidate(calendarDataProvider); });
+    m_main->setStandardStates(1, kCalendarSkeletonHeight,
+                              [this] { this->container().invalidate(calendarDataProvider); });
     m_main->setEmptyState(QStringLiteral("event_busy"), QStringLiteral("Aucun événement ce mois-ci"),
                           QStringLiteral("Changez de mois ou de filtre."));
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
@@ -107,13 +105,13 @@ void CalendarScreen::selectDay(const QDate &day)
     QMetaObject::invokeMethod(this, &CalendarScreen::render, Qt::QueuedConnection);
 }
 
-void CalendarScreen::setView(CalendarView view)
+void CalendarScreen::setView(calendar::CalendarView view)
 {
     m_view = view;
     render();
 }
 
-void CalendarScreen::openEvent(const CalEvent &event)
+void CalendarScreen::openEvent(const calendar::CalEvent &event)
 {
     Navigation(container()).open(event.route);
 }
@@ -154,27 +152,27 @@ void CalendarScreen::render()
             m_main->showLoading();
         return;
     }
-    const QList<CalEvent> events = calendar::buildEvents(*m_shown);
-    if (m_view == CalendarView::agenda && calendar::Agenda::eventsOfMonth(events, current.month).isEmpty()) {
+    const QList<calendar::CalEvent> events = calendar::buildEvents(*m_shown);
+    if (m_view == calendar::CalendarView::agenda && calendar::Agenda::eventsOfMonth(events, current.month).isEmpty()) {
         m_main->showEmpty();
         return;
     }
     delete m_content;
-    m_content = m_view == CalendarView::agenda
+    m_content = m_view == calendar::CalendarView::agenda
         ? new calendar::Agenda(m_imageLoader.get(), events, current.month,
-                               [this](const CalEvent &event) { openEvent(event); })
+                               [this](const calendar::CalEvent &event) { openEvent(event); })
         : monthView(events, current.month);
     m_bodyLayout->addWidget(m_content);
     m_main->showData();
 }
 
-QWidget *CalendarScreen::monthView(const QList<CalEvent> &events, const QDate &month)
+QWidget *CalendarScreen::monthView(const QList<calendar::CalEvent> &events, const QDate &month)
 {
-    const QHash<QDate, QList<CalEvent>> days = byDay(events);
+    const QHash<QDate, QList<calendar::CalEvent>> days = byDay(events);
     auto *grid =
         new calendar::MonthGrid(month, m_selected, today(), days, m_wide, [this](const QDate &day) { selectDay(day); });
     grid->setObjectName(QStringLiteral("monthGrid"));
-    auto open = [this](const CalEvent &event) { openEvent(event); };
+    auto open = [this](const calendar::CalEvent &event) { openEvent(event); };
     auto *view = new QWidget;
     if (m_wide) {
         auto *row = new QHBoxLayout(view);

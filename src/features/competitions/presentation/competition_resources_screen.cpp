@@ -26,9 +26,9 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonCount = 6;
-constexpr int kSkeletonHeight = 64;
-constexpr int kSpinnerSize = 20;
+constexpr int kResourceSkeletonCount = 6;
+constexpr int kResourceSkeletonHeight = 64;
+constexpr int kResourceSpinnerSize = 20;
 // Green 0xFF16A34A at 7 %.
 constexpr int kLinkedAlpha = 18;
 
@@ -72,7 +72,7 @@ CompetitionResourcesScreen::CompetitionResourcesScreen(ProviderContainer &contai
     setTitle(titleFor(type));
     m_list->setObjectName(QStringLiteral("resourcesList"));
     m_list->addHeader(new SurfaceCard(filters()), AppSpacing::sm);
-    m_list->setSkeleton(kSkeletonCount, kSkeletonHeight, AppSpacing::sm);
+    m_list->setSkeleton(kResourceSkeletonCount, kResourceSkeletonHeight, AppSpacing::sm);
     m_list->setEmptyState(QStringLiteral("search_off"), QStringLiteral("Aucun résultat"),
                           QStringLiteral("Essayez une autre recherche."));
     m_list->showCards([this](const CompetitionResource &row) { return resourceCard(row); },
@@ -131,7 +131,7 @@ QWidget *CompetitionResourcesScreen::resourceCard(const CompetitionResource &row
 QWidget *CompetitionResourcesScreen::trailingFor(const CompetitionResource &row)
 {
     if (m_inFlight == row.id) {
-        auto *spinner = new ui::Spinner(kSpinnerSize);
+        auto *spinner = new ui::Spinner(kResourceSpinnerSize);
         spinner->setObjectName(QStringLiteral("resourceSpinner"));
         return spinner;
     }

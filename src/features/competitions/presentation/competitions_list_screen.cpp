@@ -27,10 +27,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonCount = 4;
-constexpr int kSkeletonHeight = 320;
+constexpr int kCompetitionSkeletonCount = 4;
+constexpr int kCompetitionSkeletonHeight = 320;
 // From this width of the list the cards sit in two columns.
-constexpr int kTwoColumnsFrom = 900;
+constexpr int kCompetitionTwoColumnsFrom = 900;
 const QString kCreateText = QStringLiteral("Créer une compétition");
 
 // The list of one query: the server's first page of at most 100 competitions.
@@ -81,7 +81,7 @@ CompetitionsListScreen::CompetitionsListScreen(ProviderContainer &container, QWi
 
     m_list->setObjectName(QStringLiteral("competitionsList"));
     m_list->addHeader(new SurfaceCard(filters()), AppSpacing::sm);
-    m_list->setSkeleton(kSkeletonCount, kSkeletonHeight, AppSpacing::sm);
+    m_list->setSkeleton(kCompetitionSkeletonCount, kCompetitionSkeletonHeight, AppSpacing::sm);
     m_list->setEmptyState(QStringLiteral("emoji_events"), QStringLiteral("Aucune compétition"),
                           QStringLiteral("Aucune compétition ne correspond à ces filtres."), m_emptyCreate);
     m_list->showCards(
@@ -89,7 +89,7 @@ CompetitionsListScreen::CompetitionsListScreen(ProviderContainer &container, QWi
             return new CompetitionCard(m_imageLoader.get(), competition,
                                        [this, id = competition.id] { openCompetition(id); });
         },
-        [](int width) { return width >= kTwoColumnsFrom ? 2 : 1; });
+        [](int width) { return width >= kCompetitionTwoColumnsFrom ? 2 : 1; });
     addSection(m_list);
     setRefresh([this] { m_list->refresh(); });
 

@@ -26,19 +26,19 @@ namespace kelza {
 
 namespace {
 
-constexpr int kCoverHeight = 180;
-constexpr int kDescriptionLines = 3;
-const QString kChoose = QStringLiteral("Choisir");
-const QString kGenericError = QStringLiteral("Une erreur est survenue.");
-const QStringList kGenders{QStringLiteral("Masculin"), QStringLiteral("Féminin")};
+constexpr int kFormCoverHeight = 180;
+constexpr int kCompetitionDescriptionLines = 3;
+const QString kChooseCategory = QStringLiteral("Choisir");
+const QString kCompetitionSaveError = QStringLiteral("Une erreur est survenue.");
+const QStringList kCompetitionGenders{QStringLiteral("Masculin"), QStringLiteral("Féminin")};
 
-std::optional<QString> trimmedOrNone(const QString &text)
+std::optional<QString> trimmedCompetitionText(const QString &text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
 
-std::optional<QString> chosen(const ui::DropDown *choice)
+std::optional<QString> chosenOption(const ui::DropDown *choice)
 {
     const QVariant value = choice->currentValue();
     return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
@@ -49,7 +49,7 @@ ui::Form::ChoiceCheck requiredChoice(const QString &message)
     return [message](const QVariant &value) { return value.isValid() ? QString() : message; };
 }
 
-ui::DropDown *choiceOf(const QString &label, const QStringList &texts, const std::optional<QString> &stored)
+ui::DropDown *dropDownOf(const QString &label, const QStringList &texts, const std::optional<QString> &stored)
 {
     auto *choice = new ui::DropDown(label);
     for (const QString &text : texts)
@@ -91,12 +91,13 @@ CreateCompetitionScreen::CreateCompetitionScreen(ProviderContainer &container, s
     m_form->addField(m_season);
     m_form->setServerField(QStringLiteral("saison"), m_season);
 
-    m_category = choiceOf(QStringLiteral("Catégorie d'équipe"), football_constants::ageCategories(),
-                          m_competition ? m_competition->categorie : std::nullopt);
+    m_category = dropDownOf(QStringLiteral("Catégorie d'équipe"), football_constants::ageCategories(),
+                            m_competition ? m_competition->categorie : std::nullopt);
     m_category->setObjectName(QStringLiteral("competitionCategory"));
     m_form->addChoice(m_category, requiredChoice(QStringLiteral("Choisissez une catégorie")));
     m_form->setServerField(QStringLiteral("categorie"), m_category);
-    m_gender = choiceOf(QStringLiteral("Genre"), kGenders, m_competition ? m_competition->genre : std::nullopt);
+    m_gender =
+        dropDownOf(QStringLiteral("Genre"), kCompetitionGenders, m_competition ? m_competition->genre : std::nullopt);
     m_gender->setObjectName(QStringLiteral("competitionGender"));
     m_form->addChoice(m_gender, requiredChoice(QStringLiteral("Choisissez un genre")));
     m_form->setServerField(QStringLiteral("genre"), m_gender);
@@ -113,7 +114,7 @@ CreateCompetitionScreen::CreateCompetitionScreen(ProviderContainer &container, s
     m_form->setServerField(QStringLiteral("date_debut"), m_dateField);
     m_form->setServerField(QStringLiteral("heure_debut"), m_timeField);
 
-    m_description = new MultiLineField(QStringLiteral("Description de la compétition"), kDescriptionLines);
+    m_description = new MultiLineField(QStringLiteral("Description de la compétition"), kCompetitionDescriptionLines);
     m_description->setObjectName(QStringLiteral("competitionDescription"));
     m_description->setMaxLength(text_limits::otherText);
     m_form->addRow(m_description);
@@ -171,7 +172,7 @@ ui::ScreenActionView CreateCompetitionScreen::saveView()
 
 QWidget *CreateCompetitionScreen::coverArea()
 {
-    m_coverArea = new CoverButton(m_container.read(networkImageLoaderProvider).get(), kCoverHeight,
+    m_coverArea = new CoverButton(m_container.read(networkImageLoaderProvider).get(), kFormCoverHeight,
                                   {QStringLiteral("Image de la compétition"), QStringLiteral("Téléchargez une image"),
                                    QStringLiteral("uploadCover")},
                                   coverOptions,
@@ -213,13 +214,14 @@ std::optional<QTime> CreateCompetitionScreen::storedTime(const std::optional<QSt
 void CreateCompetitionScreen::setStartDate(const QDate &date)
 {
     m_date = date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-    m_dateField->setText(m_date ? match_widgets::formatDateFr(match_widgets::apiDate(*m_date), false) : kChoose);
+    m_dateField->setText(m_date ? match_widgets::formatDateFr(match_widgets::apiDate(*m_date), false)
+                                : kChooseCategory);
 }
 
 void CreateCompetitionScreen::setStartTime(const QTime &time)
 {
     m_time = time.isValid() ? std::optional<QTime>(time) : std::nullopt;
-    m_timeField->setText(m_time ? match_widgets::apiTime(*m_time) : kChoose);
+    m_timeField->setText(m_time ? match_widgets::apiTime(*m_time) : kChooseCategory);
 }
 
 void CreateCompetitionScreen::renderManager()
@@ -273,14 +275,14 @@ CompetitionDraft CreateCompetitionScreen::draft() const
 {
     CompetitionDraft draft;
     draft.nom = m_name->text().trimmed();
-    draft.description = trimmedOrNone(m_description->text());
-    draft.categorie = chosen(m_category);
-    draft.genre = chosen(m_gender);
+    draft.description = trimmedCompetitionText(m_description->text());
+    draft.categorie = chosenOption(m_category);
+    draft.genre = chosenOption(m_gender);
     if (m_date)
         draft.dateDebut = match_widgets::apiDate(*m_date);
     if (m_time)
         draft.heureDebut = match_widgets::apiTime(*m_time);
-    draft.saison = trimmedOrNone(m_season->text());
+    draft.saison = trimmedCompetitionText(m_season->text());
     return draft;
 }
 
@@ -311,7 +313,7 @@ void CreateCompetitionScreen::finish(const SavedCompetition &saved)
     // From now on a save updates this competition, whatever became of the cover.
     m_savedId = saved.competition.id;
     if (saved.coverFailure) {
-        m_form->setError(ui::expectedFailureMessage(saved.coverFailure).value_or(kGenericError));
+        m_form->setError(ui::expectedFailureMessage(saved.coverFailure).value_or(kCompetitionSaveError));
         return;
     }
     Navigation(m_container).pop(saved.competition);

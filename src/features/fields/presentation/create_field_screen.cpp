@@ -22,15 +22,15 @@ namespace kelza {
 namespace {
 
 constexpr int kPhotoHeight = 180;
-constexpr int kHeroIcon = 36;
-const QString kGenericError = QStringLiteral("Une erreur est survenue.");
+constexpr int kFieldHeroIcon = 36;
+const QString kFieldSaveError = QStringLiteral("Une erreur est survenue.");
 
-QString required(const QString &text)
+QString requiredFieldText(const QString &text)
 {
     return text.trimmed().isEmpty() ? CreateFieldScreen::requiredMessage : QString();
 }
 
-std::optional<QString> trimmedOrNone(const QString &text)
+std::optional<QString> trimmedFieldText(const QString &text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
@@ -75,12 +75,12 @@ CreateFieldScreen::CreateFieldScreen(ProviderContainer &container, std::optional
     m_name = new ui::TextField(QStringLiteral("Nom du terrain/stade"));
     m_name->setObjectName(QStringLiteral("fieldName"));
     m_name->setMaxLength(text_limits::name);
-    m_form->addField(m_name, &required);
+    m_form->addField(m_name, &requiredFieldText);
     m_form->setServerField(QStringLiteral("nom_terrain"), m_name);
     m_place = new ui::TextField(QStringLiteral("Lieu du terrain/stade"));
     m_place->setObjectName(QStringLiteral("fieldPlace"));
     m_place->setMaxLength(text_limits::otherText);
-    m_form->addField(m_place, &required);
+    m_form->addField(m_place, &requiredFieldText);
     m_form->setServerField(QStringLiteral("lieu"), m_place);
     m_latitude = coordinateField(QStringLiteral("Latitude"), QStringLiteral("fieldLatitude"),
                                  m_field ? m_field->latitude : std::nullopt);
@@ -112,7 +112,7 @@ CreateFieldScreen::CreateFieldScreen(ProviderContainer &container, std::optional
     }
 
     auto *icon =
-        new ui::GlyphIcon(QStringLiteral("stadium"), kHeroIcon,
+        new ui::GlyphIcon(QStringLiteral("stadium"), kFieldHeroIcon,
                           [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.brand.onGradient; });
     setMaxWidth(AppBreakpoints::narrowPageMaxWidth);
     addSection(new HeroHeader(title, QStringLiteral("Remplissez les informations du stade."), icon), AppSpacing::lg);
@@ -168,7 +168,7 @@ void CreateFieldScreen::pickPhoto()
 
 FieldValues CreateFieldScreen::values() const
 {
-    return {m_name->text().trimmed(), trimmedOrNone(m_place->text()), field::readTypedReal(m_latitude->text()),
+    return {m_name->text().trimmed(), trimmedFieldText(m_place->text()), field::readTypedReal(m_latitude->text()),
             field::readTypedReal(m_longitude->text())};
 }
 
@@ -199,7 +199,7 @@ void CreateFieldScreen::finish(const SavedField &saved)
     if (saved.field.id > 0)
         m_savedId = saved.field.id;
     if (saved.photoFailure) {
-        m_form->setError(ui::expectedFailureMessage(saved.photoFailure).value_or(kGenericError));
+        m_form->setError(ui::expectedFailureMessage(saved.photoFailure).value_or(kFieldSaveError));
         return;
     }
     Navigation(m_container).pop(saved.field);

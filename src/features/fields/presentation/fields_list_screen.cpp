@@ -30,11 +30,11 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonCount = 5;
-constexpr int kSkeletonHeight = 260;
+constexpr int kFieldSkeletonCount = 5;
+constexpr int kFieldSkeletonHeight = 260;
 constexpr int kStarSize = 20;
 // From this width of the list the cards sit in two columns.
-constexpr int kTwoColumnsFrom = 900;
+constexpr int kFieldTwoColumnsFrom = 900;
 // The radius searched when the typed one is no number.
 constexpr double kFallbackRadiusKm = 10;
 
@@ -85,11 +85,11 @@ FieldsListScreen::FieldsListScreen(ProviderContainer &container, QWidget *parent
     m_list->addHeader(searchCard(), AppSpacing::sm);
     m_list->addHeader(nearbyBar(), AppSpacing::sm);
     m_list->addHeader(defaultFieldCard(), AppSpacing::sm);
-    m_list->setSkeleton(kSkeletonCount, kSkeletonHeight, AppSpacing::sm);
+    m_list->setSkeleton(kFieldSkeletonCount, kFieldSkeletonHeight, AppSpacing::sm);
     m_list->setEmptyState(QStringLiteral("stadium"), QStringLiteral("Aucun terrain"),
                           QStringLiteral("Aucun terrain ne correspond à cette recherche."));
     m_list->showCards([this](const Field &field) { return fieldCard(field); },
-                      [](int width) { return width >= kTwoColumnsFrom ? 2 : 1; });
+                      [](int width) { return width >= kFieldTwoColumnsFrom ? 2 : 1; });
     m_list->setFilter([this](const Field &field) { return passes(field, m_filter); });
     // Nearby results keep the server's order (the sort is stable).
     m_list->setSort([this](const Field &a, const Field &b) {

@@ -43,7 +43,7 @@ QCoro::Task<> syncOnce(std::shared_ptr<SyncService> service)
     co_await service->syncNow();
 }
 
-QCoro::Task<> signOut(std::shared_ptr<AuthNotifier> notifier)
+QCoro::Task<> signOutFromShell(std::shared_ptr<AuthNotifier> notifier)
 {
     co_await notifier->logout();
 }
@@ -82,8 +82,9 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     connect(m_retry, &SyncRetrySchedule::changed, this, &AppShell::rebuild);
     connect(m_sidebar, &Sidebar::navigate, this, &AppShell::go);
     connect(m_sidebar, &Sidebar::openPalette, this, &AppShell::openPalette);
-    connect(m_sidebar->footer(), &UserFooter::logoutRequested, this,
-            [this] { ui::ScreenAction::detached(this, signOut(m_container.read(authNotifierProvider.notifier()))); });
+    connect(m_sidebar->footer(), &UserFooter::logoutRequested, this, [this] {
+        ui::ScreenAction::detached(this, signOutFromShell(m_container.read(authNotifierProvider.notifier())));
+    });
     connect(m_bottomBar, &ui::NavigationBar::itemChosen, this,
             [this](int index) { go(bottomNavItems().at(index).path); });
 

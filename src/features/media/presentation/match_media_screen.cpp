@@ -29,8 +29,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonRows = 3;
-constexpr int kSkeletonHeight = 150;
+constexpr int kMediaSkeletonRows = 3;
+constexpr int kMediaSkeletonHeight = 150;
 constexpr int kCommentLines = 2;
 constexpr int kHeaderIconSize = 36;
 const QString kSubmit = QStringLiteral("Valider");
@@ -65,7 +65,7 @@ MatchMediaScreen::MatchMediaScreen(ProviderContainer &container, qint64 matchId,
 {
     setTitle(QStringLiteral("Médiater ce match"));
     m_body->setObjectName(QStringLiteral("mediaPageBody"));
-    m_body->setStandardStates(kSkeletonRows, kSkeletonHeight,
+    m_body->setStandardStates(kMediaSkeletonRows, kMediaSkeletonHeight,
                               [&container, matchId] { container.invalidate(matchOverviewProvider(matchId)); });
     m_body->setDataView(content());
     addSection(m_body);

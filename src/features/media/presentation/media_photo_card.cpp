@@ -16,7 +16,7 @@ namespace kelza {
 namespace {
 
 constexpr int kPictureHeight = 190;
-constexpr int kAvatarSize = 28;
+constexpr int kPhotoAuthorAvatarSize = 28;
 constexpr int kHeartSize = 34;
 constexpr int kHeartIconSize = 20;
 
@@ -27,7 +27,8 @@ QHBoxLayout *authorRow(const MediaItem &photo, media::NetworkImageLoader *loader
     auto *row = new QHBoxLayout;
     row->setSpacing(AppSpacing::xs);
     if (photo.ownerName) {
-        auto *avatar = new AppAvatar(loader, photo.ownerAvatar, *photo.ownerName, kAvatarSize, false, {}, parent);
+        auto *avatar =
+            new AppAvatar(loader, photo.ownerAvatar, *photo.ownerName, kPhotoAuthorAvatarSize, false, {}, parent);
         avatar->setObjectName(QStringLiteral("ownerAvatar"));
         row->addWidget(avatar);
         auto *name = new ElidedLabel(

@@ -27,12 +27,12 @@ namespace kelza {
 
 namespace {
 
-constexpr int kGap = 16;
-constexpr int kAvatarSize = 56;
+constexpr int kCareerGap = 16;
+constexpr int kCareerAvatarSize = 56;
 constexpr int kAvatarBorderAlpha = 120;
 
 // A card titled `title` whose content goes into the returned slot.
-SurfaceCard *titledCard(const QString &title, const QString &name, QVBoxLayout **slot)
+SurfaceCard *titledCareerCard(const QString &title, const QString &name, QVBoxLayout **slot)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -48,7 +48,7 @@ SurfaceCard *titledCard(const QString &title, const QString &name, QVBoxLayout *
     return card;
 }
 
-QWidget *plainText(const QString &text, const QString &name)
+QWidget *plainCareerText(const QString &text, const QString &name)
 {
     auto *label = new ui::Label(text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
     label->setObjectName(name);
@@ -68,17 +68,17 @@ CareerScreen::CareerScreen(ProviderContainer &container, std::optional<qint64> i
 {
     auto *headerHolder = new QWidget;
     m_headerSlot = new QVBoxLayout(headerHolder);
-    m_headerSlot->setContentsMargins(0, 0, 0, kGap);
+    m_headerSlot->setContentsMargins(0, 0, 0, kCareerGap);
 
     m_cards = new QWidget;
     m_cards->setObjectName(QStringLiteral("careerCards"));
     m_cardsLayout = new QBoxLayout(QBoxLayout::TopToBottom, m_cards);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardsLayout->setSpacing(kGap);
-    m_cardsLayout->addWidget(titledCard(QStringLiteral("Équipes"), QStringLiteral("teamsCard"), &m_teamsSlot), 1,
+    m_cardsLayout->setSpacing(kCareerGap);
+    m_cardsLayout->addWidget(titledCareerCard(QStringLiteral("Équipes"), QStringLiteral("teamsCard"), &m_teamsSlot), 1,
                              Qt::AlignTop);
-    m_cardsLayout->addWidget(titledCard(QStringLiteral("Faits de jeu"), QStringLiteral("eventsCard"), &m_eventsSlot), 1,
-                             Qt::AlignTop);
+    m_cardsLayout->addWidget(
+        titledCareerCard(QStringLiteral("Faits de jeu"), QStringLiteral("eventsCard"), &m_eventsSlot), 1, Qt::AlignTop);
     m_cards->installEventFilter(this);
 
     setTitle(QStringLiteral("Parcours"));
@@ -185,7 +185,8 @@ void CareerScreen::renderHeader()
         const auto ring = [](const ui::ThemeData &t) {
             return ui::BorderSide{ui::withAlpha(t.brand.onGradient, kAvatarBorderAlpha), 2};
         };
-        auto *avatar = new AppAvatar(m_imageLoader.get(), shown.avatar, shown.fullName(), kAvatarSize, false, ring);
+        auto *avatar =
+            new AppAvatar(m_imageLoader.get(), shown.avatar, shown.fullName(), kCareerAvatarSize, false, ring);
         QList<QWidget *> actions;
         if (m_id) {
             auto *profile = ui::Button::icon(QStringLiteral("person"), QStringLiteral("Voir le profil"));
@@ -216,13 +217,13 @@ void CareerScreen::renderTeams()
         m_positions.isActive() ? m_positions.read() : AsyncValue<QList<PlayerPosition>>();
     if (positions.hasValue()) {
         if (positions.value().isEmpty())
-            m_teamsSlot->addWidget(plainText(QStringLiteral("Aucune équipe pour l'instant."), u"teamsEmpty"_qs));
+            m_teamsSlot->addWidget(plainCareerText(QStringLiteral("Aucune équipe pour l'instant."), u"teamsEmpty"_qs));
         for (const PlayerPosition &position : positions.value())
             m_teamsSlot->addWidget(new TeamStep(position, m_imageLoader.get(), [this](qint64 teamId) {
                 open(QStringLiteral("/teams/") + QString::number(teamId));
             }));
     } else if (positions.hasError()) {
-        m_teamsSlot->addWidget(plainText(errorMessageOf(positions.error()), u"teamsError"_qs));
+        m_teamsSlot->addWidget(plainCareerText(errorMessageOf(positions.error()), u"teamsError"_qs));
     } else {
         m_teamsSlot->addWidget(new SkeletonBox(std::nullopt, 120, 16));
     }
@@ -235,12 +236,13 @@ void CareerScreen::renderEvents()
     if (stats.hasValue()) {
         const QList<GameEventItem> events = validEvents(stats.value().recentEvents);
         if (events.isEmpty())
-            m_eventsSlot->addWidget(plainText(QStringLiteral("Aucun fait de jeu enregistré."), u"eventsEmpty"_qs));
+            m_eventsSlot->addWidget(
+                plainCareerText(QStringLiteral("Aucun fait de jeu enregistré."), u"eventsEmpty"_qs));
         for (const GameEventItem &event : events)
             m_eventsSlot->addWidget(new EventStep(
                 event, [this](qint64 matchId) { open(QStringLiteral("/matches/") + QString::number(matchId)); }));
     } else if (stats.hasError()) {
-        m_eventsSlot->addWidget(plainText(errorMessageOf(stats.error()), u"eventsError"_qs));
+        m_eventsSlot->addWidget(plainCareerText(errorMessageOf(stats.error()), u"eventsError"_qs));
     } else {
         m_eventsSlot->addWidget(new SkeletonBox(std::nullopt, 120, 16));
     }

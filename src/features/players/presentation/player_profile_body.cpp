@@ -39,10 +39,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kCardGap = 16;
+constexpr int kProfileCardGap = 16;
 constexpr int kLeftShare = 5;
 constexpr int kRightShare = 6;
-constexpr int kSkeletonItems = 4;
+constexpr int kProfileSkeletonItems = 4;
 constexpr int kSkeletonItemHeight = 96;
 constexpr int kUnknownGroupRank = 99;
 constexpr int kHeroRadius = 24;
@@ -61,12 +61,12 @@ QString joinPresent(const QList<std::optional<QString>> &parts, const QString &s
     return present.join(separator);
 }
 
-ui::TextStylePicker onGradient(ui::TextStylePicker base)
+ui::TextStylePicker onProfileGradient(ui::TextStylePicker base)
 {
     return [base](const ui::ThemeData &t) { return base(t).withColor(t.brand.onGradient); };
 }
 
-ui::Label *plainText(const QString &text, QWidget *parent)
+ui::Label *plainProfileText(const QString &text, QWidget *parent)
 {
     auto *label = new ui::Label(
         text, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurface); }, parent);
@@ -108,11 +108,11 @@ public:
         column->setSpacing(2);
         auto *number = new ui::Label(
             QString::number(value),
-            onGradient([](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withWeight(800); }), this);
+            onProfileGradient([](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withWeight(800); }), this);
         number->setAlignment(Qt::AlignCenter);
         column->addWidget(number);
         auto *text =
-            new ui::Label(label, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodySmall; }), this);
+            new ui::Label(label, onProfileGradient([](const ui::ThemeData &t) { return t.textTheme.bodySmall; }), this);
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
     }
@@ -204,7 +204,7 @@ QWidget *historyRow(const Skill &skill, QWidget *parent)
 void loadingOrError(QVBoxLayout *column, const std::exception_ptr &error, const QString &message, QWidget *parent)
 {
     if (error) {
-        auto *text = plainText(message, parent);
+        auto *text = plainProfileText(message, parent);
         text->setObjectName(QStringLiteral("cardError"));
         column->addWidget(text);
     } else {
@@ -380,7 +380,7 @@ void PlayerProfileBody::renderUser()
         error->setObjectName(QStringLiteral("profileError"));
         showState(error);
     } else {
-        auto *skeleton = new SkeletonList(kSkeletonItems, kSkeletonItemHeight);
+        auto *skeleton = new SkeletonList(kProfileSkeletonItems, kSkeletonItemHeight);
         skeleton->setObjectName(QStringLiteral("profileLoading"));
         showState(skeleton);
     }
@@ -396,7 +396,7 @@ void PlayerProfileBody::renderLoaded(const PlayerUser &user)
     if (!m_page) {
         m_heroSlot = new QWidget;
         auto *heroColumn = new QVBoxLayout(m_heroSlot);
-        heroColumn->setContentsMargins(0, 0, 0, kCardGap);
+        heroColumn->setContentsMargins(0, 0, 0, kProfileCardGap);
         m_cardArea = new QWidget;
         m_cardArea->setObjectName(QStringLiteral("profileCards"));
         m_cardArea->installEventFilter(this);
@@ -405,7 +405,7 @@ void PlayerProfileBody::renderLoaded(const PlayerUser &user)
         m_noTeamCard->column()->addWidget(cardTitle(QStringLiteral("Informations du membre"), m_noTeamCard));
         m_noTeamCard->column()->addSpacing(8);
         m_noTeamCard->column()->addWidget(
-            plainText(QStringLiteral("Ce membre n'appartient à aucune équipe pour le moment."), m_noTeamCard));
+            plainProfileText(QStringLiteral("Ce membre n'appartient à aucune équipe pour le moment."), m_noTeamCard));
         m_skillsCard = new ProfileCard(QStringLiteral("skillsCard"), m_cardArea);
         m_techniquesCard = new ProfileCard(QStringLiteral("techniquesCard"), m_cardArea);
         m_physiquesCard = new ProfileCard(QStringLiteral("physiquesCard"), m_cardArea);
@@ -473,22 +473,22 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
                    0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto *name = new ui::Label(user.fullName(),
-                               onGradient([](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }), hero);
+    auto *name = new ui::Label(
+        user.fullName(), onProfileGradient([](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }), hero);
     name->setObjectName(QStringLiteral("heroName"));
     name->setWordWrap(true);
     texts->addWidget(name);
     const QString work = joinPresent({user.profession, user.ville}, kDot);
     if (!work.isEmpty()) {
         auto *line =
-            new ui::Label(work, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
+            new ui::Label(work, onProfileGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
         line->setObjectName(QStringLiteral("heroWork"));
         line->setWordWrap(true);
         texts->addWidget(line);
     }
     if (user.email) {
-        auto *email =
-            new ui::Label(*user.email, onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
+        auto *email = new ui::Label(
+            *user.email, onProfileGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
         email->setObjectName(QStringLiteral("heroEmail"));
         texts->addWidget(email);
     }
@@ -514,8 +514,9 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
     column->addLayout(top);
 
     if (user.citation) {
-        auto *quote = new ui::Label(QStringLiteral("« ") + *user.citation + QStringLiteral(" »"),
-                                    onGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
+        auto *quote =
+            new ui::Label(QStringLiteral("« ") + *user.citation + QStringLiteral(" »"),
+                          onProfileGradient([](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }), hero);
         QFont font = quote->font();
         font.setItalic(true);
         quote->setFont(font);
@@ -679,7 +680,7 @@ void PlayerProfileBody::renderStats()
         }
         const QList<QPair<QString, QList<Skill>>> groups = skillGroups(stats.value().skillsOfType(type), type);
         if (groups.isEmpty()) {
-            auto *none = plainText(QStringLiteral("Aucune évaluation enregistrée."), content);
+            auto *none = plainProfileText(QStringLiteral("Aucune évaluation enregistrée."), content);
             none->setObjectName(QStringLiteral("noEvaluation"));
             column->addWidget(none);
             continue;
@@ -712,7 +713,7 @@ void PlayerProfileBody::renderHistory()
         return;
     }
     if (performances.value().isEmpty()) {
-        auto *none = plainText(QStringLiteral("Aucune évaluation."), content);
+        auto *none = plainProfileText(QStringLiteral("Aucune évaluation."), content);
         none->setObjectName(QStringLiteral("noHistory"));
         column->addWidget(none);
         return;
@@ -761,7 +762,7 @@ void PlayerProfileBody::arrangeCards()
         column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto *layout = new QVBoxLayout(column);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(kCardGap);
+        layout->setSpacing(kProfileCardGap);
         for (QWidget *card : cards) {
             layout->addWidget(card);
             card->show();
@@ -771,7 +772,7 @@ void PlayerProfileBody::arrangeCards()
     };
     auto *row = new QHBoxLayout(m_cardArea);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kCardGap);
+    row->setSpacing(kProfileCardGap);
     if (m_twoColumns) {
         row->addWidget(columnOf(left), kLeftShare, Qt::AlignTop);
         row->addWidget(columnOf(right), kRightShare, Qt::AlignTop);

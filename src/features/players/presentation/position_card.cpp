@@ -113,7 +113,7 @@ void fillChoices(ui::DropDown *field, const QStringList &choices, const std::opt
         field->setCurrentIndex(-1);
 }
 
-std::optional<QString> chosen(const ui::DropDown *field)
+std::optional<QString> chosenEntry(const ui::DropDown *field)
 {
     const QVariant value = field->currentValue();
     if (!value.isValid() || value.isNull())
@@ -214,15 +214,15 @@ PositionCard::PositionCard(ProviderContainer &container, const PlayerPosition &p
     m_nationaliteField->setText(position.nationalite.value_or(QString()));
     buildChoices();
     connect(m_typeField, &ui::DropDown::currentIndexChanged, this, [this] {
-        m_type = chosen(m_typeField);
+        m_type = chosenEntry(m_typeField);
         buildChoices();
     });
     connect(m_posteField, &ui::DropDown::currentIndexChanged, this, [this] {
-        m_poste = chosen(m_posteField);
+        m_poste = chosenEntry(m_posteField);
         buildChoices();
     });
     connect(m_categorieField, &ui::DropDown::currentIndexChanged, this, [this] {
-        m_categorie = chosen(m_categorieField);
+        m_categorie = chosenEntry(m_categorieField);
         buildChoices();
     });
 

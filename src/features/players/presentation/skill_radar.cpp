@@ -15,7 +15,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kFillAlpha = 70;
+constexpr int kRadarFillAlpha = 70;
 constexpr qreal kOutlineWidth = 2.5;
 constexpr qreal kPointRadius = 3;
 constexpr qreal kGridWidth = 1;
@@ -176,7 +176,7 @@ void SkillRadar::paintChart(QPainter &painter)
         shape.append(axisPoint(centre, radius, i, qBound(0.0, value, 100.0) / 100.0));
     }
     const QColor green = theme.colorScheme.primary;
-    painter.setBrush(ui::withAlpha(green, kFillAlpha));
+    painter.setBrush(ui::withAlpha(green, kRadarFillAlpha));
     painter.setPen(QPen(green, kOutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolygon(shape);
     painter.setPen(Qt::NoPen);

@@ -30,8 +30,8 @@ namespace {
 
 constexpr int kInfoColumnWidth = 110; // the button and the cell's padding
 constexpr int kAgeColumnWidth = 90; // "100 ans" in its badge
-constexpr int kSkeletonCount = 5;
-constexpr int kSkeletonHeight = 84;
+constexpr int kUserSkeletonCount = 5;
+constexpr int kUserSkeletonHeight = 84;
 constexpr int kTableRowHeight = 68;
 constexpr int kTableAvatarSize = 44;
 constexpr int kTeamLogoSize = 30;
@@ -44,7 +44,7 @@ QString ageText(int age)
     return QString::number(age) + QStringLiteral(" ans");
 }
 
-ui::TextStylePicker mutedStyle()
+ui::TextStylePicker mutedUserStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodySmall; };
 }
@@ -63,7 +63,7 @@ QWidget *identity(const PlayerUser &user, int avatarSize, media::NetworkImageLoa
         user.fullName(), [](const ui::ThemeData &t) { return t.textTheme.titleSmall.withWeight(700); }, box);
     name->setObjectName(QStringLiteral("userName"));
     texts->addWidget(name);
-    auto *email = new ElidedLabel(user.email.value_or(QString()), mutedStyle(), box);
+    auto *email = new ElidedLabel(user.email.value_or(QString()), mutedUserStyle(), box);
     email->setObjectName(QStringLiteral("userEmail"));
     email->setMinimumHeight(email->fontMetrics().height());
     texts->addWidget(email);
@@ -123,7 +123,7 @@ UsersDirectoryScreen::UsersDirectoryScreen(ProviderContainer &container, std::fu
     m_list->addHeader(
         new SurfaceCard(m_filters, QMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md)),
         AppSpacing::sm);
-    m_list->setSkeleton(kSkeletonCount, kSkeletonHeight, AppSpacing::grid);
+    m_list->setSkeleton(kUserSkeletonCount, kUserSkeletonHeight, AppSpacing::grid);
     m_list->setEmptyState(QStringLiteral("person_search"), QStringLiteral("Aucun utilisateur trouvé"),
                           QStringLiteral("Modifiez vos filtres de recherche."));
     showTable();

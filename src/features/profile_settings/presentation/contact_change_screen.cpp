@@ -24,7 +24,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kMaxWidth = 440;
+constexpr int kContactFormMaxWidth = 440;
 
 // Confirms the code and makes the answer the signed-in user, also when the page has gone.
 QCoro::Task<> confirmCode(std::shared_ptr<AuthRepository> repository, std::shared_ptr<AuthNotifier> notifier,
@@ -119,7 +119,7 @@ ContactChangeScreen::ContactChangeScreen(ProviderContainer &container, const QSt
 
     setTitle(m_isEmail ? QStringLiteral("Modifier l'adresse e-mail")
                        : QStringLiteral("Modifier le numéro de téléphone"));
-    setMaxWidth(kMaxWidth);
+    setMaxWidth(kContactFormMaxWidth);
     addSection(column);
 
     askBeforeLeaving([this] { return m_form->isChanged(); });

@@ -32,10 +32,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kMaxWidth = 640;
+constexpr int kProfileFormMaxWidth = 640;
 constexpr int kPairBreakpoint = 460;
-constexpr int kAvatarSize = 112;
-const QString kDash = QStringLiteral("—");
+constexpr int kProfileAvatarSize = 112;
+const QString kUnsetText = QStringLiteral("—");
 
 // The keys of the text fields, in the order of the form's text fields.
 const char *const kTextKeys[] = {"nom",   "prenoms", "profession", "adresse",   "biographie", "citation",
@@ -81,7 +81,7 @@ private:
     QBoxLayout *m_layout;
 };
 
-QWidget *titledCard(const QString &title, const QList<QWidget *> &rows)
+QWidget *titledProfileCard(const QString &title, const QList<QWidget *> &rows)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
@@ -170,7 +170,7 @@ EditProfileScreen::EditProfileScreen(ProviderContainer &container, QWidget *pare
                           }})
 {
     setTitle(QStringLiteral("Modifier le profil"));
-    setMaxWidth(kMaxWidth);
+    setMaxWidth(kProfileFormMaxWidth);
     m_placeholder->setLayout(new QVBoxLayout);
     m_placeholder->layout()->setContentsMargins(0, 0, 0, 0);
     addSection(m_placeholder);
@@ -262,7 +262,7 @@ void EditProfileScreen::buildForm()
     m_telephone->setEnabled(false);
 
     m_genreChoice = new ui::DropDown(QStringLiteral("Genre"));
-    m_genreChoice->addItem(kDash, QVariant());
+    m_genreChoice->addItem(kUnsetText, QVariant());
     m_genreChoice->addItem(QStringLiteral("Masculin"), QStringLiteral("Masculin"));
     m_genreChoice->addItem(QStringLiteral("Féminin"), QStringLiteral("Féminin"));
     connect(m_genreChoice, &ui::DropDown::currentIndexChanged, this, [this](int) {
@@ -296,12 +296,12 @@ void EditProfileScreen::buildForm()
     hint->setAlignment(Qt::AlignHCenter);
     avatarColumn->addWidget(hint);
 
-    QWidget *personal =
-        titledCard(QStringLiteral("Informations personnelles"),
-                   {new FieldPair(m_texts[Prenoms], m_texts[Nom]), new FieldPair(m_texts[Profession], m_texts[Adresse]),
-                    new FieldPair(m_texts[Ville], m_texts[Pays]), new FieldPair(m_genreChoice, m_birthField), m_email,
-                    m_telephone, m_texts[Citation], m_texts[Biographie]});
-    QWidget *social = titledCard(
+    QWidget *personal = titledProfileCard(
+        QStringLiteral("Informations personnelles"),
+        {new FieldPair(m_texts[Prenoms], m_texts[Nom]), new FieldPair(m_texts[Profession], m_texts[Adresse]),
+         new FieldPair(m_texts[Ville], m_texts[Pays]), new FieldPair(m_genreChoice, m_birthField), m_email, m_telephone,
+         m_texts[Citation], m_texts[Biographie]});
+    QWidget *social = titledProfileCard(
         QStringLiteral("Réseaux sociaux"),
         {new FieldPair(m_texts[Facebook], m_texts[Instagram]), new FieldPair(m_texts[Twitter], m_texts[Linkedin])});
 
@@ -336,12 +336,12 @@ void EditProfileScreen::renderAvatar()
     const AppUser *user = signedInUser(m_container.read(authNotifierProvider));
     if (!user)
         return;
-    auto *avatar =
-        new AppAvatar(m_container.read(networkImageLoaderProvider).get(), user->avatar, user->fullName(), kAvatarSize);
+    auto *avatar = new AppAvatar(m_container.read(networkImageLoaderProvider).get(), user->avatar, user->fullName(),
+                                 kProfileAvatarSize);
     auto *camera = ui::Button::icon(QStringLiteral("photo_camera"), QStringLiteral("Changer la photo"), avatar);
     camera->setObjectName(QStringLiteral("avatarButton"));
     camera->setFixedSize(36, 36);
-    camera->move(kAvatarSize - 36, kAvatarSize - 36);
+    camera->move(kProfileAvatarSize - 36, kProfileAvatarSize - 36);
     // A small green disc on the avatar's lower right corner.
     camera->setColors({.background = [](const ui::ThemeData &t) { return t.colorScheme.primary; },
                        .foreground = [](const ui::ThemeData &t) { return t.colorScheme.onPrimary; }});
@@ -382,7 +382,7 @@ std::optional<QDate> EditProfileScreen::storedBirthDate(const std::optional<QStr
 
 QString EditProfileScreen::birthText() const
 {
-    return m_birth ? football_constants::formatDateFr(m_birth->toString(Qt::ISODate)) : kDash;
+    return m_birth ? football_constants::formatDateFr(m_birth->toString(Qt::ISODate)) : kUnsetText;
 }
 
 void EditProfileScreen::setBirth(const std::optional<QDate> &date)

@@ -53,7 +53,7 @@ const QList<Shortcut> &shortcutList()
     return list;
 }
 
-QCoro::Task<> signOut(std::shared_ptr<AuthNotifier> notifier)
+QCoro::Task<> signOutFromProfile(std::shared_ptr<AuthNotifier> notifier)
 {
     co_await notifier->logout();
 }
@@ -132,7 +132,7 @@ QWidget *ProfileScreen::shortcuts()
                 return;
             }
             if (copy.danger)
-                ui::ScreenAction::detached(this, signOut(m_container.read(authNotifierProvider.notifier())));
+                ui::ScreenAction::detached(this, signOutFromProfile(m_container.read(authNotifierProvider.notifier())));
             else if (copy.label == u"Changer le mot de passe")
                 Navigation(m_container).openPage(new ChangePasswordScreen(m_container));
             else

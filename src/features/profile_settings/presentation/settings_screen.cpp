@@ -41,7 +41,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kMaxWidth = 820;
+constexpr int kSettingsMaxWidth = 820;
 constexpr int kIconSquare = 36;
 constexpr int kIconGlyph = 20;
 constexpr qreal kIconSquareRadius = 10;
@@ -64,7 +64,7 @@ ui::Label *strongText(const QString &text)
     return label;
 }
 
-QFrame *divider()
+QFrame *settingsDivider()
 {
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
@@ -73,10 +73,10 @@ QFrame *divider()
 }
 
 // The icon of a card's header: the glyph in the accent colour on a square of that colour, tinted.
-class IconSquare : public QWidget
+class SettingIconSquare : public QWidget
 {
 public:
-    IconSquare(const QString &icon, bool danger)
+    SettingIconSquare(const QString &icon, bool danger)
         : m_icon(icon)
         , m_danger(danger)
     {
@@ -104,7 +104,7 @@ private:
 
 QWidget *iconBadge(const QString &icon, bool danger)
 {
-    return new IconSquare(icon, danger);
+    return new SettingIconSquare(icon, danger);
 }
 
 QString orEmpty(const AppUser *user, QString AppUser::*field)
@@ -137,7 +137,7 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     setTitle(QStringLiteral("Paramètres"));
     m_spinner->setVisible(false);
     addAction(m_spinner);
-    setMaxWidth(kMaxWidth);
+    setMaxWidth(kSettingsMaxWidth);
     m_placeholder->setLayout(new QVBoxLayout);
     m_placeholder->layout()->setContentsMargins(0, 0, 0, 0);
     addSection(m_placeholder);
@@ -364,7 +364,7 @@ QWidget *SettingsScreen::privacyContent()
                                 "publications ne seront pas visibles pour les autres utilisateurs.")));
     column->addWidget(m_public);
     column->addWidget(m_private);
-    column->addWidget(divider());
+    column->addWidget(settingsDivider());
     column->addWidget(strongText(QStringLiteral("Partage de données")));
     column->addWidget(bodyText(QStringLiteral("Le partage des données d'utilisation nous aide à améliorer nos produits "
                                               "et à mieux servir nos utilisateurs.")));

@@ -11,7 +11,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLogoSize = 32;
+constexpr int kPropositionLogoSize = 32;
 
 } // namespace
 
@@ -23,7 +23,7 @@ PropositionSide::PropositionSide(media::NetworkImageLoader *loader, const std::o
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AppSpacing::xs);
-    row->addWidget(new AppAvatar(loader, team ? mediaUrl(team->logo) : std::nullopt, name, kLogoSize, true));
+    row->addWidget(new AppAvatar(loader, team ? mediaUrl(team->logo) : std::nullopt, name, kPropositionLogoSize, true));
     auto *label = new ElidedLabel(name, [](const ui::ThemeData &t) { return t.textTheme.titleSmall; });
     label->setObjectName(QStringLiteral("sideName"));
     row->addWidget(label, 1);

@@ -16,8 +16,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonCount = 4;
-constexpr int kSkeletonHeight = 180;
+constexpr int kPropositionSkeletonCount = 4;
+constexpr int kPropositionSkeletonHeight = 180;
 
 } // namespace
 
@@ -41,7 +41,7 @@ PropositionsScreen::PropositionsScreen(ProviderContainer &container, QWidget *pa
     m_status->setObjectName(QStringLiteral("statusFilter"));
     m_list->setObjectName(QStringLiteral("propositionsList"));
     m_list->addHeader(m_status, AppSpacing::sm);
-    m_list->setSkeleton(kSkeletonCount, kSkeletonHeight, AppSpacing::sm);
+    m_list->setSkeleton(kPropositionSkeletonCount, kPropositionSkeletonHeight, AppSpacing::sm);
     m_list->setEmptyState(QStringLiteral("handshake"), QStringLiteral("Aucune proposition"),
                           QStringLiteral("Les propositions de matchs amicaux envoyées ou reçues s'affichent ici."));
     m_list->setFilter(

@@ -15,8 +15,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonCount = 3;
-constexpr int kSkeletonHeight = 260;
+constexpr int kRankingSkeletonCount = 3;
+constexpr int kRankingSkeletonHeight = 260;
 
 } // namespace
 
@@ -28,7 +28,7 @@ RankingsScreen::RankingsScreen(ProviderContainer &container, QWidget *parent)
 {
     setTitle(QStringLiteral("Classements"));
     m_list->setObjectName(QStringLiteral("rankingsList"));
-    m_list->setSkeleton(kSkeletonCount, kSkeletonHeight, AppSpacing::md);
+    m_list->setSkeleton(kRankingSkeletonCount, kRankingSkeletonHeight, AppSpacing::md);
     m_list->setEmptyState(QStringLiteral("leaderboard"), QStringLiteral("Aucun classement"),
                           QStringLiteral("Les classements apparaissent dès que des équipes sont inscrites à une "
                                          "compétition."));

@@ -31,17 +31,17 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLogoSize = 128;
+constexpr int kNewTeamLogoSize = 128;
 constexpr int kLogoRadius = 28;
-constexpr int kBadgeSize = 34;
+constexpr int kCameraBadgeSize = 34;
 constexpr int kBadgeOverlap = 10;
 constexpr int kFormWidth = 520;
-const QString kRequired = QStringLiteral("Champ requis");
-const QString kGenericError = QStringLiteral("Une erreur est survenue.");
+const QString kTeamRequired = QStringLiteral("Champ requis");
+const QString kTeamSaveError = QStringLiteral("Une erreur est survenue.");
 
-QString required(const QString &text)
+QString requiredTeamText(const QString &text)
 {
-    return text.trimmed().isEmpty() ? kRequired : QString();
+    return text.trimmed().isEmpty() ? kTeamRequired : QString();
 }
 
 // The green round camera badge over the logo's lower right corner.
@@ -51,7 +51,7 @@ public:
     explicit CameraBadge(QWidget *parent)
         : QWidget(parent)
     {
-        setFixedSize(kBadgeSize, kBadgeSize);
+        setFixedSize(kCameraBadgeSize, kCameraBadgeSize);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -82,7 +82,7 @@ public:
         , m_button(button)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(0, 0, kLogoSize, kLogoSize);
+        setGeometry(0, 0, kNewTeamLogoSize, kNewTeamLogoSize);
     }
 
 protected:
@@ -107,13 +107,13 @@ public:
     explicit LogoButton(QWidget *parent)
         : ui::PressableButton(parent)
     {
-        const int side = kLogoSize + kBadgeSize - kBadgeOverlap;
+        const int side = kNewTeamLogoSize + kCameraBadgeSize - kBadgeOverlap;
         setFixedSize(side, side);
         setObjectName(QStringLiteral("teamLogo"));
         setAccessibleName(QStringLiteral("Logo de l'équipe"));
         m_ring = new LogoFocusRing(this);
         m_badge = new CameraBadge(this);
-        m_badge->move(side - kBadgeSize, side - kBadgeSize);
+        m_badge->move(side - kCameraBadgeSize, side - kCameraBadgeSize);
     }
 
     void showAvatar(AppAvatar *avatar)
@@ -123,7 +123,7 @@ public:
         m_picture = QPixmap();
         avatar->setParent(this);
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-        avatar->setGeometry(0, 0, kLogoSize, kLogoSize);
+        avatar->setGeometry(0, 0, kNewTeamLogoSize, kNewTeamLogoSize);
         avatar->show();
         m_ring->raise();
         m_badge->raise();
@@ -161,11 +161,11 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         QPainterPath clip;
-        clip.addRoundedRect(QRectF(0, 0, kLogoSize, kLogoSize), kLogoRadius, kLogoRadius);
+        clip.addRoundedRect(QRectF(0, 0, kNewTeamLogoSize, kNewTeamLogoSize), kLogoRadius, kLogoRadius);
         painter.setClipPath(clip);
-        const QPixmap scaled =
-            m_picture.scaled(kLogoSize, kLogoSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        painter.drawPixmap((kLogoSize - scaled.width()) / 2, (kLogoSize - scaled.height()) / 2, scaled);
+        const QPixmap scaled = m_picture.scaled(kNewTeamLogoSize, kNewTeamLogoSize, Qt::KeepAspectRatioByExpanding,
+                                                Qt::SmoothTransformation);
+        painter.drawPixmap((kNewTeamLogoSize - scaled.width()) / 2, (kNewTeamLogoSize - scaled.height()) / 2, scaled);
     }
 
 private:
@@ -207,13 +207,13 @@ CreateTeamScreen::CreateTeamScreen(ProviderContainer &container, std::optional<T
     m_name->setObjectName(QStringLiteral("teamName"));
     m_name->setPrefixIconName(QStringLiteral("shield"));
     m_name->setMaxLength(text_limits::name);
-    m_form->addField(m_name, &required);
+    m_form->addField(m_name, &requiredTeamText);
     m_form->setServerField(QStringLiteral("nom"), m_name);
     m_place = new ui::TextField(QStringLiteral("Adresse du siège"));
     m_place->setObjectName(QStringLiteral("teamPlace"));
     m_place->setPrefixIconName(QStringLiteral("place"));
     m_place->setMaxLength(text_limits::place);
-    m_form->addField(m_place, &required);
+    m_form->addField(m_place, &requiredTeamText);
     m_form->setServerField(QStringLiteral("lieu"), m_place);
     m_managerFirstName = new ui::TextField(QStringLiteral("Prénom du manager"));
     m_managerFirstName->setObjectName(QStringLiteral("managerFirstName"));
@@ -285,7 +285,7 @@ void CreateTeamScreen::renderLogo()
     const QString typed = m_name->text().trimmed();
     logo->showAvatar(new AppAvatar(m_container.read(networkImageLoaderProvider).get(),
                                    m_team ? m_team->logo : std::nullopt,
-                                   typed.isEmpty() ? QStringLiteral("Équipe") : typed, kLogoSize, true));
+                                   typed.isEmpty() ? QStringLiteral("Équipe") : typed, kNewTeamLogoSize, true));
 }
 
 void CreateTeamScreen::pickLogo()
@@ -330,7 +330,7 @@ void CreateTeamScreen::finish(const SavedTeam &saved)
 {
     std::optional<QString> logoError;
     if (saved.logoFailure)
-        logoError = ui::expectedFailureMessage(saved.logoFailure).value_or(kGenericError);
+        logoError = ui::expectedFailureMessage(saved.logoFailure).value_or(kTeamSaveError);
     if (saved.queued)
         ui::showSnack(this, queuedMessage);
     if (isEditing()) {

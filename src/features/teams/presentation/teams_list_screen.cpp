@@ -32,10 +32,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonCount = 4;
-constexpr int kSkeletonHeight = 120;
+constexpr int kTeamSkeletonCount = 4;
+constexpr int kTeamSkeletonHeight = 120;
 
-ui::TextStylePicker mutedStyle()
+ui::TextStylePicker mutedTeamStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodySmall; };
 }
@@ -79,7 +79,7 @@ TeamsListScreen::TeamsListScreen(ProviderContainer &container, QWidget *parent)
     m_list->setObjectName(QStringLiteral("teamsList"));
     m_list->addHeader(m_header, AppSpacing::md);
     m_list->addHeader(new SurfaceCard(m_search), AppSpacing::sm);
-    m_list->setSkeleton(kSkeletonCount, kSkeletonHeight, AppSpacing::sm);
+    m_list->setSkeleton(kTeamSkeletonCount, kTeamSkeletonHeight, AppSpacing::sm);
     m_list->setEmptyState(QStringLiteral("groups"), QStringLiteral("Aucune équipe"),
                           QStringLiteral("Aucune équipe ne correspond à votre recherche."));
     m_list->showCards([this](const Team &team) { return teamCard(team); });
@@ -216,7 +216,7 @@ QWidget *TeamsListScreen::teamCard(const Team &team)
         place->addWidget(new ui::GlyphIcon(
             QStringLiteral("place"), 14,
             [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.textTheme.bodySmall.color; }, inner));
-        auto *placeText = new ElidedLabel(*team.lieu, mutedStyle(), inner);
+        auto *placeText = new ElidedLabel(*team.lieu, mutedTeamStyle(), inner);
         placeText->setObjectName(QStringLiteral("teamPlace"));
         place->addWidget(placeText, 1);
         texts->addLayout(place);
@@ -244,7 +244,7 @@ QWidget *TeamsListScreen::teamCard(const Team &team)
         ownerName->setObjectName(QStringLiteral("ownerName"));
         ownerTexts->addWidget(ownerName);
         if (team.owner->email && !team.owner->email->isEmpty())
-            ownerTexts->addWidget(new ElidedLabel(*team.owner->email, mutedStyle(), inner));
+            ownerTexts->addWidget(new ElidedLabel(*team.owner->email, mutedTeamStyle(), inner));
         ownerRow->addLayout(ownerTexts, 1);
         column->addLayout(ownerRow);
     }

@@ -20,7 +20,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kAvatar = 36;
+constexpr int kAttendeeAvatar = 36;
 
 } // namespace
 
@@ -63,7 +63,7 @@ QWidget *ActivityAttendanceTab::card(const ActivityParticipant &participant)
             });
     row->addWidget(box);
     const QString name = participant.fullName();
-    row->addWidget(new AppAvatar(m_in.imageLoader.get(), participant.avatar, name, kAvatar));
+    row->addWidget(new AppAvatar(m_in.imageLoader.get(), participant.avatar, name, kAttendeeAvatar));
     auto *label = new ui::Label(name, [](const ui::ThemeData &t) { return t.textTheme.bodyLarge; });
     label->setObjectName(QStringLiteral("participantName"));
     row->addWidget(label, 1);

@@ -26,12 +26,12 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonItems = 4;
-constexpr int kSkeletonHeight = 96;
+constexpr int kActivityDetailSkeletonItems = 4;
+constexpr int kActivityDetailSkeletonHeight = 96;
 
 const QString kTitle = QStringLiteral("Activité");
-const QStringList kTabLabels = {QStringLiteral("Activité"), QStringLiteral("Tâches"),
-                                QStringLiteral("Liste de présences"), QStringLiteral("Rapports")};
+const QStringList kActivityTabLabels = {QStringLiteral("Activité"), QStringLiteral("Tâches"),
+                                        QStringLiteral("Liste de présences"), QStringLiteral("Rapports")};
 
 } // namespace
 
@@ -58,7 +58,7 @@ ActivityDetailScreen::ActivityDetailScreen(ProviderContainer &container, qint64 
             [this] { m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height()))); });
     connect(m_deleteEntry, &QAction::triggered, this, &ActivityDetailScreen::askDeletion);
     addAction(m_menuButton);
-    m_view->setStandardStates(kSkeletonItems, kSkeletonHeight, [this] { reload(); });
+    m_view->setStandardStates(kActivityDetailSkeletonItems, kActivityDetailSkeletonHeight, [this] { reload(); });
     addSection(m_view);
     setRefresh([this] { reload(); });
 
@@ -106,7 +106,7 @@ void ActivityDetailScreen::buildPage()
     column->setSpacing(AppSpacing::md);
     m_tabs = new ui::TabBar;
     m_tabs->setObjectName(QStringLiteral("activityTabs"));
-    for (const QString &label : kTabLabels)
+    for (const QString &label : kActivityTabLabels)
         m_tabs->addTab(label);
     m_views = new ui::TabViews(m_tabs->count());
     connect(m_tabs, &QTabBar::currentChanged, m_views, &ui::TabViews::select);

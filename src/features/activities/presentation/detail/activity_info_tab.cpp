@@ -33,11 +33,11 @@ namespace kelza {
 
 namespace {
 
-constexpr int kBadgeSize = 56;
+constexpr int kInfoBadgeSize = 56;
 constexpr int kTeamAvatar = 56;
-constexpr int kOwnerAvatar = 40;
+constexpr int kInfoOwnerAvatar = 40;
 constexpr int kStatusIcon = 20;
-constexpr int kTintAlpha = 14;
+constexpr int kInfoTintAlpha = 14;
 constexpr int kDimmedAlpha = 190;
 
 // The dark band across the top of the header card, its top corners following the card's.
@@ -90,7 +90,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::withAlpha(m_color.resolve(), kTintAlpha));
+        painter.setBrush(ui::withAlpha(m_color.resolve(), kInfoTintAlpha));
         painter.drawRoundedRect(QRectF(rect()), AppRadius::md, AppRadius::md);
     }
 
@@ -98,7 +98,7 @@ private:
     ui::ColorRole m_color;
 };
 
-bool hasText(const std::optional<QString> &text)
+bool hasInfoText(const std::optional<QString> &text)
 {
     return text && !text->isEmpty();
 }
@@ -154,7 +154,7 @@ QWidget *ActivityInfoTab::headerCard(media::NetworkImageLoader *loader, const Ac
     body->setContentsMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md);
     body->setSpacing(AppSpacing::sm);
     column->addLayout(body);
-    if (hasText(activity.contenu)) {
+    if (hasInfoText(activity.contenu)) {
         auto *description =
             new ui::Label(*activity.contenu, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
         description->setObjectName(QStringLiteral("activityDescription"));
@@ -168,7 +168,7 @@ QWidget *ActivityInfoTab::headerCard(media::NetworkImageLoader *loader, const Ac
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(AppSpacing::sm);
         const QString name = activity.owner->fullName();
-        row->addWidget(new AppAvatar(loader, activity.owner->avatar, name, kOwnerAvatar));
+        row->addWidget(new AppAvatar(loader, activity.owner->avatar, name, kInfoOwnerAvatar));
         auto *names = new QVBoxLayout;
         names->setSpacing(0);
         auto *ownerName = new ui::Label(name, [](const ui::ThemeData &t) { return t.textTheme.titleSmall; });
@@ -192,10 +192,10 @@ QWidget *ActivityInfoTab::headerCard(media::NetworkImageLoader *loader, const Ac
     addRow(QStringLiteral("place"), QStringLiteral("Lieu"), activity.lieu, QStringLiteral("placeRow"));
     addRow(QStringLiteral("calendar_today"), QStringLiteral("Date"), activity_date_text::dateLine(activity),
            QStringLiteral("dateRow"));
-    if (hasText(activity.categorie))
+    if (hasInfoText(activity.categorie))
         addRow(QStringLiteral("category"), QStringLiteral("Catégorie"), activity.categorie,
                QStringLiteral("categoryRow"));
-    if (hasText(activity.genre))
+    if (hasInfoText(activity.genre))
         addRow(QStringLiteral("wc"), QStringLiteral("Genre"), activity.genre, QStringLiteral("genderRow"));
     body->addWidget(new StatusStrip(ActivityStatusStyle::of(activity.statut)));
     return new SurfaceCard(content, QMargins());
@@ -214,7 +214,7 @@ QWidget *ActivityInfoTab::banner(media::NetworkImageLoader *loader, const Activi
         row->addWidget(avatar);
     } else {
         row->addWidget(new DateBadgeTile(
-            activity.date, [](const ui::ThemeData &t) { return t.brand.onGradient; }, kBadgeSize));
+            activity.date, [](const ui::ThemeData &t) { return t.brand.onGradient; }, kInfoBadgeSize));
     }
     auto *names = new QVBoxLayout;
     names->setSpacing(AppSpacing::xxs);

@@ -21,11 +21,11 @@ namespace kelza {
 
 namespace {
 
-constexpr int kAvatar = 36;
-constexpr int kSkeletonItems = 4;
-constexpr int kSkeletonHeight = 110;
+constexpr int kReporterAvatar = 36;
+constexpr int kReportSkeletonItems = 4;
+constexpr int kReportSkeletonHeight = 110;
 
-bool hasText(const std::optional<QString> &text)
+bool hasReportText(const std::optional<QString> &text)
 {
     return text && !text->isEmpty();
 }
@@ -39,7 +39,7 @@ ActivityReportsTab::ActivityReportsTab(ProviderContainer &container, qint64 acti
 {
     setObjectName(QStringLiteral("activityReportsTab"));
     m_list->addHeader(activity_tab_parts::header(QStringLiteral("Rapports de performances")), AppSpacing::md);
-    m_list->setSkeleton(kSkeletonItems, kSkeletonHeight, AppSpacing::sm);
+    m_list->setSkeleton(kReportSkeletonItems, kReportSkeletonHeight, AppSpacing::sm);
     m_list->setEmptyState(QStringLiteral("insights"), QStringLiteral("Aucun rapport de performance disponible"));
     m_list->showCards([this](const ActivityReport &report) { return card(report); }, ui::singleColumn());
     m_list->watch(container, activityReportsProvider(activityId));
@@ -53,7 +53,7 @@ QWidget *ActivityReportsTab::card(const ActivityReport &report)
 
     auto *top = new QHBoxLayout;
     top->setSpacing(AppSpacing::sm);
-    top->addWidget(activity_tab_parts::personAvatar(m_imageLoader.get(), report.user, kAvatar));
+    top->addWidget(activity_tab_parts::personAvatar(m_imageLoader.get(), report.user, kReporterAvatar));
     auto *player =
         new ui::Label(report.user ? report.user->fullName() : QStringLiteral("Joueur #%1").arg(report.idUtilisateur),
                       [](const ui::ThemeData &t) { return t.textTheme.titleSmall; });
@@ -74,15 +74,15 @@ QWidget *ActivityReportsTab::card(const ActivityReport &report)
     figures->addWidget(value);
     column->addLayout(figures);
 
-    if (hasText(report.type) || hasText(report.categorie)) {
+    if (hasReportText(report.type) || hasReportText(report.categorie)) {
         auto *badges = new QWidget;
         auto *wrap = new WrapLayout(AppSpacing::xs, AppSpacing::xs, badges);
-        if (hasText(report.type)) {
+        if (hasReportText(report.type)) {
             auto *type = new StatusBadge(*report.type, [](const ui::ThemeData &t) { return t.status.info; });
             type->setObjectName(QStringLiteral("reportType"));
             wrap->addWidget(type);
         }
-        if (hasText(report.categorie)) {
+        if (hasReportText(report.categorie)) {
             auto *category =
                 new StatusBadge(*report.categorie, [](const ui::ThemeData &t) { return t.colorScheme.secondary; });
             category->setObjectName(QStringLiteral("reportCategory"));

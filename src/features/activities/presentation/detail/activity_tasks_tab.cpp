@@ -24,7 +24,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kAvatar = 40;
+constexpr int kTaskAvatar = 40;
 
 // "Piger" and "Effectuer" in green, "Annuler" in red.
 ui::ColorRole buttonColor(qint64 statut)
@@ -85,7 +85,7 @@ QWidget *ActivityTasksTab::card(const ActivityTask &task)
 
     auto *top = new QHBoxLayout;
     top->setSpacing(AppSpacing::sm);
-    top->addWidget(activity_tab_parts::personAvatar(m_in.imageLoader.get(), task.owner, kAvatar));
+    top->addWidget(activity_tab_parts::personAvatar(m_in.imageLoader.get(), task.owner, kTaskAvatar));
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
     auto *assignee =

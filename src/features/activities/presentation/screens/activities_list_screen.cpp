@@ -33,9 +33,9 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonCount = 5;
+constexpr int kActivitySkeletonCount = 5;
 constexpr int kThreeColumnsFrom = 1100;
-constexpr int kTwoColumnsFrom = 720;
+constexpr int kActivityTwoColumnsFrom = 720;
 const QString kAddText = QStringLiteral("Ajouter une activité");
 const QString kAllStatuses = QStringLiteral("Toutes les activités");
 
@@ -104,7 +104,7 @@ ActivitiesListScreen::~ActivitiesListScreen() = default;
 
 int ActivitiesListScreen::columnsAt(int width)
 {
-    return width >= kThreeColumnsFrom ? 3 : width >= kTwoColumnsFrom ? 2 : 1;
+    return width >= kThreeColumnsFrom ? 3 : width >= kActivityTwoColumnsFrom ? 2 : 1;
 }
 
 QWidget *ActivitiesListScreen::allTab()
@@ -145,7 +145,7 @@ ui::RecordList<Activity> *ActivitiesListScreen::activityList(const QString &empt
 {
     auto *list = new ui::RecordList<Activity>([](const Activity &activity) { return activity.id; });
     list->setObjectName(name);
-    list->setSkeleton(kSkeletonCount, tileHeight, AppSpacing::sm);
+    list->setSkeleton(kActivitySkeletonCount, tileHeight, AppSpacing::sm);
     // Offered to everyone, managers or not.
     ui::Button *add = newAddButton(name + QStringLiteral("Add"));
     connect(add, &QPushButton::clicked, this, &ActivitiesListScreen::create);

@@ -23,13 +23,13 @@ namespace kelza {
 
 namespace {
 
-constexpr int kDescriptionLines = 3;
-const QString kRequired = QStringLiteral("Champ requis");
-const QStringList kGenders{QStringLiteral("Masculin"), QStringLiteral("Féminin")};
+constexpr int kActivityDescriptionLines = 3;
+const QString kActivityRequired = QStringLiteral("Champ requis");
+const QStringList kActivityGenders{QStringLiteral("Masculin"), QStringLiteral("Féminin")};
 
-QString required(const QString &text)
+QString requiredActivityText(const QString &text)
 {
-    return text.trimmed().isEmpty() ? kRequired : QString();
+    return text.trimmed().isEmpty() ? kActivityRequired : QString();
 }
 
 // A choice whose first item stands for none, then `texts`; `stored` is chosen when it is
@@ -122,19 +122,19 @@ void CreateActivityScreen::buildFields()
     m_freeTitle = new ui::TextField(QStringLiteral("Titre de l'activité"));
     m_freeTitle->setObjectName(QStringLiteral("activityFreeTitle"));
     m_freeTitle->setMaxLength(text_limits::name);
-    m_form->addField(m_freeTitle, &required);
+    m_form->addField(m_freeTitle, &requiredActivityText);
     m_form->setServerField(QStringLiteral("titre"), m_freeTitle);
 
-    m_description = new MultiLineField(QStringLiteral("Description de l'activité"), kDescriptionLines);
+    m_description = new MultiLineField(QStringLiteral("Description de l'activité"), kActivityDescriptionLines);
     m_description->setObjectName(QStringLiteral("activityDescription"));
     m_description->setMaxLength(text_limits::otherText);
-    m_form->addCheckedInput(m_description, [this] { return required(m_description->text()); });
+    m_form->addCheckedInput(m_description, [this] { return requiredActivityText(m_description->text()); });
     m_form->setServerField(QStringLiteral("contenu"), m_description);
 
     m_place = new ui::TextField(QStringLiteral("Lieu"));
     m_place->setObjectName(QStringLiteral("activityPlace"));
     m_place->setMaxLength(text_limits::place);
-    m_form->addField(m_place, &required);
+    m_form->addField(m_place, &requiredActivityText);
     m_form->setServerField(QStringLiteral("lieu"), m_place);
 
     m_dateField = new ui::PickerField(QStringLiteral("Date de l'activité"));
@@ -158,7 +158,7 @@ void CreateActivityScreen::buildFields()
                                 football_constants::ageCategories(), m_activity ? m_activity->categorie : std::nullopt);
     m_category->setObjectName(QStringLiteral("activityCategory"));
     m_form->addChoice(m_category);
-    m_gender = optionalChoice(QStringLiteral("Genre"), QStringLiteral("Tous"), kGenders,
+    m_gender = optionalChoice(QStringLiteral("Genre"), QStringLiteral("Tous"), kActivityGenders,
                               m_activity ? m_activity->genre : std::nullopt);
     m_gender->setObjectName(QStringLiteral("activityGender"));
     m_form->addChoice(m_gender);

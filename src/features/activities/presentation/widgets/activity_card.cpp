@@ -16,9 +16,9 @@ namespace kelza {
 
 namespace {
 
-constexpr int kBadgeSize = 56;
+constexpr int kActivityBadgeSize = 56;
 constexpr int kTeamLogo = 40;
-constexpr int kOwnerAvatar = 22;
+constexpr int kActivityOwnerAvatar = 22;
 
 QWidget *headerRow(media::NetworkImageLoader *loader, const Activity &activity, const ActivityStatusStyle &style)
 {
@@ -26,7 +26,7 @@ QWidget *headerRow(media::NetworkImageLoader *loader, const Activity &activity, 
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AppSpacing::sm);
-    row->addWidget(new DateBadgeTile(activity.date, style.color, kBadgeSize), 0, Qt::AlignTop);
+    row->addWidget(new DateBadgeTile(activity.date, style.color, kActivityBadgeSize), 0, Qt::AlignTop);
 
     auto *column = new QVBoxLayout;
     column->setSpacing(AppSpacing::xxs);
@@ -62,7 +62,7 @@ QWidget *statusRow(media::NetworkImageLoader *loader, const Activity &activity, 
     row->addStretch();
     if (activity.owner) {
         const QString name = activity.owner->fullName();
-        auto *avatar = new AppAvatar(loader, activity.owner->avatar, name, kOwnerAvatar);
+        auto *avatar = new AppAvatar(loader, activity.owner->avatar, name, kActivityOwnerAvatar);
         avatar->setObjectName(QStringLiteral("ownerAvatar"));
         row->addWidget(avatar);
         auto *owner = new ui::Label(name, [](const ui::ThemeData &t) {

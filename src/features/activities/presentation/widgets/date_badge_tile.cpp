@@ -13,7 +13,7 @@ namespace kelza {
 namespace {
 
 // The tint's alpha and the share of the edge the day and the month are drawn at.
-constexpr int kTintAlpha = 30;
+constexpr int kDateTintAlpha = 30;
 constexpr qreal kDayScale = 0.36;
 constexpr qreal kMonthScale = 0.17;
 
@@ -68,7 +68,7 @@ QString DateBadgeTile::monthAbbreviation(int month)
 
 void DateBadgeTile::paintEvent(QPaintEvent *)
 {
-    paintRoundedFill(this, ui::withAlpha(m_color.resolve(), kTintAlpha), AppRadius::md);
+    paintRoundedFill(this, ui::withAlpha(m_color.resolve(), kDateTintAlpha), AppRadius::md);
 }
 
 } // namespace kelza

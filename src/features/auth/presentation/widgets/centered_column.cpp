@@ -11,7 +11,7 @@ namespace kelza {
 namespace {
 
 constexpr int kMaxWidth = AppBreakpoints::formMaxWidth;
-constexpr int kMargin = AppSpacing::xl;
+constexpr int kColumnMargin = AppSpacing::xl;
 
 } // namespace
 
@@ -31,7 +31,7 @@ QScrollArea *centeredColumn(QWidget *content, QWidget *parent)
     row->addWidget(content, kMaxWidth);
     row->addStretch(1);
     auto *column = new QVBoxLayout(canvas);
-    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    column->setContentsMargins(kColumnMargin, kColumnMargin, kColumnMargin, kColumnMargin);
     column->addStretch(1);
     column->addLayout(row);
     column->addStretch(1);

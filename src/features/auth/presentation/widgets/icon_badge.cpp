@@ -10,7 +10,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kTintAlpha = 28;
+constexpr int kIconBadgeTintAlpha = 28;
 constexpr qreal kGlyphShare = 0.45;
 
 } // namespace
@@ -28,7 +28,7 @@ void IconBadge::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ui::withAlpha(primary, kTintAlpha));
+    painter.setBrush(ui::withAlpha(primary, kIconBadgeTintAlpha));
     painter.drawEllipse(rect());
     const qreal glyph = width() * kGlyphShare;
     const QRectF glyphRect((width() - glyph) / 2, (height() - glyph) / 2, glyph, glyph);

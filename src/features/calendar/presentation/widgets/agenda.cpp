@@ -16,7 +16,7 @@ namespace kelza::calendar {
 
 namespace {
 
-constexpr int kBadgeSize = 48;
+constexpr int kAgendaBadgeSize = 48;
 
 // The day of the month in white over the abbreviated month, on a navy square.
 class DayBadge : public QWidget
@@ -26,7 +26,7 @@ public:
         : m_number(QString::number(day.day()))
         , m_month(french_dates::shortMonthName(day.month()).remove(u'.'))
     {
-        setFixedSize(kBadgeSize, kBadgeSize);
+        setFixedSize(kAgendaBadgeSize, kAgendaBadgeSize);
         setAccessibleName(m_number + u' ' + m_month);
     }
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kSearchWidth = 240;
 constexpr int kChooserWidth = 220;
-constexpr int kDotSize = 10;
+constexpr int kToolbarDotSize = 10;
 
 // The legend of the two event colours.
 QWidget *typeLegend()
@@ -35,7 +35,7 @@ QWidget *typeLegend()
     row->setSpacing(AppSpacing::xs);
     for (const bool isMatch : {true, false}) {
         auto *dot = new ColorMark(kindColor(isMatch));
-        dot->setFixedSize(kDotSize, kDotSize);
+        dot->setFixedSize(kToolbarDotSize, kToolbarDotSize);
         row->addWidget(dot);
         row->addWidget(new ui::Label(isMatch ? QStringLiteral("Matchs") : QStringLiteral("Activités"),
                                      [](const ui::ThemeData &t) { return t.textTheme.labelMedium; }));

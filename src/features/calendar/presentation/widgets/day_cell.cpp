@@ -19,8 +19,8 @@ constexpr int kNumberSize = 22;
 // Where the chips start: under the number and a small gap.
 constexpr int kChipsTop = kPadding + kNumberSize + kPadding;
 constexpr int kChipHeight = DayCell::kLineHeight - AppSpacing::xxs;
-constexpr int kDotSize = 6;
-constexpr int kTintAlpha = 36;
+constexpr int kEventDotSize = 6;
+constexpr int kDayTintAlpha = 36;
 
 } // namespace
 
@@ -80,7 +80,7 @@ void DayCell::paintEvent(QPaintEvent *)
     const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPen border(theme.divider.color, 1);
     if (m_selected) {
-        painter.setBrush(ui::withAlpha(kindColor(true), kTintAlpha));
+        painter.setBrush(ui::withAlpha(kindColor(true), kDayTintAlpha));
         border = QPen(kindColor(true), 2);
     } else if (m_today) {
         border = QPen(todayColor(theme), 2);
@@ -123,7 +123,7 @@ void DayCell::paintChips(QPainter &painter) const
         const CalEvent &event = m_events.at(index);
         const QRectF chip(kPadding, kChipsTop + index * kLineHeight, width, kChipHeight);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::withAlpha(kindColor(event.isMatch), kTintAlpha));
+        painter.setBrush(ui::withAlpha(kindColor(event.isMatch), kDayTintAlpha));
         painter.drawRoundedRect(chip, AppSpacing::xxs, AppSpacing::xxs);
         painter.setPen(kindColor(event.isMatch));
         const QRectF text = chip.adjusted(AppSpacing::xxs, 0, -AppSpacing::xxs, 0);
@@ -140,10 +140,11 @@ void DayCell::paintChips(QPainter &painter) const
 void DayCell::paintDots(QPainter &painter) const
 {
     painter.setPen(Qt::NoPen);
-    const int y = height() - kPadding - kDotSize;
+    const int y = height() - kPadding - kEventDotSize;
     for (int index = 0; index < dotCount(); ++index) {
         painter.setBrush(kindColor(m_events.at(index).isMatch));
-        painter.drawEllipse(QRectF(kPadding + index * (kDotSize + AppSpacing::hair), y, kDotSize, kDotSize));
+        painter.drawEllipse(
+            QRectF(kPadding + index * (kEventDotSize + AppSpacing::hair), y, kEventDotSize, kEventDotSize));
     }
 }
 

@@ -14,7 +14,7 @@ namespace kelza::calendar {
 
 namespace {
 
-constexpr int kIconSize = 22;
+constexpr int kDayEventIconSize = 22;
 
 QWidget *nothingPlanned()
 {
@@ -23,7 +23,7 @@ QWidget *nothingPlanned()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AppSpacing::sm);
     row->addWidget(new ui::GlyphIcon(
-        QStringLiteral("event_busy"), kIconSize,
+        QStringLiteral("event_busy"), kDayEventIconSize,
         [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.onSurfaceVariant; }));
     row->addWidget(new ui::Label(QStringLiteral("Rien de prévu ce jour-là."),
                                  [](const ui::ThemeData &t) {

@@ -15,10 +15,10 @@ namespace kelza::calendar {
 
 namespace {
 
-constexpr int kLogoSize = 36;
+constexpr int kEventLogoSize = 36;
 constexpr int kStripeWidth = 4;
 
-QWidget *badges(const CalEvent &event)
+QWidget *eventBadges(const CalEvent &event)
 {
     auto *box = new QWidget;
     auto *row = new WrapLayout(AppSpacing::xs, AppSpacing::xxs, box);
@@ -50,13 +50,13 @@ QWidget *content(media::NetworkImageLoader *loader, const CalEvent &event)
     column->setSpacing(AppSpacing::xs);
     auto *head = new QHBoxLayout;
     head->setSpacing(AppSpacing::sm);
-    head->addWidget(new AppAvatar(loader, event.imageUrl, event.title, kLogoSize, true), 0, Qt::AlignTop);
+    head->addWidget(new AppAvatar(loader, event.imageUrl, event.title, kEventLogoSize, true), 0, Qt::AlignTop);
     auto *title = new ui::Label(event.title, [](const ui::ThemeData &t) { return t.textTheme.titleSmall; });
     title->setObjectName(QStringLiteral("eventTitle"));
     title->setMaxLines(2);
     head->addWidget(title, 1);
     column->addLayout(head);
-    column->addWidget(badges(event));
+    column->addWidget(eventBadges(event));
     auto *subtitle = new ui::Label(event.subtitle, [](const ui::ThemeData &t) {
         return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant);
     });

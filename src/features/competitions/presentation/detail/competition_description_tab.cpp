@@ -20,7 +20,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kTileHeight = 132;
+constexpr int kCompetitionStatHeight = 132;
 constexpr int kVenueWidth = 220;
 constexpr int kVenueCoverHeight = 110;
 
@@ -54,7 +54,7 @@ QWidget *descriptionCard(const Competition &competition)
     return new SurfaceCard(inner);
 }
 
-QWidget *statTiles(const CompetitionStats &s)
+QWidget *competitionStatTiles(const CompetitionStats &s)
 {
     const auto color = [](QColor ui::ColorScheme::*role) {
         return ui::ColorRole([role](const ui::ThemeData &t) { return t.colorScheme.*role; });
@@ -83,7 +83,7 @@ QWidget *statTiles(const CompetitionStats &s)
     for (const TileSpec &spec : specs) {
         auto *tile = new StatTile(spec.label, QString::number(spec.value), spec.icon, spec.color);
         tile->setObjectName(QStringLiteral("statTile"));
-        tile->setFixedHeight(kTileHeight);
+        tile->setFixedHeight(kCompetitionStatHeight);
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         layout->addWidget(tile);
     }
@@ -151,7 +151,7 @@ CompetitionDescriptionTab::CompetitionDescriptionTab(media::NetworkImageLoader *
     column->setSpacing(0);
     column->addWidget(descriptionCard(overview.competition));
     column->addWidget(new SectionHeader(QStringLiteral("Statistiques")));
-    column->addWidget(statTiles(overview.statistiques));
+    column->addWidget(competitionStatTiles(overview.statistiques));
     QWidget *add = nullptr;
     if (addVenue) {
         auto *button = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Ajouter un stade"));

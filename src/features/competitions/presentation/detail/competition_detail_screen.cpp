@@ -35,12 +35,13 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonItems = 3;
-constexpr int kSkeletonHeight = 150;
-constexpr int kMaxWidth = 1100;
+constexpr int kCompetitionDetailSkeletonItems = 3;
+constexpr int kCompetitionDetailSkeletonHeight = 150;
+constexpr int kCompetitionDetailMaxWidth = 1100;
 
-const QStringList kTabLabels = {QStringLiteral("Description"), QStringLiteral("Équipes"), QStringLiteral("Matchs"),
-                                QStringLiteral("Participants"), QStringLiteral("Classement des joueurs")};
+const QStringList kCompetitionTabLabels = {QStringLiteral("Description"), QStringLiteral("Équipes"),
+                                           QStringLiteral("Matchs"), QStringLiteral("Participants"),
+                                           QStringLiteral("Classement des joueurs")};
 
 } // namespace
 
@@ -50,7 +51,7 @@ CompetitionDetailScreen::CompetitionDetailScreen(ProviderContainer &container, q
     , m_imageLoader(container.read(networkImageLoaderProvider))
     , m_view(new ui::AsyncView)
     , m_menuButton(ui::Button::icon(QStringLiteral("more_vert"), QStringLiteral("Plus d'actions")))
-    , m_tabs(new ui::TabViews(int(kTabLabels.size())))
+    , m_tabs(new ui::TabViews(int(kCompetitionTabLabels.size())))
     , m_deletion(this,
                  {.showError =
                       [this](const QString &message) {
@@ -63,7 +64,7 @@ CompetitionDetailScreen::CompetitionDetailScreen(ProviderContainer &container, q
                  }})
 {
     setTitle(QStringLiteral("Compétition"));
-    setMaxWidth(kMaxWidth);
+    setMaxWidth(kCompetitionDetailMaxWidth);
     m_menuButton->setObjectName(QStringLiteral("competitionMenu"));
     auto *menu = new ui::PopupMenu(m_menuButton);
     menu->addAction(QStringLiteral("Modifier"), this,
@@ -81,7 +82,7 @@ CompetitionDetailScreen::CompetitionDetailScreen(ProviderContainer &container, q
     m_menuButton->setMenu(menu);
     m_menuButton->hide();
     addAction(m_menuButton);
-    m_view->setStandardStates(kSkeletonItems, kSkeletonHeight, [this] { refresh(); });
+    m_view->setStandardStates(kCompetitionDetailSkeletonItems, kCompetitionDetailSkeletonHeight, [this] { refresh(); });
     buildPage();
     addSection(m_view);
     setRefresh([this] { refresh(); });
@@ -124,7 +125,7 @@ void CompetitionDetailScreen::buildPage()
     column->setSpacing(AppSpacing::md);
     m_head = new QVBoxLayout;
     column->addLayout(m_head);
-    m_chips = new FilterChipBar(kTabLabels, description);
+    m_chips = new FilterChipBar(kCompetitionTabLabels, description);
     m_chips->setObjectName(QStringLiteral("competitionTabs"));
     // The chip chosen in navy, the others outlined.
     for (ui::Chip *chip : m_chips->chips())

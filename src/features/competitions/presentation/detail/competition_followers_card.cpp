@@ -18,7 +18,7 @@ namespace kelza {
 namespace {
 
 constexpr qsizetype kShownAvatars = 5;
-constexpr int kAvatarSize = 40;
+constexpr int kFollowerAvatarSize = 40;
 constexpr int kAvatarOverlap = 12;
 constexpr qreal kAvatarBorder = 2;
 
@@ -31,16 +31,18 @@ QWidget *avatarStack(media::NetworkImageLoader *loader, const QList<GamePlayerRe
     for (qsizetype index = 0; index < count; ++index) {
         const GamePlayerRef &follower = followers.at(index);
         auto *avatar = new AppAvatar(
-            loader, follower.avatar, follower.fullName(), kAvatarSize, false,
+            loader, follower.avatar, follower.fullName(), kFollowerAvatarSize, false,
             [](const ui::ThemeData &t) {
                 return ui::BorderSide{t.colorScheme.surface, kAvatarBorder};
             },
             stack);
         avatar->setObjectName(QStringLiteral("followerAvatar"));
         avatar->setToolTip(follower.fullName());
-        avatar->setGeometry(int(index) * (kAvatarSize - kAvatarOverlap), 0, kAvatarSize, kAvatarSize);
+        avatar->setGeometry(int(index) * (kFollowerAvatarSize - kAvatarOverlap), 0, kFollowerAvatarSize,
+                            kFollowerAvatarSize);
     }
-    stack->setFixedSize(count == 0 ? 0 : kAvatarSize + int(count - 1) * (kAvatarSize - kAvatarOverlap), kAvatarSize);
+    stack->setFixedSize(count == 0 ? 0 : kFollowerAvatarSize + int(count - 1) * (kFollowerAvatarSize - kAvatarOverlap),
+                        kFollowerAvatarSize);
     return stack;
 }
 

@@ -12,7 +12,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kCoverHeight = 220;
+constexpr int kHeaderCoverHeight = 220;
 
 } // namespace
 
@@ -26,7 +26,7 @@ CompetitionHeader::CompetitionHeader(ProviderContainer &container, media::Networ
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::md);
     const Competition &competition = overview.competition;
-    column->addWidget(new AppCover(loader, competition.photo, kCoverHeight, competitionCoverTitle(competition)));
+    column->addWidget(new AppCover(loader, competition.photo, kHeaderCoverHeight, competitionCoverTitle(competition)));
     column->addWidget(new ResponsiveColumns(
         {new CompetitionFactsCard(overview), new CompetitionFollowersCard(container, loader, overview, options)},
         AppSpacing::md));

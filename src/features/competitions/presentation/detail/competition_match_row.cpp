@@ -15,7 +15,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLogoSize = 32;
+constexpr int kMatchRowLogoSize = 32;
 
 ui::TextStylePicker teamStyle()
 {
@@ -35,7 +35,7 @@ QWidget *teamSide(media::NetworkImageLoader *loader, const std::optional<MatchTe
     label->setObjectName(QStringLiteral("teamName"));
     label->setAlignment((home ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     auto *logo = new AppAvatar(loader, team ? team->logo : std::nullopt, team ? team->nom : QStringLiteral("?"),
-                               kLogoSize, true);
+                               kMatchRowLogoSize, true);
     if (home) {
         row->addWidget(label, 1);
         row->addWidget(logo);
@@ -46,7 +46,7 @@ QWidget *teamSide(media::NetworkImageLoader *loader, const std::optional<MatchTe
     return side;
 }
 
-ui::Button *textButton(const QString &name, const QString &text, std::function<void()> run)
+ui::Button *matchRowButton(const QString &name, const QString &text, std::function<void()> run)
 {
     return tabActionButton(ui::Button::Kind::Text, name, text, {}, std::move(run));
 }
@@ -95,8 +95,8 @@ CompetitionMatchRow::CompetitionMatchRow(media::NetworkImageLoader *loader, cons
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     if (actions.edit && match.statut == 0)
-        buttons->addWidget(textButton(QStringLiteral("editMatch"), QStringLiteral("Modifier"), actions.edit));
-    buttons->addWidget(textButton(QStringLiteral("matchInfo"), QStringLiteral("Infos"), actions.open));
+        buttons->addWidget(matchRowButton(QStringLiteral("editMatch"), QStringLiteral("Modifier"), actions.edit));
+    buttons->addWidget(matchRowButton(QStringLiteral("matchInfo"), QStringLiteral("Infos"), actions.open));
     column->addLayout(buttons);
     setRowLayout(column);
     connect(this, &QAbstractButton::clicked, this, [open = std::move(actions.open)] { open(); });

@@ -22,7 +22,7 @@ namespace {
 const QString kNoMatchIcon = QStringLiteral("sports_soccer");
 const QString kNoMatch = QStringLiteral("Aucun match");
 
-QHBoxLayout *sideBySide(QWidget *holder)
+QHBoxLayout *sideBySideIn(QWidget *holder)
 {
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
@@ -74,7 +74,7 @@ CompetitionMatchesTab::CompetitionMatchesTab(media::NetworkImageLoader *loader, 
     column->addWidget(m_ownerButtons);
 
     auto *filters = new QWidget;
-    QHBoxLayout *filterRow = sideBySide(filters);
+    QHBoxLayout *filterRow = sideBySideIn(filters);
     m_dayFilter->setObjectName(QStringLiteral("dayFilter"));
     m_statusFilter->setObjectName(QStringLiteral("statusFilter"));
     filterRow->addWidget(m_dayFilter, 1);

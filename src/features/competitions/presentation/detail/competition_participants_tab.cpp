@@ -19,7 +19,7 @@ namespace {
 const QString kNoParticipantIcon = QStringLiteral("groups");
 const QString kNoParticipant = QStringLiteral("Aucun participant");
 
-ui::Button *textButton(const QString &name, const QString &text, const QString &icon, std::function<void()> run)
+ui::Button *participantButton(const QString &name, const QString &text, const QString &icon, std::function<void()> run)
 {
     return tabActionButton(ui::Button::Kind::Text, name, text, icon, std::move(run));
 }
@@ -52,8 +52,8 @@ CompetitionParticipantsTab::CompetitionParticipantsTab(media::NetworkImageLoader
     column->setSpacing(AppSpacing::sm);
     QWidget *addButton = nullptr;
     if (actions.add)
-        addButton = textButton(QStringLiteral("addParticipant"), QStringLiteral("Ajouter un participant"),
-                               QStringLiteral("person_add"), actions.add);
+        addButton = participantButton(QStringLiteral("addParticipant"), QStringLiteral("Ajouter un participant"),
+                                      QStringLiteral("person_add"), actions.add);
     column->addWidget(new SectionHeader(QStringLiteral("Liste des utilisateurs"), std::nullopt, addButton));
 
     const QList<CompetitionParticipant> &participants = overview.participants;
@@ -65,9 +65,9 @@ CompetitionParticipantsTab::CompetitionParticipantsTab(media::NetworkImageLoader
         for (const CompetitionParticipant &participant : participants) {
             ui::Button *remove = nullptr;
             if (actions.remove) {
-                remove = textButton(QStringLiteral("removeParticipant"), QStringLiteral("Retirer"),
-                                    QStringLiteral("person_remove"),
-                                    [run = actions.remove, participant] { run(participant); });
+                remove = participantButton(QStringLiteral("removeParticipant"), QStringLiteral("Retirer"),
+                                           QStringLiteral("person_remove"),
+                                           [run = actions.remove, participant] { run(participant); });
                 remove->setColors({.foreground = &match_palette::live});
             }
             auto *tile =

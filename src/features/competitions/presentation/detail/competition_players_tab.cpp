@@ -12,25 +12,25 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSpacing = AppSpacing::sm;
+constexpr int kPlayerCardSpacing = AppSpacing::sm;
 constexpr int kTwoCardsFrom = 560;
 
-const RankingHeadings kHeadings{.place = QStringLiteral("Position"),
-                                .player = QStringLiteral("Joueur"),
-                                .team = QStringLiteral("Équipe"),
-                                .goals = QStringLiteral("Buts marqués"),
-                                .assists = QStringLiteral("Passes décisives"),
-                                .yellowCards = QStringLiteral("Cartons jaunes"),
-                                .redCards = QStringLiteral("Cartons rouges"),
-                                .placeWidth = 96,
-                                .countWidth = 156,
-                                .minWidth = 1000};
+const RankingHeadings kPlayerRankingHeadings{.place = QStringLiteral("Position"),
+                                             .player = QStringLiteral("Joueur"),
+                                             .team = QStringLiteral("Équipe"),
+                                             .goals = QStringLiteral("Buts marqués"),
+                                             .assists = QStringLiteral("Passes décisives"),
+                                             .yellowCards = QStringLiteral("Cartons jaunes"),
+                                             .redCards = QStringLiteral("Cartons rouges"),
+                                             .placeWidth = 96,
+                                             .countWidth = 156,
+                                             .minWidth = 1000};
 
 QWidget *highlights(const QList<PlayerRank> &players)
 {
     auto *grid = new QWidget;
     grid->setObjectName(QStringLiteral("playerHighlights"));
-    auto *layout = new ColumnsLayout(&CompetitionPlayersTab::highlightColumns, kSpacing, 0, grid);
+    auto *layout = new ColumnsLayout(&CompetitionPlayersTab::highlightColumns, kPlayerCardSpacing, 0, grid);
     for (QWidget *card : rankingHighlightCards(players, QStringLiteral("Meilleur butteur")))
         layout->addWidget(card);
     return grid;
@@ -51,7 +51,7 @@ CompetitionPlayersTab::CompetitionPlayersTab(const CompetitionOverview &overview
     setObjectName(QStringLiteral("playersTab"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kSpacing);
+    column->setSpacing(kPlayerCardSpacing);
     if (overview.joueurs.isEmpty()) {
         column->addWidget(new ui::EmptyState(QStringLiteral("leaderboard"), // kit: allow empty data, no load state
                                              QStringLiteral("Pas encore de classement"),
@@ -59,7 +59,7 @@ CompetitionPlayersTab::CompetitionPlayersTab(const CompetitionOverview &overview
         return;
     }
     column->addWidget(highlights(overview.joueurs));
-    column->addWidget(new RankingTable(overview.joueurs, kHeadings));
+    column->addWidget(new RankingTable(overview.joueurs, kPlayerRankingHeadings));
 }
 
 } // namespace kelza

@@ -13,7 +13,7 @@ namespace kelza {
 
 namespace {
 
-ui::Button *textButton(const QString &name, const QString &text, const QString &icon, std::function<void()> run)
+ui::Button *teamRowButton(const QString &name, const QString &text, const QString &icon, std::function<void()> run)
 {
     return tabActionButton(ui::Button::Kind::Text, name, text, icon, std::move(run));
 }
@@ -34,12 +34,12 @@ CompetitionTeamsTab::CompetitionTeamsTab(media::NetworkImageLoader *loader, cons
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AppSpacing::xxs);
     if (actions.registerTeam) {
-        row->addWidget(textButton(QStringLiteral("registerTeam"), QStringLiteral("Inscrire mon équipe"),
-                                  QStringLiteral("app_registration"), std::move(actions.registerTeam)));
+        row->addWidget(teamRowButton(QStringLiteral("registerTeam"), QStringLiteral("Inscrire mon équipe"),
+                                     QStringLiteral("app_registration"), std::move(actions.registerTeam)));
     }
     if (actions.addTeam) {
-        row->addWidget(textButton(QStringLiteral("addTeam"), QStringLiteral("Ajouter une équipe"),
-                                  QStringLiteral("add"), std::move(actions.addTeam)));
+        row->addWidget(teamRowButton(QStringLiteral("addTeam"), QStringLiteral("Ajouter une équipe"),
+                                     QStringLiteral("add"), std::move(actions.addTeam)));
     }
     column->addWidget(new SectionHeader(QStringLiteral("Équipes participantes"), std::nullopt, buttons));
 

@@ -25,7 +25,7 @@ constexpr int kLastDay = 1825;
 
 const QString kValidate = QStringLiteral("Valider");
 
-QHBoxLayout *sideBySide()
+QHBoxLayout *sideBySideRow()
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(AppSpacing::xs);
@@ -77,13 +77,13 @@ ScheduleMatchesSheet::ScheduleMatchesSheet(std::shared_ptr<CompetitionExtrasRepo
     column->addWidget(caption(QStringLiteral("Jours ouvrables")));
     column->addWidget(dayChips());
 
-    QHBoxLayout *times = sideBySide();
+    QHBoxLayout *times = sideBySideRow();
     times->addWidget(timeField(morning, QStringLiteral("Heure matin"), QStringLiteral("morning")));
     times->addWidget(timeField(midday, QStringLiteral("Heure midi"), QStringLiteral("midday")));
     times->addWidget(timeField(evening, QStringLiteral("Heure soir"), QStringLiteral("evening")));
     column->addLayout(times);
 
-    QHBoxLayout *numbers = sideBySide();
+    QHBoxLayout *numbers = sideBySideRow();
     for (auto [field, text, name] : {std::tuple{m_perWeek, m_entries.matchesPerWeek, QStringLiteral("perWeek")},
                                      std::tuple{m_perDay, m_entries.timesPerDay, QStringLiteral("perDay")}}) {
         field->setObjectName(name);
@@ -103,7 +103,7 @@ ScheduleMatchesSheet::ScheduleMatchesSheet(std::shared_ptr<CompetitionExtrasRepo
     connect(m_start, &ui::PickerField::pickRequested, this, &ScheduleMatchesSheet::pickStart);
     column->addWidget(m_start);
 
-    QHBoxLayout *buttons = sideBySide();
+    QHBoxLayout *buttons = sideBySideRow();
     m_cancel->setObjectName(QStringLiteral("cancelSchedule"));
     m_submit->setObjectName(QStringLiteral("submitSchedule"));
     connect(m_cancel, &QPushButton::clicked, this, &ScheduleMatchesSheet::cancelled);

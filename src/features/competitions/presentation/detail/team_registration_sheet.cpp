@@ -15,7 +15,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLogoSize = 40;
+constexpr int kRegistrationLogoSize = 40;
 
 // A candidate's row, pressed to choose it.
 ui::PressableRow *teamChoice(media::NetworkImageLoader *loader, const Team &team)
@@ -26,7 +26,7 @@ ui::PressableRow *teamChoice(media::NetworkImageLoader *loader, const Team &team
     auto *row = new QHBoxLayout;
     row->setContentsMargins(AppSpacing::xs, AppSpacing::xs, AppSpacing::xs, AppSpacing::xs);
     row->setSpacing(AppSpacing::sm);
-    row->addWidget(new AppAvatar(loader, team.logo, team.nom, kLogoSize, true));
+    row->addWidget(new AppAvatar(loader, team.logo, team.nom, kRegistrationLogoSize, true));
     row->addWidget(new ElidedLabel(team.nom, [](const ui::ThemeData &t) { return t.textTheme.titleSmall; }), 1);
     choice->setRowLayout(row);
     return choice;

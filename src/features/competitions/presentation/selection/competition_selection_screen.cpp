@@ -31,19 +31,19 @@ namespace {
 
 constexpr qint64 kSelected = 1;
 constexpr qint64 kNotSelected = 0;
-constexpr int kMaxWidth = 820;
-constexpr int kSkeletonRows = 5;
-constexpr int kSkeletonHeight = 64;
-constexpr int kMarkSize = 22;
-constexpr int kSpinnerSize = 20;
+constexpr int kSelectionMaxWidth = 820;
+constexpr int kSelectionSkeletonRows = 5;
+constexpr int kSelectionSkeletonHeight = 64;
+constexpr int kSelectionMarkSize = 22;
+constexpr int kSelectionSpinnerSize = 20;
 constexpr int kSelectedAlpha = 20;
 const QString kNoPlayerIcon = QStringLiteral("groups");
 const QString kNoPlayer = QStringLiteral("Aucun joueur");
 
 QWidget *selectedMark()
 {
-    auto *mark =
-        new ui::GlyphIcon(QStringLiteral("check_circle"), kMarkSize, [](auto &&...) { return AppColors::primary; });
+    auto *mark = new ui::GlyphIcon(QStringLiteral("check_circle"), kSelectionMarkSize,
+                                   [](auto &&...) { return AppColors::primary; });
     mark->setObjectName(QStringLiteral("selectedMark"));
     return mark;
 }
@@ -71,7 +71,7 @@ CompetitionSelectionScreen::CompetitionSelectionScreen(ProviderContainer &contai
     , m_head(new QVBoxLayout)
     , m_body(new QVBoxLayout)
 {
-    setMaxWidth(kMaxWidth);
+    setMaxWidth(kSelectionMaxWidth);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("selectionPage"));
     auto *column = new QVBoxLayout(page);
@@ -83,7 +83,7 @@ CompetitionSelectionScreen::CompetitionSelectionScreen(ProviderContainer &contai
     column->addStretch(1);
     m_view->setDataView(page);
     // The error panel's retry reloads and keeps the changes made here.
-    m_view->setStandardStates(kSkeletonRows, kSkeletonHeight,
+    m_view->setStandardStates(kSelectionSkeletonRows, kSelectionSkeletonHeight,
                               [this] { this->container().invalidate(teamSelectionProvider(m_key)); });
     addSection(m_view);
     setRefresh([this] { pull(); });
@@ -193,7 +193,7 @@ QWidget *CompetitionSelectionScreen::trailingFor(const TeamSelectionPlayer &play
     if (!editable)
         return chosen ? selectedMark() : nullptr;
     if (m_inFlight == player.id) {
-        auto *spinner = new ui::Spinner(kSpinnerSize);
+        auto *spinner = new ui::Spinner(kSelectionSpinnerSize);
         spinner->setObjectName(QStringLiteral("selectionSpinner"));
         return spinner;
     }

@@ -13,10 +13,10 @@ namespace kelza::selection_hero {
 
 namespace {
 
-constexpr int kLogoSize = 56;
+constexpr int kSelectionLogoSize = 56;
 constexpr int kClosedAlpha = 179; // 70 %
 
-QWidget *badges(const TeamSelectionInfo &info)
+QWidget *selectionBadges(const TeamSelectionInfo &info)
 {
     auto *row = new QWidget;
     auto *wrap = new WrapLayout(AppSpacing::xs, AppSpacing::xs, row);
@@ -50,8 +50,8 @@ QString subtitle(const TeamSelectionInfo &info)
 
 QWidget *create(media::NetworkImageLoader *loader, const TeamSelectionInfo &info)
 {
-    auto *logo = new AppAvatar(loader, info.teamLogo, info.teamName, kLogoSize);
-    auto *header = new HeroHeader(info.teamName, subtitle(info), logo, {}, badges(info));
+    auto *logo = new AppAvatar(loader, info.teamLogo, info.teamName, kSelectionLogoSize);
+    auto *header = new HeroHeader(info.teamName, subtitle(info), logo, {}, selectionBadges(info));
     header->setObjectName(QStringLiteral("selectionHeader"));
     return header;
 }

@@ -23,16 +23,16 @@ namespace kelza {
 
 namespace {
 
-constexpr int kCoverHeight = 150;
-constexpr int kOwnerAvatar = 28;
-const QString kDash = QStringLiteral("—");
+constexpr int kCompetitionCoverHeight = 150;
+constexpr int kCompetitionOwnerAvatar = 28;
+const QString kNoDetail = QStringLiteral("—");
 
-ui::TextStylePicker bodyStyle()
+ui::TextStylePicker competitionBodyStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant); };
 }
 
-QWidget *badges(const Competition &competition)
+QWidget *competitionBadges(const Competition &competition)
 {
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -74,16 +74,16 @@ QWidget *CompetitionCard::content(media::NetworkImageLoader *loader, const Compe
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const qreal radius = AppRadius::lg;
-    column->addWidget(new AppCover(loader, competition.photo, kCoverHeight, competitionCoverTitle(competition),
-                                   CornerRadii{radius, radius, 0, 0}));
+    column->addWidget(new AppCover(loader, competition.photo, kCompetitionCoverHeight,
+                                   competitionCoverTitle(competition), CornerRadii{radius, radius, 0, 0}));
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(AppSpacing::md, AppSpacing::sm, AppSpacing::md, AppSpacing::sm);
     body->setSpacing(AppSpacing::xs);
     if (competition.categorie || competition.genre)
-        body->addWidget(badges(competition));
+        body->addWidget(competitionBadges(competition));
     if (competition.description && !competition.description->isEmpty()) {
-        auto *description = new ui::Label(*competition.description, bodyStyle());
+        auto *description = new ui::Label(*competition.description, competitionBodyStyle());
         description->setObjectName(QStringLiteral("competitionDescription"));
         description->setWordWrap(true);
         description->setMaximumHeight(2 * description->fontMetrics().lineSpacing() + AppSpacing::hair);
@@ -103,7 +103,7 @@ QWidget *CompetitionCard::content(media::NetworkImageLoader *loader, const Compe
     footer->setSpacing(AppSpacing::xs);
     if (competition.owner) {
         const QString owner = competition.owner->fullName();
-        footer->addWidget(new AppAvatar(loader, competition.owner->avatar, owner, kOwnerAvatar));
+        footer->addWidget(new AppAvatar(loader, competition.owner->avatar, owner, kCompetitionOwnerAvatar));
         auto *ownerName = new ElidedLabel(owner, [](const ui::ThemeData &t) {
             return t.textTheme.bodyMedium.withWeight(600).withColor(t.colorScheme.onSurface);
         });
@@ -129,12 +129,12 @@ QString CompetitionCard::dateText(const Competition &competition)
 QString CompetitionCard::timeText(const Competition &competition)
 {
     const QString time = match_widgets::formatTimeFr(competition.heureDebut);
-    return QStringLiteral("Heure : ") + (time.isEmpty() ? kDash : time);
+    return QStringLiteral("Heure : ") + (time.isEmpty() ? kNoDetail : time);
 }
 
 QString CompetitionCard::placeText(const Competition &competition)
 {
-    return QStringLiteral("Lieu : ") + competition.lieu().value_or(kDash);
+    return QStringLiteral("Lieu : ") + competition.lieu().value_or(kNoDetail);
 }
 
 double CompetitionCard::shownProgress(const Competition &competition)

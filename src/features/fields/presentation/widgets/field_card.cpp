@@ -16,8 +16,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kCoverHeight = 140;
-constexpr int kOwnerAvatar = 24;
+constexpr int kFieldCoverHeight = 140;
+constexpr int kFieldOwnerAvatar = 24;
 
 // The name on one line over the cover, "Par défaut" at its right for the default field.
 QWidget *coverOverlay(const Field &field, bool isDefault)
@@ -47,7 +47,7 @@ QWidget *ownerLine(media::NetworkImageLoader *loader, const QString &owner)
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AppSpacing::xs);
-    row->addWidget(new AppAvatar(loader, std::nullopt, owner, kOwnerAvatar));
+    row->addWidget(new AppAvatar(loader, std::nullopt, owner, kFieldOwnerAvatar));
     auto *label = new ElidedLabel(QStringLiteral("Ajouté par ") + owner, [](const ui::ThemeData &t) {
         return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant);
     });
@@ -79,7 +79,7 @@ QWidget *FieldCard::content(media::NetworkImageLoader *loader, const Field &fiel
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const qreal radius = AppRadius::lg;
-    column->addWidget(new AppCover(loader, field.photo, kCoverHeight, coverOverlay(field, isDefault),
+    column->addWidget(new AppCover(loader, field.photo, kFieldCoverHeight, coverOverlay(field, isDefault),
                                    CornerRadii{radius, radius, 0, 0}));
 
     auto *body = new QVBoxLayout;

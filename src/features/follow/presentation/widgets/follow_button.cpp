@@ -16,7 +16,7 @@ namespace kelza {
 namespace {
 
 constexpr int kLoadingBox = 40;
-constexpr int kSpinnerSize = 18;
+constexpr int kFollowSpinnerSize = 18;
 constexpr int kOutlineOnDarkAlpha = 138; // 54 %
 
 } // namespace
@@ -53,7 +53,7 @@ FollowButton::FollowButton(ProviderContainer &container, const QString &tables, 
     m_loading->setFixedSize(kLoadingBox, kLoadingBox);
     auto *spinnerBox = new QVBoxLayout(m_loading);
     spinnerBox->setContentsMargins(0, 0, 0, 0);
-    spinnerBox->addWidget(new ui::Spinner(kSpinnerSize, m_loading), 0, Qt::AlignCenter);
+    spinnerBox->addWidget(new ui::Spinner(kFollowSpinnerSize, m_loading), 0, Qt::AlignCenter);
 
     m_follow->setIconName(QStringLiteral("notifications"));
     m_unfollow->setIconName(QStringLiteral("notifications_off"));

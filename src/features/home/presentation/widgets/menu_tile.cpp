@@ -13,7 +13,7 @@ namespace {
 
 constexpr qreal aspectRatio = 1.35;
 constexpr int spacing = 10;
-constexpr int glyphSize = 24;
+constexpr int menuGlyphSize = 24;
 constexpr int glyphBox = 44;
 constexpr qreal cardRadius = 16;
 
@@ -22,7 +22,7 @@ int tileWidth(int gridWidth, int columns)
     return qMax(0, (gridWidth - (columns - 1) * spacing) / columns);
 }
 
-int tileHeight(int width)
+int menuTileHeight(int width)
 {
     return qRound(width / aspectRatio);
 }
@@ -65,7 +65,7 @@ void MenuTile::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(ui::withAlpha(theme.colorScheme.primary, 26));
     painter.drawRoundedRect(box, 12, 12);
-    QRectF glyph(0, 0, glyphSize, glyphSize);
+    QRectF glyph(0, 0, menuGlyphSize, menuGlyphSize);
     glyph.moveCenter(box.center());
     ui::paintMaterialIcon(painter, glyph, m_item.icon, theme.colorScheme.primary);
 
@@ -111,7 +111,7 @@ int MenuGrid::heightForWidth(int width) const
     const int rows = (int(m_tiles.size()) + columns - 1) / columns;
     if (rows == 0)
         return 0;
-    return rows * tileHeight(tileWidth(width, columns)) + (rows - 1) * spacing;
+    return rows * menuTileHeight(tileWidth(width, columns)) + (rows - 1) * spacing;
 }
 
 QSize MenuGrid::sizeHint() const
@@ -124,7 +124,7 @@ void MenuGrid::resizeEvent(QResizeEvent *)
 {
     const int columns = columnCount();
     const int tileW = tileWidth(width(), columns);
-    const int tileH = tileHeight(tileW);
+    const int tileH = menuTileHeight(tileW);
     for (int i = 0; i < m_tiles.size(); ++i) {
         const int row = i / columns;
         const int column = i % columns;

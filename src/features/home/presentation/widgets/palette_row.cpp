@@ -9,10 +9,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int rowHeight = 44;
+constexpr int paletteRowHeight = 44;
 constexpr int sidePadding = 14;
-constexpr int glyphSize = 20;
-constexpr int gap = 12;
+constexpr int paletteGlyphSize = 20;
+constexpr int paletteGap = 12;
 
 } // namespace
 
@@ -27,7 +27,7 @@ PaletteRow::PaletteRow(PaletteEntry entry, QWidget *parent)
 
 QSize PaletteRow::sizeHint() const
 {
-    return {320, rowHeight};
+    return {320, paletteRowHeight};
 }
 
 void PaletteRow::enterEvent(QEnterEvent *event)
@@ -55,7 +55,7 @@ void PaletteRow::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(rect().adjusted(4, 2, -4, -2), 10, 10);
     }
 
-    const QRectF glyph(sidePadding, (height() - glyphSize) / 2.0, glyphSize, glyphSize);
+    const QRectF glyph(sidePadding, (height() - paletteGlyphSize) / 2.0, paletteGlyphSize, paletteGlyphSize);
     ui::paintMaterialIcon(painter, glyph, m_entry.item.icon, theme.colorScheme.primary);
 
     const ui::TextStyle groupStyle = theme.textTheme.labelSmall;
@@ -67,8 +67,8 @@ void PaletteRow::paintEvent(QPaintEvent *)
 
     const ui::TextStyle labelStyle = theme.textTheme.bodyMedium;
     painter.setFont(labelStyle.font());
-    const int labelLeft = int(glyph.right()) + gap;
-    const QRect labelRect(labelLeft, 0, groupRect.left() - gap - labelLeft, height());
+    const int labelLeft = int(glyph.right()) + paletteGap;
+    const QRect labelRect(labelLeft, 0, groupRect.left() - paletteGap - labelLeft, height());
     painter.setPen(theme.colorScheme.onSurface);
     painter.drawText(labelRect, Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, labelRect.width()));

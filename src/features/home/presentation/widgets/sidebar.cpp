@@ -74,7 +74,7 @@ protected:
     }
 };
 
-QFrame *divider()
+QFrame *sidebarDivider()
 {
     return new Divider;
 }
@@ -246,7 +246,7 @@ Sidebar::Sidebar(QWidget *parent)
     layout->addWidget(m_logo);
     layout->addWidget(m_search);
     layout->addWidget(m_scroll, 1);
-    layout->addWidget(divider());
+    layout->addWidget(sidebarDivider());
     layout->addWidget(m_footer);
 
     connect(m_search, &SidebarSearch::clicked, this, &Sidebar::openPalette);
@@ -411,7 +411,7 @@ void Sidebar::rebuildGroups()
         if (group.title) {
             // Extended, the title heads the group; narrow, a divider stands in its place.
             QLabel *title = groupTitle(*group.title);
-            QFrame *line = divider();
+            QFrame *line = sidebarDivider();
             m_listLayout->addWidget(title);
             m_listLayout->addWidget(line);
             m_headers << title << line;

@@ -12,8 +12,8 @@ namespace kelza {
 namespace {
 
 constexpr int boxHeight = 40;
-constexpr int glyphSize = 20;
-constexpr qreal radius = 12;
+constexpr int searchGlyphSize = 20;
+constexpr qreal searchRadius = 12;
 
 } // namespace
 
@@ -51,13 +51,13 @@ void SidebarSearch::paintEvent(QPaintEvent *)
         if (underMouse()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(ui::withAlpha(theme.colorScheme.primary, 15));
-            painter.drawRoundedRect(area, radius, radius);
+            painter.drawRoundedRect(area, searchRadius, searchRadius);
         }
-        QRectF glyph(0, 0, glyphSize, glyphSize);
+        QRectF glyph(0, 0, searchGlyphSize, searchGlyphSize);
         glyph.moveCenter(area.center());
         ui::paintMaterialIcon(painter, glyph, QStringLiteral("search"), secondary);
         if (ui::showsKeyboardFocus(*this))
-            ui::paintFocusRing(painter, QRectF(rect()), radius);
+            ui::paintFocusRing(painter, QRectF(rect()), searchRadius);
         return;
     }
 
@@ -65,8 +65,8 @@ void SidebarSearch::paintEvent(QPaintEvent *)
     painter.setBrush(underMouse()
                          ? ui::blend(theme.inputDecoration.fillColor, ui::withAlpha(theme.colorScheme.primary, 15))
                          : theme.inputDecoration.fillColor);
-    painter.drawRoundedRect(area, radius, radius);
-    const QRectF glyph(12, (height() - glyphSize) / 2.0, glyphSize, glyphSize);
+    painter.drawRoundedRect(area, searchRadius, searchRadius);
+    const QRectF glyph(12, (height() - searchGlyphSize) / 2.0, searchGlyphSize, searchGlyphSize);
     ui::paintMaterialIcon(painter, glyph, QStringLiteral("search"), secondary);
 
     const ui::TextTheme &styles = theme.textTheme;
@@ -85,7 +85,7 @@ void SidebarSearch::paintEvent(QPaintEvent *)
     const QRectF label(glyph.right() + 10, 0, hintBox.left() - glyph.right() - 16, height());
     painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, text());
     if (ui::showsKeyboardFocus(*this))
-        ui::paintFocusRing(painter, QRectF(rect()), radius);
+        ui::paintFocusRing(painter, QRectF(rect()), searchRadius);
 }
 
 } // namespace kelza

@@ -12,11 +12,11 @@ namespace kelza {
 
 namespace {
 
-constexpr int tileHeight = 44;
-constexpr int glyphSize = 22;
+constexpr int sidebarTileHeight = 44;
+constexpr int sidebarGlyphSize = 22;
 constexpr int padding = 14;
-constexpr int gap = 14;
-constexpr qreal radius = 12;
+constexpr int sidebarTileGap = 14;
+constexpr qreal sidebarTileRadius = 12;
 constexpr int selectedAlpha = 26; // 10 % of 255
 constexpr int hoverAlpha = 15; // 6 % of 255
 constexpr QSize selectedBar{4, 18};
@@ -54,13 +54,13 @@ void SidebarTile::setBadgeCount(int count)
 
 QSize SidebarTile::sizeHint() const
 {
-    return {m_extended ? 232 : 52, tileHeight};
+    return {m_extended ? 232 : 52, sidebarTileHeight};
 }
 
 QRectF SidebarTile::glyphRect() const
 {
-    const qreal left = m_extended ? padding : (width() - glyphSize) / 2.0;
-    return {left, (height() - glyphSize) / 2.0, qreal(glyphSize), qreal(glyphSize)};
+    const qreal left = m_extended ? padding : (width() - sidebarGlyphSize) / 2.0;
+    return {left, (height() - sidebarGlyphSize) / 2.0, qreal(sidebarGlyphSize), qreal(sidebarGlyphSize)};
 }
 
 QRectF SidebarTile::badgeRect() const
@@ -71,7 +71,7 @@ QRectF SidebarTile::badgeRect() const
     // From the middle of the glyph rightwards, above its top, pulled back left only as far as
     // needed to stay before the label, or inside the tile when narrow.
     const QRectF glyph = glyphRect();
-    const qreal end = m_extended ? glyph.right() + gap - 2 : width() - 1;
+    const qreal end = m_extended ? glyph.right() + sidebarTileGap - 2 : width() - 1;
     const qreal left = qMax<qreal>(1, qMin(glyph.center().x() + 2, end - size.width()));
     return {left, qMax<qreal>(1, glyph.top() - 9), qreal(size.width()), qreal(size.height())};
 }
@@ -86,7 +86,7 @@ void SidebarTile::paintEvent(QPaintEvent *)
     if (m_selected || underMouse()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(ui::withAlpha(primary, m_selected ? selectedAlpha : hoverAlpha));
-        painter.drawRoundedRect(area, radius, radius);
+        painter.drawRoundedRect(area, sidebarTileRadius, sidebarTileRadius);
     }
 
     const QRectF glyph = glyphRect();
@@ -94,7 +94,7 @@ void SidebarTile::paintEvent(QPaintEvent *)
     if (const QRectF badge = badgeRect(); !badge.isEmpty())
         ui::paintCountBadge(painter, badge.topRight(), m_badge);
     if (ui::showsKeyboardFocus(*this))
-        ui::paintFocusRing(painter, QRectF(rect()), radius);
+        ui::paintFocusRing(painter, QRectF(rect()), sidebarTileRadius);
 
     if (!m_extended)
         return;
@@ -106,7 +106,7 @@ void SidebarTile::paintEvent(QPaintEvent *)
     const QColor tinted = ui::blend(theme.colorScheme.surface, ui::withAlpha(primary, selectedAlpha));
     painter.setPen(m_selected ? ui::readableOn(primary, tinted, theme.colorScheme.onSurface)
                               : theme.colorScheme.onSurface);
-    const int labelLeft = int(glyph.right()) + gap;
+    const int labelLeft = int(glyph.right()) + sidebarTileGap;
     const int labelRight = width() - padding - (m_selected ? selectedBar.width() + 6 : 0);
     const QRect label(labelLeft, 0, qMax(0, labelRight - labelLeft), height());
     painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,

@@ -28,8 +28,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonCount = 4;
-constexpr int kSkeletonHeight = 200;
+constexpr int kMatchSkeletonCount = 4;
+constexpr int kMatchSkeletonHeight = 200;
 
 // The list of one query: the server's first page of at most 100 matches. Dropped once no
 // page watches it, so that coming back to a query asks the server again.
@@ -86,7 +86,7 @@ MatchesListScreen::MatchesListScreen(ProviderContainer &container, QWidget *pare
     m_list->setObjectName(QStringLiteral("matchesList"));
     m_list->addHeader(new SurfaceCard(filters()), AppSpacing::sm);
     m_list->addHeader(ownRow(), AppSpacing::sm);
-    m_list->setSkeleton(kSkeletonCount, kSkeletonHeight, AppSpacing::sm);
+    m_list->setSkeleton(kMatchSkeletonCount, kMatchSkeletonHeight, AppSpacing::sm);
     m_list->setEmptyState(QStringLiteral("sports_soccer"), QStringLiteral("Aucun match"),
                           QStringLiteral("Aucun match ne correspond à ces filtres."));
     m_list->setSort(&match_list_order::before);

@@ -12,7 +12,7 @@ namespace kelza {
 namespace {
 
 constexpr qint64 kToCome = 0;
-constexpr qint64 kInProgress = 1;
+constexpr qint64 kStatusInProgress = 1;
 constexpr qint64 kFinished = 3;
 
 void paint(ui::Button *button, const QColor &color)
@@ -34,7 +34,7 @@ LiveActions::LiveActions(qint64 statut, bool running, QWidget *parent)
     if (statut == kToCome) {
         row->addWidget(
             addButton(QStringLiteral("Démarrer le match"), QStringLiteral("play_arrow"), &LiveActions::startRequested));
-    } else if (statut == kInProgress) {
+    } else if (statut == kStatusInProgress) {
         if (running) {
             ui::Button *pause =
                 addButton(QStringLiteral("Stopper le match"), QStringLiteral("pause"), &LiveActions::pauseRequested);

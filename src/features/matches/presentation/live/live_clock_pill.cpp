@@ -12,8 +12,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kIconSize = 20;
-constexpr qreal kRadius = 18;
+constexpr int kClockIconSize = 20;
+constexpr qreal kPillRadius = 18;
 
 QString iconFor(bool running)
 {
@@ -24,7 +24,7 @@ QString iconFor(bool running)
 
 LiveClockPill::LiveClockPill(QWidget *parent)
     : QWidget(parent)
-    , m_icon(new ui::GlyphIcon(iconFor(false), kIconSize,
+    , m_icon(new ui::GlyphIcon(iconFor(false), kClockIconSize,
                                [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.primary; }))
     , m_text(new ui::TabularLabel(
           QString(), [](const ui::ThemeData &t) { return t.textTheme.titleLarge.withColor(t.colorScheme.onSurface); }))
@@ -56,7 +56,7 @@ QString LiveClockPill::iconName() const
 
 void LiveClockPill::paintEvent(QPaintEvent *)
 {
-    paintRoundedFill(this, ui::currentTheme().colorScheme.surfaceVariant, kRadius);
+    paintRoundedFill(this, ui::currentTheme().colorScheme.surfaceVariant, kPillRadius);
 }
 
 } // namespace kelza

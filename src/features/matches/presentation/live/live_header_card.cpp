@@ -14,7 +14,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLogoSize = 56;
+constexpr int kLiveHeaderLogoSize = 56;
 
 // A side: its logo over its name (at most two lines, centred).
 QWidget *side(media::NetworkImageLoader *loader, const std::optional<MatchTeamRef> &team, const QString &objectName)
@@ -25,7 +25,7 @@ QWidget *side(media::NetworkImageLoader *loader, const std::optional<MatchTeamRe
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::xs);
     const QString name = team ? team->nom : QString();
-    column->addWidget(new AppAvatar(loader, team ? team->logo : std::nullopt, name, kLogoSize, true), 0,
+    column->addWidget(new AppAvatar(loader, team ? team->logo : std::nullopt, name, kLiveHeaderLogoSize, true), 0,
                       Qt::AlignHCenter);
     auto *label = new ui::Label(name, [](const ui::ThemeData &t) { return t.textTheme.titleSmall; });
     label->setObjectName(QStringLiteral("sideName"));

@@ -21,7 +21,7 @@ namespace {
 
 constexpr qreal kInitialHeight = 0.6;
 constexpr qreal kMaximumHeight = 0.9;
-constexpr int kIconSize = 22;
+constexpr int kPlayerSheetIconSize = 22;
 constexpr qreal kRowRadius = 14;
 
 // A candidate's row, pressed to choose them.
@@ -81,7 +81,7 @@ LivePlayerSheet::LivePlayerSheet(media::NetworkImageLoader *loader, const QStrin
     const match_detail::EventStyle style = match_detail::eventStyle(type);
     auto *head = new QHBoxLayout;
     head->setSpacing(AppSpacing::xs);
-    head->addWidget(new ui::GlyphIcon(style.icon, kIconSize,
+    head->addWidget(new ui::GlyphIcon(style.icon, kPlayerSheetIconSize,
                                       [color = style.color](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
                                           return match_palette::eventOnCard(color, t);
                                       }));

@@ -19,7 +19,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLogoSize = 36;
+constexpr int kLivePanelLogoSize = 36;
 
 } // namespace
 
@@ -35,7 +35,7 @@ LiveTeamPanel::LiveTeamPanel(media::NetworkImageLoader *loader, const QString &n
     column->setSpacing(AppSpacing::sm);
     auto *head = new QHBoxLayout;
     head->setSpacing(AppSpacing::sm);
-    head->addWidget(new AppAvatar(loader, logo, name, kLogoSize, true));
+    head->addWidget(new AppAvatar(loader, logo, name, kLivePanelLogoSize, true));
     auto *title = new ui::Label(name, [](const ui::ThemeData &t) { return t.textTheme.titleMedium; });
     title->setObjectName(QStringLiteral("panelName"));
     title->setElided(true);

@@ -29,14 +29,12 @@ namespace kelza {
 
 namespace {
 
-using namespace std::chrono_literals;
+constexpr int kConsoleSkeletonItems = 3;
+constexpr int kConsoleSkeletonHeight = 150;
+constexpr int kConsoleMaxWidth = 1000;
+constexpr qint64 kInProgressStatus = 1;
 
-constexpr int kSkeletonItems = 3;
-constexpr int kSkeletonHeight = 150;
-constexpr int kMaxWidth = 1000;
-constexpr qint64 kInProgress = 1;
-
-QString sideName(const std::optional<MatchTeamRef> &team, const QString &fallback)
+QString consoleSideName(const std::optional<MatchTeamRef> &team, const QString &fallback)
 {
     return team ? team->nom : fallback;
 }
@@ -65,8 +63,8 @@ MatchLiveConsoleScreen::MatchLiveConsoleScreen(ProviderContainer &container, qin
                     }})
 {
     setTitle(QStringLiteral("Annoncer ce match"));
-    setMaxWidth(kMaxWidth);
-    m_view->setStandardStates(kSkeletonItems, kSkeletonHeight, [this] { reload(); });
+    setMaxWidth(kConsoleMaxWidth);
+    m_view->setStandardStates(kConsoleSkeletonItems, kConsoleSkeletonHeight, [this] { reload(); });
     addSection(m_view);
     setRefresh([this] { reload(); });
     m_overview =
@@ -103,7 +101,7 @@ void MatchLiveConsoleScreen::sync(const MatchOverview &overview)
     m_running = clock.running;
     m_ticker.reset();
     if (m_running)
-        m_ticker = std::make_unique<Ticker>(m_sleeper, 1s, [this] { tick(); });
+        m_ticker = std::make_unique<Ticker>(m_sleeper, std::chrono::seconds(1), [this] { tick(); });
     m_synced = true;
 }
 
@@ -148,16 +146,16 @@ void MatchLiveConsoleScreen::build(const MatchOverview &overview)
     connect(m_actions, &LiveActions::endRequested, this, [this, overview] { end(overview); });
     m_column->addWidget(m_actions);
 
-    if (match.statut == kInProgress) {
+    if (match.statut == kInProgressStatus) {
         const struct
         {
             qint64 teamId;
             QString name;
             std::optional<QString> logo;
         } sides[] = {
-            {match.idEquipeDomicile, sideName(match.homeTeam, QStringLiteral("Domicile")),
+            {match.idEquipeDomicile, consoleSideName(match.homeTeam, QStringLiteral("Domicile")),
              match.homeTeam ? match.homeTeam->logo : std::nullopt},
-            {match.idEquipeExterieur, sideName(match.awayTeam, QStringLiteral("Extérieur")),
+            {match.idEquipeExterieur, consoleSideName(match.awayTeam, QStringLiteral("Extérieur")),
              match.awayTeam ? match.awayTeam->logo : std::nullopt},
         };
         QList<QWidget *> panels;

@@ -28,12 +28,12 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonItems = 3;
-constexpr int kSkeletonHeight = 150;
+constexpr int kMatchDetailSkeletonItems = 3;
+constexpr int kMatchDetailSkeletonHeight = 150;
 
-const QStringList kTabLabels = {QStringLiteral("Statistiques"), QStringLiteral("Évènements"),
-                                QStringLiteral("Classements"), QStringLiteral("Commentaires du jeu"),
-                                QStringLiteral("Sélections")};
+const QStringList kMatchTabLabels = {QStringLiteral("Statistiques"), QStringLiteral("Évènements"),
+                                     QStringLiteral("Classements"), QStringLiteral("Commentaires du jeu"),
+                                     QStringLiteral("Sélections")};
 
 bool sameViewer(const match_detail::Viewer &a, const match_detail::Viewer &b)
 {
@@ -47,12 +47,12 @@ MatchDetailScreen::MatchDetailScreen(ProviderContainer &container, qint64 id, QW
     , m_id(id)
     , m_imageLoader(container.read(networkImageLoaderProvider))
     , m_view(new ui::AsyncView)
-    , m_tabs(new ui::TabViews(int(kTabLabels.size()), statistics, this))
+    , m_tabs(new ui::TabViews(int(kMatchTabLabels.size()), statistics, this))
 {
     setTitle(QStringLiteral("Détails du match"));
     // Shown in the page once the overview has loaded.
     m_tabs->hide();
-    m_view->setStandardStates(kSkeletonItems, kSkeletonHeight, [this] { reload(); });
+    m_view->setStandardStates(kMatchDetailSkeletonItems, kMatchDetailSkeletonHeight, [this] { reload(); });
     addSection(m_view);
     setRefresh([this] { reload(); });
     m_overview =
@@ -98,7 +98,7 @@ void MatchDetailScreen::buildPage()
     m_head = new QVBoxLayout;
     m_head->setSpacing(AppSpacing::md);
     column->addLayout(m_head);
-    m_chips = new FilterChipBar(kTabLabels, m_tabs->selected());
+    m_chips = new FilterChipBar(kMatchTabLabels, m_tabs->selected());
     m_chips->setObjectName(QStringLiteral("matchTabs"));
     connect(m_chips, &FilterChipBar::chipTapped, this, &MatchDetailScreen::selectTab);
     column->addWidget(m_chips);

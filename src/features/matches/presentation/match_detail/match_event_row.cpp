@@ -19,12 +19,12 @@ namespace kelza {
 
 namespace {
 
-constexpr int kTileSize = 36;
+constexpr int kEventTileSize = 36;
 constexpr int kTileIconSize = 20;
-constexpr int kTileAlpha = 28;
+constexpr int kEventTileAlpha = 28;
 constexpr int kCancelledAlpha = 20;
 constexpr int kSmallAvatar = 20;
-constexpr qreal kRadius = 10;
+constexpr qreal kEventTileRadius = 10;
 
 QColor withAlpha(QColor color, int alpha)
 {
@@ -33,13 +33,13 @@ QColor withAlpha(QColor color, int alpha)
 }
 
 // The event's icon in its colour on a tile of that colour at alpha 28.
-class EventTile : public QWidget
+class GameEventTile : public QWidget
 {
 public:
-    explicit EventTile(const match_detail::EventStyle &style)
+    explicit GameEventTile(const match_detail::EventStyle &style)
         : m_color(style.color)
     {
-        setFixedSize(kTileSize, kTileSize);
+        setFixedSize(kEventTileSize, kEventTileSize);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *icon = new ui::GlyphIcon(style.icon, kTileIconSize,
@@ -51,13 +51,16 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override { paintRoundedFill(this, withAlpha(m_color, kTileAlpha), kRadius); }
+    void paintEvent(QPaintEvent *) override
+    {
+        paintRoundedFill(this, withAlpha(m_color, kEventTileAlpha), kEventTileRadius);
+    }
 
 private:
     QColor m_color;
 };
 
-ui::Label *smallText(const QString &text)
+ui::Label *smallEventText(const QString &text)
 {
     return new ui::Label(text, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; });
 }
@@ -69,7 +72,7 @@ QLayout *personLine(media::NetworkImageLoader *loader, const std::optional<QStri
     auto *line = new QHBoxLayout;
     line->setSpacing(AppSpacing::xxs);
     line->addWidget(new AppAvatar(loader, picture, name, kSmallAvatar, rounded));
-    auto *label = smallText(name);
+    auto *label = smallEventText(name);
     label->setObjectName(objectName);
     line->addWidget(label);
     line->addStretch(1);
@@ -110,7 +113,7 @@ MatchEventRow::MatchEventRow(media::NetworkImageLoader *loader, const MatchGame 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(AppSpacing::xs, AppSpacing::xs, AppSpacing::xs, AppSpacing::xs);
     row->setSpacing(AppSpacing::sm);
-    row->addWidget(new EventTile(match_detail::eventStyle(event.jeu)), 0, Qt::AlignTop);
+    row->addWidget(new GameEventTile(match_detail::eventStyle(event.jeu)), 0, Qt::AlignTop);
 
     auto *details = new QVBoxLayout;
     details->setSpacing(AppSpacing::xxs);
@@ -149,7 +152,7 @@ MatchEventRow::MatchEventRow(media::NetworkImageLoader *loader, const MatchGame 
 void MatchEventRow::paintEvent(QPaintEvent *)
 {
     if (!m_valid)
-        paintRoundedFill(this, withAlpha(AppColors::danger, kCancelledAlpha), kRadius);
+        paintRoundedFill(this, withAlpha(AppColors::danger, kCancelledAlpha), kEventTileRadius);
 }
 
 } // namespace kelza

@@ -12,21 +12,21 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSpacing = AppSpacing::sm;
+constexpr int kRankingCardSpacing = AppSpacing::sm;
 const QString kEmptyIcon = QStringLiteral("leaderboard");
 const QString kEmptyTitle = QStringLiteral("Pas encore de classement");
 const QString kEmptyMessage = QStringLiteral("Aucun but, passe ou carton enregistré.");
 
-const RankingHeadings kHeadings{.place = QStringLiteral("#"),
-                                .player = QStringLiteral("Joueur"),
-                                .team = QStringLiteral("Équipe"),
-                                .goals = QStringLiteral("Buts"),
-                                .assists = QStringLiteral("Passes"),
-                                .yellowCards = QStringLiteral("CJ"),
-                                .redCards = QStringLiteral("CR"),
-                                .placeWidth = 48,
-                                .countWidth = 84,
-                                .minWidth = 640};
+const RankingHeadings kMatchRankingHeadings{.place = QStringLiteral("#"),
+                                            .player = QStringLiteral("Joueur"),
+                                            .team = QStringLiteral("Équipe"),
+                                            .goals = QStringLiteral("Buts"),
+                                            .assists = QStringLiteral("Passes"),
+                                            .yellowCards = QStringLiteral("CJ"),
+                                            .redCards = QStringLiteral("CR"),
+                                            .placeWidth = 48,
+                                            .countWidth = 84,
+                                            .minWidth = 640};
 
 QWidget *rankingContent(const QList<MatchPlayerRank> &rankings)
 {
@@ -36,9 +36,9 @@ QWidget *rankingContent(const QList<MatchPlayerRank> &rankings)
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kSpacing);
-    layout->addWidget(new ResponsiveColumns(cards, kSpacing));
-    layout->addWidget(new RankingTable(rankings, kHeadings));
+    layout->setSpacing(kRankingCardSpacing);
+    layout->addWidget(new ResponsiveColumns(cards, kRankingCardSpacing));
+    layout->addWidget(new RankingTable(rankings, kMatchRankingHeadings));
     return content;
 }
 

@@ -20,14 +20,14 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLogoSize = 64;
-constexpr int kCentreWidth = 150;
-constexpr int kIconSize = 16;
-constexpr qreal kRadius = 24;
+constexpr int kHeroLogoSize = 64;
+constexpr int kHeroCentreWidth = 150;
+constexpr int kHeroIconSize = 16;
+constexpr qreal kScoreHeroRadius = 24;
 constexpr int kDimAlpha = 178;
 constexpr int kBorderAlpha = 90;
 
-QColor onGradient(const ui::ThemeData &theme, int alpha = 255)
+QColor onHeroGradient(const ui::ThemeData &theme, int alpha = 255)
 {
     QColor color = theme.brand.onGradient;
     color.setAlpha(alpha);
@@ -53,9 +53,9 @@ public:
         setCursor(team ? Qt::PointingHandCursor : Qt::ArrowCursor);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new AppAvatar(loader, team ? team->logo : std::nullopt, name, kLogoSize, true,
+        layout->addWidget(new AppAvatar(loader, team ? team->logo : std::nullopt, name, kHeroLogoSize, true,
                                         [](const ui::ThemeData &theme) {
-                                            return ui::BorderSide{onGradient(theme, kBorderAlpha), 1.0};
+                                            return ui::BorderSide{onHeroGradient(theme, kBorderAlpha), 1.0};
                                         }));
     }
 
@@ -77,8 +77,9 @@ QWidget *teamColumn(media::NetworkImageLoader *loader, const std::optional<Match
     if (team)
         QObject::connect(logo, &QAbstractButton::clicked, column, [openTeam, id = team->id] { openTeam(id); });
     layout->addWidget(logo, 0, Qt::AlignHCenter);
-    auto *label = heroText(
-        name, [](const ui::ThemeData &t) { return t.textTheme.titleSmall.withWeight(700).withColor(onGradient(t)); });
+    auto *label = heroText(name, [](const ui::ThemeData &t) {
+        return t.textTheme.titleSmall.withWeight(700).withColor(onHeroGradient(t));
+    });
     label->setObjectName(QStringLiteral("teamName"));
     label->setMaxLines(2);
     layout->addWidget(label);
@@ -89,22 +90,22 @@ QWidget *teamColumn(media::NetworkImageLoader *loader, const std::optional<Match
 QWidget *centreColumn(const MatchGame &match)
 {
     auto *centre = new QWidget;
-    centre->setFixedWidth(kCentreWidth);
+    centre->setFixedWidth(kHeroCentreWidth);
     auto *layout = new QVBoxLayout(centre);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(AppSpacing::xxs);
     auto *score = heroText(match_detail::scoreText(match), [](const ui::ThemeData &t) {
-        return t.textTheme.displaySmall.withWeight(800).withColor(onGradient(t));
+        return t.textTheme.displaySmall.withWeight(800).withColor(onHeroGradient(t));
     });
     score->setObjectName(QStringLiteral("score"));
     layout->addWidget(score);
     auto *date = heroText(match_widgets::formatDateFr(match.dateDebut), [](const ui::ThemeData &t) {
-        return t.textTheme.bodySmall.withColor(onGradient(t, kDimAlpha));
+        return t.textTheme.bodySmall.withColor(onHeroGradient(t, kDimAlpha));
     });
     date->setObjectName(QStringLiteral("date"));
     layout->addWidget(date);
     auto *time = heroText(match_widgets::formatTimeFr(match.heureDebut), [](const ui::ThemeData &t) {
-        return t.textTheme.titleSmall.withWeight(700).withColor(onGradient(t));
+        return t.textTheme.titleSmall.withWeight(700).withColor(onHeroGradient(t));
     });
     time->setObjectName(QStringLiteral("time"));
     layout->addWidget(time);
@@ -112,16 +113,16 @@ QWidget *centreColumn(const MatchGame &match)
     return centre;
 }
 
-QLayout *fieldLine(const QString &name)
+QLayout *heroFieldLine(const QString &name)
 {
     auto *line = new QHBoxLayout;
     line->setSpacing(AppSpacing::xs);
     line->addStretch(1);
-    line->addWidget(
-        new ui::GlyphIcon(QStringLiteral("stadium"), kIconSize,
-                          [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return onGradient(t, kDimAlpha); }));
+    line->addWidget(new ui::GlyphIcon(
+        QStringLiteral("stadium"), kHeroIconSize,
+        [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return onHeroGradient(t, kDimAlpha); }));
     auto *label = heroText(
-        name, [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(onGradient(t, kDimAlpha)); });
+        name, [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(onHeroGradient(t, kDimAlpha)); });
     label->setObjectName(QStringLiteral("field"));
     line->addWidget(label);
     line->addStretch(1);
@@ -158,12 +159,12 @@ MatchScoreHero::MatchScoreHero(media::NetworkImageLoader *loader, const MatchGam
     column->addLayout(teams);
 
     if (match.field && match.field->nomTerrain && !match.field->nomTerrain->isEmpty())
-        column->addLayout(fieldLine(*match.field->nomTerrain));
+        column->addLayout(heroFieldLine(*match.field->nomTerrain));
 }
 
 void MatchScoreHero::paintEvent(QPaintEvent *)
 {
-    paintBrandCard(this, kRadius);
+    paintBrandCard(this, kScoreHeroRadius);
 }
 
 } // namespace kelza

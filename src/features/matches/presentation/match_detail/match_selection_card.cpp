@@ -23,8 +23,8 @@ namespace kelza {
 namespace {
 
 constexpr qint64 kConvoked = 1;
-constexpr int kLogoSize = 40;
-constexpr int kMarkSize = 22;
+constexpr int kSelectionCardLogoSize = 40;
+constexpr int kSelectionCardMarkSize = 22;
 constexpr int kConvokedAlpha = 20;
 const QColor green = AppColors::primary;
 const QColor grey = AppColors::textMuted;
@@ -41,8 +41,8 @@ QWidget *header(media::NetworkImageLoader *loader, const std::optional<MatchTeam
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AppSpacing::sm);
-    row->addWidget(new AppAvatar(loader, team ? team->logo : std::nullopt, team ? name : QStringLiteral("?"), kLogoSize,
-                                 true, {}, header));
+    row->addWidget(new AppAvatar(loader, team ? team->logo : std::nullopt, team ? name : QStringLiteral("?"),
+                                 kSelectionCardLogoSize, true, {}, header));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(AppSpacing::hair);
     auto *title = new ElidedLabel(
@@ -148,7 +148,8 @@ QWidget *TeamSelectionCard::trailingFor(const SelectedPlayer &player)
     if (!m_owner) {
         if (!convoked)
             return nullptr;
-        return new ui::GlyphIcon(QStringLiteral("check_circle"), kMarkSize, [](auto &&...) { return green; });
+        return new ui::GlyphIcon(QStringLiteral("check_circle"), kSelectionCardMarkSize,
+                                 [](auto &&...) { return green; });
     }
     auto *button = ui::Button::icon(convoked ? QStringLiteral("check_circle") : QStringLiteral("add_circle"),
                                     convoked ? QStringLiteral("Retirer") : QStringLiteral("Convoquer"));

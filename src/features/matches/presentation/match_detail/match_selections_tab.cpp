@@ -17,7 +17,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSpacing = AppSpacing::sm;
+constexpr int kSelectionCardSpacing = AppSpacing::sm;
 
 // Whether the user owns the team: only once the team has loaded.
 bool owns(const AsyncValue<Team> &team, qint64 userId)
@@ -50,7 +50,7 @@ void MatchSelectionsTab::setOverview(const MatchOverview &overview)
     m_away = new TeamSelectionCard(repository, m_loader.get(), {match.id, match.idEquipeExterieur, match.awayTeam},
                                    overview.awaySelection, m_onChanged);
     delete m_content;
-    m_content = new ResponsiveColumns({m_home, m_away}, kSpacing);
+    m_content = new ResponsiveColumns({m_home, m_away}, kSelectionCardSpacing);
     m_layout->insertWidget(0, m_content);
     watchTeams(overview);
     showOwners();

@@ -20,14 +20,14 @@ namespace kelza {
 namespace {
 
 // The ball before or after a scorer's name.
-constexpr int kScorerIconSize = 16;
+constexpr int kStatsScorerIconSize = 16;
 
-QString teamName(const std::optional<MatchTeamRef> &team)
+QString statsTeamName(const std::optional<MatchTeamRef> &team)
 {
     return team ? team->nom : QString();
 }
 
-ui::Label *sideName(const QString &name, bool home)
+ui::Label *statsSideName(const QString &name, bool home)
 {
     auto *label = new ui::Label(name, [home](const ui::ThemeData &t) {
         return t.textTheme.titleSmall.withWeight(800).withColor(home ? match_palette::accent(t)
@@ -49,7 +49,7 @@ QWidget *scorerColumn(const QList<GamePlayerRef> &scorers, bool home)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(AppSpacing::xxs);
     for (const GamePlayerRef &scorer : scorers) {
-        layout->addLayout(scorerLine(scorer.fullName(), !home, kScorerIconSize,
+        layout->addLayout(scorerLine(scorer.fullName(), !home, kStatsScorerIconSize,
                                      [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
     }
     layout->addStretch(1);
@@ -66,9 +66,9 @@ QWidget *matchStatistics(const MatchOverview &overview)
 
     auto *possession = new QHBoxLayout;
     possession->setSpacing(AppSpacing::sm);
-    possession->addWidget(sideName(teamName(overview.match.homeTeam), true), 1);
+    possession->addWidget(statsSideName(statsTeamName(overview.match.homeTeam), true), 1);
     possession->addWidget(new PossessionChart(overview.homePossession, overview.awayPossession), 1);
-    possession->addWidget(sideName(teamName(overview.match.awayTeam), false), 1);
+    possession->addWidget(statsSideName(statsTeamName(overview.match.awayTeam), false), 1);
     column->addLayout(possession);
     auto *caption =
         new ui::Label(QStringLiteral("Possession"), [](const ui::ThemeData &t) { return t.textTheme.bodySmall; });

@@ -4,7 +4,7 @@ namespace kelza::match_form_choices {
 
 namespace {
 
-NamedChoice choiceOf(const Team &team)
+NamedChoice teamChoiceOf(const Team &team)
 {
     return {team.id, team.nom};
 }
@@ -16,13 +16,13 @@ TeamChoices teams(const MatchFormSources &sources)
     TeamChoices choices;
     if (sources.friendly) {
         for (const Team &team : sources.teams)
-            (team.idUtilisateur == sources.userId ? choices.home : choices.away).append(choiceOf(team));
+            (team.idUtilisateur == sources.userId ? choices.home : choices.away).append(teamChoiceOf(team));
     } else if (sources.overview) {
         choices.home = sources.overview->teams;
         choices.away = sources.overview->teams;
     } else {
         for (const Team &team : sources.teams)
-            choices.home.append(choiceOf(team));
+            choices.home.append(teamChoiceOf(team));
         choices.away = choices.home;
     }
     return choices;

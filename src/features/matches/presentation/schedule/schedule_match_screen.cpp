@@ -25,10 +25,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kHeroIcon = 36;
-const QString kChoose = QStringLiteral("Choisir");
-const QString kRequired = QStringLiteral("Champ requis");
-const QStringList kGenders{QStringLiteral("Masculin"), QStringLiteral("Féminin")};
+constexpr int kScheduleHeroIcon = 36;
+const QString kChooseTeam = QStringLiteral("Choisir");
+const QString kMatchRequired = QStringLiteral("Champ requis");
+const QStringList kMatchGenders{QStringLiteral("Masculin"), QStringLiteral("Féminin")};
 
 // The posts whose holders the officials lookup gives, in the order of their selectors.
 QStringList officialPosts()
@@ -70,7 +70,7 @@ ScheduleMatchScreen::ScheduleMatchScreen(ProviderContainer &container, std::opti
     setTitle(modeTitle());
     setMaxWidth(AppBreakpoints::narrowPageMaxWidth);
     auto *icon =
-        new ui::GlyphIcon(m_friendly ? QStringLiteral("handshake") : QStringLiteral("sports_soccer"), kHeroIcon,
+        new ui::GlyphIcon(m_friendly ? QStringLiteral("handshake") : QStringLiteral("sports_soccer"), kScheduleHeroIcon,
                           [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.brand.onGradient; });
     addSection(new HeroHeader(modeTitle(),
                               m_friendly ? QStringLiteral("Le responsable de l'équipe adverse devra accepter votre "
@@ -124,7 +124,7 @@ void ScheduleMatchScreen::buildForm()
     }
     m_category = addTextChoice(QStringLiteral("Catégorie d'équipe"), football_constants::ageCategories(),
                                &MatchFormState::categorie);
-    m_gender = addTextChoice(QStringLiteral("Genre"), kGenders, &MatchFormState::genre);
+    m_gender = addTextChoice(QStringLiteral("Genre"), kMatchGenders, &MatchFormState::genre);
     m_venue = addSelector(QStringLiteral("Stade"), false, [this](qint64 id) { m_state.venue = id; });
 
     m_form->addRow(new CardDivider(0));
@@ -244,13 +244,14 @@ void ScheduleMatchScreen::render()
 void ScheduleMatchScreen::setStartDate(const QDate &date)
 {
     m_state.date = date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-    m_dateField->setText(m_state.date ? match_widgets::formatDateFr(match_widgets::apiDate(*m_state.date)) : kChoose);
+    m_dateField->setText(m_state.date ? match_widgets::formatDateFr(match_widgets::apiDate(*m_state.date))
+                                      : kChooseTeam);
 }
 
 void ScheduleMatchScreen::setStartTime(const QTime &time)
 {
     m_state.time = time.isValid() ? std::optional<QTime>(time) : std::nullopt;
-    m_timeField->setText(m_state.time ? match_widgets::apiTime(*m_state.time) : kChoose);
+    m_timeField->setText(m_state.time ? match_widgets::apiTime(*m_state.time) : kChooseTeam);
 }
 
 void ScheduleMatchScreen::pickDate()
@@ -287,7 +288,7 @@ void ScheduleMatchScreen::submit()
     bool teamsShown = true;
     for (ChoiceSelector *team : {m_home, m_away}) {
         if (!team->currentValue().isValid()) {
-            team->setErrorText(kRequired);
+            team->setErrorText(kMatchRequired);
             teamsShown = false;
         }
     }

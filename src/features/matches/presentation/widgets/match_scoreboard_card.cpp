@@ -21,12 +21,12 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLogoSize = 56;
-constexpr int kCentreWidth = 130;
+constexpr int kScoreboardLogoSize = 56;
+constexpr int kScoreboardCentreWidth = 130;
 constexpr int kScoreHeight = 40;
 constexpr int kLivePillAlpha = 20;
-constexpr int kIconSize = 16;
-constexpr int kScorerIconSize = 13;
+constexpr int kScoreboardIconSize = 16;
+constexpr int kScoreboardScorerIconSize = 13;
 const QString kGoal = QStringLiteral("Buts Marqués");
 
 bool isLive(const MatchGame &match)
@@ -46,8 +46,8 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(AppSpacing::xs);
-        column->addWidget(new AppAvatar(loader, team ? team->logo : std::nullopt, shownName, kLogoSize, true), 0,
-                          Qt::AlignHCenter);
+        column->addWidget(new AppAvatar(loader, team ? team->logo : std::nullopt, shownName, kScoreboardLogoSize, true),
+                          0, Qt::AlignHCenter);
         auto *label = new ui::Label(shownName, [](const ui::ThemeData &theme) {
             return theme.textTheme.titleSmall.withWeight(700).withColor(match_palette::navy(theme));
         });
@@ -70,7 +70,7 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(AppSpacing::hair);
         for (const QString &scorer : names)
-            column->addLayout(scorerLine(scorer, alignEnd, kScorerIconSize,
+            column->addLayout(scorerLine(scorer, alignEnd, kScoreboardScorerIconSize,
                                          [](const ui::ThemeData &theme) { return theme.textTheme.bodySmall; }));
         column->addStretch(1);
     }
@@ -103,7 +103,7 @@ QWidget *badgesRow(const MatchGame &match)
 QWidget *centre(const MatchGame &match)
 {
     auto *centre = new QWidget;
-    centre->setFixedWidth(kCentreWidth);
+    centre->setFixedWidth(kScoreboardCentreWidth);
     auto *column = new QVBoxLayout(centre);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::xxs);
@@ -136,7 +136,7 @@ QWidget *centre(const MatchGame &match)
     return centre;
 }
 
-QWidget *fieldLine(const QString &fieldName)
+QWidget *scoreboardFieldLine(const QString &fieldName)
 {
     auto *line = new QWidget;
     auto *layout = new QHBoxLayout(line);
@@ -144,7 +144,7 @@ QWidget *fieldLine(const QString &fieldName)
     layout->setSpacing(AppSpacing::xxs + AppSpacing::hair);
     layout->addStretch(1);
     layout->addWidget(new ui::GlyphIcon(
-        QStringLiteral("stadium"), kIconSize,
+        QStringLiteral("stadium"), kScoreboardIconSize,
         [](const ui::ThemeData &theme, QIcon::Mode, QIcon::State) { return match_palette::slate(theme); }));
     auto *name = new ui::Label(fieldName, [](const ui::ThemeData &theme) { return theme.textTheme.bodySmall; });
     name->setObjectName(QStringLiteral("field"));
@@ -184,7 +184,7 @@ QWidget *cardContent(media::NetworkImageLoader *loader, const MatchGame &match)
 
     if (match.field && match.field->nomTerrain && !match.field->nomTerrain->isEmpty()) {
         column->addWidget(new CardDivider(0));
-        column->addWidget(fieldLine(*match.field->nomTerrain));
+        column->addWidget(scoreboardFieldLine(*match.field->nomTerrain));
     }
     return content;
 }

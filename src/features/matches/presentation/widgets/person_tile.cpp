@@ -15,7 +15,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kAvatarSize = 40;
+constexpr int kPersonTileAvatarSize = 40;
 
 } // namespace
 
@@ -40,7 +40,7 @@ PersonTile::PersonTile(media::NetworkImageLoader *loader, const QString &name, c
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(AppSpacing::sm, AppSpacing::xs, AppSpacing::sm, AppSpacing::xs);
     row->setSpacing(AppSpacing::sm);
-    row->addWidget(new AppAvatar(loader, avatar, name, kAvatarSize));
+    row->addWidget(new AppAvatar(loader, avatar, name, kPersonTileAvatarSize));
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(AppSpacing::hair);

@@ -30,10 +30,10 @@ constexpr int kPointsColumn = 60;
 constexpr int kClubStretch = 5;
 constexpr int kProgressStretch = 3;
 constexpr int kRankSize = 28;
-constexpr int kLogoSize = 32;
+constexpr int kStandingsLogoSize = 32;
 constexpr int kPodiumAlpha = 30;
 constexpr int kProgressSteps = 1000;
-constexpr int kProgressHeight = 6;
+constexpr int kStandingsProgressHeight = 6;
 
 using ColorPick = std::function<QColor(const ui::ThemeData &)>;
 
@@ -153,7 +153,7 @@ QWidget *clubCell(media::NetworkImageLoader *loader, const StandingRow &row)
     auto *layout = new QHBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(AppSpacing::xs);
-    layout->addWidget(new AppAvatar(loader, row.logo, row.nom, kLogoSize, true));
+    layout->addWidget(new AppAvatar(loader, row.logo, row.nom, kStandingsLogoSize, true));
     auto *name = new ui::Label(row.nom, [](const ui::ThemeData &theme) {
         return theme.textTheme.bodyMedium.withWeight(700).withColor(match_palette::navy(theme));
     });
@@ -182,7 +182,7 @@ QWidget *progressCell(const StandingRow &row)
     bar->setRange(0, kProgressSteps);
     bar->setValue(int(std::lround(StandingsTable::progressShare(row.progression) * kProgressSteps)));
     bar->setBarColor(ui::ColorRole(match_palette::accent));
-    bar->setFixedHeight(kProgressHeight);
+    bar->setFixedHeight(kStandingsProgressHeight);
     layout->addWidget(bar);
     return cell;
 }

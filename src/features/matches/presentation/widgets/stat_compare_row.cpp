@@ -17,7 +17,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kBarHeight = 8;
+constexpr int kCompareBarHeight = 8;
 
 // One part of the split bar, filled with its colour; as wide as its stretch factor gives it.
 class BarPart : public QWidget
@@ -27,7 +27,7 @@ public:
         : m_color(std::move(color))
     {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(kBarHeight);
+        setFixedHeight(kCompareBarHeight);
     }
 
 protected:
@@ -37,7 +37,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_color(ui::currentTheme()));
-        painter.drawRoundedRect(QRectF(rect()), kBarHeight / 2.0, kBarHeight / 2.0);
+        painter.drawRoundedRect(QRectF(rect()), kCompareBarHeight / 2.0, kCompareBarHeight / 2.0);
     }
 
 private:

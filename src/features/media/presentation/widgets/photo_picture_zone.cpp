@@ -15,7 +15,7 @@ namespace kelza {
 namespace {
 
 constexpr int kZoneHeight = 220;
-constexpr int kIconSize = 56;
+constexpr int kPictureZoneIconSize = 56;
 
 } // namespace
 
@@ -34,7 +34,7 @@ PhotoPictureZone::PhotoPictureZone(QWidget *parent)
     prompt->setContentsMargins(0, 0, 0, 0);
     prompt->setSpacing(AppSpacing::xs);
     prompt->addStretch(1);
-    prompt->addWidget(new ui::GlyphIcon(QStringLiteral("add_a_photo"), kIconSize,
+    prompt->addWidget(new ui::GlyphIcon(QStringLiteral("add_a_photo"), kPictureZoneIconSize,
                                         [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
                                             return t.colorScheme.onSurfaceVariant;
                                         }),

@@ -21,14 +21,14 @@ namespace {
 
 const QString kSeparator = QStringLiteral(" · ");
 constexpr int kLeadingSize = 44;
-constexpr int kTileAlpha = 28;
-constexpr int kHoverAlpha = 10;
+constexpr int kStepTileAlpha = 28;
+constexpr int kStepHoverAlpha = 10;
 
 // A rounded square tinted with `color` holding the glyph `icon` in that colour.
-class EventTile : public QWidget
+class CareerEventTile : public QWidget
 {
 public:
-    EventTile(QString icon, QColor color, QWidget *parent)
+    CareerEventTile(QString icon, QColor color, QWidget *parent)
         : QWidget(parent)
         , m_icon(std::move(icon))
         , m_color(std::move(color))
@@ -42,7 +42,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::withAlpha(m_color, kTileAlpha));
+        painter.setBrush(ui::withAlpha(m_color, kStepTileAlpha));
         const QRectF box(rect());
         painter.drawRoundedRect(box, 12, 12);
         ui::paintMaterialIcon(painter, box.adjusted(11, 11, -11, -11), m_icon, m_color);
@@ -68,7 +68,8 @@ bool withoutTeam(const PlayerPosition &position)
 QWidget *teamLeading(const PlayerPosition &position, media::NetworkImageLoader *imageLoader)
 {
     if (withoutTeam(position))
-        return new EventTile(QStringLiteral("workspace_premium"), ui::currentTheme().colorScheme.primary, nullptr);
+        return new CareerEventTile(QStringLiteral("workspace_premium"), ui::currentTheme().colorScheme.primary,
+                                   nullptr);
     return new AppAvatar(imageLoader, position.teamLogo, position.teamName.value_or(QStringLiteral("Équipe")),
                          kLeadingSize, true);
 }
@@ -129,7 +130,7 @@ void CareerStepRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ui::withAlpha(theme.colorScheme.onSurface, kHoverAlpha));
+    painter.setBrush(ui::withAlpha(theme.colorScheme.onSurface, kStepHoverAlpha));
     painter.drawRoundedRect(QRectF(rect()), theme.listTile.radius, theme.listTile.radius);
 }
 
@@ -182,8 +183,8 @@ QString TeamStep::subtitleOf(const PlayerPosition &position)
 }
 
 EventStep::EventStep(const GameEventItem &event, std::function<void(qint64)> openMatch, QWidget *parent)
-    : CareerStepRow(new EventTile(football_constants::gameEventIcon(event.jeu),
-                                  football_constants::gameEventColor(event.jeu), nullptr),
+    : CareerStepRow(new CareerEventTile(football_constants::gameEventIcon(event.jeu),
+                                        football_constants::gameEventColor(event.jeu), nullptr),
                     event.jeu, subtitleOf(event),
                     event.idMatch ? new ui::Button(ui::Button::Kind::Text, QStringLiteral("Voir le match")) : nullptr,
                     false, parent)

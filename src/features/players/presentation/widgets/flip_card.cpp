@@ -19,12 +19,12 @@ namespace {
 
 constexpr qreal kShadowRadius = 22;
 constexpr int kShadowSpread = 30;
-constexpr int kShadowAlpha = 90;
+constexpr int kFlipShadowAlpha = 90;
 
 // The card's shadow: its navy, whatever the theme.
 QColor shadowColor()
 {
-    return ui::withAlpha(ui::currentTheme().brand.gradientMiddle, kShadowAlpha);
+    return ui::withAlpha(ui::currentTheme().brand.gradientMiddle, kFlipShadowAlpha);
 }
 
 // The widget under which the turning card may be drawn beyond its box: the viewport of the

@@ -49,8 +49,6 @@ QString backPostLine(const PlayerUser &user)
 
 namespace {
 
-using membership_card::kMargin;
-
 constexpr int kWhite54 = 138;
 constexpr int kWhite60 = 153;
 constexpr int kWhite70 = 179;
@@ -58,7 +56,7 @@ constexpr int kWhite24 = 61;
 constexpr int kBandAlpha = 140;
 constexpr int kGreenDiscAlpha = 46;
 constexpr int kWhiteDiscAlpha = 15;
-const QString kDash = QStringLiteral("—");
+const QString kNoMembershipValue = QStringLiteral("—");
 
 int px(qreal k, qreal size)
 {
@@ -80,7 +78,7 @@ ui::TextStylePicker cardText(qreal k, qreal size, int weight, std::function<QCol
     };
 }
 
-std::function<QColor(const ui::BrandColors &)> white(int alpha = 255)
+std::function<QColor(const ui::BrandColors &)> translucentWhite(int alpha = 255)
 {
     return [alpha](const ui::BrandColors &brand) { return ui::withAlpha(brand.onGradient, alpha); };
 }
@@ -107,7 +105,7 @@ ui::GlyphIcon *cardIcon(const QString &name, qreal k, QWidget *parent)
 
 QString valueOrDash(const std::optional<QString> &value)
 {
-    return value && !value->isEmpty() ? *value : kDash;
+    return value && !value->isEmpty() ? *value : kNoMembershipValue;
 }
 
 } // namespace
@@ -124,7 +122,7 @@ MembershipCardFace::MembershipCardFace(PlayerUser user, qint64 memberId, media::
 
 qreal MembershipCardFace::scaleFor(int width)
 {
-    return qMax(0.1, (width - 2 * kMargin) / membership_card::kReferenceWidth);
+    return qMax(0.1, (width - 2 * membership_card::kMargin) / membership_card::kReferenceWidth);
 }
 
 void MembershipCardFace::rebuild()
@@ -137,7 +135,8 @@ void MembershipCardFace::rebuild()
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("faceContent"));
     buildContent(m_content, k);
-    m_content->setGeometry(rect().adjusted(kMargin, kMargin, -kMargin, -kMargin));
+    m_content->setGeometry(rect().adjusted(membership_card::kMargin, membership_card::kMargin,
+                                           -membership_card::kMargin, -membership_card::kMargin));
     m_content->show();
 }
 
@@ -145,7 +144,8 @@ void MembershipCardFace::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     rebuild();
-    m_content->setGeometry(rect().adjusted(kMargin, kMargin, -kMargin, -kMargin));
+    m_content->setGeometry(rect().adjusted(membership_card::kMargin, membership_card::kMargin,
+                                           -membership_card::kMargin, -membership_card::kMargin));
 }
 
 void MembershipCardFace::paintEvent(QPaintEvent *)
@@ -184,8 +184,8 @@ void MembershipCardFront::buildContent(QWidget *content, qreal k)
     top->setSpacing(0);
     top->addWidget(line(QStringLiteral("KELZA"), cardText(k, 22, 900, accentOf, 1), u"brand"_qs, content));
     top->addStretch(1);
-    top->addWidget(
-        line(QStringLiteral("CARTE DE MEMBRE"), cardText(k, 10, 700, white(kWhite54), 2), u"cardTitle"_qs, content));
+    top->addWidget(line(QStringLiteral("CARTE DE MEMBRE"), cardText(k, 10, 700, translucentWhite(kWhite54), 2),
+                        u"cardTitle"_qs, content));
     column->addLayout(top);
     column->addStretch(1);
 
@@ -199,11 +199,12 @@ void MembershipCardFront::buildContent(QWidget *content, qreal k)
     identity->addSpacing(px(k, 14));
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
-    names->addWidget(line(m_user.nom.value_or(QString()).toUpper(), cardText(k, 20, 800, white()), u"nom"_qs, content));
+    names->addWidget(
+        line(m_user.nom.value_or(QString()).toUpper(), cardText(k, 20, 800, translucentWhite()), u"nom"_qs, content));
     names->addWidget(line(m_user.prenoms.value_or(QString()), cardText(k, 16, 700, accentOf), u"prenoms"_qs, content));
     names->addSpacing(px(k, 4));
-    names->addWidget(
-        line(membership_card::frontPostLine(m_user), cardText(k, 12, 400, white(kWhite70)), u"frontPost"_qs, content));
+    names->addWidget(line(membership_card::frontPostLine(m_user), cardText(k, 12, 400, translucentWhite(kWhite70)),
+                          u"frontPost"_qs, content));
     identity->addLayout(names, 1);
     identity->setAlignment(names, Qt::AlignBottom);
     identity->addWidget(new MemberCodeBlock(m_memberId, px(k, 62), content), 0, Qt::AlignBottom);
@@ -214,12 +215,13 @@ void MembershipCardFront::buildContent(QWidget *content, qreal k)
     contact->setSpacing(px(k, 6));
     contact->addWidget(cardIcon(QStringLiteral("mail_outline"), k, content));
     contact->addWidget(
-        line(m_user.email.value_or(QString()), cardText(k, 11, 400, white(kWhite70)), u"email"_qs, content), 1);
+        line(m_user.email.value_or(QString()), cardText(k, 11, 400, translucentWhite(kWhite70)), u"email"_qs, content),
+        1);
     contact->addSpacing(px(k, 6));
     contact->addWidget(cardIcon(QStringLiteral("phone"), k, content));
     // The number is short: it keeps its whole width, the e-mail takes the rest.
     auto *telephone =
-        new ui::Label(m_user.telephone.value_or(QString()), cardText(k, 11, 400, white(kWhite70)), content);
+        new ui::Label(m_user.telephone.value_or(QString()), cardText(k, 11, 400, translucentWhite(kWhite70)), content);
     telephone->setObjectName(QStringLiteral("telephone"));
     contact->addWidget(telephone);
     column->addLayout(contact);
@@ -237,7 +239,7 @@ void MembershipCardBack::paintOverBackground(QPainter &painter, qreal k)
 {
     // The band runs from one edge of the card to the other, 4 k below the content's top.
     painter.setBrush(QColor(0, 0, 0, kBandAlpha));
-    painter.drawRect(QRectF(0, kMargin + 4 * k, width(), 30 * k));
+    painter.drawRect(QRectF(0, membership_card::kMargin + 4 * k, width(), 30 * k));
 }
 
 void MembershipCardBack::buildContent(QWidget *content, qreal k)
@@ -270,21 +272,21 @@ void MembershipCardBack::buildContent(QWidget *content, qreal k)
         {QStringLiteral("Catégorie"), valueOrDash(main ? main->categorie : std::nullopt)},
         {QStringLiteral("Maillot"), valueOrDash(main ? main->numeroDeMaillot : std::nullopt)},
         {QStringLiteral("Membre depuis"),
-         m_user.memberSince ? football_constants::formatDateFr(m_user.memberSince) : kDash},
+         m_user.memberSince ? football_constants::formatDateFr(m_user.memberSince) : kNoMembershipValue},
     };
     for (int i = 0; i < rows.size(); ++i) {
         const auto &[label, value] = rows.at(i);
-        auto *name = line(label, cardText(k, 11, 400, white(kWhite54)), u"detailLabel"_qs, content);
+        auto *name = line(label, cardText(k, 11, 400, translucentWhite(kWhite54)), u"detailLabel"_qs, content);
         name->setFixedWidth(px(k, 92));
         details->addWidget(name, i, 0, Qt::AlignVCenter);
-        details->addWidget(line(value, cardText(k, 12, 600, white()), QStringLiteral("detail ") + label, content), i,
-                           1);
+        details->addWidget(
+            line(value, cardText(k, 12, 600, translucentWhite()), QStringLiteral("detail ") + label, content), i, 1);
     }
     row->addLayout(details, 1);
     column->addLayout(row);
     column->addStretch(1);
-    column->addWidget(line(membership_card::memberNumber(m_memberId), cardText(k, 10, 400, white(kWhite54), 1.5),
-                           u"memberNumber"_qs, content));
+    column->addWidget(line(membership_card::memberNumber(m_memberId),
+                           cardText(k, 10, 400, translucentWhite(kWhite54), 1.5), u"memberNumber"_qs, content));
 }
 
 } // namespace kelza

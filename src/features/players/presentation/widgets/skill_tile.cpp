@@ -17,11 +17,11 @@ namespace kelza {
 
 namespace {
 
-constexpr int kPadding = 12;
-constexpr qreal kRadius = 16;
-constexpr int kBarHeight = 6;
+constexpr int kSkillPadding = 12;
+constexpr qreal kSkillRadius = 16;
+constexpr int kSkillBarHeight = 6;
 constexpr int kBarGap = 8;
-constexpr int kIconSize = 18;
+constexpr int kSkillIconSize = 18;
 
 // The value's bar: a track in the card colour, filled to the value in the band colour.
 class ValueBar : public QWidget
@@ -31,7 +31,7 @@ public:
         : QWidget(parent)
         , m_value(value)
     {
-        setFixedHeight(kBarHeight);
+        setFixedHeight(kSkillBarHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -43,12 +43,12 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme.card.color);
-        painter.drawRoundedRect(QRectF(rect()), kBarHeight / 2.0, kBarHeight / 2.0);
+        painter.drawRoundedRect(QRectF(rect()), kSkillBarHeight / 2.0, kSkillBarHeight / 2.0);
         const qreal filled = width() * SkillTile::fillFraction(m_value);
         if (filled <= 0)
             return;
         painter.setBrush(SkillTile::bandColor(SkillTile::bandOf(m_value), theme));
-        painter.drawRoundedRect(QRectF(0, 0, filled, height()), kBarHeight / 2.0, kBarHeight / 2.0);
+        painter.drawRoundedRect(QRectF(0, 0, filled, height()), kSkillBarHeight / 2.0, kSkillBarHeight / 2.0);
     }
 
 private:
@@ -62,14 +62,14 @@ SkillTile::SkillTile(const QString &name, double value, QWidget *parent)
     , m_value(value)
 {
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setContentsMargins(kSkillPadding, kSkillPadding, kSkillPadding, kSkillPadding);
     column->setSpacing(kBarGap);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     const auto bandColour = [value](const ui::ThemeData &theme, QIcon::Mode, QIcon::State) {
         return bandColor(bandOf(value), theme);
     };
-    row->addWidget(new ui::GlyphIcon(football_constants::skillIcon(name), kIconSize, bandColour, this));
+    row->addWidget(new ui::GlyphIcon(football_constants::skillIcon(name), kSkillIconSize, bandColour, this));
     auto *nameLabel = new ElidedLabel(
         name, [](const ui::ThemeData &theme) { return theme.textTheme.bodyMedium.withWeight(600); }, this);
     nameLabel->setObjectName(QStringLiteral("skillName"));
@@ -132,7 +132,7 @@ void SkillTile::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ui::currentTheme().inputDecoration.fillColor);
-    painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.drawRoundedRect(QRectF(rect()), kSkillRadius, kSkillRadius);
 }
 
 SkillGrid::SkillGrid(const QList<Skill> &skills, QWidget *parent)

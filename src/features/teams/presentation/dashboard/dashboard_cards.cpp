@@ -27,9 +27,9 @@ namespace kelza::dashboard_cards {
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
+const QString kNoCardText = QStringLiteral("—");
 
-ui::TextStylePicker bodyStyle()
+ui::TextStylePicker cardBodyStyle()
 {
     return [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; };
 }
@@ -53,7 +53,7 @@ ui::TextStylePicker successStyle(int weight)
 
 ui::Label *emptyText(const QString &text, QWidget *parent)
 {
-    auto *label = new ui::Label(text, bodyStyle(), parent);
+    auto *label = new ui::Label(text, cardBodyStyle(), parent);
     label->setObjectName(QStringLiteral("emptyText"));
     return label;
 }
@@ -295,9 +295,10 @@ QWidget *membersCard(const QList<TeamMember> &members, qint64 teamId, media::Net
         line->setSpacing(12);
         line->addWidget(new AppAvatar(images, member.user.avatar, member.fullName(), 40, false, {}, row));
         auto *name = new ElidedLabel(member.fullName(), strongStyle(), row);
-        auto *post = new ElidedLabel(textOr(membership ? membership->poste : std::nullopt, kDash), smallStyle(), row);
+        auto *post =
+            new ElidedLabel(textOr(membership ? membership->poste : std::nullopt, kNoCardText), smallStyle(), row);
         line->addWidget(stack(name, post, row), 1);
-        auto *genre = new ElidedLabel(textOr(member.user.genre, kDash), bodyStyle(), row);
+        auto *genre = new ElidedLabel(textOr(member.user.genre, kNoCardText), cardBodyStyle(), row);
         const QString birth =
             member.user.dateDeNaissance ? football_constants::formatDateFr(member.user.dateDeNaissance) : QString();
         line->addWidget(stack(genre, new ElidedLabel(birth, smallStyle(), row), row), 1);
@@ -307,8 +308,8 @@ QWidget *membersCard(const QList<TeamMember> &members, qint64 teamId, media::Net
         line->addWidget(phoneColumn, 1);
         const QString since = football_constants::timeAgo(membership ? membership->createdAt : std::nullopt);
         line->addWidget(new StatusBadge(
-            since.isEmpty() ? kDash : since, [](const ui::ThemeData &t) { return t.colorScheme.primary; }, {}, false,
-            row));
+            since.isEmpty() ? kNoCardText : since, [](const ui::ThemeData &t) { return t.colorScheme.primary; }, {},
+            false, row));
         layout->addWidget(row);
     }
     return titledCard(QStringLiteral("Liste des responsables"), QStringLiteral("Membres de l'équipe"), content);
@@ -328,7 +329,7 @@ QWidget *eventsCard(const QList<RecentMatch> &matches, const Open &open)
         rowLayout->setContentsMargins(0, 8, 0, 8);
         auto *teams = new QHBoxLayout;
         teams->setSpacing(8);
-        auto *home = new ElidedLabel(match.home ? match.home->nom : kDash, strongStyle(), row);
+        auto *home = new ElidedLabel(match.home ? match.home->nom : kNoCardText, strongStyle(), row);
         home->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         teams->addWidget(home, 1);
         auto *score = new StatusBadge(
@@ -336,7 +337,7 @@ QWidget *eventsCard(const QList<RecentMatch> &matches, const Open &open)
             row);
         score->setObjectName(QStringLiteral("scorePill"));
         teams->addWidget(score);
-        auto *away = new ElidedLabel(match.away ? match.away->nom : kDash, strongStyle(), row);
+        auto *away = new ElidedLabel(match.away ? match.away->nom : kNoCardText, strongStyle(), row);
         away->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         away->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         teams->addWidget(away, 1);

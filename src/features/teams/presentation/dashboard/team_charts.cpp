@@ -29,10 +29,10 @@ namespace kelza {
 namespace {
 
 constexpr int kAxisFontPixels = 10;
-constexpr int kDotSize = 10;
+constexpr int kChartDotSize = 10;
 constexpr int kDotGap = 6;
 constexpr int kLegendGap = 10;
-constexpr int kFillAlpha = 30;
+constexpr int kChartFillAlpha = 30;
 // Bars of one month: three 6 wide, 2 apart; of one category: one per gender, 10 wide.
 constexpr int kResultBarWidth = 6;
 constexpr int kResultBarGap = 2;
@@ -222,7 +222,8 @@ QColor LegendDot::color() const
 QSize LegendDot::sizeHint() const
 {
     const QFontMetrics metrics(ui::currentTheme().textTheme.bodySmall.font());
-    return {kDotSize + kDotGap + metrics.horizontalAdvance(m_label) + 1, std::max(kDotSize, metrics.height())};
+    return {kChartDotSize + kDotGap + metrics.horizontalAdvance(m_label) + 1,
+            std::max(kChartDotSize, metrics.height())};
 }
 
 void LegendDot::paintEvent(QPaintEvent *)
@@ -232,10 +233,10 @@ void LegendDot::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color());
-    painter.drawEllipse(QRectF(0, (height() - kDotSize) / 2.0, kDotSize, kDotSize));
+    painter.drawEllipse(QRectF(0, (height() - kChartDotSize) / 2.0, kChartDotSize, kChartDotSize));
     painter.setFont(style.font());
     painter.setPen(style.color);
-    painter.drawText(QRect(kDotSize + kDotGap, 0, width() - kDotSize - kDotGap, height()),
+    painter.drawText(QRect(kChartDotSize + kDotGap, 0, width() - kChartDotSize - kDotGap, height()),
                      Qt::AlignVCenter | Qt::AlignLeft, m_label);
 }
 
@@ -456,7 +457,7 @@ void GoalsLineChart::colourSeries(const ui::ThemeData &theme)
 {
     const QColor color = m_color(theme);
     QColor fill = color;
-    fill.setAlpha(kFillAlpha);
+    fill.setAlpha(kChartFillAlpha);
     m_area->setBrush(fill);
     QPen pen(color, 3);
     pen.setCapStyle(Qt::RoundCap);

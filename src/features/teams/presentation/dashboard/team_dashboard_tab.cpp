@@ -22,9 +22,9 @@ namespace kelza {
 
 namespace {
 
-constexpr int kTileHeight = 132;
+constexpr int kDashboardStatHeight = 132;
 constexpr int kTileGap = 10;
-constexpr int kCardGap = 16;
+constexpr int kDashboardCardGap = 16;
 
 // Navy on the light page; a light slate on the dark one, where navy would not show.
 QColor averageColor(const ui::ThemeData &t)
@@ -32,7 +32,7 @@ QColor averageColor(const ui::ThemeData &t)
     return t.brightness == ui::Brightness::Light ? t.colorScheme.secondary : t.colorScheme.onSurfaceVariant;
 }
 
-QList<QWidget *> statTiles(const DashboardStats &s)
+QList<QWidget *> dashboardStatTiles(const DashboardStats &s)
 {
     const QList<QWidget *> tiles{
         new StatTile(QStringLiteral("Victoires"), QString::number(s.wins), QStringLiteral("emoji_events_outlined"),
@@ -50,7 +50,7 @@ QList<QWidget *> statTiles(const DashboardStats &s)
     };
     for (QWidget *tile : tiles) {
         tile->setObjectName(QStringLiteral("statTile"));
-        tile->setFixedHeight(kTileHeight);
+        tile->setFixedHeight(kDashboardStatHeight);
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
     return tiles;
@@ -60,7 +60,7 @@ QVBoxLayout *cardColumn()
 {
     auto *layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kCardGap);
+    layout->setSpacing(kDashboardCardGap);
     return layout;
 }
 
@@ -75,13 +75,13 @@ public:
         setObjectName(QStringLiteral("dashboardBody"));
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(kCardGap);
+        layout->setSpacing(kDashboardCardGap);
 
         auto *tiles = new QWidget(this);
         tiles->setObjectName(QStringLiteral("statTiles"));
         auto *grid = new ColumnsLayout(&dashboard_figures::tilesPerRow, kTileGap, 0, tiles);
         grid->setContentsMargins(0, 0, 0, 0);
-        for (QWidget *tile : statTiles(dashboard.statistics))
+        for (QWidget *tile : dashboardStatTiles(dashboard.statistics))
             grid->addWidget(tile);
         layout->addWidget(tiles);
 
@@ -149,13 +149,13 @@ private:
         }
         auto *columns = new QHBoxLayout;
         columns->setContentsMargins(0, 0, 0, 0);
-        columns->setSpacing(kCardGap);
+        columns->setSpacing(kDashboardCardGap);
         QVBoxLayout *left = cardColumn();
         for (QWidget *card : {m_a, m_c, m_d, m_e})
             left->addWidget(card);
         auto *pair = new QHBoxLayout;
         pair->setContentsMargins(0, 0, 0, 0);
-        pair->setSpacing(kCardGap);
+        pair->setSpacing(kDashboardCardGap);
         pair->addWidget(m_f, 1, Qt::AlignTop);
         pair->addWidget(m_g, 1, Qt::AlignTop);
         left->addLayout(pair);
@@ -215,7 +215,7 @@ void TeamDashboardTab::render()
     m_shown = new QWidget(column());
     auto *layout = new QVBoxLayout(m_shown);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kCardGap);
+    layout->setSpacing(kDashboardCardGap);
     const AsyncValue<TeamDashboard> dashboard = m_dashboard.read();
     if (dashboard.hasValue()) {
         const AsyncValue<Team> team = m_team.read();

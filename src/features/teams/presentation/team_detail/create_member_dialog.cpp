@@ -18,18 +18,18 @@ namespace kelza {
 
 namespace {
 
-const QString kRequired = QStringLiteral("Requis");
+const QString kMemberRequired = QStringLiteral("Requis");
 const QString kDefaultCategory = QStringLiteral("Senior");
 const QString kMemberPost = QStringLiteral("Joueur");
 
-QCoro::Task<> nothingToRun()
+QCoro::Task<> noMemberToLoad()
 {
     co_return;
 }
 
-QString required(const QString &text)
+QString requiredMemberText(const QString &text)
 {
-    return text.trimmed().isEmpty() ? kRequired : QString();
+    return text.trimmed().isEmpty() ? kMemberRequired : QString();
 }
 
 QLabel *passwordLabel(const QString &password, QWidget *parent)
@@ -72,8 +72,8 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
     m_nom->setMaxLength(text_limits::name);
     m_email->setMaxLength(text_limits::email);
     m_telephone->setMaxLength(text_limits::telephone);
-    m_form->addField(m_prenoms, &required);
-    m_form->addField(m_nom, &required);
+    m_form->addField(m_prenoms, &requiredMemberText);
+    m_form->addField(m_nom, &requiredMemberText);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_form->addField(m_email, [](const QString &text) {
         return text.contains(QLatin1Char('@')) ? QString() : QStringLiteral("E-mail invalide");
@@ -81,7 +81,7 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
     m_telephone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_form->addField(m_telephone, [](const QString &text) {
         if (text.trimmed().isEmpty())
-            return kRequired;
+            return kMemberRequired;
         return isValidTelephone(text) ? QString() : invalidTelephoneMessage;
     });
     m_form->setServerField(QStringLiteral("prenoms"), m_prenoms);
@@ -131,7 +131,7 @@ void CreateMemberDialog::done(int result)
         ui::ModalDialog::done(result);
         return;
     }
-    m_leave.confirmThenRun(ui::discardChangesQuestion(), &nothingToRun,
+    m_leave.confirmThenRun(ui::discardChangesQuestion(), &noMemberToLoad,
                            [this] { ui::ModalDialog::done(QDialog::Rejected); });
 }
 

@@ -25,8 +25,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonCount = 3;
-constexpr int kSkeletonHeight = 220;
+constexpr int kCandidateSkeletonCount = 3;
+constexpr int kCandidateSkeletonHeight = 220;
 
 } // namespace
 
@@ -109,7 +109,7 @@ TeamAddMemberTab::TeamAddMemberTab(ProviderContainer &container, Team team, Loca
     m_list->addHeader(
         new SurfaceCard(m_filters, QMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md)),
         AppSpacing::sm);
-    m_list->setSkeleton(kSkeletonCount, kSkeletonHeight, AppSpacing::sm);
+    m_list->setSkeleton(kCandidateSkeletonCount, kCandidateSkeletonHeight, AppSpacing::sm);
     m_list->setEmptyState(QStringLiteral("person_search"), QStringLiteral("Aucun utilisateur à ajouter"),
                           QStringLiteral("Tous les utilisateurs de cette page font déjà partie de votre équipe."));
     m_list->showCards([this](const PlayerUser &user) { return userCard(user); });

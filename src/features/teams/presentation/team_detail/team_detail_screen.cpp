@@ -33,7 +33,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kMaxWidth = 1180;
+constexpr int kTeamDetailMaxWidth = 1180;
 constexpr int kMenuColumns = 3;
 constexpr int kMenuGap = 10;
 
@@ -214,7 +214,7 @@ void TeamDetailScreen::showTeam(const Team &team)
         auto *headerRow = new QHBoxLayout(header);
         headerRow->setContentsMargins(0, 0, 0, 0);
         auto *headerHolder = new QWidget(header);
-        headerHolder->setMaximumWidth(kMaxWidth);
+        headerHolder->setMaximumWidth(kTeamDetailMaxWidth);
         headerHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         m_headerSlot = new QVBoxLayout(headerHolder);
         m_headerSlot->setContentsMargins(0, 0, 0, 8);

@@ -25,12 +25,12 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLogoSize = 84;
+constexpr int kHeaderLogoSize = 84;
 constexpr int kCameraSize = 30;
 constexpr int kCameraOverlap = 6;
-constexpr qreal kRadius = 24;
+constexpr qreal kTeamHeaderRadius = 24;
 
-ui::TextStylePicker onGradient(ui::TextStyle ui::TextTheme::*style, int weight = 0, int alpha = 255)
+ui::TextStylePicker onHeaderGradient(ui::TextStyle ui::TextTheme::*style, int weight = 0, int alpha = 255)
 {
     return [style, weight, alpha](const ui::ThemeData &t) {
         ui::TextStyle s = (t.textTheme.*style).withColor(ui::withAlpha(t.brand.onGradient, alpha));
@@ -106,26 +106,27 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
     auto *logoHolder = new QWidget(this);
-    logoHolder->setFixedSize(kLogoSize + kCameraSize - kCameraOverlap, kLogoSize + kCameraSize - kCameraOverlap);
+    logoHolder->setFixedSize(kHeaderLogoSize + kCameraSize - kCameraOverlap,
+                             kHeaderLogoSize + kCameraSize - kCameraOverlap);
     const std::shared_ptr<media::NetworkImageLoader> loader = container.read(networkImageLoaderProvider);
     auto *logo = new AppAvatar(
-        loader.get(), team.logo, team.nom, kLogoSize, true,
+        loader.get(), team.logo, team.nom, kHeaderLogoSize, true,
         [](const ui::ThemeData &t) {
             return ui::BorderSide{ui::withAlpha(t.brand.onGradient, 120), 3};
         },
         logoHolder);
     logo->setObjectName(QStringLiteral("teamLogo"));
-    logo->setGeometry(0, 0, kLogoSize, kLogoSize);
+    logo->setGeometry(0, 0, kHeaderLogoSize, kHeaderLogoSize);
     if (relation.owner) {
         auto *camera = new LogoUploadButton(container, team.id, logoHolder);
-        camera->move(kLogoSize - kCameraOverlap, kLogoSize - kCameraOverlap);
+        camera->move(kHeaderLogoSize - kCameraOverlap, kHeaderLogoSize - kCameraOverlap);
         camera->raise();
     }
     row->addWidget(logoHolder, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto *name = new ui::Label(team.nom, onGradient(&ui::TextTheme::headlineSmall, 800), this);
+    auto *name = new ui::Label(team.nom, onHeaderGradient(&ui::TextTheme::headlineSmall, 800), this);
     name->setObjectName(QStringLiteral("teamName"));
     name->setWordWrap(true);
     texts->addWidget(name);
@@ -136,14 +137,14 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
             QStringLiteral("place"), 16,
             [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return ui::withAlpha(t.brand.onGradient, 210); },
             this));
-        auto *placeLabel = new ui::Label(*team.lieu, onGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
+        auto *placeLabel = new ui::Label(*team.lieu, onHeaderGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
         placeLabel->setObjectName(QStringLiteral("teamPlace"));
         place->addWidget(placeLabel, 1);
         texts->addLayout(place);
     }
     if (team.owner) {
         auto *owner = new ui::Label(QStringLiteral("Responsable : ") + team.owner->fullName(),
-                                    onGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
+                                    onHeaderGradient(&ui::TextTheme::bodyMedium, 0, 210), this);
         owner->setObjectName(QStringLiteral("teamOwner"));
         owner->setWordWrap(true);
         texts->addWidget(owner);
@@ -181,7 +182,7 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
                                            QStringLiteral("Ne plus suivre cette équipe"), true, this));
         auto *note = new ui::Label(QStringLiteral("Suivre cette équipe vous permet d'être informé(e) de toutes les "
                                                   "activités et événements en son sein."),
-                                   onGradient(&ui::TextTheme::bodySmall, 0, 200), this);
+                                   onHeaderGradient(&ui::TextTheme::bodySmall, 0, 200), this);
         note->setWordWrap(true);
         column->addWidget(note);
     }
@@ -200,7 +201,7 @@ void TeamHeader::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    path.addRoundedRect(QRectF(rect()), kTeamHeaderRadius, kTeamHeaderRadius);
     painter.fillPath(path, brandGradient(QRectF(rect())));
 }
 

@@ -22,8 +22,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkeletonCount = 3;
-constexpr int kSkeletonHeight = 240;
+constexpr int kMemberSkeletonCount = 3;
+constexpr int kMemberSkeletonHeight = 240;
 
 QString membersTitle(qsizetype count)
 {
@@ -56,7 +56,7 @@ TeamMembersTab::TeamMembersTab(ProviderContainer &container, Team team, bool isO
     m_list->addHeader(
         new SurfaceCard(m_filters, QMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md)), 0);
     m_list->addHeader(m_header, 0);
-    m_list->setSkeleton(kSkeletonCount, kSkeletonHeight, AppSpacing::sm);
+    m_list->setSkeleton(kMemberSkeletonCount, kMemberSkeletonHeight, AppSpacing::sm);
     m_list->setEmptyState(QStringLiteral("group_off"), QStringLiteral("Aucun membre"),
                           QStringLiteral("Aucun membre ne correspond à votre recherche."));
     m_list->showCards([this](const TeamMember &member) { return memberCard(member); });

@@ -38,7 +38,7 @@ namespace {
 
 const QString kRangeMessage = QStringLiteral("La valeur doit être comprise entre 0 et 100.");
 constexpr int kRowGap = 10;
-constexpr int kSkeletonHeight = 110;
+constexpr int kPerformanceSkeletonHeight = 110;
 constexpr int kBarSteps = 1000;
 
 QColor skillGreen(const ui::ThemeData &theme)
@@ -434,7 +434,7 @@ void TeamPerformancesTab::render()
             new ErrorState(members.error(), [this] { m_container.invalidate(teamMembersProvider(m_teamId)); }));
     } else {
         for (int i = 0; i < 4; ++i)
-            m_content->addWidget(new SkeletonBox(std::nullopt, kSkeletonHeight, 20));
+            m_content->addWidget(new SkeletonBox(std::nullopt, kPerformanceSkeletonHeight, 20));
     }
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (!wanted.contains(it.key())) {
