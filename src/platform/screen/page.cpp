@@ -102,9 +102,8 @@ bool Page::mayGoBack()
 
 void Page::setTitle(const QString &title)
 {
+    // The title may be cut: being elided, it gives its whole text as its tool tip.
     m_title->setText(title);
-    // The title may be cut: its tool tip gives it whole.
-    m_title->setToolTip(title);
     m_topBar->setVisible(!title.isEmpty());
 }
 

@@ -30,6 +30,8 @@ const char *kindName(Button::Kind kind)
         return "icon";
     case Button::Kind::Tonal:
         return "tonal";
+    case Button::Kind::Link:
+        return "link";
     }
     return "";
 }
@@ -43,6 +45,8 @@ Button::Button(Kind kind, const QString &text, QWidget *parent)
     setProperty("kind", QLatin1String(kindName(kind)));
     setCursor(Qt::PointingHandCursor);
     setIconSize(kind == Kind::Icon ? QSize(24, 24) : QSize(18, 18));
+    if (kind == Kind::Link)
+        m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 Button *Button::icon(const QString &iconName, const QString &tooltip, QWidget *parent)
@@ -62,6 +66,7 @@ const ButtonThemeData *Button::style(const ThemeData &theme) const
     case Kind::Outlined:
         return &theme.outlinedButton;
     case Kind::Text:
+    case Kind::Link:
         return &theme.textButton;
     case Kind::Icon:
         return nullptr;

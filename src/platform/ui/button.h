@@ -22,12 +22,15 @@ struct ButtonColors
 
 // A themed push button: filled, tonal, outlined, text or icon-only, drawn by the application
 // style from the theme. While busy it is disabled and shows a small spinner in place of its label.
+// A link is a text button set among other texts (a telephone number, an address under its
+// label): no space around its text, which starts at its left edge in line with the texts above
+// and below it, and is underlined under the pointer.
 class Button : public QPushButton
 {
     Q_OBJECT
 
 public:
-    enum class Kind { Filled, Outlined, Text, Icon, Tonal };
+    enum class Kind { Filled, Outlined, Text, Icon, Tonal, Link };
 
     explicit Button(Kind kind, const QString &text = {}, QWidget *parent = nullptr);
     // An icon button showing the named glyph, with `tooltip` as its accessible name.

@@ -90,6 +90,7 @@ const ButtonThemeData &themeOf(ButtonKind kind, const ThemeData &theme)
     case ButtonKind::Outlined:
         return theme.outlinedButton;
     case ButtonKind::Text:
+    case ButtonKind::Link:
         return theme.textButton;
     default:
         return theme.filledButton;
@@ -127,6 +128,17 @@ ButtonLook commonLook(ButtonKind kind, const ThemeData &theme, const State &stat
     }
     if (button)
         look.alignment = button->contentAlignment();
+    return look;
+}
+
+// A link: a text button without the space around its text, underlined under the pointer in
+// place of the state layer.
+ButtonLook linkLook(const ThemeData &theme, const State &state, const Button *button)
+{
+    ButtonLook look = commonLook(ButtonKind::Link, theme, state, button);
+    look.padding = QMargins();
+    look.fill = Qt::transparent;
+    look.font.setUnderline(state.hovered || state.pressed);
     return look;
 }
 
@@ -247,6 +259,8 @@ ButtonKind buttonKind(const QWidget *widget)
         return ButtonKind::Outlined;
     if (kind == "text")
         return ButtonKind::Text;
+    if (kind == "link")
+        return ButtonKind::Link;
     if (kind == "icon")
         return ButtonKind::Icon;
     if (kind == "chip")
@@ -267,6 +281,8 @@ ButtonLook buttonLook(ButtonKind kind, const ThemeData &theme, const QStyleOptio
         return chipLook(theme, state, qobject_cast<const Chip *>(widget));
     case ButtonKind::Segment:
         return segmentLook(theme, state, widget);
+    case ButtonKind::Link:
+        return linkLook(theme, state, button);
     default:
         return commonLook(kind, theme, state, button);
     }

@@ -13,7 +13,7 @@ class QWidget;
 namespace kelza::ui {
 
 // The kinds of push button the application style draws from the theme.
-enum class ButtonKind { None, Filled, Tonal, Outlined, Text, Icon, Chip, Segment };
+enum class ButtonKind { None, Filled, Tonal, Outlined, Text, Icon, Chip, Segment, Link };
 
 // The kind a push button asks for with its `kind` property; None for any other widget.
 ButtonKind buttonKind(const QWidget *widget);

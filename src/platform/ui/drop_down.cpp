@@ -4,6 +4,7 @@
 #include "platform/ui/theme_manager.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 namespace kelza::ui {
 
@@ -75,7 +76,11 @@ bool DropDown::hasValue() const
 
 void DropDown::showHint(const QString &hint)
 {
+    // A combo box losing its placeholder chooses its first item: nothing chosen stays so.
+    const int chosen = m_combo->currentIndex();
+    const QSignalBlocker quiet(m_combo);
     m_combo->setPlaceholderText(hint);
+    m_combo->setCurrentIndex(chosen);
 }
 
 void DropDown::mousePressEvent(QMouseEvent *event)

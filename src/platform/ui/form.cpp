@@ -188,12 +188,28 @@ QList<TextField *> Form::fields() const
 
 void Form::focusFirstField()
 {
-    for (const Entry &entry : std::as_const(m_entries)) {
-        if (entry.field->isVisibleTo(this) && entry.field->isEnabled()) {
-            entry.field->setFocus(Qt::OtherFocusReason);
+    for (InputDecorator *input : inputs()) {
+        if (input->isVisibleTo(this) && input->isEnabled()) {
+            input->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
+}
+
+QList<InputDecorator *> Form::inputs() const
+{
+    QList<InputDecorator *> inputs;
+    const std::function<void(const QLayout *)> collect = [&](const QLayout *layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem *item = layout->itemAt(i);
+            if (auto *input = qobject_cast<InputDecorator *>(item->widget()))
+                inputs.append(input);
+            else if (item->layout())
+                collect(item->layout());
+        }
+    };
+    collect(m_rows);
+    return inputs;
 }
 
 bool Form::isChanged() const

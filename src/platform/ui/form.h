@@ -23,10 +23,11 @@ class TextField;
 // The scaffold of a form: rows of labelled fields with their checks, a form-wide error line,
 // and a submit button. Each field keeps the space of its error text and the error line keeps
 // its own, so that a message appearing moves nothing on the page. Enter in any field submits;
-// the first field takes the focus when the form is first shown; while busy the submit button
-// shows its spinner and a second submit is refused. A refusal of the server puts each field's
-// message under the field it names (the page scrolls to the first one, which takes the focus);
-// the messages of fields the form does not show go to the error line.
+// the first input (a text field, a picker, a choice) takes the focus when the form is first
+// shown; while busy the submit button shows its spinner and a second submit is refused. A
+// refusal of the server puts each field's message under the field it names (the page scrolls
+// to the first one, which takes the focus); the messages of fields the form does not show go
+// to the error line.
 //
 //   auto *form = new ui::Form;
 //   form->addField(m_email, [](const QString &t) { return t.isEmpty() ? "Champ requis" : ""; });
@@ -90,6 +91,7 @@ public:
     bool validate();
 
     QList<TextField *> fields() const;
+    // Focuses the first input shown that the user may change, whatever its kind.
     void focusFirstField();
 
     // Whether the user changed a field or a tracked value since markUnchanged(), or since the
@@ -128,6 +130,9 @@ private:
     };
 
     void watch(TextField *field, Check check);
+    // The inputs in the order they show (text fields, pickers, choices, inputs added as rows):
+    // the rows top to bottom, the fields of a row left to right.
+    QList<InputDecorator *> inputs() const;
     bool isChecked(const QWidget *input) const;
 
     QVBoxLayout *m_rows;

@@ -23,6 +23,14 @@ TextStyle Label::shownStyle() const
     return m_style(currentTheme());
 }
 
+void Label::setText(const QString &text)
+{
+    QLabel::setText(text);
+    // The tool tip of a label never cut stays the owner's.
+    if (isCut())
+        setToolTip(text);
+}
+
 void Label::setElided(bool elided)
 {
     m_elided = elided;

@@ -26,10 +26,14 @@ public:
     // The style in the current theme.
     TextStyle shownStyle() const;
 
-    // One line cut with an ellipsis when it does not fit; the tool tip shows the whole text.
+    // Hides QLabel::setText, so that the tool tip of a cut label follows its text.
+    void setText(const QString &text);
+
+    // One line cut with an ellipsis when it does not fit; the tool tip shows the whole text,
+    // now and after every change of it.
     void setElided(bool elided);
     // Word-wrapped on at most `lines` lines, the last one cut with an ellipsis when the text
-    // needs more; the tool tip then shows the whole text. 0: no limit.
+    // needs more; the tool tip then shows the whole text, as for an elided label. 0: no limit.
     void setMaxLines(int lines);
     // The lines shown at the current width, as drawn (word-wrapped labels only).
     QStringList shownLines() const;
@@ -43,6 +47,8 @@ protected:
 
 private:
     void applyFont();
+    // Whether the text may be cut (elided, or on a limited number of lines).
+    bool isCut() const { return m_elided || m_maxLines > 1; }
 
     TextStylePicker m_style;
     // The lines of the text wrapped within `width`, at most `m_maxLines` of them.

@@ -6,6 +6,7 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QStandardPaths>
@@ -35,6 +36,16 @@ int inkPixels(const QImage &image)
         for (int x = 0; x < image.width(); ++x)
             count += qAlpha(image.pixel(x, y)) > 128;
     return count;
+}
+
+// The first column of `image` where something is drawn over `background`, or -1.
+int firstInkedColumn(const QImage &image, const QColor &background)
+{
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (!near(image.pixelColor(x, y), background, 40))
+                return x;
+    return -1;
 }
 
 } // namespace
@@ -143,6 +154,44 @@ private Q_SLOTS:
         const int idleWhite = whitePixels(button.grab().toImage());
         QVERIFY2(busyWhite > 0 && busyWhite < idleWhite,
                  qPrintable(QStringLiteral("%1 %2").arg(busyWhite).arg(idleWhite)));
+    }
+
+    // A link's text starts at its left edge, at its own width or stretched in a row, in line with
+    // the texts above and below it; a text button keeps its padding around its text.
+    void linkTextStartsAtItsEdge_data()
+    {
+        QTest::addColumn<Button::Kind>("kind");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        const int padding = testing::fixtureTheme().textButton.padding.horizontal;
+        QTest::newRow("link") << Button::Kind::Link << 0 << 0 << 2;
+        QTest::newRow("link stretched") << Button::Kind::Link << 400 << 0 << 2;
+        QTest::newRow("text button") << Button::Kind::Text << 0 << padding << padding + 2;
+    }
+
+    void linkTextStartsAtItsEdge()
+    {
+        QFETCH(Button::Kind, kind);
+        QFETCH(int, width);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        auto *button = new Button(kind, QStringLiteral("07 08 09 10 11"), &page);
+        if (kind == Button::Kind::Text)
+            button->setContentAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        button->adjustSize();
+        if (width > 0)
+            button->resize(width, button->height());
+        page.resize(button->size());
+        const QImage image = page.grab().toImage();
+        const int start = firstInkedColumn(image, page.palette().color(QPalette::Window));
+        QVERIFY2(start >= from && start <= to, qPrintable(QString::number(start)));
+        // Nothing but the text: no space kept above and below it either.
+        if (kind == Button::Kind::Link)
+            QCOMPARE(button->sizeHint().height(),
+                     QFontMetrics(testing::fixtureTheme().textButton.textStyle.font()).height());
     }
 
     void iconNamesDrawTheirGlyphs()

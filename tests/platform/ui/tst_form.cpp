@@ -69,6 +69,40 @@ struct ServerFixture : Fixture
     ScreenAction send{&form, form.actionView()};
 };
 
+// The ways a form may begin: the input each shape adds first is not a text field, or is not
+// the first one added.
+enum class Shape { ChoiceFirst, PickersFirst, ChoiceAsRow, SkipsHiddenAndLocked };
+
+// Fills `form` in `shape` above a text field, and gives the input expected to take the focus.
+InputDecorator *fill(Form &form, Shape shape)
+{
+    InputDecorator *expected = nullptr;
+    switch (shape) {
+    case Shape::ChoiceFirst:
+        expected = form.addChoice(new DropDown(QStringLiteral("Choisir une activité")));
+        break;
+    case Shape::PickersFirst: {
+        form.addRow(new QWidget);
+        auto *date = new PickerField(QStringLiteral("Date"));
+        form.addFieldRow({date, new PickerField(QStringLiteral("Heure"))});
+        expected = date;
+        break;
+    }
+    case Shape::ChoiceAsRow:
+        expected = new DropDown(QStringLiteral("Catégorie"));
+        form.addRow(expected);
+        break;
+    case Shape::SkipsHiddenAndLocked: {
+        form.addField(new TextField(QStringLiteral("Titre")))->hide();
+        form.addChoice(new DropDown(QStringLiteral("Équipe")))->setEnabled(false);
+        expected = form.addCheckedInput(new TextField(QStringLiteral("Description")), [] { return QString(); });
+        break;
+    }
+    }
+    form.addField(new TextField(QStringLiteral("Lieu")));
+    return expected;
+}
+
 } // namespace
 
 class TestForm : public QObject
@@ -80,6 +114,25 @@ private Q_SLOTS:
     {
         Fixture f;
         QCOMPARE(f.form.window()->focusWidget(), f.first->lineEdit());
+    }
+
+    // The first input in the form's order takes the focus, whatever its kind.
+    void firstInputTakesTheFocusWhenShown_data()
+    {
+        QTest::addColumn<Shape>("shape");
+        QTest::newRow("a choice") << Shape::ChoiceFirst;
+        QTest::newRow("a row of pickers") << Shape::PickersFirst;
+        QTest::newRow("a choice added as a row") << Shape::ChoiceAsRow;
+        QTest::newRow("after a hidden field and a locked choice") << Shape::SkipsHiddenAndLocked;
+    }
+
+    void firstInputTakesTheFocusWhenShown()
+    {
+        QFETCH(Shape, shape);
+        Form form;
+        InputDecorator *expected = fill(form, shape);
+        form.show();
+        QCOMPARE(form.focusWidget(), expected->focusProxy());
     }
 
     void enterInAnyFieldSubmitsAValidForm_data()

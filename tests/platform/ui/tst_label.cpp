@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <memory>
+
 using namespace kelza::ui;
 
 namespace {
@@ -70,6 +72,29 @@ private Q_SLOTS:
         QVERIFY(!plain.font().italic());
         QVERIFY(italic.font().italic());
         QCOMPARE(italic.font().pixelSize(), plain.font().pixelSize());
+    }
+
+    // A cut label's tool tip gives its whole text, also after the text changed; a label never
+    // cut keeps the tool tip its owner gave it.
+    void toolTipFollowsTheCutText_data()
+    {
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("elided") << 1 << QStringLiteral("AS Lagune");
+        QTest::newRow("on two lines") << 2 << QStringLiteral("AS Lagune");
+        QTest::newRow("not cut") << 0 << QStringLiteral("Nom de l'équipe");
+    }
+
+    void toolTipFollowsTheCutText()
+    {
+        QFETCH(int, maxLines);
+        QFETCH(QString, expected);
+        std::unique_ptr<Label> label(bodyLabel(kLong));
+        label->setMaxLines(maxLines);
+        if (maxLines == 0)
+            label->setToolTip(QStringLiteral("Nom de l'équipe"));
+        label->setText(QStringLiteral("AS Lagune"));
+        QCOMPARE(label->toolTip(), expected);
     }
 
     void oneLineIsElided()

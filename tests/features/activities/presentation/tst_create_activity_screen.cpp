@@ -13,6 +13,7 @@
 #include "support/screen_fixture.h"
 #include "support/widget_queries.h"
 
+#include <QComboBox>
 #include <QTest>
 
 #include <any>
@@ -87,6 +88,8 @@ private Q_SLOTS:
         QVERIFY(!screen->termsBox()->isChecked());
         QVERIFY(!screen->freeTitleField()->isVisible());
         QTRY_COMPARE(screen->teamChoice()->count(), 2);
+        // The cursor waits in the first input, the title's choice.
+        QTRY_COMPARE(screen->window()->focusWidget(), screen->titleChoice()->comboBox());
 
         submit(screen);
         QCOMPARE(screen->titleChoice()->errorText(), QStringLiteral("Sélectionnez une activité"));

@@ -138,8 +138,13 @@ void ActivityInfoTab::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const auto direction = event->size().width() >= sideBySideFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (m_layout->direction() != direction)
+    if (m_layout->direction() != direction) {
         m_layout->setDirection(direction);
+        // The height this tab needs for its width changed with the arrangement: the layouts
+        // above drop the height they kept for it now, before the page sizes its scrolling
+        // content again, rather than when this tab's own layout is next activated.
+        updateGeometry();
+    }
 }
 
 QWidget *ActivityInfoTab::headerCard(media::NetworkImageLoader *loader, const Activity &activity)

@@ -19,9 +19,8 @@ InfoRow *contactRow(const QString &icon, const QString &label, const std::option
 {
     if (!value || value->isEmpty())
         return new InfoRow(icon, label);
-    auto *link = new ui::Button(ui::Button::Kind::Text, *value);
+    auto *link = new ui::Button(ui::Button::Kind::Link, *value);
     link->setObjectName(name);
-    link->setContentAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QObject::connect(link, &QPushButton::clicked, link, [open, url] { open(url); });
     return new InfoRow(icon, label, std::nullopt, link);
 }

@@ -91,16 +91,6 @@ ScheduleMatchScreen::ScheduleMatchScreen(ProviderContainer &container, std::opti
     render();
 }
 
-void ScheduleMatchScreen::showEvent(QShowEvent *event)
-{
-    ui::Page::showEvent(event);
-    // After the form's own first show, which focuses its first text field (the date).
-    if (!m_focused) {
-        m_focused = true;
-        m_home->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 QString ScheduleMatchScreen::modeTitle() const
 {
     if (m_friendly)

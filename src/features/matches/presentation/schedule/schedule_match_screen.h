@@ -70,10 +70,6 @@ public:
     ui::PickerField *timeField() const { return m_timeField; }
     ui::Button *submitButton() const { return m_submit; }
 
-protected:
-    // The first time: the focus on the home team, the form's first row.
-    void showEvent(QShowEvent *event) override;
-
 private:
     QString modeTitle() const;
     void buildForm();
@@ -117,7 +113,6 @@ private:
     ui::PickerField *m_dateField = nullptr;
     ui::PickerField *m_timeField = nullptr;
     ui::ScreenAction m_save;
-    bool m_focused = false;
 };
 
 } // namespace kelza

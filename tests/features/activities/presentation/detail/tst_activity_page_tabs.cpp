@@ -24,6 +24,8 @@
 #include <QDir>
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace kelza;
@@ -340,6 +342,10 @@ private Q_SLOTS:
             QVERIFY(!measures.isEmpty());
             const QStringList failures = test::contrastFailures(measures);
             QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+            // Wide, the first tab is as tall as its side-by-side arrangement, which fits the
+            // page, as soon as it shows: nothing to scroll.
+            if (tab == ActivityDetailScreen::info && width == 1300)
+                QCOMPARE(screen->scrollArea()->verticalScrollBar()->maximum(), 0);
             if (const QString folder = qEnvironmentVariable("KELZA_SHOTS_DIR"); !folder.isEmpty()) {
                 QDir().mkpath(folder);
                 QVERIFY(test::render(&f.window).save(QDir(folder).filePath(scene + QStringLiteral(".png"))));
