@@ -5,6 +5,7 @@
 #include "platform/ui/theme_transition.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QToolTip>
@@ -51,8 +52,14 @@ void applyToApplication(const ThemeData &theme)
         state.styleSet = true;
     }
     const QFont font = theme.textTheme.bodyMedium.font();
-    if (QApplication::font() != font)
+    if (QApplication::font() != font) {
         QApplication::setFont(font);
+        // Until the event loop runs, the toolkit passes a new application font on to no widget:
+        // a window made before would keep the default font for itself and the pages put in it.
+        QEvent change(QEvent::ApplicationFontChange);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QApplication::sendEvent(window, &change);
+    }
     const QFont tipFont = theme.textTheme.bodySmall.font();
     if (QToolTip::font() != tipFont)
         QToolTip::setFont(tipFont);

@@ -37,6 +37,26 @@ private Q_SLOTS:
         QCOMPARE(QApplication::font().family(), QStringLiteral("Inter"));
     }
 
+    // Before the event loop runs (the root window applies the first theme while it is being
+    // built), a window made earlier takes the theme's font and hands it to the pages put in it;
+    // a window with a font of its own keeps it.
+    void windowsMadeBeforeTakeTheFont()
+    {
+        QWidget window;
+        QWidget ownFont;
+        ownFont.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 11));
+        ThemeData theme = testing::fixtureTheme();
+        theme.textTheme.bodyMedium.size = 17;
+        ThemeManager().setTheme(theme, ThemeManager::Transition::Immediate);
+        auto *page = new QLabel(&window);
+        QCOMPARE(window.font().pixelSize(), 17);
+        QCOMPARE(window.font().family(), QStringLiteral("Inter"));
+        QCOMPARE(page->font(), window.font());
+        QCOMPARE(ownFont.font().family(), QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(ownFont.font().pointSize(), 11);
+        testing::useFixtureTheme(Brightness::Light);
+    }
+
     // Roles the application leaves out take the toolkit's defaults from the main ones.
     void derivedRolesFollowTheMainOnes()
     {
