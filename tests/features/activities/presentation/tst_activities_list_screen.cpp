@@ -230,7 +230,8 @@ private Q_SLOTS:
         screen->tabs()->setCurrentIndex(1);
         QTRY_COMPARE(screen->mineList()->face(), ui::ListTemplate::Face::Data);
         QTRY_COMPARE(idsOf(screen->mineList()->records()), (QList<qint64>{1, 2}));
-        QCOMPARE(screen->mineList()->records().first().titre, QStringLiteral("Copie de la liste"));
+        // The first tab's list may come after the second's: the copy is replaced once it does.
+        QTRY_COMPARE(screen->mineList()->records().first().titre, QStringLiteral("Copie de la liste"));
 
         // Chips of the second tab filter on the client: nothing is fetched.
         const qsizetype fetched = f.server.requestsTo(kMine).size();
