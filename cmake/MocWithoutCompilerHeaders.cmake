@@ -1,0 +1,42 @@
+# CMake gives moc every include folder of its target plus the compiler's own ones, so behind
+# each Qt header moc preprocesses the C++ standard library, which declares no meta-object, no
+# metatype and no macro that moc reads. Without the compiler's folders moc writes the same
+# files byte for byte (every moc output of the project compared) in less than half the
+# processor time: about a tenth of a clean build's work went into those headers. The folders
+# of Qt, QCoro and the other libraries (/usr/include) are still read.
+#
+# kelza_moc_without_compiler_headers() points every target of the project that runs moc at a
+# generated wrapper that drops those folders from moc's command line.
+
+set(KELZA_MOC_DROPPED_DIRS ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+list(FILTER KELZA_MOC_DROPPED_DIRS INCLUDE REGEX "/c\\+\\+/|/lib/gcc/|/lib/clang/")
+
+function(kelza_moc_targets_of_directory directory out)
+    get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory IN LISTS subdirectories)
+        kelza_moc_targets_of_directory("${subdirectory}" nested)
+        list(APPEND targets ${nested})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(kelza_moc_without_compiler_headers)
+    if(NOT KELZA_MOC_DROPPED_DIRS)
+        return()
+    endif()
+    get_target_property(KELZA_MOC_EXECUTABLE Qt6::moc LOCATION)
+    list(TRANSFORM KELZA_MOC_DROPPED_DIRS PREPEND "-I" OUTPUT_VARIABLE patterns)
+    list(JOIN patterns "|" KELZA_MOC_DROPPED_PATTERNS)
+    set(wrapper "${PROJECT_BINARY_DIR}/moc-without-compiler-headers")
+    configure_file("${PROJECT_SOURCE_DIR}/cmake/moc-without-compiler-headers.sh.in" "${wrapper}"
+        @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+        WORLD_READ WORLD_EXECUTE)
+    kelza_moc_targets_of_directory("${PROJECT_SOURCE_DIR}" targets)
+    foreach(target IN LISTS targets)
+        get_target_property(automoc ${target} AUTOMOC)
+        if(automoc)
+            set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${wrapper}")
+        endif()
+    endforeach()
+endfunction()
