@@ -5,8 +5,8 @@
 # processor time: about a tenth of a clean build's work went into those headers. The folders
 # of Qt, QCoro and the other libraries (/usr/include) are still read.
 #
-# kelza_moc_without_compiler_headers() points every target of the project that runs moc at a
-# generated wrapper that drops those folders from moc's command line.
+# Every target of the project that runs moc is pointed at a generated wrapper that drops
+# those folders from moc's command line.
 
 set(KELZA_MOC_DROPPED_DIRS ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
 list(FILTER KELZA_MOC_DROPPED_DIRS INCLUDE REGEX "/c\\+\\+/|/lib/gcc/|/lib/clang/")
@@ -40,3 +40,6 @@ function(kelza_moc_without_compiler_headers)
         endif()
     endforeach()
 endfunction()
+
+# Once every target is declared.
+cmake_language(DEFER CALL kelza_moc_without_compiler_headers)
