@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "core/notifications/local_notifications_service.h"
+#include "platform/ui/bundled_png.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -78,6 +79,17 @@ private Q_SLOTS:
         QVERIFY(!icon.isNull());
         const QImage emblem(QStringLiteral(":/assets/branding/logo_emblem_transparent.png"));
         QCOMPARE(icon.pixmap(emblem.size()).toImage().convertToFormat(emblem.format()), emblem);
+    }
+
+    // The window icon's emblem is the one the sign-in page then shows: decoded once, shared.
+    void emblemIsDecodedOnce()
+    {
+        startup::prepareToolkit();
+        const QString path = QStringLiteral(":/assets/branding/logo_emblem_transparent.png");
+        const QImage first = ui::readBundledPng(path);
+        QCOMPARE(first, QImage(path));
+        QCOMPARE(ui::readBundledPng(path).cacheKey(), first.cacheKey());
+        QVERIFY(ui::readBundledPng(QStringLiteral(":/assets/branding/absent.png")).isNull());
     }
 };
 

@@ -13,7 +13,11 @@ struct FontFiles
 {
     QLatin1String family;
     QLatin1String folder; // relative to a fonts directory
-    QLatin1String pattern;
+    // The files' names begin and end so: matched by hand, as a wildcard filter of the
+    // folder listing would compile a regular expression each time (most of the listing's
+    // cost at start-up).
+    QLatin1String prefix;
+    QLatin1String suffix;
     // Added even when the system has them: the system also lists the family in a
     // compressed web format (WOFF2), listed after these files and so the copy the font
     // database would use, which is unpacked each time the family is first drawn.
@@ -24,9 +28,10 @@ struct FontFiles
 // fonts-material-design-icons-iconfont put their files; a packaged build ships the same
 // files under "fonts" beside the executable.
 const FontFiles fontFiles[] = {
-    {displayFamily, QLatin1String("truetype/manrope"), QLatin1String("Manrope-*.ttf")},
-    {textFamily, QLatin1String("opentype/inter"), QLatin1String("Inter-*.otf")},
-    {iconFamily, QLatin1String("truetype/material-design-icons-iconfont"), QLatin1String("MaterialIcons-*.ttf"), true},
+    {displayFamily, QLatin1String("truetype/manrope"), QLatin1String("Manrope-"), QLatin1String(".ttf")},
+    {textFamily, QLatin1String("opentype/inter"), QLatin1String("Inter-"), QLatin1String(".otf")},
+    {iconFamily, QLatin1String("truetype/material-design-icons-iconfont"), QLatin1String("MaterialIcons-"),
+     QLatin1String(".ttf"), true},
 };
 
 // The folders the system's font configuration reads: fonts found there need no
@@ -44,8 +49,10 @@ QStringList fontFilesIn(const QString &dir, const FontFiles &files)
 {
     const QDir folder(dir + QLatin1Char('/') + files.folder);
     QStringList paths;
-    for (const QString &name : folder.entryList({files.pattern}, QDir::Files, QDir::Name))
-        paths << folder.filePath(name);
+    for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
+        if (name.startsWith(files.prefix) && name.endsWith(files.suffix))
+            paths << folder.filePath(name);
+    }
     return paths;
 }
 
