@@ -17,10 +17,10 @@ struct Overloaded : Handlers...
 
 } // namespace
 
-void DatabaseBatch::insertOrUpdate(const CachedEntityValues &values)
+void DatabaseBatch::insertOrUpdate(CachedEntityValues values)
 {
     values.checkInsertable();
-    m_writes.append(values);
+    m_writes.emplaceBack(std::in_place_type<CachedEntityValues>, std::move(values));
 }
 
 void DatabaseBatch::markDeletedLocally(const QString &entityType, const QString &entityId)
