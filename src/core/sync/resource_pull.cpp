@@ -41,6 +41,18 @@ QString memberText(const boost::json::object &item, boost::json::string_view key
     return json::serializeJsonToString(*member);
 }
 
+// A member as a date-time: a string read as UTF-8, with no UTF-16 copy of the common
+// server form; any other value read as memberText writes it.
+std::optional<QDateTime> memberTime(const boost::json::object &item, boost::json::string_view key)
+{
+    const boost::json::value *member = item.if_contains(key);
+    if (member && member->is_string()) {
+        const boost::json::string &text = member->get_string();
+        return parseIsoDateTime(QUtf8StringView(text.data(), qsizetype(text.size())));
+    }
+    return parseIsoDateTime(memberText(item, key));
+}
+
 std::optional<qint64> pageNumber(const boost::json::object &answer, boost::json::string_view key)
 {
     const boost::json::value *member = answer.if_contains(key);
@@ -128,7 +140,7 @@ PreparedRows prepareRows(const SyncableResource &resource, const QList<boost::js
     const boost::json::string updatedAtKey = json::toJsonString(resource.updatedAtKey);
     for (qsizetype i = first; i < first + count; ++i) {
         const boost::json::object &item = items.at(i);
-        const QDateTime changed = parseIsoDateTime(memberText(item, updatedAtKey)).value_or(now);
+        const QDateTime changed = memberTime(item, updatedAtKey).value_or(now);
         if (changed > rows.mark)
             rows.mark = changed;
         rows.batch.insertOrUpdate(CachedEntityValues::insert(resource.entityType, memberText(item, idKey),
