@@ -17,10 +17,10 @@ struct Overloaded : Handlers...
 
 } // namespace
 
-void DatabaseBatch::insertOrUpdate(CachedEntityValues values)
+void DatabaseBatch::insertOrUpdate(const CachedEntityValues &values)
 {
     values.checkInsertable();
-    m_writes.emplaceBack(std::in_place_type<CachedEntityValues>, std::move(values));
+    m_writes.append(values);
 }
 
 void DatabaseBatch::markDeletedLocally(const QString &entityType, const QString &entityId)

@@ -22,7 +22,7 @@ class SqlSession;
 class DatabaseBatch
 {
 public:
-    void insertOrUpdate(CachedEntityValues values);
+    void insertOrUpdate(const CachedEntityValues &values);
     void markDeletedLocally(const QString &entityType, const QString &entityId);
     // Deletes the cache row of that key (the optimistic copy of a record created offline).
     void removeEntity(const QString &entityType, const QString &entityId);
@@ -30,9 +30,6 @@ public:
                           const QString &method, const QString &operation, const std::optional<QByteArray> &payload);
     void removeOperation(qint64 id);
     void setLastSyncedAt(const QString &entityType, const QDateTime &at);
-
-    // Makes room for that many writes in all, for a batch whose size is known beforehand.
-    void reserve(qsizetype writes) { m_writes.reserve(writes); }
 
     bool isEmpty() const { return m_writes.isEmpty(); }
     qsizetype size() const { return m_writes.size(); }
