@@ -32,12 +32,24 @@ int capturedInt(const QRegularExpressionMatch &match, int group)
     return match.hasCaptured(group) ? match.captured(group).toInt() : 0;
 }
 
+// A code unit of either form of text: a byte of UTF-8 outside ASCII is never taken for
+// one of the ASCII characters a time is written with.
+char16_t unitOf(QChar c)
+{
+    return c.unicode();
+}
+char16_t unitOf(char8_t c)
+{
+    return c;
+}
+
 // The value of the ASCII digits text[from, from + count); -1 when one is not a digit.
-int digitsAt(QStringView text, qsizetype from, qsizetype count)
+template<typename View>
+int digitsAt(View text, qsizetype from, qsizetype count)
 {
     int value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = unitOf(text[i]);
         if (c < u'0' || c > u'9') {
             return -1;
         }
@@ -50,19 +62,24 @@ int digitsAt(QStringView text, qsizetype from, qsizetype count)
 // ("2024-03-05T14:07:09.120456Z"), read without the pattern: the same result, at a
 // fraction of the cost for a page of records. None for any other text, even one the
 // pattern reads.
-std::optional<QDateTime> parseServerTime(QStringView text)
+template<typename View>
+std::optional<QDateTime> parseServerTime(View text)
 {
-    if (text.size() < 20 || text.back() != u'Z' || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' ||
-        text[13] != u':' || text[16] != u':') {
+    const auto at = [&](qsizetype i) { return unitOf(text[i]); };
+    if (text.size() < 20 || at(text.size() - 1) != u'Z' || at(4) != u'-' || at(7) != u'-' || at(10) != u'T' ||
+        at(13) != u':' || at(16) != u':') {
         return std::nullopt;
     }
     int milliseconds = 0;
     if (text.size() > 20) {
         const qsizetype digits = text.size() - 21;
-        const QStringView fraction = text.sliced(20, digits);
-        const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-        if (text[19] != u'.' || digits < 1 || !std::all_of(fraction.begin(), fraction.end(), isDigit)) {
+        if (at(19) != u'.' || digits < 1) {
             return std::nullopt;
+        }
+        for (qsizetype i = 20; i < 20 + digits; ++i) {
+            if (at(i) < u'0' || at(i) > u'9') {
+                return std::nullopt;
+            }
         }
         // Beyond milliseconds the digits are dropped; fewer are filled with zeros.
         milliseconds = digitsAt(text, 20, std::min<qsizetype>(digits, 3)) * (digits >= 3 ? 1 : digits == 2 ? 10 : 100);
@@ -119,6 +136,14 @@ std::optional<QDateTime> parseIsoDateTime(QStringView text)
         }
     }
     return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+}
+
+std::optional<QDateTime> parseIsoDateTime(QUtf8StringView text)
+{
+    if (std::optional<QDateTime> serverTime = parseServerTime(text)) {
+        return serverTime;
+    }
+    return parseIsoDateTime(QString::fromUtf8(text.data(), text.size()));
 }
 
 } // namespace kelza

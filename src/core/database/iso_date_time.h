@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <QUtf8StringView>
 
 #include <optional>
 
@@ -20,5 +21,8 @@ QString isoDateTimeText(const QDateTime &dateTime);
 // one without a local time. Fractions beyond milliseconds are dropped (truncated). None
 // for text of another shape or a date or time that does not exist.
 std::optional<QDateTime> parseIsoDateTime(QStringView text);
+// The same for UTF-8 text (a JSON string as decoded); a server time is read without a
+// UTF-16 copy.
+std::optional<QDateTime> parseIsoDateTime(QUtf8StringView text);
 
 } // namespace kelza

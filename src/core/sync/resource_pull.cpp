@@ -41,6 +41,18 @@ QString memberText(const boost::json::object &item, boost::json::string_view key
     return json::serializeJsonToString(*member);
 }
 
+// A member as a date-time: a string read as UTF-8, with no UTF-16 copy of the common
+// server form; any other value read as memberText writes it.
+std::optional<QDateTime> memberTime(const boost::json::object &item, boost::json::string_view key)
+{
+    const boost::json::value *member = item.if_contains(key);
+    if (member && member->is_string()) {
+        const boost::json::string &text = member->get_string();
+        return parseIsoDateTime(QUtf8StringView(text.data(), qsizetype(text.size())));
+    }
+    return parseIsoDateTime(memberText(item, key));
+}
+
 std::optional<qint64> pageNumber(const boost::json::object &answer, boost::json::string_view key)
 {
     const boost::json::value *member = answer.if_contains(key);
@@ -98,14 +110,17 @@ WorkerResult<Result> capture(Work work)
     }
 }
 
-using Items = std::shared_ptr<const QList<boost::json::object>>;
-
-// A page read into its items.
-WorkerResult<Items> parseItems(const SyncableResource &resource, boost::json::object answer)
+// The result of a job, moved out of its future: a future hands out copies, and what they
+// share (a page's items, its rows) would be freed by whichever thread lets go last.
+template<typename Result>
+QCoro::Task<Result> takeResult(QFuture<Result> future)
 {
-    return capture<Items>(
-        [&] { return std::make_shared<const QList<boost::json::object>>(resource.parsePage(std::move(answer))); });
+    const QFuture<void> done(future);
+    co_await done;
+    co_return future.takeResult();
 }
+
+using Items = std::shared_ptr<const QList<boost::json::object>>;
 
 // Items [first, first + count) of a page turned into their cache writes: serialising a
 // page of thousands of records takes longer than a frame. `last`: the rows end the pull,
@@ -116,25 +131,47 @@ struct PreparedRows
     QDateTime mark;
 };
 
-WorkerResult<PreparedRows> prepareRows(const SyncableResource &resource, const Items &items, qsizetype first,
-                                       qsizetype count, bool last, const QDateTime &now, QDateTime mark)
+PreparedRows prepareRows(const SyncableResource &resource, const QList<boost::json::object> &items, qsizetype first,
+                         qsizetype count, bool last, const QDateTime &now, QDateTime mark)
 {
-    return capture<PreparedRows>([&] {
-        PreparedRows rows{{}, std::move(mark)};
-        const boost::json::string idKey = json::toJsonString(resource.idKey);
-        const boost::json::string updatedAtKey = json::toJsonString(resource.updatedAtKey);
-        for (qsizetype i = first; i < first + count; ++i) {
-            const boost::json::object &item = items->at(i);
-            const QString key = memberText(item, idKey);
-            const QDateTime changed = parseIsoDateTime(memberText(item, updatedAtKey)).value_or(now);
-            rows.batch.insertOrUpdate(
-                CachedEntityValues::insert(resource.entityType, key, json::serializeJson(item), changed));
-            if (changed > rows.mark)
-                rows.mark = changed;
-        }
-        if (last)
-            rows.batch.setLastSyncedAt(resource.entityType, rows.mark);
-        return rows;
+    PreparedRows rows{{}, std::move(mark)};
+    const boost::json::string idKey = json::toJsonString(resource.idKey);
+    const boost::json::string updatedAtKey = json::toJsonString(resource.updatedAtKey);
+    for (qsizetype i = first; i < first + count; ++i) {
+        const boost::json::object &item = items.at(i);
+        const QDateTime changed = memberTime(item, updatedAtKey).value_or(now);
+        if (changed > rows.mark)
+            rows.mark = changed;
+        rows.batch.insertOrUpdate(CachedEntityValues::insert(resource.entityType, memberText(item, idKey),
+                                                             json::serializeJson(item), changed));
+    }
+    if (last)
+        rows.batch.setLastSyncedAt(resource.entityType, rows.mark);
+    return rows;
+}
+
+// A page read on a worker in one go: its items, and the rows of its first write
+// prepared. The items come back only when more rows remain to be prepared or the hook
+// wants them; otherwise they are freed on the worker, not on the caller's thread.
+struct ReadPage
+{
+    Items items;
+    qsizetype itemCount = 0;
+    PreparedRows firstRows;
+};
+
+WorkerResult<ReadPage> readPage(const SyncableResource &resource, boost::json::object answer, bool lastPage,
+                                const QDateTime &now, QDateTime mark)
+{
+    return capture<ReadPage>([&] {
+        Items items = std::make_shared<const QList<boost::json::object>>(resource.parsePage(std::move(answer)));
+        const qsizetype count = items->size();
+        const qsizetype rows = std::min(rowsPerWrite, count);
+        ReadPage page{
+            {}, count, prepareRows(resource, *items, 0, rows, lastPage && rows == count, now, std::move(mark))};
+        if (rows < count || resource.onNewItems)
+            page.items = std::move(items);
+        return page;
     });
 }
 
@@ -185,11 +222,11 @@ QCoro::Task<> ResourcePull::abandon(std::optional<QCoro::Task<ApiResponse<boost:
     }
 }
 
-// The pages go through three stages: fetched (and decoded by the transport), prepared on
-// worker threads, written by the store's thread in transactions of at most rowsPerWrite
-// rows. While the rows of page N are written, page N + 1 is fetched and the next rows are
-// prepared, never more: one page ahead at most. The store writes them in order, and only
-// the last transaction of the last page moves the watermark.
+// The pages go through three stages: fetched (and decoded by the transport), read and
+// prepared on worker threads, written by the store's thread in transactions of at most
+// rowsPerWrite rows. While the rows of page N are written, page N + 1 is fetched, read
+// and its first rows prepared, never more: one page ahead at most. The store writes them
+// in order, and only the last transaction of the last page moves the watermark.
 QCoro::Task<> ResourcePull::run(SyncableResource resource)
 {
     auto reading = m_db.lastSyncedAt(resource.entityType);
@@ -204,14 +241,17 @@ QCoro::Task<> ResourcePull::run(SyncableResource resource)
     while (fetching) {
         std::exception_ptr failure;
         std::optional<qint64> next;
-        std::optional<QFuture<WorkerResult<Items>>> parsing;
+        std::optional<QFuture<WorkerResult<ReadPage>>> parsing;
         try {
             auto answering = std::move(*fetching);
             fetching.reset();
             ApiResponse<boost::json::object> answer = co_await answering;
             if (answer.data) {
                 next = nextPage(*answer.data, page);
-                parsing = QtConcurrent::run(&parseItems, resource, std::move(*answer.data));
+                // Moved into the job, never copied: a page of records is thousands of values.
+                parsing = QtConcurrent::run(
+                    [resource, answer = std::move(*answer.data), lastPage = !next, now = m_clock.now().toLocalTime(),
+                     mark]() mutable { return readPage(resource, std::move(answer), lastPage, now, std::move(mark)); });
             }
         } catch (...) {
             failure = std::current_exception();
@@ -229,21 +269,19 @@ QCoro::Task<> ResourcePull::run(SyncableResource resource)
         page = next;
         if (page)
             fetching.emplace(fetch(resource, since, page));
-        const WorkerResult<Items> parsed = co_await *parsing;
-        if (parsed.failure) {
+        auto taking = takeResult(std::move(*parsing));
+        parsing.reset();
+        WorkerResult<ReadPage> read = co_await taking;
+        if (read.failure) {
             auto abandoning = abandon(fetching);
             co_await abandoning;
-            std::rethrow_exception(parsed.failure);
+            std::rethrow_exception(read.failure);
         }
-        const Items &items = parsed.value;
-        const qsizetype count = items->size();
+        Items items = std::move(read.value.items);
+        const qsizetype count = read.value.itemCount;
+        WorkerResult<PreparedRows> prepared{std::move(read.value.firstRows), {}};
         qsizetype first = 0;
-        do {
-            const qsizetype rows = std::min(rowsPerWrite, count - first);
-            const bool last = !page && first + rows == count;
-            QFuture<WorkerResult<PreparedRows>> preparing =
-                QtConcurrent::run(&prepareRows, resource, items, first, rows, last, m_clock.now().toLocalTime(), mark);
-            WorkerResult<PreparedRows> prepared = co_await preparing;
+        while (true) {
             std::exception_ptr stop;
             try {
                 auto settlingRows = settle(writing);
@@ -260,8 +298,22 @@ QCoro::Task<> ResourcePull::run(SyncableResource resource)
             }
             mark = prepared.value.mark;
             writing.emplace(m_db.write(std::move(prepared.value.batch)));
-            first += rows;
-        } while (first < count);
+            first += std::min(rowsPerWrite, count - first);
+            if (first >= count)
+                break;
+            const qsizetype rows = std::min(rowsPerWrite, count - first);
+            const bool last = !page && first + rows == count;
+            // The job preparing the last rows takes the items along when the hook does not
+            // want them, so that they are freed on the worker.
+            QFuture<WorkerResult<PreparedRows>> preparing = QtConcurrent::run(
+                [resource, items = first + rows == count && !resource.onNewItems ? std::move(items) : items, first,
+                 rows, last, now = m_clock.now().toLocalTime(), mark] {
+                    return capture<PreparedRows>(
+                        [&] { return prepareRows(resource, *items, first, rows, last, now, mark); });
+                });
+            auto takingRows = takeResult(std::move(preparing));
+            prepared = co_await takingRows;
+        }
         if (resource.onNewItems)
             pulled.append(*items);
     }

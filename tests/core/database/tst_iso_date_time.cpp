@@ -63,10 +63,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QDateTime, at);
-        const auto read = parseIsoDateTime(text);
-        QVERIFY(read);
-        QCOMPARE(*read, at);
-        QCOMPARE(read->timeSpec(), at.timeSpec());
+        const QByteArray utf8 = text.toUtf8();
+        for (const auto &read : {parseIsoDateTime(text), parseIsoDateTime(QUtf8StringView(utf8))}) {
+            QVERIFY(read);
+            QCOMPARE(*read, at);
+            QCOMPARE(read->timeSpec(), at.timeSpec());
+        }
     }
 
     void refusesOtherText_data()
@@ -82,12 +84,15 @@ private Q_SLOTS:
         QTest::newRow("utc, no such hour") << "2024-03-05T24:00:00Z";
         QTest::newRow("utc, dot without digits") << "2024-03-05T14:07:09.Z";
         QTest::newRow("utc, letter in the fraction") << "2024-03-05T14:07:09.1a3Z";
+        QTest::newRow("utc, accented letter in the fraction") << QStringLiteral("2024-03-05T14:07:09.1\u00e9Z");
+        QTest::newRow("utc, wide digits") << QStringLiteral("\uff12\uff10\uff12\uff14-03-05T14:07:09Z");
     }
 
     void refusesOtherText()
     {
         QFETCH(QString, text);
         QVERIFY(!parseIsoDateTime(text));
+        QVERIFY(!parseIsoDateTime(QUtf8StringView(text.toUtf8())));
     }
 };
 

@@ -241,6 +241,42 @@ private Q_SLOTS:
         QCOMPARE(boost::json::value(told.at(1)), jsonOf(R"({"id":1,"titre":"a"})"));
     }
 
+    void hookReceivesEveryItemOfPagesWrittenInParts_data()
+    {
+        QTest::addColumn<int>("pageSize");
+        QTest::newRow("one write a page") << 500;
+        QTest::newRow("one row more") << 501;
+        QTest::newRow("three writes a page") << 1201;
+    }
+
+    // The rows of a page's first write are prepared as it is read; the items stay for the
+    // later writes and for the hook.
+    void hookReceivesEveryItemOfPagesWrittenInParts()
+    {
+        QFETCH(int, pageSize);
+        Fixture f;
+        QList<boost::json::object> told;
+        f.registerTeams([&](const QList<boost::json::object> &items) { told = items; });
+        QList<ScriptedResponse> pages;
+        for (int page = 1; page <= 2; ++page) {
+            boost::json::array data;
+            for (int id = (page - 1) * pageSize + 1; id <= page * pageSize; ++id)
+                data.push_back(
+                    {{"id", id}, {"updated_at", id == pageSize ? "2026-02-01T00:00:00Z" : "2026-01-01T00:00:00Z"}});
+            pages.append(ScriptedResponse::json(
+                200, boost::json::value{{"current_page", page}, {"last_page", 2}, {"data", std::move(data)}}));
+        }
+        f.server.setRouteSequence("GET", "/api/teams", pages);
+
+        f.sync();
+
+        QCOMPARE(told.size(), 2 * pageSize);
+        for (int i = 0; i < told.size(); ++i)
+            QCOMPARE(told.at(i).at("id").as_int64(), i + 1);
+        QCOMPARE(f.teams().size(), 2 * pageSize);
+        QCOMPARE(f.watermark(), utc("2026-02-01T00:00:00Z"));
+    }
+
     void failingHookDoesNotFailTheRun()
     {
         Fixture f;
