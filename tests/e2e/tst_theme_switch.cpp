@@ -50,11 +50,13 @@ bool loading(QWidget *window)
     return false;
 }
 
+// Applying a theme restyles every widget: the one already applied is left as it is.
 void useTheme(ClientSession &session, bool dark)
 {
-    session.container()
-        .read(themeManagerProvider)
-        ->setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+    ui::ThemeManager &manager = *session.container().read(themeManagerProvider);
+    if ((manager.theme().brightness == ui::Brightness::Dark) != dark)
+        manager.setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                         ui::ThemeManager::Transition::Immediate);
 }
 
 // The layout and painting that a resize or a theme change queues, done.
@@ -68,17 +70,21 @@ void settle()
 
 // Lets what moves after a switch or a resize (the charts slide to their new place) come to
 // rest: waits until two renderings a moment apart are alike, or gives up after about a second.
-void waitUntilStill(QWidget *window)
+// Returns the last rendering.
+QImage waitUntilStill(QWidget *window)
 {
     QImage previous = test::render(window);
     for (int poll = 0; poll < 40; ++poll) {
         QTest::qWait(25);
-        const QImage now = test::render(window);
+        QImage now = test::render(window);
         if (now == previous)
-            return;
-        previous = now;
+            break;
+        previous = std::move(now);
     }
+    return previous;
 }
+
+constexpr int pngQuality = 80;
 
 QString outputFolder()
 {
@@ -125,7 +131,6 @@ class TestThemeSwitch : public QObject
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase() { m_session.reset(); }
-    void cleanup();
 
     void signedOutPages_data();
     void signedOutPages();
@@ -149,22 +154,17 @@ void TestThemeSwitch::initTestCase()
     qInfo("renderings in %s", qPrintable(m_folder));
 }
 
-void TestThemeSwitch::cleanup()
-{
-    if (m_session)
-        useTheme(*m_session, false);
-}
-
 void TestThemeSwitch::addRows(const QStringList &paths)
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("toDark");
     QTest::addColumn<Order>("order");
+    // Each row ends in the theme the next one starts from: the page is restyled once a row.
     for (const QString &path : paths) {
         for (const int width : {600, 1300}) {
-            for (const bool toDark : {true, false}) {
-                for (const Order order : {Order::resizeThenSwitch, Order::switchThenResize})
+            for (const Order order : {Order::resizeThenSwitch, Order::switchThenResize}) {
+                for (const bool toDark : {true, false})
                     QTest::addRow("%s %d to %s, %s", qPrintable(path), width, toDark ? "dark" : "light",
                                   order == Order::resizeThenSwitch ? "resized first" : "switched first")
                         << path << width << toDark << order;
@@ -207,14 +207,15 @@ void TestThemeSwitch::check(ClientSession &session, const QString &path)
         window.resize(width, 760);
     }
     settle();
-    waitUntilStill(&window);
+    const QImage still = waitUntilStill(&window);
 
     const QString scene =
         QStringLiteral("%1-%2-%3%4")
             .arg(path == QStringLiteral("/") ? QStringLiteral("home") : QString(path.mid(1)).replace(u'/', u'-'))
             .arg(width)
             .arg(toDark ? "dark" : "light", order == Order::resizeThenSwitch ? "" : "-switched-first");
-    QVERIFY(test::render(&window).save(QDir(m_folder).filePath(scene + QStringLiteral(".png"))));
+    // Quick compression: the flat colours of a screen compress well at any level.
+    QVERIFY(still.save(QDir(m_folder).filePath(scene + QStringLiteral(".png")), "PNG", pngQuality));
     const QList<test::TextContrast> measures = test::measureTexts(scene, &window, test::sidebarGlyphOnly);
     QVERIFY2(!measures.isEmpty(), qPrintable(scene + QStringLiteral(": no text found")));
     const QStringList failures = test::contrastFailures(measures);

@@ -1,8 +1,10 @@
 #include "secrets.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
+
+#include <algorithm>
+#include <array>
 
 namespace kelza::devserver::secrets {
 
@@ -18,10 +20,43 @@ QByteArray randomBytes(int count)
     return bytes;
 }
 
+// PBKDF2 with HMAC-SHA256 (RFC 8018) for one block of output, the bytes
+// QPasswordDigestor::deriveKeyPbkdf2 gives, on two hash states kept for every round: its HMAC
+// object makes a new hash state each round, which costs more than the hashing itself.
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
-                                              digestLength);
+    constexpr qsizetype blockSize = 64; // SHA-256's input block
+    static_assert(digestLength == 32, "one SHA-256 output is one block of the derived key");
+    QByteArray key = password.toUtf8();
+    if (key.size() > blockSize)
+        key = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
+    key.resize(blockSize, '\0');
+    QByteArray innerPad(blockSize, Qt::Uninitialized);
+    QByteArray outerPad(blockSize, Qt::Uninitialized);
+    for (qsizetype i = 0; i < blockSize; ++i) {
+        innerPad[i] = char(key[i] ^ 0x36);
+        outerPad[i] = char(key[i] ^ 0x5c);
+    }
+    QCryptographicHash inner(QCryptographicHash::Sha256);
+    QCryptographicHash outer(QCryptographicHash::Sha256);
+    std::array<char, digestLength> round{};
+    const auto hmac = [&](QByteArrayView message) {
+        inner.reset();
+        inner.addData(innerPad);
+        inner.addData(message);
+        outer.reset();
+        outer.addData(outerPad);
+        outer.addData(inner.resultView());
+        std::copy_n(outer.resultView().data(), digestLength, round.begin());
+    };
+    hmac(salt + QByteArray::fromRawData("\0\0\0\1", 4)); // the block's number, big-endian
+    std::array<char, digestLength> derived = round;
+    for (int i = 1; i < iterations; ++i) {
+        hmac(QByteArrayView(round.data(), digestLength));
+        for (int b = 0; b < digestLength; ++b)
+            derived[b] = char(derived[b] ^ round[b]);
+    }
+    return QByteArray(derived.data(), digestLength);
 }
 
 QString sha256Hex(const QString &text)
