@@ -1,21 +1,35 @@
-# kelza_add_test(<name> LABEL <unit|db|net|ui|e2e> SOURCES <files...> [LIBS <targets...>] [PRIVATE_BUS])
+# kelza_add_test(<name> LABEL <unit|db|net|ui|e2e> SOURCES <files...> [LIBS <targets...>] [PRIVATE_BUS]
+#                [TIMEOUT <seconds>])
 #
-# One Qt Test executable per unit, registered with CTest under its label. Tests run
-# offscreen, in Qt's test mode for standard paths, with a private runtime directory.
-# PRIVATE_BUS runs the test on a session bus of its own (dbus-run-session) where no
-# service is activatable: only what the test puts on the bus answers.
+# The tests of one folder are compiled into one program, in batches of joined sources
+# (a folder's tests share most of their headers, which are then read and compiled once).
+# Each test declares its class with KELZA_TEST_MAIN (tests/support/test_main.h) and is
+# registered with CTest under its own name and label; CTest runs the folder's program
+# with that name. Tests run offscreen, in Qt's test mode for standard paths, with a
+# private runtime directory. PRIVATE_BUS runs the test on a session bus of its own
+# (dbus-run-session) where no service is activatable: only what the test puts on the
+# bus answers.
+#
+# The test's name is its source's name without the extension. Names of internal linkage
+# must not clash between the sources of one folder (scripts/check-unity-names).
 function(kelza_add_test name)
     cmake_parse_arguments(ARG "PRIVATE_BUS" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_LABEL)
         message(FATAL_ERROR "kelza_add_test(${name}): LABEL is required")
     endif()
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE kelza_test_support Qt6::Test ${ARG_LIBS})
+    kelza_test_program(program)
+    if(NOT TARGET ${program})
+        add_executable(${program})
+        target_link_libraries(${program} PRIVATE kelza_test_main kelza_test_support Qt6::Test)
+        set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
+    target_sources(${program} PRIVATE ${ARG_SOURCES})
+    target_link_libraries(${program} PRIVATE ${ARG_LIBS})
     if(ARG_PRIVATE_BUS)
         add_test(NAME ${name} COMMAND dbus-run-session
-            --config-file=${PROJECT_SOURCE_DIR}/cmake/private-session-bus.conf -- $<TARGET_FILE:${name}>)
+            --config-file=${PROJECT_SOURCE_DIR}/cmake/private-session-bus.conf -- $<TARGET_FILE:${program}> ${name})
     else()
-        add_test(NAME ${name} COMMAND ${name})
+        add_test(NAME ${name} COMMAND ${program} ${name})
     endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
@@ -24,4 +38,12 @@ function(kelza_add_test name)
         LABELS ${ARG_LABEL}
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${KELZA_TEST_RUNTIME_DIR};QT_LOGGING_RULES=qt.qpa.*=false")
+endfunction()
+
+# kelza_test_program(<variable>): the name of the current folder's test program
+# (tests/core/sync: tests_core_sync).
+function(kelza_test_program variable)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "_" program "${folder}")
+    set(${variable} ${program} PARENT_SCOPE)
 endfunction()

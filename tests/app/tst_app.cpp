@@ -22,6 +22,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -340,5 +341,5 @@ private:
     std::unique_ptr<ProviderContainer> container;
 };
 
-QTEST_MAIN(TestApp)
+KELZA_TEST_MAIN(TestApp)
 #include "tst_app.moc"

@@ -8,6 +8,7 @@
 #include "support/pending_work.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -63,5 +64,5 @@ void TestFeatureLinks::theTeamPeopleListTheUsersAndRecordThroughThePlayers()
     QTRY_COMPARE(server.requestsTo(u"/api/users/8/statistics"_qs).size(), 2);
 }
 
-QTEST_MAIN(TestFeatureLinks)
+KELZA_TEST_MAIN(TestFeatureLinks)
 #include "tst_feature_links.moc"

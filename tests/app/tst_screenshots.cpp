@@ -19,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/snack_bar.h"
 #include "router/app_router.h"
+#include "support/test_main.h"
 #include "support/text_contrast.h"
 
 #include <QDir>
@@ -308,5 +309,5 @@ void TestScreenshots::searchField()
     sleeper->completeAll();
 }
 
-QTEST_MAIN(TestScreenshots)
+KELZA_TEST_MAIN(TestScreenshots)
 #include "tst_screenshots.moc"

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "core/notifications/local_notifications_service.h"
 #include "platform/ui/bundled_png.h"
+#include "support/test_main.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -93,5 +94,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStartup)
+KELZA_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -19,6 +19,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -135,5 +136,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSyncResources)
+KELZA_TEST_MAIN(TstSyncResources)
 #include "tst_sync_resources.moc"

@@ -11,6 +11,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
+#include "support/test_main.h"
 #include "users.h"
 
 #include <QLineEdit>
@@ -23,7 +24,7 @@ using namespace kelza::e2e;
 namespace {
 
 template<typename W>
-W *shown(QWidget *root, const std::function<bool(W *)> &match)
+W *shownWhere(QWidget *root, const std::function<bool(W *)> &match)
 {
     for (W *child : root->findChildren<W *>()) {
         if (child->isVisibleTo(root) && match(child))
@@ -34,7 +35,7 @@ W *shown(QWidget *root, const std::function<bool(W *)> &match)
 
 ui::TextField *field(QWidget *root, const QString &label)
 {
-    return shown<ui::TextField>(root, [&](ui::TextField *f) { return f->label() == label; });
+    return shownWhere<ui::TextField>(root, [&](ui::TextField *f) { return f->label() == label; });
 }
 
 void type(QWidget *root, const QString &label, const QString &text)
@@ -82,8 +83,8 @@ private Q_SLOTS:
         type(&root, QStringLiteral("Téléphone"), QStringLiteral("+2250700000002"));
         type(&root, QStringLiteral("Mot de passe"), QStringLiteral("secret1"));
         type(&root, QStringLiteral("Confirmer le mot de passe"), QStringLiteral("secret1"));
-        shown<ui::CheckBox>(&root, [](ui::CheckBox *) { return true; })->setChecked(true);
-        QTest::mouseClick(shown<ui::Button>(&root, [](ui::Button *b) { return b->text() == u"Créer mon compte"; }),
+        shownWhere<ui::CheckBox>(&root, [](ui::CheckBox *) { return true; })->setChecked(true);
+        QTest::mouseClick(shownWhere<ui::Button>(&root, [](ui::Button *b) { return b->text() == u"Créer mon compte"; }),
                           Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(field(&root, QStringLiteral("Email"))->hasError(), networkTimeout);
         QCOMPARE(field(&root, QStringLiteral("Email"))->errorText(),
@@ -107,7 +108,7 @@ private Q_SLOTS:
         settings->show();
         QTRY_VERIFY_WITH_TIMEOUT(settings->shownSettings().has_value(), networkTimeout);
         auto *privateChoice =
-            shown<ui::RadioButton>(settings.get(), [](ui::RadioButton *r) { return r->text() == u"Privé"; });
+            shownWhere<ui::RadioButton>(settings.get(), [](ui::RadioButton *r) { return r->text() == u"Privé"; });
         QVERIFY(privateChoice);
         privateChoice->click();
         QTRY_VERIFY_WITH_TIMEOUT(!settings->isSaving(), networkTimeout);
@@ -149,7 +150,7 @@ private Q_SLOTS:
         edit->show();
         QTRY_VERIFY_WITH_TIMEOUT(edit->isSeeded(), networkTimeout);
         type(edit.get(), QStringLiteral("Ville"), QStringLiteral("  Yamoussoukro "));
-        shown<ui::Button>(edit.get(), [](ui::Button *b) {
+        shownWhere<ui::Button>(edit.get(), [](ui::Button *b) {
             return b->text() == u"Enregistrer les modifications";
         })->click();
         QTRY_VERIFY_WITH_TIMEOUT(!edit->isSaving(), networkTimeout);
@@ -160,5 +161,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAccountSession)
+KELZA_TEST_MAIN(TestAccountSession)
 #include "tst_account_session.moc"

@@ -18,6 +18,7 @@
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/status_badge.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -228,5 +229,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestActivityPage)
+KELZA_TEST_MAIN(TestActivityPage)
 #include "tst_activity_page.moc"

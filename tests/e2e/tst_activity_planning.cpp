@@ -16,6 +16,7 @@
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/multi_line_field.h"
+#include "support/test_main.h"
 
 #include <QComboBox>
 #include <QJsonDocument>
@@ -181,5 +182,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestActivityPlanning)
+KELZA_TEST_MAIN(TestActivityPlanning)
 #include "tst_activity_planning.moc"

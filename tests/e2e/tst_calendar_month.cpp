@@ -10,6 +10,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/segmented_choice.h"
+#include "support/test_main.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -85,5 +86,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCalendarMonth)
+KELZA_TEST_MAIN(TestCalendarMonth)
 #include "tst_calendar_month.moc"

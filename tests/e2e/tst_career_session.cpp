@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/status_badge.h"
+#include "support/test_main.h"
 
 #include <QTest>
 #include <QVariantAnimation>
@@ -130,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCareerSession)
+KELZA_TEST_MAIN(TestCareerSession)
 #include "tst_career_session.moc"

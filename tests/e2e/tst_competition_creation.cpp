@@ -12,6 +12,7 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
+#include "support/test_main.h"
 
 #include <QImage>
 #include <QPainter>
@@ -32,7 +33,7 @@ QList<QJsonObject> serverCompetitionsNamed(ClientSession &session, const QString
     return competitions;
 }
 
-CompetitionCard *cardOf(QWidget *screen, qint64 id)
+CompetitionCard *cardOfInCompetitionCreation(QWidget *screen, qint64 id)
 {
     for (CompetitionCard *card : screen->findChildren<CompetitionCard *>())
         if (card->isVisible() && card->property("competitionId").toLongLong() == id)
@@ -125,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(list);
         QTest::mouseClick(list->mineChip(), Qt::LeftButton);
         QCOMPARE(list->title(), QStringLiteral("Mes compétitions"));
-        QTRY_VERIFY_WITH_TIMEOUT(cardOf(list, id), networkTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(cardOfInCompetitionCreation(list, id), networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(list->list()->records().size() >= 1, networkTimeout);
         for (const Competition &competition : list->list()->records())
             QCOMPARE(competition.idUtilisateur, stored.value(QStringLiteral("id_utilisateur")).toInteger());
@@ -187,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCompetitionCreation)
+KELZA_TEST_MAIN(TestCompetitionCreation)
 #include "tst_competition_creation.moc"

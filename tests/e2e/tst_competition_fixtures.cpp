@@ -10,6 +10,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/refresh_action.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -221,5 +222,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCompetitionFixtures)
+KELZA_TEST_MAIN(TestCompetitionFixtures)
 #include "tst_competition_fixtures.moc"

@@ -13,6 +13,7 @@
 #include "platform/ui/chip.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/snack_bar.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -190,5 +191,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCompetitionRegistration)
+KELZA_TEST_MAIN(TestCompetitionRegistration)
 #include "tst_competition_registration.moc"

@@ -11,6 +11,7 @@
 #include "support/in_memory_credential_store.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 
 #include <QTest>
@@ -111,5 +112,5 @@ private:
     std::unique_ptr<ApiClient> m_api;
 };
 
-QTEST_GUILESS_MAIN(TstDemoRecords)
+KELZA_TEST_GUILESS_MAIN(TstDemoRecords)
 #include "tst_demo_records.moc"

@@ -12,6 +12,7 @@
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/status_badge.h"
+#include "support/test_main.h"
 
 #include <QImage>
 #include <QTest>
@@ -132,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFieldRegistration)
+KELZA_TEST_MAIN(TestFieldRegistration)
 #include "tst_field_registration.moc"

@@ -12,6 +12,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/record_list.h"
+#include "support/test_main.h"
 
 #include <QComboBox>
 #include <QJsonObject>
@@ -24,7 +25,7 @@ namespace {
 
 const QString kOpponentPassword = QStringLiteral("Adverse-2026");
 
-qint64 intOf(const QJsonObject &record, const char *key)
+qint64 intOfInFriendlyProposal(const QJsonObject &record, const char *key)
 {
     return record.value(QLatin1String(key)).toInteger();
 }
@@ -41,7 +42,7 @@ std::optional<Opponent> opponentOf(ClientSession &session, qint64 managerId)
 {
     devserver::RecordStore &store = session.server().store();
     for (const QJsonObject &team : store.all(QStringLiteral("teams"))) {
-        const qint64 ownerId = intOf(team, "id_utilisateur");
+        const qint64 ownerId = intOfInFriendlyProposal(team, "id_utilisateur");
         if (ownerId == managerId)
             continue;
         const std::optional<QJsonObject> owner = store.find(QStringLiteral("users"), ownerId);
@@ -62,7 +63,7 @@ bool choose(ui::DropDown *choice, const QString &text)
     return true;
 }
 
-PropositionCard *cardOf(QWidget *screen, qint64 id)
+PropositionCard *cardOfInFriendlyProposal(QWidget *screen, qint64 id)
 {
     for (PropositionCard *card : screen->findChildren<PropositionCard *>())
         if (card->isVisible() && card->propositionId() == id)
@@ -108,18 +109,19 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(session.location(), QStringLiteral("/matches"), networkTimeout);
 
         // The server turned the creation into a pending proposal to the opponent.
-        const qint64 opponentId = intOf(opponent->owner, "id");
+        const qint64 opponentId = intOfInFriendlyProposal(opponent->owner, "id");
         std::optional<QJsonObject> proposition;
         for (const QJsonObject &stored : session.server().store().all(QStringLiteral("propositions")))
-            if (intOf(stored, "id_proposeur") == managerId && intOf(stored, "id_proposee") == opponentId &&
-                intOf(stored, "statut") == 0)
+            if (intOfInFriendlyProposal(stored, "id_proposeur") == managerId &&
+                intOfInFriendlyProposal(stored, "id_proposee") == opponentId &&
+                intOfInFriendlyProposal(stored, "statut") == 0)
                 proposition = stored;
         QVERIFY(proposition);
-        const qint64 propositionId = intOf(*proposition, "id");
+        const qint64 propositionId = intOfInFriendlyProposal(*proposition, "id");
         const std::optional<QJsonObject> match =
-            session.server().store().find(QStringLiteral("matches"), intOf(*proposition, "id_entre"));
+            session.server().store().find(QStringLiteral("matches"), intOfInFriendlyProposal(*proposition, "id_entre"));
         QVERIFY(match);
-        QCOMPARE(intOf(*match, "id_equipe_exterieur"), intOf(opponent->team, "id"));
+        QCOMPARE(intOfInFriendlyProposal(*match, "id_equipe_exterieur"), intOfInFriendlyProposal(opponent->team, "id"));
         QCOMPARE(match->value(QStringLiteral("heure_debut")).toString().left(5), QStringLiteral("17:30"));
 
         // The opponent signs in and finds it received.
@@ -130,16 +132,18 @@ private Q_SLOTS:
         PropositionsScreen *screen = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((screen = shown<PropositionsScreen>(&root)), networkTimeout);
         PropositionCard *card = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((card = cardOf(screen, propositionId)), networkTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT((card = cardOfInFriendlyProposal(screen, propositionId)), networkTimeout);
         QVERIFY(card->acceptButton());
         QTest::mouseClick(card->acceptButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(
-            intOf(*session.server().store().find(QStringLiteral("propositions"), propositionId), "statut"), 1,
-            networkTimeout);
+            intOfInFriendlyProposal(*session.server().store().find(QStringLiteral("propositions"), propositionId),
+                                    "statut"),
+            1, networkTimeout);
         // The list read again shows it accepted, without buttons.
-        QTRY_VERIFY_WITH_TIMEOUT((card = cardOf(screen, propositionId)) && !card->acceptButton(), networkTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT((card = cardOfInFriendlyProposal(screen, propositionId)) && !card->acceptButton(),
+                                 networkTimeout);
     }
 };
 
-QTEST_MAIN(TestFriendlyProposal)
+KELZA_TEST_MAIN(TestFriendlyProposal)
 #include "tst_friendly_proposal.moc"

@@ -4,6 +4,7 @@
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "shared/paths/matches_paths.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -108,7 +109,7 @@ QList<QAbstractButton *> shownIconButtons(const QWidget *page, const QString &te
 }
 
 // The shown button of the page reading `text`, the first in the page's order.
-QAbstractButton *shownButton(const QWidget *page, const QString &text)
+QAbstractButton *shownButtonInMatchDetailSession(const QWidget *page, const QString &text)
 {
     for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
         if (button->isVisible() && button->text() == text)
@@ -157,11 +158,12 @@ private Q_SLOTS:
         Navigation(session.container()).open(matches_paths::match(matchId));
         MatchDetailScreen *page = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((page = session.showRoot().findChild<MatchDetailScreen *>()) &&
-                                     shownButton(page, QStringLiteral("Suivre ce match")),
+                                     shownButtonInMatchDetailSession(page, QStringLiteral("Suivre ce match")),
                                  networkTimeout);
 
-        shownButton(page, QStringLiteral("Suivre ce match"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(shownButton(page, QStringLiteral("Ne plus suivre")), networkTimeout);
+        shownButtonInMatchDetailSession(page, QStringLiteral("Suivre ce match"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(shownButtonInMatchDetailSession(page, QStringLiteral("Ne plus suivre")),
+                                 networkTimeout);
         QVERIFY(followsMatch(session, matchId));
 
         page->selectTab(MatchDetailScreen::events);
@@ -199,5 +201,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchDetailSession)
+KELZA_TEST_MAIN(TestMatchDetailSession)
 #include "tst_match_detail_session.moc"

@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/card_view.h"
 #include "platform/ui/record_list.h"
+#include "support/test_main.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -101,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchGallerySession)
+KELZA_TEST_MAIN(TestMatchGallerySession)
 #include "tst_match_gallery_session.moc"

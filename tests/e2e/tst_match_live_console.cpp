@@ -9,6 +9,7 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/modal_dialog.h"
 #include "shared/paths/matches_paths.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -74,7 +75,7 @@ ServerMatch serverMatch(ClientSession &session, qint64 matchId)
             match};
 }
 
-QAbstractButton *shownButton(const QWidget *root, const QString &text)
+QAbstractButton *shownButtonInMatchLiveConsole(const QWidget *root, const QString &text)
 {
     for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
         if (button->isVisible() && button->isEnabled() && button->text() == text)
@@ -116,16 +117,16 @@ private Q_SLOTS:
         Navigation(session.container()).open(matches_paths::live(matchId));
         QPointer<MatchLiveConsoleScreen> page;
         QTRY_VERIFY_WITH_TIMEOUT((page = session.showRoot().findChild<MatchLiveConsoleScreen *>()) &&
-                                     shownButton(page, QStringLiteral("Démarrer le match")),
+                                     shownButtonInMatchLiveConsole(page, QStringLiteral("Démarrer le match")),
                                  networkTimeout);
         QCOMPARE(clockText(page), QStringLiteral("00:00"));
 
         const auto step = [&](const QString &button, qint64 statut, const QString &next) {
-            QAbstractButton *pressed = shownButton(page, button);
+            QAbstractButton *pressed = shownButtonInMatchLiveConsole(page, button);
             QVERIFY2(pressed, qPrintable(button));
             pressed->click();
             QTRY_COMPARE_WITH_TIMEOUT(serverMatch(session, matchId).statut, statut, networkTimeout);
-            QTRY_VERIFY_WITH_TIMEOUT(shownButton(page, next), networkTimeout);
+            QTRY_VERIFY_WITH_TIMEOUT(shownButtonInMatchLiveConsole(page, next), networkTimeout);
             QTRY_COMPARE_WITH_TIMEOUT(clockText(page), serverMatch(session, matchId).lastValidTime(), networkTimeout);
         };
         const auto goal = [&](int side, qint64 teamId) {
@@ -148,24 +149,25 @@ private Q_SLOTS:
         step(QStringLiteral("Démarrer le match"), 1, QStringLiteral("Stopper le match"));
         goal(0, homeId);
         goal(1, awayId);
-        QTRY_VERIFY_WITH_TIMEOUT(shownButton(page, QStringLiteral("Stopper le match")), networkTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(shownButtonInMatchLiveConsole(page, QStringLiteral("Stopper le match")),
+                                 networkTimeout);
         step(QStringLiteral("Stopper le match"), 1, QStringLiteral("Reprendre le match"));
         QCOMPARE(serverMatch(session, matchId).events.last().toObject().value(u"jeu"_qs).toString(), u"Pause"_qs);
         step(QStringLiteral("Reprendre le match"), 1, QStringLiteral("Stopper le match"));
 
         // The away goal is the newest team event: its row comes first with "Annuler".
-        QAbstractButton *cancel = shownButton(page, QStringLiteral("Annuler"));
+        QAbstractButton *cancel = shownButtonInMatchLiveConsole(page, QStringLiteral("Annuler"));
         QVERIFY(cancel);
         cancel->click();
         QTRY_COMPARE_WITH_TIMEOUT(serverMatch(session, matchId).validGoalsOf(awayId), 0, networkTimeout);
-        QTRY_VERIFY_WITH_TIMEOUT(shownButton(page, QStringLiteral("Valider")), networkTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(shownButtonInMatchLiveConsole(page, QStringLiteral("Valider")), networkTimeout);
         QCOMPARE(serverMatch(session, matchId).validGoalsOf(homeId), 1);
 
-        shownButton(page, QStringLiteral("Terminer le match"))->click();
+        shownButtonInMatchLiveConsole(page, QStringLiteral("Terminer le match"))->click();
         ui::ModalDialog *dialog = nullptr;
         QTRY_VERIFY(dialog = page->findChild<ui::ModalDialog *>());
-        QTRY_VERIFY(shownButton(dialog, QStringLiteral("Terminer")));
-        shownButton(dialog, QStringLiteral("Terminer"))->click();
+        QTRY_VERIFY(shownButtonInMatchLiveConsole(dialog, QStringLiteral("Terminer")));
+        shownButtonInMatchLiveConsole(dialog, QStringLiteral("Terminer"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(!page, networkTimeout);
         const ServerMatch ended = serverMatch(session, matchId);
         QCOMPARE(ended.statut, 3);
@@ -183,5 +185,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchLiveConsole)
+KELZA_TEST_MAIN(TestMatchLiveConsole)
 #include "tst_match_live_console.moc"

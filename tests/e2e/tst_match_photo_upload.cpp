@@ -9,6 +9,7 @@
 #include "platform/ui/drop_down.h"
 #include "shared/widgets/multi_line_field.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QImage>
@@ -109,5 +110,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchPhotoUpload)
+KELZA_TEST_MAIN(TestMatchPhotoUpload)
 #include "tst_match_photo_upload.moc"

@@ -21,6 +21,7 @@
 #include "router/route_lists.h"
 #include "shared/widgets/error_state.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -34,7 +35,7 @@ using namespace kelza::e2e;
 
 namespace {
 
-qsizetype serverTeamsNamed(ClientSession &session, const QString &name)
+qsizetype serverTeamsNamedInOfflineRecovery(ClientSession &session, const QString &name)
 {
     qsizetype count = 0;
     for (const QJsonObject &team : session.server().store().all(QStringLiteral("teams")))
@@ -164,9 +165,9 @@ private Q_SLOTS:
         QVERIFY(session.shownShell()->retrySchedule()->isWaiting());
 
         QVERIFY(session.server().goOnline());
-        QCOMPARE(serverTeamsNamed(session, first), 0);
+        QCOMPARE(serverTeamsNamedInOfflineRecovery(session, first), 0);
         session.retrySleeper().advance(SyncRetrySchedule::firstDelay);
-        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, first), 1, networkTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamedInOfflineRecovery(session, first), 1, networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(!banner->isVisible(), networkTimeout);
         QVERIFY(QCoro::waitFor(session.database().pendingOps()).isEmpty());
 
@@ -178,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(session.server().goOnline());
         const qsizetype waits = session.retrySleeper().requestedWaits().size();
         list->findChild<ui::RefreshAction *>()->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, second), 1, networkTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamedInOfflineRecovery(session, second), 1, networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(!banner->isVisible(), networkTimeout);
         QCOMPARE(session.retrySleeper().requestedWaits().size(), waits);
         QCOMPARE(session.server().requestLog().count(QStringLiteral("POST /teams")), 2);
@@ -250,5 +251,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOfflineRecovery)
+KELZA_TEST_MAIN(TestOfflineRecovery)
 #include "tst_offline_recovery.moc"

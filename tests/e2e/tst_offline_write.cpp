@@ -6,6 +6,7 @@
 #include "core/sync/sync_service.h"
 #include "features/home/presentation/app_shell.h"
 #include "features/home/presentation/widgets/sync_banner.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -15,10 +16,10 @@ using namespace kelza::e2e;
 namespace {
 
 const QString offlineBanner = QStringLiteral("Mode hors-ligne : les modifications seront synchronisées plus tard.");
-const QString newTeamName = QStringLiteral("ASEC Mimosas — réserve");
+const QString newTeamNameInOfflineWrite = QStringLiteral("ASEC Mimosas — réserve");
 const QString lateTeamName = QStringLiteral("Stade d'Abidjan — cadets");
 
-qsizetype serverTeamsNamed(ClientSession &session, const QString &name)
+qsizetype serverTeamsNamedInOfflineWrite(ClientSession &session, const QString &name)
 {
     qsizetype count = 0;
     for (const QJsonObject &team : session.server().store().all(QStringLiteral("teams")))
@@ -59,30 +60,32 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(banner->isVisible(), networkTimeout);
         QVERIFY2(banner->text().startsWith(offlineBanner), qPrintable(banner->text()));
 
-        const ClubTeam optimistic = QCoro::waitFor(teams.create(newTeamName));
+        const ClubTeam optimistic = QCoro::waitFor(teams.create(newTeamNameInOfflineWrite));
         QVERIFY(optimistic.id < 0);
-        QCOMPARE(optimistic.name, newTeamName);
+        QCOMPARE(optimistic.name, newTeamNameInOfflineWrite);
         const QList<PendingOperation> queued = QCoro::waitFor(session.database().pendingOps());
         QCOMPARE(queued.size(), 1);
         QCOMPARE(queued.first().endpoint, QStringLiteral("/teams"));
         QCOMPARE(queued.first().method, QStringLiteral("POST"));
         QCOMPARE(QCoro::waitFor(teams.all()).size(), serverTeams + 1);
-        QCOMPARE(serverTeamsNamed(session, newTeamName), 0);
+        QCOMPARE(serverTeamsNamedInOfflineWrite(session, newTeamNameInOfflineWrite), 0);
 
         // Back online: the next sync replays the write, then pulls the server's record.
         QVERIFY(session.server().goOnline());
         session.reachability().report({ConnectionKind::Ethernet});
-        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, newTeamName), 1, networkTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamedInOfflineWrite(session, newTeamNameInOfflineWrite), 1,
+                                  networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(!sync->isRunning(), networkTimeout);
         QCOMPARE(session.syncStatuses().last(), SyncStatus::idle);
         QTRY_VERIFY_WITH_TIMEOUT(!banner->isVisible(), networkTimeout);
         QVERIFY(QCoro::waitFor(session.database().pendingOps()).isEmpty());
         QCOMPARE(session.server().requestLog().count(QStringLiteral("POST /teams")), 1);
-        QCOMPARE(serverTeamsNamed(session, newTeamName), 1);
+        QCOMPARE(serverTeamsNamedInOfflineWrite(session, newTeamNameInOfflineWrite), 1);
 
         const QList<ClubTeam> cached = QCoro::waitFor(teams.all());
-        const auto pulled = std::find_if(cached.begin(), cached.end(),
-                                         [](const ClubTeam &team) { return team.name == newTeamName && team.id > 0; });
+        const auto pulled = std::find_if(cached.begin(), cached.end(), [](const ClubTeam &team) {
+            return team.name == newTeamNameInOfflineWrite && team.id > 0;
+        });
         QVERIFY2(pulled != cached.end(), "the pull brings the server's record of the replayed team");
     }
 
@@ -114,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(session.server().requestLog().count(QStringLiteral("POST /teams")), 0);
         session.retrySleeper().advance(SyncRetrySchedule::firstDelay);
 
-        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, lateTeamName), 1, networkTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamedInOfflineWrite(session, lateTeamName), 1, networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(!sync->isRunning(), networkTimeout);
         QCOMPARE(session.syncStatuses().last(), SyncStatus::idle);
         QTRY_VERIFY_WITH_TIMEOUT(!banner->isVisible(), networkTimeout);
@@ -123,5 +126,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOfflineWrite)
+KELZA_TEST_MAIN(TestOfflineWrite)
 #include "tst_offline_write.moc"

@@ -12,6 +12,7 @@
 #include "platform/ui/text_field.h"
 #include "record_store.h"
 #include "shared/widgets/people_filters.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -142,5 +143,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPlayerProfile)
+KELZA_TEST_MAIN(TestPlayerProfile)
 #include "tst_player_profile.moc"

@@ -7,6 +7,7 @@
 #include "features/home/presentation/widgets/sidebar.h"
 #include "features/home/presentation/widgets/sidebar_tile.h"
 #include "features/home/presentation/widgets/user_footer.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,7 +19,7 @@ using namespace kelza::e2e;
 
 namespace {
 
-QSet<QString> namesOf(const QList<ClubTeam> &teams)
+QSet<QString> namesOfInSignedInSession(const QList<ClubTeam> &teams)
 {
     QSet<QString> names;
     for (const ClubTeam &team : teams)
@@ -81,7 +82,7 @@ private Q_SLOTS:
         const QList<ClubTeam> cached = QCoro::waitFor(teams.all());
         QCOMPARE(cached.size(), session.server().store().all(QStringLiteral("teams")).size());
         QVERIFY2(cached.size() > 10, "the demo's teams take more than one page");
-        QCOMPARE(namesOf(cached), serverTeamNames(session));
+        QCOMPARE(namesOfInSignedInSession(cached), serverTeamNames(session));
 
         // The notifications entry of the sidebar shows the server's unread count.
         const int unread =
@@ -103,5 +104,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSignedInSession)
+KELZA_TEST_MAIN(TestSignedInSession)
 #include "tst_signed_in_session.moc"

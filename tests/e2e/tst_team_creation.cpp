@@ -13,6 +13,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/status_badge.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ using namespace kelza::e2e;
 
 namespace {
 
-QList<QJsonObject> serverTeamsNamed(ClientSession &session, const QString &name)
+QList<QJsonObject> serverTeamsNamedInTeamCreation(ClientSession &session, const QString &name)
 {
     QList<QJsonObject> teams;
     for (const QJsonObject &team : session.server().store().all(QStringLiteral("teams")))
@@ -38,7 +39,7 @@ QList<QJsonObject> serverTeamsNamed(ClientSession &session, const QString &name)
     return teams;
 }
 
-QWidget *cardOf(QWidget *screen, qint64 id)
+QWidget *cardOfInTeamCreation(QWidget *screen, qint64 id)
 {
     for (QWidget *card : screen->findChildren<QWidget *>(QStringLiteral("teamCard")))
         if (card->isVisible() && card->property("teamId").toLongLong() == id)
@@ -47,7 +48,7 @@ QWidget *cardOf(QWidget *screen, qint64 id)
 }
 
 // Signs the manager in, opens "/teams", then its creation form; the form shown.
-CreateTeamScreen *openCreationForm(ClientSession &session)
+CreateTeamScreen *openCreationFormInTeamCreation(ClientSession &session)
 {
     if (!session.signIn(managerEmail, managerPassword))
         return nullptr;
@@ -71,7 +72,7 @@ CreateTeamScreen *openCreationForm(ClientSession &session)
     return form;
 }
 
-void fillAndSubmit(CreateTeamScreen *form, const QString &name)
+void fillAndSubmitInTeamCreation(CreateTeamScreen *form, const QString &name)
 {
     form->nameField()->setText(name);
     form->placeField()->setText(QStringLiteral("Treichville"));
@@ -95,7 +96,7 @@ private Q_SLOTS:
     {
         const QString name = QStringLiteral("Espoir de Treichville");
         ClientSession session({teamsSyncResource});
-        CreateTeamScreen *form = openCreationForm(session);
+        CreateTeamScreen *form = openCreationFormInTeamCreation(session);
         QVERIFY(form);
         QCOMPARE(session.location(), QStringLiteral("/teams/create"));
 
@@ -110,9 +111,9 @@ private Q_SLOTS:
         QTRY_VERIFY(form->pickedLogo());
         QCOMPARE(form->pickedLogo()->size(), QSize(800, 600));
 
-        fillAndSubmit(form, name);
-        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, name).size(), 1, networkTimeout);
-        const QJsonObject created = serverTeamsNamed(session, name).first();
+        fillAndSubmitInTeamCreation(form, name);
+        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamedInTeamCreation(session, name).size(), 1, networkTimeout);
+        const QJsonObject created = serverTeamsNamedInTeamCreation(session, name).first();
         const qint64 id = created.value(QStringLiteral("id")).toInteger();
         QTRY_COMPARE_WITH_TIMEOUT(session.location(), QStringLiteral("/teams/%1").arg(id), networkTimeout);
         // The logo reached the server and is stored under a name of its own.
@@ -127,8 +128,8 @@ private Q_SLOTS:
         auto *list = shown<TeamsListScreen>(&session.showRoot());
         QVERIFY(list);
         list->searchField()->lineEdit()->setText(QStringLiteral("espoir"));
-        QTRY_VERIFY_WITH_TIMEOUT(cardOf(list, id), networkTimeout);
-        QCOMPARE(cardOf(list, id)->findChildren<StatusBadge *>(QStringLiteral("mineBadge")).size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(cardOfInTeamCreation(list, id), networkTimeout);
+        QCOMPARE(cardOfInTeamCreation(list, id)->findChildren<StatusBadge *>(QStringLiteral("mineBadge")).size(), 1);
 
         // And it is the manager's own team.
         Navigation(session.container()).go(QStringLiteral("/my-team"));
@@ -142,7 +143,7 @@ private Q_SLOTS:
     {
         const QString name = QStringLiteral("Jeunesse de Koumassi");
         ClientSession session({teamsSyncResource});
-        CreateTeamScreen *form = openCreationForm(session);
+        CreateTeamScreen *form = openCreationFormInTeamCreation(session);
         QVERIFY(form);
         // A picture the client accepts and the server refuses: translucent noise, kept as a
         // PNG of more than 2 Mo.
@@ -157,18 +158,18 @@ private Q_SLOTS:
         QTRY_VERIFY(form->pickedLogo());
         QVERIFY(QFileInfo(form->pickedLogo()->filePath()).size() > 2 * 1024 * 1024);
 
-        fillAndSubmit(form, name);
-        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamed(session, name).size(), 1, networkTimeout);
-        const qint64 id = serverTeamsNamed(session, name).first().value(QStringLiteral("id")).toInteger();
+        fillAndSubmitInTeamCreation(form, name);
+        QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamedInTeamCreation(session, name).size(), 1, networkTimeout);
+        const qint64 id = serverTeamsNamedInTeamCreation(session, name).first().value(QStringLiteral("id")).toInteger();
         QTRY_COMPARE_WITH_TIMEOUT(session.location(), QStringLiteral("/teams/%1").arg(id), networkTimeout);
         const ui::SnackBar *snack = ui::SnackBarHost::of(&session.showRoot())->current();
         QVERIFY(snack && snack->isError());
         QCOMPARE(snack->message(), QStringLiteral("Le logo ne doit pas dépasser 2 Mo."));
         QVERIFY(!shown<CreateTeamScreen>(&session.showRoot()));
-        QCOMPARE(serverTeamsNamed(session, name).size(), 1);
-        QVERIFY(serverTeamsNamed(session, name).first().value(QStringLiteral("logo")).isNull());
+        QCOMPARE(serverTeamsNamedInTeamCreation(session, name).size(), 1);
+        QVERIFY(serverTeamsNamedInTeamCreation(session, name).first().value(QStringLiteral("logo")).isNull());
     }
 };
 
-QTEST_MAIN(TestTeamCreation)
+KELZA_TEST_MAIN(TestTeamCreation)
 #include "tst_team_creation.moc"

@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
+#include "support/test_main.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -73,5 +74,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTeamDashboard)
+KELZA_TEST_MAIN(TestTeamDashboard)
 #include "tst_team_dashboard_session.moc"

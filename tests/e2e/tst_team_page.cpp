@@ -13,6 +13,7 @@
 #include "platform/ui/text_field.h"
 #include "shared/widgets/person_card.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -220,5 +221,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTeamPage)
+KELZA_TEST_MAIN(TestTeamPage)
 #include "tst_team_page.moc"

@@ -4,6 +4,7 @@
 #include "core/sync/sync_service.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/data/teams_repository.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -98,5 +99,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTeamsSession)
+KELZA_TEST_MAIN(TestTeamsSession)
 #include "tst_teams_session.moc"

@@ -15,6 +15,7 @@
 #include "platform/ui/shimmer.h"
 #include "platform/ui/theme_manager.h"
 #include "router/app_router.h"
+#include "support/test_main.h"
 #include "support/text_contrast.h"
 
 #include <QDir>
@@ -281,5 +282,5 @@ void TestThemeSwitch::signedInPages()
     check(*m_session, path);
 }
 
-QTEST_MAIN(TestThemeSwitch)
+KELZA_TEST_MAIN(TestThemeSwitch)
 #include "tst_theme_switch.moc"

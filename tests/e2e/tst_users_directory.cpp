@@ -7,6 +7,7 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/people_filters.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -115,5 +116,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUsersDirectory)
+KELZA_TEST_MAIN(TestUsersDirectory)
 #include "tst_users_directory.moc"

@@ -10,6 +10,7 @@
 #include "router/app_router.h"
 #include "router/route_lists.h"
 #include "support/route_checks.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -559,5 +560,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppRouter)
+KELZA_TEST_MAIN(TestAppRouter)
 #include "tst_app_router.moc"

@@ -12,6 +12,7 @@
 #include "router/app_router.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QPointer>
 #include <QTest>
@@ -101,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppRouterProvider)
+KELZA_TEST_MAIN(TestAppRouterProvider)
 #include "tst_app_router_provider.moc"

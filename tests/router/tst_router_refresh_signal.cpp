@@ -1,4 +1,5 @@
 #include "router/router_refresh_signal.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -50,5 +51,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRouterRefreshSignal)
+KELZA_TEST_GUILESS_MAIN(TestRouterRefreshSignal)
 #include "tst_router_refresh_signal.moc"

@@ -1,4 +1,5 @@
 #include "router/sign_in_guard.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -52,5 +53,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSignInGuard)
+KELZA_TEST_GUILESS_MAIN(TestSignInGuard)
 #include "tst_sign_in_guard.moc"

@@ -1,4 +1,5 @@
 #include "core/constants/api_constants.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -109,5 +110,5 @@ void TestApiConstants::mediaBaseUrlFollowsCompiledBaseUrl()
     QCOMPARE(ApiConstants::mediaBaseUrl(), ApiConstants::mediaBaseUrl(ApiConstants::baseUrl()));
 }
 
-QTEST_GUILESS_MAIN(TestApiConstants)
+KELZA_TEST_GUILESS_MAIN(TestApiConstants)
 #include "tst_api_constants.moc"

@@ -1,4 +1,5 @@
 #include "core/constants/app_theme.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -153,5 +154,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppTheme)
+KELZA_TEST_GUILESS_MAIN(TestAppTheme)
 #include "tst_app_theme.moc"

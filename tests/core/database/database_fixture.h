@@ -3,6 +3,7 @@
 #include "core/database/app_database.h"
 #include "support/test_environment.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -11,6 +12,9 @@
 #include <memory>
 
 namespace kelza::test {
+
+// The moment the store tests write their rows at.
+inline const QDateTime noon(QDate(2024, 3, 5), QTime(12, 0, 0));
 
 // A local store over a file in a temporary folder.
 class DatabaseFixture

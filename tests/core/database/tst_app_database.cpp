@@ -4,6 +4,7 @@
 #include "platform/storage/database_error.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -14,11 +15,7 @@
 using namespace kelza;
 using namespace kelza::test;
 
-namespace {
-
-const QDateTime noon(QDate(2024, 3, 5), QTime(12, 0, 0));
-
-} // namespace
+namespace { } // namespace
 
 class TestAppDatabase : public QObject
 {
@@ -492,5 +489,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppDatabase)
+KELZA_TEST_GUILESS_MAIN(TestAppDatabase)
 #include "tst_app_database.moc"

@@ -3,6 +3,7 @@
 #include "database_fixture.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -104,5 +105,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppDatabaseDurability)
+KELZA_TEST_GUILESS_MAIN(TestAppDatabaseDurability)
 #include "tst_app_database_durability.moc"

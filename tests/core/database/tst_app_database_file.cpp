@@ -3,6 +3,7 @@
 #include "platform/storage/database_error.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,6 @@ using namespace kelza;
 using namespace kelza::test;
 
 namespace {
-
-const QDateTime noon(QDate(2024, 3, 5), QTime(12, 0, 0));
 
 // The outbox as the versions before idempotency keys made it, and a write queued in it.
 const QString outboxWithoutKeys =
@@ -296,5 +295,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppDatabaseFile)
+KELZA_TEST_GUILESS_MAIN(TestAppDatabaseFile)
 #include "tst_app_database_file.moc"

@@ -5,6 +5,7 @@
 #include "platform/storage/database_error.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -12,8 +13,6 @@ using namespace kelza;
 using namespace kelza::test;
 
 namespace {
-
-const QDateTime noon(QDate(2024, 3, 5), QTime(12, 0, 0));
 
 const StreamProvider<QList<CachedEntity>> cachedTeamsProvider{
     autoDispose, [](Ref &ref) { return ref.watch(appDatabaseProvider)->watchAllOfType("team"); }};
@@ -60,5 +59,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppDatabaseProvider)
+KELZA_TEST_GUILESS_MAIN(TestAppDatabaseProvider)
 #include "tst_app_database_provider.moc"

@@ -3,6 +3,7 @@
 #include "platform/storage/database_error.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -10,8 +11,6 @@ using namespace kelza;
 using namespace kelza::test;
 
 namespace {
-
-const QDateTime noon(QDate(2024, 3, 5), QTime(12, 0, 0));
 
 // Listens to a stream and records what it delivers.
 struct Listener
@@ -191,5 +190,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppDatabaseWatch)
+KELZA_TEST_GUILESS_MAIN(TestAppDatabaseWatch)
 #include "tst_app_database_watch.moc"

@@ -1,4 +1,5 @@
 #include "core/database/iso_date_time.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -96,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIsoDateTime)
+KELZA_TEST_GUILESS_MAIN(TestIsoDateTime)
 #include "tst_iso_date_time.moc"

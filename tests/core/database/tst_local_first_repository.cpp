@@ -6,6 +6,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_clock.h"
 
 #include <QTest>
@@ -386,5 +387,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstLocalFirstRepository)
+KELZA_TEST_GUILESS_MAIN(TstLocalFirstRepository)
 #include "tst_local_first_repository.moc"

@@ -6,6 +6,7 @@
 #include "support/refused_port.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 
 #include <QFile>
@@ -590,5 +591,5 @@ void TestApiClient::otherOriginsNeverGetTheToken()
     QVERIFY(!elsewhere.requests().constFirst().hasHeader("Authorization"));
 }
 
-QTEST_GUILESS_MAIN(TestApiClient)
+KELZA_TEST_GUILESS_MAIN(TestApiClient)
 #include "tst_api_client.moc"

@@ -8,6 +8,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 
 #include <QTest>
@@ -46,5 +47,5 @@ void TestApiClientProvider::oneClientRestoredFromTheCredentialStore()
     QVERIFY(!server.requests().constFirst().hasHeader("Authorization"));
 }
 
-QTEST_GUILESS_MAIN(TestApiClientProvider)
+KELZA_TEST_GUILESS_MAIN(TestApiClientProvider)
 #include "tst_api_client_provider.moc"

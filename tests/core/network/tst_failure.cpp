@@ -3,6 +3,7 @@
 #include "platform/json/json_codec.h"
 #include "platform/providers/error_message.h"
 #include "platform/providers/field_errors.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -192,5 +193,5 @@ void TestFailure::screensShowATransportErrorsFailure()
              u"Nom requis."_qs);
 }
 
-QTEST_GUILESS_MAIN(TestFailure)
+KELZA_TEST_GUILESS_MAIN(TestFailure)
 #include "tst_failure.moc"

@@ -1,4 +1,5 @@
 #include "core/network/listener_list.h"
+#include "support/test_main.h"
 
 #include <QStringList>
 #include <QTest>
@@ -60,5 +61,5 @@ void TestListenerList::removeTakesOnlyThatRegistration()
     QCOMPARE(list.listenerCount(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestListenerList)
+KELZA_TEST_GUILESS_MAIN(TestListenerList)
 #include "tst_listener_list.moc"

@@ -3,6 +3,7 @@
 
 #include "core/notifications/dbus_notification_platform.h"
 #include "core/notifications/local_notifications_service.h"
+#include "support/test_main.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -73,7 +74,7 @@ private:
     uint m_lastId = 100;
 };
 
-QCoro::Task<std::optional<QString>> errorOf(QCoro::Task<> task)
+QCoro::Task<std::optional<QString>> errorOfInDbusNotificationPlatform(QCoro::Task<> task)
 {
     try {
         co_await task;
@@ -83,9 +84,9 @@ QCoro::Task<std::optional<QString>> errorOf(QCoro::Task<> task)
     co_return std::nullopt;
 }
 
-std::optional<QString> run(QCoro::Task<> task)
+std::optional<QString> runInDbusNotificationPlatform(QCoro::Task<> task)
 {
-    return QCoro::waitFor(errorOf(std::move(task)));
+    return QCoro::waitFor(errorOfInDbusNotificationPlatform(std::move(task)));
 }
 
 QDBusConnection daemonConnection()
@@ -111,7 +112,7 @@ private Q_SLOTS:
         LocalNotificationsService service(
             [&] { return std::make_unique<DBusNotificationPlatform>(QDBusConnection::sessionBus()); });
 
-        const std::optional<QString> error = run(service.initialize());
+        const std::optional<QString> error = runInDbusNotificationPlatform(service.initialize());
 
         QVERIFY(error.has_value());
         QVERIFY2(error->contains(QLatin1String("ServiceUnknown")), qPrintable(*error));
@@ -137,9 +138,10 @@ private Q_SLOTS:
         FakeDaemon daemon(daemonConnection());
         LocalNotificationsService service(
             [&] { return std::make_unique<DBusNotificationPlatform>(QDBusConnection::sessionBus()); });
-        QCOMPARE(run(service.initialize()), std::nullopt);
+        QCOMPARE(runInDbusNotificationPlatform(service.initialize()), std::nullopt);
 
-        QCOMPARE(run(service.show(12, QStringLiteral("Match <demain> & résultat"), body)), std::nullopt);
+        QCOMPARE(runInDbusNotificationPlatform(service.show(12, QStringLiteral("Match <demain> & résultat"), body)),
+                 std::nullopt);
 
         QCOMPARE(daemon.calls.size(), 1);
         const NotifyCall &call = daemon.calls.constFirst();
@@ -158,11 +160,14 @@ private Q_SLOTS:
     {
         FakeDaemon daemon(daemonConnection());
         DBusNotificationPlatform platform(QDBusConnection::sessionBus());
-        QCOMPARE(run(platform.initialize({})), std::nullopt);
+        QCOMPARE(runInDbusNotificationPlatform(platform.initialize({})), std::nullopt);
 
-        QCOMPARE(run(platform.show(7, QStringLiteral("a"), QStringLiteral("1"))), std::nullopt);
-        QCOMPARE(run(platform.show(8, QStringLiteral("b"), QStringLiteral("2"))), std::nullopt);
-        QCOMPARE(run(platform.show(7, QStringLiteral("a"), QStringLiteral("3"))), std::nullopt);
+        QCOMPARE(runInDbusNotificationPlatform(platform.show(7, QStringLiteral("a"), QStringLiteral("1"))),
+                 std::nullopt);
+        QCOMPARE(runInDbusNotificationPlatform(platform.show(8, QStringLiteral("b"), QStringLiteral("2"))),
+                 std::nullopt);
+        QCOMPARE(runInDbusNotificationPlatform(platform.show(7, QStringLiteral("a"), QStringLiteral("3"))),
+                 std::nullopt);
 
         QCOMPARE(daemon.calls.size(), 3);
         QCOMPARE(daemon.calls.at(0).replacesId, 0u);
@@ -174,14 +179,15 @@ private Q_SLOTS:
     {
         auto daemon = std::make_unique<FakeDaemon>(daemonConnection());
         DBusNotificationPlatform platform(QDBusConnection::sessionBus());
-        QCOMPARE(run(platform.initialize({})), std::nullopt);
+        QCOMPARE(runInDbusNotificationPlatform(platform.initialize({})), std::nullopt);
         daemon.reset();
 
-        const std::optional<QString> error = run(platform.show(1, QStringLiteral("t"), QStringLiteral("b")));
+        const std::optional<QString> error =
+            runInDbusNotificationPlatform(platform.show(1, QStringLiteral("t"), QStringLiteral("b")));
 
         QVERIFY(error.has_value());
     }
 };
 
-QTEST_GUILESS_MAIN(TestDBusNotificationPlatform)
+KELZA_TEST_GUILESS_MAIN(TestDBusNotificationPlatform)
 #include "tst_dbus_notification_platform.moc"

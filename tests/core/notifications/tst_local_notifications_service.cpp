@@ -1,4 +1,5 @@
 #include "core/notifications/local_notifications_service.h"
+#include "support/test_main.h"
 
 #include <QCoro/QCoroTimer>
 #include <QRegularExpression>
@@ -147,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocalNotificationsService)
+KELZA_TEST_GUILESS_MAIN(TestLocalNotificationsService)
 #include "tst_local_notifications_service.moc"

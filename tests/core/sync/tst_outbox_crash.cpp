@@ -4,6 +4,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,15 +36,15 @@ qint64 operationNumber(const RecordedRequest &request)
 }
 
 // A drain in a child process against the loopback server.
-class Child
+class OutboxCrashChild
 {
 public:
-    Child(const QString &database, const LoopbackServer &server)
+    OutboxCrashChild(const QString &database, const LoopbackServer &server)
     {
         m_process.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath("sync_drain_child"));
         m_process.setArguments({database, server.url("/api").toString()});
     }
-    ~Child()
+    ~OutboxCrashChild()
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
@@ -97,7 +98,7 @@ private Q_SLOTS:
         for (int n = 1; n <= operationCount; ++n)
             server.setRoute("POST", QStringLiteral("/api/ops/%1").arg(n), ScriptedResponse::json(200, "{}"));
 
-        auto child = std::make_unique<Child>(files.path(), server);
+        auto child = std::make_unique<OutboxCrashChild>(files.path(), server);
         std::unique_ptr<test::RawFile> writer;
         const auto isInterrupted = [](const RecordedRequest &request) {
             return request.method == "POST" && operationNumber(request) == interrupted;
@@ -129,7 +130,7 @@ private Q_SLOTS:
 
         server.setRequestObserver({});
         server.setAnswerObserver({});
-        child = std::make_unique<Child>(files.path(), server);
+        child = std::make_unique<OutboxCrashChild>(files.path(), server);
         child->start();
         QTRY_VERIFY_WITH_TIMEOUT(child->finished(), 30000);
         QCOMPARE(child->exitStatus(), QProcess::NormalExit);
@@ -145,5 +146,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstOutboxCrash)
+KELZA_TEST_GUILESS_MAIN(TstOutboxCrash)
 #include "tst_outbox_crash.moc"

@@ -10,6 +10,7 @@
 #include "support/in_memory_credential_store.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 
 #include <QCoreApplication>
@@ -163,5 +164,5 @@ private:
     QString m_token;
 };
 
-QTEST_GUILESS_MAIN(TstOutboxKill)
+KELZA_TEST_GUILESS_MAIN(TstOutboxKill)
 #include "tst_outbox_kill.moc"

@@ -11,6 +11,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -53,9 +54,9 @@ QStringList entityTypesOf(const QList<SyncableResource> &resources)
 }
 
 // A container whose store, client and reachability are the test's.
-struct Fixture
+struct SyncProvidersFixture
 {
-    Fixture()
+    SyncProvidersFixture()
         : database(std::make_shared<AppDatabase>([path = files.path()] { return path; }))
         , api(test::loopbackApiClient(server))
         , reachability(std::make_shared<test::FakeReachability>())
@@ -87,7 +88,7 @@ private Q_SLOTS:
 
     void statusHasNoValueUntilTheFirstIsPublished()
     {
-        Fixture f;
+        SyncProvidersFixture f;
         QList<SyncStatus> seen;
         const auto subscription = f.container->listen(syncStatusProvider, [&](const AsyncValue<SyncStatus> &status) {
             if (status.hasValue())
@@ -115,7 +116,7 @@ private Q_SLOTS:
     void declaredResourcesArePulledInDeclarationOrder()
     {
         QFETCH(QString, readFirst);
-        Fixture f;
+        SyncProvidersFixture f;
         f.server.setRoute("GET", "/api/matches", ScriptedResponse::json(200, R"({"data":[]})"));
         f.container->overrideWith(syncResourceDeclarationsProvider,
                                   QList<SyncResourceDeclaration>{teamsResource, matchesResource});
@@ -138,7 +139,7 @@ private Q_SLOTS:
 
     void withoutDeclarationsNothingIsPulled()
     {
-        Fixture f;
+        SyncProvidersFixture f;
         const std::shared_ptr<SyncService> service = f.container->read(syncServiceProvider);
         QVERIFY(service->resources().isEmpty());
         test::awaitTask(service->syncNow());
@@ -147,7 +148,7 @@ private Q_SLOTS:
 
     void disposedContainerStopsTheService()
     {
-        Fixture f;
+        SyncProvidersFixture f;
         const std::shared_ptr<SyncService> service = f.container->read(syncServiceProvider);
         QList<SyncStatus> seen;
         const Subscription watching = service->statusStream().listen([&](const SyncStatus &s) { seen.append(s); });
@@ -162,5 +163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSyncProviders)
+KELZA_TEST_GUILESS_MAIN(TstSyncProviders)
 #include "tst_sync_providers.moc"

@@ -1,4 +1,5 @@
 #include "core/sync/sync_retry_schedule.h"
+#include "support/test_main.h"
 #include "support/virtual_clock.h"
 #include "support/virtual_sleeper.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 // A schedule over a sleeper stepped by hand; it counts the runs it starts, and each
 // run ends as the test says with finish().
-struct Fixture
+struct SyncRetryScheduleFixture
 {
     std::shared_ptr<test::VirtualSleeper> sleeper =
         std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Manual);
@@ -33,7 +34,7 @@ struct Fixture
     }
 
     // Every wait must be over before the sleeper goes.
-    ~Fixture() { sleeper->completeAll(); }
+    ~SyncRetryScheduleFixture() { sleeper->completeAll(); }
 };
 
 } // namespace
@@ -53,7 +54,7 @@ private Q_SLOTS:
     void failedRunIsRetriedAfterTheFirstDelay()
     {
         QFETCH(SyncStatus, ending);
-        Fixture f;
+        SyncRetryScheduleFixture f;
 
         f.finish(ending);
         QVERIFY(f.schedule.isWaiting());
@@ -66,7 +67,7 @@ private Q_SLOTS:
 
     void successfulRunSchedulesNothing()
     {
-        Fixture f;
+        SyncRetryScheduleFixture f;
         f.finish(SyncStatus::idle);
         QVERIFY(!f.schedule.isWaiting());
         QCOMPARE(f.sleeper->pendingCount(), 0);
@@ -74,7 +75,7 @@ private Q_SLOTS:
 
     void delaysDoubleUpToFiveMinutes()
     {
-        Fixture f;
+        SyncRetryScheduleFixture f;
         for (int failure = 0; failure < 7; ++failure) {
             f.finish(SyncStatus::error);
             f.sleeper->completeAll();
@@ -104,7 +105,7 @@ private Q_SLOTS:
 
     void successfulRunResetsTheDelay()
     {
-        Fixture f;
+        SyncRetryScheduleFixture f;
         for (int failure = 0; failure < 3; ++failure) {
             f.finish(SyncStatus::error);
             f.sleeper->completeAll();
@@ -119,7 +120,7 @@ private Q_SLOTS:
 
     void failureWhileWaitingKeepsTheWait()
     {
-        Fixture f;
+        SyncRetryScheduleFixture f;
         f.finish(SyncStatus::error);
         // The network goes away meanwhile: still one retry, when the first wait ends.
         f.schedule.statusChanged(SyncStatus::offline);
@@ -130,7 +131,7 @@ private Q_SLOTS:
 
     void runNowStartsARunAtOnceInPlaceOfTheWait()
     {
-        Fixture f;
+        SyncRetryScheduleFixture f;
         f.finish(SyncStatus::error);
         f.sleeper->advance(5s);
 
@@ -152,7 +153,7 @@ private Q_SLOTS:
     // What the banner says of the next retry: when it starts, while it waits.
     void nextRunIsDatedWhileItWaits()
     {
-        Fixture f;
+        SyncRetryScheduleFixture f;
         QSignalSpy changed(&f.schedule, &SyncRetrySchedule::changed);
         QCOMPARE(f.schedule.nextRunAt(), std::nullopt);
 
@@ -187,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSyncRetrySchedule)
+KELZA_TEST_GUILESS_MAIN(TestSyncRetrySchedule)
 #include "tst_sync_retry_schedule.moc"

@@ -10,6 +10,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_clock.h"
 
 #include <QTest>
@@ -811,5 +812,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSyncService)
+KELZA_TEST_GUILESS_MAIN(TstSyncService)
 #include "tst_sync_service.moc"

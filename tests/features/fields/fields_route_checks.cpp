@@ -7,7 +7,7 @@ namespace kelza::test {
 namespace {
 
 // Without a field passed along, the form registers one.
-bool creates(const CreateFieldScreen &screen)
+bool createsNewField(const CreateFieldScreen &screen)
 {
     return !screen.isEditing();
 }
@@ -18,7 +18,7 @@ QList<RouteCheck> fieldsRouteChecks()
 {
     return {
         opens<FieldsListScreen>("/fields"),
-        opensWhere<CreateFieldScreen>("/fields/create", creates),
+        opensWhere<CreateFieldScreen>("/fields/create", createsNewField),
     };
 }
 

@@ -1,4 +1,5 @@
 #include "features/social_common/html_text.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -78,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHtmlText)
+KELZA_TEST_GUILESS_MAIN(TestHtmlText)
 #include "tst_html_text.moc"

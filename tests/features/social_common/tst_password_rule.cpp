@@ -1,4 +1,5 @@
 #include "features/social_common/password_rule.h"
+#include "support/test_main.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -41,5 +42,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPasswordRule)
+KELZA_TEST_GUILESS_MAIN(TestPasswordRule)
 #include "tst_password_rule.moc"

@@ -1,4 +1,5 @@
 #include "features/social_common/social_utils.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -158,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSocialUtils)
+KELZA_TEST_GUILESS_MAIN(TestSocialUtils)
 #include "tst_social_utils.moc"

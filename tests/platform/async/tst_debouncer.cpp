@@ -1,5 +1,6 @@
 #include "platform/async/debouncer.h"
 
+#include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 
 #include <QStringList>
@@ -76,5 +77,5 @@ private:
     std::shared_ptr<test::VirtualSleeper> m_sleeper;
 };
 
-QTEST_GUILESS_MAIN(TestDebouncer)
+KELZA_TEST_GUILESS_MAIN(TestDebouncer)
 #include "tst_debouncer.moc"

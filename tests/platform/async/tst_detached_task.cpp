@@ -2,6 +2,7 @@
 #include "platform/json/json_type_error.h"
 
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 
 #include <QObject>
@@ -101,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDetachedTask)
+KELZA_TEST_GUILESS_MAIN(TestDetachedTask)
 #include "tst_detached_task.moc"

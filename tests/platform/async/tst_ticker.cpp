@@ -1,5 +1,6 @@
 #include "platform/async/ticker.h"
 
+#include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 
 #include <QTest>
@@ -55,5 +56,5 @@ private:
     std::shared_ptr<test::VirtualSleeper> m_sleeper;
 };
 
-QTEST_GUILESS_MAIN(TestTicker)
+KELZA_TEST_GUILESS_MAIN(TestTicker)
 #include "tst_ticker.moc"

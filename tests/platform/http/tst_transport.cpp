@@ -5,6 +5,7 @@
 #include "support/refused_port.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 
 #include <QFile>
@@ -612,5 +613,5 @@ void TestTransport::errorsNeverHoldTheAuthorizationHeader()
     QVERIFY(text.contains("GET /x"));
 }
 
-QTEST_GUILESS_MAIN(TestTransport)
+KELZA_TEST_GUILESS_MAIN(TestTransport)
 #include "tst_transport.moc"

@@ -1,6 +1,7 @@
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"
 #include "platform/json/json_type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 #include <QThread>
@@ -337,5 +338,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJsonCodec)
+KELZA_TEST_GUILESS_MAIN(TestJsonCodec)
 #include "tst_json_codec.moc"

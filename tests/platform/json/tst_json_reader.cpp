@@ -1,5 +1,6 @@
 #include "platform/json/json_codec.h"
 #include "platform/json/json_reader.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -186,5 +187,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJsonReader)
+KELZA_TEST_GUILESS_MAIN(TestJsonReader)
 #include "tst_json_reader.moc"

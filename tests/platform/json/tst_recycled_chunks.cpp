@@ -1,4 +1,5 @@
 #include "platform/json/recycled_chunks.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -38,5 +39,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecycledChunks)
+KELZA_TEST_GUILESS_MAIN(TestRecycledChunks)
 #include "tst_recycled_chunks.moc"

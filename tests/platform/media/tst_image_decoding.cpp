@@ -2,6 +2,7 @@
 #include "support/peak_memory.h"
 #include "support/sample_images.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -128,5 +129,5 @@ void TestImageDecoding::refusesTooManyPixelsBeforeDecoding()
     QCOMPARE(decodeCovering(webp, QSize(64, 64)).refusal, ImageRefusal::TooLarge);
 }
 
-QTEST_GUILESS_MAIN(TestImageDecoding)
+KELZA_TEST_GUILESS_MAIN(TestImageDecoding)
 #include "tst_image_decoding.moc"

@@ -5,6 +5,7 @@
 #include "support/sample_images.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -302,5 +303,5 @@ void TestNetworkImageLoader::hugePicturesAreDecodedToTheirPlace()
     QVERIFY2(growth < 50 * 1024 * 1024, QByteArray::number(growth).constData());
 }
 
-QTEST_GUILESS_MAIN(TestNetworkImageLoader)
+KELZA_TEST_GUILESS_MAIN(TestNetworkImageLoader)
 #include "tst_network_image_loader.moc"

@@ -1,5 +1,6 @@
 #include "core/network/failure.h"
 #include "platform/providers/async_value.h"
+#include "support/test_main.h"
 
 #include <QObject>
 #include <QTest>
@@ -67,5 +68,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAsyncValue)
+KELZA_TEST_GUILESS_MAIN(TestAsyncValue)
 #include "tst_async_value.moc"

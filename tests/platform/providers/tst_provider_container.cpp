@@ -1,5 +1,6 @@
 #include "platform/providers/providers.h"
 #include "support/shown_error.h"
+#include "support/test_main.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroSignal>
@@ -45,7 +46,7 @@ Q_SIGNALS:
 };
 
 // Lets the queued deliveries, flushes and disposal checks run.
-void settle()
+void settleInProviderContainer()
 {
     for (int turn = 0; turn < 5; ++turn)
         QCoreApplication::processEvents();
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(container.read(countedProvider), 7);
         auto subscription = container.listen(countedProvider, [](int) {});
         subscription.close();
-        settle();
+        settleInProviderContainer();
         QCOMPARE(container.read(countedProvider), 7);
         QCOMPARE(builds, 1);
         QVERIFY(disposals.isEmpty());
@@ -206,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(backend.keysFetched, (QList<int>{2, 3}));
 
         backend.answer(5);
-        settle();
+        settleInProviderContainer();
         QCOMPARE(same.read().value(), 5);
         QVERIFY(container.contains(searchProvider({QStringLiteral("lion"), 3})));
     }
@@ -234,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(!loading.hasValue() && !loading.hasError() && !loading.isReloading());
 
         backend.answer(answer);
-        settle();
+        settleInProviderContainer();
         const AsyncValue<int> done = container.read(answerProvider);
         QVERIFY(!done.isLoading());
         QCOMPARE(done.hasValue(), hasValue);
@@ -254,12 +255,12 @@ private Q_SLOTS:
         auto subscription =
             container.listen(answerProvider, [&seen](const AsyncValue<int> &value) { seen.append(value); });
         backend.answer(1);
-        settle();
+        settleInProviderContainer();
         seen.clear();
 
         container.invalidate(answerProvider);
         container.invalidate(answerProvider);
-        settle();
+        settleInProviderContainer();
         QCOMPARE(backend.fetches, 2);
         QCOMPARE(seen.size(), 1);
         QVERIFY(seen[0].isLoading());
@@ -267,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(seen[0].value(), 1);
 
         backend.answer(2);
-        settle();
+        settleInProviderContainer();
         QCOMPARE(seen.size(), 2);
         QVERIFY(!seen[1].isLoading());
         QCOMPARE(seen[1].value(), 2);
@@ -288,7 +289,7 @@ private Q_SLOTS:
             container.invalidate(answerProvider);
         });
         backend.answer(1);
-        settle();
+        settleInProviderContainer();
         container.invalidate(answerProvider);
         // Told at the end of the rebuild the read makes, the listener leaves and invalidates the
         // entry nobody listens to any more: the read still holds it, so it builds again.
@@ -299,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(container.contains(answerProvider));
         QCOMPARE(backend.fetches, 3);
         backend.answer(2);
-        settle();
+        settleInProviderContainer();
         QCOMPARE(container.read(answerProvider).value(), 2);
         QCOMPARE(backend.fetches, 3);
     }
@@ -323,18 +324,18 @@ private Q_SLOTS:
         int changes = 0;
         auto subscription = container.listen(autoAnswerProvider, [&changes](const AsyncValue<int> &) { ++changes; });
         subscription.close();
-        settle();
+        settleInProviderContainer();
         QVERIFY(!container.contains(autoAnswerProvider));
 
         backend.answer(9);
-        settle();
+        settleInProviderContainer();
         QCOMPARE(changes, 0);
         QVERIFY(!container.contains(autoAnswerProvider));
         // A new entry starts over.
         QVERIFY(container.read(autoAnswerProvider).isLoading());
         QCOMPARE(backend.fetches, 2);
         backend.answer(0);
-        settle();
+        settleInProviderContainer();
     }
 
     void autoDisposeOneTurnAfterTheLastListener()
@@ -348,7 +349,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!container.contains(autoCountedProvider));
         QCOMPARE(disposals, QStringList{QStringLiteral("auto")});
-        settle();
+        settleInProviderContainer();
         QCOMPARE(disposals, QStringList{QStringLiteral("auto")});
     }
 
@@ -358,7 +359,7 @@ private Q_SLOTS:
         auto subscription = container.listen(autoCountedProvider, [](int) {});
         subscription.close();
         subscription = container.listen(autoCountedProvider, [](int) {});
-        settle();
+        settleInProviderContainer();
         QVERIFY(container.contains(autoCountedProvider));
         QVERIFY(disposals.isEmpty());
         QCOMPARE(builds, 1);
@@ -369,7 +370,7 @@ private Q_SLOTS:
         ProviderContainer container;
         QCOMPARE(container.read(autoCountedProvider), 3);
         QVERIFY(container.contains(autoCountedProvider));
-        settle();
+        settleInProviderContainer();
         QVERIFY(!container.contains(autoCountedProvider));
         QCOMPARE(disposals.size(), 1);
     }
@@ -382,11 +383,11 @@ private Q_SLOTS:
         QCOMPARE(subscription.read(), 2);
 
         container.read(baseProvider.notifier())->setState(5);
-        settle();
+        settleInProviderContainer();
         QCOMPARE(seen, QList<int>{10});
 
         container.invalidate(baseProvider);
-        settle();
+        settleInProviderContainer();
         QCOMPARE(seen, (QList<int>{10, 2}));
         QCOMPARE(builds, 3);
     }
@@ -398,16 +399,16 @@ private Q_SLOTS:
         container.overrideWith(backendProvider, &backend);
         auto subscription = container.listen(answerProvider, [](const AsyncValue<int> &) {});
         backend.answer(-1);
-        settle();
+        settleInProviderContainer();
         QVERIFY(subscription.read().hasError());
 
         container.invalidate(answerProvider);
-        settle();
+        settleInProviderContainer();
         const AsyncValue<int> retrying = subscription.read();
         QVERIFY(retrying.isLoading());
         QVERIFY(!retrying.isReloading() && !retrying.hasError() && !retrying.hasValue());
         backend.answer(0);
-        settle();
+        settleInProviderContainer();
     }
 
     void invalidateSelfRebuildsAListenedEntry()
@@ -417,7 +418,7 @@ private Q_SLOTS:
         auto subscription = container.listen(selfInvalidatingProvider, [&seen](int value) { seen.append(value); });
         lastRef->invalidateSelf();
         QVERIFY(seen.isEmpty());
-        settle();
+        settleInProviderContainer();
         QCOMPARE(seen, QList<int>{2});
     }
 
@@ -430,12 +431,12 @@ private Q_SLOTS:
         auto subscription =
             container.listen(sumProvider, [&seen](const AsyncValue<int> &value) { seen.append(value); });
         container.invalidate(sumProvider);
-        settle();
+        settleInProviderContainer();
         QCOMPARE(backend.fetches, 2);
 
         // Both fetches complete: the replaced one fails on its stale Ref and is dropped.
         backend.answer(1);
-        settle();
+        settleInProviderContainer();
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen.last().value(), 8);
         QVERIFY(!seen.last().hasError());
@@ -449,10 +450,10 @@ private Q_SLOTS:
         setBase(2);
         setBase(3);
         container.invalidate(doublingLogProvider);
-        settle();
+        settleInProviderContainer();
         setBase(4);
         container.invalidate(doublingLogProvider);
-        settle();
+        settleInProviderContainer();
         setBase(5);
         // The first build saw two changes, the second one, the third none yet.
         QCOMPARE(disposals, (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
@@ -467,7 +468,7 @@ private Q_SLOTS:
         screen.reset();
         QVERIFY(!subscription.isActive());
         container.invalidate(autoCountedProvider);
-        settle();
+        settleInProviderContainer();
         QCOMPARE(calls, 0);
         QVERIFY(!container.contains(autoCountedProvider));
         QCOMPARE(disposals, QStringList{QStringLiteral("auto")});
@@ -481,7 +482,7 @@ private Q_SLOTS:
         QList<int> seen;
         auto subscription = container.listen(&screen, doubledProvider, [&seen](int value) { seen.append(value); });
         container.read(baseProvider.notifier())->setState(4);
-        settle();
+        settleInProviderContainer();
         QCOMPARE(seen, QList<int>{8});
         QCOMPARE(subscription.read(), 8);
     }
@@ -511,7 +512,7 @@ private Q_SLOTS:
 
         container.read(otherProvider.notifier())->setState(2);
         container.read(baseProvider.notifier())->setState(5);
-        settle();
+        settleInProviderContainer();
         QCOMPARE(seen, QList<int>{6002});
         QCOMPARE(builds, 2);
     }
@@ -573,7 +574,7 @@ private Q_SLOTS:
             }
         };
         container.invalidate(hookedProvider);
-        settle();
+        settleInProviderContainer();
         QVERIFY(refused);
         QCOMPARE(subscription.read(), 9);
     }
@@ -701,7 +702,7 @@ private Q_SLOTS:
         QList<int> seen;
         auto subscription = container.listen(member(1), [&seen](int value) { seen.append(value); });
         container.read(baseProvider.notifier())->setState(4);
-        settle();
+        settleInProviderContainer();
         if (reads == "dispose") {
             QCOMPARE(builds, 1);
             QVERIFY(seen.isEmpty());
@@ -736,7 +737,7 @@ private Q_SLOTS:
         QCOMPARE(subscription.read(), 4);
         // Told once sum was built, the listener of clamped reads it, as it stands after the change.
         QCOMPARE(sumsSeenByClamp, (QList<int>{4, 4}));
-        settle();
+        settleInProviderContainer();
         QCOMPARE(container.read(sum), 4);
     }
 
@@ -782,7 +783,7 @@ private Q_SLOTS:
         auto other = container->listen(doubledProvider, [](int) {});
         container->read(baseProvider.notifier())->setState(3);
         if (when == "flush") {
-            settle();
+            settleInProviderContainer();
         } else if (when == "read") {
             QCOMPARE(container->read(guarded), 7);
         } else {
@@ -792,7 +793,7 @@ private Q_SLOTS:
         QVERIFY(!container);
         QCOMPARE(told, when == "dispose" ? 0 : 1);
         QVERIFY(!subscription.isActive());
-        settle();
+        settleInProviderContainer();
     }
 
     void aReadRefusedDuringABuildRecoversAtTheNextRead()
@@ -836,7 +837,7 @@ private Q_SLOTS:
         auto subscription = container.listen(watchesSource, [&seen](int value) { seen.append(value); });
         QCOMPARE(subscription.read(), 10);
         container.read(baseProvider.notifier())->setState(2);
-        settle();
+        settleInProviderContainer();
         QCOMPARE(seen, QList<int>{20});
         QCOMPARE(subscription.read(), 20);
     }
@@ -916,7 +917,7 @@ private Q_SLOTS:
         });
         hop->go.set_value();
         hop->thread.join();
-        settle();
+        settleInProviderContainer();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen.last().value(), 5);
         QCOMPARE(threads, QList<QThread *>{QThread::currentThread()});
@@ -924,5 +925,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProviderContainer)
+KELZA_TEST_GUILESS_MAIN(TestProviderContainer)
 #include "tst_provider_container.moc"

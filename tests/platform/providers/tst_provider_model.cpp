@@ -11,6 +11,7 @@
 
 #include "platform/providers/providers.h"
 #include "support/model_runs.h"
+#include "support/test_main.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -1021,5 +1022,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProviderModel)
+KELZA_TEST_GUILESS_MAIN(TestProviderModel)
 #include "tst_provider_model.moc"

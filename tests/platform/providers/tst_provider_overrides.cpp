@@ -1,4 +1,5 @@
 #include "platform/providers/providers.h"
+#include "support/test_main.h"
 
 #include <QObject>
 #include <QString>
@@ -92,5 +93,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProviderOverrides)
+KELZA_TEST_GUILESS_MAIN(TestProviderOverrides)
 #include "tst_provider_overrides.moc"

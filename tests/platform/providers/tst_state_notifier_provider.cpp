@@ -1,4 +1,5 @@
 #include "platform/providers/providers.h"
+#include "support/test_main.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -47,7 +48,7 @@ inline const Provider<std::shared_ptr<SessionNotifier>> notifierWatcherProvider{
 
 inline const StateProvider<int> counterProvider{[](Ref &) { return 10; }};
 
-void settle()
+void settleInStateNotifierProvider()
 {
     for (int turn = 0; turn < 5; ++turn)
         QCoreApplication::processEvents();
@@ -104,11 +105,11 @@ private Q_SLOTS:
         auto subscription = container.listen(notifierWatcherProvider, [](const std::shared_ptr<SessionNotifier> &) {});
         const auto first = subscription.read();
         first->signIn(QStringLiteral("Koffi"));
-        settle();
+        settleInStateNotifierProvider();
         QCOMPARE(watcherBuilds, 1);
 
         container.invalidate(sessionProvider);
-        settle();
+        settleInStateNotifierProvider();
         QCOMPARE(notifierBuilds, 2);
         QCOMPARE(watcherBuilds, 2);
         QVERIFY(subscription.read() != first);
@@ -122,7 +123,7 @@ private Q_SLOTS:
         auto subscription = container.listen(sessionProvider, [&told](const SessionState &) { ++told; });
         const auto old = container.read(sessionProvider.notifier());
         container.invalidate(sessionProvider);
-        settle();
+        settleInStateNotifierProvider();
         told = 0;
         old->signIn(QStringLiteral("Awa"));
         QCOMPARE(told, 0);
@@ -143,5 +144,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStateNotifierProvider)
+KELZA_TEST_GUILESS_MAIN(TestStateNotifierProvider)
 #include "tst_state_notifier_provider.moc"

@@ -1,5 +1,6 @@
 #include "platform/providers/providers.h"
 #include "support/shown_error.h"
+#include "support/test_main.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -191,5 +192,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStreamProvider)
+KELZA_TEST_GUILESS_MAIN(TestStreamProvider)
 #include "tst_stream_provider.moc"

@@ -1,5 +1,6 @@
 #include "platform/routing/route_template.h"
 #include "platform/routing/router_state.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -110,5 +111,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRouteTemplate)
+KELZA_TEST_GUILESS_MAIN(TestRouteTemplate)
 #include "tst_route_template.moc"

@@ -1,6 +1,7 @@
 #include "platform/routing/listenable.h"
 #include "platform/routing/not_found_page.h"
 #include "platform/routing/router.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -777,5 +778,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRouter)
+KELZA_TEST_MAIN(TestRouter)
 #include "tst_router.moc"

@@ -10,6 +10,7 @@
 #include "platform/routing/not_found_page.h"
 #include "platform/routing/router.h"
 #include "support/model_runs.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,14 +53,14 @@ std::optional<QString> guard(SignIn signIn, const RouterState &state)
     return std::nullopt;
 }
 
-class RefreshSource : public Listenable
+class RouterModelRefreshSource : public Listenable
 {
 public:
     using Listenable::notifyListeners;
 };
 
 // What a push resolved with, and how often.
-struct Outcome
+struct RouterModelOutcome
 {
     int id = 0;
     int resolutions = 0;
@@ -67,8 +68,8 @@ struct Outcome
     std::optional<int> expected; // the value popped to its page
 };
 
-QCoro::Task<> collect(QCoro::Task<std::any> task, std::shared_ptr<Outcome> outcome, QPointer<Router> router,
-                      std::shared_ptr<bool> navigateAfter)
+QCoro::Task<> collectInRouterModel(QCoro::Task<std::any> task, std::shared_ptr<RouterModelOutcome> outcome,
+                                   QPointer<Router> router, std::shared_ptr<bool> navigateAfter)
 {
     outcome->value = co_await std::move(task);
     ++outcome->resolutions;
@@ -270,22 +271,22 @@ private:
         return nullptr;
     }
 
-    std::shared_ptr<Outcome> track(QCoro::Task<std::any> task)
+    std::shared_ptr<RouterModelOutcome> track(QCoro::Task<std::any> task)
     {
-        auto outcome = std::make_shared<Outcome>();
+        auto outcome = std::make_shared<RouterModelOutcome>();
         outcome->id = int(m_outcomes.size());
         m_outcomes.push_back(outcome);
-        collect(std::move(task), outcome, m_router.get(), m_navigateAfter);
+        collectInRouterModel(std::move(task), outcome, m_router.get(), m_navigateAfter);
         return outcome;
     }
 
-    void tag(QWidget *page, const std::shared_ptr<Outcome> &outcome)
+    void tag(QWidget *page, const std::shared_ptr<RouterModelOutcome> &outcome)
     {
         if (page && outcome && outcome->resolutions == 0)
             page->setProperty("outcome", outcome->id);
     }
 
-    std::shared_ptr<Outcome> outcomeOf(QWidget *page) const
+    std::shared_ptr<RouterModelOutcome> outcomeOf(QWidget *page) const
     {
         if (!page)
             return {};
@@ -459,11 +460,11 @@ private:
     SignIn m_signIn = SignIn::unknown;
     Reentry m_armed = Reentry::none;
     BackArrowProbe m_probe;
-    RefreshSource m_refresh;
+    RouterModelRefreshSource m_refresh;
     std::unique_ptr<Router> m_router;
     std::vector<QPointer<QWidget>> m_widgets;
     QPointer<QWidget> m_lastBuilt;
-    std::vector<std::shared_ptr<Outcome>> m_outcomes;
+    std::vector<std::shared_ptr<RouterModelOutcome>> m_outcomes;
     std::shared_ptr<bool> m_navigateAfter = std::make_shared<bool>(false);
     int m_popValues = 0;
     bool m_settled = true;
@@ -482,5 +483,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRouterModel)
+KELZA_TEST_MAIN(TestRouterModel)
 #include "tst_router_model.moc"

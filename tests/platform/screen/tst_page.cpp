@@ -7,6 +7,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/refresh_action.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -304,5 +305,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPage)
+KELZA_TEST_MAIN(TestPage)
 #include "tst_page.moc"

@@ -1,4 +1,5 @@
 #include "platform/storage/database_worker.h"
+#include "support/test_main.h"
 
 #include <QSemaphore>
 #include <QSqlQuery>
@@ -183,5 +184,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabaseWorker)
+KELZA_TEST_GUILESS_MAIN(TestDatabaseWorker)
 #include "tst_database_worker.moc"

@@ -2,6 +2,7 @@
 #include "platform/system/first_frame.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -122,5 +123,5 @@ void TestKeychainCredentialStore::nothingReachesTheStoreBeforeTheFirstFrame()
     QVERIFY(runTask(std::move(read)).threw<CredentialStoreError>());
 }
 
-QTEST_GUILESS_MAIN(TestKeychainCredentialStore)
+KELZA_TEST_GUILESS_MAIN(TestKeychainCredentialStore)
 #include "tst_keychain_credential_store.moc"

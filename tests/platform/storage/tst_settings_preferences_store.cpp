@@ -1,5 +1,6 @@
 #include "platform/storage/settings_preferences_store.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QTest>
@@ -98,5 +99,5 @@ void TestSettingsPreferencesStore::existingFileReadableByOthersIsMadeOwnerOnly()
     QCOMPARE(store.value(u"theme"_qs), std::optional<QString>(u"sombre"_qs));
 }
 
-QTEST_GUILESS_MAIN(TestSettingsPreferencesStore)
+KELZA_TEST_GUILESS_MAIN(TestSettingsPreferencesStore)
 #include "tst_settings_preferences_store.moc"

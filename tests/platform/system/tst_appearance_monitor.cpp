@@ -5,6 +5,7 @@
 #include "platform/system/appearance_monitor.h"
 #include "platform/system/appearance_monitor_background.h"
 #include "platform/system/appearance_monitor_portal.h"
+#include "support/test_main.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -196,5 +197,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppearanceMonitor)
+KELZA_TEST_GUILESS_MAIN(TestAppearanceMonitor)
 #include "tst_appearance_monitor.moc"

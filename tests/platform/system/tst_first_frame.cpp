@@ -1,4 +1,5 @@
 #include "platform/system/first_frame.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -68,5 +69,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFirstFrame)
+KELZA_TEST_GUILESS_MAIN(TestFirstFrame)
 #include "tst_first_frame.moc"

@@ -1,4 +1,5 @@
 #include "platform/system/fonts.h"
+#include "support/test_main.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -31,5 +32,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFonts)
+KELZA_TEST_MAIN(TestFonts)
 #include "tst_fonts.moc"

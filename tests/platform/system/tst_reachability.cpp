@@ -1,5 +1,6 @@
 #include "platform/system/reachability_network_monitor.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -53,5 +54,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstReachability)
+KELZA_TEST_GUILESS_MAIN(TstReachability)
 #include "tst_reachability.moc"

@@ -2,6 +2,7 @@
 #include "platform/system/sleeper.h"
 
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -32,5 +33,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSleeper)
+KELZA_TEST_GUILESS_MAIN(TestSleeper)
 #include "tst_sleeper.moc"

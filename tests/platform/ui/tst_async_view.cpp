@@ -5,6 +5,7 @@
 #include "platform/ui/error_state.h"
 #include "platform/ui/skeleton_list.h"
 #include "support/shown_error.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +18,7 @@ using namespace kelza::ui;
 
 namespace {
 
-struct Fixture
+struct AsyncViewFixture
 {
     AsyncView view;
     QLabel *placeholder = new QLabel(QStringLiteral("…"));
@@ -26,7 +27,7 @@ struct Fixture
     QString lastError;
     int renders = 0;
 
-    Fixture()
+    AsyncViewFixture()
     {
         view.setPlaceholder(placeholder);
         view.setDataView(data);
@@ -64,7 +65,7 @@ private Q_SLOTS:
 
     void showsTheFaceOfTheValue()
     {
-        Fixture f;
+        AsyncViewFixture f;
         f.view.show();
         f.show(AsyncValue<QStringList>::loading());
         QCOMPARE(f.view.face(), AsyncView::Face::Loading);
@@ -90,7 +91,7 @@ private Q_SLOTS:
     // A reload keeps showing the previous data rather than the placeholders.
     void reloadKeepsTheData()
     {
-        Fixture f;
+        AsyncViewFixture f;
         const auto loaded = AsyncValue<QStringList>::data({QStringLiteral("FC Lions")});
         f.show(loaded);
         f.show(loaded.asReloading());
@@ -100,7 +101,7 @@ private Q_SLOTS:
 
     void newErrorReplacesTheErrorView()
     {
-        Fixture f;
+        AsyncViewFixture f;
         f.show(AsyncValue<QStringList>::error(std::make_exception_ptr(test::ShownError{QStringLiteral("Premier")})));
         QPointer<QWidget> first = f.view.currentView();
         f.show(AsyncValue<QStringList>::error(std::make_exception_ptr(test::ShownError{QStringLiteral("Second")})));
@@ -145,5 +146,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestAsyncView)
+KELZA_TEST_MAIN(TestAsyncView)
 #include "tst_async_view.moc"

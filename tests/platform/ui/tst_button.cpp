@@ -5,6 +5,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
+#include "support/test_main.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -220,5 +221,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestButton)
+KELZA_TEST_MAIN(TestButton)
 #include "tst_button.moc"

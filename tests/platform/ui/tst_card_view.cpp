@@ -1,6 +1,7 @@
 #include "platform/ui/card_view.h"
 
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QTest>
@@ -75,5 +76,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCardView)
+KELZA_TEST_MAIN(TestCardView)
 #include "tst_card_view.moc"

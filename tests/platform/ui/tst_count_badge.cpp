@@ -1,6 +1,7 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/count_badge.h"
+#include "support/test_main.h"
 
 #include <QStandardPaths>
 #include <QTest>
@@ -51,5 +52,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCountBadge)
+KELZA_TEST_MAIN(TestCountBadge)
 #include "tst_count_badge.moc"

@@ -8,6 +8,7 @@
 #include "support/sample_images.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -278,5 +279,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDataTable)
+KELZA_TEST_MAIN(TestDataTable)
 #include "tst_data_table.moc"

@@ -1,6 +1,7 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/date_time_pickers.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -163,5 +164,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDateTimePickers)
+KELZA_TEST_MAIN(TestDateTimePickers)
 #include "tst_date_time_pickers.moc"

@@ -2,6 +2,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/expandable_section.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -46,5 +47,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestExpandableSection)
+KELZA_TEST_MAIN(TestExpandableSection)
 #include "tst_expandable_section.moc"

@@ -4,6 +4,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/screen_action.h"
 #include "platform/ui/text_field.h"
+#include "support/test_main.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -383,5 +384,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm)
+KELZA_TEST_MAIN(TestForm)
 #include "tst_form.moc"

@@ -1,6 +1,7 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/label.h"
+#include "support/test_main.h"
 
 #include <QStandardPaths>
 #include <QTest>
@@ -107,5 +108,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabel)
+KELZA_TEST_MAIN(TestLabel)
 #include "tst_label.moc"

@@ -2,6 +2,7 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/link_tile.h"
+#include "support/test_main.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -28,7 +29,7 @@ int pixelsNear(const QImage &image, int from, int to, const QColor &color)
 }
 
 // How many pixels of `image` within the columns [from, to) stand out from `background`.
-int inkPixels(const QImage &image, int from, int to, const QColor &background)
+int inkPixelsInLinkTile(const QImage &image, int from, int to, const QColor &background)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(pixelsNear(image, 0, badgeEnd, accent) > 15);
         // The label between the badge and the chevron, the chevron at the end.
         QVERIFY(pixelsNear(image, badgeEnd, chevronStart, label) > 20);
-        QVERIFY(inkPixels(image, chevronStart, 320, theme.colorScheme.surface) > 10);
+        QVERIFY(inkPixelsInLinkTile(image, chevronStart, 320, theme.colorScheme.surface) > 10);
     }
 
     void aLongLabelStopsBeforeTheChevron()
@@ -109,7 +110,7 @@ private Q_SLOTS:
         const int width = longer.minimumSizeHint().width() + 60;
         QVERIFY(longer.sizeHint().width() > width);
         const QImage cut = face(longer, width);
-        QVERIFY(inkPixels(cut, 60, width - 40, currentTheme().colorScheme.surface) > 20);
+        QVERIFY(inkPixelsInLinkTile(cut, 60, width - 40, currentTheme().colorScheme.surface) > 20);
         // The end of the row, from just before the chevron, is the same as with a short label.
         const QRect end(width - 34, 0, 34, cut.height());
         QCOMPARE(cut.copy(end), face(shorter, width).copy(end));
@@ -132,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLinkTile)
+KELZA_TEST_MAIN(TestLinkTile)
 #include "tst_link_tile.moc"

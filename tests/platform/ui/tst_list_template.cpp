@@ -7,6 +7,7 @@
 #include "platform/ui/error_state.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/tokens.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QCoro/QCoroSignal>
@@ -100,9 +101,9 @@ QWidget *card(const Item &item)
 }
 
 // A list screen in miniature: a search field above the records in a scrolling page.
-struct Screen
+struct ListTemplateScreen
 {
-    explicit Screen(int width = 400, int height = 600)
+    explicit ListTemplateScreen(int width = 400, int height = 600)
     {
         backend = &server;
         list->addHeader(search, 12);
@@ -158,7 +159,7 @@ private Q_SLOTS:
 
     void everyState()
     {
-        Screen s;
+        ListTemplateScreen s;
         s.list->watch(s.container, itemsProvider);
         QCOMPARE(s.list->face(), ListTemplate::Face::Loading);
         QVERIFY(s.list->faceWidget()->isVisibleTo(s.list));
@@ -186,7 +187,7 @@ private Q_SLOTS:
     // The empty state's action shows with the empty face only, and stays the screen's to hide.
     void emptyStateAction()
     {
-        Screen s;
+        ListTemplateScreen s;
         auto *create = new Button(Button::Kind::Filled, QStringLiteral("Créer"));
         s.list->setEmptyState(QStringLiteral("inbox"), QStringLiteral("Rien à afficher"),
                               QStringLiteral("Aucun élément."), create);
@@ -217,7 +218,7 @@ private Q_SLOTS:
     void refreshKeepsTheRows()
     {
         QFETCH(bool, byKey);
-        Screen s;
+        ListTemplateScreen s;
         s.list->watch(s.container, itemsProvider);
         s.server.answer(items(2));
         QCOMPARE(s.list->cards()->buildCount(), 2);
@@ -246,7 +247,7 @@ private Q_SLOTS:
     // A filter that hides records, then shows them again, and a theme change build no card.
     void filterAndThemeBuildNoCard()
     {
-        Screen s;
+        ListTemplateScreen s;
         s.list->watch(s.container, itemsProvider);
         s.server.answer(items(6));
         QCOMPARE(s.list->cards()->buildCount(), 6);
@@ -269,7 +270,7 @@ private Q_SLOTS:
 
     void sortOrdersTheCards()
     {
-        Screen s;
+        ListTemplateScreen s;
         s.list->watch(s.container, itemsProvider);
         s.server.answer(items(4));
         s.list->setSort([](const Item &a, const Item &b) { return a.id > b.id; });
@@ -281,7 +282,7 @@ private Q_SLOTS:
     // rows follow one another; a short last row keeps the column width.
     void variableHeightCards()
     {
-        Screen s(1100, 900);
+        ListTemplateScreen s(1100, 900);
         s.list->showCards(card, cardGridColumns());
         s.list->watch(s.container, itemsProvider);
         QList<Item> rows = items(5);
@@ -322,7 +323,7 @@ private Q_SLOTS:
     // with more records and going with fewer changes no column count.
     void scrollBarChangesNoColumnCount()
     {
-        Screen s(700, 400);
+        ListTemplateScreen s(700, 400);
         bool all = false;
         s.list->showCards(card, cardGridColumns());
         s.list->setFilter([&all](const Item &item) { return all || item.id <= 2; });
@@ -357,7 +358,7 @@ private Q_SLOTS:
     // others as they come, and cards already built are reused.
     void onlyCardsNearTheScreenAreBuilt()
     {
-        Screen s(400, 600);
+        ListTemplateScreen s(400, 600);
         s.list->watch(s.container, itemsProvider);
         s.server.answer(items(1000, 100));
         CardView *view = s.list->cards();
@@ -378,7 +379,7 @@ private Q_SLOTS:
     // Pages of the client: 15 to a page, the page shown held within the page count.
     void clientPages()
     {
-        Screen s;
+        ListTemplateScreen s;
         s.list->setPageSize(15, 3);
         s.list->watch(s.container, itemsProvider);
         s.server.answer(items(70, 20));
@@ -401,7 +402,7 @@ private Q_SLOTS:
     // The server's pages: first, next, last, a page that fails and its retry.
     void serverPages()
     {
-        Screen s;
+        ListTemplateScreen s;
         s.list->watchPages(
             s.container, [](qint64 page) { return pageProvider(page); },
             [](const ServerPage<Item> &page) { return page; });
@@ -449,5 +450,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestListTemplate)
+KELZA_TEST_MAIN(TestListTemplate)
 #include "tst_list_template.moc"

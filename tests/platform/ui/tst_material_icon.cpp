@@ -1,6 +1,7 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/material_icon.h"
+#include "support/test_main.h"
 
 #include <QImage>
 #include <QPainter>
@@ -73,5 +74,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMaterialIcon)
+KELZA_TEST_MAIN(TestMaterialIcon)
 #include "tst_material_icon.moc"

@@ -2,6 +2,7 @@
 
 #include "platform/ui/navigation_item.h"
 #include "platform/ui/tab_bar.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -83,5 +84,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNavigation)
+KELZA_TEST_MAIN(TestNavigation)
 #include "tst_navigation.moc"

@@ -3,6 +3,7 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/refresh_action.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -145,5 +146,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOverlays)
+KELZA_TEST_MAIN(TestOverlays)
 #include "tst_overlays.moc"

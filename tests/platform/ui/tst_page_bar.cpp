@@ -2,6 +2,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/page_bar.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -155,5 +156,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPageBar)
+KELZA_TEST_MAIN(TestPageBar)
 #include "tst_page_bar.moc"

@@ -5,6 +5,7 @@
 #include "platform/ui/link_tile.h"
 #include "platform/ui/navigation_item.h"
 #include "platform/ui/pressable_row.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -162,5 +163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPressables)
+KELZA_TEST_MAIN(TestPressables)
 #include "tst_pressables.moc"

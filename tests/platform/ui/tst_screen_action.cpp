@@ -2,6 +2,7 @@
 #include "kit_theme_fixture.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/screen_action.h"
+#include "support/test_main.h"
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
@@ -256,5 +257,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestScreenAction)
+KELZA_TEST_MAIN(TestScreenAction)
 #include "tst_screen_action.moc"

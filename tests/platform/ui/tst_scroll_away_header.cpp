@@ -1,6 +1,7 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/scroll_away_header.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -141,5 +142,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestScrollAwayHeader)
+KELZA_TEST_MAIN(TestScrollAwayHeader)
 #include "tst_scroll_away_header.moc"

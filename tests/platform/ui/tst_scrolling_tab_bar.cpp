@@ -3,6 +3,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/scrolling_tab_bar.h"
 #include "platform/ui/tab_bar.h"
+#include "support/test_main.h"
 
 #include <QStandardPaths>
 #include <QTest>
@@ -94,5 +95,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestScrollingTabBar)
+KELZA_TEST_MAIN(TestScrollingTabBar)
 #include "tst_scrolling_tab_bar.moc"

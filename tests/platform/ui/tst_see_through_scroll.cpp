@@ -1,6 +1,7 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/see_through_scroll.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -42,5 +43,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSeeThroughScroll)
+KELZA_TEST_MAIN(TestSeeThroughScroll)
 #include "tst_see_through_scroll.moc"

@@ -5,6 +5,7 @@
 #include "platform/ui/segmented_choice.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/toggle_switch.h"
+#include "support/test_main.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -165,5 +166,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSelectionControls)
+KELZA_TEST_MAIN(TestSelectionControls)
 #include "tst_selection_controls.moc"

@@ -1,6 +1,7 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/shimmer.h"
+#include "support/test_main.h"
 
 #include <QImage>
 #include <QPainter>
@@ -69,5 +70,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestShimmer)
+KELZA_TEST_MAIN(TestShimmer)
 #include "tst_shimmer.moc"

@@ -1,6 +1,7 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/sideways_scroll.h"
+#include "support/test_main.h"
 
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -54,5 +55,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSidewaysScroll)
+KELZA_TEST_MAIN(TestSidewaysScroll)
 #include "tst_sideways_scroll.moc"

@@ -2,6 +2,7 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/snack_bar.h"
+#include "support/test_main.h"
 
 #include <QDialog>
 #include <QImage>
@@ -163,5 +164,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSnackBar)
+KELZA_TEST_MAIN(TestSnackBar)
 #include "tst_snack_bar.moc"

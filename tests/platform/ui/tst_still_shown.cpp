@@ -1,6 +1,7 @@
 #include "still_shown_widget.h"
 
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 
 #include <QTest>
@@ -53,5 +54,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStillShown)
+KELZA_TEST_MAIN(TestStillShown)
 #include "tst_still_shown.moc"

@@ -1,6 +1,7 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/tab_views.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -62,5 +63,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTabViews)
+KELZA_TEST_MAIN(TestTabViews)
 #include "tst_tab_views.moc"

@@ -1,6 +1,7 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/tabular_label.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -27,5 +28,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTabularLabel)
+KELZA_TEST_MAIN(TestTabularLabel)
 #include "tst_tabular_label.moc"

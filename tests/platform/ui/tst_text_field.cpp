@@ -2,6 +2,7 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/text_field.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QImage>
@@ -16,7 +17,7 @@ using namespace kelza::ui;
 
 namespace {
 
-bool near(const QColor &a, const QColor &b, int tolerance)
+bool nearInTextField(const QColor &a, const QColor &b, int tolerance)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
         qAbs(a.blue() - b.blue()) <= tolerance;
@@ -79,13 +80,13 @@ private Q_SLOTS:
         const QImage image = field->grab().toImage();
         const int y = image.height() / 2;
         const QColor first = image.pixelColor(0, y);
-        QVERIFY2(near(first, edge, 12), qPrintable(describe(first, edge)));
+        QVERIFY2(nearInTextField(first, edge, 12), qPrintable(describe(first, edge)));
         // The fraction of the second pixel column covered tells the line width.
         const QColor second = image.pixelColor(1, y);
         const QColor expectedSecond = width > 1 ? blend(fill, withAlpha(edge, int((width - 1) * 255))) : fill;
-        QVERIFY2(near(second, expectedSecond, 40), qPrintable(describe(second, expectedSecond)));
+        QVERIFY2(nearInTextField(second, expectedSecond, 40), qPrintable(describe(second, expectedSecond)));
         // The inside of the box stays the fill.
-        QVERIFY(near(image.pixelColor(8, y), fill, 3));
+        QVERIFY(nearInTextField(image.pixelColor(8, y), fill, 3));
     }
 
     void errorTextShowsInRedBelowTheBox()
@@ -100,7 +101,7 @@ private Q_SLOTS:
         int red = 0;
         for (int y = restHeight; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                red += near(image.pixelColor(x, y), QColor(0xE53E4D), 30);
+                red += nearInTextField(image.pixelColor(x, y), QColor(0xE53E4D), 30);
         QVERIFY(red > 20);
         field.setErrorText({});
         QCOMPARE(field.sizeHint().height(), restHeight);
@@ -203,5 +204,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTextField)
+KELZA_TEST_MAIN(TestTextField)
 #include "tst_text_field.moc"

@@ -2,6 +2,7 @@
 
 #include "platform/ui/label.h"
 #include "platform/ui/theme_transition.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -105,5 +106,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestThemeManager)
+KELZA_TEST_MAIN(TestThemeManager)
 #include "tst_theme_manager.moc"

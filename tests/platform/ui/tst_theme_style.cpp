@@ -11,6 +11,7 @@
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/segmented_choice.h"
 #include "platform/ui/theme_style.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -27,7 +28,7 @@ using namespace kelza::ui;
 
 namespace {
 
-bool near(const QColor &a, const QColor &b, int tolerance = 3)
+bool nearInThemeStyle(const QColor &a, const QColor &b, int tolerance = 3)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
         qAbs(a.blue() - b.blue()) <= tolerance;
@@ -46,7 +47,7 @@ QColor shownAt(QWidget *widget, QPoint at)
 }
 
 // The most saturated or darkest ink a label leaves on its background: the text's colour.
-QColor inkOf(QWidget *label, const QColor &background)
+QColor inkOfInThemeStyle(QWidget *label, const QColor &background)
 {
     const QImage image = render(*label->window()).copy(QRect(label->mapTo(label->window(), QPoint()), label->size()));
     QColor ink = background;
@@ -70,12 +71,12 @@ int countNear(const QImage &image, const QColor &color)
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            count += near(image.pixelColor(x, y), color, 40);
+            count += nearInThemeStyle(image.pixelColor(x, y), color, 40);
     return count;
 }
 
 // A page in the page's background with the widgets laid out in a column.
-struct Page
+struct ThemeStylePage
 {
     QWidget window;
     QVBoxLayout *column = new QVBoxLayout(&window);
@@ -118,7 +119,7 @@ private Q_SLOTS:
     // The same widgets, painted from the new theme's roles: nothing is rebuilt or told.
     void aSwitchRepaintsTheWidgetsInTheNewRoles()
     {
-        Page page;
+        ThemeStylePage page;
         auto *button = page.add(new Button(Button::Kind::Filled, QStringLiteral("Enregistrer")));
         auto *tonal = page.add(new Button(Button::Kind::Tonal, QStringLiteral("Messages")));
         auto *card = page.add(new Card);
@@ -133,18 +134,19 @@ private Q_SLOTS:
             testing::useFixtureTheme(brightness);
             const ThemeData theme = testing::fixtureTheme(brightness);
             QCOMPARE(page.window.findChild<Button *>(), button);
-            QVERIFY(near(shownAt(button, inButton), theme.filledButton.background));
-            QVERIFY(near(shownAt(tonal, inButton), theme.tonalButton.background));
+            QVERIFY(nearInThemeStyle(shownAt(button, inButton), theme.filledButton.background));
+            QVERIFY(nearInThemeStyle(shownAt(tonal, inButton), theme.tonalButton.background));
             QVERIFY(countNear(render(*tonal), theme.tonalButton.foreground) > 20);
-            QVERIFY(near(shownAt(card, inCard), theme.card.color));
-            QVERIFY(near(inkOf(label, theme.scaffoldBackground), theme.colorScheme.primary, 40));
+            QVERIFY(nearInThemeStyle(shownAt(card, inCard), theme.card.color));
+            QVERIFY(
+                nearInThemeStyle(inkOfInThemeStyle(label, theme.scaffoldBackground), theme.colorScheme.primary, 40));
         }
     }
 
     // A frame line is a divider: one line in the divider's colour of the theme shown.
     void frameLinesAreDividers()
     {
-        Page page;
+        ThemeStylePage page;
         auto *line = new QFrame;
         line->setFrameShape(QFrame::HLine);
         line->setFixedHeight(9);
@@ -155,8 +157,8 @@ private Q_SLOTS:
             const ThemeData theme = testing::fixtureTheme(brightness);
             const QImage image = render(*line);
             const int middle = image.height() / 2;
-            QVERIFY(near(image.pixelColor(image.width() / 2, middle), theme.divider.color));
-            QVERIFY(near(image.pixelColor(image.width() / 2, middle - 2), theme.scaffoldBackground));
+            QVERIFY(nearInThemeStyle(image.pixelColor(image.width() / 2, middle), theme.divider.color));
+            QVERIFY(nearInThemeStyle(image.pixelColor(image.width() / 2, middle - 2), theme.scaffoldBackground));
         }
     }
 
@@ -165,7 +167,7 @@ private Q_SLOTS:
     void buttonSizesFollowTheTheme()
     {
         kelza::ui::ThemeManager().setTheme(kelza::AppTheme::lightTheme(), ThemeManager::Transition::Immediate);
-        Page page;
+        ThemeStylePage page;
         auto *button = page.add(new Button(Button::Kind::Outlined, QStringLiteral("Réessayer")));
         page.show();
         const auto expected = [button](const ThemeData &t) {
@@ -182,7 +184,7 @@ private Q_SLOTS:
     // A chip's selected colour and a segment's corners are read when they are painted.
     void chipsAndSegments()
     {
-        Page page;
+        ThemeStylePage page;
         auto *chip = page.add(new Chip(QStringLiteral("U17")));
         auto *segments = page.add(new SegmentedChoice);
         segments->addSegment(QStringLiteral("Croissant"), 0);
@@ -191,26 +193,26 @@ private Q_SLOTS:
         page.show();
         const ThemeData theme = testing::fixtureTheme();
         const QPoint inChip(chip->width() / 2, 3);
-        QVERIFY(near(shownAt(chip, inChip), blend(theme.scaffoldBackground, theme.chip.background)));
+        QVERIFY(nearInThemeStyle(shownAt(chip, inChip), blend(theme.scaffoldBackground, theme.chip.background)));
         chip->setChecked(true);
-        QVERIFY(near(shownAt(chip, inChip), theme.chip.selectedColor));
+        QVERIFY(nearInThemeStyle(shownAt(chip, inChip), theme.chip.selectedColor));
 
         // A chip's own colours: its selected fill and text, an edge while not selected.
         auto *own = page.add(new Chip(QStringLiteral("U19")));
         own->setColors({.selectedFill = ColorRole::fixed(QColor(0x1B, 0x2A, 0x4A)),
                         .selectedContent = ColorRole::fixed(QColor(0xFF, 0xFF, 0xFF)),
                         .outline = ColorRole::fixed(QColor(0xC0, 0x30, 0x30))});
-        QTRY_VERIFY(near(shownAt(own, QPoint(own->width() / 2, 0)), QColor(0xC0, 0x30, 0x30)));
+        QTRY_VERIFY(nearInThemeStyle(shownAt(own, QPoint(own->width() / 2, 0)), QColor(0xC0, 0x30, 0x30)));
         own->setChecked(true);
-        QTRY_VERIFY(near(shownAt(own, QPoint(own->width() / 2, 3)), QColor(0x1B, 0x2A, 0x4A)));
+        QTRY_VERIFY(nearInThemeStyle(shownAt(own, QPoint(own->width() / 2, 3)), QColor(0x1B, 0x2A, 0x4A)));
 
         // The first segment is rounded at its left corners only; the middle one at none.
         QPushButton *first = segments->findChildren<QPushButton *>().value(0);
         QPushButton *middle = segments->findChildren<QPushButton *>().value(1);
-        QVERIFY(near(shownAt(first, QPoint(0, 0)), theme.scaffoldBackground));
-        QVERIFY(!near(shownAt(first, QPoint(first->width() - 1, 0)), theme.scaffoldBackground));
-        QVERIFY(!near(shownAt(middle, QPoint(0, 0)), theme.scaffoldBackground));
-        QVERIFY(!near(shownAt(middle, QPoint(middle->width() - 1, 0)), theme.scaffoldBackground));
+        QVERIFY(nearInThemeStyle(shownAt(first, QPoint(0, 0)), theme.scaffoldBackground));
+        QVERIFY(!nearInThemeStyle(shownAt(first, QPoint(first->width() - 1, 0)), theme.scaffoldBackground));
+        QVERIFY(!nearInThemeStyle(shownAt(middle, QPoint(0, 0)), theme.scaffoldBackground));
+        QVERIFY(!nearInThemeStyle(shownAt(middle, QPoint(middle->width() - 1, 0)), theme.scaffoldBackground));
     }
 
     void scrollBarsAreThinWithoutArrows()
@@ -237,7 +239,7 @@ private Q_SLOTS:
 
     void progressBarsFillInTheirRole()
     {
-        Page page;
+        ThemeStylePage page;
         auto *bar = page.add(new ProgressBar);
         bar->setFixedSize(200, 8);
         bar->setRange(0, 100);
@@ -245,13 +247,13 @@ private Q_SLOTS:
         page.show();
         const QPoint filled(50, 4);
         const QPoint empty(150, 4);
-        QVERIFY(near(shownAt(bar, filled), testing::fixtureTheme().colorScheme.primary));
-        QVERIFY(near(shownAt(bar, empty), testing::fixtureTheme().divider.color));
-        QVERIFY(!near(shownAt(bar, empty), testing::fixtureTheme().colorScheme.surface));
+        QVERIFY(nearInThemeStyle(shownAt(bar, filled), testing::fixtureTheme().colorScheme.primary));
+        QVERIFY(nearInThemeStyle(shownAt(bar, empty), testing::fixtureTheme().divider.color));
+        QVERIFY(!nearInThemeStyle(shownAt(bar, empty), testing::fixtureTheme().colorScheme.surface));
         bar->setBarColor([](const ThemeData &t) { return t.colorScheme.error; });
-        QVERIFY(near(shownAt(bar, filled), testing::fixtureTheme().colorScheme.error));
+        QVERIFY(nearInThemeStyle(shownAt(bar, filled), testing::fixtureTheme().colorScheme.error));
         testing::useFixtureTheme(Brightness::Dark);
-        QVERIFY(near(shownAt(bar, empty), testing::fixtureTheme(Brightness::Dark).divider.color));
+        QVERIFY(nearInThemeStyle(shownAt(bar, empty), testing::fixtureTheme(Brightness::Dark).divider.color));
     }
 
     // Items padded 8 above and below; a popup menu keeps room for its shadow around the panel.
@@ -271,5 +273,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestThemeStyle)
+KELZA_TEST_MAIN(TestThemeStyle)
 #include "tst_theme_style.moc"

@@ -1,6 +1,7 @@
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
 #include "shared/models/media_item.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -143,5 +144,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestMediaItem)
+KELZA_TEST_APPLESS_MAIN(TestMediaItem)
 #include "tst_media_item.moc"

@@ -1,4 +1,6 @@
 #include "shared/utils/football_constants.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QSet>
 #include <QTest>
@@ -7,8 +9,6 @@
 
 using namespace kelza;
 using namespace kelza::football_constants;
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestFootballConstants : public QObject
 {
@@ -180,5 +180,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFootballConstants)
+KELZA_TEST_GUILESS_MAIN(TestFootballConstants)
 #include "tst_football_constants.moc"

@@ -1,4 +1,5 @@
 #include "shared/utils/french_dates.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -43,5 +44,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFrenchDates)
+KELZA_TEST_GUILESS_MAIN(TestFrenchDates)
 #include "tst_french_dates.moc"

@@ -1,5 +1,7 @@
 #include "platform/json/json_codec.h"
 #include "shared/utils/lenient_json.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 
@@ -7,8 +9,6 @@
 
 using namespace kelza;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
@@ -130,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLenientJson)
+KELZA_TEST_GUILESS_MAIN(TestLenientJson)
 #include "tst_lenient_json.moc"

@@ -1,5 +1,7 @@
 #include "core/constants/api_constants.h"
 #include "shared/utils/media_url.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 
@@ -7,7 +9,6 @@ using kelza::initialsOf;
 using kelza::mediaUrl;
 
 using OptionalText = std::optional<QString>;
-Q_DECLARE_METATYPE(OptionalText)
 
 class TestMediaUrl : public QObject
 {
@@ -90,5 +91,5 @@ void TestMediaUrl::initials()
     QCOMPARE(initialsOf(name), expected);
 }
 
-QTEST_GUILESS_MAIN(TestMediaUrl)
+KELZA_TEST_GUILESS_MAIN(TestMediaUrl)
 #include "tst_media_url.moc"

@@ -1,4 +1,5 @@
 #include "shared/utils/real_text.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -40,5 +41,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRealText)
+KELZA_TEST_GUILESS_MAIN(TestRealText)
 #include "tst_real_text.moc"

@@ -1,41 +1,16 @@
+#include "avatar_palette_indexes.h"
 #include "picture_server.h"
 
 #include "core/constants/app_theme.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
+#include "support/test_main.h"
 
-#include <QApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
-#include <cstdio>
-
 using namespace kelza;
-
-namespace {
-
-const QStringList kNames{QStringLiteral("Jean Dupont"),
-                         QStringLiteral("Éloïse Martin"),
-                         QStringLiteral("FC Lomé"),
-                         QStringLiteral("a"),
-                         QStringLiteral("b"),
-                         QStringLiteral("Kofi Annan"),
-                         QStringLiteral("Les Éperviers"),
-                         QStringLiteral("Marie"),
-                         QStringLiteral("Paul"),
-                         QStringLiteral("ASKO Kara"),
-                         QStringLiteral("Dynamic Togolais"),
-                         QStringLiteral("x y z")};
-
-QString paletteIndexes()
-{
-    QStringList indexes;
-    for (const QString &name : kNames)
-        indexes.append(QString::number(avatarPaletteIndex(name)));
-    return indexes.join(QLatin1Char(','));
-}
-
-} // namespace
 
 class TestAppAvatar : public QObject
 {
@@ -96,11 +71,11 @@ private Q_SLOTS:
     void sameNameSameColoursInAnotherProcess()
     {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--palette-indexes")});
+        child.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("avatar_palette_child")));
         QVERIFY(child.waitForFinished(30000));
-        QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(), paletteIndexes());
+        QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(), test::avatarPaletteIndexes());
         // The names spread over the palette.
-        const QStringList indexes = paletteIndexes().split(QLatin1Char(','));
+        const QStringList indexes = test::avatarPaletteIndexes().split(QLatin1Char(','));
         QVERIFY(QSet<QString>(indexes.begin(), indexes.end()).size() > 2);
     }
 
@@ -136,15 +111,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    if (argc == 2 && qstrcmp(argv[1], "--palette-indexes") == 0) {
-        std::puts(qPrintable(paletteIndexes()));
-        return 0;
-    }
-    QApplication app(argc, argv);
-    TestAppAvatar test;
-    return QTest::qExec(&test, argc, argv);
-}
+KELZA_TEST_MAIN(TestAppAvatar)
 
 #include "tst_app_avatar.moc"

@@ -3,6 +3,7 @@
 #include "core/constants/app_theme.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_cover.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QTest>
@@ -72,5 +73,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppCover)
+KELZA_TEST_MAIN(TestAppCover)
 #include "tst_app_cover.moc"

@@ -2,6 +2,7 @@
 #include "platform/providers/error_message.h"
 #include "shared/widgets/camera_photo.h"
 #include "shared/widgets/image_picker.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -45,5 +46,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCameraPhoto)
+KELZA_TEST_MAIN(TestCameraPhoto)
 #include "tst_camera_photo.moc"

@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/theme_manager.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 
 #include <QLineEdit>
@@ -157,5 +158,5 @@ private:
     QStringList m_reports;
 };
 
-QTEST_MAIN(TestDebouncedSearchField)
+KELZA_TEST_MAIN(TestDebouncedSearchField)
 #include "tst_debounced_search_field.moc"

@@ -2,6 +2,7 @@
 #include "support/peak_memory.h"
 #include "support/sample_images.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,5 +168,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestImagePicker)
+KELZA_TEST_MAIN(TestImagePicker)
 #include "tst_image_picker.moc"

@@ -11,6 +11,7 @@
 #include "shared/widgets/stat_tile.h"
 #include "shared/widgets/surface_card.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -200,5 +201,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPanels)
+KELZA_TEST_MAIN(TestPanels)
 #include "tst_panels.moc"

@@ -3,6 +3,7 @@
 #include "platform/ui/text_field.h"
 #include "shared/widgets/people_filters.h"
 #include "support/people_widgets_fixture.h"
+#include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 
 #include <QLineEdit>
@@ -177,5 +178,5 @@ private:
     std::shared_ptr<test::VirtualSleeper> m_sleeper;
 };
 
-QTEST_MAIN(TestPeopleFilters)
+KELZA_TEST_MAIN(TestPeopleFilters)
 #include "tst_people_filters.moc"

@@ -2,6 +2,7 @@
 #include "shared/widgets/person_card.h"
 #include "shared/widgets/status_badge.h"
 #include "support/people_widgets_fixture.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -101,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPersonCard)
+KELZA_TEST_MAIN(TestPersonCard)
 #include "tst_person_card.moc"

@@ -3,6 +3,7 @@
 #include "shared/widgets/person_card.h"
 #include "shared/widgets/social_links.h"
 #include "support/people_widgets_fixture.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -104,5 +105,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSocialLinks)
+KELZA_TEST_MAIN(TestSocialLinks)
 #include "tst_social_links.moc"

@@ -1,4 +1,5 @@
 #include "shared/widgets/url_opener.h"
+#include "support/test_main.h"
 
 #include <QList>
 #include <QTest>
@@ -83,5 +84,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUrlOpener)
+KELZA_TEST_MAIN(TestUrlOpener)
 #include "tst_url_opener.moc"

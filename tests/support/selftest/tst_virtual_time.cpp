@@ -1,4 +1,5 @@
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "support/virtual_clock.h"
 #include "support/virtual_sleeper.h"
 
@@ -104,5 +105,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVirtualTime)
+KELZA_TEST_GUILESS_MAIN(TestVirtualTime)
 #include "tst_virtual_time.moc"

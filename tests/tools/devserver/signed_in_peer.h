@@ -18,6 +18,8 @@ namespace kelza::devserver::test {
 
 inline const QString managerEmail = QStringLiteral("gestionnaire@kelza.test");
 inline const QString managerPassword = QStringLiteral("Coach-2026");
+inline const QString adminEmail = QStringLiteral("admin@kelza.test");
+inline const QString adminPassword = QStringLiteral("Admin-2026");
 inline const QByteArray pngBytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
 
 struct Reply

@@ -1,4 +1,6 @@
 #include "dev_server.h"
+#include "signed_in_peer.h"
+#include "support/test_main.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
@@ -18,12 +20,10 @@
 using kelza::devserver::DevServer;
 using kelza::devserver::HttpRequest;
 
+using namespace kelza::devserver::test;
+
 namespace {
 
-const QString managerEmail = QStringLiteral("gestionnaire@kelza.test");
-const QString managerPassword = QStringLiteral("Coach-2026");
-const QString adminEmail = QStringLiteral("admin@kelza.test");
-const QString adminPassword = QStringLiteral("Admin-2026");
 const QString managerTelephone = QStringLiteral("+2250700000002");
 
 struct Answer
@@ -186,7 +186,7 @@ HttpRequest requestTo(const QByteArray &method, const QString &path)
     return request;
 }
 
-QList<qint64> idsOf(const QJsonArray &items)
+QList<qint64> idsOfInDevServer(const QJsonArray &items)
 {
     QList<qint64> ids;
     for (const QJsonValue &item : items)
@@ -412,7 +412,7 @@ private Q_SLOTS:
         QVERIFY(total >= 12);
         const Answer second = peer.get(QStringLiteral("/teams?page=2"), token);
         QSet<qint64> ids;
-        for (const qint64 id : idsOf(first.data()) + idsOf(second.data()))
+        for (const qint64 id : idsOfInDevServer(first.data()) + idsOfInDevServer(second.data()))
             ids.insert(id);
         QCOMPARE(ids.size(), total);
 
@@ -421,7 +421,7 @@ private Q_SLOTS:
         QVERIFY(since.endsWith(QLatin1Char('Z')));
         const Answer changed = peer.get(
             QStringLiteral("/teams?updated_since=") + QString::fromLatin1(QUrl::toPercentEncoding(since)), token);
-        QCOMPARE(idsOf(changed.data()), QList<qint64>{newest.value(QStringLiteral("id")).toInteger()});
+        QCOMPARE(idsOfInDevServer(changed.data()), QList<qint64>{newest.value(QStringLiteral("id")).toInteger()});
         QCOMPARE(peer.get(QStringLiteral("/teams?updated_since=demain"), token).status, 422);
 
         // The members the client reads.
@@ -451,8 +451,8 @@ private Q_SLOTS:
         const QJsonArray mine = peer.get(QStringLiteral("/notifications"), manager).data();
         const QJsonArray theirs = peer.get(QStringLiteral("/notifications"), admin).data();
         QCOMPARE(mine.size(), 6);
-        for (const qint64 id : idsOf(theirs))
-            QVERIFY(!idsOf(mine).contains(id));
+        for (const qint64 id : idsOfInDevServer(theirs))
+            QVERIFY(!idsOfInDevServer(mine).contains(id));
 
         QJsonObject target;
         for (const QJsonValue &n : mine) {
@@ -463,7 +463,8 @@ private Q_SLOTS:
         const qint64 id = target.value(QStringLiteral("id")).toInteger();
         QCOMPARE(peer.send("PUT", QStringLiteral("/api/notifications/%1/read").arg(id), {}, manager).status, 200);
         QCOMPARE(unread(manager), 3);
-        QCOMPARE(peer.send("PUT", QStringLiteral("/api/notifications/%1/read").arg(idsOf(theirs).first()), {}, manager)
+        QCOMPARE(peer.send("PUT", QStringLiteral("/api/notifications/%1/read").arg(idsOfInDevServer(theirs).first()),
+                           {}, manager)
                      .status,
                  404);
 
@@ -1162,5 +1163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDevServer)
+KELZA_TEST_GUILESS_MAIN(TestDevServer)
 #include "tst_dev_server.moc"

@@ -1,4 +1,5 @@
 #include "signed_in_peer.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -136,5 +137,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDevServerAccount)
+KELZA_TEST_GUILESS_MAIN(TestDevServerAccount)
 #include "tst_dev_server_account.moc"

@@ -1,5 +1,6 @@
 #include "activities_api.h"
 #include "signed_in_peer.h"
+#include "support/test_main.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -13,10 +14,7 @@ using namespace kelza::devserver::test;
 
 namespace {
 
-const QString adminEmail = QStringLiteral("admin@kelza.test");
-const QString adminPassword = QStringLiteral("Admin-2026");
-
-qint64 idOf(const QJsonValue &record)
+qint64 idOfInDevServerActivities(const QJsonValue &record)
 {
     return record.toObject().value(QStringLiteral("id")).toInteger();
 }
@@ -25,14 +23,14 @@ QSet<qint64> idsOf(const QJsonArray &items)
 {
     QSet<qint64> ids;
     for (const QJsonValue &item : items)
-        ids.insert(idOf(item));
+        ids.insert(idOfInDevServerActivities(item));
     return ids;
 }
 
 bool hasParticipant(const QJsonObject &activity, qint64 userId)
 {
     for (const QJsonValue &participant : activity.value(QStringLiteral("participants")).toArray()) {
-        if (idOf(participant) == userId)
+        if (idOfInDevServerActivities(participant) == userId)
             return true;
     }
     return false;
@@ -132,7 +130,7 @@ private Q_SLOTS:
             QSet<qint64> ids;
             for (const QJsonObject &activity : all) {
                 if (keep(activity))
-                    ids.insert(idOf(activity));
+                    ids.insert(idOfInDevServerActivities(activity));
             }
             return ids;
         };
@@ -161,7 +159,7 @@ private Q_SLOTS:
             const bool joined = hasParticipant(activity, peer.managerId);
             joinedOne = joinedOne || (joined && !organised);
             if (organised || joined)
-                expected.insert(idOf(activity));
+                expected.insert(idOfInDevServerActivities(activity));
         }
         QVERIFY(joinedOne);
         const Reply mine = peer.call("GET", QStringLiteral("/activities/my"));
@@ -182,12 +180,12 @@ private Q_SLOTS:
                                          {QStringLiteral("id_equipe"), team}});
         QCOMPARE(created.status, 201);
         const QJsonObject activity = created.object();
-        const qint64 id = idOf(activity);
+        const qint64 id = idOfInDevServerActivities(activity);
         QCOMPARE(activity.value(QStringLiteral("titre")).toString(), "Stage de Noël");
         QCOMPARE(activity.value(QStringLiteral("statut")).toInt(), 0);
         QCOMPARE(activity.value(QStringLiteral("id_utilisateur")).toInteger(), peer.managerId);
-        QCOMPARE(idOf(activity.value(QStringLiteral("owner"))), peer.managerId);
-        QCOMPARE(idOf(activity.value(QStringLiteral("team"))), team);
+        QCOMPARE(idOfInDevServerActivities(activity.value(QStringLiteral("owner"))), peer.managerId);
+        QCOMPARE(idOfInDevServerActivities(activity.value(QStringLiteral("team"))), team);
         QVERIFY(activity.value(QStringLiteral("lieu")).isNull());
         QCOMPARE(peer.stored(id), activity);
 
@@ -359,8 +357,8 @@ private Q_SLOTS:
         const QJsonObject task = created.object();
         QCOMPARE(task.value(QStringLiteral("tache")).toString(), "Ballons");
         QCOMPARE(task.value(QStringLiteral("statut")).toInt(), 0);
-        QCOMPARE(idOf(task.value(QStringLiteral("owner"))), peer.adminId);
-        const QString status = QStringLiteral("/tasks/%1/status").arg(idOf(task));
+        QCOMPARE(idOfInDevServerActivities(task.value(QStringLiteral("owner"))), peer.adminId);
+        const QString status = QStringLiteral("/tasks/%1/status").arg(idOfInDevServerActivities(task));
         auto set = [&peer, &status](int statut) {
             return peer.call("PUT", status, {{QStringLiteral("statut"), statut}}).status;
         };
@@ -393,13 +391,13 @@ private Q_SLOTS:
         QCOMPARE(reports.status, 200);
         const QJsonArray items = reports.array();
         QCOMPARE(items.size(), expected);
-        QCOMPARE(idOf(items.first()), idOf(report));
-        QCOMPARE(idOf(items.first()[QStringLiteral("user")]),
+        QCOMPARE(idOfInDevServerActivities(items.first()), idOfInDevServerActivities(report));
+        QCOMPARE(idOfInDevServerActivities(items.first()[QStringLiteral("user")]),
                  report.value(QStringLiteral("id_utilisateur")).toInteger());
         QVERIFY(items.last()[QStringLiteral("valeur")].isNull());
         QCOMPARE(peer.call("GET", QStringLiteral("/activities/99999/reports")).status, 404);
     }
 };
 
-QTEST_MAIN(TestDevServerActivities)
+KELZA_TEST_MAIN(TestDevServerActivities)
 #include "tst_dev_server_activities.moc"

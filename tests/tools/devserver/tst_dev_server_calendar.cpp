@@ -1,5 +1,6 @@
 #include "demo_calendar.h"
 #include "signed_in_peer.h"
+#include "support/test_main.h"
 
 #include <QStandardPaths>
 #include <QUrl>
@@ -205,5 +206,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDevServerCalendar)
+KELZA_TEST_MAIN(TestDevServerCalendar)
 #include "tst_dev_server_calendar.moc"

@@ -1,4 +1,5 @@
 #include "signed_in_peer.h"
+#include "support/test_main.h"
 
 #include <QDate>
 #include <QFile>
@@ -19,7 +20,7 @@ const QString feminine = QStringLiteral("Coupe Féminine de l'Amitié");
 const QString communes = QStringLiteral("Coupe des Communes");
 const QString schools = QStringLiteral("Challenge des Écoles de Football");
 
-QStringList namesOf(const QJsonArray &items, const QString &key = QStringLiteral("nom"))
+QStringList namesOfInDevServerCompetitions(const QJsonArray &items, const QString &key = QStringLiteral("nom"))
 {
     QStringList names;
     for (const QJsonValue &item : items)
@@ -123,7 +124,7 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         CompetitionsPeer peer;
         const QJsonObject page = peer.call("GET", QStringLiteral("/competitions?") + query).object();
-        QStringList listed = namesOf(page.value(QStringLiteral("data")).toArray());
+        QStringList listed = namesOfInDevServerCompetitions(page.value(QStringLiteral("data")).toArray());
         listed.sort();
         names.sort();
         QCOMPARE(listed, names);
@@ -435,7 +436,7 @@ private Q_SLOTS:
         const qint64 juniors = peer.team(QStringLiteral("ES Plateau Juniors"));
         const QString path = QStringLiteral("/competitions/%1/register").arg(id);
         QCOMPARE(peer.call("POST", path, QJsonObject{{"id_equipe", juniors}}).status, 201);
-        QVERIFY(namesOf(peer.overview(id).object().value("classement").toArray())
+        QVERIFY(namesOfInDevServerCompetitions(peer.overview(id).object().value("classement").toArray())
                     .contains(QStringLiteral("ES Plateau Juniors")));
         QCOMPARE(peer.overview(id).object().value("statistiques").toObject().value("equipes_participantes").toInt(), 6);
         QCOMPARE(peer.call("POST", path, QJsonObject{{"id_equipe", juniors}}).status, 422);
@@ -576,7 +577,7 @@ private Q_SLOTS:
         const QJsonObject teams = peer.call("GET", base + QStringLiteral("equipes")).object();
         const QJsonArray items = teams.value("items").toObject().value("data").toArray();
         QCOMPARE(items.size(), peer.records("teams").size());
-        QStringList names = namesOf(items);
+        QStringList names = namesOfInDevServerCompetitions(items);
         QStringList sorted = names;
         std::sort(sorted.begin(), sorted.end(),
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
@@ -734,5 +735,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDevServerCompetitions)
+KELZA_TEST_MAIN(TestDevServerCompetitions)
 #include "tst_dev_server_competitions.moc"

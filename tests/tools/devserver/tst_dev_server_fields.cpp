@@ -1,5 +1,6 @@
 #include "fields_api.h"
 #include "signed_in_peer.h"
+#include "support/test_main.h"
 
 #include <QJsonArray>
 #include <QStandardPaths>
@@ -168,5 +169,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDevServerFields)
+KELZA_TEST_MAIN(TestDevServerFields)
 #include "tst_dev_server_fields.moc"

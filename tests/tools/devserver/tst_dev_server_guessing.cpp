@@ -1,5 +1,7 @@
 #include "dev_server.h"
 #include "http_core/timer_source.h"
+#include "signed_in_peer.h"
+#include "support/test_main.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,12 +15,9 @@
 using namespace kelza::devserver;
 using namespace std::chrono_literals;
 
-namespace {
+using namespace kelza::devserver::test;
 
-const QString managerEmail = QStringLiteral("gestionnaire@kelza.test");
-const QString managerPassword = QStringLiteral("Coach-2026");
-const QString adminEmail = QStringLiteral("admin@kelza.test");
-const QString adminPassword = QStringLiteral("Admin-2026");
+namespace {
 
 // One request on a connection of its own, from a loopback address of its choice.
 class RawRequest
@@ -240,5 +239,5 @@ void TestDevServerGuessing::passwordChangeEndsTheOtherSessions()
     s.call("GET", QStringLiteral("/api/auth/user"), {}, 200, admin);
 }
 
-QTEST_GUILESS_MAIN(TestDevServerGuessing)
+KELZA_TEST_GUILESS_MAIN(TestDevServerGuessing)
 #include "tst_dev_server_guessing.moc"

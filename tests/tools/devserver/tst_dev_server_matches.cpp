@@ -1,4 +1,5 @@
 #include "signed_in_peer.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -11,8 +12,6 @@ using namespace kelza::devserver::test;
 
 namespace {
 
-const QString adminEmail = QStringLiteral("admin@kelza.test");
-const QString adminPassword = QStringLiteral("Admin-2026");
 const QStringList runningEvents = {QStringLiteral("Début de match"), QStringLiteral("Reprise de match")};
 
 qint64 idOf(const QJsonObject &object)
@@ -553,5 +552,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDevServerMatches)
+KELZA_TEST_GUILESS_MAIN(TestDevServerMatches)
 #include "tst_dev_server_matches.moc"

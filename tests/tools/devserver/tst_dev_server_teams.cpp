@@ -1,4 +1,5 @@
 #include "signed_in_peer.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -474,5 +475,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDevServerTeams)
+KELZA_TEST_GUILESS_MAIN(TestDevServerTeams)
 #include "tst_dev_server_teams.moc"

@@ -1,4 +1,5 @@
 #include "paging.h"
+#include "support/test_main.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -81,5 +82,5 @@ private Q_SLOTS:
     void refusesADateThatDoesNotParse() { QVERIFY(!listPage(items(), query(QStringLiteral("updated_since=hier")), 2)); }
 };
 
-QTEST_GUILESS_MAIN(TestPaging)
+KELZA_TEST_GUILESS_MAIN(TestPaging)
 #include "tst_paging.moc"

@@ -1,4 +1,5 @@
 #include "secrets.h"
+#include "support/test_main.h"
 
 #include <QPasswordDigestor>
 #include <QTest>
@@ -63,5 +64,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPasswordDigest)
+KELZA_TEST_GUILESS_MAIN(TestPasswordDigest)
 #include "tst_password_digest.moc"

@@ -1,5 +1,6 @@
 #include "http_core/http_request_parser.h"
 #include "http_core/http_response.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -156,5 +157,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHttpRequestParser)
+KELZA_TEST_GUILESS_MAIN(TestHttpRequestParser)
 #include "tst_http_request_parser.moc"

@@ -1,5 +1,6 @@
 #include "http_core/http_server.h"
 #include "http_core/timer_source.h"
+#include "support/test_main.h"
 
 #include <QTcpSocket>
 #include <QTest>
@@ -292,5 +293,5 @@ void TestHttpServer::oneIdleTimerPerConnectionUnderLoad()
     QCOMPARE(timers.pendingCount(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestHttpServer)
+KELZA_TEST_GUILESS_MAIN(TestHttpServer)
 #include "tst_http_server.moc"

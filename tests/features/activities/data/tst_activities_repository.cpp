@@ -8,6 +8,8 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "support/virtual_clock.h"
 
 #include <QTest>
@@ -72,9 +74,7 @@ using Optional = std::optional<qint64>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Optional)
 Q_DECLARE_METATYPE(ActivityChanges)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TstActivitiesRepository : public QObject
 {
@@ -461,5 +461,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstActivitiesRepository)
+KELZA_TEST_MAIN(TstActivitiesRepository)
 #include "tst_activities_repository.moc"

@@ -1,11 +1,12 @@
 #include "features/activities/data/activity_filter.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 
 using namespace kelza;
 
 using Optional = std::optional<qint64>;
-Q_DECLARE_METATYPE(Optional)
 
 class TstActivityFilter : public QObject
 {
@@ -57,5 +58,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstActivityFilter)
+KELZA_TEST_GUILESS_MAIN(TstActivityFilter)
 #include "tst_activity_filter.moc"

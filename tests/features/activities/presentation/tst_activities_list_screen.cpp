@@ -12,6 +12,8 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/tab_bar.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "support/widget_queries.h"
 
 #include <QTest>
@@ -20,11 +22,10 @@ using namespace kelza;
 using namespace kelza::test;
 
 Q_DECLARE_METATYPE(kelza::test::Account)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 
-const QString kActivities = QStringLiteral("/api/activities");
+const QString kActivitiesListActivities = QStringLiteral("/api/activities");
 const QString kMine = QStringLiteral("/api/activities/my");
 
 // An answer that comes late enough for the list's state meanwhile to be seen.
@@ -42,11 +43,11 @@ QByteArray page(const QList<QByteArray> &items)
     return R"({"data": [)" + joined + "]}";
 }
 
-ActivitiesListScreen *open(ScreenFixture &f, const Account &account, const QList<QByteArray> &all,
-                           const QList<QByteArray> &mine = {})
+ActivitiesListScreen *openInActivitiesList(ScreenFixture &f, const Account &account, const QList<QByteArray> &all,
+                                           const QList<QByteArray> &mine = {})
 {
     f.signIn(account);
-    f.server.setRoute("GET", kActivities, ScriptedResponse::json(200, page(all)));
+    f.server.setRoute("GET", kActivitiesListActivities, ScriptedResponse::json(200, page(all)));
     f.server.setRoute("GET", kMine, ScriptedResponse::json(200, page(mine)));
     f.start(activitiesRoutes(), QStringLiteral("/activities"));
     ActivitiesListScreen *screen = nullptr;
@@ -74,7 +75,7 @@ QList<qint64> idsOf(const QList<Activity> &activities)
 
 QString lastQuery(ScreenFixture &f)
 {
-    const QList<RecordedRequest> sent = f.server.requestsTo(kActivities);
+    const QList<RecordedRequest> sent = f.server.requestsTo(kActivitiesListActivities);
     return sent.isEmpty() ? QString() : sent.last().query.toString();
 }
 
@@ -105,7 +106,7 @@ private Q_SLOTS:
         QFETCH(bool, topButton);
 
         ScreenFixture f;
-        ActivitiesListScreen *screen = open(f, account, {});
+        ActivitiesListScreen *screen = openInActivitiesList(f, account, {});
         QVERIFY(screen);
         QTRY_COMPARE(screen->allList()->face(), ui::ListTemplate::Face::Empty);
         QCOMPARE(screen->createButton()->isVisible(), topButton);
@@ -118,14 +119,14 @@ private Q_SLOTS:
     {
         ScreenFixture f;
         f.cacheEntity(QStringLiteral("team"), R"({"id": 4, "id_utilisateur": 7, "nom": "ES Plateau Seniors"})");
-        ActivitiesListScreen *screen = open(f, manager, {activityJson(1, 9, 2, "2026-03-01")});
+        ActivitiesListScreen *screen = openInActivitiesList(f, manager, {activityJson(1, 9, 2, "2026-03-01")});
         QVERIFY(screen);
         QTRY_COMPARE(screen->allList()->face(), ui::ListTemplate::Face::Data);
         QCOMPARE(lastQuery(f), QStringLiteral("past=1"));
 
         ui::Chip *cancelled = screen->allChips()->chips().at(3);
         QCOMPARE(cancelled->text(), QStringLiteral("Activité annulée"));
-        f.server.setRoute("GET", kActivities, late(ScriptedResponse::json(200, page({}))));
+        f.server.setRoute("GET", kActivitiesListActivities, late(ScriptedResponse::json(200, page({}))));
         QTest::mouseClick(cancelled, Qt::LeftButton);
         QTRY_COMPARE(screen->allList()->face(), ui::ListTemplate::Face::Loading);
         QTRY_COMPARE(lastQuery(f), QStringLiteral("statut=2&past=1"));
@@ -146,12 +147,13 @@ private Q_SLOTS:
     void ownCardsCarryTheirStatusButtons()
     {
         ScreenFixture f;
-        f.server.setRoute("PUT", kActivities + QStringLiteral("/1"),
+        f.server.setRoute("PUT", kActivitiesListActivities + QStringLiteral("/1"),
                           ScriptedResponse::json(200, activityJson(1, 7, 1, "2026-03-01")));
-        ActivitiesListScreen *screen = open(f, manager,
-                                            {activityJson(1, 7, 0, "2026-03-01"), activityJson(2, 7, 1, "2026-03-02"),
-                                             activityJson(3, 7, 2, "2026-03-03"), activityJson(4, 7, 3, "2026-03-04"),
-                                             activityJson(5, 9, 0, "2026-03-05")});
+        ActivitiesListScreen *screen =
+            openInActivitiesList(f, manager,
+                                 {activityJson(1, 7, 0, "2026-03-01"), activityJson(2, 7, 1, "2026-03-02"),
+                                  activityJson(3, 7, 2, "2026-03-03"), activityJson(4, 7, 3, "2026-03-04"),
+                                  activityJson(5, 9, 0, "2026-03-05")});
         QVERIFY(screen);
         QTRY_VERIFY(screen->allList()->cards()->cardOf(5));
         QCOMPARE(actionLabels(screen, 1), (QStringList{"Commencer", "Annuler"}));
@@ -164,17 +166,18 @@ private Q_SLOTS:
         const qsizetype fetched = f.server.requestsTo(kMine).size();
         QAbstractButton *start = buttonReading(*screen->allList()->cards()->cardOf(1), QStringLiteral("Commencer"));
         QTest::mouseClick(start, Qt::LeftButton);
-        QTRY_COMPARE(f.server.requestsTo(kActivities + QStringLiteral("/1")).size(), 1);
-        QCOMPARE(json::serializeJson(f.lastBody(kActivities + QStringLiteral("/1"))), QByteArray(R"({"statut":1})"));
+        QTRY_COMPARE(f.server.requestsTo(kActivitiesListActivities + QStringLiteral("/1")).size(), 1);
+        QCOMPARE(json::serializeJson(f.lastBody(kActivitiesListActivities + QStringLiteral("/1"))),
+                 QByteArray(R"({"statut":1})"));
         QTRY_VERIFY(f.server.requestsTo(kMine).size() > fetched);
     }
 
     void refusedStatusChangeShowsItsMessage()
     {
         ScreenFixture f;
-        f.server.setRoute("PUT", kActivities + QStringLiteral("/1"),
+        f.server.setRoute("PUT", kActivitiesListActivities + QStringLiteral("/1"),
                           ScriptedResponse::json(422, R"({"message": "Changement impossible."})"));
-        ActivitiesListScreen *screen = open(f, manager, {activityJson(1, 7, 1, "2026-03-01")});
+        ActivitiesListScreen *screen = openInActivitiesList(f, manager, {activityJson(1, 7, 1, "2026-03-01")});
         QVERIFY(screen);
         QTRY_VERIFY(screen->allList()->cards()->cardOf(1));
         QTest::mouseClick(buttonReading(*screen->allList()->cards()->cardOf(1), QStringLiteral("Terminer")),
@@ -223,9 +226,9 @@ private Q_SLOTS:
     {
         ScreenFixture f;
         ActivitiesListScreen *screen =
-            open(f, manager, {activityJson(1, 7, 0, "2026-03-01", QStringLiteral("Copie de la liste"))},
-                 {activityJson(1, 7, 0, "2026-03-01", QStringLiteral("Copie des miennes")),
-                  activityJson(2, 9, 1, "2026-02-01")});
+            openInActivitiesList(f, manager, {activityJson(1, 7, 0, "2026-03-01", QStringLiteral("Copie de la liste"))},
+                                 {activityJson(1, 7, 0, "2026-03-01", QStringLiteral("Copie des miennes")),
+                                  activityJson(2, 9, 1, "2026-02-01")});
         QVERIFY(screen);
         screen->tabs()->setCurrentIndex(1);
         QTRY_COMPARE(screen->mineList()->face(), ui::ListTemplate::Face::Data);
@@ -277,7 +280,8 @@ private Q_SLOTS:
 
         ScreenFixture f;
         f.signIn(manager);
-        f.server.setRoute("GET", kActivities, ScriptedResponse::json(200, page({activityJson(1, 9, 0, "2026-03-01")})));
+        f.server.setRoute("GET", kActivitiesListActivities,
+                          ScriptedResponse::json(200, page({activityJson(1, 9, 0, "2026-03-01")})));
         f.server.setRoute("GET", kMine, ScriptedResponse::json(200, page({})));
         f.start(activitiesRoutes(), QStringLiteral("/activities"), {}, width);
         ActivitiesListScreen *screen = nullptr;
@@ -291,10 +295,10 @@ private Q_SLOTS:
     void refreshKeepsTheRows()
     {
         ScreenFixture f;
-        ActivitiesListScreen *screen = open(f, manager, {activityJson(1, 9, 0, "2026-03-01")});
+        ActivitiesListScreen *screen = openInActivitiesList(f, manager, {activityJson(1, 9, 0, "2026-03-01")});
         QVERIFY(screen);
         QTRY_COMPARE(screen->allList()->face(), ui::ListTemplate::Face::Data);
-        f.server.setRoute("GET", kActivities,
+        f.server.setRoute("GET", kActivitiesListActivities,
                           late(ScriptedResponse::json(200, page({activityJson(2, 9, 0, "2026-03-02")}))));
         screen->allList()->refresh();
         QTRY_VERIFY(screen->allList()->isRefreshing());
@@ -303,5 +307,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstActivitiesListScreen)
+KELZA_TEST_MAIN(TstActivitiesListScreen)
 #include "tst_activities_list_screen.moc"

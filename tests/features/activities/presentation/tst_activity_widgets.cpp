@@ -1,23 +1,21 @@
+#include "activity_records.h"
+
 #include "features/activities/presentation/widgets/activity_card.h"
 #include "features/activities/presentation/widgets/activity_date_text.h"
 #include "features/activities/presentation/widgets/activity_status_actions.h"
 #include "features/activities/presentation/widgets/date_badge_tile.h"
-#include "platform/json/json_codec.h"
-#include "platform/json/json_reader.h"
 #include "platform/ui/button.h"
 #include "shared/widgets/status_badge.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QLabel>
 #include <QTest>
 
 using namespace kelza;
+using namespace kelza::test;
 
 namespace {
-
-Activity activityOf(const QByteArray &json)
-{
-    return Activity::fromJson(json::objectValue(json::parseJson(json)));
-}
 
 QStringList labelsOf(const ActivityStatusActions &actions)
 {
@@ -152,7 +150,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-
-QTEST_MAIN(TstActivityWidgets)
+KELZA_TEST_MAIN(TstActivityWidgets)
 #include "tst_activity_widgets.moc"

@@ -11,6 +11,7 @@
 #include "platform/ui/text_field.h"
 #include "shared/widgets/multi_line_field.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QComboBox>
@@ -246,5 +247,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstCreateActivityScreen)
+KELZA_TEST_MAIN(TstCreateActivityScreen)
 #include "tst_create_activity_screen.moc"

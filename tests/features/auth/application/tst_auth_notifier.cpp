@@ -10,6 +10,7 @@
 #include "platform/providers/provider_container.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -228,5 +229,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAuthNotifier)
+KELZA_TEST_GUILESS_MAIN(TestAuthNotifier)
 #include "tst_auth_notifier.moc"

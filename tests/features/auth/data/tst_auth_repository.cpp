@@ -4,6 +4,7 @@
 #include "platform/json/json_codec.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -255,5 +256,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAuthRepository)
+KELZA_TEST_GUILESS_MAIN(TestAuthRepository)
 #include "tst_auth_repository.moc"

@@ -1,6 +1,7 @@
 #include "features/auth/data/models/app_user.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -116,5 +117,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppUser)
+KELZA_TEST_GUILESS_MAIN(TestAppUser)
 #include "tst_app_user.moc"

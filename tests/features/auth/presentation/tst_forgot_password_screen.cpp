@@ -3,6 +3,7 @@
 #include "features/auth/presentation/forgot_password_screen.h"
 #include "features/auth/presentation/login_screen.h"
 #include "platform/ui/label.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -13,7 +14,7 @@ namespace {
 
 const QString kForgotPath = QStringLiteral("/api/auth/forgot-password");
 const QString kResetPath = QStringLiteral("/api/auth/reset-password");
-const QString kIdentifier = QStringLiteral("Email ou téléphone");
+const QString kForgotPasswordIdentifier = QStringLiteral("Email ou téléphone");
 const QString kCode = QStringLiteral("Code de vérification");
 const QString kNewPassword = QStringLiteral("Nouveau mot de passe");
 const QString kSendCode = QStringLiteral("Envoyer le code");
@@ -60,14 +61,14 @@ void TestForgotPasswordScreen::init()
 
 void TestForgotPasswordScreen::firstFieldHasFocusAndEnterSubmitsEachStep()
 {
-    QVERIFY(hasFocus(screen(), field(kIdentifier)));
+    QVERIFY(hasFocus(screen(), field(kForgotPasswordIdentifier)));
     m_f->auth.server.setRoute("POST", kForgotPath, ScriptedResponse::json(200, R"({"otp":"918273"})"));
-    typeInto(field(kIdentifier), QStringLiteral("awa@club.fr"));
-    pressEnter(field(kIdentifier));
+    typeInto(field(kForgotPasswordIdentifier), QStringLiteral("awa@club.fr"));
+    pressEnter(field(kForgotPasswordIdentifier));
     QTRY_VERIFY(screen()->codeSent());
     QTRY_VERIFY(!screen()->isBusy());
     // The identifier is locked: the focus moves to the code.
-    QVERIFY(!field(kIdentifier)->isEnabled());
+    QVERIFY(!field(kForgotPasswordIdentifier)->isEnabled());
     QVERIFY(hasFocus(screen(), field(kCode)));
 
     m_f->auth.server.setRoute("POST", kResetPath, ScriptedResponse::json(422, R"({"message":"Code invalide"})"));
@@ -81,7 +82,7 @@ void TestForgotPasswordScreen::firstFieldHasFocusAndEnterSubmitsEachStep()
 void TestForgotPasswordScreen::reachSecondStep()
 {
     m_f->auth.server.setRoute("POST", kForgotPath, ScriptedResponse::json(200, R"({"otp":"918273"})"));
-    typeInto(field(kIdentifier), QStringLiteral("  awa@club.fr "));
+    typeInto(field(kForgotPasswordIdentifier), QStringLiteral("  awa@club.fr "));
     buttonOf(screen(), kSendCode)->click();
     QTRY_VERIFY(screen()->codeSent());
     QTRY_VERIFY(!screen()->isBusy());
@@ -89,7 +90,7 @@ void TestForgotPasswordScreen::reachSecondStep()
 
 void TestForgotPasswordScreen::blankIdentifierIsRefusedWithoutSending()
 {
-    typeInto(field(kIdentifier), QStringLiteral("   "));
+    typeInto(field(kForgotPasswordIdentifier), QStringLiteral("   "));
     QVERIFY(!field(kCode));
     QVERIFY(!field(kNewPassword));
     buttonOf(screen(), kSendCode)->click();
@@ -105,7 +106,7 @@ void TestForgotPasswordScreen::sentCodeLocksTheIdentifier()
     reachSecondStep();
     QCOMPARE(m_f->auth.server.requestsTo(kForgotPath).constFirst().jsonBody(),
              boost::json::value({{"email_ou_telephone", "awa@club.fr"}}));
-    QVERIFY(!field(kIdentifier)->isEnabled());
+    QVERIFY(!field(kForgotPasswordIdentifier)->isEnabled());
     QVERIFY(field(kCode));
     QVERIFY(field(kNewPassword));
     QCOMPARE(field(kNewPassword)->lineEdit()->echoMode(), QLineEdit::Password);
@@ -122,13 +123,13 @@ void TestForgotPasswordScreen::sentCodeLocksTheIdentifier()
 void TestForgotPasswordScreen::refusedRequestStaysOnTheFirstStep()
 {
     m_f->auth.server.setRoute("POST", kForgotPath, ScriptedResponse::json(404, R"({"message":"Aucun compte trouvé"})"));
-    typeInto(field(kIdentifier), QStringLiteral("inconnu@club.fr"));
+    typeInto(field(kForgotPasswordIdentifier), QStringLiteral("inconnu@club.fr"));
     buttonOf(screen(), kSendCode)->click();
     QVERIFY(screen()->isBusy());
     QTRY_VERIFY(!screen()->isBusy());
     QVERIFY(labelOf(screen(), QStringLiteral("Aucun compte trouvé")));
     QVERIFY(!screen()->codeSent());
-    QVERIFY(field(kIdentifier)->isEnabled());
+    QVERIFY(field(kForgotPasswordIdentifier)->isEnabled());
     QVERIFY(buttonOf(screen(), kSendCode));
 }
 
@@ -175,7 +176,7 @@ void TestForgotPasswordScreen::refusedResetStaysOnTheSecondStep()
     QTRY_VERIFY(labelOf(screen(), QStringLiteral("Code expiré")));
     QVERIFY(!screen()->isBusy());
     QCOMPARE(m_f->router->location(), QStringLiteral("/forgot-password"));
-    QVERIFY(!field(kIdentifier)->isEnabled());
+    QVERIFY(!field(kForgotPasswordIdentifier)->isEnabled());
     QVERIFY(labelOf(screen(), kCodeSent));
     QVERIFY(buttonOf(screen(), kReset));
 }
@@ -203,5 +204,5 @@ void TestForgotPasswordScreen::successClosesThePageAndTellsTheSignInPage()
     QCOMPARE(m_f->state(), AuthUnauthenticated::instance());
 }
 
-QTEST_MAIN(TestForgotPasswordScreen)
+KELZA_TEST_MAIN(TestForgotPasswordScreen)
 #include "tst_forgot_password_screen.moc"

@@ -4,6 +4,7 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/register_screen.h"
 #include "platform/ui/label.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -259,5 +260,5 @@ void TestLoginScreen::showsTheEmblem()
     QVERIFY(shown);
 }
 
-QTEST_MAIN(TestLoginScreen)
+KELZA_TEST_MAIN(TestLoginScreen)
 #include "tst_login_screen.moc"

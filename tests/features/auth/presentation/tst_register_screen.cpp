@@ -3,6 +3,7 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/register_screen.h"
 #include "platform/ui/selection_controls.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -17,7 +18,7 @@ const QString kVerifyPath = QStringLiteral("/api/auth/verify-phone");
 const QString kCreate = QStringLiteral("Créer mon compte");
 const QString kVerify = QStringLiteral("Vérifier et continuer");
 const QString kResend = QStringLiteral("Renvoyer le code");
-const QString kCode = QStringLiteral("Code de vérification");
+const QString kRegisterCode = QStringLiteral("Code de vérification");
 
 // The server writes the telephone in its own form.
 const char kPendingAnswer[] =
@@ -87,11 +88,11 @@ void TestRegisterScreen::firstFieldHasFocusAndEnterSubmitsEachStep()
     pressEnter(field(QStringLiteral("Email")));
     QTRY_VERIFY(screen()->showsCodeStep());
     QTRY_VERIFY(!screen()->isBusy());
-    QVERIFY(hasFocus(screen(), field(kCode)));
+    QVERIFY(hasFocus(screen(), field(kRegisterCode)));
 
     m_f->auth.server.setRoute("POST", kVerifyPath, ScriptedResponse::json(422, R"({"message":"Code invalide"})"));
-    typeInto(field(kCode), QStringLiteral("123456"));
-    pressEnter(field(kCode));
+    typeInto(field(kRegisterCode), QStringLiteral("123456"));
+    pressEnter(field(kRegisterCode));
     QTRY_COMPARE(m_f->auth.server.requestsTo(kVerifyPath).size(), 1);
     QTRY_VERIFY(!screen()->isBusy());
 }
@@ -214,7 +215,7 @@ void TestRegisterScreen::pendingAccountAsksForTheCodeOfTheServersTelephone()
 void TestRegisterScreen::codeMustHaveSixDigits()
 {
     reachCodeStep();
-    ui::TextField *code = field(kCode);
+    ui::TextField *code = field(kRegisterCode);
     QTest::keyClicks(code->lineEdit(), QStringLiteral("12a345"));
     QCOMPARE(code->text(), QStringLiteral("12345"));
     buttonOf(screen(), kVerify)->click();
@@ -231,7 +232,7 @@ void TestRegisterScreen::refusedCodeKeepsThePendingAccount()
 {
     reachCodeStep();
     m_f->auth.server.setRoute("POST", kVerifyPath, ScriptedResponse::json(422, R"({"message":"Code invalide"})"));
-    QTest::keyClicks(field(kCode)->lineEdit(), QStringLiteral("654321"));
+    QTest::keyClicks(field(kRegisterCode)->lineEdit(), QStringLiteral("654321"));
     buttonOf(screen(), kVerify)->click();
     QVERIFY(!buttonOf(screen(), kResend)->isEnabled());
     QTRY_VERIFY(!screen()->isBusy());
@@ -266,8 +267,8 @@ void TestRegisterScreen::verifiedCodeSignsInThroughTheGuard()
 {
     reachCodeStep();
     m_f->auth.server.setRoute("POST", kVerifyPath, ScriptedResponse::json(200, R"({"message":"ok"})"));
-    QTest::keyClicks(field(kCode)->lineEdit(), QStringLiteral("123456"));
-    QTest::keyClick(field(kCode)->lineEdit(), Qt::Key_Return);
+    QTest::keyClicks(field(kRegisterCode)->lineEdit(), QStringLiteral("123456"));
+    QTest::keyClick(field(kRegisterCode)->lineEdit(), Qt::Key_Return);
     QTRY_COMPARE(m_f->router->location(), QStringLiteral("/"));
     const AppUser *user = signedInUser(m_f->state());
     QVERIFY(user);
@@ -324,5 +325,5 @@ void TestRegisterScreen::textsStopAtTheServersLimits()
     }
 }
 
-QTEST_MAIN(TestRegisterScreen)
+KELZA_TEST_MAIN(TestRegisterScreen)
 #include "tst_register_screen.moc"

@@ -1,4 +1,6 @@
 #include "features/calendar/application/calendar_filter.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 
@@ -6,7 +8,6 @@
 
 using namespace kelza;
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(kelza::CalendarScope)
 
 namespace {
@@ -168,5 +169,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarFilter)
+KELZA_TEST_GUILESS_MAIN(TestCalendarFilter)
 #include "tst_calendar_filter.moc"

@@ -6,6 +6,8 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 
@@ -42,8 +44,6 @@ struct Fixture
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 class TestCalendarRepository : public QObject
 {
@@ -150,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarRepository)
+KELZA_TEST_GUILESS_MAIN(TestCalendarRepository)
 #include "tst_calendar_repository.moc"

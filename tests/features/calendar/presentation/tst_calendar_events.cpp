@@ -1,4 +1,5 @@
 #include "features/calendar/presentation/calendar_events.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -172,5 +173,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarEvents)
+KELZA_TEST_GUILESS_MAIN(TestCalendarEvents)
 #include "tst_calendar_events.moc"

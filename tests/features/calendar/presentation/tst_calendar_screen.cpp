@@ -13,6 +13,7 @@
 #include "platform/ui/segmented_choice.h"
 #include "shared/widgets/debounced_search_field.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/virtual_clock.h"
 #include "support/widget_queries.h"
 
@@ -322,5 +323,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCalendarScreen)
+KELZA_TEST_MAIN(TestCalendarScreen)
 #include "tst_calendar_screen.moc"

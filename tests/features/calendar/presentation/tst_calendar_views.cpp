@@ -8,6 +8,7 @@
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -249,5 +250,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCalendarViews)
+KELZA_TEST_MAIN(TestCalendarViews)
 #include "tst_calendar_views.moc"

@@ -11,6 +11,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QTest>
@@ -23,9 +24,9 @@ namespace {
 using Query = QList<std::pair<QString, QString>>;
 
 // The repository over a client of the loopback server.
-struct Fixture
+struct CompetitionExtrasRepositoryFixture
 {
-    Fixture()
+    CompetitionExtrasRepositoryFixture()
         : api(test::loopbackApiClient(server))
         , repository(*api)
     { }
@@ -81,7 +82,7 @@ private Q_SLOTS:
     {
         QFETCH(CompetitionListFilter, filter);
         QFETCH(Query, query);
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/competitions"),
                                 ScriptedResponse::json(200, R"({"data": []})"));
         test::awaitTask(fixture.repository.list(filter));
@@ -105,7 +106,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, answer);
         QFETCH(QList<qint64>, ids);
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/competitions"), ScriptedResponse::json(200, answer));
         QList<qint64> listed;
         for (const Competition &competition : test::awaitTask(fixture.repository.list()))
@@ -115,7 +116,7 @@ private Q_SLOTS:
 
     void listItemTheReaderRefusesFailsTheList()
     {
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/competitions"),
                                 ScriptedResponse::json(200, R"({"data": [{"id": 3, "nom": "Sans organisateur"}]})"));
         QVERIFY(test::runTask(fixture.repository.list()).threw<json::JsonTypeError>());
@@ -136,7 +137,7 @@ private Q_SLOTS:
         QFETCH(std::optional<qint64>, id);
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute(method, path, ScriptedResponse::json(200, competition30));
         CompetitionDraft draft;
         draft.nom = u"Tournoi"_qs;
@@ -156,7 +157,7 @@ private Q_SLOTS:
 
     void saveAnswerIsNotUnwrapped()
     {
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("POST", QStringLiteral("/api/competitions"),
                                 ScriptedResponse::json(201, QByteArray(R"({"competition": )") + competition30 + "}"));
         QVERIFY(test::runTask(fixture.repository.save(std::nullopt, {})).threw<json::JsonTypeError>());
@@ -164,7 +165,7 @@ private Q_SLOTS:
 
     void coverGoesInThePhotoPart()
     {
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         test::TemporaryFolder folder;
         const QString file = folder.filePath(QStringLiteral("affiche.jpg"));
         QFile picture(file);
@@ -205,7 +206,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute(method, path, ScriptedResponse::empty(204));
         CompetitionExtrasRepository &repository = fixture.repository;
         const QList<std::function<QCoro::Task<>()>> operations = {
@@ -224,7 +225,7 @@ private Q_SLOTS:
 
     void refusalBecomesTheServersFailure()
     {
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("POST", QStringLiteral("/api/competitions/5/register"),
                                 ScriptedResponse::json(422, R"({"message": "Cette équipe est déjà inscrite."})"));
         const std::optional<Failure> failure = test::runTask(fixture.repository.registerTeam(5, 9)).errorAs<Failure>();
@@ -262,7 +263,7 @@ private Q_SLOTS:
     {
         QFETCH(ScriptedResponse, answer);
         QFETCH(qint64, count);
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("DELETE", QStringLiteral("/api/competitions/5/matches"), answer);
         fixture.server.setRoute("POST", QStringLiteral("/api/competitions/5/generate-fixtures"), answer);
         QCOMPARE(test::awaitTask(fixture.repository.clearMatches(5)), count);
@@ -271,7 +272,7 @@ private Q_SLOTS:
 
     void countAsTextFailsTheRead()
     {
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("DELETE", QStringLiteral("/api/competitions/5/matches"),
                                 ScriptedResponse::json(200, R"({"deleted": "3"})"));
         QVERIFY(test::runTask(fixture.repository.clearMatches(5)).threw<json::JsonTypeError>());
@@ -279,7 +280,7 @@ private Q_SLOTS:
 
     void scheduleSendsTheParameters()
     {
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("POST", QStringLiteral("/api/competitions/5/generate-fixtures"),
                                 ScriptedResponse::json(200, R"({"created": 6})"));
         const ScheduleParams params{
@@ -303,7 +304,7 @@ private Q_SLOTS:
     {
         QFETCH(ResourceFilter, filter);
         QFETCH(Query, query);
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/competitions/5/resources/utilisateurs"),
                                 ScriptedResponse::json(200, R"({"linked": {}, "items": {"data": []}})"));
         QVERIFY(test::awaitTask(fixture.repository.resources(5, u"utilisateurs"_qs, filter)).isEmpty());
@@ -370,7 +371,7 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QByteArray, item);
         QFETCH(CompetitionResource, row);
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute(
             "GET", u"/api/competitions/5/resources/"_qs + type,
             ScriptedResponse::json(200, R"({"linked": {"4": 1}, "items": {"data": [)" + item + "]}}"));
@@ -393,7 +394,7 @@ private Q_SLOTS:
     void resourceAnswersWithoutRows()
     {
         QFETCH(ScriptedResponse, answer);
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/competitions/5/resources/equipes"), answer);
         QVERIFY(test::awaitTask(fixture.repository.resources(5, u"equipes"_qs)).isEmpty());
     }
@@ -436,7 +437,7 @@ private Q_SLOTS:
     {
         QFETCH(ScriptedResponse, answer);
         QFETCH(bool, linked);
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("POST", QStringLiteral("/api/competitions/5/resources/utilisateurs/44"), answer);
         QCOMPARE(test::awaitTask(fixture.repository.toggleResource(5, u"utilisateurs"_qs, 44)), linked);
         QVERIFY(fixture.onlyRequest().body.isEmpty());
@@ -444,7 +445,7 @@ private Q_SLOTS:
 
     void typeStaysOnePathSegment()
     {
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("POST", QStringLiteral("/api/competitions/5/resources/a/b?c/44"),
                                 ScriptedResponse::json(200, R"({"linked": true})"));
         QVERIFY(test::awaitTask(fixture.repository.toggleResource(5, u"a/b?c"_qs, 44)));
@@ -453,7 +454,7 @@ private Q_SLOTS:
 
     void overviewAndSelectionAreRead()
     {
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute(
             "GET", QStringLiteral("/api/competitions/5/overview"),
             ScriptedResponse::json(200,
@@ -473,7 +474,7 @@ private Q_SLOTS:
 
     void emptyOverviewFailsTheRead()
     {
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/competitions/5/overview"), ScriptedResponse::empty(200));
         QVERIFY(test::runTask(fixture.repository.overview(5)).threw<json::JsonTypeError>());
     }
@@ -494,7 +495,7 @@ private Q_SLOTS:
     {
         QFETCH(ScriptedResponse, answer);
         QFETCH(QList<qint64>, ids);
-        Fixture fixture;
+        CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/standings"), answer);
         QList<qint64> read;
         for (const CompetitionStandings &standings : test::awaitTask(fixture.repository.standings()))
@@ -525,5 +526,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCompetitionExtrasRepository)
+KELZA_TEST_MAIN(TestCompetitionExtrasRepository)
 #include "tst_competition_extras_repository.moc"

@@ -7,6 +7,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_clock.h"
 
 #include <QTest>
@@ -118,5 +119,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCompetitionsRepository)
+KELZA_TEST_MAIN(TestCompetitionsRepository)
 #include "tst_competitions_repository.moc"

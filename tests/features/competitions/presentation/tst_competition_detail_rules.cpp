@@ -1,4 +1,5 @@
 #include "features/competitions/presentation/detail/competition_detail_rules.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -122,5 +123,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCompetitionDetailRules)
+KELZA_TEST_MAIN(TestCompetitionDetailRules)
 #include "tst_competition_detail_rules.moc"

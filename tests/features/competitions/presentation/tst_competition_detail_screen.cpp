@@ -18,6 +18,7 @@
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
 #include "support/leaderboard_queries.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QMenu>
@@ -28,7 +29,7 @@ using namespace kelza::test;
 
 namespace {
 
-const QString kOverview = QStringLiteral("/api/competitions/5/overview");
+const QString kCompetitionDetailOverview = QStringLiteral("/api/competitions/5/overview");
 const QString kCompetition = QStringLiteral("/api/competitions/5");
 const QString kRegister = QStringLiteral("/api/competitions/5/register");
 const QString kFollowStatus = QStringLiteral("/api/follow/status");
@@ -78,14 +79,14 @@ QByteArray overviewJson(const OverviewSpec &spec = {})
         R"(, "followers": )" + people(spec.followers) + R"(, "joueurs": )" + spec.joueurs + "}";
 }
 
-struct Page
+struct CompetitionDetailPage
 {
     ScreenFixture f;
 
-    explicit Page(const Account &account, const OverviewSpec &spec = {}, const QString &under = {})
+    explicit CompetitionDetailPage(const Account &account, const OverviewSpec &spec = {}, const QString &under = {})
     {
         f.signIn(account);
-        f.server.setRoute("GET", kOverview, ScriptedResponse::json(200, overviewJson(spec)));
+        f.server.setRoute("GET", kCompetitionDetailOverview, ScriptedResponse::json(200, overviewJson(spec)));
         f.server.setRoute("GET", kFollowStatus, ScriptedResponse::json(200, R"({"following": false, "followers": 2})"));
         f.start(competitionScreensRoutes() + labelRoutes({QStringLiteral("/home")}), QStringLiteral("/competitions/5"),
                 under);
@@ -96,7 +97,7 @@ struct Page
     {
         return screen() && !shown<QWidget>(*screen(), QStringLiteral("competitionHeader")).isEmpty();
     }
-    int overviewRequests() const { return int(f.server.requestsTo(kOverview).size()); }
+    int overviewRequests() const { return int(f.server.requestsTo(kCompetitionDetailOverview).size()); }
 
     bool shows(const QString &name) const { return !shown<QWidget>(*screen(), name).isEmpty(); }
 
@@ -190,7 +191,7 @@ private Q_SLOTS:
         QFETCH(bool, menu);
         QFETCH(bool, organiser);
         QFETCH(bool, signedIn);
-        Page page(account);
+        CompetitionDetailPage page(account);
         QTRY_VERIFY(page.loaded());
         QCOMPARE(page.screen()->menuButton()->isVisible(), menu);
         QCOMPARE(page.shows(QStringLiteral("selectionToggle")), organiser);
@@ -205,7 +206,7 @@ private Q_SLOTS:
     // The title waits for the overview; then the cover, the facts and the statistics.
     void headerAndDescription()
     {
-        Page page(visitor);
+        CompetitionDetailPage page(visitor);
         QCOMPARE(page.screen()->title(), QStringLiteral("Compétition"));
         QTRY_VERIFY(page.loaded());
         QCOMPARE(page.screen()->title(), QStringLiteral("Coupe de la Lagune"));
@@ -229,7 +230,7 @@ private Q_SLOTS:
     {
         OverviewSpec spec;
         spec.joueurs = R"([{"player": {"nom": "Koné", "prenoms": "Issa"}, "team": {"nom": "FC Lions"}, "buts": 2}])";
-        Page page(visitor, spec);
+        CompetitionDetailPage page(visitor, spec);
         QTRY_VERIFY(page.loaded());
         page.selectTab(CompetitionDetailScreen::players);
         QTRY_VERIFY(page.shows(QStringLiteral("playersTab")));
@@ -237,7 +238,7 @@ private Q_SLOTS:
                  QStringLiteral("Koné Issa"));
 
         spec.joueurs = "[]";
-        page.f.server.setRoute("GET", kOverview, ScriptedResponse::json(200, overviewJson(spec)));
+        page.f.server.setRoute("GET", kCompetitionDetailOverview, ScriptedResponse::json(200, overviewJson(spec)));
         page.f.container.invalidate(competitionOverviewProvider(5));
         QTRY_COMPARE(shownHighlight(*page.screen()->tabView(), QStringLiteral("Meilleur butteur")).player,
                      QStringLiteral("no card"));
@@ -250,7 +251,7 @@ private Q_SLOTS:
         OverviewSpec spec;
         spec.terrains = "[]";
         spec.owner = "null";
-        Page page(visitor, spec);
+        CompetitionDetailPage page(visitor, spec);
         QTRY_VERIFY(page.loaded());
         QCOMPARE(page.infoValue(QStringLiteral("Lieu")), QStringLiteral("—"));
         QCOMPARE(page.infoValue(QStringLiteral("Organisateur")), QStringLiteral("<none>"));
@@ -275,7 +276,7 @@ private Q_SLOTS:
         QFETCH(int, filled);
         OverviewSpec spec;
         spec.progression = progression;
-        Page page(visitor, spec);
+        CompetitionDetailPage page(visitor, spec);
         QTRY_VERIFY(page.loaded());
         QWidget *facts = page.screen()->findChild<QWidget *>(QStringLiteral("factsCard"));
         QVERIFY(facts);
@@ -302,7 +303,7 @@ private Q_SLOTS:
         QFETCH(QString, more);
         OverviewSpec spec;
         spec.followers = count;
-        Page page(visitor, spec);
+        CompetitionDetailPage page(visitor, spec);
         QTRY_VERIFY(page.loaded());
         const QList<QWidget *> shownAvatars = shown<QWidget>(*page.screen(), QStringLiteral("followerAvatar"));
         QCOMPARE(shownAvatars.size(), avatars);
@@ -315,7 +316,7 @@ private Q_SLOTS:
     // change at its next load.
     void followingChangesOnlyTheButton()
     {
-        Page page(visitor);
+        CompetitionDetailPage page(visitor);
         QTRY_VERIFY(page.loaded());
         QAbstractButton *follow = nullptr;
         QTRY_VERIFY((follow = buttonReading(*page.screen(), QStringLiteral("Suivre cette compétition"))));
@@ -333,20 +334,20 @@ private Q_SLOTS:
     // which shows the switch the other way.
     void selectionSwitch()
     {
-        Page page(owner);
+        CompetitionDetailPage page(owner);
         QTRY_VERIFY(page.loaded());
         QCOMPARE(buttonReading(*page.screen(), QStringLiteral("Ouvrir la sélection"))->objectName(),
                  QStringLiteral("selectionToggle"));
         page.f.server.setRoute("PUT", kCompetition, ScriptedResponse::json(200, R"({"message": "ok"})"));
         OverviewSpec open;
         open.selection = 1;
-        page.f.server.setRoute("GET", kOverview, ScriptedResponse::json(200, overviewJson(open)));
+        page.f.server.setRoute("GET", kCompetitionDetailOverview, ScriptedResponse::json(200, overviewJson(open)));
         page.click(QStringLiteral("selectionToggle"));
         QTRY_VERIFY(buttonReading(*page.screen(), QStringLiteral("Fermer la sélection")));
         QCOMPARE(page.f.lastBody(kCompetition), boost::json::parse(R"({"selection": 1})"));
         QTRY_COMPARE(page.snack(), QStringLiteral("La sélection est ouverte."));
 
-        page.f.server.setRoute("GET", kOverview, ScriptedResponse::json(200, overviewJson()));
+        page.f.server.setRoute("GET", kCompetitionDetailOverview, ScriptedResponse::json(200, overviewJson()));
         page.click(QStringLiteral("selectionToggle"));
         QTRY_VERIFY(buttonReading(*page.screen(), QStringLiteral("Ouvrir la sélection")));
         QCOMPARE(page.f.lastBody(kCompetition), boost::json::parse(R"({"selection": 0})"));
@@ -357,7 +358,7 @@ private Q_SLOTS:
     // A refused change shows the server's message in red and reloads nothing.
     void refusedChangeReloadsNothing()
     {
-        Page page(owner);
+        CompetitionDetailPage page(owner);
         QTRY_VERIFY(page.loaded());
         page.f.server.setRoute("PUT", kCompetition,
                                ScriptedResponse::json(403, R"({"message": "Action non autorisée."})"));
@@ -370,17 +371,17 @@ private Q_SLOTS:
     // While the overview reloads, the page keeps the last one and the tab chosen.
     void reloadKeepsOverviewAndTab()
     {
-        Page page(visitor);
+        CompetitionDetailPage page(visitor);
         QTRY_VERIFY(page.loaded());
         page.selectTab(CompetitionDetailScreen::teams);
         bool keptWhileLoading = false;
         page.f.server.setRequestObserver([&](const RecordedRequest &request) {
-            if (request.path == kOverview)
+            if (request.path == kCompetitionDetailOverview)
                 keptWhileLoading = page.loaded() && page.screen()->tabView()->objectName() == u"teamsTab"_qs;
         });
         OverviewSpec renamed;
         renamed.nom = "Coupe renommée";
-        page.f.server.setRoute("GET", kOverview, ScriptedResponse::json(200, overviewJson(renamed)));
+        page.f.server.setRoute("GET", kCompetitionDetailOverview, ScriptedResponse::json(200, overviewJson(renamed)));
         QTest::keyClick(page.screen(), Qt::Key_F5);
         QTRY_COMPARE(page.screen()->title(), QStringLiteral("Coupe renommée"));
         QVERIFY(keptWhileLoading);
@@ -392,7 +393,7 @@ private Q_SLOTS:
     // "Modifier" opens the form on the loaded competition; closing it reloads the overview.
     void editReloadsWhenTheFormCloses()
     {
-        Page page(owner);
+        CompetitionDetailPage page(owner);
         QTRY_VERIFY(page.loaded());
         page.chooseInMenu(QStringLiteral("edit"));
         CreateCompetitionScreen *form = nullptr;
@@ -418,7 +419,7 @@ private Q_SLOTS:
     void deletion()
     {
         QFETCH(QString, outcome);
-        Page page(administrator, {}, QStringLiteral("/home"));
+        CompetitionDetailPage page(administrator, {}, QStringLiteral("/home"));
         QTRY_VERIFY(page.loaded());
         if (outcome == u"refused")
             page.f.server.setRoute("DELETE", kCompetition,
@@ -459,7 +460,7 @@ private Q_SLOTS:
     // The standings of the teams tab open a team's selection.
     void standingsRowOpensTheSelection()
     {
-        Page page(visitor);
+        CompetitionDetailPage page(visitor);
         QTRY_VERIFY(page.loaded());
         page.selectTab(CompetitionDetailScreen::teams);
         StandingsTable *table = nullptr;
@@ -483,7 +484,7 @@ private Q_SLOTS:
     void registrationWithoutCandidates()
     {
         QFETCH(QByteArray, team);
-        Page page(visitor);
+        CompetitionDetailPage page(visitor);
         if (!team.isEmpty())
             page.f.cacheEntity(QStringLiteral("team"), team);
         QTRY_VERIFY(page.loaded());
@@ -498,7 +499,7 @@ private Q_SLOTS:
     // a team chosen is registered, then the overview reloads and the confirmation shows.
     void registration()
     {
-        Page page(visitor);
+        CompetitionDetailPage page(visitor);
         page.f.cacheEntity(QStringLiteral("team"), R"({"id": 10, "id_utilisateur": 7, "nom": "FC Lions"})", 3);
         page.f.cacheEntity(QStringLiteral("team"), R"({"id": 31, "id_utilisateur": 7, "nom": "ASEC Junior"})", 2);
         page.f.cacheEntity(QStringLiteral("team"), R"({"id": 32, "id_utilisateur": 7, "nom": "Stella Club"})", 1);
@@ -530,5 +531,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCompetitionDetailScreen)
+KELZA_TEST_MAIN(TestCompetitionDetailScreen)
 #include "tst_competition_detail_screen.moc"

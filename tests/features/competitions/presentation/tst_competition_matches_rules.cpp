@@ -1,5 +1,6 @@
 #include "features/competitions/presentation/detail/competition_match_days.h"
 #include "features/competitions/presentation/detail/schedule_form_values.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -150,5 +151,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCompetitionMatchesRules)
+KELZA_TEST_GUILESS_MAIN(TestCompetitionMatchesRules)
 #include "tst_competition_matches_rules.moc"

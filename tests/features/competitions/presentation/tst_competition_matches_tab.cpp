@@ -12,6 +12,7 @@
 #include "platform/ui/chip.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/text_field.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QComboBox>
@@ -24,15 +25,15 @@ using namespace kelza::test;
 
 namespace {
 
-const QString kOverview = QStringLiteral("/api/competitions/5/overview");
+const QString kCompetitionMatchesTabOverview = QStringLiteral("/api/competitions/5/overview");
 const QString kClear = QStringLiteral("/api/competitions/5/matches");
 const QString kFixtures = QStringLiteral("/api/competitions/5/generate-fixtures");
 
-const Account owner{2, 3, false};
-const Account visitor{7, 1, false};
+const Account ownerInCompetitionMatchesTab{2, 3, false};
+const Account visitorInCompetitionMatchesTab{7, 1, false};
 
 // A match of competition 5 between teams 10 and 20.
-QByteArray match(qint64 id, qint64 statut, const QByteArray &date)
+QByteArray matchInCompetitionMatchesTab(qint64 id, qint64 statut, const QByteArray &date)
 {
     QByteArray json = "{\"id\":" + QByteArray::number(id) +
         ",\"id_utilisateur\":2,\"id_equipe_domicile\":10,\"id_equipe_exterieur\":20,\"statut\":" +
@@ -42,25 +43,28 @@ QByteArray match(qint64 id, qint64 statut, const QByteArray &date)
     return json + "}";
 }
 
-const QByteArray kMatches = "[" + match(1, 0, "2025-03-08T15:00:00") + "," + match(2, 3, "2025-03-01") + "," +
-    match(3, 0, "") + "," + match(4, 0, "2025-03-08") + "]";
+const QByteArray kMatches = "[" + matchInCompetitionMatchesTab(1, 0, "2025-03-08T15:00:00") + "," +
+    matchInCompetitionMatchesTab(2, 3, "2025-03-01") + "," + matchInCompetitionMatchesTab(3, 0, "") + "," +
+    matchInCompetitionMatchesTab(4, 0, "2025-03-08") + "]";
 
-QByteArray overviewJson(const QByteArray &matches, const QByteArray &dateDebut = "\"2025-03-01\"",
-                        const QByteArray &participants = "[]")
+QByteArray overviewJsonInCompetitionMatchesTab(const QByteArray &matches,
+                                               const QByteArray &dateDebut = "\"2025-03-01\"",
+                                               const QByteArray &participants = "[]")
 {
     return R"({"competition": )" +
         competitionJson(5, QStringLiteral("Coupe de la Lagune"), 2, R"("statut": 1, "date_debut": )" + dateDebut) +
         R"(, "matchs": )" + matches + R"(, "participants": )" + participants + "}";
 }
 
-struct Page
+struct CompetitionMatchesTabPage
 {
     ScreenFixture f;
 
-    explicit Page(const Account &account, const QByteArray &overview = overviewJson(kMatches))
+    explicit CompetitionMatchesTabPage(const Account &account,
+                                       const QByteArray &overview = overviewJsonInCompetitionMatchesTab(kMatches))
     {
         f.signIn(account);
-        f.server.setRoute("GET", kOverview, ScriptedResponse::json(200, overview));
+        f.server.setRoute("GET", kCompetitionMatchesTabOverview, ScriptedResponse::json(200, overview));
         f.server.setRoute("GET", QStringLiteral("/api/follow/status"),
                           ScriptedResponse::json(200, R"({"following": false, "followers": 0})"));
         f.start(competitionScreensRoutes() + labelRoutes({QStringLiteral("/matches/create")}),
@@ -100,7 +104,7 @@ struct Page
         return numbers;
     }
 
-    int overviewRequests() const { return int(f.server.requestsTo(kOverview).size()); }
+    int overviewRequests() const { return int(f.server.requestsTo(kCompetitionMatchesTabOverview).size()); }
 
     void click(const QString &name) const
     {
@@ -118,7 +122,7 @@ QStringList itemsOf(ui::DropDown *dropDown)
     return items;
 }
 
-QStringList labelTexts(const QWidget &root)
+QStringList labelTextsInCompetitionMatchesTab(const QWidget &root)
 {
     QStringList texts;
     for (const QLabel *label : shown<QLabel>(root))
@@ -126,7 +130,7 @@ QStringList labelTexts(const QWidget &root)
     return texts;
 }
 
-ScheduleMatchesSheet *shownSheet()
+ScheduleMatchesSheet *shownSheetInCompetitionMatchesTab()
 {
     for (QWidget *widget : QApplication::topLevelWidgets())
         for (auto *sheet : widget->findChildren<ScheduleMatchesSheet *>())
@@ -149,7 +153,7 @@ private Q_SLOTS:
     // none), and go with a change of tab.
     void filters()
     {
-        Page page(owner);
+        CompetitionMatchesTabPage page(ownerInCompetitionMatchesTab);
         CompetitionMatchesTab *tab = page.openTab();
         QVERIFY(tab);
         QTRY_COMPARE(page.listed(), (QStringList{u"n° 1"_qs, u"n° 2"_qs, u"n° 3"_qs, u"n° 4"_qs}));
@@ -164,15 +168,16 @@ private Q_SLOTS:
         QTRY_COMPARE(page.listed(), (QStringList{u"n° 1"_qs, u"n° 4"_qs}));
         tab->statusFilter()->setCurrentIndex(4);
         QTRY_VERIFY(!shown<QWidget>(*tab, QStringLiteral("noMatch")).isEmpty());
-        QVERIFY(labelTexts(*tab).contains(u"Aucun match programmé pour ce filtre."_qs));
+        QVERIFY(labelTextsInCompetitionMatchesTab(*tab).contains(u"Aucun match programmé pour ce filtre."_qs));
         tab->statusFilter()->setCurrentIndex(1);
         QTRY_COMPARE(page.listed(), (QStringList{u"n° 1"_qs, u"n° 4"_qs}));
 
         // The 8 March matches went: the day keeps filtering, its dropdown shows none.
-        page.f.server.setRoute(
-            "GET", kOverview,
-            ScriptedResponse::json(
-                200, overviewJson("[" + match(2, 3, "2025-03-01") + "," + match(6, 0, "2025-03-01") + "]")));
+        page.f.server.setRoute("GET", kCompetitionMatchesTabOverview,
+                               ScriptedResponse::json(200,
+                                                      overviewJsonInCompetitionMatchesTab(
+                                                          "[" + matchInCompetitionMatchesTab(2, 3, "2025-03-01") + "," +
+                                                          matchInCompetitionMatchesTab(6, 0, "2025-03-01") + "]")));
         page.f.container.invalidate(competitionOverviewProvider(5));
         QTRY_COMPARE(itemsOf(tab->dayFilter()).size(), 2);
         QTRY_VERIFY(!shown<QWidget>(*tab, QStringLiteral("noMatch")).isEmpty());
@@ -192,15 +197,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<Account>("account");
         QTest::addColumn<bool>("organiser");
-        QTest::newRow("organiser") << owner << true;
-        QTest::newRow("another user") << visitor << false;
+        QTest::newRow("organiser") << ownerInCompetitionMatchesTab << true;
+        QTest::newRow("another user") << visitorInCompetitionMatchesTab << false;
     }
 
     void rowsAndRights()
     {
         QFETCH(Account, account);
         QFETCH(bool, organiser);
-        Page page(account);
+        CompetitionMatchesTabPage page(account);
         CompetitionMatchesTab *tab = page.openTab();
         QVERIFY(tab);
         QTRY_COMPARE(page.listed().size(), 4);
@@ -214,7 +219,7 @@ private Q_SLOTS:
 
     void emptyCompetitionKeepsTheOrganisersButtons()
     {
-        Page page(owner, overviewJson("[]"));
+        CompetitionMatchesTabPage page(ownerInCompetitionMatchesTab, overviewJsonInCompetitionMatchesTab("[]"));
         CompetitionMatchesTab *tab = page.openTab();
         QVERIFY(tab);
         QTRY_VERIFY(!shown<QWidget>(*tab, QStringLiteral("noMatch")).isEmpty());
@@ -238,7 +243,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, outcome);
         QFETCH(QString, snack);
-        Page page(owner);
+        CompetitionMatchesTabPage page(ownerInCompetitionMatchesTab);
         QVERIFY(page.openTab());
         QTRY_COMPARE(page.listed().size(), 4);
         if (outcome == u"deleted")
@@ -251,7 +256,7 @@ private Q_SLOTS:
         page.click(QStringLiteral("clearMatches"));
         ui::ModalDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownDialog<ui::ModalDialog>()));
-        QVERIFY(labelTexts(*dialog).contains(
+        QVERIFY(labelTextsInCompetitionMatchesTab(*dialog).contains(
             u"Tous les matchs de la compétition (scores, évènements, photos et sélections liés) seront supprimés."_qs));
         if (outcome == u"dismissed") {
             dialog->reject();
@@ -286,11 +291,12 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, dateDebut);
         QFETCH(QString, shown);
-        Page page(owner, overviewJson("[]", dateDebut));
+        CompetitionMatchesTabPage page(ownerInCompetitionMatchesTab,
+                                       overviewJsonInCompetitionMatchesTab("[]", dateDebut));
         QVERIFY(page.openTab());
         page.click(QStringLiteral("scheduleMatches"));
         ScheduleMatchesSheet *sheet = nullptr;
-        QTRY_VERIFY((sheet = shownSheet()));
+        QTRY_VERIFY((sheet = shownSheetInCompetitionMatchesTab()));
         const QDate start = shown.isEmpty() ? QDate::currentDate() : sheet->entries().start;
         QCOMPARE(sheet->findChild<ui::TextField *>(QStringLiteral("startDate"))->text(),
                  shown.isEmpty() ? match_widgets::formatDateFr(match_widgets::apiDate(start)) : shown);
@@ -302,7 +308,7 @@ private Q_SLOTS:
         QTRY_COMPARE(snackText(sheet), u"Choisissez au moins un jour."_qs);
         QTest::qWait(20);
         QVERIFY(page.f.server.requestsTo(kFixtures).isEmpty());
-        QVERIFY(shownSheet());
+        QVERIFY(shownSheetInCompetitionMatchesTab());
     }
 
     // Names surname first with missing parts dropped, the post and age subtitle, "Retirer"
@@ -312,9 +318,9 @@ private Q_SLOTS:
         QTest::addColumn<Account>("account");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("snack");
-        QTest::newRow("removed") << owner << 200 << u"Participant retiré."_qs;
-        QTest::newRow("refused") << owner << 403 << u"Action refusée."_qs;
-        QTest::newRow("another user") << visitor << 0 << QString();
+        QTest::newRow("removed") << ownerInCompetitionMatchesTab << 200 << u"Participant retiré."_qs;
+        QTest::newRow("refused") << ownerInCompetitionMatchesTab << 403 << u"Action refusée."_qs;
+        QTest::newRow("another user") << visitorInCompetitionMatchesTab << 0 << QString();
     }
 
     void participants()
@@ -325,17 +331,18 @@ private Q_SLOTS:
         const QByteArray people =
             R"([{"id": 31, "nom": "Koné", "prenoms": "Ali", "poste": "Arbitre", "age": 41},)"
             R"( {"id": 32, "nom": "", "prenoms": "Awa", "age": 34}, {"id": 33, "nom": "Traoré", "prenoms": ""}])";
-        Page page(account, overviewJson("[]", "null", people));
+        CompetitionMatchesTabPage page(account, overviewJsonInCompetitionMatchesTab("[]", "null", people));
         QWidget *tab = page.openTab(CompetitionDetailScreen::participants);
         QVERIFY(tab);
         QTRY_COMPARE(shown<QWidget>(*tab, QStringLiteral("participant")).size(), 3);
-        const QStringList texts = labelTexts(*tab);
+        const QStringList texts = labelTextsInCompetitionMatchesTab(*tab);
         for (const QString &text : {u"Koné Ali"_qs, u"Arbitre · 41 ans"_qs, u"Awa"_qs, u"34 ans"_qs, u"Traoré"_qs,
                                     u"3 utilisateur(s) trouvé(s)"_qs})
             QVERIFY2(texts.contains(text), qPrintable(text));
         const QList<QAbstractButton *> removes = shown<QAbstractButton>(*tab, QStringLiteral("removeParticipant"));
-        QCOMPARE(removes.size(), account.id == owner.id ? 3 : 0);
-        QCOMPARE(!shown<QWidget>(*tab, QStringLiteral("addParticipant")).isEmpty(), account.id == owner.id);
+        QCOMPARE(removes.size(), account.id == ownerInCompetitionMatchesTab.id ? 3 : 0);
+        QCOMPARE(!shown<QWidget>(*tab, QStringLiteral("addParticipant")).isEmpty(),
+                 account.id == ownerInCompetitionMatchesTab.id);
         if (removes.isEmpty())
             return;
         const QString toggle = u"/api/competitions/5/resources/utilisateurs/32"_qs;
@@ -351,12 +358,13 @@ private Q_SLOTS:
 
     void noParticipant()
     {
-        Page page(owner);
+        CompetitionMatchesTabPage page(ownerInCompetitionMatchesTab);
         QWidget *tab = page.openTab(CompetitionDetailScreen::participants);
         QVERIFY(tab);
-        QTRY_VERIFY(labelTexts(*tab).contains(u"Aucun participant"_qs));
-        QVERIFY(labelTexts(*tab).contains(u"Arbitres, commentateurs et autres officiels apparaîtront ici."_qs));
-        QVERIFY(labelTexts(*tab).contains(u"0 utilisateur(s) trouvé(s)"_qs));
+        QTRY_VERIFY(labelTextsInCompetitionMatchesTab(*tab).contains(u"Aucun participant"_qs));
+        QVERIFY(labelTextsInCompetitionMatchesTab(*tab).contains(
+            u"Arbitres, commentateurs et autres officiels apparaîtront ici."_qs));
+        QVERIFY(labelTextsInCompetitionMatchesTab(*tab).contains(u"0 utilisateur(s) trouvé(s)"_qs));
     }
 
     // The days go in the week's order, the start date unchanged; both buttons are disabled
@@ -378,12 +386,14 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
         QFETCH(QString, snack);
-        Page page(owner, overviewJson("[]", "\"2001-05-02\""));
+        CompetitionMatchesTabPage page(ownerInCompetitionMatchesTab,
+                                       overviewJsonInCompetitionMatchesTab("[]", "\"2001-05-02\""));
         QVERIFY(page.openTab());
         page.f.server.setRoute("POST", kFixtures, ScriptedResponse::json(status, answer));
         QStringList busyButtons;
         page.f.server.setRequestObserver([&busyButtons](const RecordedRequest &request) {
-            if (ScheduleMatchesSheet *shownNow = shownSheet(); shownNow && request.path == kFixtures) {
+            if (ScheduleMatchesSheet *shownNow = shownSheetInCompetitionMatchesTab();
+                shownNow && request.path == kFixtures) {
                 busyButtons.clear();
                 for (const QString &name : {u"cancelSchedule"_qs, u"submitSchedule"_qs}) {
                     const auto *button = shownNow->findChild<ui::Button *>(name);
@@ -394,7 +404,7 @@ private Q_SLOTS:
         });
         page.click(QStringLiteral("scheduleMatches"));
         ScheduleMatchesSheet *sheet = nullptr;
-        QTRY_VERIFY((sheet = shownSheet()));
+        QTRY_VERIFY((sheet = shownSheetInCompetitionMatchesTab()));
         for (const QString &day : {u"Samedi"_qs, u"Mercredi"_qs, u"Lundi"_qs})
             QTest::mouseClick(sheet->findChild<ui::Chip *>(day), Qt::LeftButton);
         sheet->findChild<ui::TextField *>(QStringLiteral("perWeek"))->setText(u"abc"_qs);
@@ -415,11 +425,11 @@ private Q_SLOTS:
             QCOMPARE(page.overviewRequests(), loads);
             return;
         }
-        QTRY_VERIFY(!shownSheet());
+        QTRY_VERIFY(!shownSheetInCompetitionMatchesTab());
         QTRY_COMPARE(snackText(page.screen()), snack);
         QTRY_COMPARE(page.overviewRequests(), loads + 1);
     }
 };
 
-QTEST_MAIN(TestCompetitionMatchesTab)
+KELZA_TEST_MAIN(TestCompetitionMatchesTab)
 #include "tst_competition_matches_tab.moc"

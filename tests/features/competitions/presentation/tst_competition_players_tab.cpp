@@ -4,6 +4,7 @@
 #include "shared/widgets/surface_card.h"
 #include "support/leaderboard_queries.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QLabel>
@@ -144,5 +145,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCompetitionPlayersTab)
+KELZA_TEST_MAIN(TestCompetitionPlayersTab)
 #include "tst_competition_players_tab.moc"

@@ -7,6 +7,7 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/applied_search_field.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QJsonArray>
@@ -229,5 +230,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCompetitionResourcesScreen)
+KELZA_TEST_MAIN(TestCompetitionResourcesScreen)
 #include "tst_competition_resources_screen.moc"

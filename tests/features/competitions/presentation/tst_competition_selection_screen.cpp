@@ -10,6 +10,7 @@
 #include "platform/ui/spinner.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/status_badge.h"
+#include "support/test_main.h"
 #include "support/text_contrast.h"
 #include "support/widget_queries.h"
 
@@ -413,5 +414,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCompetitionSelectionScreen)
+KELZA_TEST_MAIN(TestCompetitionSelectionScreen)
 #include "tst_competition_selection_screen.moc"

@@ -10,6 +10,7 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/status_badge.h"
+#include "support/test_main.h"
 
 #include <QLineEdit>
 
@@ -214,5 +215,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCompetitionsListScreen)
+KELZA_TEST_MAIN(TestCompetitionsListScreen)
 #include "tst_competitions_list_screen.moc"

@@ -9,6 +9,7 @@
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/multi_line_field.h"
+#include "support/test_main.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -289,5 +290,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCreateCompetitionScreen)
+KELZA_TEST_MAIN(TestCreateCompetitionScreen)
 #include "tst_create_competition_screen.moc"

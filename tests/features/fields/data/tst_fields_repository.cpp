@@ -8,6 +8,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_clock.h"
 
 #include <QFile>
@@ -243,5 +244,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFieldsRepository)
+KELZA_TEST_MAIN(TestFieldsRepository)
 #include "tst_fields_repository.moc"

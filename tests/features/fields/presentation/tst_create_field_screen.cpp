@@ -11,6 +11,7 @@
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QImage>
@@ -253,5 +254,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCreateFieldScreen)
+KELZA_TEST_MAIN(TestCreateFieldScreen)
 #include "tst_create_field_screen.moc"

@@ -10,6 +10,7 @@
 #include "platform/ui/text_field.h"
 #include "shared/widgets/status_badge.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QLabel>
@@ -265,5 +266,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFieldsListScreen)
+KELZA_TEST_MAIN(TestFieldsListScreen)
 #include "tst_fields_list_screen.moc"

@@ -7,6 +7,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -141,5 +142,5 @@ void TestFollowRepository::transportErrorsBecomeFailures()
     }
 }
 
-QTEST_GUILESS_MAIN(TestFollowRepository)
+KELZA_TEST_GUILESS_MAIN(TestFollowRepository)
 #include "tst_follow_repository.moc"

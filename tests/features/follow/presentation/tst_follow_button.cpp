@@ -9,6 +9,7 @@
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QTest>
@@ -185,5 +186,5 @@ void TestFollowButton::buttonsOnOneThingRefreshTogether()
     QCOMPARE(follows.first().method, QByteArray("POST"));
 }
 
-QTEST_MAIN(TestFollowButton)
+KELZA_TEST_MAIN(TestFollowButton)
 #include "tst_follow_button.moc"

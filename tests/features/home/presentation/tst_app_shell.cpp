@@ -11,6 +11,7 @@
 #include "platform/ui/count_badge.h"
 #include "platform/ui/navigation_item.h"
 #include "platform/ui/text_field.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -606,5 +607,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppShell)
+KELZA_TEST_MAIN(TestAppShell)
 #include "tst_app_shell.moc"

@@ -3,6 +3,7 @@
 #include "features/home/presentation/widgets/palette_row.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -182,5 +183,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCommandPalette)
+KELZA_TEST_MAIN(TestCommandPalette)
 #include "tst_command_palette.moc"

@@ -1,4 +1,5 @@
 #include "features/home/presentation/more_menu_groups.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -14,7 +15,7 @@ QStringList titlesOf(const QList<MenuGroup> &groups)
     return titles;
 }
 
-QStringList labelsOf(const MenuGroup &group)
+QStringList labelsOfInMoreMenuGroups(const MenuGroup &group)
 {
     QStringList labels;
     for (const MenuItem &item : group.items)
@@ -33,11 +34,13 @@ private Q_SLOTS:
     {
         const QList<MenuGroup> groups = buildMenuGroups(false, 0);
         QCOMPARE(titlesOf(groups), (QStringList{"Matchs", "Compétitions", "Équipes", "Communauté", "Mon compte"}));
-        QCOMPARE(labelsOf(groups[0]), (QStringList{"Calendrier", "Classements", "Propositions"}));
-        QCOMPARE(labelsOf(groups[1]), QStringList{"Terrains"});
-        QCOMPARE(labelsOf(groups[2]), (QStringList{"Mon équipe", "Activités", "Abonnements"}));
-        QCOMPARE(labelsOf(groups[3]), (QStringList{"Joueurs & membres", "Messagerie", "Groupes", "Notifications"}));
-        QCOMPARE(labelsOf(groups[4]), (QStringList{"Mon profil", "Mon parcours", "Carte de membre", "Paramètres"}));
+        QCOMPARE(labelsOfInMoreMenuGroups(groups[0]), (QStringList{"Calendrier", "Classements", "Propositions"}));
+        QCOMPARE(labelsOfInMoreMenuGroups(groups[1]), QStringList{"Terrains"});
+        QCOMPARE(labelsOfInMoreMenuGroups(groups[2]), (QStringList{"Mon équipe", "Activités", "Abonnements"}));
+        QCOMPARE(labelsOfInMoreMenuGroups(groups[3]),
+                 (QStringList{"Joueurs & membres", "Messagerie", "Groupes", "Notifications"}));
+        QCOMPARE(labelsOfInMoreMenuGroups(groups[4]),
+                 (QStringList{"Mon profil", "Mon parcours", "Carte de membre", "Paramètres"}));
         QCOMPARE(groups[0].items[0].icon, QStringLiteral("calendar_month_outlined"));
         QCOMPARE(groups[0].items[0].path, QStringLiteral("/calendar"));
     }
@@ -47,7 +50,7 @@ private Q_SLOTS:
         const QList<MenuGroup> groups = buildMenuGroups(true, 0);
         QCOMPARE(groups.size(), 6);
         QCOMPARE(groups.last().title, QStringLiteral("Administration"));
-        QCOMPARE(labelsOf(groups.last()),
+        QCOMPARE(labelsOfInMoreMenuGroups(groups.last()),
                  (QStringList{"Tableau de bord", "Utilisateurs", "Équipes", "Compétitions", "Terrains",
                               "Plans d'abonnement"}));
     }
@@ -86,5 +89,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestMoreMenuGroups)
+KELZA_TEST_APPLESS_MAIN(TestMoreMenuGroups)
 #include "tst_more_menu_groups.moc"

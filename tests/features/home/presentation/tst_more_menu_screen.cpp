@@ -2,6 +2,7 @@
 
 #include "features/home/presentation/widgets/menu_tile.h"
 #include "platform/ui/card.h"
+#include "support/test_main.h"
 
 #include <QStandardPaths>
 
@@ -16,7 +17,7 @@ MoreMenuScreen *menuOf(const ShellFixture &f)
     return f.window.findChild<MoreMenuScreen *>();
 }
 
-QStringList titlesOf(const MoreMenuScreen &menu)
+QStringList titlesOfInMoreMenu(const MoreMenuScreen &menu)
 {
     QStringList titles;
     for (const MenuGroup &group : menu.groups())
@@ -24,7 +25,7 @@ QStringList titlesOf(const MoreMenuScreen &menu)
     return titles;
 }
 
-MenuTile *tileFor(const MoreMenuScreen &menu, const QString &path)
+MenuTile *tileForInMoreMenu(const MoreMenuScreen &menu, const QString &path)
 {
     for (MenuGrid *grid : menu.grids()) {
         for (MenuTile *tile : grid->tiles()) {
@@ -56,11 +57,11 @@ private Q_SLOTS:
         QVERIFY(menu);
         QCOMPARE(f.status(), SignInStatus::unknown);
         QVERIFY(!menu->userCard());
-        QVERIFY(!titlesOf(*menu).contains(QStringLiteral("Administration")));
+        QVERIFY(!titlesOfInMoreMenu(*menu).contains(QStringLiteral("Administration")));
 
         QTRY_COMPARE(f.status(), SignInStatus::signedIn);
         QVERIFY(menu->userCard());
-        QCOMPARE(titlesOf(*menu),
+        QCOMPARE(titlesOfInMoreMenu(*menu),
                  (QStringList{"Matchs", "Compétitions", "Équipes", "Communauté", "Mon compte", "Administration"}));
         QTest::mouseClick(menu->userCard(), Qt::LeftButton);
         QTRY_COMPARE(f.router->location(), QStringLiteral("/profile"));
@@ -81,8 +82,8 @@ private Q_SLOTS:
         f.start(QStringLiteral("/more"), 500);
         QTRY_VERIFY(f.container.read(unreadNotificationsCountProvider).hasValue());
         MoreMenuScreen *menu = menuOf(f);
-        QTRY_COMPARE(tileFor(*menu, QStringLiteral("/notifications"))->badgeText(), badge);
-        QCOMPARE(tileFor(*menu, QStringLiteral("/calendar"))->badgeText(), QString());
+        QTRY_COMPARE(tileForInMoreMenu(*menu, QStringLiteral("/notifications"))->badgeText(), badge);
+        QCOMPARE(tileForInMoreMenu(*menu, QStringLiteral("/calendar"))->badgeText(), QString());
     }
 
     void tilesOpenAboveTheMenu()
@@ -90,7 +91,7 @@ private Q_SLOTS:
         ShellFixture f;
         f.start(QStringLiteral("/more"), 500);
         MoreMenuScreen *menu = menuOf(f);
-        QTest::mouseClick(tileFor(*menu, QStringLiteral("/settings")), Qt::LeftButton);
+        QTest::mouseClick(tileForInMoreMenu(*menu, QStringLiteral("/settings")), Qt::LeftButton);
         QTRY_COMPARE(f.router->location(), QStringLiteral("/settings"));
         QVERIFY(!menu->isVisible());
         QVERIFY(f.router->pop());
@@ -114,5 +115,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMoreMenuScreen)
+KELZA_TEST_MAIN(TestMoreMenuScreen)
 #include "tst_more_menu_screen.moc"

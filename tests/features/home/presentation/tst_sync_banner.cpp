@@ -3,6 +3,7 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QStandardPaths>
@@ -129,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSyncBanner)
+KELZA_TEST_MAIN(TestSyncBanner)
 #include "tst_sync_banner.moc"

@@ -1,4 +1,5 @@
 #include "features/matches/data/match_date_text.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -116,5 +117,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestMatchDateText)
+KELZA_TEST_APPLESS_MAIN(TestMatchDateText)
 #include "tst_match_date_text.moc"

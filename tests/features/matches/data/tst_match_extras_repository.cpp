@@ -7,6 +7,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -297,5 +298,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMatchExtrasRepository)
+KELZA_TEST_GUILESS_MAIN(TestMatchExtrasRepository)
 #include "tst_match_extras_repository.moc"

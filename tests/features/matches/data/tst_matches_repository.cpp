@@ -8,6 +8,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_clock.h"
 
 #include <QTest>
@@ -25,9 +26,9 @@ QByteArray match12(int statut, const QByteArray &events = "[]")
 
 // The repository over a store in a temporary folder and a client of the loopback server
 // (or of a closed port), with a clock set to a known instant.
-struct Fixture
+struct MatchesRepositoryFixture
 {
-    explicit Fixture(bool reachable = true)
+    explicit MatchesRepositoryFixture(bool reachable = true)
         : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
         , api(reachable ? test::loopbackApiClient(server) : test::refusedApiClient())
         , repository(database, *api, &clock)
@@ -78,7 +79,7 @@ private Q_SLOTS:
     void startAndEndCacheTheBareAnswerUnderTheMatchId()
     {
         QFETCH(QString, operation);
-        Fixture fixture;
+        MatchesRepositoryFixture fixture;
         const QByteArray answer = match12(operation == u"start" ? 1 : 3);
         fixture.server.setRoute("POST", QStringLiteral("/api/matches/12/") + operation,
                                 ScriptedResponse::json(200, answer));
@@ -105,7 +106,7 @@ private Q_SLOTS:
     void anUnusableStartAnswerCachesNothing()
     {
         QFETCH(QByteArray, answer);
-        Fixture fixture;
+        MatchesRepositoryFixture fixture;
         fixture.cache(match12(0));
         fixture.server.setRoute("POST", QStringLiteral("/api/matches/12/start"),
                                 answer.isEmpty() ? ScriptedResponse::empty(200) : ScriptedResponse::json(200, answer));
@@ -116,7 +117,7 @@ private Q_SLOTS:
 
     void aLoggedEventRefetchesTheMatch()
     {
-        Fixture fixture;
+        MatchesRepositoryFixture fixture;
         fixture.server.setRoute("POST", QStringLiteral("/api/matches/12/events"),
                                 ScriptedResponse::json(201, R"({"id": 41})"));
         const QByteArray events = R"([{"id": 41, "id_match": 12, "id_equipe": 20, "id_utilisateur": 7,)"
@@ -143,7 +144,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, valid);
         QFETCH(QByteArray, body);
-        Fixture fixture;
+        MatchesRepositoryFixture fixture;
         fixture.server.setRoute("PUT", QStringLiteral("/api/matches/12/events/40"), ScriptedResponse::empty(204));
         fixture.server.setRoute("GET", QStringLiteral("/api/matches/12"), ScriptedResponse::json(200, match12(1)));
         const MatchGame match = test::awaitTask(fixture.repository.setEventStatus(12, 40, valid));
@@ -159,7 +160,7 @@ private Q_SLOTS:
 
     void transportErrorsBecomeFailures()
     {
-        Fixture fixture;
+        MatchesRepositoryFixture fixture;
         fixture.cache(match12(0));
         fixture.server.setRoute("POST", QStringLiteral("/api/matches/12/start"),
                                 ScriptedResponse::json(403, R"({"message": "Action non autorisée."})"));
@@ -190,7 +191,7 @@ private Q_SLOTS:
     void offlineTheCacheIsReadAndWritesFail()
     {
         QFETCH(QString, operation);
-        Fixture fixture(false);
+        MatchesRepositoryFixture fixture(false);
         fixture.cache(match12(1));
         QCOMPARE(test::awaitTask(fixture.repository.findById(12))->statut, 1);
         QCOMPARE(test::awaitTask(fixture.repository.all()).size(), 1);
@@ -219,5 +220,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMatchesRepository)
+KELZA_TEST_GUILESS_MAIN(TestMatchesRepository)
 #include "tst_matches_repository.moc"

@@ -3,6 +3,7 @@
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
 #include "platform/json/json_codec.h"
 #include "shared/widgets/ranking_highlight_card.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -244,5 +245,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMatchDetailRules)
+KELZA_TEST_GUILESS_MAIN(TestMatchDetailRules)
 #include "tst_match_detail_rules.moc"

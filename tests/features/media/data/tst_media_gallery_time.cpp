@@ -1,5 +1,6 @@
 #include "features/matches/data/match_date_text.h"
 #include "features/media/data/media_gallery_time.h"
+#include "support/test_main.h"
 #include "support/virtual_clock.h"
 
 #include <QTest>
@@ -86,5 +87,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestMediaGalleryTime)
+KELZA_TEST_APPLESS_MAIN(TestMediaGalleryTime)
 #include "tst_media_gallery_time.moc"

@@ -6,6 +6,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -148,5 +149,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMediaRepository)
+KELZA_TEST_GUILESS_MAIN(TestMediaRepository)
 #include "tst_media_repository.moc"

@@ -23,6 +23,7 @@
 #include "support/loopback_server.h"
 #include "support/pending_work.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/text_contrast.h"
 #include "support/virtual_clock.h"
 
@@ -379,5 +380,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchMediaGallery)
+KELZA_TEST_MAIN(TestMatchMediaGallery)
 #include "tst_match_media_gallery.moc"

@@ -17,6 +17,7 @@
 #include "shared/widgets/camera_photo.h"
 #include "shared/widgets/multi_line_field.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/text_contrast.h"
 #include "support/widget_queries.h"
 
@@ -428,5 +429,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchMediaScreen)
+KELZA_TEST_MAIN(TestMatchMediaScreen)
 #include "tst_match_media_screen.moc"

@@ -16,6 +16,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -73,5 +74,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotificationsProviders)
+KELZA_TEST_GUILESS_MAIN(TestNotificationsProviders)
 #include "tst_notifications_providers.moc"

@@ -12,6 +12,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_clock.h"
 
 #include <QTest>
@@ -318,5 +319,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotificationsRepository)
+KELZA_TEST_GUILESS_MAIN(TestNotificationsRepository)
 #include "tst_notifications_repository.moc"

@@ -4,6 +4,7 @@
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -130,5 +131,5 @@ void TestPlayersProviders::eachFamilyCallsItsPath()
     QCOMPARE(m_server->requestsTo(path).size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestPlayersProviders)
+KELZA_TEST_GUILESS_MAIN(TestPlayersProviders)
 #include "tst_players_providers.moc"

@@ -7,6 +7,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -236,5 +237,5 @@ void TestPlayersRepository::anObjectAnswerWithoutBodyIsNotAFailure()
     QVERIFY(!outcome.threw<http::TransportError>());
 }
 
-QTEST_GUILESS_MAIN(TestPlayersRepository)
+KELZA_TEST_GUILESS_MAIN(TestPlayersRepository)
 #include "tst_players_repository.moc"

@@ -8,6 +8,7 @@
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
 #include "support/people_widgets_fixture.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -277,5 +278,5 @@ void TestCareerScreen::failedPositionsStayInTheirCard()
     QVERIFY(showsText(u"Koné Awa"_qs));
 }
 
-QTEST_MAIN(TestCareerScreen)
+KELZA_TEST_MAIN(TestCareerScreen)
 #include "tst_career_screen.moc"

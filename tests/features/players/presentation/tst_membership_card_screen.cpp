@@ -9,6 +9,7 @@
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/error_state.h"
 #include "support/people_widgets_fixture.h"
+#include "support/test_main.h"
 
 #include <QTest>
 #include <QVariantAnimation>
@@ -368,5 +369,5 @@ void TestMembershipCardScreen::asksNobodyBeforeTheSignInIsConfirmed()
     QCOMPARE(m_f->server.requestsTo(kMemberPath).size(), 1);
 }
 
-QTEST_MAIN(TestMembershipCardScreen)
+KELZA_TEST_MAIN(TestMembershipCardScreen)
 #include "tst_membership_card_screen.moc"

@@ -9,6 +9,7 @@
 #include "platform/ui/theme_manager.h"
 #include "profile_setup.h"
 #include "shared/widgets/error_state.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -23,7 +24,7 @@ using kelza::test::ScriptedResponse;
 
 namespace {
 
-const QString kUser = QStringLiteral("/api/users/5");
+const QString kPlayerProfileBodyUser = QStringLiteral("/api/users/5");
 const QString kStats = QStringLiteral("/api/users/5/statistics");
 const QString kPerformances = QStringLiteral("/api/users/5/performances");
 
@@ -58,7 +59,8 @@ QByteArray performancesJson(int count)
     return R"({"data":[)" + items + "]}";
 }
 
-const QByteArray kMember = R"({"id":2,"nom":"Koné","prenoms":"Issa","email":"issa@club.test","telephone":"0701"})";
+const QByteArray kPlayerProfileBodyMember =
+    R"({"id":2,"nom":"Koné","prenoms":"Issa","email":"issa@club.test","telephone":"0701"})";
 const QByteArray kShown = R"({"id":5,"nom":"Koné","prenoms":"Awa","email":"awa@club.test","telephone":"0702"})";
 const QByteArray kAdministrator =
     R"({"id":1,"nom":"Diallo","prenoms":"Awa","email":"awa@admin.test","telephone":"0700","is_admin":true})";
@@ -127,7 +129,7 @@ void TestPlayerProfileBody::init()
 {
     m_teams = std::make_shared<test::TeamsFeed>();
     m_f = test::profileFixture(m_teams);
-    m_f->server.setRoute("GET", kUser, ScriptedResponse::json(200, kUserJson));
+    m_f->server.setRoute("GET", kPlayerProfileBodyUser, ScriptedResponse::json(200, kUserJson));
     m_f->server.setRoute("GET", kStats, ScriptedResponse::json(200, kStatsJson));
     m_f->server.setRoute("GET", kPerformances, ScriptedResponse::json(200, performancesJson(10)));
     m_f->server.setRoute("GET", QStringLiteral("/api/teams/3"),
@@ -183,11 +185,12 @@ void TestPlayerProfileBody::loadsTheUserThenShowsThePage()
 
 void TestPlayerProfileBody::failedUserShowsRetry()
 {
-    m_f->server.setRoute("GET", kUser, ScriptedResponse::json(404, R"({"message":"Utilisateur introuvable."})"));
+    m_f->server.setRoute("GET", kPlayerProfileBodyUser,
+                         ScriptedResponse::json(404, R"({"message":"Utilisateur introuvable."})"));
     makeBody(1000);
     QTRY_VERIFY(!shown<ErrorState>().isEmpty());
     QVERIFY(test::shownTexts(*m_body).contains(QStringLiteral("Utilisateur introuvable.")));
-    m_f->server.setRoute("GET", kUser, ScriptedResponse::json(200, kUserJson));
+    m_f->server.setRoute("GET", kPlayerProfileBodyUser, ScriptedResponse::json(200, kUserJson));
     auto *retry = shown<QPushButton>().constLast();
     QCOMPARE(retry->text(), QStringLiteral("Réessayer"));
     QTest::mouseClick(retry, Qt::LeftButton);
@@ -248,7 +251,7 @@ void TestPlayerProfileBody::heroActionsByWhoIsSignedIn_data()
     QTest::addColumn<QByteArray>("signedIn");
     QTest::addColumn<bool>("followAndMessages");
     QTest::newRow("nobody") << QByteArray() << true;
-    QTest::newRow("another user") << kMember << true;
+    QTest::newRow("another user") << kPlayerProfileBodyMember << true;
     QTest::newRow("the user shown") << kShown << false;
 }
 
@@ -292,7 +295,7 @@ void TestPlayerProfileBody::statisticsTilesOnlyWithStatistics()
 
 void TestPlayerProfileBody::userWithoutTeamShowsTheSentence()
 {
-    m_f->server.setRoute("GET", kUser, ScriptedResponse::json(200, kNoTeamJson));
+    m_f->server.setRoute("GET", kPlayerProfileBodyUser, ScriptedResponse::json(200, kNoTeamJson));
     makeBody(1000);
     QTRY_VERIFY(!shown<QWidget>(QStringLiteral("profileHero")).isEmpty());
     QVERIFY(m_body->positionCards().isEmpty());
@@ -398,7 +401,7 @@ void TestPlayerProfileBody::editableOnlyForTheTeamsOwner_data()
     QTest::addColumn<QByteArray>("signedIn");
     QTest::addColumn<QList<bool>>("editable");
     // Team 3 is led by user 2, team 4 by user 9.
-    QTest::newRow("owner of team 3") << kMember << QList<bool>{true, false};
+    QTest::newRow("owner of team 3") << kPlayerProfileBodyMember << QList<bool>{true, false};
     QTest::newRow("administrator") << kAdministrator << QList<bool>{false, false};
     QTest::newRow("the user shown") << kShown << QList<bool>{false, false};
 }
@@ -427,13 +430,13 @@ void TestPlayerProfileBody::editableOnlyForTheTeamsOwner()
 
 void TestPlayerProfileBody::cardsKeepTypedValuesAcrossReloads()
 {
-    m_f->signIn(kMember);
+    m_f->signIn(kPlayerProfileBodyMember);
     makeBody(1000);
     QTRY_COMPARE(m_body->positionCards().size(), 2);
     PositionCard *card = m_body->positionCards().first();
     auto *nationality = card->findChildren<QLineEdit *>().last();
     nationality->setText(QStringLiteral("Malienne"));
-    m_f->server.setRoute("GET", kUser,
+    m_f->server.setRoute("GET", kPlayerProfileBodyUser,
                          ScriptedResponse::json(200, QByteArray(kUserJson).replace("AS Lagune", "AS Lagune FC")));
     QSignalSpy finished(m_body.get(), &PlayerProfileBody::refreshFinished);
     m_body->refresh();
@@ -463,10 +466,10 @@ void TestPlayerProfileBody::refreshLoadsTheThreeResourcesAgain()
     QTRY_COMPARE(finished.size(), 1);
     QTRY_COMPARE(m_f->server.requestsTo(kStats).size(), 2);
     QTRY_COMPARE(m_f->server.requestsTo(kPerformances).size(), 2);
-    QCOMPARE(m_f->server.requestsTo(kUser).size(), 2);
+    QCOMPARE(m_f->server.requestsTo(kPlayerProfileBodyUser).size(), 2);
 
     // A failed reload of the user is no failure of the refresh: the page shows its error.
-    m_f->server.setRoute("GET", kUser, ScriptedResponse::json(500, R"({"message":"Panne."})"));
+    m_f->server.setRoute("GET", kPlayerProfileBodyUser, ScriptedResponse::json(500, R"({"message":"Panne."})"));
     m_body->refresh();
     QTRY_COMPARE(finished.size(), 2);
     QTRY_VERIFY(!shown<ErrorState>().isEmpty());
@@ -488,7 +491,7 @@ void TestPlayerProfileBody::screenshots()
     const QString folder = qEnvironmentVariable("KELZA_SHOTS");
     if (folder.isEmpty())
         QSKIP("KELZA_SHOTS is not set");
-    m_f->signIn(kMember);
+    m_f->signIn(kPlayerProfileBodyMember);
     m_f->server.setRoute("GET", kStats, ScriptedResponse::json(200, R"x({"total_goals":4,"total_matches":6,
         "teams_count":2,"events_by_type":{"Fautes":2,"Cartons Jaunes":5,"Buts Marqués":5,"Corners":1},
         "skills":[{"performance":"Précision de tir","valeur":82,"categorie":"OFF (Offensive)","type":"Techniques"},
@@ -521,5 +524,5 @@ void TestPlayerProfileBody::screenshots()
     ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
 }
 
-QTEST_MAIN(TestPlayerProfileBody)
+KELZA_TEST_MAIN(TestPlayerProfileBody)
 #include "tst_player_profile_body.moc"

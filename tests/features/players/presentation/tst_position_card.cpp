@@ -8,6 +8,7 @@
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
+#include "support/test_main.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -407,5 +408,5 @@ void TestPositionCard::teamRowOpensTheTeam()
     QCOMPARE(m_f->router->location(), QStringLiteral("/teams/3"));
 }
 
-QTEST_MAIN(TestPositionCard)
+KELZA_TEST_MAIN(TestPositionCard)
 #include "tst_position_card.moc"

@@ -1,5 +1,6 @@
 #include "features/players/presentation/skill_radar.h"
 #include "support/people_widgets_fixture.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -109,5 +110,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSkillRadar)
+KELZA_TEST_MAIN(TestSkillRadar)
 #include "tst_skill_radar.moc"

@@ -1,5 +1,6 @@
 #include "features/players/presentation/widgets/skill_tile.h"
 #include "support/people_widgets_fixture.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -79,5 +80,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSkillTile)
+KELZA_TEST_MAIN(TestSkillTile)
 #include "tst_skill_tile.moc"

@@ -15,6 +15,7 @@
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/people_widgets_fixture.h"
+#include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 
 #include <QFontMetrics>
@@ -305,5 +306,5 @@ void TestUsersDirectoryScreen::genreColours()
     QCOMPARE(UsersDirectoryScreen::genreColor(genre, theme), expected);
 }
 
-QTEST_MAIN(TestUsersDirectoryScreen)
+KELZA_TEST_MAIN(TestUsersDirectoryScreen)
 #include "tst_users_directory_screen.moc"

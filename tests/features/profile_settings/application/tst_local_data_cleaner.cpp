@@ -7,6 +7,7 @@
 #include "support/pending_work.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -78,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocalDataCleaner)
+KELZA_TEST_GUILESS_MAIN(TestLocalDataCleaner)
 #include "tst_local_data_cleaner.moc"

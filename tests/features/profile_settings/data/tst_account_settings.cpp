@@ -1,6 +1,7 @@
 #include "features/profile_settings/data/models/account_settings.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -108,5 +109,5 @@ void TestAccountSettings::unsubscribingKeepsPrivacyAndSharing()
                         R"("notif_securite":false,"notif_commentaire":false,"notif_publication":false})"));
 }
 
-QTEST_GUILESS_MAIN(TestAccountSettings)
+KELZA_TEST_GUILESS_MAIN(TestAccountSettings)
 #include "tst_account_settings.moc"

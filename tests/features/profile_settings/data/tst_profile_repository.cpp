@@ -8,6 +8,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QTest>
@@ -211,5 +212,5 @@ void TestProfileRepository::passwordChangeSendsBothUntrimmed()
     QCOMPARE(refused.errorAs<Failure>()->message(), QStringLiteral("Mot de passe actuel incorrect"));
 }
 
-QTEST_GUILESS_MAIN(TestProfileRepository)
+KELZA_TEST_GUILESS_MAIN(TestProfileRepository)
 #include "tst_profile_repository.moc"

@@ -2,6 +2,7 @@
 
 #include "features/profile_settings/presentation/change_password_screen.h"
 #include "platform/ui/form.h"
+#include "support/test_main.h"
 
 #include <QPointer>
 
@@ -180,5 +181,5 @@ void TestChangePasswordForm::answerAfterTheFormIsGoneTouchesNothing()
     QVERIFY(snackMessage(&m_f->window).isEmpty());
 }
 
-QTEST_MAIN(TestChangePasswordForm)
+KELZA_TEST_MAIN(TestChangePasswordForm)
 #include "tst_change_password_form.moc"

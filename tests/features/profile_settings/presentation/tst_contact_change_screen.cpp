@@ -2,6 +2,7 @@
 
 #include "features/profile_settings/presentation/contact_change_screen.h"
 #include "platform/ui/form.h"
+#include "support/test_main.h"
 
 using namespace kelza;
 using namespace kelza::test;
@@ -198,5 +199,5 @@ void TestContactChangeScreen::refusedCodeStaysOnTheCodeStep()
     QCOMPARE(m_f->user()->email, QStringLiteral("issa@club.test"));
 }
 
-QTEST_MAIN(TestContactChangeScreen)
+KELZA_TEST_MAIN(TestContactChangeScreen)
 #include "tst_contact_change_screen.moc"

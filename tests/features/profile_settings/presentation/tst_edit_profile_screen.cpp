@@ -6,6 +6,7 @@
 #include "platform/ui/drop_down.h"
 #include "platform/ui/modal_dialog.h"
 #include "shared/widgets/multi_line_field.h"
+#include "support/test_main.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -349,5 +350,5 @@ void TestEditProfileScreen::datePickerOffersBirthDates()
     QVERIFY(saved(screen).contains(R"("date_de_naissance":"1985-03-07")"));
 }
 
-QTEST_MAIN(TestEditProfileScreen)
+KELZA_TEST_MAIN(TestEditProfileScreen)
 #include "tst_edit_profile_screen.moc"

@@ -7,6 +7,7 @@
 #include "platform/async/detached_task.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/link_tile.h"
+#include "support/test_main.h"
 
 using namespace kelza;
 using namespace kelza::test;
@@ -180,5 +181,5 @@ void TestProfileScreen::signingOutLeavesNoProfile()
     QTRY_VERIFY(!m_profile || !labelOf(m_profile, QStringLiteral("Mon profil")));
 }
 
-QTEST_MAIN(TestProfileScreen)
+KELZA_TEST_MAIN(TestProfileScreen)
 #include "tst_profile_screen.moc"

@@ -11,6 +11,7 @@
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/spinner.h"
 #include "platform/ui/toggle_switch.h"
+#include "support/test_main.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -363,5 +364,5 @@ void TestSettingsScreen::withoutUserTheIdentityGoesAndDeletionIsOff()
     QVERIFY(!labelOf(screen(), QStringLiteral("0701")));
 }
 
-QTEST_MAIN(TestSettingsScreen)
+KELZA_TEST_MAIN(TestSettingsScreen)
 #include "tst_settings_screen.moc"

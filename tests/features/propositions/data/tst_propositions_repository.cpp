@@ -7,6 +7,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -137,5 +138,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPropositionsRepository)
+KELZA_TEST_GUILESS_MAIN(TestPropositionsRepository)
 #include "tst_propositions_repository.moc"

@@ -8,6 +8,7 @@
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/status_badge.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QTest>
@@ -223,5 +224,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPropositionsScreen)
+KELZA_TEST_MAIN(TestPropositionsScreen)
 #include "tst_propositions_screen.moc"

@@ -7,6 +7,7 @@
 #include "platform/ui/refresh_action.h"
 #include "shared/widgets/app_avatar.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QLabel>
@@ -134,5 +135,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRankingsScreen)
+KELZA_TEST_MAIN(TestRankingsScreen)
 #include "tst_rankings_screen.moc"

@@ -11,6 +11,7 @@
 #include "support/pending_work.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QTest>
@@ -113,5 +114,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTeamSaving)
+KELZA_TEST_GUILESS_MAIN(TestTeamSaving)
 #include "tst_team_saving.moc"

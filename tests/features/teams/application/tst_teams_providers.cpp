@@ -12,6 +12,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -26,9 +27,9 @@ const QString detailPath = QStringLiteral("/api/teams/12");
 
 // A container whose store lives in a temporary folder and whose client talks to the
 // loopback server.
-struct Fixture
+struct TeamsProvidersFixture
 {
-    Fixture()
+    TeamsProvidersFixture()
     {
         container.overrideWith(reachabilityMonitorProvider,
                                std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
@@ -87,7 +88,7 @@ private Q_SLOTS:
         QFETCH(qint64, wins);
         QFETCH(qint64, finished);
         QFETCH(int, detailCalls);
-        Fixture fixture;
+        TeamsProvidersFixture fixture;
         fixture.server.setRoute("GET", dashboardPath, dashboard);
         fixture.server.setRoute("GET", statisticsPath, statistics);
         fixture.server.setRoute("GET", detailPath, detail);
@@ -125,7 +126,7 @@ private Q_SLOTS:
 
     void dashboardFollowsTheDetailItFellBackTo()
     {
-        Fixture fixture;
+        TeamsProvidersFixture fixture;
         fixture.server.setRoute("GET", dashboardPath, serverError);
         fixture.server.setRoute("GET", statisticsPath, serverError);
         fixture.server.setRouteSequence("GET", detailPath,
@@ -144,7 +145,7 @@ private Q_SLOTS:
 
     void dashboardFailsWithTheDetail()
     {
-        Fixture fixture;
+        TeamsProvidersFixture fixture;
         fixture.server.setRoute("GET", dashboardPath, serverError);
         fixture.server.setRoute("GET", statisticsPath, serverError);
         fixture.server.setRoute("GET", detailPath,
@@ -155,7 +156,7 @@ private Q_SLOTS:
 
     void declaredTeamsArePulledByTheSync()
     {
-        Fixture fixture;
+        TeamsProvidersFixture fixture;
         fixture.container.overrideWith(syncResourceDeclarationsProvider,
                                        QList<SyncResourceDeclaration>{teamsSyncResource});
         fixture.server.setRoute(
@@ -178,7 +179,7 @@ private Q_SLOTS:
 
     void membersAndMemberStatsOfATeam()
     {
-        Fixture fixture;
+        TeamsProvidersFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/teams/12/members"),
                                 ScriptedResponse::json(200, R"([{"id": 3, "prenoms": "Awa", "nom": "Koné"}])"));
         fixture.server.setRoute("GET", QStringLiteral("/api/teams/12/member-stats"),
@@ -192,5 +193,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTeamsProviders)
+KELZA_TEST_GUILESS_MAIN(TestTeamsProviders)
 #include "tst_teams_providers.moc"

@@ -1,6 +1,7 @@
 #include "features/teams/data/models/member_stats.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -77,5 +78,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMemberStats)
+KELZA_TEST_GUILESS_MAIN(TestMemberStats)
 #include "tst_member_stats.moc"

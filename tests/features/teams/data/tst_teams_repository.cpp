@@ -10,6 +10,7 @@
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 #include "support/virtual_clock.h"
 
 #include <QFile>
@@ -466,5 +467,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTeamsRepository)
+KELZA_TEST_GUILESS_MAIN(TestTeamsRepository)
 #include "tst_teams_repository.moc"

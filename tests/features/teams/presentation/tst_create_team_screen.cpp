@@ -13,6 +13,7 @@
 #include "shared/widgets/app_avatar.h"
 #include "support/screen_fixture.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "team_records.h"
 
 #include <QFile>
@@ -475,5 +476,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCreateTeamScreen)
+KELZA_TEST_MAIN(TestCreateTeamScreen)
 #include "tst_create_team_screen.moc"

@@ -7,6 +7,7 @@
 #include "shared/widgets/skeleton_list.h"
 #include "support/screen_fixture.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "team_records.h"
 
 #include <QPushButton>
@@ -157,5 +158,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMyTeamScreen)
+KELZA_TEST_MAIN(TestMyTeamScreen)
 #include "tst_my_team_screen.moc"

@@ -7,6 +7,7 @@
 #include "shared/widgets/people_filters.h"
 #include "shared/widgets/person_card.h"
 #include "support/people_widgets_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 #include "team_records.h"
 
@@ -181,5 +182,5 @@ void TestTeamAddMemberTab::searchAndGenreGoToTheQuery()
     QTRY_COMPARE(m_f->server.requestsTo(kUsersPath).constLast().query.queryItemValue(u"genre"_qs), u"Féminin"_qs);
 }
 
-QTEST_MAIN(TestTeamAddMemberTab)
+KELZA_TEST_MAIN(TestTeamAddMemberTab)
 #include "tst_team_add_member_tab.moc"

@@ -14,8 +14,10 @@
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/surface_card.h"
 #include "support/people_widgets_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 #include "team_records.h"
+#include "team_tab_metatype.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,13 +30,11 @@
 using namespace kelza;
 using namespace kelza::test;
 
-Q_DECLARE_METATYPE(kelza::TeamTab)
-
 namespace {
 
-const QString kTeamPath = u"/api/teams/5"_qs;
+const QString kTeamDetailTeamPath = u"/api/teams/5"_qs;
 
-const QByteArray kMembers = userJson(7, u"Issa"_qs, u"Koné"_qs, {}, u"Senior"_qs) + "," +
+const QByteArray kTeamDetailMembers = userJson(7, u"Issa"_qs, u"Koné"_qs, {}, u"Senior"_qs) + "," +
     userJson(9, u"Awa"_qs, u"Bamba"_qs, u"Féminin"_qs, u"Senior"_qs);
 
 const QByteArray kCompetitions = R"(,"statistics":{"points":17},"competitions":[
@@ -51,7 +51,8 @@ private Q_SLOTS:
     void init()
     {
         m_f = teamPageFixture();
-        m_f->server.setRoute("GET", kTeamPath, ScriptedResponse::json(200, teamJson(kMembers, kCompetitions)));
+        m_f->server.setRoute("GET", kTeamDetailTeamPath,
+                             ScriptedResponse::json(200, teamJson(kTeamDetailMembers, kCompetitions)));
         m_opened.clear();
     }
     void cleanup()
@@ -187,13 +188,14 @@ void TestTeamDetailScreen::menuSwitchesTabAndCloses()
 
 void TestTeamDetailScreen::failedLoadRetries()
 {
-    m_f->server.setRoute("GET", kTeamPath, ScriptedResponse::json(500, R"({"message":"Serveur en panne."})"));
+    m_f->server.setRoute("GET", kTeamDetailTeamPath, ScriptedResponse::json(500, R"({"message":"Serveur en panne."})"));
     open(TeamTab::dashboard);
     QTRY_VERIFY(buttonReading(*m_screen, u"Réessayer"_qs));
     QVERIFY(shownTexts(*m_screen).contains(u"Impossible de charger"_qs));
     QCOMPARE(m_screen->findChild<QLabel *>(u"teamTitle"_qs)->text(), u"Équipe"_qs);
-    m_f->server.setRoute("GET", kTeamPath,
-                         ScriptedResponse::json(200, teamJson(kMembers)).withDelay(std::chrono::milliseconds(200)));
+    m_f->server.setRoute(
+        "GET", kTeamDetailTeamPath,
+        ScriptedResponse::json(200, teamJson(kTeamDetailMembers)).withDelay(std::chrono::milliseconds(200)));
     QTest::mouseClick(buttonReading(*m_screen, u"Réessayer"_qs), Qt::LeftButton);
     // The error panel stays while the retry runs.
     QCoreApplication::processEvents();
@@ -218,7 +220,7 @@ void TestTeamDetailScreen::competitionsTab()
 
 void TestTeamDetailScreen::competitionsTabWithoutCompetition()
 {
-    m_f->server.setRoute("GET", kTeamPath, ScriptedResponse::json(200, teamJson(kMembers)));
+    m_f->server.setRoute("GET", kTeamDetailTeamPath, ScriptedResponse::json(200, teamJson(kTeamDetailMembers)));
     open(TeamTab::competitions);
     QTRY_COMPARE(m_screen->currentTab(), TeamTab::competitions);
     QWidget *tab = m_screen->tabView(TeamTab::competitions);
@@ -257,13 +259,13 @@ void TestTeamDetailScreen::logoUpload()
     const QString logoPath = u"/api/teams/5/logo"_qs;
     m_f->server.setRoute("POST", logoPath,
                          status == 200
-                             ? ScriptedResponse::json(200, teamJson(kMembers))
+                             ? ScriptedResponse::json(200, teamJson(kTeamDetailMembers))
                              : ScriptedResponse::json(status, R"({"message":"Le logo ne doit pas dépasser 2 Mo."})"));
     m_f->signIn(Account{kOwnerId});
     open(TeamTab::dashboard);
     QTRY_VERIFY(m_screen->findChild<LogoUploadButton *>());
     LogoUploadButton *button = m_screen->findChild<LogoUploadButton *>();
-    const int loads = m_f->server.requestsTo(kTeamPath).size();
+    const int loads = m_f->server.requestsTo(kTeamDetailTeamPath).size();
     QTest::mouseClick(button->button(), Qt::LeftButton);
     if (!picked) {
         QVERIFY(!button->isBusy());
@@ -274,7 +276,7 @@ void TestTeamDetailScreen::logoUpload()
     QVERIFY(button->isBusy());
     QTRY_COMPARE(m_f->server.requestsTo(logoPath).size(), 1);
     if (status == 200)
-        QTRY_VERIFY(m_f->server.requestsTo(kTeamPath).size() > loads);
+        QTRY_VERIFY(m_f->server.requestsTo(kTeamDetailTeamPath).size() > loads);
     else
         QTRY_COMPARE(snackText(m_screen.get()), snack);
     QTRY_VERIFY(!m_screen->findChild<LogoUploadButton *>()->isBusy());
@@ -303,18 +305,18 @@ void TestTeamDetailScreen::dashboardReloads()
     m_f->container.overrideWith(teamLogoPickerProvider,
                                 std::make_shared<ui::ImagePicker>(
                                     [file](QWidget *, ui::ImageSource) -> std::optional<QString> { return file; }));
-    m_f->server.setRoute("POST", u"/api/teams/5/logo"_qs, ScriptedResponse::json(200, teamJson(kMembers)));
+    m_f->server.setRoute("POST", u"/api/teams/5/logo"_qs, ScriptedResponse::json(200, teamJson(kTeamDetailMembers)));
     m_f->signIn(Account{kOwnerId});
     open(TeamTab::dashboard);
     QTRY_VERIFY(m_screen->findChild<TeamDashboardTab *>() && m_screen->findChild<TeamDashboardTab *>()->content());
     QCOMPARE(m_f->server.requestsTo(dashboardPath).size(), 1);
-    const int teamLoads = m_f->server.requestsTo(kTeamPath).size();
+    const int teamLoads = m_f->server.requestsTo(kTeamDetailTeamPath).size();
 
     if (pulled)
         m_screen->findChild<TeamDashboardTab *>()->refreshAction()->trigger();
     else
         QTest::mouseClick(m_screen->findChild<LogoUploadButton *>()->button(), Qt::LeftButton);
-    QTRY_COMPARE(m_f->server.requestsTo(kTeamPath).size(), teamLoads + 1);
+    QTRY_COMPARE(m_f->server.requestsTo(kTeamDetailTeamPath).size(), teamLoads + 1);
     QTRY_VERIFY(!m_f->container.read(teamDetailProvider(5)).isLoading());
     // One more round trip: whatever the new team set off has reached the server by then.
     QCoreApplication::processEvents();
@@ -390,5 +392,5 @@ void TestTeamDetailScreen::tabsScrollWhenTheyNeedMoreRoom()
     }
 }
 
-QTEST_MAIN(TestTeamDetailScreen)
+KELZA_TEST_MAIN(TestTeamDetailScreen)
 #include "tst_team_detail_screen.moc"

@@ -11,6 +11,7 @@
 #include "shared/widgets/person_card.h"
 #include "shared/widgets/status_badge.h"
 #include "support/people_widgets_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 #include "team_records.h"
 
@@ -24,8 +25,8 @@ using namespace kelza::test;
 
 namespace {
 
-const QString kTeamPath = u"/api/teams/5"_qs;
-const QString kMembersPath = u"/api/teams/5/members"_qs;
+const QString kTeamMembersTabTeamPath = u"/api/teams/5"_qs;
+const QString kTeamMembersTabMembersPath = u"/api/teams/5/members"_qs;
 const QString kRegisterPath = u"/api/auth/register"_qs;
 
 // The owner (7) and `count` players named Joueur01… of family names N01…, all men,
@@ -79,7 +80,7 @@ private:
     TeamMembersTab *open(const QByteArray &memberList, bool owner)
     {
         const QByteArray json = teamJson(memberList);
-        m_f->server.setRoute("GET", kTeamPath, ScriptedResponse::json(200, json));
+        m_f->server.setRoute("GET", kTeamMembersTabTeamPath, ScriptedResponse::json(200, json));
         m_tab = std::make_unique<TeamMembersTab>(m_f->container, teamOf(json), owner,
                                                  [this](const QString &l) { m_opened.append(l); });
         m_tab->resize(1100, 1400);
@@ -164,15 +165,16 @@ void TestTeamMembersTab::removingTheLastMemberOfPageTwoShowsPageOne()
     QTRY_COMPARE(shown<ui::Chip>(*m_tab).size(), 2);
     QTest::mouseClick(shown<ui::Chip>(*m_tab).at(1), Qt::LeftButton);
     QTRY_COMPARE(cards().size(), 1);
-    m_f->server.setRoute("DELETE", kMembersPath, ScriptedResponse::json(200, R"({"message":"Membre retiré."})"));
-    m_f->server.setRoute("GET", kTeamPath, ScriptedResponse::json(200, teamJson(members(14))));
+    m_f->server.setRoute("DELETE", kTeamMembersTabMembersPath,
+                         ScriptedResponse::json(200, R"({"message":"Membre retiré."})"));
+    m_f->server.setRoute("GET", kTeamMembersTabTeamPath, ScriptedResponse::json(200, teamJson(members(14))));
     QTest::mouseClick(shown<QAbstractButton>(*cards().first(), u"removeMemberButton"_qs).first(), Qt::LeftButton);
     auto *dialog = shownDialog<ui::ModalDialog>();
     QVERIFY(dialog);
     QVERIFY(shownTexts(*dialog).contains(u"Joueur15 N15 sera retiré de AS Lagune."_qs));
     QTest::mouseClick(buttonReading(*dialog, u"Retirer"_qs), Qt::LeftButton);
-    QTRY_COMPARE(m_f->server.requestsTo(kMembersPath).size(), 1);
-    QCOMPARE(QString::fromStdString(boost::json::serialize(m_f->lastBody(kMembersPath))),
+    QTRY_COMPARE(m_f->server.requestsTo(kTeamMembersTabMembersPath).size(), 1);
+    QCOMPARE(QString::fromStdString(boost::json::serialize(m_f->lastBody(kTeamMembersTabMembersPath))),
              u"{\"id_utilisateur\":25}"_qs);
     QTRY_COMPARE(header(), u"15 membres"_qs);
     QTRY_COMPARE(cards().size(), 15);
@@ -247,10 +249,11 @@ void TestTeamMembersTab::creationShowsThePassword()
 {
     open(kThree, true);
     m_f->server.setRoute("POST", kRegisterPath, ScriptedResponse::json(201, R"({"user":{"id":57}})"));
-    m_f->server.setRoute("POST", kMembersPath, ScriptedResponse::json(201, R"({"message":"Membre ajouté."})"));
+    m_f->server.setRoute("POST", kTeamMembersTabMembersPath,
+                         ScriptedResponse::json(201, R"({"message":"Membre ajouté."})"));
     CreateMemberDialog *dialog = openCreation();
     fill(dialog, u" Aya "_qs, u"Kouassi"_qs, u"aya@club.test"_qs, u"07 07 07 07"_qs);
-    const int detailLoads = m_f->server.requestsTo(kTeamPath).size();
+    const int detailLoads = m_f->server.requestsTo(kTeamMembersTabTeamPath).size();
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(shownDialog<QDialog>() && shownDialog<QDialog>()->objectName() == u"memberPasswordDialog"_qs);
     const auto registered = m_f->lastBody(kRegisterPath).as_object();
@@ -260,18 +263,18 @@ void TestTeamMembersTab::creationShowsThePassword()
     auto *label = shownDialog<QDialog>()->findChild<QLabel *>(u"temporaryPassword"_qs);
     QCOMPARE(label->text(), password);
     QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
-    const auto added = m_f->lastBody(kMembersPath).as_object();
+    const auto added = m_f->lastBody(kTeamMembersTabMembersPath).as_object();
     QCOMPARE(added.at("id_utilisateur").to_number<qint64>(), 57);
     QCOMPARE(QString::fromStdString(std::string(added.at("categorie").as_string())), u"Senior"_qs);
     // The team is fetched again.
-    QTRY_VERIFY(m_f->server.requestsTo(kTeamPath).size() > detailLoads);
+    QTRY_VERIFY(m_f->server.requestsTo(kTeamMembersTabTeamPath).size() > detailLoads);
 }
 
 void TestTeamMembersTab::failedAdditionKeepsThePasswordAndRetries()
 {
     open(kThree, true);
     m_f->server.setRoute("POST", kRegisterPath, ScriptedResponse::json(201, R"({"user":{"id":57}})"));
-    m_f->server.setRouteSequence("POST", kMembersPath,
+    m_f->server.setRouteSequence("POST", kTeamMembersTabMembersPath,
                                  {ScriptedResponse::json(422, R"({"message":"Le poste est requis."})"),
                                   ScriptedResponse::json(201, R"({"message":"Membre ajouté."})")});
     QPointer<CreateMemberDialog> dialog = openCreation();
@@ -290,8 +293,8 @@ void TestTeamMembersTab::failedAdditionKeepsThePasswordAndRetries()
     QCOMPARE(shownDialog<QDialog>()->findChild<QLabel *>(u"temporaryPassword"_qs)->text(), password);
     // One account, added on the second try.
     QCOMPARE(m_f->server.requestsTo(kRegisterPath).size(), 1);
-    QCOMPARE(m_f->server.requestsTo(kMembersPath).size(), 2);
-    QCOMPARE(m_f->lastBody(kMembersPath).as_object().at("id_utilisateur").to_number<qint64>(), 57);
+    QCOMPARE(m_f->server.requestsTo(kTeamMembersTabMembersPath).size(), 2);
+    QCOMPARE(m_f->lastBody(kTeamMembersTabMembersPath).as_object().at("id_utilisateur").to_number<qint64>(), 57);
 }
 
 void TestTeamMembersTab::closingWithTypedFieldsAsksFirst_data()
@@ -338,5 +341,5 @@ void TestTeamMembersTab::closingWithTypedFieldsAsksFirst()
     QVERIFY(m_f->server.requestsTo(kRegisterPath).isEmpty());
 }
 
-QTEST_MAIN(TestTeamMembersTab)
+KELZA_TEST_MAIN(TestTeamMembersTab)
 #include "tst_team_members_tab.moc"

@@ -2,14 +2,14 @@
 #include "features/teams/presentation/team_detail/member_filters.h"
 #include "features/teams/presentation/team_detail/team_tab.h"
 #include "platform/ui/record_list.h"
+#include "support/test_main.h"
+#include "team_tab_metatype.h"
 
 #include <QTest>
 
 #include <boost/json/parse.hpp>
 
 using namespace kelza;
-
-Q_DECLARE_METATYPE(kelza::TeamTab)
 
 namespace {
 
@@ -26,7 +26,7 @@ const char *kTeam = R"({"id":5,"id_utilisateur":7,"nom":"AS Lagune","members":[
      "positions":[{"id":31,"id_equipe":5,"categorie":"Junior"}]},
     {"id":10,"nom":"Zadi","prenoms":"Paul"}]})";
 
-TeamMember member(qint64 id, const QString &nom)
+TeamMember memberNamed(qint64 id, const QString &nom)
 {
     TeamMember m;
     m.user.id = id;
@@ -160,8 +160,8 @@ private Q_SLOTS:
     void sortsByFamilyNameIgnoringCase()
     {
         QList<qint64> order;
-        QList<TeamMember> members{member(1, u"Zadi"_qs), member(2, u"adou"_qs), member(3, QString()),
-                                  member(4, u"Bamba"_qs)};
+        QList<TeamMember> members{memberNamed(1, u"Zadi"_qs), memberNamed(2, u"adou"_qs), memberNamed(3, QString()),
+                                  memberNamed(4, u"Bamba"_qs)};
         std::stable_sort(members.begin(), members.end(), &familyNameLess);
         for (const TeamMember &m : std::as_const(members))
             order.append(m.user.id);
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QFETCH(int, onPage);
         QList<TeamMember> members;
         for (qint64 i = 0; i < count; ++i)
-            members.append(member(i, QString()));
+            members.append(memberNamed(i, QString()));
         // The members tab's list, paged as the tab pages it.
         ui::RecordList<TeamMember> list([](const TeamMember &m) { return m.user.id; });
         list.setPageSize(MemberPaging::pageSize, MemberPaging::maxPages);
@@ -212,7 +212,8 @@ private Q_SLOTS:
             {"id_utilisateur":3,"performance":"Vitesse","valeur":0,"type":"Physiques"},
             {"id_utilisateur":4,"performance":"Vitesse","valeur":80,"type":"Physiques"}]})")
                                                                         .as_object());
-        const QList<TeamMember> members{member(1, {}), member(2, {}), member(3, {}), member(4, {}), member(5, {})};
+        const QList<TeamMember> members{memberNamed(1, {}), memberNamed(2, {}), memberNamed(3, {}), memberNamed(4, {}),
+                                        memberNamed(5, {})};
         QList<qint64> order;
         for (const TeamMember &m :
              rankedBySkill(members, stats, SelectedSkill{u"SPD (Speed)"_qs, u"Vitesse"_qs, u"Physiques"_qs}))
@@ -247,5 +248,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTeamPageRules)
+KELZA_TEST_MAIN(TestTeamPageRules)
 #include "tst_team_page_rules.moc"

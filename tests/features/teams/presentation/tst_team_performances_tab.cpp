@@ -7,6 +7,7 @@
 #include "platform/ui/text_field.h"
 #include "shared/widgets/people_filters.h"
 #include "support/people_widgets_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 #include "team_records.h"
 
@@ -19,16 +20,17 @@ using namespace kelza::test;
 
 namespace {
 
-const QString kMembersPath = u"/api/teams/5/members"_qs;
+const QString kTeamPerformancesTabMembersPath = u"/api/teams/5/members"_qs;
 const QString kStatsPath = u"/api/teams/5/member-stats"_qs;
 const QString kRecordPath = u"/api/users/8/performances"_qs;
 
 const SelectedSkill kSpeed{u"SPD (Speed)"_qs, u"Vitesse"_qs, u"Physiques"_qs};
 
 // Users 8 (80), 9 (0), 10 (none), 11 (35) and 12 (a "Techniques" value only).
-const QByteArray kMembers = "[" + userJson(8, u"Awa"_qs, u"Bamba"_qs, u"Féminin"_qs, u"Senior"_qs) + "," +
-    userJson(9, u"Malik"_qs, u"Adou"_qs, u"Masculin"_qs, u"Junior"_qs) + "," + userJson(10, u"Paul"_qs, u"Zadi"_qs) +
-    "," + userJson(11, u"Mariam"_qs, u"Touré"_qs, u"Féminin"_qs) + "," + userJson(12, u"Jean"_qs, u"Kra"_qs) + "]";
+const QByteArray kTeamPerformancesTabMembers = "[" + userJson(8, u"Awa"_qs, u"Bamba"_qs, u"Féminin"_qs, u"Senior"_qs) +
+    "," + userJson(9, u"Malik"_qs, u"Adou"_qs, u"Masculin"_qs, u"Junior"_qs) + "," +
+    userJson(10, u"Paul"_qs, u"Zadi"_qs) + "," + userJson(11, u"Mariam"_qs, u"Touré"_qs, u"Féminin"_qs) + "," +
+    userJson(12, u"Jean"_qs, u"Kra"_qs) + "]";
 
 const QByteArray kStats = R"json({"skills":[
     {"id_utilisateur":11,"performance":"Vitesse","valeur":35,"type":"Physiques","categorie":"SPD (Speed)"},
@@ -47,7 +49,8 @@ private Q_SLOTS:
     void init()
     {
         m_f = teamPageFixture();
-        m_f->server.setRoute("GET", kMembersPath, ScriptedResponse::json(200, kMembers));
+        m_f->server.setRoute("GET", kTeamPerformancesTabMembersPath,
+                             ScriptedResponse::json(200, kTeamPerformancesTabMembers));
         m_f->server.setRoute("GET", kStatsPath, ScriptedResponse::json(200, kStats));
     }
     void cleanup()
@@ -240,5 +243,5 @@ void TestTeamPerformancesTab::skillSheetChoosesAndDismisses()
     QCOMPARE(m_tab->selectedSkill()->type, u"Physiques"_qs);
 }
 
-QTEST_MAIN(TestTeamPerformancesTab)
+KELZA_TEST_MAIN(TestTeamPerformancesTab)
 #include "tst_team_performances_tab.moc"

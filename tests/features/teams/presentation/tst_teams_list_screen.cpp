@@ -16,6 +16,7 @@
 #include "shared/widgets/surface_card.h"
 #include "support/screen_fixture.h"
 #include "support/task_runner.h"
+#include "support/test_main.h"
 #include "team_records.h"
 
 #include <QLabel>
@@ -399,5 +400,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTeamsListScreen)
+KELZA_TEST_MAIN(TestTeamsListScreen)
 #include "tst_teams_list_screen.moc"

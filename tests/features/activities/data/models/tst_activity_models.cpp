@@ -3,6 +3,7 @@
 #include "features/activities/data/models/activity_task.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -286,5 +287,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestActivityModels)
+KELZA_TEST_GUILESS_MAIN(TestActivityModels)
 #include "tst_activity_models.moc"

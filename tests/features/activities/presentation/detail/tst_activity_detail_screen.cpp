@@ -14,6 +14,7 @@
 #include "shared/widgets/info_row.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QAction>
@@ -322,5 +323,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstActivityDetailScreen)
+KELZA_TEST_MAIN(TstActivityDetailScreen)
 #include "tst_activity_detail_screen.moc"

@@ -18,6 +18,7 @@
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
+#include "support/test_main.h"
 #include "support/text_contrast.h"
 #include "support/widget_queries.h"
 
@@ -355,5 +356,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstActivityPageTabs)
+KELZA_TEST_MAIN(TstActivityPageTabs)
 #include "tst_activity_page_tabs.moc"

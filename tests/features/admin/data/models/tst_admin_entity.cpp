@@ -1,4 +1,5 @@
 #include "features/admin/data/models/admin_entity.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -44,5 +45,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminEntity)
+KELZA_TEST_GUILESS_MAIN(TestAdminEntity)
 #include "tst_admin_entity.moc"

@@ -1,6 +1,7 @@
 #include "features/competitions/data/models/competition.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -197,5 +198,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCompetition)
+KELZA_TEST_GUILESS_MAIN(TestCompetition)
 #include "tst_competition.moc"

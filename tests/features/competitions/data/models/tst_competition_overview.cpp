@@ -1,6 +1,7 @@
 #include "features/competitions/data/models/competition_overview.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -21,7 +22,7 @@ StandingRow rowWith(const char *key, const QByteArray &value)
 
 const QByteArray validCompetition = R"("competition": {"id": 7, "id_utilisateur": 3, "nom": "Coupe"})";
 
-QStringList keysOf(const boost::json::object &object)
+QStringList keysOfInCompetitionOverview(const boost::json::object &object)
 {
     QStringList keys;
     for (const boost::json::key_value_pair &entry : object)
@@ -314,7 +315,7 @@ private Q_SLOTS:
         params.foisJour = 1;
         params.dateDebut = QStringLiteral("2025-03-01");
         const boost::json::object written = params.toJson();
-        QCOMPARE(keysOf(written),
+        QCOMPARE(keysOfInCompetitionOverview(written),
                  QStringList({"jours_ouvrables", "heures_preferables", "matchs_semaine", "fois_jour", "date_debut"}));
         QCOMPARE(json::serializeJson(written),
                  QByteArray(R"({"jours_ouvrables":["Samedi","Dimanche"],)"
@@ -323,5 +324,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCompetitionOverview)
+KELZA_TEST_GUILESS_MAIN(TestCompetitionOverview)
 #include "tst_competition_overview.moc"

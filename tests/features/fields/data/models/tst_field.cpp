@@ -1,6 +1,7 @@
 #include "features/fields/data/models/field.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -182,5 +183,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestField)
+KELZA_TEST_MAIN(TestField)
 #include "tst_field.moc"

@@ -1,4 +1,5 @@
 #include "features/home/data/models/nav_model.h"
+#include "support/test_main.h"
 
 #include <QSet>
 #include <QTest>
@@ -134,5 +135,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNavModel)
+KELZA_TEST_GUILESS_MAIN(TestNavModel)
 #include "tst_nav_model.moc"

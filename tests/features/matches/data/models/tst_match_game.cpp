@@ -1,6 +1,7 @@
 #include "features/matches/data/models/match_game.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -337,5 +338,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMatchGame)
+KELZA_TEST_GUILESS_MAIN(TestMatchGame)
 #include "tst_match_game.moc"

@@ -1,6 +1,7 @@
 #include "features/matches/data/models/match_overview.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -201,5 +202,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestMatchOverview)
+KELZA_TEST_APPLESS_MAIN(TestMatchOverview)
 #include "tst_match_overview.moc"

@@ -1,5 +1,6 @@
 #include "features/matches/presentation/list/filter_dropdown.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -37,5 +38,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFilterDropdown)
+KELZA_TEST_MAIN(TestFilterDropdown)
 #include "tst_filter_dropdown.moc"

@@ -1,4 +1,5 @@
 #include "features/matches/presentation/list/match_list_order.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -60,5 +61,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchListOrder)
+KELZA_TEST_MAIN(TestMatchListOrder)
 #include "tst_match_list_order.moc"

@@ -8,6 +8,7 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QComboBox>
@@ -254,5 +255,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchesListScreen)
+KELZA_TEST_MAIN(TestMatchesListScreen)
 #include "tst_matches_list_screen.moc"

@@ -1,4 +1,5 @@
 #include "features/matches/presentation/live/live_clock.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -137,5 +138,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLiveClock)
+KELZA_TEST_GUILESS_MAIN(TestLiveClock)
 #include "tst_live_clock.moc"

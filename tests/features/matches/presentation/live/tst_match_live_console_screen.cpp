@@ -8,6 +8,7 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/refresh_action.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QLabel>
@@ -538,5 +539,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchLiveConsoleScreen)
+KELZA_TEST_MAIN(TestMatchLiveConsoleScreen)
 #include "tst_match_live_console_screen.moc"

@@ -7,6 +7,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/refresh_action.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QTest>
@@ -267,5 +268,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchDetailScreen)
+KELZA_TEST_MAIN(TestMatchDetailScreen)
 #include "tst_match_detail_screen.moc"

@@ -3,6 +3,7 @@
 #include "shared/widgets/surface_card.h"
 #include "support/leaderboard_queries.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QTest>
@@ -104,5 +105,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchRankingTab)
+KELZA_TEST_MAIN(TestMatchRankingTab)
 #include "tst_match_ranking_tab.moc"

@@ -5,6 +5,7 @@
 #include "platform/ui/material_icon.h"
 #include "shared/widgets/elided_label.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QTest>
@@ -252,5 +253,5 @@ private:
 
 Q_DECLARE_METATYPE(Account)
 
-QTEST_MAIN(TestMatchSelectionsTab)
+KELZA_TEST_MAIN(TestMatchSelectionsTab)
 #include "tst_match_selections_tab.moc"

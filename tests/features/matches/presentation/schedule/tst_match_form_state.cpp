@@ -1,4 +1,5 @@
 #include "features/matches/presentation/schedule/match_form_state.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -120,5 +121,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchFormState)
+KELZA_TEST_MAIN(TestMatchFormState)
 #include "tst_match_form_state.moc"

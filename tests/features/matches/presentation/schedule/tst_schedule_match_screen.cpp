@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/text_field.h"
 #include "support/screen_fixture.h"
+#include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QComboBox>
@@ -289,5 +290,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestScheduleMatchScreen)
+KELZA_TEST_MAIN(TestScheduleMatchScreen)
 #include "tst_schedule_match_screen.moc"

@@ -8,6 +8,7 @@
 #include "features/matches/presentation/widgets/match_status_badge.h"
 #include "features/matches/presentation/widgets/show_snack.h"
 #include "platform/ui/color_math.h"
+#include "support/test_main.h"
 
 #include <QPointer>
 #include <QTest>
@@ -113,5 +114,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchBadges)
+KELZA_TEST_MAIN(TestMatchBadges)
 #include "tst_match_badges.moc"

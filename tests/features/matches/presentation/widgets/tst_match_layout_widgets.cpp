@@ -4,6 +4,7 @@
 #include "features/matches/presentation/widgets/person_tile.h"
 #include "features/matches/presentation/widgets/responsive_columns.h"
 #include "platform/ui/chip.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QTest>
@@ -115,5 +116,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchLayoutWidgets)
+KELZA_TEST_MAIN(TestMatchLayoutWidgets)
 #include "tst_match_layout_widgets.moc"

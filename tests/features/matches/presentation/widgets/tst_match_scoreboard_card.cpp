@@ -7,6 +7,7 @@
 #include "platform/ui/label.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/scaled_down_label.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -225,5 +226,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchScoreboardCard)
+KELZA_TEST_MAIN(TestMatchScoreboardCard)
 #include "tst_match_scoreboard_card.moc"

@@ -2,6 +2,7 @@
 
 #include "features/matches/presentation/widgets/possession_chart.h"
 #include "features/matches/presentation/widgets/stat_compare_row.h"
+#include "support/test_main.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,5 +119,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMatchStatistics)
+KELZA_TEST_MAIN(TestMatchStatistics)
 #include "tst_match_statistics.moc"

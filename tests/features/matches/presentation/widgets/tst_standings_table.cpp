@@ -5,6 +5,7 @@
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/sideways_scroll.h"
 #include "shared/widgets/scaled_down_label.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QTest>
@@ -184,5 +185,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStandingsTable)
+KELZA_TEST_MAIN(TestStandingsTable)
 #include "tst_standings_table.moc"

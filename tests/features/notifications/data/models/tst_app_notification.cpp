@@ -1,6 +1,7 @@
 #include "features/notifications/data/models/app_notification.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -96,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppNotification)
+KELZA_TEST_GUILESS_MAIN(TestAppNotification)
 #include "tst_app_notification.moc"

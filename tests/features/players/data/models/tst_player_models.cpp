@@ -3,6 +3,7 @@
 #include "platform/json/json_type_error.h"
 #include "shared/models/player_user.h"
 #include "shared/models/user_page.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -179,5 +180,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlayerModels)
+KELZA_TEST_GUILESS_MAIN(TestPlayerModels)
 #include "tst_player_models.moc"

@@ -1,6 +1,7 @@
 #include "features/teams/data/models/team_dashboard.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -123,5 +124,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTeamDashboard)
+KELZA_TEST_GUILESS_MAIN(TestTeamDashboard)
 #include "tst_team_dashboard.moc"

@@ -1,6 +1,7 @@
 #include "features/teams/data/models/team.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -112,5 +113,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTeamModels)
+KELZA_TEST_GUILESS_MAIN(TestTeamModels)
 #include "tst_team_models.moc"

@@ -1,4 +1,5 @@
 #include "features/teams/presentation/dashboard/dashboard_figures.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -269,5 +270,5 @@ void TestDashboardFigures::performerScore()
     QCOMPARE(dashboard_figures::performerScore(moyenne), text);
 }
 
-QTEST_GUILESS_MAIN(TestDashboardFigures)
+KELZA_TEST_GUILESS_MAIN(TestDashboardFigures)
 #include "tst_dashboard_figures.moc"

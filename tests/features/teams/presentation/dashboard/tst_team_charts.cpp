@@ -2,6 +2,7 @@
 #include "features/teams/presentation/dashboard/team_charts.h"
 #include "platform/ui/theme_manager.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -231,5 +232,5 @@ void TestTeamCharts::aThemeSwitchRecoloursEveryChart()
     ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
 }
 
-QTEST_MAIN(TestTeamCharts)
+KELZA_TEST_MAIN(TestTeamCharts)
 #include "tst_team_charts.moc"

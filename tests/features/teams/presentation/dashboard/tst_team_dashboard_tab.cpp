@@ -14,6 +14,7 @@
 #include "shared/widgets/stat_tile.h"
 #include "shared/widgets/status_badge.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QChartView>
 #include <QDir>
@@ -436,5 +437,5 @@ void TestTeamDashboardTab::rendersAtDesktopWidth()
     QVERIFY(geometryIn(card("F"), content()).right() < geometryIn(card("G"), content()).left());
 }
 
-QTEST_MAIN(TestTeamDashboardTab)
+KELZA_TEST_MAIN(TestTeamDashboardTab)
 #include "tst_team_dashboard_tab.moc"
