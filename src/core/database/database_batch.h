@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -22,7 +23,11 @@ class SqlSession;
 class DatabaseBatch
 {
 public:
-    void insertOrUpdate(const CachedEntityValues &values);
+    // Makes room for that many writes, so that a batch of known size is built without
+    // moving the writes already added.
+    void reserve(qsizetype writes) { m_writes.reserve(writes); }
+
+    void insertOrUpdate(CachedEntityValues values);
     void markDeletedLocally(const QString &entityType, const QString &entityId);
     // Deletes the cache row of that key (the optimistic copy of a record created offline).
     void removeEntity(const QString &entityType, const QString &entityId);
@@ -53,8 +58,14 @@ private:
     {
         qint64 id;
     };
-    using Write = std::variant<CachedEntityValues, MarkDeleted, RemoveEntity, PendingOperationValues, RemoveOperation,
-                               SyncMetaValues>;
+    // A queued write's value set is several times the size of a cache row's: it is kept
+    // out of line, so that every write of a page of cache rows does not take its size.
+    struct QueueOperation
+    {
+        std::shared_ptr<const PendingOperationValues> values;
+    };
+    using Write =
+        std::variant<CachedEntityValues, MarkDeleted, RemoveEntity, QueueOperation, RemoveOperation, SyncMetaValues>;
 
     QList<Write> m_writes;
 };

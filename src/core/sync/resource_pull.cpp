@@ -135,6 +135,7 @@ PreparedRows prepareRows(const SyncableResource &resource, const QList<boost::js
                          qsizetype count, bool last, const QDateTime &now, QDateTime mark)
 {
     PreparedRows rows{{}, std::move(mark)};
+    rows.batch.reserve(count + (last ? 1 : 0));
     const boost::json::string idKey = json::toJsonString(resource.idKey);
     const boost::json::string updatedAtKey = json::toJsonString(resource.updatedAtKey);
     for (qsizetype i = first; i < first + count; ++i) {
