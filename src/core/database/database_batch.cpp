@@ -23,6 +23,12 @@ void DatabaseBatch::insertOrUpdate(CachedEntityValues values)
     m_writes.emplaceBack(std::move(values));
 }
 
+void DatabaseBatch::insertOrUpdateRecord(const QString &entityType, QByteArray utf8Id, QByteArray json,
+                                         const QDateTime &updatedAt)
+{
+    m_writes.append(Record{entityType, std::move(utf8Id), std::move(json), updatedAt});
+}
+
 void DatabaseBatch::markDeletedLocally(const QString &entityType, const QString &entityId)
 {
     m_writes.append(MarkDeleted{{entityType, entityId}});
@@ -54,8 +60,8 @@ void DatabaseBatch::setLastSyncedAt(const QString &entityType, const QDateTime &
 bool DatabaseBatch::changesCachedEntities() const
 {
     return std::any_of(m_writes.cbegin(), m_writes.cend(), [](const Write &write) {
-        return std::holds_alternative<CachedEntityValues>(write) || std::holds_alternative<MarkDeleted>(write) ||
-            std::holds_alternative<RemoveEntity>(write);
+        return std::holds_alternative<CachedEntityValues>(write) || std::holds_alternative<Record>(write) ||
+            std::holds_alternative<MarkDeleted>(write) || std::holds_alternative<RemoveEntity>(write);
     });
 }
 
@@ -70,6 +76,10 @@ void DatabaseBatch::apply(SqlSession &session) const
 {
     const Overloaded run{
         [&](const CachedEntityValues &values) { cached_entities_table::insertOrUpdate(session, values); },
+        [&](const Record &record) {
+            cached_entities_table::insertOrUpdateRecord(session, record.entityType, record.utf8Id, record.json,
+                                                        record.updatedAt);
+        },
         [&](const MarkDeleted &key) {
             cached_entities_table::markDeletedLocally(session, key.entityType, key.entityId);
         },

@@ -28,6 +28,11 @@ public:
     void reserve(qsizetype writes) { m_writes.reserve(writes); }
 
     void insertOrUpdate(CachedEntityValues values);
+    // The same write as insertOrUpdate(CachedEntityValues::insert(...)) for a record whose
+    // id is UTF-8 text already, as a page of the server's JSON gives it: the id reaches
+    // SQLite with no UTF-16 copy on the way.
+    void insertOrUpdateRecord(const QString &entityType, QByteArray utf8Id, QByteArray json,
+                              const QDateTime &updatedAt);
     void markDeletedLocally(const QString &entityType, const QString &entityId);
     // Deletes the cache row of that key (the optimistic copy of a record created offline).
     void removeEntity(const QString &entityType, const QString &entityId);
@@ -54,6 +59,13 @@ private:
     { };
     struct RemoveEntity : EntityKey
     { };
+    struct Record
+    {
+        QString entityType;
+        QByteArray utf8Id;
+        QByteArray json;
+        QDateTime updatedAt;
+    };
     struct RemoveOperation
     {
         qint64 id;
@@ -64,8 +76,8 @@ private:
     {
         std::shared_ptr<const PendingOperationValues> values;
     };
-    using Write =
-        std::variant<CachedEntityValues, MarkDeleted, RemoveEntity, QueueOperation, RemoveOperation, SyncMetaValues>;
+    using Write = std::variant<CachedEntityValues, Record, MarkDeleted, RemoveEntity, QueueOperation, RemoveOperation,
+                               SyncMetaValues>;
 
     QList<Write> m_writes;
 };

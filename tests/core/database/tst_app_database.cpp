@@ -425,6 +425,33 @@ private Q_SLOTS:
         QVERIFY(awaitTask(db.findOne("team", QString::number(count / 2))));
     }
 
+    void recordWithAUtf8IdIsTheRowOfTheSameTextId_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("digits") << "1234";
+        QTest::newRow("accents and more") << QStringLiteral("équipe-α 🏆");
+        QTest::newRow("empty") << "";
+    }
+    void recordWithAUtf8IdIsTheRowOfTheSameTextId()
+    {
+        QFETCH(QString, id);
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        awaitTask(db.upsertEntity("team", id, "{\"v\":0}", noon));
+        awaitTask(db.markDeletedLocally("team", id));
+
+        DatabaseBatch page;
+        page.insertOrUpdateRecord("team", id.toUtf8(), "{\"v\":1}", noon.addSecs(60));
+        page.insertOrUpdateRecord("match", id.toUtf8(), "[]", noon);
+        awaitTask(db.write(page));
+
+        QCOMPARE(*awaitTask(db.findOne("team", id)),
+                 (CachedEntity{"team", id, "{\"v\":1}", noon.addSecs(60), false, true}));
+        QCOMPARE(*awaitTask(db.findOne("match", id)), (CachedEntity{"match", id, "[]", noon, false, false}));
+        awaitTask(db.upsertEntity("match", id, "{}", noon));
+        QCOMPARE(awaitTask(db.allOfType("match")).size(), 1);
+    }
+
     void aBatchCopyWritesWhatTheBatchHeldWhenCopied()
     {
         DatabaseFixture fixture;
