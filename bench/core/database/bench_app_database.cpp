@@ -274,6 +274,7 @@ QCoro::Task<Times> storeUpsert(AppDatabase &db, const StoreRows &rows)
     const Stopwatch timer;
     for (int start = 0; start < rowCount; start += batchSize) {
         DatabaseBatch batch;
+        batch.reserve(batchSize);
         for (int i = start; i < std::min(start + batchSize, rowCount); ++i) {
             batch.insertOrUpdate(
                 CachedEntityValues::insert(type, rows.ids.at(i), rows.data.at(i), rows.updatedAt.at(i)));
@@ -292,6 +293,7 @@ QCoro::Task<Times> storeQueue(AppDatabase &db, const QList<QByteArray> &payloads
     const Stopwatch timer;
     for (int start = 0; start < rowCount; start += batchSize) {
         DatabaseBatch batch;
+        batch.reserve(batchSize);
         for (int i = start; i < std::min(start + batchSize, rowCount); ++i) {
             batch.enqueueOperation(endpoint, type, keys.at(i), method, operation, payloads.at(i));
         }

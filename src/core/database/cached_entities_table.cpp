@@ -76,6 +76,17 @@ void insertOrUpdate(SqlSession &session, const CachedEntityValues &values)
                  deletedLocally, dirty, deletedLocally});
 }
 
+void insertOrUpdateRecord(SqlSession &session, const QString &entityType, const QByteArray &utf8Id,
+                          const QByteArray &json, const QDateTime &updatedAt)
+{
+    SqliteStatement &upsert = session.native(upsertStatement);
+    upsert.bindText(1, entityType);
+    upsert.bindUtf8(2, utf8Id);
+    upsert.bindUtf8(3, json);
+    upsert.bindInt64(4, storedSeconds(updatedAt));
+    upsert.run();
+}
+
 void markDeletedLocally(SqlSession &session, const QString &entityType, const QString &entityId)
 {
     session.run(markDeletedStatement, {entityType, entityId});

@@ -17,10 +17,16 @@ struct Overloaded : Handlers...
 
 } // namespace
 
-void DatabaseBatch::insertOrUpdate(const CachedEntityValues &values)
+void DatabaseBatch::insertOrUpdate(CachedEntityValues values)
 {
     values.checkInsertable();
-    m_writes.append(values);
+    m_writes.emplaceBack(std::move(values));
+}
+
+void DatabaseBatch::insertOrUpdateRecord(const QString &entityType, QByteArray utf8Id, QByteArray json,
+                                         const QDateTime &updatedAt)
+{
+    m_writes.append(Record{entityType, std::move(utf8Id), std::move(json), updatedAt});
 }
 
 void DatabaseBatch::markDeletedLocally(const QString &entityType, const QString &entityId)
@@ -37,7 +43,8 @@ void DatabaseBatch::enqueueOperation(const QString &endpoint, const QString &ent
                                      const QString &method, const QString &operation,
                                      const std::optional<QByteArray> &payload)
 {
-    m_writes.append(PendingOperationValues::queued(endpoint, entityType, localEntityId, method, operation, payload));
+    m_writes.append(QueueOperation{std::make_shared<const PendingOperationValues>(
+        PendingOperationValues::queued(endpoint, entityType, localEntityId, method, operation, payload))});
 }
 
 void DatabaseBatch::removeOperation(qint64 id)
@@ -53,15 +60,15 @@ void DatabaseBatch::setLastSyncedAt(const QString &entityType, const QDateTime &
 bool DatabaseBatch::changesCachedEntities() const
 {
     return std::any_of(m_writes.cbegin(), m_writes.cend(), [](const Write &write) {
-        return std::holds_alternative<CachedEntityValues>(write) || std::holds_alternative<MarkDeleted>(write) ||
-            std::holds_alternative<RemoveEntity>(write);
+        return std::holds_alternative<CachedEntityValues>(write) || std::holds_alternative<Record>(write) ||
+            std::holds_alternative<MarkDeleted>(write) || std::holds_alternative<RemoveEntity>(write);
     });
 }
 
 bool DatabaseBatch::touchesOutbox() const
 {
     return std::any_of(m_writes.cbegin(), m_writes.cend(), [](const Write &write) {
-        return std::holds_alternative<PendingOperationValues>(write) || std::holds_alternative<RemoveOperation>(write);
+        return std::holds_alternative<QueueOperation>(write) || std::holds_alternative<RemoveOperation>(write);
     });
 }
 
@@ -69,11 +76,15 @@ void DatabaseBatch::apply(SqlSession &session) const
 {
     const Overloaded run{
         [&](const CachedEntityValues &values) { cached_entities_table::insertOrUpdate(session, values); },
+        [&](const Record &record) {
+            cached_entities_table::insertOrUpdateRecord(session, record.entityType, record.utf8Id, record.json,
+                                                        record.updatedAt);
+        },
         [&](const MarkDeleted &key) {
             cached_entities_table::markDeletedLocally(session, key.entityType, key.entityId);
         },
         [&](const RemoveEntity &key) { cached_entities_table::remove(session, key.entityType, key.entityId); },
-        [&](const PendingOperationValues &values) { pending_operations_table::insert(session, values); },
+        [&](const QueueOperation &write) { pending_operations_table::insert(session, *write.values); },
         [&](const RemoveOperation &write) { pending_operations_table::remove(session, write.id); },
         [&](const SyncMetaValues &values) { sync_meta_table::insertOrUpdate(session, values); },
     };

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -22,7 +23,16 @@ class SqlSession;
 class DatabaseBatch
 {
 public:
-    void insertOrUpdate(const CachedEntityValues &values);
+    // Makes room for that many writes, so that a batch of known size is built without
+    // moving the writes already added.
+    void reserve(qsizetype writes) { m_writes.reserve(writes); }
+
+    void insertOrUpdate(CachedEntityValues values);
+    // The same write as insertOrUpdate(CachedEntityValues::insert(...)) for a record whose
+    // id is UTF-8 text already, as a page of the server's JSON gives it: the id reaches
+    // SQLite with no UTF-16 copy on the way.
+    void insertOrUpdateRecord(const QString &entityType, QByteArray utf8Id, QByteArray json,
+                              const QDateTime &updatedAt);
     void markDeletedLocally(const QString &entityType, const QString &entityId);
     // Deletes the cache row of that key (the optimistic copy of a record created offline).
     void removeEntity(const QString &entityType, const QString &entityId);
@@ -49,11 +59,24 @@ private:
     { };
     struct RemoveEntity : EntityKey
     { };
+    struct Record
+    {
+        QString entityType;
+        QByteArray utf8Id;
+        QByteArray json;
+        QDateTime updatedAt;
+    };
     struct RemoveOperation
     {
         qint64 id;
     };
-    using Write = std::variant<CachedEntityValues, MarkDeleted, RemoveEntity, PendingOperationValues, RemoveOperation,
+    // A queued write's value set is several times the size of a cache row's: it is kept
+    // out of line, so that every write of a page of cache rows does not take its size.
+    struct QueueOperation
+    {
+        std::shared_ptr<const PendingOperationValues> values;
+    };
+    using Write = std::variant<CachedEntityValues, Record, MarkDeleted, RemoveEntity, QueueOperation, RemoveOperation,
                                SyncMetaValues>;
 
     QList<Write> m_writes;

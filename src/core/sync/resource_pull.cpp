@@ -25,24 +25,26 @@ namespace kelza {
 
 namespace {
 
-// A member as text: a string as it is, a missing member or null as "null", any other
-// value as its JSON text.
-QString memberText(const boost::json::object &item, boost::json::string_view key)
+// A member as UTF-8 text: a string as it is, a missing member or null as "null", any
+// other value as its JSON text.
+QByteArray memberText(const boost::json::object &item, boost::json::string_view key)
 {
     const boost::json::value *member = item.if_contains(key);
     if (!member || member->is_null())
-        return QStringLiteral("null");
-    if (member->is_string())
-        return json::toQString(member->get_string());
+        return QByteArrayLiteral("null");
+    if (member->is_string()) {
+        const boost::json::string &text = member->get_string();
+        return QByteArray(text.data(), qsizetype(text.size()));
+    }
     if (member->is_int64())
-        return QString::number(member->get_int64());
+        return QByteArray::number(member->get_int64());
     if (member->is_uint64())
-        return QString::number(member->get_uint64());
-    return json::serializeJsonToString(*member);
+        return QByteArray::number(member->get_uint64());
+    return json::serializeJson(*member);
 }
 
-// A member as a date-time: a string read as UTF-8, with no UTF-16 copy of the common
-// server form; any other value read as memberText writes it.
+// A member as a date-time: a string read in place, with no copy of the common server
+// form; any other value read as memberText writes it.
 std::optional<QDateTime> memberTime(const boost::json::object &item, boost::json::string_view key)
 {
     const boost::json::value *member = item.if_contains(key);
@@ -50,7 +52,7 @@ std::optional<QDateTime> memberTime(const boost::json::object &item, boost::json
         const boost::json::string &text = member->get_string();
         return parseIsoDateTime(QUtf8StringView(text.data(), qsizetype(text.size())));
     }
-    return parseIsoDateTime(memberText(item, key));
+    return parseIsoDateTime(QUtf8StringView(memberText(item, key)));
 }
 
 std::optional<qint64> pageNumber(const boost::json::object &answer, boost::json::string_view key)
@@ -135,6 +137,7 @@ PreparedRows prepareRows(const SyncableResource &resource, const QList<boost::js
                          qsizetype count, bool last, const QDateTime &now, QDateTime mark)
 {
     PreparedRows rows{{}, std::move(mark)};
+    rows.batch.reserve(count + (last ? 1 : 0));
     const boost::json::string idKey = json::toJsonString(resource.idKey);
     const boost::json::string updatedAtKey = json::toJsonString(resource.updatedAtKey);
     for (qsizetype i = first; i < first + count; ++i) {
@@ -142,8 +145,8 @@ PreparedRows prepareRows(const SyncableResource &resource, const QList<boost::js
         const QDateTime changed = memberTime(item, updatedAtKey).value_or(now);
         if (changed > rows.mark)
             rows.mark = changed;
-        rows.batch.insertOrUpdate(CachedEntityValues::insert(resource.entityType, memberText(item, idKey),
-                                                             json::serializeJson(item), changed));
+        rows.batch.insertOrUpdateRecord(resource.entityType, memberText(item, idKey), json::serializeJson(item),
+                                        changed);
     }
     if (last)
         rows.batch.setLastSyncedAt(resource.entityType, rows.mark);

@@ -422,6 +422,63 @@ private Q_SLOTS:
         QVERIFY(awaitTask(db.findOne("team", QString::number(count / 2))));
     }
 
+    void recordWithAUtf8IdIsTheRowOfTheSameTextId_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("digits") << "1234";
+        QTest::newRow("accents and more") << QStringLiteral("équipe-α 🏆");
+        QTest::newRow("empty") << "";
+    }
+    void recordWithAUtf8IdIsTheRowOfTheSameTextId()
+    {
+        QFETCH(QString, id);
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        awaitTask(db.upsertEntity("team", id, "{\"v\":0}", noon));
+        awaitTask(db.markDeletedLocally("team", id));
+
+        DatabaseBatch page;
+        page.insertOrUpdateRecord("team", id.toUtf8(), "{\"v\":1}", noon.addSecs(60));
+        page.insertOrUpdateRecord("match", id.toUtf8(), "[]", noon);
+        awaitTask(db.write(page));
+
+        QCOMPARE(*awaitTask(db.findOne("team", id)),
+                 (CachedEntity{"team", id, "{\"v\":1}", noon.addSecs(60), false, true}));
+        QCOMPARE(*awaitTask(db.findOne("match", id)), (CachedEntity{"match", id, "[]", noon, false, false}));
+        awaitTask(db.upsertEntity("match", id, "{}", noon));
+        QCOMPARE(awaitTask(db.allOfType("match")).size(), 1);
+    }
+
+    void aBatchCopyWritesWhatTheBatchHeldWhenCopied()
+    {
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        DatabaseBatch first;
+        first.reserve(8);
+        QVERIFY(first.isEmpty());
+        first.enqueueOperation("/teams", "team", "local_1", "POST", "create", "{\"nom\":\"A\"}");
+        first.insertOrUpdate(CachedEntityValues::insert("team", "local_1", "{\"id\":-1}", noon));
+        DatabaseBatch second = first;
+        second.enqueueOperation("/teams/7", "team", "7", "PUT", "update", std::nullopt);
+        QCOMPARE(first.size(), 2);
+        QCOMPARE(second.size(), 3);
+
+        awaitTask(db.write(first));
+        QCOMPARE(awaitTask(db.pendingOps()).size(), 1);
+        awaitTask(db.write(second));
+
+        const QList<PendingOperation> ops = awaitTask(db.pendingOps());
+        QCOMPARE(ops.size(), 3);
+        for (const PendingOperation &op : ops.first(2)) {
+            QCOMPARE(op.endpoint, QStringLiteral("/teams"));
+            QCOMPARE(op.payload, std::optional<QByteArray>("{\"nom\":\"A\"}"));
+        }
+        QCOMPARE(ops.at(2).endpoint, QStringLiteral("/teams/7"));
+        QCOMPARE(ops.at(2).payload, std::nullopt);
+        QVERIFY(ops.at(0).idempotencyKey != ops.at(1).idempotencyKey);
+        QCOMPARE(awaitTask(db.findOne("team", "local_1"))->data, QByteArray("{\"id\":-1}"));
+    }
+
     void offlineWriteStoresOutboxAndOptimisticRowTogetherOrNeither()
     {
         DatabaseFixture fixture;

@@ -70,8 +70,15 @@ private Q_SLOTS:
         QTRY_COMPARE(news.lists.last(), QStringList({"2"}));
     }
 
+    void aBatchNotifiesOnceAndAnOutboxWriteNotAtAll_data()
+    {
+        QTest::addColumn<bool>("utf8Ids");
+        QTest::newRow("value sets") << false;
+        QTest::newRow("records with UTF-8 ids") << true;
+    }
     void aBatchNotifiesOnceAndAnOutboxWriteNotAtAll()
     {
+        QFETCH(bool, utf8Ids);
         DatabaseFixture fixture;
         AppDatabase &db = fixture.database();
         const auto stream = db.watchAllOfType("team");
@@ -79,8 +86,12 @@ private Q_SLOTS:
         settle(db);
 
         DatabaseBatch page;
-        page.insertOrUpdate(CachedEntityValues::insert("team", "1", "{}", noon));
-        page.insertOrUpdate(CachedEntityValues::insert("team", "2", "{}", noon.addSecs(1)));
+        for (int i = 1; i <= 2; ++i) {
+            if (utf8Ids)
+                page.insertOrUpdateRecord("team", QByteArray::number(i), "{}", noon.addSecs(i - 1));
+            else
+                page.insertOrUpdate(CachedEntityValues::insert("team", QString::number(i), "{}", noon.addSecs(i - 1)));
+        }
         awaitTask(db.write(page));
         awaitTask(db.enqueueOperation("/teams", "team", "local_1", "POST", "create", "{}"));
         settle(db);

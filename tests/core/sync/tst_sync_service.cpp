@@ -213,6 +213,38 @@ private Q_SLOTS:
         QCOMPARE(f.watermark(), now);
     }
 
+    void recordIsCachedUnderTheTextOfItsId_data()
+    {
+        QTest::addColumn<QByteArray>("id"); // the JSON of the member
+        QTest::addColumn<QString>("key");
+        QTest::newRow("integer") << QByteArray("42") << "42";
+        QTest::newRow("negative") << QByteArray("-7") << "-7";
+        QTest::newRow("beyond 64-bit signed") << QByteArray("18446744073709551615") << "18446744073709551615";
+        QTest::newRow("text") << QByteArray(R"("équipe-α 7")") << QStringLiteral("équipe-α 7");
+        QTest::newRow("empty text") << QByteArray(R"("")") << "";
+        QTest::newRow("decimal") << QByteArray("1.5") << "1.5E0";
+        QTest::newRow("boolean") << QByteArray("true") << "true";
+        QTest::newRow("null") << QByteArray("null") << "null";
+    }
+    void recordIsCachedUnderTheTextOfItsId()
+    {
+        QFETCH(QByteArray, id);
+        QFETCH(QString, key);
+        Fixture f;
+        f.registerTeams();
+        f.answerTeams(R"({"data":[{"id":)" + id + R"(,"updated_at":"2026-01-10T08:00:00Z"}]})");
+
+        f.sync();
+
+        const QList<CachedEntity> teams = f.teams();
+        QCOMPARE(teams.size(), 1);
+        QCOMPARE(teams.first().entityId, key);
+        QCOMPARE(f.team(key)->updatedAt, utc("2026-01-10T08:00:00Z"));
+        // The same key through the text form of the store: the same row.
+        test::awaitTask(f.db().upsertEntity("team", key, "{}", utc("2026-01-11T08:00:00Z")));
+        QCOMPARE(f.teams().size(), 1);
+    }
+
     void deletedMarkSurvivesAPull()
     {
         Fixture f;
