@@ -1,5 +1,6 @@
 #include "shared/widgets/brand_gradient.h"
 
+#include "platform/ui/gradient_image.h"
 #include "platform/ui/theme_manager.h"
 
 #include <QPainter>
@@ -25,6 +26,19 @@ void paintBrandCard(QWidget *widget, qreal radius)
     const QRectF box(widget->rect());
     painter.setBrush(brandGradient(box));
     painter.drawRoundedRect(box, radius, radius);
+}
+
+void BrandBackdrop::paint(QPainter &painter, const QWidget *page)
+{
+    const qreal ratio = page->devicePixelRatioF();
+    const QSize pixels = (QSizeF(page->size()) * ratio).toSize();
+    const QLinearGradient gradient = brandGradient(QRectF(QPointF(0, 0), pixels));
+    if (m_image.size() != pixels || m_stops != gradient.stops()) {
+        m_image = ui::linearGradientImage(gradient, pixels);
+        m_image.setDevicePixelRatio(ratio);
+        m_stops = gradient.stops();
+    }
+    painter.drawImage(QPointF(0, 0), m_image);
 }
 
 } // namespace kelza

@@ -139,8 +139,7 @@ void LoginScreen::signIn()
 void LoginScreen::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), ui::currentTheme().brand.gradientStart);
-    painter.fillRect(rect(), brandGradient(rect()));
+    m_backdrop.paint(painter, this);
 }
 
 void LoginScreen::resizeEvent(QResizeEvent *event)
