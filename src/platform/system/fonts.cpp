@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace kelza::fonts {
 
 namespace {
@@ -56,6 +58,11 @@ QStringList fontFilesIn(const QString &dir, const FontFiles &files)
     return paths;
 }
 
+QString bundledFontDirectory()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1String("/fonts");
+}
+
 } // namespace
 
 // Only the few folders where the families' files can be are looked at. Files are added
@@ -64,7 +71,7 @@ QStringList fontFilesIn(const QString &dir, const FontFiles &files)
 QStringList registerApplicationFonts()
 {
     const QStringList systemDirs = systemFontDirectories();
-    const QString bundled = QCoreApplication::applicationDirPath() + QLatin1String("/fonts");
+    const QString bundled = bundledFontDirectory();
     QStringList missing;
     bool systemListed = false;
     for (const FontFiles &files : fontFiles) {
@@ -89,6 +96,19 @@ QStringList registerApplicationFonts()
             missing << QString(files.family);
     }
     return missing;
+}
+
+QString iconFontFile()
+{
+    const FontFiles &icons =
+        *std::find_if(std::begin(fontFiles), std::end(fontFiles), [](const FontFiles &f) { return f.family == iconFamily; });
+    const QStringList dirs = systemFontDirectories() << bundledFontDirectory();
+    for (const QString &dir : dirs) {
+        const QStringList files = fontFilesIn(dir, icons);
+        if (!files.isEmpty())
+            return files.first();
+    }
+    return {};
 }
 
 } // namespace kelza::fonts

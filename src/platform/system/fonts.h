@@ -20,4 +20,8 @@ inline constexpr QLatin1String iconFamily{"Material Icons"};
 // found nowhere.
 QStringList registerApplicationFonts();
 
+// The icon family's TrueType file, in the system's font folders or else among those shipped
+// beside the executable; empty when there is none.
+QString iconFontFile();
+
 } // namespace kelza::fonts
