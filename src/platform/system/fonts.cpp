@@ -100,8 +100,8 @@ QStringList registerApplicationFonts()
 
 QString iconFontFile()
 {
-    const FontFiles &icons =
-        *std::find_if(std::begin(fontFiles), std::end(fontFiles), [](const FontFiles &f) { return f.family == iconFamily; });
+    const FontFiles &icons = *std::find_if(std::begin(fontFiles), std::end(fontFiles),
+                                           [](const FontFiles &f) { return f.family == iconFamily; });
     const QStringList dirs = systemFontDirectories() << bundledFontDirectory();
     for (const QString &dir : dirs) {
         const QStringList files = fontFilesIn(dir, icons);

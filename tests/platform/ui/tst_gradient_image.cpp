@@ -31,8 +31,8 @@ const QLinearGradient &linearOf(const QBrush &brush)
 }
 
 // Deep navy, navy, green: close colours spread over many pixels, as on the sign-in page.
-const QGradientStops brandStops{{0.0, QColor(0x0B, 0x1F, 0x3A)}, {0.5, QColor(0x12, 0x31, 0x5C)},
-                                {1.0, QColor(0x16, 0xA3, 0x4A)}};
+const QGradientStops brandStops{
+    {0.0, QColor(0x0B, 0x1F, 0x3A)}, {0.5, QColor(0x12, 0x31, 0x5C)}, {1.0, QColor(0x16, 0xA3, 0x4A)}};
 // Far apart colours: a new colour every pixel or two.
 const QGradientStops contrastStops{{0.0, Qt::black}, {0.3, Qt::red}, {0.7, Qt::white}, {1.0, Qt::blue}};
 const QGradientStops translucentStops{{0.0, QColor(255, 0, 0, 40)}, {1.0, QColor(0, 0, 255, 220)}};

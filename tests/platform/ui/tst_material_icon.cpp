@@ -4,14 +4,14 @@
 #include "platform/ui/icon_ligatures.h"
 #include "platform/ui/material_icon.h"
 
-#include <QImage>
-#include <QPainterPath>
-#include <QPainter>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QStandardPaths>
-#include <QTextLayout>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace kelza::ui;
 
@@ -67,9 +67,9 @@ QImage nameAsText(const QString &name, const QRectF &rect)
     painter.setFont(materialIconFont(24));
     painter.setPen(Qt::black);
     const qreal scale = 24 / size;
-    painter.drawText(QRectF(-rect.width() * scale / 2, -rect.height() * scale / 2, rect.width() * scale,
-                            rect.height() * scale),
-                     Qt::AlignCenter, name);
+    painter.drawText(
+        QRectF(-rect.width() * scale / 2, -rect.height() * scale / 2, rect.width() * scale, rect.height() * scale),
+        Qt::AlignCenter, name);
     return image;
 }
 
@@ -104,10 +104,11 @@ quint32 shapedGlyph(const QString &name)
     return runs.size() == 1 && runs.first().glyphIndexes().size() == 1 ? runs.first().glyphIndexes().first() : 0;
 }
 
-const QStringList someIcons{QStringLiteral("home"), QStringLiteral("search"), QStringLiteral("lock_outline"),
-                            QStringLiteral("alternate_email"), QStringLiteral("sports_soccer"),
-                            QStringLiteral("groups"), QStringLiteral("visibility_off"), QStringLiteral("settings"),
-                            QStringLiteral("chevron_right"), QStringLiteral("cloud_off")};
+const QStringList someIcons{QStringLiteral("home"),           QStringLiteral("search"),
+                            QStringLiteral("lock_outline"),   QStringLiteral("alternate_email"),
+                            QStringLiteral("sports_soccer"),  QStringLiteral("groups"),
+                            QStringLiteral("visibility_off"), QStringLiteral("settings"),
+                            QStringLiteral("chevron_right"),  QStringLiteral("cloud_off")};
 
 } // namespace
 
@@ -143,8 +144,7 @@ private Q_SLOTS:
         for (const QRectF &rect : {QRectF(0, 0, 48, 48), QRectF(4, 6, 18, 18), QRectF(2.5, 3, 20, 26),
                                    QRectF(10, 10, 24, 24), QRectF(0, 8, 40, 30)}) {
             for (const QString &name : someIcons) {
-                QTest::addRow("%s %gx%g at %g,%g", qPrintable(name), rect.width(), rect.height(), rect.x(),
-                              rect.y())
+                QTest::addRow("%s %gx%g at %g,%g", qPrintable(name), rect.width(), rect.height(), rect.x(), rect.y())
                     << name << rect;
             }
         }
