@@ -20,10 +20,6 @@ struct FontFiles
     // cost at start-up).
     QLatin1String prefix;
     QLatin1String suffix;
-    // Added even when the system has them: the system also lists the family in a
-    // compressed web format (WOFF2), listed after these files and so the copy the font
-    // database would use, which is unpacked each time the family is first drawn.
-    bool preferOverSystemCopies = false;
 };
 
 // Where the Debian packages fonts-manrope, fonts-inter and
@@ -33,7 +29,7 @@ const FontFiles fontFiles[] = {
     {displayFamily, QLatin1String("truetype/manrope"), QLatin1String("Manrope-"), QLatin1String(".ttf")},
     {textFamily, QLatin1String("opentype/inter"), QLatin1String("Inter-"), QLatin1String(".otf")},
     {iconFamily, QLatin1String("truetype/material-design-icons-iconfont"), QLatin1String("MaterialIcons-"),
-     QLatin1String(".ttf"), true},
+     QLatin1String(".ttf")},
 };
 
 // The folders the system's font configuration reads: fonts found there need no
@@ -75,15 +71,10 @@ QStringList registerApplicationFonts()
     QStringList missing;
     bool systemListed = false;
     for (const FontFiles &files : fontFiles) {
-        QStringList systemFiles;
-        for (const QString &dir : systemDirs) {
-            systemFiles = fontFilesIn(dir, files);
-            if (!systemFiles.isEmpty())
-                break;
-        }
-        if (!systemFiles.isEmpty() && !files.preferOverSystemCopies)
+        if (std::any_of(systemDirs.begin(), systemDirs.end(),
+                        [&files](const QString &dir) { return !fontFilesIn(dir, files).isEmpty(); }))
             continue;
-        const QStringList paths = systemFiles.isEmpty() ? fontFilesIn(bundled, files) : systemFiles;
+        const QStringList paths = fontFilesIn(bundled, files);
         if (!paths.isEmpty() && !systemListed) {
             QFontDatabase::hasFamily(QString(files.family));
             systemListed = true;
@@ -91,8 +82,7 @@ QStringList registerApplicationFonts()
         bool added = false;
         for (const QString &path : paths)
             added = QFontDatabase::addApplicationFont(path) >= 0 || added;
-        // A system copy still draws the family when its files could not be added.
-        if (!added && systemFiles.isEmpty())
+        if (!added)
             missing << QString(files.family);
     }
     return missing;
