@@ -5,8 +5,6 @@
 #include <QFontDatabase>
 #include <QStandardPaths>
 
-#include <algorithm>
-
 namespace kelza::fonts {
 
 namespace {
@@ -20,6 +18,10 @@ struct FontFiles
     // cost at start-up).
     QLatin1String prefix;
     QLatin1String suffix;
+    // Added even when the system has them: the system also lists the family in a
+    // compressed web format (WOFF2), listed after these files and so the copy the font
+    // database would use, which is unpacked each time the family is first drawn.
+    bool preferOverSystemCopies = false;
 };
 
 // Where the Debian packages fonts-manrope, fonts-inter and
@@ -29,7 +31,7 @@ const FontFiles fontFiles[] = {
     {displayFamily, QLatin1String("truetype/manrope"), QLatin1String("Manrope-"), QLatin1String(".ttf")},
     {textFamily, QLatin1String("opentype/inter"), QLatin1String("Inter-"), QLatin1String(".otf")},
     {iconFamily, QLatin1String("truetype/material-design-icons-iconfont"), QLatin1String("MaterialIcons-"),
-     QLatin1String(".ttf")},
+     QLatin1String(".ttf"), true},
 };
 
 // The folders the system's font configuration reads: fonts found there need no
@@ -54,11 +56,6 @@ QStringList fontFilesIn(const QString &dir, const FontFiles &files)
     return paths;
 }
 
-QString bundledFontDirectory()
-{
-    return QCoreApplication::applicationDirPath() + QLatin1String("/fonts");
-}
-
 } // namespace
 
 // Only the few folders where the families' files can be are looked at. Files are added
@@ -67,14 +64,19 @@ QString bundledFontDirectory()
 QStringList registerApplicationFonts()
 {
     const QStringList systemDirs = systemFontDirectories();
-    const QString bundled = bundledFontDirectory();
+    const QString bundled = QCoreApplication::applicationDirPath() + QLatin1String("/fonts");
     QStringList missing;
     bool systemListed = false;
     for (const FontFiles &files : fontFiles) {
-        if (std::any_of(systemDirs.begin(), systemDirs.end(),
-                        [&files](const QString &dir) { return !fontFilesIn(dir, files).isEmpty(); }))
+        QStringList systemFiles;
+        for (const QString &dir : systemDirs) {
+            systemFiles = fontFilesIn(dir, files);
+            if (!systemFiles.isEmpty())
+                break;
+        }
+        if (!systemFiles.isEmpty() && !files.preferOverSystemCopies)
             continue;
-        const QStringList paths = fontFilesIn(bundled, files);
+        const QStringList paths = systemFiles.isEmpty() ? fontFilesIn(bundled, files) : systemFiles;
         if (!paths.isEmpty() && !systemListed) {
             QFontDatabase::hasFamily(QString(files.family));
             systemListed = true;
@@ -82,23 +84,11 @@ QStringList registerApplicationFonts()
         bool added = false;
         for (const QString &path : paths)
             added = QFontDatabase::addApplicationFont(path) >= 0 || added;
-        if (!added)
+        // A system copy still draws the family when its files could not be added.
+        if (!added && systemFiles.isEmpty())
             missing << QString(files.family);
     }
     return missing;
-}
-
-QString iconFontFile()
-{
-    const FontFiles &icons = *std::find_if(std::begin(fontFiles), std::end(fontFiles),
-                                           [](const FontFiles &f) { return f.family == iconFamily; });
-    const QStringList dirs = systemFontDirectories() << bundledFontDirectory();
-    for (const QString &dir : dirs) {
-        const QStringList files = fontFilesIn(dir, icons);
-        if (!files.isEmpty())
-            return files.first();
-    }
-    return {};
 }
 
 } // namespace kelza::fonts

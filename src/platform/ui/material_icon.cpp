@@ -1,21 +1,13 @@
 #include "platform/ui/material_icon.h"
 
-#include "platform/system/fonts.h"
-#include "platform/ui/icon_ligatures.h"
 #include "platform/ui/theme_manager.h"
 
-#include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QRawFont>
 #include <QTransform>
-
-#include <optional>
-#include <utility>
 
 namespace kelza::ui {
 
@@ -71,66 +63,17 @@ QTransform glyphTransform(const QRectF &rect, qreal size, const QRectF &box)
         QTransform::fromTranslate(rect.center().x(), rect.center().y());
 }
 
-// The icon font read from its file at kGlyphPixelSize: an icon's glyph is found in its
-// ligatures and drawn as it is, which spares matching the family among the system's fonts
-// and shaping the name. Names without a ligature are drawn as text.
-struct IconFont
-{
-    QRawFont font;
-    IconLigatures ligatures{font};
-};
-
-IconFont &iconFont()
-{
-    static IconFont loaded = [] {
-        // Released with the application, before the toolkit's font machinery goes.
-        qAddPostRoutine([] { iconFont() = IconFont(); });
-        return IconFont{QRawFont(fonts::iconFontFile(), kGlyphPixelSize)};
-    }();
-    return loaded;
-}
-
-// A glyph of the icon font with its text box at kGlyphPixelSize, the origin on its baseline.
-struct IconGlyph
-{
-    QGlyphRun run;
-    QRectF box;
-};
-
-std::optional<IconGlyph> iconGlyph(const QString &name)
-{
-    const IconFont &icons = iconFont();
-    const std::optional<quint32> glyph = icons.ligatures.glyphFor(name);
-    if (!glyph)
-        return std::nullopt;
-    IconGlyph found;
-    found.run.setRawFont(icons.font);
-    found.run.setGlyphIndexes({*glyph});
-    found.run.setPositions({QPointF(0, 0)});
-    const qreal advance = icons.font.advancesForGlyphIndexes(QList<quint32>{*glyph}).value(0).x();
-    found.box = QRectF(0, -icons.font.ascent(), advance, icons.font.ascent() + icons.font.descent());
-    return found;
-}
-
-// The glyph's outline at kGlyphPixelSize, with its text box.
-std::pair<QPainterPath, QRectF> glyphOutline(const QString &name)
-{
-    if (const std::optional<IconGlyph> glyph = iconGlyph(name))
-        return {glyph->run.rawFont().pathForGlyph(glyph->run.glyphIndexes().first()), glyph->box};
-    const QFont font = materialIconFont(kGlyphPixelSize);
-    QPainterPath path;
-    path.addText(QPointF(0, 0), font, name);
-    const QFontMetricsF metrics(font);
-    return {path, QRectF(0, -metrics.ascent(), metrics.horizontalAdvance(name), metrics.height())};
-}
-
 // The font has no "_outlined" variants: the outline of the filled glyph stands for them,
 // centred by its text box as the filled glyph is.
 void paintGlyphOutline(QPainter &painter, const QRectF &rect, const QString &glyph, const QColor &color)
 {
     const qreal size = qMin(rect.width(), rect.height());
-    const auto [outline, box] = glyphOutline(glyph);
-    const QPainterPath path = glyphTransform(rect, qFloor(size), box).map(outline);
+    const QFont font = materialIconFont(kGlyphPixelSize);
+    QPainterPath path;
+    path.addText(QPointF(0, 0), font, glyph);
+    const QFontMetricsF metrics(font);
+    const QRectF box(0, -metrics.ascent(), metrics.horizontalAdvance(glyph), metrics.height());
+    path = glyphTransform(rect, qFloor(size), box).map(path);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.strokePath(path, QPen(color, qMax(1.0, size / 18.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -163,14 +106,9 @@ void paintMaterialIcon(QPainter &painter, const QRectF &rect, const QString &nam
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setTransform(glyphTransform(rect, size, QRectF()), true);
+    painter.setFont(materialIconFont(kGlyphPixelSize));
     painter.setPen(color);
-    if (const std::optional<IconGlyph> glyph = iconGlyph(name)) {
-        // Where centring its text box in `box` puts the glyph's origin.
-        painter.drawGlyphRun(box.center() - glyph->box.center(), glyph->run);
-    } else {
-        painter.setFont(materialIconFont(kGlyphPixelSize));
-        painter.drawText(box, Qt::AlignCenter, name);
-    }
+    painter.drawText(box, Qt::AlignCenter, name);
     painter.restore();
 }
 
