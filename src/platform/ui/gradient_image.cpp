@@ -18,13 +18,19 @@ constexpr int kFixedBits = 8;
 constexpr qint64 kFixedOne = 1 << kFixedBits;
 constexpr int kSpanChunk = 2048;
 
-struct ColorTable
+} // namespace
+
+struct LinearGradientRows::ColorTable
 {
     std::array<QRgb, kTableSize> colors;
     std::array<int, kTableSize> runStart; // the first entry of the run of equal colours
     std::array<int, kTableSize> runEnd; // one past its last entry
     bool opaque = true;
 };
+
+namespace {
+
+using ColorTable = LinearGradientRows::ColorTable;
 
 // The engine's own table for the gradient's stops: a horizontal gradient over the table's
 // width, positioned so that pixel i shows entry i.
@@ -90,11 +96,11 @@ void fillSpan(QRgb *row, int length, const SpanPositions &span, const ColorTable
     }
 }
 
-// A vertical gradient takes a path of its own in the engine, one colour a row: its first
-// column, painted by the engine, gives each row's colour.
-void fillRows(QImage &image, const QLinearGradient &gradient)
+// A vertical gradient takes a path of its own in the engine, one colour a row: a column
+// painted by the engine down to the image's last row gives each row's colour.
+void fillRows(QImage &image, const QLinearGradient &gradient, int firstRow)
 {
-    QImage column(1, image.height(), image.format());
+    QImage column(1, firstRow + image.height(), image.format());
     {
         QPainter painter(&column);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -102,21 +108,29 @@ void fillRows(QImage &image, const QLinearGradient &gradient)
     }
     for (int y = 0; y < image.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        std::fill(row, row + image.width(), *reinterpret_cast<const QRgb *>(column.constScanLine(y)));
+        std::fill(row, row + image.width(), *reinterpret_cast<const QRgb *>(column.constScanLine(firstRow + y)));
     }
 }
 
 } // namespace
 
-QImage linearGradientImage(const QLinearGradient &gradient, QSize size)
+LinearGradientRows::LinearGradientRows(const QLinearGradient &gradient)
+    : m_gradient(gradient)
+    , m_table(std::make_shared<const ColorTable>(colorTableOf(gradient)))
+{ }
+
+QImage::Format LinearGradientRows::format() const
 {
-    const ColorTable table = colorTableOf(gradient);
-    QImage image(size, table.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return image;
+    return m_table->opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+}
+
+void LinearGradientRows::fill(QImage &image, int firstRow) const
+{
+    const QLinearGradient &gradient = m_gradient;
+    const ColorTable &table = *m_table;
     if (gradient.start().x() == gradient.finalStop().x()) {
-        fillRows(image, gradient);
-        return image;
+        fillRows(image, gradient, firstRow);
+        return;
     }
     // The gradient's position at a point is (point - start) · direction / |direction|².
     qreal dx = gradient.finalStop().x() - gradient.start().x();
@@ -131,14 +145,14 @@ QImage linearGradientImage(const QLinearGradient &gradient, QSize size)
     const qreal last = kTableSize - 1;
     for (int y = 0; y < image.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const int rowInGradient = firstRow + y;
         for (int x = 0; x < image.width(); x += kSpanChunk) {
-            const qreal position = lengthSquared == 0 ? 0 : dx * (x + 0.5) + dy * (y + 0.5) + offset;
+            const qreal position = lengthSquared == 0 ? 0 : dx * (x + 0.5) + dy * (rowInGradient + 0.5) + offset;
             const qreal step = lengthSquared == 0 ? 0 : dx;
             const SpanPositions span{qint64(int(position * last * kFixedOne)), qint64(int(step * last * kFixedOne))};
             fillSpan(row + x, std::min(kSpanChunk, image.width() - x), span, table);
         }
     }
-    return image;
 }
 
 } // namespace kelza::ui

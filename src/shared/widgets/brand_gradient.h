@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/ui/gradient_image.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QRectF>
+
+#include <optional>
 
 class QPainter;
 class QWidget;
@@ -17,16 +21,19 @@ QLinearGradient brandGradient(const QRectF &rect);
 void paintBrandCard(QWidget *widget, qreal radius);
 
 // The brand gradient over the whole of a page, exactly as filling brandGradient() paints it
-// but filled in runs of one colour, and kept for the next paint while the page's size and
-// the theme's brand colours stay the same.
+// but filled in runs of one colour, a band of rows at a time through one small image (an
+// image of the whole page would cost the system a fresh page of memory every 4 KiB).
 class BrandBackdrop
 {
 public:
-    void paint(QPainter &painter, const QWidget *page);
+    // Paints the rows of `page` that `exposed` covers.
+    void paint(QPainter &painter, const QWidget *page, const QRect &exposed);
 
 private:
-    QImage m_image;
+    std::optional<ui::LinearGradientRows> m_rows;
+    QSize m_pixels;
     QGradientStops m_stops;
+    QImage m_band;
 };
 
 } // namespace kelza

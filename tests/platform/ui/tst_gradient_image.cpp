@@ -37,6 +37,30 @@ const QGradientStops brandStops{
 const QGradientStops contrastStops{{0.0, Qt::black}, {0.3, Qt::red}, {0.7, Qt::white}, {1.0, Qt::blue}};
 const QGradientStops translucentStops{{0.0, QColor(255, 0, 0, 40)}, {1.0, QColor(0, 0, 255, 220)}};
 
+// The rows of the gradient from `firstRow` on, in an image of `size`.
+QImage rowsOf(const QLinearGradient &gradient, QSize size, int firstRow = 0)
+{
+    const LinearGradientRows rows(gradient);
+    QImage image(size, rows.format());
+    rows.fill(image, firstRow);
+    return image;
+}
+
+QString firstDifference(const QImage &image, const QImage &expected, int expectedFirstRow)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != expected.pixel(x, expectedFirstRow + y))
+                return QStringLiteral("(%1, %2): %3 instead of %4")
+                    .arg(x)
+                    .arg(expectedFirstRow + y)
+                    .arg(image.pixel(x, y), 8, 16)
+                    .arg(expected.pixel(x, expectedFirstRow + y), 8, 16);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class TestGradientImage : public QObject
@@ -68,26 +92,20 @@ private Q_SLOTS:
     {
         QFETCH(QBrush, gradient);
         QFETCH(QSize, size);
-        const QImage image = linearGradientImage(linearOf(gradient), size);
-        QCOMPARE(image.size(), size);
+        const QImage image = rowsOf(linearOf(gradient), size);
         const QImage expected = paintedByQt(gradient, size, image.format());
-        for (int y = 0; y < size.height(); ++y) {
-            for (int x = 0; x < size.width(); ++x) {
-                if (image.pixel(x, y) != expected.pixel(x, y))
-                    QFAIL(qPrintable(QStringLiteral("(%1, %2): %3 instead of %4")
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(image.pixel(x, y), 8, 16)
-                                         .arg(expected.pixel(x, y), 8, 16)));
-            }
-        }
+        QCOMPARE(firstDifference(image, expected, 0), QString());
+        // A band of rows further down, as a page painted band by band gets it.
+        const int firstRow = size.height() / 3;
+        const QImage band =
+            rowsOf(linearOf(gradient), QSize(size.width(), qMin(16, size.height() - firstRow)), firstRow);
+        QCOMPARE(firstDifference(band, expected, firstRow), QString());
     }
 
     void opaqueGradientsNeedNoBlending()
     {
-        QCOMPARE(linearGradientImage(linearOf(gradientOf({0, 0}, {10, 10}, brandStops)), {10, 10}).format(),
-                 QImage::Format_RGB32);
-        QCOMPARE(linearGradientImage(linearOf(gradientOf({0, 0}, {10, 10}, translucentStops)), {10, 10}).format(),
+        QCOMPARE(LinearGradientRows(linearOf(gradientOf({0, 0}, {10, 10}, brandStops))).format(), QImage::Format_RGB32);
+        QCOMPARE(LinearGradientRows(linearOf(gradientOf({0, 0}, {10, 10}, translucentStops))).format(),
                  QImage::Format_ARGB32_Premultiplied);
     }
 };

@@ -11,13 +11,20 @@ using namespace kelza;
 
 namespace {
 
-QImage backdropOf(BrandBackdrop &backdrop, const QWidget &page)
+const QColor unpainted(Qt::magenta);
+
+QImage backdropOf(BrandBackdrop &backdrop, const QWidget &page, const QRect &exposed)
 {
     QImage image(page.size(), QImage::Format_RGB32);
-    image.fill(Qt::magenta);
+    image.fill(unpainted);
     QPainter painter(&image);
-    backdrop.paint(painter, &page);
+    backdrop.paint(painter, &page, exposed);
     return image;
+}
+
+QImage backdropOf(BrandBackdrop &backdrop, const QWidget &page)
+{
+    return backdropOf(backdrop, page, page.rect());
 }
 
 // The page as filling it with the brand gradient paints it.
@@ -62,6 +69,24 @@ private Q_SLOTS:
         page.resize(size);
         BrandBackdrop backdrop;
         QCOMPARE(backdropOf(backdrop, page), filledWithTheGradient(size));
+    }
+
+    void paintsTheExposedRowsOnly()
+    {
+        useTheme(AppTheme::lightTheme());
+        QWidget page;
+        page.resize(700, 500);
+        BrandBackdrop backdrop;
+        const QRect exposed(100, 37, 50, 40);
+        const QImage image = backdropOf(backdrop, page, exposed);
+        const QImage expected = filledWithTheGradient(page.size());
+        for (int y = 0; y < page.height(); ++y) {
+            const bool painted = y >= exposed.top() && y <= exposed.bottom();
+            for (const int x : {0, 350, 699}) {
+                const QRgb want = painted ? expected.pixel(x, y) : unpainted.rgb();
+                QVERIFY2(image.pixel(x, y) == want, qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+            }
+        }
     }
 
     void followsTheSizeAndTheBrandColours()
