@@ -239,9 +239,13 @@ void TestScreenshots::signInPages_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("width"); // 0: 900 wide, the picture named without its width
     for (const bool dark : {false, true}) {
         for (const char *path : {"/login", "/register", "/forgot-password"})
-            QTest::addRow("%s %s", dark ? "dark" : "light", path) << dark << QString::fromLatin1(path);
+            QTest::addRow("%s %s", dark ? "dark" : "light", path) << dark << QString::fromLatin1(path) << 0;
+        // The gradient behind the sign-in page, at the shell's widths.
+        for (const int width : {600, 800, 1300})
+            QTest::addRow("%s /login %d", dark ? "dark" : "light", width) << dark << QStringLiteral("/login") << width;
     }
 }
 
@@ -249,16 +253,19 @@ void TestScreenshots::signInPages()
 {
     QFETCH(bool, dark);
     QFETCH(QString, path);
+    QFETCH(int, width);
     useTheme(dark);
     ShellFixture f(Session::none);
-    open(f, path, 900, 900);
+    open(f, path, width > 0 ? width : 900, 900);
     // The sign-in page tells of a reset password in a snack bar, over its gradient; the
     // recovery page of a failure, in the red one.
     if (path == QStringLiteral("/login"))
         ui::showSnack(&f.window, QStringLiteral("Mot de passe réinitialisé. Connectez-vous."));
     else if (path == QStringLiteral("/forgot-password"))
         ui::showSnack(&f.window, QStringLiteral("Aucun compte ne correspond à cet identifiant."), true);
-    const QString name = QStringLiteral("sign-in%1-%2").arg(QString(path).replace(u'/', u'-'), dark ? "dark" : "light");
+    const QString name = QStringLiteral("sign-in%1%2-%3")
+                             .arg(QString(path).replace(u'/', u'-'),
+                                  width > 0 ? QStringLiteral("-%1").arg(width) : QString(), dark ? "dark" : "light");
     keep(name, render(&f.window), measureWidgets(name, &f.window));
 }
 

@@ -21,6 +21,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -136,11 +137,10 @@ void LoginScreen::signIn()
         m_container.read(authNotifierProvider.notifier())->login(m_identifier->text().trimmed(), m_password->text()));
 }
 
-void LoginScreen::paintEvent(QPaintEvent *)
+void LoginScreen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), ui::currentTheme().brand.gradientStart);
-    painter.fillRect(rect(), brandGradient(rect()));
+    m_backdrop.paint(painter, this, event->rect());
 }
 
 void LoginScreen::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/screen_action.h"
+#include "shared/widgets/brand_gradient.h"
 
 #include <QWidget>
 
@@ -40,6 +41,7 @@ private:
     ui::ScreenAction m_signIn;
     QWidget *m_smallGlow;
     QWidget *m_largeGlow;
+    BrandBackdrop m_backdrop;
 };
 
 } // namespace kelza
