@@ -1,4 +1,5 @@
 #include "platform/ui/gradient_image.h"
+#include "support/test_main.h"
 
 #include <QPainter>
 #include <QTest>
@@ -110,5 +111,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGradientImage)
+KELZA_TEST_MAIN(TestGradientImage)
 #include "tst_gradient_image.moc"

@@ -2,6 +2,7 @@
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/brand_gradient.h"
 #include "support/test_environment.h"
+#include "support/test_main.h"
 
 #include <QPainter>
 #include <QTest>
@@ -110,5 +111,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBrandBackdrop)
+KELZA_TEST_MAIN(TestBrandBackdrop)
 #include "tst_brand_backdrop.moc"
