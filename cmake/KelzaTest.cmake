@@ -1,17 +1,17 @@
 # kelza_add_test(<name> LABEL <unit|db|net|ui|e2e> SOURCES <files...> [LIBS <targets...>] [PRIVATE_BUS]
 #                [TIMEOUT <seconds>])
 #
-# The tests of one folder are compiled into one program, in batches of joined sources
-# (a folder's tests share most of their headers, which are then read and compiled once).
-# Each test declares its class with KELZA_TEST_MAIN (tests/support/test_main.h) and is
-# registered with CTest under its own name and label; CTest runs the folder's program
-# with that name. Tests run offscreen, in Qt's test mode for standard paths, with a
+# The tests of one feature (tests/features/<feature>/...), or of one other area (tests/core/...,
+# tests/platform/...), are compiled into one program, in batches of joined sources (they share
+# most of their headers, which are then read and compiled once). Each test declares its class
+# with KELZA_TEST_MAIN (tests/support/test_main.h) and is registered with CTest under its own
+# name and label; CTest runs its program with that name. Tests run offscreen, in Qt's test mode for standard paths, with a
 # private runtime directory. PRIVATE_BUS runs the test on a session bus of its own
 # (dbus-run-session) where no service is activatable: only what the test puts on the
 # bus answers.
 #
 # The test's name is its source's name without the extension. Names of internal linkage
-# must not clash between the sources of one folder (scripts/check-unity-names).
+# must not clash between the sources of one program (scripts/check-unity-names).
 function(kelza_add_test name)
     cmake_parse_arguments(ARG "PRIVATE_BUS" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_LABEL)
@@ -40,10 +40,11 @@ function(kelza_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${KELZA_TEST_RUNTIME_DIR};QT_LOGGING_RULES=qt.qpa.*=false")
 endfunction()
 
-# kelza_test_program(<variable>): the name of the current folder's test program
-# (tests/core/sync: tests_core_sync).
+# kelza_test_program(<variable>): the name of the test program of the current folder
+# (tests/features/teams/data: tests_features_teams; tests/core/sync: tests_core).
 function(kelza_test_program variable)
-    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-    string(REPLACE "/" "_" program "${folder}")
-    set(${variable} ${program} PARENT_SCOPE)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX MATCH "^features/[^/]+|^[^/]+" group "${folder}")
+    string(REPLACE "/" "_" group "${group}")
+    set(${variable} tests_${group} PARENT_SCOPE)
 endfunction()

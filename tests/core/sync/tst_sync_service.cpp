@@ -73,9 +73,9 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-struct Fixture
+struct SyncFixture
 {
-    Fixture()
+    SyncFixture()
         : credentials(signedIn())
         , api(test::loopbackApiClient(server, credentials))
         , service(files.database(), *api, reachability, {}, &clock)
@@ -125,7 +125,7 @@ struct Fixture
     Subscription subscription;
 };
 
-boost::json::value jsonOf(const QByteArray &text)
+boost::json::value parsedJson(const QByteArray &text)
 {
     return json::parseJson(text);
 }
@@ -148,7 +148,7 @@ private Q_SLOTS:
 
     void firstPullStoresTheLatestChangeAndTheNextPullSendsIt()
     {
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.answerTeams(R"({"data":[{"id":1,"updated_at":"2026-01-10T08:00:00.000000Z"},
                                   {"id":2,"updated_at":"2026-01-12T09:30:00.000000Z"},
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(first.size(), 1);
         QVERIFY(first.first().query.isEmpty());
         QCOMPARE(f.teams().size(), 3);
-        QCOMPARE(jsonOf(f.team("2")->data), jsonOf(R"({"id":2,"updated_at":"2026-01-12T09:30:00.000000Z"})"));
+        QCOMPARE(parsedJson(f.team("2")->data), parsedJson(R"({"id":2,"updated_at":"2026-01-12T09:30:00.000000Z"})"));
         QCOMPARE(f.team("2")->updatedAt, utc("2026-01-12T09:30:00Z"));
         QCOMPARE(f.watermark(), utc("2026-01-12T09:30:00Z"));
         QCOMPARE(f.statuses, (Statuses{SyncStatus::syncing, SyncStatus::idle}));
@@ -184,7 +184,7 @@ private Q_SLOTS:
     void emptyFirstPageStoresTheEpochAndCallsNoHook()
     {
         QFETCH(QByteArray, answer);
-        Fixture f;
+        SyncFixture f;
         int hookCalls = 0;
         f.registerTeams([&](const QList<boost::json::object> &) { ++hookCalls; });
         f.answerTeams(answer);
@@ -199,7 +199,7 @@ private Q_SLOTS:
 
     void itemsWithoutIdOrChangeTime()
     {
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.answerTeams(R"({"data":[{"name":"sans id","updated_at":"2026-01-01T00:00:00Z"},{"id":"7"},
                                   {"id":8,"updated_at":"pas une date"}]})");
@@ -230,7 +230,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, id);
         QFETCH(QString, key);
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.answerTeams(R"({"data":[{"id":)" + id + R"(,"updated_at":"2026-01-10T08:00:00Z"}]})");
 
@@ -247,7 +247,7 @@ private Q_SLOTS:
 
     void deletedMarkSurvivesAPull()
     {
-        Fixture f;
+        SyncFixture f;
         test::awaitTask(f.db().upsertEntity("team", "5", R"({"id":5})", f.clock.now()));
         test::awaitTask(f.db().markDeletedLocally("team", "5"));
         f.registerTeams();
@@ -256,13 +256,13 @@ private Q_SLOTS:
         f.sync();
 
         QVERIFY(f.team("5")->deletedLocally);
-        QCOMPARE(jsonOf(f.team("5")->data), jsonOf(R"({"id":5,"name":"revenu","updated_at":"2026-01-01T00:00:00Z"})"));
+        QCOMPARE(parsedJson(f.team("5")->data), parsedJson(R"({"id":5,"name":"revenu","updated_at":"2026-01-01T00:00:00Z"})"));
         QVERIFY(f.teams().isEmpty());
     }
 
     void hookReceivesThePulledItemsInPageOrder()
     {
-        Fixture f;
+        SyncFixture f;
         QList<boost::json::object> told;
         f.registerTeams([&](const QList<boost::json::object> &items) { told = items; });
         f.answerTeams(R"({"data":[{"id":2,"titre":"b"},{"id":1,"titre":"a"}]})");
@@ -270,8 +270,8 @@ private Q_SLOTS:
         f.sync();
 
         QCOMPARE(told.size(), 2);
-        QCOMPARE(boost::json::value(told.at(0)), jsonOf(R"({"id":2,"titre":"b"})"));
-        QCOMPARE(boost::json::value(told.at(1)), jsonOf(R"({"id":1,"titre":"a"})"));
+        QCOMPARE(boost::json::value(told.at(0)), parsedJson(R"({"id":2,"titre":"b"})"));
+        QCOMPARE(boost::json::value(told.at(1)), parsedJson(R"({"id":1,"titre":"a"})"));
     }
 
     void hookReceivesEveryItemOfPagesWrittenInParts_data()
@@ -287,7 +287,7 @@ private Q_SLOTS:
     void hookReceivesEveryItemOfPagesWrittenInParts()
     {
         QFETCH(int, pageSize);
-        Fixture f;
+        SyncFixture f;
         QList<boost::json::object> told;
         f.registerTeams([&](const QList<boost::json::object> &items) { told = items; });
         QList<ScriptedResponse> pages;
@@ -312,7 +312,7 @@ private Q_SLOTS:
 
     void failingHookDoesNotFailTheRun()
     {
-        Fixture f;
+        SyncFixture f;
         f.registerTeams([](const QList<boost::json::object> &) { throw std::runtime_error("hook"); });
         f.answerTeams(R"({"data":[{"id":1}]})");
 
@@ -337,7 +337,7 @@ private Q_SLOTS:
     {
         QFETCH(ScriptedResponse, answer);
         QFETCH(QString, reason);
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.service.registerResource(SyncableResource{"match", "/matches"});
         f.server.setRoute("GET", "/api/teams", answer);
@@ -354,7 +354,7 @@ private Q_SLOTS:
 
     void laterPagesAreCachedBeforeTheWatermarkMoves()
     {
-        Fixture f;
+        SyncFixture f;
         test::awaitTask(f.db().setLastSyncedAt("team", utc("2026-01-01T00:00:00Z")));
         f.registerTeams();
         f.server.setRouteSequence("GET", "/api/teams",
@@ -388,7 +388,7 @@ private Q_SLOTS:
     {
         QFETCH(ScriptedResponse, secondPage);
         QFETCH(SyncStatus, status);
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.server.setRouteSequence("GET", "/api/teams",
                                   {ScriptedResponse::json(200, R"({"current_page":1,"last_page":3,
@@ -405,7 +405,7 @@ private Q_SLOTS:
 
     void nextPageIsFetchedWhileThePageBeforeIsWrittenAndNoFurther()
     {
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         QList<ScriptedResponse> pages;
         for (int page = 1; page <= 3; ++page) {
@@ -448,7 +448,7 @@ private Q_SLOTS:
 
     void largePageIsCachedWholeWithTheLatestChangeTimeOfAllItsParts()
     {
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         boost::json::array data;
         for (int id = 1; id <= 1201; ++id) // written in several transactions
@@ -464,7 +464,7 @@ private Q_SLOTS:
 
     void pageThatIsNotTheOneAskedForEndsThePull()
     {
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.answerTeams(R"({"current_page":1,"last_page":9,"data":[{"id":1,"updated_at":"2026-01-03T00:00:00Z"}]})");
 
@@ -476,7 +476,7 @@ private Q_SLOTS:
 
     void resourcesArePulledInRegistrationOrder()
     {
-        Fixture f;
+        SyncFixture f;
         f.service.registerResource(SyncableResource{"notification", "/notifications"});
         f.registerTeams();
         f.service.registerResource(SyncableResource{"notification", "/notifications"});
@@ -496,7 +496,7 @@ private Q_SLOTS:
 
     void drainStopsAtAnOperationThatCannotBeDelivered()
     {
-        Fixture f;
+        SyncFixture f;
         f.api->transport().addInterceptor(std::make_unique<SilentConnectionError>("/b"));
         f.registerTeams();
         f.answerTeams(R"({"data":[]})");
@@ -523,7 +523,7 @@ private Q_SLOTS:
 
     void replaySendsTheStoredRequest()
     {
-        Fixture f;
+        SyncFixture f;
         f.server.setRoute("PUT", "/api/teams/4", ScriptedResponse::json(200, "{}"));
         f.server.setRoute("DELETE", "/api/teams/5", ScriptedResponse::empty(204));
         f.queue("/teams/4", "PUT", "update", "4", QByteArray(R"({"nom":"Élan","n":7.0})"));
@@ -542,7 +542,7 @@ private Q_SLOTS:
 
     void everyReplayOfARowSendsTheKeyItWasQueuedWith()
     {
-        Fixture f;
+        SyncFixture f;
         f.server.setRouteSequence("POST", "/api/a",
                                   {ScriptedResponse::dropped(), ScriptedResponse::json(500, R"({"message":"panne"})"),
                                    ScriptedResponse::json(201, R"({"id":1})")});
@@ -584,7 +584,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(bool, dropped);
-        Fixture f;
+        SyncFixture f;
         f.server.setRoute("POST", "/api/a", ScriptedResponse::json(status, R"({"message":"refus"})"));
         f.server.setRoute("POST", "/api/b", ScriptedResponse::json(200, "{}"));
         const qint64 first = f.queue("/a");
@@ -607,7 +607,7 @@ private Q_SLOTS:
 
     void expiredSessionKeepsTheWholeOutbox()
     {
-        Fixture f;
+        SyncFixture f;
         f.server.setRoute("POST", "/api/a", ScriptedResponse::json(401, R"({"message":"Unauthenticated."})"));
         f.queue("/a");
         f.queue("/b");
@@ -622,7 +622,7 @@ private Q_SLOTS:
 
     void noDrainWithoutAToken()
     {
-        Fixture f;
+        SyncFixture f;
         f.credentials->setEntry(QStringLiteral("access_token"), QString());
         const auto signedOut = test::loopbackApiClient(f.server, f.credentials);
         SyncService service(f.db(), *signedOut, f.reachability, {}, &f.clock);
@@ -655,7 +655,7 @@ private Q_SLOTS:
         QFETCH(ScriptedResponse, answer);
         QFETCH(QByteArray, pulled);
         QFETCH(QStringList, remaining);
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.server.setRoute("POST", "/api/teams", answer);
         f.answerTeams(pulled);
@@ -678,7 +678,7 @@ private Q_SLOTS:
 
     void runWithoutNetworkSendsNothing()
     {
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.queue("/a");
         f.reachability.setKinds({ConnectionKind::None});
@@ -695,7 +695,7 @@ private Q_SLOTS:
     // were asked for meanwhile.
     void syncAskedDuringARunFollowsIt()
     {
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.server.setRoute("GET", "/api/teams", ScriptedResponse::json(200, R"({"data":[]})"));
         auto running = std::make_shared<test::detail::TaskBox<void>>();
@@ -716,7 +716,7 @@ private Q_SLOTS:
 
     void reachabilityChangesStartRuns()
     {
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.answerTeams(R"({"data":[]})");
         const ConnectionKinds wifi{ConnectionKind::Wifi};
@@ -741,7 +741,7 @@ private Q_SLOTS:
     // between runs publishes the error, so that the shell retries.
     void serverThatAnswersAgainGetsTheOutboxAtOnce()
     {
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.answerTeams(R"({"data":[]})");
         f.api->transport().addInterceptor(std::make_unique<SilentConnectionError>("/a"));
@@ -798,7 +798,7 @@ private Q_SLOTS:
 
     void failureIsLoggedWithoutSecrets()
     {
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.server.setRoute("GET", "/api/teams", ScriptedResponse::json(500, R"({"message":"panne"})"));
         LogCapture log;
@@ -816,7 +816,7 @@ private Q_SLOTS:
     // thread and thrown again in the run.
     void unreadablePageIsLoggedWithItsOwnError()
     {
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.answerTeams(R"({"data":[{"id":1},2]})");
         LogCapture log;
@@ -830,7 +830,7 @@ private Q_SLOTS:
 
     void disposedServiceNoLongerListens()
     {
-        Fixture f;
+        SyncFixture f;
         f.registerTeams();
         f.answerTeams(R"({"data":[]})");
 

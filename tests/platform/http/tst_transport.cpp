@@ -127,7 +127,7 @@ qint64 memoryInUse()
 
 // Starts the task without waiting for it; the box says when it is done.
 template<typename T>
-std::shared_ptr<test::detail::TaskBox<T>> startTask(QCoro::Task<T> task)
+std::shared_ptr<test::detail::TaskBox<T>> startTransportTask(QCoro::Task<T> task)
 {
     auto box = std::make_shared<test::detail::TaskBox<T>>();
     test::detail::captureOutcome(std::move(task), box);
@@ -366,7 +366,7 @@ void TestTransport::connectTimeOutAppliesUntilTheRequestIsOut()
     // The TCP connection opens but the TLS handshake never completes.
     RawServer silent;
     auto transport = transportFor(QUrl(QStringLiteral("https://127.0.0.1:%1/api").arg(silent.port())));
-    const auto box = startTask(transport->fetch(requestTo(u"/x"_qs)));
+    const auto box = startTransportTask(transport->fetch(requestTo(u"/x"_qs)));
     QCOMPARE(m_connectTimer->requestedWaits(), QList<std::chrono::milliseconds>{std::chrono::seconds(30)});
 
     m_connectTimer->advance(std::chrono::milliseconds(29999));
@@ -507,8 +507,8 @@ void TestTransport::destroyingTheTransportCancelsPendingRequests()
     auto transport = transportFor(QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.port())));
     int interceptedErrors = 0;
     transport->addInterceptor(std::make_unique<CountingInterceptor>(interceptedErrors));
-    const auto first = startTask(transport->fetch(requestTo(u"/a"_qs)));
-    const auto second = startTask(transport->fetch(requestTo(u"/b"_qs, "POST")));
+    const auto first = startTransportTask(transport->fetch(requestTo(u"/a"_qs)));
+    const auto second = startTransportTask(transport->fetch(requestTo(u"/b"_qs, "POST")));
     QVERIFY(!first->done && !second->done);
 
     transport.reset();

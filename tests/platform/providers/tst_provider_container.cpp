@@ -21,7 +21,7 @@ using namespace kelza;
 namespace {
 
 // A server stand-in: every fetch waits until the test answers it.
-class Backend : public QObject
+class ContainerBackend : public QObject
 {
     Q_OBJECT
 public:
@@ -32,7 +32,7 @@ public:
     {
         ++fetches;
         keysFetched.append(key);
-        const int value = co_await qCoro(this, &Backend::answered);
+        const int value = co_await qCoro(this, &ContainerBackend::answered);
         if (value < 0)
             throw test::ShownError{QStringLiteral("Serveur injoignable")};
         co_return value;
@@ -63,8 +63,8 @@ size_t qHash(const Query &query, size_t seed = 0)
     return qHashMulti(seed, query.text, query.page);
 }
 
-inline const Provider<Backend *> backendProvider{
-    [](Ref &) -> Backend * { throw std::logic_error("the test overrides the backend"); }};
+inline const Provider<ContainerBackend *> backendProvider{
+    [](Ref &) -> ContainerBackend * { throw std::logic_error("the test overrides the backend"); }};
 
 inline const FutureProvider<int> answerProvider{[](Ref &ref) { return ref.watch(backendProvider)->fetch(0); }};
 
@@ -104,7 +104,7 @@ inline const Provider<int> selfInvalidatingProvider{[](Ref &ref) {
 }};
 
 inline const FutureProvider<int> sumProvider{[](Ref &ref) -> QCoro::Task<int> {
-    Backend *backend = ref.watch(backendProvider);
+    ContainerBackend *backend = ref.watch(backendProvider);
     const int answer = co_await backend->fetch(0);
     co_return answer + ref.read(countedProvider);
 }};
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
     void equalFamilyKeysShareOneEntry()
     {
-        Backend backend;
+        ContainerBackend backend;
         ProviderContainer container;
         container.overrideWith(backendProvider, &backend);
 
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(bool, hasValue);
         QFETCH(QString, message);
-        Backend backend;
+        ContainerBackend backend;
         ProviderContainer container;
         container.overrideWith(backendProvider, &backend);
 
@@ -248,7 +248,7 @@ private Q_SLOTS:
 
     void invalidatingAListenedFutureRefetchesOnceKeepingItsData()
     {
-        Backend backend;
+        ContainerBackend backend;
         ProviderContainer container;
         container.overrideWith(backendProvider, &backend);
         QList<AsyncValue<int>> seen;
@@ -277,7 +277,7 @@ private Q_SLOTS:
 
     void aHandleReadKeepsTheEntryItBringsUpToDate()
     {
-        Backend backend;
+        ContainerBackend backend;
         ProviderContainer container;
         container.overrideWith(backendProvider, &backend);
         bool leave = false;
@@ -318,7 +318,7 @@ private Q_SLOTS:
 
     void lateResultAfterDisposalIsDropped()
     {
-        Backend backend;
+        ContainerBackend backend;
         ProviderContainer container;
         container.overrideWith(backendProvider, &backend);
         int changes = 0;
@@ -394,7 +394,7 @@ private Q_SLOTS:
 
     void reloadAfterAnErrorStartsFromPlainLoading()
     {
-        Backend backend;
+        ContainerBackend backend;
         ProviderContainer container;
         container.overrideWith(backendProvider, &backend);
         auto subscription = container.listen(answerProvider, [](const AsyncValue<int> &) {});
@@ -424,7 +424,7 @@ private Q_SLOTS:
 
     void aFutureUsesItsRefAfterAwaitingOnlyWhileItsBuildStands()
     {
-        Backend backend;
+        ContainerBackend backend;
         ProviderContainer container;
         container.overrideWith(backendProvider, &backend);
         QList<AsyncValue<int>> seen;

@@ -43,14 +43,14 @@ constexpr int stepsPerSequence = 80;
 constexpr int disposes = -2; // what an onDispose reads, when it disposes the container instead
 
 // A fetch of a future provider: waits until the test opens its gate, then gives its input.
-struct Gate
+struct StepGate
 {
     bool open = false;
     std::coroutine_handle<> waiter;
 
     struct Awaiter
     {
-        Gate *gate;
+        StepGate *gate;
         bool await_ready() const noexcept { return gate->open; }
         void await_suspend(std::coroutine_handle<> waiter) noexcept { gate->waiter = waiter; }
         void await_resume() const noexcept { }
@@ -70,9 +70,9 @@ struct Gate
     }
 };
 
-QCoro::Task<int> fetch(std::shared_ptr<Gate> gate, int input)
+QCoro::Task<int> fetch(std::shared_ptr<StepGate> gate, int input)
 {
-    Gate::Awaiter awaiter{gate.get()};
+    StepGate::Awaiter awaiter{gate.get()};
     co_await awaiter;
     co_return input;
 }
@@ -116,7 +116,7 @@ struct Fetch
     int node;
     int build;
     int input;
-    std::shared_ptr<Gate> gate;
+    std::shared_ptr<StepGate> gate;
 };
 
 // What a listener does when it is told, besides checking what it is told.
@@ -547,7 +547,7 @@ private:
         m_futures[n].error = false;
         m_futures[n].currentBuild = build;
         const int id = ++m_fetchIds;
-        auto gate = std::make_shared<Gate>();
+        auto gate = std::make_shared<StepGate>();
         m_pending.push_back({id, n, build, input, gate});
         return fetch(gate, input);
     }

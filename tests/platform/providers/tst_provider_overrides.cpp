@@ -28,7 +28,7 @@ inline const FutureProvider<int> scoreProvider{[](Ref &) -> QCoro::Task<int> { c
 inline const ProviderFamily<QString, qint64> labelProvider{
     [](Ref &, qint64 id) { return QStringLiteral("équipe %1").arg(id); }};
 
-inline const StateProvider<int> pageProvider{[](Ref &) { return 1; }};
+inline const StateProvider<int> overridePageProvider{[](Ref &) { return 1; }};
 
 } // namespace
 
@@ -72,8 +72,8 @@ private Q_SLOTS:
     void stateProviderOverrideSetsTheInitialState()
     {
         ProviderContainer container;
-        container.overrideWith(pageProvider, 4);
-        QCOMPARE(container.read(pageProvider), 4);
+        container.overrideWith(overridePageProvider, 4);
+        QCOMPARE(container.read(overridePageProvider), 4);
     }
 
     void overrideAfterTheFirstReadIsRefused()

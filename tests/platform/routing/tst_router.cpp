@@ -18,7 +18,7 @@ using namespace kelza;
 
 namespace {
 
-struct Outcome
+struct RouteOutcome
 {
     bool done = false;
     std::any value;
@@ -32,22 +32,22 @@ QCoro::Task<> goAfter(QCoro::Task<std::any> task, QPointer<Router> router, QStri
         router->go(location);
 }
 
-QCoro::Task<> collect(QCoro::Task<std::any> task, std::shared_ptr<Outcome> outcome)
+QCoro::Task<> collectOutcome(QCoro::Task<std::any> task, std::shared_ptr<RouteOutcome> outcome)
 {
     outcome->value = co_await std::move(task);
     outcome->done = true;
 }
 
-std::shared_ptr<Outcome> track(QCoro::Task<std::any> task)
+std::shared_ptr<RouteOutcome> trackOutcome(QCoro::Task<std::any> task)
 {
-    auto outcome = std::make_shared<Outcome>();
-    collect(std::move(task), outcome);
+    auto outcome = std::make_shared<RouteOutcome>();
+    collectOutcome(std::move(task), outcome);
     return outcome;
 }
 
 // Waits for a pushed page, then pushes another one, as a screen that opens the next step would.
 QCoro::Task<> pushAfter(QCoro::Task<std::any> task, QPointer<Router> router, QString location,
-                        std::shared_ptr<Outcome> outcome)
+                        std::shared_ptr<RouteOutcome> outcome)
 {
     co_await std::move(task);
     if (!router)
@@ -280,7 +280,7 @@ private Q_SLOTS:
     void refreshRunsTheRedirectAgain()
     {
         m_router->go("/teams");
-        track(m_router->push("/teams/3"));
+        trackOutcome(m_router->push("/teams/3"));
         QPointer<QWidget> frame = m_frames.frame;
 
         m_signIn = SignIn::signedOut;
@@ -301,7 +301,7 @@ private Q_SLOTS:
     void pushResolvesWithThePoppedValue()
     {
         m_router->go("/teams");
-        const auto outcome = track(m_router->push("/teams/5"));
+        const auto outcome = trackOutcome(m_router->push("/teams/5"));
         QCOMPARE(m_router->location(), QString("/teams/5"));
         QCOMPARE(shown(), QString("team 5"));
         QCOMPARE(m_frames.built, 1);
@@ -320,20 +320,20 @@ private Q_SLOTS:
 
     void passedObjectReachesTheBuilder()
     {
-        track(m_router->push("/echo", 12));
+        trackOutcome(m_router->push("/echo", 12));
         QCOMPARE(shown(), QString("int 12"));
-        track(m_router->push("/echo", QString("12")));
+        trackOutcome(m_router->push("/echo", QString("12")));
         QCOMPARE(shown(), QString("none"));
-        track(m_router->push("/echo"));
+        trackOutcome(m_router->push("/echo"));
         QCOMPARE(shown(), QString("none"));
     }
 
     void goTearsDownPushedPages()
     {
         m_router->go("/teams");
-        const auto routed = track(m_router->push("/teams/5"));
+        const auto routed = trackOutcome(m_router->push("/teams/5"));
         QPointer<QWidget> pathless = page("pathless");
-        const auto direct = track(m_router->pushPage(pathless));
+        const auto direct = trackOutcome(m_router->pushPage(pathless));
         QCOMPARE(shown(), QString("pathless"));
         QCOMPARE(m_router->location(), QString("/teams/5"));
 
@@ -354,7 +354,7 @@ private Q_SLOTS:
         flushDeletions();
         QPointer<QWidget> list = m_router->view()->findChild<QLabel *>("page");
         QCOMPARE(list->property("text").toString(), QString("teams"));
-        track(m_router->push("/teams/5"));
+        trackOutcome(m_router->push("/teams/5"));
         m_router->go("/teams");
         flushDeletions();
         QVERIFY(list);
@@ -378,7 +378,7 @@ private Q_SLOTS:
     void replaceTakesOverTheResult()
     {
         m_router->go("/teams");
-        const auto outcome = track(m_router->push("/teams/5"));
+        const auto outcome = trackOutcome(m_router->push("/teams/5"));
         m_router->replace("/teams/6");
         QVERIFY(!outcome->done);
         QCOMPARE(m_router->location(), QString("/teams/6"));
@@ -390,7 +390,7 @@ private Q_SLOTS:
 
     void pushOfNowhereShowsNotFound()
     {
-        const auto outcome = track(m_router->push("/nowhere"));
+        const auto outcome = trackOutcome(m_router->push("/nowhere"));
         QVERIFY(outcome->done);
         QVERIFY(!outcome->value.has_value());
         QCOMPARE(shown(), QString("no routes for location: /nowhere"));
@@ -398,7 +398,7 @@ private Q_SLOTS:
 
     void pushOutsideTheShellStacksOverIt()
     {
-        const auto outcome = track(m_router->push("/login"));
+        const auto outcome = trackOutcome(m_router->push("/login"));
         QCOMPARE(shown(), QString("login"));
         QVERIFY(m_frames.frame);
         m_router->pop();
@@ -430,7 +430,7 @@ private Q_SLOTS:
         QFETCH(QString, location);
         QFETCH(QString, page);
         m_router->go(start);
-        const auto outcome = track(m_router->push(pushed));
+        const auto outcome = trackOutcome(m_router->push(pushed));
         m_signIn = SignIn(signIn);
         m_refresh.notifyListeners();
         QCOMPARE(m_router->location(), pushed); // the page on top passes the guard
@@ -455,9 +455,9 @@ private Q_SLOTS:
     void aPushedPageThatDeletesItselfLeavesTheStack()
     {
         m_router->go("/teams");
-        const auto routed = track(m_router->push("/teams/5"));
+        const auto routed = trackOutcome(m_router->push("/teams/5"));
         QWidget *pathless = page("pathless");
-        const auto direct = track(m_router->pushPage(pathless));
+        const auto direct = trackOutcome(m_router->pushPage(pathless));
         delete pathless;
         // The next Back closes the page under it.
         QVERIFY(m_router->pop(42));
@@ -481,7 +481,7 @@ private Q_SLOTS:
     {
         m_router->go("/teams");
         QWidget *pushed = page("pushed");
-        const auto outcome = track(m_router->pushPage(pushed));
+        const auto outcome = trackOutcome(m_router->pushPage(pushed));
         delete pushed;
         QCoreApplication::processEvents();
         QVERIFY(outcome->done);
@@ -493,7 +493,7 @@ private Q_SLOTS:
     void deletingTheViewBeforeTheRouterEndsItsPushes()
     {
         m_router->go("/teams");
-        const auto outcome = track(m_router->push("/teams/5"));
+        const auto outcome = trackOutcome(m_router->push("/teams/5"));
         delete m_router->view();
         QCoreApplication::processEvents();
         QVERIFY(outcome->done);
@@ -507,7 +507,7 @@ private Q_SLOTS:
     {
         m_router->go("/login");
         QWidget *login = m_router->view()->findChild<QLabel *>("page");
-        const auto direct = track(m_router->pushPage(page("pathless")));
+        const auto direct = trackOutcome(m_router->pushPage(page("pathless")));
         delete login;
         QCoreApplication::processEvents();
         QVERIFY(direct->done);
@@ -526,9 +526,9 @@ private Q_SLOTS:
     void aBuilderThatNavigatesWins()
     {
         QFETCH(bool, push);
-        std::shared_ptr<Outcome> outcome;
+        std::shared_ptr<RouteOutcome> outcome;
         if (push)
-            outcome = track(m_router->push("/bounce"));
+            outcome = trackOutcome(m_router->push("/bounce"));
         else
             m_router->go("/bounce");
         QCOMPARE(m_router->location(), QString("/teams"));
@@ -586,13 +586,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, how);
         m_router->go("/teams");
-        const auto below = track(m_router->push("/login"));
-        const auto top = track(m_router->push("/teams/5"));
+        const auto below = trackOutcome(m_router->push("/login"));
+        const auto top = trackOutcome(m_router->push("/teams/5"));
         QString failed = "/broken";
         if (how == "go") {
             m_router->go("/broken");
         } else if (how == "push") {
-            const auto pushed = track(m_router->push("/broken"));
+            const auto pushed = trackOutcome(m_router->push("/broken"));
             QVERIFY(pushed->done);
         } else if (how == "replace") {
             m_router->replace("/broken");
@@ -600,14 +600,14 @@ private Q_SLOTS:
             m_brokenPath = "/teams/5";
             m_refresh.notifyListeners();
         } else if (how == "pop") {
-            const auto pushed = track(m_router->push("/teams/1"));
+            const auto pushed = trackOutcome(m_router->push("/teams/1"));
             m_brokenPath = "/teams/5";
             QVERIFY(m_router->pop(7));
             QVERIFY(pushed->done);
             QCOMPARE(std::any_cast<int>(pushed->value), 7);
         } else {
             m_router->go("/login");
-            const auto overLogin = track(m_router->push("/register"));
+            const auto overLogin = trackOutcome(m_router->push("/register"));
             m_frameThrows = true;
             m_router->go("/teams");
             QVERIFY(overLogin->done);
@@ -626,9 +626,9 @@ private Q_SLOTS:
         bool pushed = false;
         m_onUpdate = [this, &pushed](const RouterState &) {
             if (!std::exchange(pushed, true))
-                track(m_router->push("/register"));
+                trackOutcome(m_router->push("/register"));
         };
-        const auto login = track(m_router->push("/login"));
+        const auto login = trackOutcome(m_router->push("/login"));
         QVERIFY(pushed);
         QCOMPARE(shown(), QString("register"));
         QCOMPARE(m_router->location(), QString("/register"));
@@ -662,7 +662,7 @@ private Q_SLOTS:
         QWidget *first = m_router->view()->findChild<QLabel *>("page");
         QVERIFY(first);
         first->installEventFilter(&probe);
-        track(m_router->push(pushed));
+        trackOutcome(m_router->push(pushed));
         QVERIFY(probe.canPopWhenShown == std::nullopt);
         if (pop)
             m_router->pop();
@@ -683,9 +683,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, replace);
         m_router->go("/teams");
-        const auto team = track(m_router->push("/teams/5"));
+        const auto team = trackOutcome(m_router->push("/teams/5"));
         QWidget *pathless = page("pathless");
-        const auto next = std::make_shared<Outcome>();
+        const auto next = std::make_shared<RouteOutcome>();
         // Once the pathless page's push resolves, its screen opens "/teams/9".
         pushAfter(m_router->pushPage(pathless), m_router.get(), "/teams/9", next);
         delete pathless;
@@ -726,8 +726,8 @@ private Q_SLOTS:
         QFETCH(QString, page);
         m_router->go(start);
         // The page the guard sends the user to opens a page without a path as it is built.
-        std::shared_ptr<Outcome> over;
-        m_onBuild = [this, &over] { over = track(m_router->pushPage(::page("over"))); };
+        std::shared_ptr<RouteOutcome> over;
+        m_onBuild = [this, &over] { over = trackOutcome(m_router->pushPage(::page("over"))); };
         m_signIn = SignIn(signIn);
         m_refresh.notifyListeners();
         QVERIFY(over);
@@ -740,7 +740,7 @@ private Q_SLOTS:
     void theGuardLeavesAPageOverARedirectLoopInPlace()
     {
         m_router->go("/loop");
-        const auto over = track(m_router->pushPage(page("over")));
+        const auto over = trackOutcome(m_router->pushPage(page("over")));
         m_refresh.notifyListeners();
         QVERIFY(!over->done);
         QCOMPARE(shown(), QString("over"));
@@ -771,7 +771,7 @@ private Q_SLOTS:
 
     void destroyingTheRouterEndsWaitingPushes()
     {
-        const auto outcome = track(m_router->push("/teams/1"));
+        const auto outcome = trackOutcome(m_router->push("/teams/1"));
         m_router.reset();
         QVERIFY(outcome->done);
         QVERIFY(!outcome->value.has_value());

@@ -32,8 +32,8 @@ using namespace kelza;
 
 namespace {
 
-constexpr int fixedSequences = 150;
-constexpr int stepsPerSequence = 60;
+constexpr int routerFixedSequences = 150;
+constexpr int routerStepsPerSequence = 60;
 
 enum class SignIn { unknown, signedIn, signedOut };
 
@@ -129,7 +129,7 @@ public:
         m_router = std::make_unique<Router>(config());
         m_probe.canPop = [this] { return m_router && m_router->canPop(); };
         m_router->view()->show();
-        for (int step = 0; step < stepsPerSequence && !failed(); ++step) {
+        for (int step = 0; step < routerStepsPerSequence && !failed(); ++step) {
             randomStep();
             checkAfterStep();
         }
@@ -479,7 +479,7 @@ class TestRouterModel : public QObject
 private Q_SLOTS:
     void randomSequencesKeepTheGuardAndTheResults()
     {
-        test::runModelSequences("router", fixedSequences, [](quint32 seed) { return RouterModel(seed).run(); });
+        test::runModelSequences("router", routerFixedSequences, [](quint32 seed) { return RouterModel(seed).run(); });
     }
 };
 

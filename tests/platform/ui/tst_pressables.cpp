@@ -20,17 +20,17 @@ using namespace kelza::ui;
 
 namespace {
 
-enum class Kind { Card, LinkTile, Button, NavigationItem, PressableRow };
+enum class PressableKind { Card, LinkTile, Button, NavigationItem, PressableRow };
 
 // A window with a field, then the pressable thing under test: Tab from the field reaches it.
 struct Window
 {
-    explicit Window(Kind kind)
+    explicit Window(PressableKind kind)
     {
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(field);
         switch (kind) {
-        case Kind::Card: {
+        case PressableKind::Card: {
             auto *card = new Card;
             card->setClickable(true);
             (new QVBoxLayout(card))->addWidget(new QLabel(QStringLiteral("Racing Lagune")));
@@ -39,17 +39,17 @@ struct Window
             target = card;
             break;
         }
-        case Kind::LinkTile:
+        case PressableKind::LinkTile:
             target = new LinkTile(QStringLiteral("settings"), QStringLiteral("Paramètres"));
             break;
-        case Kind::Button:
+        case PressableKind::Button:
             target = new Button(Button::Kind::Filled, QStringLiteral("CRÉER L'ÉQUIPE"));
             break;
-        case Kind::NavigationItem:
+        case PressableKind::NavigationItem:
             target = new NavigationItem(NavigationItem::Place::Bar, QStringLiteral("groups_outlined"),
                                         QStringLiteral("groups"), QStringLiteral("Équipes"));
             break;
-        case Kind::PressableRow: {
+        case PressableKind::PressableRow: {
             auto *row = new PressableRow;
             row->setText(QStringLiteral("Racing Lagune"));
             auto *content = new QHBoxLayout;
@@ -75,7 +75,7 @@ struct Window
 
 } // namespace
 
-Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(PressableKind)
 
 class TestPressables : public QObject
 {
@@ -90,12 +90,12 @@ private Q_SLOTS:
 
     void kinds_data()
     {
-        QTest::addColumn<Kind>("kind");
-        QTest::newRow("clickable card") << Kind::Card;
-        QTest::newRow("link tile") << Kind::LinkTile;
-        QTest::newRow("button") << Kind::Button;
-        QTest::newRow("navigation item") << Kind::NavigationItem;
-        QTest::newRow("pressable row") << Kind::PressableRow;
+        QTest::addColumn<PressableKind>("kind");
+        QTest::newRow("clickable card") << PressableKind::Card;
+        QTest::newRow("link tile") << PressableKind::LinkTile;
+        QTest::newRow("button") << PressableKind::Button;
+        QTest::newRow("navigation item") << PressableKind::NavigationItem;
+        QTest::newRow("pressable row") << PressableKind::PressableRow;
     }
 
     // Reached by Tab, the thing shows the focus ring; Enter, keypad Enter and Space each press
@@ -103,7 +103,7 @@ private Q_SLOTS:
     void keyboardFocusShowsTheRingAndKeysPress_data() { kinds_data(); }
     void keyboardFocusShowsTheRingAndKeysPress()
     {
-        QFETCH(Kind, kind);
+        QFETCH(PressableKind, kind);
         Window w(kind);
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
         w.field->setFocus(Qt::MouseFocusReason);
@@ -128,7 +128,7 @@ private Q_SLOTS:
     void mouseFocusShowsNoRing_data() { kinds_data(); }
     void mouseFocusShowsNoRing()
     {
-        QFETCH(Kind, kind);
+        QFETCH(PressableKind, kind);
         Window w(kind);
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
         w.field->setFocus(Qt::MouseFocusReason);
@@ -141,7 +141,7 @@ private Q_SLOTS:
     // A row's content lets the pointer through: a click on it presses the row.
     void rowContentPressesTheRow()
     {
-        Window w(Kind::PressableRow);
+        Window w(PressableKind::PressableRow);
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
         auto *label = w.target->findChild<QLabel *>();
         QVERIFY(label);

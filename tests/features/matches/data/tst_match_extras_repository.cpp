@@ -18,9 +18,9 @@ namespace {
 
 const QByteArray match5 = R"({"id": 5, "id_utilisateur": 2, "id_equipe_domicile": 10, "id_equipe_exterieur": 20})";
 
-struct Fixture
+struct ExtrasFixture
 {
-    Fixture()
+    ExtrasFixture()
         : api(test::loopbackApiClient(server))
         , repository(*api)
     { }
@@ -79,7 +79,7 @@ private Q_SLOTS:
     {
         QFETCH(ListFilter, filter);
         QFETCH(QString, query);
-        Fixture fixture;
+        ExtrasFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/matches"),
                                 ScriptedResponse::json(200, QByteArray(R"({"data": [)") + match5 + "]}"));
         const QList<MatchGame> matches = test::awaitTask(fixture.repository.list(
@@ -106,7 +106,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, answer);
         QFETCH(QList<qint64>, ids);
-        Fixture fixture;
+        ExtrasFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/matches"), ScriptedResponse::json(200, answer));
         const QList<MatchGame> matches =
             test::awaitTask(fixture.repository.list(std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, {}));
@@ -118,7 +118,7 @@ private Q_SLOTS:
 
     void aListedMatchTheReaderRefusesFailsTheList()
     {
-        Fixture fixture;
+        ExtrasFixture fixture;
         fixture.server.setRoute(
             "GET", QStringLiteral("/api/matches"),
             ScriptedResponse::json(200, QByteArray(R"({"data": [)") + match5 + R"(, {"id": "6"}]})"));
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(json::serializeJson(draft.toJson()), body);
 
         // A new match is created; an existing one edited with the same body.
-        Fixture fixture;
+        ExtrasFixture fixture;
         fixture.server.setRoute("POST", QStringLiteral("/api/matches"), ScriptedResponse::json(201, match5));
         fixture.server.setRoute("PUT", QStringLiteral("/api/matches/5"), ScriptedResponse::json(200, match5));
         QCOMPARE(test::awaitTask(fixture.repository.save(draft)).id, 5);
@@ -184,7 +184,7 @@ private Q_SLOTS:
 
     void aSaveWithoutAnswerFailsInTheReader()
     {
-        Fixture fixture;
+        ExtrasFixture fixture;
         fixture.server.setRoute("POST", QStringLiteral("/api/matches"), ScriptedResponse::empty(201));
         const auto outcome = test::runTask(fixture.repository.save(MatchDraft{}));
         QVERIFY(outcome.threw<json::JsonTypeError>());
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
     void overviewAndItsErrors()
     {
-        Fixture fixture;
+        ExtrasFixture fixture;
         fixture.server.setRoute(
             "GET", QStringLiteral("/api/matches/5/overview"),
             ScriptedResponse::json(200, QByteArray(R"({"match": )") + match5 + R"(, "possession_domicile": "61.5"})"));
@@ -209,7 +209,7 @@ private Q_SLOTS:
 
     void pauseAndResumeSendNoBody()
     {
-        Fixture fixture;
+        ExtrasFixture fixture;
         fixture.server.setRoute("POST", QStringLiteral("/api/matches/5/pause"), ScriptedResponse::json(200, "[1]"));
         fixture.server.setRoute("POST", QStringLiteral("/api/matches/5/resume"), ScriptedResponse::empty(204));
         test::awaitTask(fixture.repository.pause(5));
@@ -244,7 +244,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, answer);
         QFETCH(qint64, statut);
-        Fixture fixture;
+        ExtrasFixture fixture;
         fixture.server.setRoute("POST", QStringLiteral("/api/matches/5/teams/10/selection/31"),
                                 answer.isEmpty() ? ScriptedResponse::empty(200) : ScriptedResponse::json(200, answer));
         QCOMPARE(test::awaitTask(fixture.repository.toggleSelection(5, 10, 31)), statut);
@@ -253,7 +253,7 @@ private Q_SLOTS:
 
     void aSelectionStatutThatIsNoNumberFails()
     {
-        Fixture fixture;
+        ExtrasFixture fixture;
         fixture.server.setRoute("POST", QStringLiteral("/api/matches/5/teams/10/selection/31"),
                                 ScriptedResponse::json(200, R"({"statut": "1"})"));
         QVERIFY(test::runTask(fixture.repository.toggleSelection(5, 10, 31)).threw<json::JsonTypeError>());
@@ -261,7 +261,7 @@ private Q_SLOTS:
 
     void officialsLookup()
     {
-        Fixture fixture;
+        ExtrasFixture fixture;
         fixture.server.setRoute(
             "GET", QStringLiteral("/api/users"),
             ScriptedResponse::json(200,
@@ -289,7 +289,7 @@ private Q_SLOTS:
     void aBadOfficialIdFailsTheLookup()
     {
         QFETCH(QByteArray, id);
-        Fixture fixture;
+        ExtrasFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/users"),
                                 ScriptedResponse::json(200,
                                                        QByteArray(R"({"data": [{"id": 7, "nom": "Yao"}, {)") + id +

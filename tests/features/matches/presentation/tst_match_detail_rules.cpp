@@ -15,17 +15,17 @@ Q_DECLARE_METATYPE(kelza::match_detail::Viewer)
 
 namespace {
 
-constexpr qint64 creator = 2;
-constexpr qint64 announcer = 9;
+constexpr qint64 kCreatorId = 2;
+constexpr qint64 kAnnouncerId = 9;
 
 MatchGame match(qint64 statut)
 {
     MatchGame game;
     game.id = 12;
-    game.idUtilisateur = creator;
+    game.idUtilisateur = kCreatorId;
     game.idEquipeDomicile = 10;
     game.idEquipeExterieur = 20;
-    game.idAnnonciateurPublic = announcer;
+    game.idAnnonciateurPublic = kAnnouncerId;
     game.statut = statut;
     return game;
 }
@@ -65,8 +65,8 @@ private Q_SLOTS:
 
         const Viewer visitor;
         const Viewer member{qint64(40)};
-        const Viewer owner{creator};
-        const Viewer announcing{announcer};
+        const Viewer owner{kCreatorId};
+        const Viewer announcing{kAnnouncerId};
         const Viewer admin{qint64(1), true};
         QTest::newRow("visitor") << visitor << qint64(0) << ActionButtons{};
         QTest::newRow("member") << member << qint64(1) << ActionButtons{.follow = true};
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(canAnnounce(match(statut), viewer), buttons.media);
     }
 
-    // An announcer id of 0 names nobody: a visitor whose uid is -1 never runs the match.
+    // An kAnnouncerId id of 0 names nobody: a visitor whose uid is -1 never runs the match.
     void noAnnouncerRunsNothing()
     {
         MatchGame game = match(0);

@@ -16,9 +16,9 @@ using kelza::test::ScriptedResponse;
 
 namespace {
 
-struct Fixture
+struct RepositoryFixture
 {
-    Fixture()
+    RepositoryFixture()
         : api(test::loopbackApiClient(server))
         , repository(*api)
     { }
@@ -49,7 +49,7 @@ private Q_SLOTS:
 
     void readsTheProposals()
     {
-        Fixture fixture;
+        RepositoryFixture fixture;
         const QList<Proposition> list =
             fixture
                 .listOf(R"({"id": 3, "id_entre": 5, "statut": 1, "tables": "matchs", "created_at": "2026-12-01",)"
@@ -75,7 +75,7 @@ private Q_SLOTS:
 
     void numbersThatDoNotFitReadAsZero()
     {
-        Fixture fixture;
+        RepositoryFixture fixture;
         const Proposition proposition =
             fixture.listOf(R"({"id": 3, "id_entre": 1e400, "statut": -1e19, "proposer": {"id": 1e300}})").get().first();
         QCOMPARE(proposition.idEntre, 0);
@@ -100,13 +100,13 @@ private Q_SLOTS:
     void oneBadProposalFailsTheList()
     {
         QFETCH(QByteArray, element);
-        Fixture fixture;
+        RepositoryFixture fixture;
         QVERIFY(fixture.listOf(R"({"id": 1}, )" + element).threw<json::JsonTypeError>());
     }
 
     void listWithoutData()
     {
-        Fixture fixture;
+        RepositoryFixture fixture;
         fixture.server.setRoute("GET", u"/api/propositions"_qs, ScriptedResponse::json(200, R"({"data": {"id": 1}})"));
         QVERIFY(test::awaitTask(fixture.repository.list()).isEmpty());
         fixture.server.setRoute("GET", u"/api/propositions"_qs,
@@ -126,7 +126,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, accept);
         QFETCH(QByteArray, body);
-        Fixture fixture;
+        RepositoryFixture fixture;
         fixture.server.setRoute("PUT", u"/api/propositions/3"_qs, ScriptedResponse::json(200, R"({"message": "ok"})"));
         test::awaitTask(fixture.repository.answer(3, accept));
         QCOMPARE(fixture.server.requests().constLast().body, body);

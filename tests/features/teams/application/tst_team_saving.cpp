@@ -26,9 +26,9 @@ const QString teamPath = QStringLiteral("/api/teams/12");
 const QString logoPath = QStringLiteral("/api/teams/12/logo");
 const auto team12 = R"({"id": 12, "nom": "ASEC", "statut": 1})";
 
-struct Fixture
+struct SavingFixture
 {
-    Fixture()
+    SavingFixture()
     {
         container.overrideWith(reachabilityMonitorProvider,
                                std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QFETCH(bool, editing);
         QFETCH(int, logoStatus);
         QFETCH(bool, logoFails);
-        Fixture f;
+        SavingFixture f;
         f.server.setRoute(editing ? "PUT" : "POST", editing ? teamPath : teamsPath,
                           ScriptedResponse::json(editing ? 200 : 201, team12));
         f.server.setRoute("POST", logoPath,
@@ -94,7 +94,7 @@ private Q_SLOTS:
 
     void aRefusedTeamSendsNoLogo()
     {
-        Fixture f;
+        SavingFixture f;
         f.server.setRoute("POST", teamsPath, ScriptedResponse::json(422, R"({"message": "Nom déjà pris."})"));
         const auto outcome = test::runTask(
             saveTeam(&f.container, std::nullopt, QStringLiteral("ASEC"), QStringLiteral("Abobo"), f.logo));
@@ -104,7 +104,7 @@ private Q_SLOTS:
 
     void aTeamWithoutLogoSendsNone()
     {
-        Fixture f;
+        SavingFixture f;
         f.server.setRoute("POST", teamsPath, ScriptedResponse::json(201, team12));
         const SavedTeam saved = test::awaitTask(
             saveTeam(&f.container, std::nullopt, QStringLiteral("ASEC"), QStringLiteral("Abobo"), std::nullopt));

@@ -31,7 +31,7 @@ ActivityInfoTab *infoTab(const ActivityDetailScreen *screen)
     return qobject_cast<ActivityInfoTab *>(screen->tabView(ActivityDetailScreen::info));
 }
 
-QStringList actionLabels(const ActivityDetailScreen *screen)
+QStringList detailActionLabels(const ActivityDetailScreen *screen)
 {
     QStringList labels;
     const ActivityInfoTab *tab = infoTab(screen);
@@ -138,7 +138,7 @@ private Q_SLOTS:
             participant ? QList<QByteArray>{participantJson(9, QStringLiteral("Koné"))} : QList<QByteArray>{};
         ActivityDetailScreen *screen = open(f, account, detailJson(statut, participants));
         QVERIFY(screen);
-        QCOMPARE(actionLabels(screen), actions);
+        QCOMPARE(detailActionLabels(screen), actions);
         QCOMPARE(screen->menuButton()->isVisible(), menu);
         const auto *status = infoTab(screen)->findChild<QLabel *>(QStringLiteral("activityStatusLabel"));
         QVERIFY(status);

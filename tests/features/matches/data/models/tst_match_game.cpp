@@ -20,7 +20,7 @@ MatchGame matchFrom(const QByteArray &json)
 }
 
 // The four required keys, then `extra` (a JSON object's members, without braces).
-QByteArray match(const QByteArray &extra = {})
+QByteArray matchText(const QByteArray &extra = {})
 {
     QByteArray json = R"({"id": 1, "id_utilisateur": 2, "id_equipe_domicile": 10, "id_equipe_exterieur": 20)";
     if (!extra.isEmpty())
@@ -59,32 +59,32 @@ private Q_SLOTS:
                                          << "id_equipe_domicile";
         QTest::newRow("no away team id") << QByteArray(R"({"id": 1, "id_utilisateur": 2, "id_equipe_domicile": 10})")
                                          << "id_equipe_exterieur";
-        QTest::newRow("statut as text") << match(R"("statut": "1")") << "statut";
-        QTest::newRow("date as number") << match(R"("date_debut": 20250301)") << "date_debut";
-        QTest::newRow("venue id as text") << match(R"("lieu": "3")") << "lieu";
-        QTest::newRow("id beyond 64 bits") << match(R"("id_competition": 1e300)") << "id_competition";
-        QTest::newRow("id infinite") << match(R"("id_competition": 1e400)") << "id_competition";
-        QTest::newRow("team without name") << match(R"("home_team": {"id": 10})") << "home_team.nom";
-        QTest::newRow("team as a list") << match(R"("away_team": [])") << "away_team";
-        QTest::newRow("competition without name") << match(R"("competition": {"id": 5})") << "competition.nom";
-        QTest::newRow("field without id") << match(R"("field": {"nom_terrain": "Stade"})") << "field.id";
-        QTest::newRow("events not a list") << match(R"("game_events": {})") << "game_events";
-        QTest::newRow("event not an object") << match(R"("game_events": [3])") << "game_events[0]";
+        QTest::newRow("statut as text") << matchText(R"("statut": "1")") << "statut";
+        QTest::newRow("date as number") << matchText(R"("date_debut": 20250301)") << "date_debut";
+        QTest::newRow("venue id as text") << matchText(R"("lieu": "3")") << "lieu";
+        QTest::newRow("id beyond 64 bits") << matchText(R"("id_competition": 1e300)") << "id_competition";
+        QTest::newRow("id infinite") << matchText(R"("id_competition": 1e400)") << "id_competition";
+        QTest::newRow("team without name") << matchText(R"("home_team": {"id": 10})") << "home_team.nom";
+        QTest::newRow("team as a list") << matchText(R"("away_team": [])") << "away_team";
+        QTest::newRow("competition without name") << matchText(R"("competition": {"id": 5})") << "competition.nom";
+        QTest::newRow("field without id") << matchText(R"("field": {"nom_terrain": "Stade"})") << "field.id";
+        QTest::newRow("events not a list") << matchText(R"("game_events": {})") << "game_events";
+        QTest::newRow("event not an object") << matchText(R"("game_events": [3])") << "game_events[0]";
         QTest::newRow("event without type")
-            << match(R"("game_events": [{"id": 1, "id_match": 1, "id_equipe": 10, "id_utilisateur": 7,)"
+            << matchText(R"("game_events": [{"id": 1, "id_match": 1, "id_equipe": 10, "id_utilisateur": 7,)"
                      R"( "temps": "10:00"}])")
             << "game_events[0].jeu";
         QTest::newRow("event without clock")
-            << match(R"("game_events": [{"id": 1, "id_match": 1, "id_equipe": 10, "id_utilisateur": 7,)"
+            << matchText(R"("game_events": [{"id": 1, "id_match": 1, "id_equipe": 10, "id_utilisateur": 7,)"
                      R"( "jeu": "Corners"}])")
             << "game_events[0].temps";
         QTest::newRow("event player without id")
-            << match(R"("game_events": [{"id": 1, "id_match": 1, "id_equipe": 10, "id_utilisateur": 7,)"
+            << matchText(R"("game_events": [{"id": 1, "id_match": 1, "id_equipe": 10, "id_utilisateur": 7,)"
                      R"( "jeu": "Corners", "temps": "10:00", "player": {"nom": "Koné"}}])")
             << "game_events[0].player.id";
         QTest::newRow("score count as text")
-            << match(R"("scores": [{"id": 1, "id_equipe": 10, "buts": "2"}])") << "scores[0].buts";
-        QTest::newRow("score without team") << match(R"("scores": [{"id": 1}])") << "scores[0].id_equipe";
+            << matchText(R"("scores": [{"id": 1, "id_equipe": 10, "buts": "2"}])") << "scores[0].buts";
+        QTest::newRow("score without team") << matchText(R"("scores": [{"id": 1}])") << "scores[0].id_equipe";
     }
 
     void refusesMalformedRecords()
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
     void defaultsAndTruncation()
     {
-        const MatchGame minimal = matchFrom(match());
+        const MatchGame minimal = matchFrom(matchText());
         QCOMPARE(minimal.statut, 0);
         QCOMPARE(minimal.idCompetition, std::nullopt);
         QCOMPARE(minimal.gameEvents, std::nullopt);
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, events);
         QFETCH(qint64, home);
         QFETCH(qint64, away);
-        const MatchGame game = matchFrom(match("\"scores\": " + scores + ", \"game_events\": " + events));
+        const MatchGame game = matchFrom(matchText("\"scores\": " + scores + ", \"game_events\": " + events));
         QCOMPARE(game.homeGoals(), home);
         QCOMPARE(game.awayGoals(), away);
     }
@@ -170,7 +170,7 @@ private Q_SLOTS:
     void validEventsKeepTheirOrder()
     {
         const MatchGame game = matchFrom(
-            match(R"("game_events": [)"
+            matchText(R"("game_events": [)"
                   R"({"id": 3, "id_match": 1, "id_equipe": 0, "id_utilisateur": 0, "jeu": "Pause", "temps": "45:00"},)"
                   R"({"id": 1, "id_match": 1, "id_equipe": 10, "id_utilisateur": 7, "jeu": "Corners",)"
                   R"( "temps": "10:00", "statut": 0},)"
@@ -202,7 +202,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, announcer);
         QFETCH(qint64, user);
         QFETCH(bool, allowed);
-        QCOMPARE(matchFrom(match("\"id_annonciateur_public\": " + announcer)).canOperate(user), allowed);
+        QCOMPARE(matchFrom(matchText("\"id_annonciateur_public\": " + announcer)).canOperate(user), allowed);
     }
 
     void eventLabels_data()
@@ -326,14 +326,14 @@ private Q_SLOTS:
         QCOMPARE(MatchGame::fromJson(written), full);
 
         // Absent values are written as null and read back absent, lists included.
-        const MatchGame minimal = matchFrom(match());
+        const MatchGame minimal = matchFrom(matchText());
         const boost::json::object sparse = minimal.toJson();
         QCOMPARE(sparse.size(), std::size_t(26));
         QVERIFY(sparse.at("game_events").is_null());
         QVERIFY(sparse.at("home_team").is_null());
         QCOMPARE(MatchGame::fromJson(sparse), minimal);
         // An empty list stays an empty list.
-        const MatchGame empty = matchFrom(match(R"("game_events": [], "scores": [])"));
+        const MatchGame empty = matchFrom(matchText(R"("game_events": [], "scores": [])"));
         QCOMPARE(MatchGame::fromJson(empty.toJson()).gameEvents, std::optional<QList<GameEvent>>(QList<GameEvent>()));
     }
 };

@@ -9,7 +9,7 @@ using namespace kelza;
 
 namespace {
 
-MatchGame match(qint64 id, qint64 statut, std::optional<QString> date)
+MatchGame listedMatch(qint64 id, qint64 statut, std::optional<QString> date)
 {
     MatchGame game;
     game.id = id;
@@ -30,10 +30,10 @@ private Q_SLOTS:
     void order()
     {
         QList<MatchGame> matches{
-            match(1, 3, QStringLiteral("2025-03-01")), match(2, 0, QStringLiteral("2025-05-01")),
-            match(3, 2, QStringLiteral("2025-04-01")), match(4, 1, std::nullopt),
-            match(5, 1, QStringLiteral("2025-01-01")), match(6, 0, std::nullopt),
-            match(7, 0, QStringLiteral("2025-06-01")), match(8, 9, QStringLiteral("2025-03-15")),
+            listedMatch(1, 3, QStringLiteral("2025-03-01")), listedMatch(2, 0, QStringLiteral("2025-05-01")),
+            listedMatch(3, 2, QStringLiteral("2025-04-01")), listedMatch(4, 1, std::nullopt),
+            listedMatch(5, 1, QStringLiteral("2025-01-01")), listedMatch(6, 0, std::nullopt),
+            listedMatch(7, 0, QStringLiteral("2025-06-01")), listedMatch(8, 9, QStringLiteral("2025-03-15")),
         };
         std::stable_sort(matches.begin(), matches.end(), &match_list_order::before);
         QList<qint64> ids;
@@ -57,7 +57,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, statut);
         QFETCH(int, group);
-        QCOMPARE(match_list_order::group(match(1, statut, std::nullopt)), group);
+        QCOMPARE(match_list_order::group(listedMatch(1, statut, std::nullopt)), group);
     }
 };
 

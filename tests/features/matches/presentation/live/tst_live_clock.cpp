@@ -24,7 +24,7 @@ GameEvent gameEvent(qint64 team, const QString &jeu, const QString &temps, qint6
     return game;
 }
 
-MatchOverview overview(qint64 statut, QList<GameEvent> events)
+MatchOverview clockOverview(qint64 statut, QList<GameEvent> events)
 {
     MatchOverview result;
     result.match.statut = statut;
@@ -48,42 +48,42 @@ private Q_SLOTS:
         const GameEvent kickOff = gameEvent(0, QStringLiteral("Début de match"), QStringLiteral("12:05"));
         const GameEvent goal = gameEvent(home, QStringLiteral("Buts Marqués"), QStringLiteral("30:10"));
         QTest::newRow("running from the last valid event")
-            << overview(1, {kickOff, goal}) << ClockState{30 * 60 + 10, true};
+            << clockOverview(1, {kickOff, goal}) << ClockState{30 * 60 + 10, true};
         QTest::newRow("running after the old spelling of the kick-off")
-            << overview(1, {gameEvent(0, QStringLiteral("Debut de match"), QStringLiteral("00:00"))})
+            << clockOverview(1, {gameEvent(0, QStringLiteral("Debut de match"), QStringLiteral("00:00"))})
             << ClockState{0, true};
         QTest::newRow("running after a resumption")
-            << overview(1,
+            << clockOverview(1,
                         {kickOff, gameEvent(0, QStringLiteral("Pause"), QStringLiteral("45:00")),
                          gameEvent(0, QStringLiteral("Reprise de match"), QStringLiteral("45:00")),
                          gameEvent(away, QStringLiteral("Corners"), QStringLiteral("47:30"))})
             << ClockState{47 * 60 + 30, true};
-        QTest::newRow("paused") << overview(
+        QTest::newRow("paused") << clockOverview(
                                        1,
                                        {kickOff, goal, gameEvent(0, QStringLiteral("Pause"), QStringLiteral("45:00"))})
                                 << ClockState{45 * 60, false};
         QTest::newRow("paused, a team event after the pause sets the time")
-            << overview(1,
+            << clockOverview(1,
                         {kickOff, gameEvent(0, QStringLiteral("Pause"), QStringLiteral("45:00")),
                          gameEvent(home, QStringLiteral("Cartons Jaunes"), QStringLiteral("46:00"))})
             << ClockState{46 * 60, false};
-        QTest::newRow("no match-level event") << overview(1, {goal}) << ClockState{30 * 60 + 10, false};
+        QTest::newRow("no match-level event") << clockOverview(1, {goal}) << ClockState{30 * 60 + 10, false};
         QTest::newRow("a cancelled last event is skipped")
-            << overview(1, {kickOff, goal, gameEvent(away, QStringLiteral("Buts Marqués"), QStringLiteral("40:00"), 0)})
+            << clockOverview(1, {kickOff, goal, gameEvent(away, QStringLiteral("Buts Marqués"), QStringLiteral("40:00"), 0)})
             << ClockState{30 * 60 + 10, true};
         QTest::newRow("a cancelled resumption leaves the pause")
-            << overview(1,
+            << clockOverview(1,
                         {kickOff, gameEvent(0, QStringLiteral("Pause"), QStringLiteral("45:00")),
                          gameEvent(0, QStringLiteral("Reprise de match"), QStringLiteral("45:00"), 0)})
             << ClockState{45 * 60, false};
-        QTest::newRow("to come without events") << overview(0, {}) << ClockState{0, false};
-        QTest::newRow("finished") << overview(3,
+        QTest::newRow("to come without events") << clockOverview(0, {}) << ClockState{0, false};
+        QTest::newRow("finished") << clockOverview(3,
                                               {kickOff, goal,
                                                gameEvent(0, QStringLiteral("Fin de match"), QStringLiteral("93:12"))})
                                   << ClockState{93 * 60 + 12, false};
         QTest::newRow("finished while its last match-level event is a kick-off")
-            << overview(3, {kickOff, goal}) << ClockState{30 * 60 + 10, false};
-        QTest::newRow("cancelled match") << overview(2, {kickOff}) << ClockState{12 * 60 + 5, false};
+            << clockOverview(3, {kickOff, goal}) << ClockState{30 * 60 + 10, false};
+        QTest::newRow("cancelled match") << clockOverview(2, {kickOff}) << ClockState{12 * 60 + 5, false};
     }
 
     void clockOfFetchedOverview()

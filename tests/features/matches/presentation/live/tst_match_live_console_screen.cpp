@@ -42,7 +42,7 @@ QByteArray eventJson(qint64 id, qint64 team, const QByteArray &jeu, const QByteA
         number(statut) + R"(, "player": )" + player + "}";
 }
 
-QByteArray player(qint64 id, const QByteArray &nom, qint64 statut)
+QByteArray playerJson(qint64 id, const QByteArray &nom, qint64 statut)
 {
     return R"({"id": )" + number(id) + R"(, "nom": ")" + nom +
         R"(", "prenoms": "Joueur", "poste": "Milieu",)"
@@ -424,8 +424,8 @@ private Q_SLOTS:
     {
         Overview overview = running();
         overview.homeSelection =
-            "[" + player(11, "Bamba", 1) + ", " + player(12, "Koné", 0) + ", " + player(13, "Diallo", 1) + "]";
-        overview.awaySelection = "[" + player(21, "Traoré", 0) + ", " + player(22, "Sow", 0) + "]";
+            "[" + playerJson(11, "Bamba", 1) + ", " + playerJson(12, "Koné", 0) + ", " + playerJson(13, "Diallo", 1) + "]";
+        overview.awaySelection = "[" + playerJson(21, "Traoré", 0) + ", " + playerJson(22, "Sow", 0) + "]";
         Console console(overview);
         console.f.server.setRoute("POST", kEventsPath, ScriptedResponse::json(201, R"({"id": 50})"));
         console.f.server.setRoute("GET", kMatchPath, ScriptedResponse::json(200, kMatchJson));

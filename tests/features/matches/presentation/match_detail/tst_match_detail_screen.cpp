@@ -17,7 +17,7 @@ using namespace kelza::test;
 
 namespace {
 
-const QString kOverviewPath = QStringLiteral("/api/matches/5/overview");
+const QString kDetailOverviewPath = QStringLiteral("/api/matches/5/overview");
 const QString kEventPath = QStringLiteral("/api/matches/5/events/40");
 const QByteArray kPlayer = R"({"id": 9, "nom": "Bamba", "prenoms": "Moussa"})";
 
@@ -32,7 +32,7 @@ QByteArray matchJson(qint64 statut)
         R"( "field": {"id": 4, "nom_terrain": "Stade Municipal"}})";
 }
 
-QByteArray eventJson(qint64 statut)
+QByteArray detailEventJson(qint64 statut)
 {
     return R"({"id": 40, "id_match": 5, "id_equipe": 10, "id_utilisateur": 9, "jeu": "Corners",)"
            R"( "temps": "37:12", "statut": )" +
@@ -59,7 +59,7 @@ struct Page
     Page(const Account &account, qint64 statut, const QByteArray &events = "[]")
     {
         f.signIn(account);
-        f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, overviewJson(statut, events)));
+        f.server.setRoute("GET", kDetailOverviewPath, ScriptedResponse::json(200, overviewJson(statut, events)));
         f.server.setRoute("GET", QStringLiteral("/api/follow/status"),
                           ScriptedResponse::json(200, R"({"following": false, "followers": 0})"));
         f.start(matchesRoutes(), QStringLiteral("/matches/5"));
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QFETCH(qint64, statut);
         QFETCH(QStringList, buttons);
         QFETCH(bool, eventButtons);
-        Page page({account, 1, administrator}, statut, "[" + eventJson(1) + "]");
+        Page page({account, 1, administrator}, statut, "[" + detailEventJson(1) + "]");
         QTRY_VERIFY(page.loaded());
         for (const QString &name :
              {QStringLiteral("announceButton"), QStringLiteral("mediaButton"), QStringLiteral("editButton")})
@@ -139,7 +139,7 @@ private Q_SLOTS:
     // from maps that lack labels; the officials that are given, joined by " et ".
     void headerAndStatistics()
     {
-        Page page(member, 0, "[" + eventJson(1) + "]");
+        Page page(member, 0, "[" + detailEventJson(1) + "]");
         QTRY_VERIFY(page.loaded());
         QCOMPARE(page.text(QStringLiteral("score")), QStringLiteral("VS"));
         QCOMPARE(page.text(QStringLiteral("date")), QStringLiteral("lun. 6 janv. 2025"));
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(lines.contains(QStringLiteral("Tirs")));
         QVERIFY(lines.contains(QStringLiteral("60%")));
 
-        page.f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, overviewJson(3)));
+        page.f.server.setRoute("GET", kDetailOverviewPath, ScriptedResponse::json(200, overviewJson(3)));
         page.f.container.invalidate(matchOverviewProvider(5));
         QTRY_VERIFY(page.text(QStringLiteral("score")) != QStringLiteral("VS"));
     }
@@ -184,13 +184,13 @@ private Q_SLOTS:
     // through with "Valider", and the events tab stays selected across the reload.
     void cancellingAnEventReloadsTheOverview()
     {
-        Page page(creator, 1, "[" + eventJson(1) + "]");
+        Page page(creator, 1, "[" + detailEventJson(1) + "]");
         QTRY_VERIFY(page.loaded());
         page.selectTab(MatchDetailScreen::events);
         page.f.server.setRoute("PUT", kEventPath, ScriptedResponse::empty(204));
         page.f.server.setRoute("GET", QStringLiteral("/api/matches/5"), ScriptedResponse::json(200, matchJson(1)));
-        page.f.server.setRoute("GET", kOverviewPath,
-                               ScriptedResponse::json(200, overviewJson(1, "[" + eventJson(0) + "]")));
+        page.f.server.setRoute("GET", kDetailOverviewPath,
+                               ScriptedResponse::json(200, overviewJson(1, "[" + detailEventJson(0) + "]")));
         QAbstractButton *cancel = buttonReading(*page.screen(), QStringLiteral("Annuler"));
         QVERIFY(cancel);
         cancel->click();
@@ -209,20 +209,20 @@ private Q_SLOTS:
     {
         ScreenFixture f;
         f.signIn(member);
-        f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(500, R"({"message": "Panne du serveur."})"));
+        f.server.setRoute("GET", kDetailOverviewPath, ScriptedResponse::json(500, R"({"message": "Panne du serveur."})"));
         f.server.setRoute("GET", QStringLiteral("/api/follow/status"),
                           ScriptedResponse::json(200, R"({"following": false, "followers_count": 0})"));
         f.start(matchesRoutes(), QStringLiteral("/matches/5"));
         QTRY_VERIFY(f.page<MatchDetailScreen>() &&
                     buttonReading(*f.page<MatchDetailScreen>(), QStringLiteral("Réessayer")));
         MatchDetailScreen *screen = f.page<MatchDetailScreen>();
-        f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, overviewJson(0)));
+        f.server.setRoute("GET", kDetailOverviewPath, ScriptedResponse::json(200, overviewJson(0)));
         buttonReading(*screen, QStringLiteral("Réessayer"))->click();
         QTRY_VERIFY(screen->findChild<QWidget *>(QStringLiteral("scoreHero")));
         QCOMPARE(screen->selectedTab(), int(MatchDetailScreen::statistics));
 
         screen->selectTab(MatchDetailScreen::rankings);
-        f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, overviewJson(2)));
+        f.server.setRoute("GET", kDetailOverviewPath, ScriptedResponse::json(200, overviewJson(2)));
         screen->refreshAction()->trigger();
         // The header is built again from the new overview: no score shows for a moment.
         const auto score = [screen] {
@@ -253,7 +253,7 @@ private Q_SLOTS:
         QFETCH(int, putStatus);
         QFETCH(QByteArray, matchAnswer);
         QFETCH(QString, message);
-        Page page(creator, 1, "[" + eventJson(1) + "]");
+        Page page(creator, 1, "[" + detailEventJson(1) + "]");
         QTRY_VERIFY(page.loaded());
         page.selectTab(MatchDetailScreen::events);
         page.f.server.setRoute("PUT", kEventPath,
@@ -261,10 +261,10 @@ private Q_SLOTS:
                                    ? ScriptedResponse::empty(204)
                                    : ScriptedResponse::json(putStatus, R"({"message": "Action non autorisée."})"));
         page.f.server.setRoute("GET", QStringLiteral("/api/matches/5"), ScriptedResponse::json(200, matchAnswer));
-        const qsizetype overviews = page.f.server.requestsTo(kOverviewPath).size();
+        const qsizetype overviews = page.f.server.requestsTo(kDetailOverviewPath).size();
         buttonReading(*page.screen(), QStringLiteral("Annuler"))->click();
         QTRY_COMPARE(snackText(page.screen()), message);
-        QCOMPARE(page.f.server.requestsTo(kOverviewPath).size(), overviews);
+        QCOMPARE(page.f.server.requestsTo(kDetailOverviewPath).size(), overviews);
     }
 };
 

@@ -13,7 +13,7 @@ using namespace kelza::test;
 
 namespace {
 
-MatchPlayerRank rank(const QString &name, qint64 buts, qint64 passes, qint64 cj, qint64 cr)
+MatchPlayerRank rankRow(const QString &name, qint64 buts, qint64 passes, qint64 cj, qint64 cr)
 {
     return rankLine<MatchPlayerRank>(name, buts, passes, cj, cr);
 }
@@ -42,7 +42,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&tab));
         QVERIFY(showsNoLeaderboard(tab));
 
-        tab.setOverview(overviewOf({rank(u"Koné Issa"_qs, 1, 0, 0, 0)}));
+        tab.setOverview(overviewOf({rankRow(u"Koné Issa"_qs, 1, 0, 0, 0)}));
         QTRY_COMPARE(shown<ui::DataTable>(tab).size(), 1);
     }
 
@@ -54,8 +54,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("avatar");
 
-        const QList<MatchPlayerRank> tie{rank(u"Koné Issa"_qs, 2, 0, 1, 0), rank(u"Bamba Awa"_qs, 2, 1, 1, 0),
-                                         rank(u"Yao Jean"_qs, 0, 1, 0, 0)};
+        const QList<MatchPlayerRank> tie{rankRow(u"Koné Issa"_qs, 2, 0, 1, 0), rankRow(u"Bamba Awa"_qs, 2, 1, 1, 0),
+                                         rankRow(u"Yao Jean"_qs, 0, 1, 0, 0)};
         QTest::newRow("tie: the first listed scorer")
             << tie << u"Meilleur buteur"_qs << u"Koné Issa"_qs << u"2 buts"_qs << true;
         QTest::newRow("tie: the first listed passer")
@@ -63,7 +63,7 @@ private Q_SLOTS:
         QTest::newRow("tie: the first listed booked")
             << tie << u"Carton jaune"_qs << u"Koné Issa"_qs << u"1 cartons jaunes"_qs << true;
         QTest::newRow("no red card") << tie << u"Carton rouge"_qs << u"—"_qs << QString() << false;
-        const QList<MatchPlayerRank> late{rank(u"Yao Jean"_qs, 0, 0, 0, 0), rank(u"Bamba Awa"_qs, 1, 0, 0, 2)};
+        const QList<MatchPlayerRank> late{rankRow(u"Yao Jean"_qs, 0, 0, 0, 0), rankRow(u"Bamba Awa"_qs, 1, 0, 0, 2)};
         QTest::newRow("one goal stays plural")
             << late << u"Meilleur buteur"_qs << u"Bamba Awa"_qs << u"1 buts"_qs << true;
         QTest::newRow("the highest comes later")
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
     void tableKeepsTheServersOrder()
     {
-        MatchRankingTab tab(overviewOf({rank(u"Yao Jean"_qs, 0, 3, 0, 1), rank(u"Koné Issa"_qs, 2, 0, 1, 0)}));
+        MatchRankingTab tab(overviewOf({rankRow(u"Yao Jean"_qs, 0, 3, 0, 1), rankRow(u"Koné Issa"_qs, 2, 0, 1, 0)}));
         tab.resize(600, 900);
         tab.show();
         const QList<ui::DataTable *> tables = shown<ui::DataTable>(tab);

@@ -21,7 +21,7 @@ constexpr qint64 kAwayId = 6;
 constexpr qint64 kOtherOwner = 40;
 const QString kTogglePath = u"/api/matches/12/teams/6/selection/31"_qs;
 
-SelectedPlayer player(qint64 id, const QString &name, qint64 statut)
+SelectedPlayer selection(qint64 id, const QString &name, qint64 statut)
 {
     SelectedPlayer selected;
     selected.id = id;
@@ -43,8 +43,8 @@ MatchOverview overview(QList<SelectedPlayer> home, QList<SelectedPlayer> away)
     return overview;
 }
 
-const MatchOverview kTwoSides = overview({player(21, u"Koné Issa"_qs, 1), player(22, u"Bamba Awa"_qs, 0)},
-                                         {player(31, u"Yao Jean"_qs, 0), player(32, u"Traoré Ali"_qs, 1)});
+const MatchOverview kTwoSides = overview({selection(21, u"Koné Issa"_qs, 1), selection(22, u"Bamba Awa"_qs, 0)},
+                                         {selection(31, u"Yao Jean"_qs, 0), selection(32, u"Traoré Ali"_qs, 1)});
 
 QByteArray teamJson(qint64 id, qint64 owner)
 {
@@ -126,7 +126,7 @@ private Q_SLOTS:
 
     void aTeamWithoutPlayers()
     {
-        open(overview({}, {player(31, u"Yao Jean"_qs, 0)}));
+        open(overview({}, {selection(31, u"Yao Jean"_qs, 0)}));
         QCOMPARE(shown<ElidedLabel>(*cards().at(0), u"noPlayer"_qs).value(0)->fullText(),
                  u"Aucun joueur dans cette équipe."_qs);
         QVERIFY(shown<ElidedLabel>(*cards().at(1), u"noPlayer"_qs).isEmpty());

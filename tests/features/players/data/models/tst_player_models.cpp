@@ -20,7 +20,7 @@ boost::json::object object(const char *json)
     return json::parseJson(QByteArray(json)).as_object();
 }
 
-PlayerUser userFrom(const char *json)
+PlayerUser playerUserOf(const char *json)
 {
     return PlayerUser::fromJson(object(json));
 }
@@ -42,7 +42,7 @@ private Q_SLOTS:
     void userReadsLooseValues()
     {
         const PlayerUser user =
-            userFrom(R"({"id": "12", "nom": "", "prenoms": "Awa", "telephone": 225070000, )"
+            playerUserOf(R"({"id": "12", "nom": "", "prenoms": "Awa", "telephone": 225070000, )"
                      R"("date_inscription": "", "created_at": "2024-01-02", "positions": {"0": {}}})");
         QCOMPARE(user.id, 12);
         QCOMPARE(user.nom, std::nullopt);
@@ -50,8 +50,8 @@ private Q_SLOTS:
         QCOMPARE(user.memberSince, std::optional<QString>("2024-01-02"));
         QVERIFY(user.positions.isEmpty());
         QVERIFY(!user.hasSocials());
-        QVERIFY(userFrom(R"({"twitter": "x.test/awa"})").hasSocials());
-        QCOMPARE(userFrom("{}").id, 0);
+        QVERIFY(playerUserOf(R"({"twitter": "x.test/awa"})").hasSocials());
+        QCOMPARE(playerUserOf("{}").id, 0);
     }
 
     void fullName_data()
@@ -106,17 +106,17 @@ private Q_SLOTS:
 
     void mainPosition()
     {
-        const PlayerUser user = userFrom(R"({"positions": [{"id": 1, "statut": 0}, {"id": 2, "statut": "1"}, )"
+        const PlayerUser user = playerUserOf(R"({"positions": [{"id": 1, "statut": 0}, {"id": 2, "statut": "1"}, )"
                                          R"({"id": 3, "statut": 1}]})");
         QCOMPARE(user.mainPosition()->id, 2);
-        QCOMPARE(userFrom(R"({"positions": [{"id": 1, "statut": 0}, {"id": 2, "statut": 2}]})").mainPosition()->id, 1);
-        QCOMPARE(userFrom(R"({"positions": []})").mainPosition(), std::nullopt);
+        QCOMPARE(playerUserOf(R"({"positions": [{"id": 1, "statut": 0}, {"id": 2, "statut": 2}]})").mainPosition()->id, 1);
+        QCOMPARE(playerUserOf(R"({"positions": []})").mainPosition(), std::nullopt);
     }
 
     void positionReadsItsTeam()
     {
         const PlayerUser user =
-            userFrom(R"({"positions": [ )"
+            playerUserOf(R"({"positions": [ )"
                      R"({"id_equipe": "4", "numero_de_maillot": 10, "taille": "1.82", "poids": 75, )"
                      R"("team": {"nom": "Étoile", "logo": "teams/1.png"}}, )"
                      R"({"team": "Étoile"}]})");

@@ -9,7 +9,7 @@ using namespace kelza;
 
 namespace {
 
-Team teamFrom(const char *json)
+Team parsedTeam(const char *json)
 {
     return Team::fromJson(json::parseJson(QByteArray(json)).as_object());
 }
@@ -23,7 +23,7 @@ class TestTeamModels : public QObject
 private Q_SLOTS:
     void lenientTeam()
     {
-        const Team team = teamFrom(R"({"id": "12", "nom": "", "statut": null})");
+        const Team team = parsedTeam(R"({"id": "12", "nom": "", "statut": null})");
         QCOMPARE(team.id, 12);
         QCOMPARE(team.nom, QString());
         QCOMPARE(team.statut, 1);
@@ -32,20 +32,20 @@ private Q_SLOTS:
         QVERIFY(team.competitions.isEmpty());
         QCOMPARE(team.statistics, std::nullopt);
         QCOMPARE(team.owner, std::nullopt);
-        QCOMPARE(teamFrom(R"({"id": 12.9})").id, 12);
-        QCOMPARE(teamFrom(R"({"id": "abc"})").id, 0);
+        QCOMPARE(parsedTeam(R"({"id": 12.9})").id, 12);
+        QCOMPARE(parsedTeam(R"({"id": "abc"})").id, 0);
     }
 
     void wrongShapesReadAsEmpty()
     {
-        QCOMPARE(teamFrom(R"({"statistics": [1]})").statistics, std::nullopt);
-        QCOMPARE(teamFrom(R"({"statistics": "x"})").statistics, std::nullopt);
-        QVERIFY(teamFrom(R"({"members": {"a": {}}})").members.isEmpty());
-        const Team counted = teamFrom(R"({"members_count": 12})");
+        QCOMPARE(parsedTeam(R"({"statistics": [1]})").statistics, std::nullopt);
+        QCOMPARE(parsedTeam(R"({"statistics": "x"})").statistics, std::nullopt);
+        QVERIFY(parsedTeam(R"({"members": {"a": {}}})").members.isEmpty());
+        const Team counted = parsedTeam(R"({"members_count": 12})");
         QCOMPARE(counted.membersCount, std::optional<qint64>(12));
         QVERIFY(counted.members.isEmpty());
-        QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, teamFrom(R"({"members": [{}, 3]})"));
-        QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, teamFrom(R"({"competitions": ["x"]})"));
+        QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, parsedTeam(R"({"members": [{}, 3]})"));
+        QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, parsedTeam(R"({"competitions": ["x"]})"));
     }
 
     void statisticsAlternativeKeys_data()
@@ -68,7 +68,7 @@ private Q_SLOTS:
     void memberPosition()
     {
         const Team team =
-            teamFrom(R"({"id": 4, "members": [)"
+            parsedTeam(R"({"id": 4, "members": [)"
                      R"({"id": 7, "positions": [{"id": 70, "id_equipe": 9}, {"id": 71, "id_equipe": 4}]},)"
                      R"({"id": 8, "positions": [{"id": 80, "id_equipe": 9}, {"id": 81, "id_equipe": 10}]},)"
                      R"({"id": 9, "positions": []}]})");
@@ -84,17 +84,17 @@ private Q_SLOTS:
 
     void namesInBothOrders()
     {
-        const Team team = teamFrom(R"({"owner": {"nom": "Koné", "prenoms": "Ibrahim"},)"
+        const Team team = parsedTeam(R"({"owner": {"nom": "Koné", "prenoms": "Ibrahim"},)"
                                    R"( "members": [{"nom": "Koné", "prenoms": "Ibrahim"}, {"nom": ""}]})");
         QCOMPARE(team.owner->fullName(), "Koné Ibrahim");
         QCOMPARE(team.members.at(0).fullName(), "Ibrahim Koné");
         QCOMPARE(team.members.at(1).fullName(), QString());
-        QCOMPARE(teamFrom(R"({"owner": {"prenoms": "Ibrahim"}})").owner->fullName(), "Ibrahim");
+        QCOMPARE(parsedTeam(R"({"owner": {"prenoms": "Ibrahim"}})").owner->fullName(), "Ibrahim");
     }
 
     void writesEveryKeyButMembers()
     {
-        const Team team = teamFrom(R"({"id": 4, "id_utilisateur": 2, "nom": "Étoile", "members_count": 3,)"
+        const Team team = parsedTeam(R"({"id": 4, "id_utilisateur": 2, "nom": "Étoile", "members_count": 3,)"
                                    R"( "statistics": {"goals_for": 5}, "owner": {"id": 2},)"
                                    R"( "members": [{"id": 7}], "competitions": [{"id": 1, "nom": "Coupe"}],)"
                                    R"( "updated_at": "2026-01-02T10:00:00Z"})");
