@@ -256,7 +256,8 @@ private Q_SLOTS:
         f.sync();
 
         QVERIFY(f.team("5")->deletedLocally);
-        QCOMPARE(parsedJson(f.team("5")->data), parsedJson(R"({"id":5,"name":"revenu","updated_at":"2026-01-01T00:00:00Z"})"));
+        QCOMPARE(parsedJson(f.team("5")->data),
+                 parsedJson(R"({"id":5,"name":"revenu","updated_at":"2026-01-01T00:00:00Z"})"));
         QVERIFY(f.teams().isEmpty());
     }
 

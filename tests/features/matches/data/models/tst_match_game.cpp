@@ -72,15 +72,15 @@ private Q_SLOTS:
         QTest::newRow("event not an object") << matchText(R"("game_events": [3])") << "game_events[0]";
         QTest::newRow("event without type")
             << matchText(R"("game_events": [{"id": 1, "id_match": 1, "id_equipe": 10, "id_utilisateur": 7,)"
-                     R"( "temps": "10:00"}])")
+                         R"( "temps": "10:00"}])")
             << "game_events[0].jeu";
         QTest::newRow("event without clock")
             << matchText(R"("game_events": [{"id": 1, "id_match": 1, "id_equipe": 10, "id_utilisateur": 7,)"
-                     R"( "jeu": "Corners"}])")
+                         R"( "jeu": "Corners"}])")
             << "game_events[0].temps";
         QTest::newRow("event player without id")
             << matchText(R"("game_events": [{"id": 1, "id_match": 1, "id_equipe": 10, "id_utilisateur": 7,)"
-                     R"( "jeu": "Corners", "temps": "10:00", "player": {"nom": "Koné"}}])")
+                         R"( "jeu": "Corners", "temps": "10:00", "player": {"nom": "Koné"}}])")
             << "game_events[0].player.id";
         QTest::newRow("score count as text")
             << matchText(R"("scores": [{"id": 1, "id_equipe": 10, "buts": "2"}])") << "scores[0].buts";
@@ -169,13 +169,13 @@ private Q_SLOTS:
 
     void validEventsKeepTheirOrder()
     {
-        const MatchGame game = matchFrom(
-            matchText(R"("game_events": [)"
-                  R"({"id": 3, "id_match": 1, "id_equipe": 0, "id_utilisateur": 0, "jeu": "Pause", "temps": "45:00"},)"
-                  R"({"id": 1, "id_match": 1, "id_equipe": 10, "id_utilisateur": 7, "jeu": "Corners",)"
-                  R"( "temps": "10:00", "statut": 0},)"
-                  R"({"id": 2, "id_match": 1, "id_equipe": 20, "id_utilisateur": 8, "jeu": "Corners",)"
-                  R"( "temps": "05:00"}])"));
+        const MatchGame game = matchFrom(matchText(
+            R"("game_events": [)"
+            R"({"id": 3, "id_match": 1, "id_equipe": 0, "id_utilisateur": 0, "jeu": "Pause", "temps": "45:00"},)"
+            R"({"id": 1, "id_match": 1, "id_equipe": 10, "id_utilisateur": 7, "jeu": "Corners",)"
+            R"( "temps": "10:00", "statut": 0},)"
+            R"({"id": 2, "id_match": 1, "id_equipe": 20, "id_utilisateur": 8, "jeu": "Corners",)"
+            R"( "temps": "05:00"}])"));
         QList<qint64> ids;
         for (const GameEvent &event : game.validEvents())
             ids << event.id;

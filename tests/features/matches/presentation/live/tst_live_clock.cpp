@@ -54,9 +54,9 @@ private Q_SLOTS:
             << ClockState{0, true};
         QTest::newRow("running after a resumption")
             << clockOverview(1,
-                        {kickOff, gameEvent(0, QStringLiteral("Pause"), QStringLiteral("45:00")),
-                         gameEvent(0, QStringLiteral("Reprise de match"), QStringLiteral("45:00")),
-                         gameEvent(away, QStringLiteral("Corners"), QStringLiteral("47:30"))})
+                             {kickOff, gameEvent(0, QStringLiteral("Pause"), QStringLiteral("45:00")),
+                              gameEvent(0, QStringLiteral("Reprise de match"), QStringLiteral("45:00")),
+                              gameEvent(away, QStringLiteral("Corners"), QStringLiteral("47:30"))})
             << ClockState{47 * 60 + 30, true};
         QTest::newRow("paused") << clockOverview(
                                        1,
@@ -64,23 +64,23 @@ private Q_SLOTS:
                                 << ClockState{45 * 60, false};
         QTest::newRow("paused, a team event after the pause sets the time")
             << clockOverview(1,
-                        {kickOff, gameEvent(0, QStringLiteral("Pause"), QStringLiteral("45:00")),
-                         gameEvent(home, QStringLiteral("Cartons Jaunes"), QStringLiteral("46:00"))})
+                             {kickOff, gameEvent(0, QStringLiteral("Pause"), QStringLiteral("45:00")),
+                              gameEvent(home, QStringLiteral("Cartons Jaunes"), QStringLiteral("46:00"))})
             << ClockState{46 * 60, false};
         QTest::newRow("no match-level event") << clockOverview(1, {goal}) << ClockState{30 * 60 + 10, false};
         QTest::newRow("a cancelled last event is skipped")
-            << clockOverview(1, {kickOff, goal, gameEvent(away, QStringLiteral("Buts Marqués"), QStringLiteral("40:00"), 0)})
+            << clockOverview(
+                   1, {kickOff, goal, gameEvent(away, QStringLiteral("Buts Marqués"), QStringLiteral("40:00"), 0)})
             << ClockState{30 * 60 + 10, true};
         QTest::newRow("a cancelled resumption leaves the pause")
             << clockOverview(1,
-                        {kickOff, gameEvent(0, QStringLiteral("Pause"), QStringLiteral("45:00")),
-                         gameEvent(0, QStringLiteral("Reprise de match"), QStringLiteral("45:00"), 0)})
+                             {kickOff, gameEvent(0, QStringLiteral("Pause"), QStringLiteral("45:00")),
+                              gameEvent(0, QStringLiteral("Reprise de match"), QStringLiteral("45:00"), 0)})
             << ClockState{45 * 60, false};
         QTest::newRow("to come without events") << clockOverview(0, {}) << ClockState{0, false};
-        QTest::newRow("finished") << clockOverview(3,
-                                              {kickOff, goal,
-                                               gameEvent(0, QStringLiteral("Fin de match"), QStringLiteral("93:12"))})
-                                  << ClockState{93 * 60 + 12, false};
+        QTest::newRow("finished")
+            << clockOverview(3, {kickOff, goal, gameEvent(0, QStringLiteral("Fin de match"), QStringLiteral("93:12"))})
+            << ClockState{93 * 60 + 12, false};
         QTest::newRow("finished while its last match-level event is a kick-off")
             << clockOverview(3, {kickOff, goal}) << ClockState{30 * 60 + 10, false};
         QTest::newRow("cancelled match") << clockOverview(2, {kickOff}) << ClockState{12 * 60 + 5, false};

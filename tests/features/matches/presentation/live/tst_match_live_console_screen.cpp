@@ -423,8 +423,8 @@ private Q_SLOTS:
     void recordingOffersTheSelection()
     {
         Overview overview = running();
-        overview.homeSelection =
-            "[" + playerJson(11, "Bamba", 1) + ", " + playerJson(12, "Koné", 0) + ", " + playerJson(13, "Diallo", 1) + "]";
+        overview.homeSelection = "[" + playerJson(11, "Bamba", 1) + ", " + playerJson(12, "Koné", 0) + ", " +
+            playerJson(13, "Diallo", 1) + "]";
         overview.awaySelection = "[" + playerJson(21, "Traoré", 0) + ", " + playerJson(22, "Sow", 0) + "]";
         Console console(overview);
         console.f.server.setRoute("POST", kEventsPath, ScriptedResponse::json(201, R"({"id": 50})"));

@@ -209,7 +209,8 @@ private Q_SLOTS:
     {
         ScreenFixture f;
         f.signIn(member);
-        f.server.setRoute("GET", kDetailOverviewPath, ScriptedResponse::json(500, R"({"message": "Panne du serveur."})"));
+        f.server.setRoute("GET", kDetailOverviewPath,
+                          ScriptedResponse::json(500, R"({"message": "Panne du serveur."})"));
         f.server.setRoute("GET", QStringLiteral("/api/follow/status"),
                           ScriptedResponse::json(200, R"({"following": false, "followers_count": 0})"));
         f.start(matchesRoutes(), QStringLiteral("/matches/5"));

@@ -43,7 +43,7 @@ private Q_SLOTS:
     {
         const PlayerUser user =
             playerUserOf(R"({"id": "12", "nom": "", "prenoms": "Awa", "telephone": 225070000, )"
-                     R"("date_inscription": "", "created_at": "2024-01-02", "positions": {"0": {}}})");
+                         R"("date_inscription": "", "created_at": "2024-01-02", "positions": {"0": {}}})");
         QCOMPARE(user.id, 12);
         QCOMPARE(user.nom, std::nullopt);
         QCOMPARE(user.telephone, std::optional<QString>("225070000"));
@@ -107,9 +107,10 @@ private Q_SLOTS:
     void mainPosition()
     {
         const PlayerUser user = playerUserOf(R"({"positions": [{"id": 1, "statut": 0}, {"id": 2, "statut": "1"}, )"
-                                         R"({"id": 3, "statut": 1}]})");
+                                             R"({"id": 3, "statut": 1}]})");
         QCOMPARE(user.mainPosition()->id, 2);
-        QCOMPARE(playerUserOf(R"({"positions": [{"id": 1, "statut": 0}, {"id": 2, "statut": 2}]})").mainPosition()->id, 1);
+        QCOMPARE(playerUserOf(R"({"positions": [{"id": 1, "statut": 0}, {"id": 2, "statut": 2}]})").mainPosition()->id,
+                 1);
         QCOMPARE(playerUserOf(R"({"positions": []})").mainPosition(), std::nullopt);
     }
 
@@ -117,9 +118,9 @@ private Q_SLOTS:
     {
         const PlayerUser user =
             playerUserOf(R"({"positions": [ )"
-                     R"({"id_equipe": "4", "numero_de_maillot": 10, "taille": "1.82", "poids": 75, )"
-                     R"("team": {"nom": "Étoile", "logo": "teams/1.png"}}, )"
-                     R"({"team": "Étoile"}]})");
+                         R"({"id_equipe": "4", "numero_de_maillot": 10, "taille": "1.82", "poids": 75, )"
+                         R"("team": {"nom": "Étoile", "logo": "teams/1.png"}}, )"
+                         R"({"team": "Étoile"}]})");
         const PlayerPosition &first = user.positions.at(0);
         QCOMPARE(first.statut, 1);
         QCOMPARE(first.idEquipe, std::optional<qint64>(4));

@@ -69,9 +69,9 @@ private Q_SLOTS:
     {
         const Team team =
             parsedTeam(R"({"id": 4, "members": [)"
-                     R"({"id": 7, "positions": [{"id": 70, "id_equipe": 9}, {"id": 71, "id_equipe": 4}]},)"
-                     R"({"id": 8, "positions": [{"id": 80, "id_equipe": 9}, {"id": 81, "id_equipe": 10}]},)"
-                     R"({"id": 9, "positions": []}]})");
+                       R"({"id": 7, "positions": [{"id": 70, "id_equipe": 9}, {"id": 71, "id_equipe": 4}]},)"
+                       R"({"id": 8, "positions": [{"id": 80, "id_equipe": 9}, {"id": 81, "id_equipe": 10}]},)"
+                       R"({"id": 9, "positions": []}]})");
         QCOMPARE(team.members.at(0).position->id, 71);
         QCOMPARE(team.members.at(0).id(), 71);
         QCOMPARE(team.members.at(1).position->id, 80);
@@ -85,7 +85,7 @@ private Q_SLOTS:
     void namesInBothOrders()
     {
         const Team team = parsedTeam(R"({"owner": {"nom": "Koné", "prenoms": "Ibrahim"},)"
-                                   R"( "members": [{"nom": "Koné", "prenoms": "Ibrahim"}, {"nom": ""}]})");
+                                     R"( "members": [{"nom": "Koné", "prenoms": "Ibrahim"}, {"nom": ""}]})");
         QCOMPARE(team.owner->fullName(), "Koné Ibrahim");
         QCOMPARE(team.members.at(0).fullName(), "Ibrahim Koné");
         QCOMPARE(team.members.at(1).fullName(), QString());
@@ -95,9 +95,9 @@ private Q_SLOTS:
     void writesEveryKeyButMembers()
     {
         const Team team = parsedTeam(R"({"id": 4, "id_utilisateur": 2, "nom": "Étoile", "members_count": 3,)"
-                                   R"( "statistics": {"goals_for": 5}, "owner": {"id": 2},)"
-                                   R"( "members": [{"id": 7}], "competitions": [{"id": 1, "nom": "Coupe"}],)"
-                                   R"( "updated_at": "2026-01-02T10:00:00Z"})");
+                                     R"( "statistics": {"goals_for": 5}, "owner": {"id": 2},)"
+                                     R"( "members": [{"id": 7}], "competitions": [{"id": 1, "nom": "Coupe"}],)"
+                                     R"( "updated_at": "2026-01-02T10:00:00Z"})");
         const boost::json::object written = team.toJson();
         QStringList keys;
         for (const boost::json::key_value_pair &entry : written)
