@@ -1,29 +1,54 @@
 #include "demo_media.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
+#include <QMutex>
+#include <QSaveFile>
 
 #include <cmath>
+#include <functional>
 
 namespace kelza::devserver::demo_media {
 
 namespace {
 
-QString save(const QImage &image, const QString &mediaRoot, const QString &relativePath)
+// The PNG of the picture `key` names, drawn and encoded once in the process: every
+// server started after the first (the tests start many) writes the same bytes again.
+QByteArray encoded(const QString &key, const std::function<QImage()> &draw)
+{
+    static QMutex mutex;
+    static QHash<QString, QByteArray> pictures;
+    const QMutexLocker lock(&mutex);
+    auto picture = pictures.constFind(key);
+    if (picture == pictures.constEnd()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        draw().save(&buffer, "PNG");
+        picture = pictures.insert(key, png);
+    }
+    return *picture;
+}
+
+QString save(const QString &key, const std::function<QImage()> &draw, const QString &mediaRoot,
+             const QString &relativePath)
 {
     if (mediaRoot.isEmpty())
         return {};
     const QString path = QDir(mediaRoot).filePath(relativePath);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !image.save(path, "PNG"))
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return {};
+    const QByteArray png = encoded(key, draw);
+    QSaveFile file(path);
+    if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
         return {};
     return relativePath;
 }
 
-} // namespace
-
-QString writeBadge(const QString &mediaRoot, const QString &relativePath, const QColor &primary,
-                   const QColor &secondary)
+QImage badge(const QColor &primary, const QColor &secondary)
 {
     constexpr int size = 128;
     QImage image(size, size, QImage::Format_ARGB32);
@@ -40,10 +65,10 @@ QString writeBadge(const QString &mediaRoot, const QString &relativePath, const 
                 image.setPixelColor(x, y, ((x + y) / 22) % 2 == 0 ? primary : secondary);
         }
     }
-    return save(image, mediaRoot, relativePath);
+    return image;
 }
 
-QString writePitch(const QString &mediaRoot, const QString &relativePath)
+QImage pitch()
 {
     constexpr int width = 320;
     constexpr int height = 200;
@@ -57,10 +82,10 @@ QString writePitch(const QString &mediaRoot, const QString &relativePath)
             image.setPixelColor(x, y, line ? QColor(Qt::white) : ((x / 32) % 2 == 0 ? light : dark));
         }
     }
-    return save(image, mediaRoot, relativePath);
+    return image;
 }
 
-QString writeBanner(const QString &mediaRoot, const QString &relativePath, const QColor &from, const QColor &to)
+QImage banner(const QColor &from, const QColor &to)
 {
     constexpr int width = 480;
     constexpr int height = 240;
@@ -74,7 +99,35 @@ QString writeBanner(const QString &mediaRoot, const QString &relativePath, const
                                                  float(from.blueF() + (to.blueF() - from.blueF()) * t)));
         }
     }
-    return save(image, mediaRoot, relativePath);
+    return image;
+}
+
+// A colour as part of a picture's key, exact to the 16 bits of each component.
+QString colourKey(const QColor &colour)
+{
+    return QString::number(quint64(colour.rgba64()), 16);
+}
+
+} // namespace
+
+QString writeBadge(const QString &mediaRoot, const QString &relativePath, const QColor &primary,
+                   const QColor &secondary)
+{
+    const QString key = QStringLiteral("badge ") + colourKey(primary) + QLatin1Char(' ') + colourKey(secondary);
+    return save(
+        key, [&] { return badge(primary, secondary); }, mediaRoot, relativePath);
+}
+
+QString writePitch(const QString &mediaRoot, const QString &relativePath)
+{
+    return save(QStringLiteral("pitch"), pitch, mediaRoot, relativePath);
+}
+
+QString writeBanner(const QString &mediaRoot, const QString &relativePath, const QColor &from, const QColor &to)
+{
+    const QString key = QStringLiteral("banner ") + colourKey(from) + QLatin1Char(' ') + colourKey(to);
+    return save(
+        key, [&] { return banner(from, to); }, mediaRoot, relativePath);
 }
 
 } // namespace kelza::devserver::demo_media

@@ -3,6 +3,7 @@
 #include "support/test_main.h"
 
 #include <QHostAddress>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -1110,6 +1111,22 @@ private Q_SLOTS:
                                             QByteArray::number(peer.server->port()) + "\r\nConnection: close\r\n\r\n");
         QVERIFY2(raw.startsWith("HTTP/1.1 404"), raw.constData());
         QVERIFY(!raw.contains("SQLite"));
+    }
+
+    void writesTheSamePicturesForEveryServer()
+    {
+        // Pictures are drawn once in a process; a second server writes the same ones, and
+        // a badge of the same colours the other way round is another picture.
+        QTemporaryDir firstFolder;
+        QTemporaryDir secondFolder;
+        Peer first(firstFolder.path());
+        Peer second(secondFolder.path());
+        const QByteArray logo = first.send("GET", QStringLiteral("/storage/teams/logo_1.png")).body;
+        QVERIFY(logo.startsWith("\x89PNG"));
+        QCOMPARE(second.send("GET", QStringLiteral("/storage/teams/logo_1.png")).body, logo);
+        const QByteArray swapped = second.send("GET", QStringLiteral("/storage/teams/logo_2.png")).body;
+        QVERIFY(swapped.startsWith("\x89PNG"));
+        QVERIFY(QImage::fromData(swapped) != QImage::fromData(logo));
     }
 
     void keepsItsRecordsInSqliteUntilReset()
