@@ -123,3 +123,5 @@ public:
 QList<ScreenRoute> labelRoutes(const QStringList &paths);
 
 } // namespace kelza::test
+
+Q_DECLARE_METATYPE(kelza::test::Account)

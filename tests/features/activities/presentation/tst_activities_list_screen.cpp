@@ -21,8 +21,6 @@
 using namespace kelza;
 using namespace kelza::test;
 
-Q_DECLARE_METATYPE(kelza::test::Account)
-
 namespace {
 
 const QString kActivitiesListActivities = QStringLiteral("/api/activities");

@@ -20,8 +20,8 @@ using namespace kelza::test;
 
 namespace {
 
-const QString kUserPath = QStringLiteral("/api/auth/user");
-const QString kLoginPath = QStringLiteral("/api/auth/login");
+const QString kNotifierUser = QStringLiteral("/api/auth/user");
+const QString kNotifierLogin = QStringLiteral("/api/auth/login");
 
 QByteArray signInAnswer(qint64 id, const char *token)
 {
@@ -104,7 +104,7 @@ private Q_SLOTS:
     {
         AuthFixture f;
         f.credentials->setFailing(true);
-        f.server.setRoute("POST", kLoginPath, ScriptedResponse::json(200, signInAnswer(3, "t-1")));
+        f.server.setRoute("POST", kNotifierLogin, ScriptedResponse::json(200, signInAnswer(3, "t-1")));
         TemporaryFolder folder;
         AuthRun run(f, folder.filePath(QStringLiteral("db.sqlite")));
         run.settle();
@@ -133,7 +133,7 @@ private Q_SLOTS:
     {
         AuthFixture f;
         f.storeSignIn();
-        f.server.setRoute("GET", kUserPath, ScriptedResponse::json(401, R"({"message":"Unauthenticated."})"));
+        f.server.setRoute("GET", kNotifierUser, ScriptedResponse::json(401, R"({"message":"Unauthenticated."})"));
         TemporaryFolder folder;
         AuthRun run(f, folder.filePath(QStringLiteral("db.sqlite")));
 
@@ -154,7 +154,7 @@ private Q_SLOTS:
         run.notifier()->forceLogout();
         QCOMPARE(changes, 0);
 
-        f.server.setRoute("POST", kLoginPath, ScriptedResponse::json(200, signInAnswer(5, "t")));
+        f.server.setRoute("POST", kNotifierLogin, ScriptedResponse::json(200, signInAnswer(5, "t")));
         awaitTask(run.notifier()->login(QStringLiteral("u"), QStringLiteral("p")));
         QCOMPARE(changes, 1);
         const AppUser user = *signedInUser(run.state());
@@ -169,7 +169,7 @@ private Q_SLOTS:
         TemporaryFolder folder;
         AuthRun run(f, folder.filePath(QStringLiteral("db.sqlite")));
         run.settle();
-        f.server.setRoute("POST", kLoginPath, ScriptedResponse::json(200, signInAnswer(5, "t")));
+        f.server.setRoute("POST", kNotifierLogin, ScriptedResponse::json(200, signInAnswer(5, "t")));
         awaitTask(run.notifier()->login(QStringLiteral("u"), QStringLiteral("p")));
         const AppUser user = *signedInUser(run.state());
         run.notifier()->forceLogout();
@@ -186,7 +186,8 @@ private Q_SLOTS:
         AuthRun run(f, folder.filePath(QStringLiteral("db.sqlite")));
         run.settle();
         const AuthStatePtr before = run.state();
-        f.server.setRoute("POST", kLoginPath, ScriptedResponse::json(422, R"({"message":"Mot de passe incorrect"})"));
+        f.server.setRoute("POST", kNotifierLogin,
+                          ScriptedResponse::json(422, R"({"message":"Mot de passe incorrect"})"));
 
         const auto outcome = runTask(run.notifier()->login(QStringLiteral("u"), QStringLiteral("p")));
 
@@ -204,7 +205,7 @@ private Q_SLOTS:
         AuthRun run(f, path);
         run.settle();
         const auto database = run.container.read(appDatabaseProvider);
-        f.server.setRoute("POST", kLoginPath, ScriptedResponse::json(200, signInAnswer(1, "a-token")));
+        f.server.setRoute("POST", kNotifierLogin, ScriptedResponse::json(200, signInAnswer(1, "a-token")));
         awaitTask(run.notifier()->login(QStringLiteral("a"), QStringLiteral("p")));
         awaitTask(database->upsertEntity(QStringLiteral("team"), QStringLiteral("4"), QByteArray(R"({"id":4})"),
                                          QDateTime::currentDateTimeUtc()));
@@ -214,7 +215,7 @@ private Q_SLOTS:
         f.preferences.setValue(QStringLiteral("notifications_last_notified_id"), QStringLiteral("12"));
         awaitTask(run.notifier()->logout());
 
-        f.server.setRoute("POST", kLoginPath, ScriptedResponse::json(200, signInAnswer(2, "b-token")));
+        f.server.setRoute("POST", kNotifierLogin, ScriptedResponse::json(200, signInAnswer(2, "b-token")));
         awaitTask(run.notifier()->login(QStringLiteral("b"), QStringLiteral("p")));
 
         QVERIFY(awaitTask(database->allOfType(QStringLiteral("team"))).isEmpty());

@@ -44,7 +44,7 @@ struct CompetitionExtrasRepositoryFixture
     CompetitionExtrasRepository repository;
 };
 
-Query queryOf(const test::RecordedRequest &request)
+Query recordedQuery(const test::RecordedRequest &request)
 {
     Query query;
     for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded))
@@ -86,7 +86,7 @@ private Q_SLOTS:
         fixture.server.setRoute("GET", QStringLiteral("/api/competitions"),
                                 ScriptedResponse::json(200, R"({"data": []})"));
         test::awaitTask(fixture.repository.list(filter));
-        QCOMPARE(queryOf(fixture.onlyRequest()), query);
+        QCOMPARE(recordedQuery(fixture.onlyRequest()), query);
     }
 
     void listAnswers_data()
@@ -308,7 +308,7 @@ private Q_SLOTS:
         fixture.server.setRoute("GET", QStringLiteral("/api/competitions/5/resources/utilisateurs"),
                                 ScriptedResponse::json(200, R"({"linked": {}, "items": {"data": []}})"));
         QVERIFY(test::awaitTask(fixture.repository.resources(5, u"utilisateurs"_qs, filter)).isEmpty());
-        QCOMPARE(queryOf(fixture.onlyRequest()), query);
+        QCOMPARE(recordedQuery(fixture.onlyRequest()), query);
     }
 
     // Which marks of the "linked" map link a row.

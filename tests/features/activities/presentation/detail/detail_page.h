@@ -55,5 +55,3 @@ inline QByteArray sentBody(const ScreenFixture &f, const QByteArray &method, con
 }
 
 } // namespace kelza::test
-
-Q_DECLARE_METATYPE(kelza::test::Account)

@@ -19,7 +19,7 @@ Field fieldFrom(const QByteArray &json)
 }
 
 // The three required keys, then `extra` (members without braces).
-QByteArray fieldJson(const QByteArray &extra = {})
+QByteArray fieldText(const QByteArray &extra = {})
 {
     QByteArray json = R"({"id": 4, "id_utilisateur": 2, "nom_terrain": "Stade Municipal")";
     if (!extra.isEmpty())
@@ -72,7 +72,7 @@ private Q_SLOTS:
         const boost::json::value parsed = json::parseJson(value);
         QCOMPARE(field::toDouble(&parsed), expected);
         const Field read = fieldFrom(
-            fieldJson("\"latitude\": " + value + ", \"longitude\": " + value + ", \"distance_km\": " + value));
+            fieldText("\"latitude\": " + value + ", \"longitude\": " + value + ", \"distance_km\": " + value));
         QCOMPARE(read.latitude, expected);
         QCOMPARE(read.longitude, expected);
         QCOMPARE(read.distanceKm, expected);
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
     void readsEveryKeyAndWritesThemBackInOrder()
     {
-        const Field read = fieldFrom(fieldJson(fullRecord));
+        const Field read = fieldFrom(fieldText(fullRecord));
         QCOMPARE(read.id, 4);
         QCOMPARE(read.idUtilisateur, 2);
         QCOMPARE(read.nomTerrain, QStringLiteral("Stade Municipal"));
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(keysOf(written.at("owner").as_object()), QStringList({"id", "nom", "prenoms"}));
         QVERIFY(written.at("distance_km").is_null());
         QCOMPARE(Field::fromJson(written), read);
-        QCOMPARE(fieldFrom(fieldJson()).statut, 1);
+        QCOMPARE(fieldFrom(fieldText()).statut, 1);
     }
 
     void strictKeysRefuseTheWholeRecord_data()
@@ -127,10 +127,10 @@ private Q_SLOTS:
         QTest::newRow("null owner id") << QByteArray(R"({"id": 1, "id_utilisateur": null, "nom_terrain": "A"})");
         QTest::newRow("no name") << QByteArray(R"({"id": 1, "id_utilisateur": 2})");
         QTest::newRow("text id") << QByteArray(R"({"id": "1", "id_utilisateur": 2, "nom_terrain": "A"})");
-        QTest::newRow("number place") << fieldJson(R"("lieu": 12)");
-        QTest::newRow("text status") << fieldJson(R"("statut": "1")");
-        QTest::newRow("list owner") << fieldJson(R"("owner": [])");
-        QTest::newRow("owner without id") << fieldJson(R"("owner": {"nom": "Kouassi"})");
+        QTest::newRow("number place") << fieldText(R"("lieu": 12)");
+        QTest::newRow("text status") << fieldText(R"("statut": "1")");
+        QTest::newRow("list owner") << fieldText(R"("owner": [])");
+        QTest::newRow("owner without id") << fieldText(R"("owner": {"nom": "Kouassi"})");
     }
 
     void strictKeysRefuseTheWholeRecord()
@@ -175,7 +175,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, extra);
         QFETCH(QByteArray, query);
-        const QUrl url = fieldFrom(fieldJson(extra)).mapsUrl();
+        const QUrl url = fieldFrom(fieldText(extra)).mapsUrl();
         QVERIFY(url.isValid());
         QCOMPARE(url.scheme(), QStringLiteral("https"));
         QVERIFY(!url.host().isEmpty());

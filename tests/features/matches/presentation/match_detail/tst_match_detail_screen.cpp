@@ -22,7 +22,7 @@ const QString kEventPath = QStringLiteral("/api/matches/5/events/40");
 const QByteArray kPlayer = R"({"id": 9, "nom": "Bamba", "prenoms": "Moussa"})";
 
 // The match 5 created by user 2, announced by user 3, between clubs 10 and 20.
-QByteArray matchJson(qint64 statut)
+QByteArray detailMatchJson(qint64 statut)
 {
     return R"({"id": 5, "id_utilisateur": 2, "id_annonciateur_public": 3, "id_equipe_domicile": 10,)"
            R"( "id_equipe_exterieur": 20, "statut": )" +
@@ -41,7 +41,7 @@ QByteArray detailEventJson(qint64 statut)
 
 QByteArray overviewJson(qint64 statut, const QByteArray &events = "[]")
 {
-    return R"({"match": )" + matchJson(statut) + R"(, "evenements": )" + events +
+    return R"({"match": )" + detailMatchJson(statut) + R"(, "evenements": )" + events +
         R"(, "officiels": {"arbitre_principal": "Koné", "arbitre_touche_1": "Traoré", "arbitre_touche_2": null,)"
         R"( "commentateur_1": "Diallo", "commentateur_2": "Sow"},)"
         R"( "stats_domicile": {"Tirs Cadrés": 3, "Corners": 2}, "stats_exterieur": {"Tirs non Cadrés": 1},)"
@@ -188,7 +188,8 @@ private Q_SLOTS:
         QTRY_VERIFY(page.loaded());
         page.selectTab(MatchDetailScreen::events);
         page.f.server.setRoute("PUT", kEventPath, ScriptedResponse::empty(204));
-        page.f.server.setRoute("GET", QStringLiteral("/api/matches/5"), ScriptedResponse::json(200, matchJson(1)));
+        page.f.server.setRoute("GET", QStringLiteral("/api/matches/5"),
+                               ScriptedResponse::json(200, detailMatchJson(1)));
         page.f.server.setRoute("GET", kDetailOverviewPath,
                                ScriptedResponse::json(200, overviewJson(1, "[" + detailEventJson(0) + "]")));
         QAbstractButton *cancel = buttonReading(*page.screen(), QStringLiteral("Annuler"));

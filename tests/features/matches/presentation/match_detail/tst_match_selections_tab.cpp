@@ -251,7 +251,5 @@ private:
     int m_changes = 0;
 };
 
-Q_DECLARE_METATYPE(Account)
-
 KELZA_TEST_MAIN(TestMatchSelectionsTab)
 #include "tst_match_selections_tab.moc"
