@@ -1,14 +1,14 @@
 # kelza_add_test(<name> LABEL <unit|db|net|ui|e2e> SOURCES <files...> [LIBS <targets...>] [PRIVATE_BUS]
 #                [TIMEOUT <seconds>])
 #
-# The tests of one feature (tests/features/<feature>/...), or of one other area (tests/core/...,
-# tests/platform/...), are compiled into one program, in batches of joined sources (they share
-# most of their headers, which are then read and compiled once). Each test declares its class
-# with KELZA_TEST_MAIN (tests/support/test_main.h) and is registered with CTest under its own
-# name and label; CTest runs its program with that name. Tests run offscreen, in Qt's test mode for standard paths, with a
-# private runtime directory. PRIVATE_BUS runs the test on a session bus of its own
-# (dbus-run-session) where no service is activatable: only what the test puts on the
-# bus answers.
+# The tests of one feature (tests/features/<feature>/...), of one tool (tests/tools/<tool>/...)
+# or of one other area (tests/core/..., tests/platform/...) are compiled into one program, in
+# batches of joined sources (they share most of their headers, which are then read and compiled
+# once). Each test declares its class with KELZA_TEST_MAIN (tests/support/test_main.h) and is
+# registered with CTest under its own name and label; CTest runs its program with that name.
+# Tests run offscreen, in Qt's test mode for standard paths, with a private runtime directory.
+# PRIVATE_BUS runs the test on a session bus of its own (dbus-run-session) where no service is
+# activatable: only what the test puts on the bus answers.
 #
 # The test's name is its source's name without the extension. Names of internal linkage
 # must not clash between the sources of one program (scripts/check-unity-names).
@@ -44,7 +44,7 @@ endfunction()
 # (tests/features/teams/data: tests_features_teams; tests/core/sync: tests_core).
 function(kelza_test_program variable)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-    string(REGEX MATCH "^features/[^/]+|^[^/]+" group "${folder}")
+    string(REGEX MATCH "^(features|tools)/[^/]+|^[^/]+" group "${folder}")
     string(REPLACE "/" "_" group "${group}")
     set(${variable} tests_${group} PARENT_SCOPE)
 endfunction()

@@ -21,7 +21,7 @@ using kelza::test::ScriptedResponse;
 
 namespace {
 
-using Query = QList<std::pair<QString, QString>>;
+using QueryPairs = QList<std::pair<QString, QString>>;
 
 // The repository over a client of the loopback server.
 struct CompetitionExtrasRepositoryFixture
@@ -44,9 +44,9 @@ struct CompetitionExtrasRepositoryFixture
     CompetitionExtrasRepository repository;
 };
 
-Query recordedQuery(const test::RecordedRequest &request)
+QueryPairs recordedQuery(const test::RecordedRequest &request)
 {
-    Query query;
+    QueryPairs query;
     for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded))
         query.append({key, value});
     return query;
@@ -66,22 +66,22 @@ private Q_SLOTS:
     void listQuery_data()
     {
         QTest::addColumn<CompetitionListFilter>("filter");
-        QTest::addColumn<Query>("query");
+        QTest::addColumn<QueryPairs>("query");
 
-        QTest::newRow("no filter") << CompetitionListFilter{} << Query{{"per_page", "100"}};
+        QTest::newRow("no filter") << CompetitionListFilter{} << QueryPairs{{"per_page", "100"}};
         QTest::newRow("every filter") << CompetitionListFilter{2, u"Cadet"_qs, u"Féminin"_qs, u"coupe"_qs, true}
-                                      << Query{{"statut", "2"},  {"categorie", "Cadet"}, {"genre", "Féminin"},
-                                               {"nom", "coupe"}, {"mine", "1"},          {"per_page", "100"}};
-        QTest::newRow("status 0 and mine")
-            << CompetitionListFilter{0, {}, {}, {}, true} << Query{{"statut", "0"}, {"mine", "1"}, {"per_page", "100"}};
+                                      << QueryPairs{{"statut", "2"},  {"categorie", "Cadet"}, {"genre", "Féminin"},
+                                                    {"nom", "coupe"}, {"mine", "1"},          {"per_page", "100"}};
+        QTest::newRow("status 0 and mine") << CompetitionListFilter{0, {}, {}, {}, true}
+                                           << QueryPairs{{"statut", "0"}, {"mine", "1"}, {"per_page", "100"}};
         QTest::newRow("empty texts") << CompetitionListFilter{{}, u""_qs, u""_qs, u""_qs, false}
-                                     << Query{{"per_page", "100"}};
+                                     << QueryPairs{{"per_page", "100"}};
     }
 
     void listQuery()
     {
         QFETCH(CompetitionListFilter, filter);
-        QFETCH(Query, query);
+        QFETCH(QueryPairs, query);
         CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/competitions"),
                                 ScriptedResponse::json(200, R"({"data": []})"));
@@ -292,18 +292,18 @@ private Q_SLOTS:
     void resourcesQuery_data()
     {
         QTest::addColumn<ResourceFilter>("filter");
-        QTest::addColumn<Query>("query");
+        QTest::addColumn<QueryPairs>("query");
 
-        QTest::newRow("nothing") << ResourceFilter{} << Query{};
+        QTest::newRow("nothing") << ResourceFilter{} << QueryPairs{};
         QTest::newRow("every filter") << ResourceFilter{u"kon"_qs, u"Féminin"_qs, u"Arbitre"_qs}
-                                      << Query{{"nom", "kon"}, {"genre", "Féminin"}, {"poste", "Arbitre"}};
-        QTest::newRow("empty texts") << ResourceFilter{u""_qs, u""_qs, u""_qs} << Query{};
+                                      << QueryPairs{{"nom", "kon"}, {"genre", "Féminin"}, {"poste", "Arbitre"}};
+        QTest::newRow("empty texts") << ResourceFilter{u""_qs, u""_qs, u""_qs} << QueryPairs{};
     }
 
     void resourcesQuery()
     {
         QFETCH(ResourceFilter, filter);
-        QFETCH(Query, query);
+        QFETCH(QueryPairs, query);
         CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/competitions/5/resources/utilisateurs"),
                                 ScriptedResponse::json(200, R"({"linked": {}, "items": {"data": []}})"));
