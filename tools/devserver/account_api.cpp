@@ -29,12 +29,7 @@ const QStringList profileKeys = {
     QStringLiteral("twitter"),    QStringLiteral("linkedin"),
 };
 
-HttpResponse forbidden()
-{
-    return HttpResponse::message(403, QStringLiteral("Action non autorisée."));
-}
-
-bool mayEdit(const ApiCall &call)
+bool mayEditAccount(const ApiCall &call)
 {
     return call.ids.first() == call.userId() || users::isAdmin(call.user);
 }
@@ -95,8 +90,8 @@ HttpResponse AccountApi::updateSettings(const ApiCall &call)
 
 HttpResponse AccountApi::updateProfile(const ApiCall &call)
 {
-    if (!mayEdit(call))
-        return forbidden();
+    if (!mayEditAccount(call))
+        return HttpResponse::forbidden();
     auto user = m_context.store.find(users::table, call.ids.first());
     if (!user)
         return HttpResponse::message(404, QStringLiteral("Utilisateur introuvable."));
@@ -124,8 +119,8 @@ HttpResponse AccountApi::updateProfile(const ApiCall &call)
 
 HttpResponse AccountApi::uploadAvatar(const ApiCall &call)
 {
-    if (!mayEdit(call))
-        return forbidden();
+    if (!mayEditAccount(call))
+        return HttpResponse::forbidden();
     auto user = m_context.store.find(users::table, call.ids.first());
     if (!user)
         return HttpResponse::message(404, QStringLiteral("Utilisateur introuvable."));

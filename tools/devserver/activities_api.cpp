@@ -1,6 +1,7 @@
 #include "activities_api.h"
 
 #include "json_fields.h"
+#include "store_tables.h"
 #include "users.h"
 
 #include <QDate>
@@ -13,9 +14,7 @@ namespace kelza::devserver {
 
 namespace {
 
-const QString teamsTable = QStringLiteral("teams");
-
-HttpResponse notFound()
+HttpResponse activityNotFound()
 {
     return HttpResponse::message(404, QStringLiteral("Activité introuvable."));
 }
@@ -81,7 +80,7 @@ bool isTimeText(const QString &text)
 // The form's values present in `body` written into `activity`: the title trimmed and
 // required, the date and time readable, the place, category and gender trimmed (empty as
 // null). The refusal when a value is wrong.
-std::optional<HttpResponse> applyValues(const QJsonObject &body, QJsonObject &activity)
+std::optional<HttpResponse> applyActivityValues(const QJsonObject &body, QJsonObject &activity)
 {
     auto text = [&body](const QString &key) { return body.value(key).toString().trimmed(); };
     if (body.contains(QStringLiteral("titre"))) {
@@ -107,13 +106,6 @@ std::optional<HttpResponse> applyValues(const QJsonObject &body, QJsonObject &ac
         activity.insert(key, text(key).isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text(key)));
     }
     return std::nullopt;
-}
-
-QJsonObject teamRef(const QJsonObject &team)
-{
-    return {{QStringLiteral("id"), team.value(QStringLiteral("id"))},
-            {QStringLiteral("nom"), team.value(QStringLiteral("nom"))},
-            {QStringLiteral("logo"), team.value(QStringLiteral("logo"))}};
 }
 
 // A task as the client reads it, with the person it is assigned to.
@@ -144,6 +136,13 @@ std::optional<HttpResponse> refusedTaskStep(const QJsonObject &task, const QJson
 
 } // namespace
 
+QJsonObject ActivitiesApi::teamRef(const QJsonObject &team)
+{
+    return {{QStringLiteral("id"), team.value(QStringLiteral("id"))},
+            {QStringLiteral("nom"), team.value(QStringLiteral("nom"))},
+            {QStringLiteral("logo"), team.value(QStringLiteral("logo"))}};
+}
+
 bool ActivitiesApi::listed(const RecordStore &, const QJsonObject &activity, const QUrlQuery &query,
                            const QJsonObject &)
 {
@@ -169,7 +168,7 @@ RouteHandler ActivitiesApi::onActivity(Handler handler, bool organiserOnly)
     return [this, handler, organiserOnly](const ApiCall &call) {
         const auto activity = m_context.store.find(table, call.ids.first());
         if (!activity)
-            return notFound();
+            return activityNotFound();
         if (organiserOnly && organiserOf(*activity) != call.userId())
             return refused(QStringLiteral("Seul l'organisateur peut gérer cette activité."));
         return (this->*handler)(call, *activity);
@@ -243,11 +242,11 @@ HttpResponse ActivitiesApi::create(const ApiCall &call)
                          {QStringLiteral("owner"), users::personRef(call.user)},
                          {QStringLiteral("team"), QJsonValue::Null},
                          {QStringLiteral("participants"), QJsonArray()}};
-    if (auto refusal = applyValues(body, activity))
+    if (auto refusal = applyActivityValues(body, activity))
         return *refusal;
     const QJsonValue teamId = body.value(QStringLiteral("id_equipe"));
     if (!teamId.isUndefined() && !teamId.isNull()) {
-        const auto team = m_context.store.find(teamsTable, teamId.toInteger());
+        const auto team = m_context.store.find(tables::teams, teamId.toInteger());
         if (!teamId.isDouble() || !team)
             return HttpResponse::validation(QStringLiteral("id_equipe"), QStringLiteral("Équipe introuvable."));
         activity.insert(QStringLiteral("id_equipe"), recordId(*team));
@@ -266,7 +265,7 @@ HttpResponse ActivitiesApi::update(const ApiCall &call, QJsonObject activity)
     body.remove(QStringLiteral("id_utilisateur"));
     if (!body.isEmpty() && statusOf(activity) != 0)
         return unprocessable(QStringLiteral("Seule une activité à venir peut être modifiée."));
-    if (auto refusal = applyValues(body, activity))
+    if (auto refusal = applyActivityValues(body, activity))
         return *refusal;
     if (!status.isUndefined()) {
         if (!status.isDouble() || !isAllowedStep(statusOf(activity), status.toInt()))
@@ -327,7 +326,7 @@ HttpResponse ActivitiesApi::setTaskStatus(const ApiCall &call)
         return HttpResponse::message(404, QStringLiteral("Tâche introuvable."));
     const auto activity = m_context.store.find(table, intOf(*task, QStringLiteral("id_activite")));
     if (!activity)
-        return notFound();
+        return activityNotFound();
     const QJsonValue status = call.body().value(QStringLiteral("statut"));
     const int to = status.isDouble() ? status.toInt() : -1;
     if (auto refusal = refusedTaskStep(*task, *activity, call.userId(), to))

@@ -29,6 +29,8 @@ public:
     // dated before today (every date without it).
     static bool listed(const RecordStore &store, const QJsonObject &activity, const QUrlQuery &query,
                        const QJsonObject &user);
+    // The team summary an activity carries: id, nom, logo.
+    static QJsonObject teamRef(const QJsonObject &team);
 
 private:
     using Handler = HttpResponse (ActivitiesApi::*)(const ApiCall &, QJsonObject activity);

@@ -103,7 +103,7 @@ void AuthApi::registerRoutes(Router &router)
                bind(&AuthApi::confirmContactChange));
     router.add("POST", QStringLiteral("/users/{id}/change-password"), Access::SignedIn, [this](const ApiCall &call) {
         if (call.ids.first() != call.userId())
-            return HttpResponse::message(403, QStringLiteral("Action non autorisée."));
+            return HttpResponse::forbidden();
         return changePassword(call);
     });
     router.add("DELETE", QStringLiteral("/users/{id}"), Access::SignedIn, bind(&AuthApi::deleteAccount));
@@ -443,7 +443,7 @@ HttpResponse AuthApi::deleteAccount(const ApiCall &call)
 {
     const qint64 id = call.ids.first();
     if (id != call.userId() && !users::isAdmin(call.user))
-        return HttpResponse::message(403, QStringLiteral("Action non autorisée."));
+        return HttpResponse::forbidden();
     if (!m_context.store.remove(users::table, id))
         return HttpResponse::message(404, QStringLiteral("Utilisateur introuvable."));
     m_context.store.remove(credentialsTable, id);

@@ -2,6 +2,7 @@
 
 #include "json_fields.h"
 #include "matches.h"
+#include "store_tables.h"
 
 #include <QJsonArray>
 
@@ -11,8 +12,6 @@
 namespace kelza::devserver {
 
 namespace {
-
-const QString activitiesTable = QStringLiteral("activities");
 
 QString queryValue(const QUrlQuery &query, const char *key)
 {
@@ -37,7 +36,8 @@ QString nameOf(const QJsonObject &record, const QString &key)
     return record.value(key).toObject().value(QStringLiteral("nom")).toString();
 }
 
-bool holds(const QStringList &texts, const QString &search)
+// Whether the search is empty or in one of the texts, any case.
+bool passesSearch(const QStringList &texts, const QString &search)
 {
     return search.isEmpty() || std::any_of(texts.cbegin(), texts.cend(), [&search](const QString &text) {
                return text.contains(search, Qt::CaseInsensitive);
@@ -94,23 +94,24 @@ HttpResponse CalendarApi::calendar(const ApiCall &call) const
             continue;
         if (competitionId && intOf(match, QStringLiteral("id_competition")) != *competitionId)
             continue;
-        if (!holds({nameOf(match, QStringLiteral("home_team")), nameOf(match, QStringLiteral("away_team")),
-                    nameOf(match, QStringLiteral("competition"))},
-                   search))
+        if (!passesSearch({nameOf(match, QStringLiteral("home_team")), nameOf(match, QStringLiteral("away_team")),
+                           nameOf(match, QStringLiteral("competition"))},
+                          search))
             continue;
         matches.append({day, match.value(QStringLiteral("heure_debut")).toString(), match});
     }
 
     QList<Dated> activities;
-    for (const QJsonObject &activity : m_context.store.all(activitiesTable)) {
+    for (const QJsonObject &activity : m_context.store.all(tables::activities)) {
         const QDate day = dayOf(activity, QStringLiteral("date"));
         if (!inRange(day) || competitionId)
             continue;
         if (teamId && intOf(activity, QStringLiteral("id_equipe")) != *teamId)
             continue;
-        if (!holds({activity.value(QStringLiteral("titre")).toString(),
-                    activity.value(QStringLiteral("contenu")).toString(), nameOf(activity, QStringLiteral("team"))},
-                   search))
+        if (!passesSearch({activity.value(QStringLiteral("titre")).toString(),
+                           activity.value(QStringLiteral("contenu")).toString(),
+                           nameOf(activity, QStringLiteral("team"))},
+                          search))
             continue;
         activities.append({day, activity.value(QStringLiteral("heure")).toString(), activity});
     }

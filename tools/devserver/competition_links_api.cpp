@@ -2,6 +2,7 @@
 
 #include "competitions.h"
 #include "json_fields.h"
+#include "store_tables.h"
 #include "users.h"
 
 #include <QUrlQuery>
@@ -11,15 +12,6 @@
 namespace kelza::devserver {
 
 namespace {
-
-const QString teamsTable = QStringLiteral("teams");
-const QString fieldsTable = QStringLiteral("fields");
-const QString positionsTable = QStringLiteral("positions");
-
-HttpResponse competitionNotFound()
-{
-    return HttpResponse::message(404, QStringLiteral("Compétition introuvable."));
-}
 
 bool containsText(const QString &text, const QString &part)
 {
@@ -51,7 +43,7 @@ QJsonObject fieldItem(const QJsonObject &field)
 QStringList officialPostsOf(const RecordStore &store, qint64 userId)
 {
     QStringList posts;
-    for (const QJsonObject &position : store.all(positionsTable)) {
+    for (const QJsonObject &position : store.all(tables::positions)) {
         const QString post = position.value(QStringLiteral("poste")).toString();
         if (intOf(position, QStringLiteral("id_utilisateur")) == userId && competitions::officialPosts.contains(post) &&
             !posts.contains(post))
@@ -67,7 +59,7 @@ QStringList officialPostsOf(const RecordStore &store, qint64 userId)
 QList<qint64> playersOf(const RecordStore &store, qint64 teamId)
 {
     QList<qint64> players;
-    for (const QJsonObject &position : store.all(positionsTable)) {
+    for (const QJsonObject &position : store.all(tables::positions)) {
         const qint64 userId = intOf(position, QStringLiteral("id_utilisateur"));
         if (intOf(position, QStringLiteral("id_equipe")) == teamId &&
             position.value(QStringLiteral("type")).toString() == QLatin1String("Joueurs") && !players.contains(userId))
@@ -78,7 +70,7 @@ QList<qint64> playersOf(const RecordStore &store, qint64 teamId)
 
 QString playerPost(const RecordStore &store, qint64 teamId, qint64 userId)
 {
-    const auto position = store.findFirst(positionsTable, [&](const QJsonObject &p) {
+    const auto position = store.findFirst(tables::positions, [&](const QJsonObject &p) {
         return intOf(p, QStringLiteral("id_equipe")) == teamId && intOf(p, QStringLiteral("id_utilisateur")) == userId;
     });
     return position ? position->value(QStringLiteral("poste")).toString() : QString();
@@ -119,9 +111,9 @@ SelectionTarget selectionTarget(const RecordStore &store, const ApiCall &call)
 {
     SelectionTarget target;
     const auto competition = store.find(competitions::table, call.ids.at(0));
-    const auto team = store.find(teamsTable, call.ids.at(1));
+    const auto team = store.find(tables::teams, call.ids.at(1));
     if (!competition)
-        target.refusal = competitionNotFound();
+        target.refusal = competitions::notFound();
     else if (!team)
         target.refusal = HttpResponse::message(404, QStringLiteral("Équipe introuvable."));
     else if (!competitions::teamIds(*competition).contains(recordId(*team)))
@@ -172,12 +164,12 @@ QJsonArray CompetitionLinksApi::candidates(const QString &type, const QUrlQuery 
     const QString name = asked("nom");
     QList<QJsonObject> items;
     if (type == teamsType) {
-        for (const QJsonObject &team : m_context.store.all(teamsTable)) {
+        for (const QJsonObject &team : m_context.store.all(tables::teams)) {
             if (containsText(team.value(QStringLiteral("nom")).toString(), name))
                 items.append(teamItem(team));
         }
     } else if (type == fieldsType) {
-        for (const QJsonObject &field : m_context.store.all(fieldsTable)) {
+        for (const QJsonObject &field : m_context.store.all(tables::fields)) {
             if (containsText(field.value(QStringLiteral("nom_terrain")).toString(), name) ||
                 containsText(field.value(QStringLiteral("lieu")).toString(), name))
                 items.append(fieldItem(field));
@@ -233,7 +225,7 @@ HttpResponse CompetitionLinksApi::resources(const ApiCall &call, const QString &
 {
     const auto competition = m_context.store.find(competitions::table, call.ids.first());
     if (!competition)
-        return competitionNotFound();
+        return competitions::notFound();
     QJsonObject linked;
     for (const qint64 id : linkedIds(*competition, type))
         linked.insert(QString::number(id), 1);
@@ -246,12 +238,14 @@ HttpResponse CompetitionLinksApi::toggle(const ApiCall &call, const QString &typ
 {
     auto competition = m_context.store.find(competitions::table, call.ids.at(0));
     if (!competition)
-        return competitionNotFound();
+        return competitions::notFound();
     if (!competitions::mayManage(*competition, call.user))
         return HttpResponse::message(403, QStringLiteral("Seul l'organisateur de la compétition peut faire cela."));
     const qint64 resourceId = call.ids.at(1);
     const qint64 competitionId = recordId(*competition);
-    const QString resourceTable = type == teamsType ? teamsTable : type == fieldsType ? fieldsTable : users::table;
+    const QString resourceTable = type == teamsType ? tables::teams
+        : type == fieldsType                        ? tables::fields
+                                                    : users::table;
     const auto resource = m_context.store.find(resourceTable, resourceId);
     if (!resource)
         return HttpResponse::message(404, QStringLiteral("Ressource introuvable."));

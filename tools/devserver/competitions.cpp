@@ -3,6 +3,7 @@
 #include "follow_api.h"
 #include "json_fields.h"
 #include "matches.h"
+#include "store_tables.h"
 #include "users.h"
 
 #include <QHash>
@@ -13,8 +14,6 @@ namespace kelza::devserver::competitions {
 
 namespace {
 
-const QString matchesTable = QStringLiteral("matches");
-const QString positionsTable = QStringLiteral("positions");
 const QString goalEvent = QStringLiteral("Buts Marqués");
 const QString assistEvent = QStringLiteral("Passes Décisives");
 const QString yellowEvent = QStringLiteral("Cartons Jaunes");
@@ -178,6 +177,11 @@ QJsonArray followers(const RecordStore &store, qint64 competitionId)
 
 } // namespace
 
+HttpResponse notFound()
+{
+    return HttpResponse::message(404, QStringLiteral("Compétition introuvable."));
+}
+
 bool mayManage(const QJsonObject &competition, const QJsonObject &user)
 {
     return intOf(competition, QStringLiteral("id_utilisateur")) == intOf(user, QStringLiteral("id")) ||
@@ -195,7 +199,7 @@ QList<qint64> teamIds(const QJsonObject &competition)
 QList<QJsonObject> matchesOf(const RecordStore &store, qint64 competitionId)
 {
     QList<QJsonObject> matches;
-    for (const QJsonObject &match : store.all(matchesTable)) {
+    for (const QJsonObject &match : store.all(matches::table)) {
         if (intOf(match, QStringLiteral("id_competition")) == competitionId)
             matches.append(match);
     }
@@ -281,7 +285,7 @@ QJsonObject overview(const ServerContext &context, const QJsonObject &competitio
 
 QJsonValue officialPost(const RecordStore &store, qint64 userId)
 {
-    for (const QJsonObject &position : store.all(positionsTable)) {
+    for (const QJsonObject &position : store.all(tables::positions)) {
         const QString post = position.value(QStringLiteral("poste")).toString();
         if (intOf(position, QStringLiteral("id_utilisateur")) == userId && officialPosts.contains(post))
             return post;

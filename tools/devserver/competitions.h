@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http_message.h"
 #include "server_context.h"
 
 #include <QDate>
@@ -29,6 +30,9 @@ inline const QStringList officialPosts = {
     QStringLiteral("Opérateur de Caméra"),
     QStringLiteral("Coordinateur des Médias"),
 };
+
+// The answer to a call naming no competition.
+HttpResponse notFound();
 
 // Its organiser or an administrator.
 bool mayManage(const QJsonObject &competition, const QJsonObject &user);

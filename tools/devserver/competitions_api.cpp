@@ -4,7 +4,9 @@
 #include "fixtures.h"
 #include "follow_api.h"
 #include "json_fields.h"
+#include "matches.h"
 #include "paging.h"
+#include "store_tables.h"
 #include "upload_parts.h"
 #include "users.h"
 
@@ -16,15 +18,6 @@
 namespace kelza::devserver {
 
 namespace {
-
-const QString matchesTable = QStringLiteral("matches");
-const QString teamsTable = QStringLiteral("teams");
-const QString positionsTable = QStringLiteral("positions");
-
-HttpResponse notFound()
-{
-    return HttpResponse::message(404, QStringLiteral("Compétition introuvable."));
-}
 
 HttpResponse organiserOnly()
 {
@@ -158,7 +151,7 @@ RouteHandler CompetitionsApi::managing(HttpResponse (CompetitionsApi::*handler)(
     return [this, handler](const ApiCall &call) {
         const auto competition = m_context.store.find(competitions::table, call.ids.first());
         if (!competition)
-            return notFound();
+            return competitions::notFound();
         if (!competitions::mayManage(*competition, call.user))
             return organiserOnly();
         return (this->*handler)(call, *competition);
@@ -253,7 +246,7 @@ HttpResponse CompetitionsApi::remove(const ApiCall &, QJsonObject competition)
     const qint64 id = recordId(competition);
     m_context.store.remove(competitions::table, id);
     auto ofCompetition = [id](const QJsonObject &row) { return intOf(row, QStringLiteral("id_competition")) == id; };
-    m_context.store.removeIf(matchesTable, ofCompetition);
+    m_context.store.removeIf(matches::table, ofCompetition);
     m_context.store.removeIf(competitions::participantsTable, ofCompetition);
     m_context.store.removeIf(competitions::selectionsTable, ofCompetition);
     m_context.store.removeIf(FollowApi::table, [id](const QJsonObject &row) {
@@ -294,7 +287,7 @@ HttpResponse CompetitionsApi::overview(const ApiCall &call) const
 {
     const auto competition = m_context.store.find(competitions::table, call.ids.first());
     if (!competition)
-        return notFound();
+        return competitions::notFound();
     return HttpResponse::json(200, competitions::overview(m_context, *competition));
 }
 
@@ -302,8 +295,8 @@ HttpResponse CompetitionsApi::registerTeam(const ApiCall &call)
 {
     auto competition = m_context.store.find(competitions::table, call.ids.first());
     if (!competition)
-        return notFound();
-    const auto team = m_context.store.find(teamsTable, intOf(call.body(), QStringLiteral("id_equipe")));
+        return competitions::notFound();
+    const auto team = m_context.store.find(tables::teams, intOf(call.body(), QStringLiteral("id_equipe")));
     if (!team)
         return HttpResponse::validation(QStringLiteral("id_equipe"), QStringLiteral("Équipe introuvable."));
     if (intOf(*team, QStringLiteral("id_utilisateur")) != call.userId() && !users::isAdmin(call.user))
@@ -323,8 +316,9 @@ HttpResponse CompetitionsApi::registerTeam(const ApiCall &call)
 HttpResponse CompetitionsApi::clearMatches(const ApiCall &, QJsonObject competition)
 {
     const qint64 id = recordId(competition);
-    const int deleted = m_context.store.removeIf(
-        matchesTable, [id](const QJsonObject &match) { return intOf(match, QStringLiteral("id_competition")) == id; });
+    const int deleted = m_context.store.removeIf(matches::table, [id](const QJsonObject &match) {
+        return intOf(match, QStringLiteral("id_competition")) == id;
+    });
     competitions::touch(m_context, competition);
     return HttpResponse::json(
         200,
@@ -351,8 +345,8 @@ HttpResponse CompetitionsApi::generateFixtures(const ApiCall &call, QJsonObject 
     const QJsonValue venue = venues.isEmpty() ? QJsonValue(QJsonValue::Null) : venues.first();
     const QString now = m_context.nowText();
     for (const fixtures::Fixture &fixture : planned) {
-        const QJsonObject home = m_context.store.find(teamsTable, fixture.home).value_or(QJsonObject());
-        const QJsonObject away = m_context.store.find(teamsTable, fixture.away).value_or(QJsonObject());
+        const QJsonObject home = m_context.store.find(tables::teams, fixture.home).value_or(QJsonObject());
+        const QJsonObject away = m_context.store.find(tables::teams, fixture.away).value_or(QJsonObject());
         QJsonObject match{
             {QStringLiteral("id_utilisateur"), call.userId()},
             {QStringLiteral("id_competition"), id},
@@ -383,7 +377,7 @@ HttpResponse CompetitionsApi::generateFixtures(const ApiCall &call, QJsonObject 
             {QStringLiteral("scores"), QJsonArray()},
             {QStringLiteral("created_at"), now},
             {QStringLiteral("updated_at"), now}};
-        m_context.store.insert(matchesTable, match);
+        m_context.store.insert(matches::table, match);
     }
     competitions::touch(m_context, competition);
     return HttpResponse::json(

@@ -1,6 +1,8 @@
 #include "demo_activities.h"
 
 #include "activities_api.h"
+#include "demo_records.h"
+#include "json_fields.h"
 #include "users.h"
 
 #include <QJsonArray>
@@ -8,17 +10,6 @@
 namespace kelza::devserver::demo_activities {
 
 namespace {
-
-using Json = QJsonObject;
-
-const QString managerEmail = QStringLiteral("gestionnaire@kelza.test");
-
-Json teamRef(const Json &team)
-{
-    return {{QStringLiteral("id"), team.value(QStringLiteral("id"))},
-            {QStringLiteral("nom"), team.value(QStringLiteral("nom"))},
-            {QStringLiteral("logo"), team.value(QStringLiteral("logo"))}};
-}
 
 Json participant(const Json &user, qint64 activityId, std::optional<int> presence)
 {
@@ -71,7 +62,7 @@ void addPlannedActivities(ServerContext &context, const Club &club, const std::f
                       {QStringLiteral("genre"), QStringLiteral("Masculin")},
                       {QStringLiteral("statut"), plan.statut},
                       {QStringLiteral("owner"), users::personRef(owner)},
-                      {QStringLiteral("team"), teamRef(club.teams.at(plan.team))}};
+                      {QStringLiteral("team"), ActivitiesApi::teamRef(club.teams.at(plan.team))}};
         activity = context.store.insert(ActivitiesApi::table, activity);
         QJsonArray participants;
         int k = 0;
@@ -86,7 +77,7 @@ void addPlannedActivities(ServerContext &context, const Club &club, const std::f
 void addActivityStates(ServerContext &context, const QDate &today, const QDateTime &now)
 {
     RecordStore &store = context.store;
-    const Json manager = users::findByEmail(store, managerEmail).value_or(Json());
+    const Json manager = users::findByEmail(store, demo_records::managerEmail).value_or(Json());
     auto byTitle = [&store](const QString &title) {
         return store
             .findFirst(ActivitiesApi::table,

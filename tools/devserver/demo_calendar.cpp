@@ -1,7 +1,10 @@
 #include "demo_calendar.h"
 
+#include "activities_api.h"
 #include "demo_records.h"
+#include "json_fields.h"
 #include "matches.h"
+#include "store_tables.h"
 #include "users.h"
 
 #include <QJsonArray>
@@ -10,24 +13,14 @@ namespace kelza::devserver::demo_calendar {
 
 namespace {
 
-using Json = QJsonObject;
-
-const QString activitiesTable = QStringLiteral("activities");
-const QString managerEmail = QStringLiteral("gestionnaire@kelza.test");
-
-QJsonValue orNull(const QString &text)
-{
-    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
-}
-
-class Builder
+class CalendarBuilder
 {
 public:
-    explicit Builder(ServerContext &context)
+    explicit CalendarBuilder(ServerContext &context)
         : m_context(context)
         , m_now(context.now())
         , m_first(m_now.date().year(), m_now.date().month(), 1)
-        , m_manager(users::findByEmail(context.store, managerEmail).value_or(Json()))
+        , m_manager(users::findByEmail(context.store, demo_records::managerEmail).value_or(Json()))
     { }
 
     void build()
@@ -82,12 +75,9 @@ private:
                      const QString &teamName)
     {
         const Json team = teamName.isEmpty() ? Json() : demo_records::teamNamed(m_context.store, teamName);
-        const QJsonValue teamRef = team.isEmpty()
-            ? QJsonValue(QJsonValue::Null)
-            : QJsonValue(Json{{QStringLiteral("id"), team.value(QStringLiteral("id"))},
-                              {QStringLiteral("nom"), team.value(QStringLiteral("nom"))},
-                              {QStringLiteral("logo"), team.value(QStringLiteral("logo"))}});
-        m_context.store.insert(activitiesTable,
+        const QJsonValue teamRef =
+            team.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(ActivitiesApi::teamRef(team));
+        m_context.store.insert(tables::activities,
                                {{QStringLiteral("id_utilisateur"), recordId(m_manager)},
                                 {QStringLiteral("id_equipe"),
                                  team.isEmpty() ? QJsonValue(QJsonValue::Null) : team.value(QStringLiteral("id"))},
@@ -116,7 +106,7 @@ private:
 
 void addCalendarStates(ServerContext &context)
 {
-    Builder(context).build();
+    CalendarBuilder(context).build();
 }
 
 } // namespace kelza::devserver::demo_calendar

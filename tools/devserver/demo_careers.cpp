@@ -1,6 +1,8 @@
 #include "demo_careers.h"
 
 #include "json_fields.h"
+#include "matches.h"
+#include "store_tables.h"
 #include "users.h"
 
 #include <QJsonArray>
@@ -9,9 +11,6 @@ namespace kelza::devserver::demo_careers {
 
 namespace {
 
-const QString teamsTable = QStringLiteral("teams");
-const QString matchesTable = QStringLiteral("matches");
-const QString positionsTable = QStringLiteral("positions");
 const QString adminEmail = QStringLiteral("admin@kelza.test");
 
 void addAdministratorPast(ServerContext &context)
@@ -20,11 +19,11 @@ void addAdministratorPast(ServerContext &context)
     if (!admin)
         return;
     const qint64 adminId = recordId(*admin);
-    const auto otherTeam = context.store.findFirst(teamsTable, [adminId](const QJsonObject &team) {
+    const auto otherTeam = context.store.findFirst(tables::teams, [adminId](const QJsonObject &team) {
         return intOf(team, QStringLiteral("id_utilisateur")) != adminId;
     });
     if (otherTeam) {
-        context.store.insert(positionsTable,
+        context.store.insert(tables::positions,
                              {{QStringLiteral("id_utilisateur"), adminId},
                               {QStringLiteral("id_equipe"), recordId(*otherTeam)},
                               {QStringLiteral("poste"), QStringLiteral("Entraîneur Adjoint")},
@@ -33,7 +32,7 @@ void addAdministratorPast(ServerContext &context)
                               {QStringLiteral("statut"), 0},
                               {QStringLiteral("created_at"), QStringLiteral("2019-09-01T08:00:00Z")}});
     }
-    context.store.insert(positionsTable,
+    context.store.insert(tables::positions,
                          {{QStringLiteral("id_utilisateur"), adminId},
                           {QStringLiteral("id_equipe"), QJsonValue::Null},
                           {QStringLiteral("poste"), QStringLiteral("Membre d'Honneur")},
@@ -44,7 +43,7 @@ void addAdministratorPast(ServerContext &context)
 
 void addPlayerEvents(ServerContext &context)
 {
-    for (QJsonObject match : context.store.all(matchesTable)) {
+    for (QJsonObject match : context.store.all(matches::table)) {
         QJsonArray events = match.value(QStringLiteral("game_events")).toArray();
         for (const QJsonValue &value : std::as_const(events)) {
             const QJsonObject event = value.toObject();
@@ -58,8 +57,8 @@ void addPlayerEvents(ServerContext &context)
             cancelled.insert(QStringLiteral("statut"), 0);
             events.append(cancelled);
             match.insert(QStringLiteral("game_events"), events);
-            context.store.replace(matchesTable, match);
-            const auto team = context.store.find(teamsTable, intOf(event, QStringLiteral("id_equipe")));
+            context.store.replace(matches::table, match);
+            const auto team = context.store.find(tables::teams, intOf(event, QStringLiteral("id_equipe")));
             context.store.insert(
                 outsideEventsTable,
                 {{QStringLiteral("id_utilisateur"), playerId},
@@ -90,7 +89,7 @@ QJsonObject eventItem(const RecordStore &store, QJsonObject event, const QJsonOb
     event.insert(QStringLiteral("match"),
                  QJsonObject{{QStringLiteral("id"), match.value(QStringLiteral("id"))},
                              {QStringLiteral("date"), match.value(QStringLiteral("date"))}});
-    if (const auto team = store.find(teamsTable, intOf(event, QStringLiteral("id_equipe"))))
+    if (const auto team = store.find(tables::teams, intOf(event, QStringLiteral("id_equipe"))))
         event.insert(QStringLiteral("team"),
                      QJsonObject{{QStringLiteral("id"), recordId(*team)},
                                  {QStringLiteral("nom"), team->value(QStringLiteral("nom"))}});

@@ -5,6 +5,7 @@
 #include "demo_records.h"
 #include "follow_api.h"
 #include "json_fields.h"
+#include "store_tables.h"
 #include "users.h"
 
 #include <QColor>
@@ -14,17 +15,10 @@ namespace kelza::devserver::demo_competitions {
 
 namespace {
 
-using Json = QJsonObject;
-
-const QString teamsTable = QStringLiteral("teams");
-const QString fieldsTable = QStringLiteral("fields");
-const QString positionsTable = QStringLiteral("positions");
-const QString managerEmail = QStringLiteral("gestionnaire@kelza.test");
-
-class Builder
+class CompetitionsBuilder
 {
 public:
-    Builder(ServerContext &context, QString mediaRoot)
+    CompetitionsBuilder(ServerContext &context, QString mediaRoot)
         : m_context(context)
         , m_mediaRoot(std::move(mediaRoot))
         , m_now(context.now())
@@ -88,7 +82,7 @@ private:
 };
 
 // One official per post, unless the post has one already.
-void Builder::addOfficials()
+void CompetitionsBuilder::addOfficials()
 {
     const QList<std::pair<QString, QString>> officials = {
         {QStringLiteral("Arbitre"), QStringLiteral("serge.yao@kelza.test")},
@@ -99,10 +93,10 @@ void Builder::addOfficials()
         {QStringLiteral("Coordinateur des Médias"), QStringLiteral("nadege.tanoh@kelza.test")},
     };
     for (const auto &[post, email] : officials) {
-        const bool held =
-            m_context.store
-                .findFirst(positionsTable, [&post](const Json &p) { return p.value(QStringLiteral("poste")) == post; })
-                .has_value();
+        const bool held = m_context.store
+                              .findFirst(tables::positions,
+                                         [&post](const Json &p) { return p.value(QStringLiteral("poste")) == post; })
+                              .has_value();
         const Json official = user(email);
         if (held || official.isEmpty())
             continue;
@@ -111,11 +105,11 @@ void Builder::addOfficials()
 }
 
 // Links to the competition the first official of each post.
-void Builder::link(const Json &competition, const QStringList &posts)
+void CompetitionsBuilder::link(const Json &competition, const QStringList &posts)
 {
     for (const QString &post : posts) {
         const auto position = m_context.store.findFirst(
-            positionsTable, [&post](const Json &p) { return p.value(QStringLiteral("poste")) == post; });
+            tables::positions, [&post](const Json &p) { return p.value(QStringLiteral("poste")) == post; });
         if (!position)
             continue;
         m_context.store.insert(competitions::participantsTable,
@@ -127,7 +121,7 @@ void Builder::link(const Json &competition, const QStringList &posts)
 
 // Stores a competition of the demo manager's or another organiser's with its teams, adds
 // it to their teams' lists of competitions.
-Json Builder::addCompetition(Json record, const QStringList &teamNames)
+Json CompetitionsBuilder::addCompetition(Json record, const QStringList &teamNames)
 {
     QJsonArray teams;
     for (const QString &name : teamNames)
@@ -149,17 +143,17 @@ Json Builder::addCompetition(Json record, const QStringList &teamNames)
                          {QStringLiteral("categorie"), record.value(QStringLiteral("categorie"))},
                          {QStringLiteral("statut"), record.value(QStringLiteral("statut"))}});
         t.insert(QStringLiteral("competitions"), list);
-        m_context.store.replace(teamsTable, t);
+        m_context.store.replace(tables::teams, t);
     }
     return record;
 }
 
 // The demo manager's cup, four teams registered and no match yet: fixtures to generate.
-void Builder::addCommunesCup()
+void CompetitionsBuilder::addCommunesCup()
 {
-    const Json manager = user(managerEmail);
+    const Json manager = user(demo_records::managerEmail);
     const Json field = m_context.store
-                           .findFirst(fieldsTable,
+                           .findFirst(tables::fields,
                                       [](const Json &f) {
                                           return f.value(QStringLiteral("nom_terrain")).toString() ==
                                               QLatin1String("Stade Municipal du Plateau");
@@ -198,7 +192,7 @@ void Builder::addCommunesCup()
 }
 
 // Cancelled before it was scheduled: no cover, date, time, season, venue or match.
-void Builder::addSchoolsChallenge()
+void CompetitionsBuilder::addSchoolsChallenge()
 {
     const Json organiser = user(QStringLiteral("mariam.toure@kelza.test"));
     addCompetition({{QStringLiteral("id_utilisateur"), recordId(organiser)},
@@ -218,11 +212,11 @@ void Builder::addSchoolsChallenge()
 }
 
 // The first `count` players of the team, selected for the competition.
-void Builder::select(const Json &competition, const QString &teamName, int count)
+void CompetitionsBuilder::select(const Json &competition, const QString &teamName, int count)
 {
     const qint64 teamId = recordId(team(teamName));
     int selected = 0;
-    for (const Json &position : m_context.store.all(positionsTable)) {
+    for (const Json &position : m_context.store.all(tables::positions)) {
         if (selected == count)
             break;
         if (intOf(position, QStringLiteral("id_equipe")) != teamId ||
@@ -238,7 +232,7 @@ void Builder::select(const Json &competition, const QString &teamName, int count
 }
 
 // The first `count` users (the demo administrator and manager first) follow it.
-void Builder::follow(const Json &competition, int count)
+void CompetitionsBuilder::follow(const Json &competition, int count)
 {
     const QList<Json> all = m_context.store.all(users::table);
     for (qsizetype i = 0; i < count && i < all.size(); ++i) {
@@ -254,7 +248,7 @@ void Builder::follow(const Json &competition, int count)
 
 void addCompetitionStates(ServerContext &context, const QString &mediaRoot)
 {
-    Builder(context, mediaRoot).build();
+    CompetitionsBuilder(context, mediaRoot).build();
 }
 
 } // namespace kelza::devserver::demo_competitions

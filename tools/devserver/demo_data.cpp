@@ -9,6 +9,7 @@
 #include "demo_media.h"
 #include "demo_users.h"
 #include "fields_api.h"
+#include "json_fields.h"
 #include "users.h"
 
 #include <QColor>
@@ -21,14 +22,7 @@ namespace kelza::devserver::demo_data {
 
 namespace {
 
-using Json = QJsonObject;
-
 const QString season = QStringLiteral("2026-2027");
-
-QJsonValue orNull(const QString &text)
-{
-    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
-}
 
 struct Club
 {
@@ -54,10 +48,10 @@ struct MatchPlan
 };
 
 // Builds the records in order, each with a change time a little later than the last.
-class Builder
+class DemoBuilder
 {
 public:
-    Builder(ServerContext &context, QString mediaRoot)
+    DemoBuilder(ServerContext &context, QString mediaRoot)
         : m_context(context)
         , m_mediaRoot(std::move(mediaRoot))
         , m_random(20261214)
@@ -235,7 +229,7 @@ const QList<Club> clubs = {
       {QStringLiteral("US Treichville Cadets"), QStringLiteral("Cadet")}}},
 };
 
-void Builder::buildUsers()
+void DemoBuilder::buildUsers()
 {
     struct Staff
     {
@@ -308,7 +302,7 @@ void Builder::buildUsers()
     }
 }
 
-void Builder::buildClubsAndTeams()
+void DemoBuilder::buildClubsAndTeams()
 {
     const int firstWoman = 4 + 16;
     int nextWoman = firstWoman;
@@ -381,7 +375,7 @@ void Builder::buildClubsAndTeams()
     }
 }
 
-void Builder::buildFields()
+void DemoBuilder::buildFields()
 {
     // Every state of the fields screens: with and without photo, position or place; the
     // first is the default field.
@@ -432,7 +426,7 @@ void Builder::buildFields()
     }
 }
 
-void Builder::buildCompetitions()
+void DemoBuilder::buildCompetitions()
 {
     struct Plan
     {
@@ -523,7 +517,7 @@ void Builder::buildCompetitions()
     }
 }
 
-void Builder::buildMatches()
+void DemoBuilder::buildMatches()
 {
     const QList<MatchPlan> plans = {
         {0, 4, 0, -14, QStringLiteral("16:00"), 3, 2, 1, 0},  {7, 10, 0, -13, QStringLiteral("16:00"), 3, 0, 0, 4},
@@ -690,7 +684,7 @@ void Builder::buildMatches()
     }
 }
 
-void Builder::finishTeams()
+void DemoBuilder::finishTeams()
 {
     for (qsizetype t = 0; t < m_teams.size(); ++t) {
         Json &team = m_teams[t];
@@ -754,7 +748,7 @@ void Builder::finishTeams()
     }
 }
 
-void Builder::buildActivities()
+void DemoBuilder::buildActivities()
 {
     demo_activities::Club club;
     club.teams = m_teams;
@@ -770,7 +764,7 @@ void Builder::buildActivities()
     demo_activities::addPlannedActivities(m_context, club, [this] { return stamp(); });
 }
 
-void Builder::buildNews()
+void DemoBuilder::buildNews()
 {
     const QString banner = demo_media::writeBanner(m_mediaRoot, QStringLiteral("news/coupe_district.png"),
                                                    QColor(243, 124, 32), QColor(20, 120, 60));
@@ -820,7 +814,7 @@ void Builder::buildNews()
     }
 }
 
-void Builder::buildConversations()
+void DemoBuilder::buildConversations()
 {
     struct Plan
     {
@@ -888,7 +882,7 @@ void Builder::buildConversations()
     }
 }
 
-void Builder::buildNotifications()
+void DemoBuilder::buildNotifications()
 {
     const Json proposition{{QStringLiteral("id_proposeur"), userId(2)},
                            {QStringLiteral("id_proposee"), userId(1)},
@@ -963,7 +957,7 @@ void Builder::buildNotifications()
     }
 }
 
-void Builder::buildSkillsAndTasks()
+void DemoBuilder::buildSkillsAndTasks()
 {
     struct SkillKind
     {
@@ -1052,7 +1046,7 @@ void Builder::buildSkillsAndTasks()
 
 // The first team takes in twelve more men of the other teams, so that its member list runs
 // over more than one page of 15. Built last: it changes none of the draws above.
-void Builder::buildLargeSquad()
+void DemoBuilder::buildLargeSquad()
 {
     constexpr int team = 0;
     constexpr int extra = 12;
@@ -1102,7 +1096,7 @@ QList<Account> accounts()
 
 void fill(ServerContext &context, const QString &mediaRoot)
 {
-    Builder(context, mediaRoot).build();
+    DemoBuilder(context, mediaRoot).build();
     demo_users::addDirectoryUsers(context, mediaRoot);
     demo_careers::addCareerStates(context);
     demo_matches::addMatchStates(context, mediaRoot);

@@ -6,6 +6,7 @@
 #include "matches.h"
 #include "media_api.h"
 #include "propositions_api.h"
+#include "store_tables.h"
 #include "users.h"
 
 #include <QColor>
@@ -16,14 +17,10 @@ namespace kelza::devserver::demo_matches {
 
 namespace {
 
-using Json = QJsonObject;
-
-const QString positionsTable = QStringLiteral("positions");
-
-class Builder
+class MatchesBuilder
 {
 public:
-    Builder(ServerContext &context, QString mediaRoot)
+    MatchesBuilder(ServerContext &context, QString mediaRoot)
         : m_context(context)
         , m_mediaRoot(std::move(mediaRoot))
         , m_now(context.now())
@@ -53,7 +50,7 @@ private:
     QList<Json> playersOf(const Json &team) const
     {
         QList<Json> players;
-        for (const Json &position : m_context.store.all(positionsTable)) {
+        for (const Json &position : m_context.store.all(tables::positions)) {
             if (intOf(position, QStringLiteral("id_equipe")) != recordId(team) ||
                 position.value(QStringLiteral("type")).toString() != QLatin1String("Joueurs"))
                 continue;
@@ -78,7 +75,7 @@ private:
     QDateTime m_now;
 };
 
-void Builder::addOfficials()
+void MatchesBuilder::addOfficials()
 {
     const QList<std::pair<QString, QString>> officials = {
         {QStringLiteral("serge.yao@kelza.test"), QStringLiteral("Arbitre")},
@@ -100,9 +97,9 @@ void Builder::addOfficials()
 // A friendly match of the demo manager's team at home, kicked off 50 minutes ago: a goal
 // at home, a shot and a cancelled goal away, and the half-time pause; when `running`,
 // play resumed after it and the clock runs on from there.
-Json Builder::addLiveMatch(const QString &homeName, const QString &awayName, bool running)
+Json MatchesBuilder::addLiveMatch(const QString &homeName, const QString &awayName, bool running)
 {
-    const Json manager = user(QStringLiteral("gestionnaire@kelza.test"));
+    const Json manager = user(demo_records::managerEmail);
     Json match = addFriendly(manager, homeName, awayName, 0, 1);
     const qint64 matchId = recordId(match);
     const Json home = team(homeName);
@@ -142,7 +139,7 @@ Json Builder::addLiveMatch(const QString &homeName, const QString &awayName, boo
 
 // A cancelled goal in the first finished competition match and in the first one in
 // progress.
-void Builder::cancelGoals()
+void MatchesBuilder::cancelGoals()
 {
     QSet<int> done;
     for (Json match : m_context.store.all(matches::table)) {
@@ -171,7 +168,7 @@ void Builder::cancelGoals()
 }
 
 // The first three home players convoked; nobody away.
-void Builder::addSelections(const Json &match)
+void MatchesBuilder::addSelections(const Json &match)
 {
     const Json home = team(match.value(QStringLiteral("home_team")).toObject().value(QStringLiteral("nom")).toString());
     const QList<Json> players = playersOf(home);
@@ -183,11 +180,11 @@ void Builder::addSelections(const Json &match)
     }
 }
 
-void Builder::addPhotos(const Json &match)
+void MatchesBuilder::addPhotos(const Json &match)
 {
     const QJsonArray events = match.value(QStringLiteral("game_events")).toArray();
     const QJsonValue goalId = events.at(1).toObject().value(QStringLiteral("id"));
-    const Json manager = user(QStringLiteral("gestionnaire@kelza.test"));
+    const Json manager = user(demo_records::managerEmail);
     const Json admin = user(QStringLiteral("admin@kelza.test"));
     const Json serge = user(QStringLiteral("serge.yao@kelza.test"));
     const Json mariam = user(QStringLiteral("mariam.toure@kelza.test"));
@@ -236,8 +233,8 @@ void Builder::addPhotos(const Json &match)
     }
 }
 
-Json Builder::addFriendly(const Json &creator, const QString &homeName, const QString &awayName, int dayOffset,
-                          int statut)
+Json MatchesBuilder::addFriendly(const Json &creator, const QString &homeName, const QString &awayName, int dayOffset,
+                                 int statut)
 {
     const Json home = team(homeName);
     const Json away = team(awayName);
@@ -279,7 +276,7 @@ Json Builder::addFriendly(const Json &creator, const QString &homeName, const QS
          {QStringLiteral("updated_at"), now}});
 }
 
-void Builder::propose(const Json &from, const Json &to, const QJsonValue &matchId, int statut)
+void MatchesBuilder::propose(const Json &from, const Json &to, const QJsonValue &matchId, int statut)
 {
     m_context.store.insert(PropositionsApi::table,
                            {{QStringLiteral("id_proposeur"), recordId(from)},
@@ -292,9 +289,9 @@ void Builder::propose(const Json &from, const Json &to, const QJsonValue &matchI
 
 // The demo manager receives an accepted and a refused proposal and has sent one of each
 // status; the demo proposal without match stays pending.
-void Builder::addProposals(const Json &paused)
+void MatchesBuilder::addProposals(const Json &paused)
 {
-    const Json manager = user(QStringLiteral("gestionnaire@kelza.test"));
+    const Json manager = user(demo_records::managerEmail);
     const Json serge = user(QStringLiteral("serge.yao@kelza.test"));
     const Json mariam = user(QStringLiteral("mariam.toure@kelza.test"));
     auto friendlyBetween = [this](const QString &home, const QString &away) {
@@ -326,7 +323,7 @@ void Builder::addProposals(const Json &paused)
 
 void addMatchStates(ServerContext &context, const QString &mediaRoot)
 {
-    Builder(context, mediaRoot).build();
+    MatchesBuilder(context, mediaRoot).build();
 }
 
 } // namespace kelza::devserver::demo_matches

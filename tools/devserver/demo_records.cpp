@@ -1,25 +1,20 @@
 #include "demo_records.h"
 
+#include "store_tables.h"
+
 namespace kelza::devserver::demo_records {
-
-namespace {
-
-const QString teamsTable = QStringLiteral("teams");
-const QString positionsTable = QStringLiteral("positions");
-
-} // namespace
 
 QJsonObject teamNamed(const RecordStore &store, const QString &name)
 {
     return store
-        .findFirst(teamsTable,
+        .findFirst(tables::teams,
                    [&name](const QJsonObject &t) { return t.value(QStringLiteral("nom")).toString() == name; })
         .value_or(QJsonObject());
 }
 
 void addOfficialPost(RecordStore &store, const QJsonObject &official, const QString &post, const QString &createdAt)
 {
-    store.insert(positionsTable,
+    store.insert(tables::positions,
                  {{QStringLiteral("id_utilisateur"), recordId(official)},
                   {QStringLiteral("id_equipe"), QJsonValue::Null},
                   {QStringLiteral("poste"), post},

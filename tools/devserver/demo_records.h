@@ -8,6 +8,9 @@
 // Lookups and records the demo builders share.
 namespace kelza::devserver::demo_records {
 
+// The demo manager's account, organiser of the demo's own matches and activities.
+inline const QString managerEmail = QStringLiteral("gestionnaire@kelza.test");
+
 // The team called `name`, or an empty object.
 QJsonObject teamNamed(const RecordStore &store, const QString &name);
 

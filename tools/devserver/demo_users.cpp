@@ -1,6 +1,7 @@
 #include "demo_users.h"
 
 #include "demo_media.h"
+#include "json_fields.h"
 #include "users.h"
 
 #include <QColor>
@@ -20,11 +21,6 @@ struct Person
     int team;
     QString poste, type, categorie;
 };
-
-QJsonValue orNull(const QString &text)
-{
-    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
-}
 
 const QList<Person> &people()
 {

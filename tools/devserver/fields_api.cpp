@@ -14,7 +14,7 @@ namespace kelza::devserver {
 
 namespace {
 
-HttpResponse notFound()
+HttpResponse fieldNotFound()
 {
     return HttpResponse::message(404, QStringLiteral("Terrain introuvable."));
 }
@@ -35,7 +35,7 @@ const QList<Coordinate> coordinates = {
 // Writes the form's values present in `body` into `field`: the name trimmed and required,
 // the place trimmed (empty as null), each coordinate a number within its bound or null.
 // The refusal when a value is wrong.
-std::optional<HttpResponse> applyValues(const QJsonObject &body, QJsonObject &field)
+std::optional<HttpResponse> applyFieldValues(const QJsonObject &body, QJsonObject &field)
 {
     if (body.contains(QStringLiteral("nom_terrain"))) {
         const QString name = body.value(QStringLiteral("nom_terrain")).toString().trimmed();
@@ -90,7 +90,7 @@ RouteHandler FieldsApi::editing(HttpResponse (FieldsApi::*handler)(const ApiCall
     return [this, handler](const ApiCall &call) {
         const auto field = m_context.store.find(table, call.ids.first());
         if (!field)
-            return notFound();
+            return fieldNotFound();
         if (intOf(*field, QStringLiteral("id_utilisateur")) != call.userId() && !users::isAdmin(call.user))
             return HttpResponse::message(403, QStringLiteral("Seul le propriétaire du terrain peut le modifier."));
         return (this->*handler)(call, *field);
@@ -115,7 +115,7 @@ HttpResponse FieldsApi::detail(const ApiCall &call) const
 {
     const auto field = m_context.store.find(table, call.ids.first());
     if (!field)
-        return notFound();
+        return fieldNotFound();
     return HttpResponse::json(200, *field);
 }
 
@@ -130,7 +130,7 @@ HttpResponse FieldsApi::create(const ApiCall &call)
                       {QStringLiteral("lieu"), QJsonValue::Null},
                       {QStringLiteral("latitude"), QJsonValue::Null},
                       {QStringLiteral("longitude"), QJsonValue::Null}};
-    if (auto refusal = applyValues(body, field))
+    if (auto refusal = applyFieldValues(body, field))
         return *refusal;
     // The owner as the field records carry it: no avatar.
     QJsonObject owner = users::personRef(call.user);
@@ -146,7 +146,7 @@ HttpResponse FieldsApi::create(const ApiCall &call)
 
 HttpResponse FieldsApi::update(const ApiCall &call, QJsonObject field)
 {
-    if (auto refusal = applyValues(call.body(), field))
+    if (auto refusal = applyFieldValues(call.body(), field))
         return *refusal;
     field.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(table, field);

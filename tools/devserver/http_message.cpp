@@ -19,6 +19,11 @@ HttpResponse HttpResponse::message(int status, const QString &text)
     return json(status, QJsonObject{{QStringLiteral("message"), text}});
 }
 
+HttpResponse HttpResponse::forbidden()
+{
+    return message(403, QStringLiteral("Action non autorisée."));
+}
+
 HttpResponse HttpResponse::validation(const QString &field, const QString &text)
 {
     return json(422,

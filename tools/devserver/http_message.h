@@ -33,6 +33,8 @@ struct HttpResponse
     static HttpResponse json(int status, const QJsonArray &array);
     // {"message": text}
     static HttpResponse message(int status, const QString &text);
+    // 403 with the message refusing an action the caller may not take.
+    static HttpResponse forbidden();
     // {"message": text, "errors": {field: [text]}}
     static HttpResponse validation(const QString &field, const QString &text);
     // {"message": first text, "errors": {field: [text], ...}}: every field refused at once.

@@ -4,6 +4,7 @@
 #include "match_overview.h"
 #include "matches.h"
 #include "propositions_api.h"
+#include "store_tables.h"
 #include "users.h"
 
 #include <QDate>
@@ -13,16 +14,9 @@ namespace kelza::devserver {
 
 namespace {
 
-const QString teamsTable = QStringLiteral("teams");
-
 HttpResponse matchNotFound()
 {
     return HttpResponse::message(404, QStringLiteral("Match introuvable."));
-}
-
-HttpResponse forbidden()
-{
-    return HttpResponse::message(403, QStringLiteral("Action non autorisée."));
 }
 
 HttpResponse wrongState(const QString &text)
@@ -32,7 +26,7 @@ HttpResponse wrongState(const QString &text)
 
 bool owns(const RecordStore &store, qint64 teamId, qint64 userId)
 {
-    const auto team = store.find(teamsTable, teamId);
+    const auto team = store.find(tables::teams, teamId);
     return team && intOf(*team, QStringLiteral("id_utilisateur")) == userId;
 }
 
@@ -116,8 +110,8 @@ std::optional<HttpResponse> MatchesApi::readDraft(const QJsonObject &body, QJson
     const RecordStore &store = m_context.store;
     const qint64 homeId = intOf(body, QStringLiteral("id_equipe_domicile"));
     const qint64 awayId = intOf(body, QStringLiteral("id_equipe_exterieur"));
-    const auto home = store.find(teamsTable, homeId);
-    const auto away = store.find(teamsTable, awayId);
+    const auto home = store.find(tables::teams, homeId);
+    const auto away = store.find(tables::teams, awayId);
     if (!home)
         return HttpResponse::validation(QStringLiteral("id_equipe_domicile"),
                                         QStringLiteral("L'équipe est introuvable."));
@@ -189,7 +183,7 @@ HttpResponse MatchesApi::create(const ApiCall &call)
     // Managers and administrators schedule any match; a team owner, matches of their team at home.
     if (!users::isManager(call.user) &&
         !owns(m_context.store, intOf(body, QStringLiteral("id_equipe_domicile")), call.userId()))
-        return forbidden();
+        return HttpResponse::forbidden();
     QJsonObject match{{QStringLiteral("id_utilisateur"), call.userId()}, {QStringLiteral("statut"), 0}};
     if (auto refusal = readDraft(body, match))
         return *refusal;
@@ -208,7 +202,7 @@ HttpResponse MatchesApi::edit(const ApiCall &call)
     if (!match)
         return matchNotFound();
     if (intOf(*match, QStringLiteral("id_utilisateur")) != call.userId() && !users::isAdmin(call.user))
-        return forbidden();
+        return HttpResponse::forbidden();
     if (match->value(QStringLiteral("statut")).toInt() != 0)
         return wrongState(QStringLiteral("Seul un match à venir peut être modifié."));
     if (auto refusal = readDraft(call.body(), *match))
@@ -224,7 +218,7 @@ RouteHandler MatchesApi::running(HttpResponse (MatchesApi::*handler)(QJsonObject
         if (!match)
             return matchNotFound();
         if (!matches::mayRun(*match, call.user))
-            return forbidden();
+            return HttpResponse::forbidden();
         return (this->*handler)(*match);
     };
 }
@@ -278,7 +272,7 @@ HttpResponse MatchesApi::addEvent(const ApiCall &call)
     if (!match)
         return matchNotFound();
     if (!matches::mayRun(*match, call.user))
-        return forbidden();
+        return HttpResponse::forbidden();
     if (match->value(QStringLiteral("statut")).toInt() != 1)
         return wrongState(QStringLiteral("Le match n'est pas en cours."));
     const QJsonObject body = call.body();
@@ -316,7 +310,7 @@ HttpResponse MatchesApi::setEventStatus(const ApiCall &call)
     if (!match)
         return matchNotFound();
     if (!matches::mayRun(*match, call.user))
-        return forbidden();
+        return HttpResponse::forbidden();
     const QJsonValue statut = call.body().value(QStringLiteral("statut"));
     if (!statut.isDouble() || (statut.toDouble() != 0 && statut.toDouble() != 1))
         return HttpResponse::validation(QStringLiteral("statut"), QStringLiteral("Le statut doit valoir 0 ou 1."));
@@ -346,7 +340,7 @@ HttpResponse MatchesApi::toggleSelection(const ApiCall &call)
         return HttpResponse::message(404, QStringLiteral("Cette équipe ne joue pas ce match."));
     // Only the team's owner; an administrator who does not own it may not.
     if (!owns(m_context.store, teamId, call.userId()))
-        return forbidden();
+        return HttpResponse::forbidden();
     const bool member = m_context.store
                             .findFirst(QStringLiteral("positions"),
                                        [&](const QJsonObject &position) {

@@ -24,7 +24,7 @@ QByteArray contentTypeOf(const QString &path)
     return "application/octet-stream";
 }
 
-HttpResponse notFound()
+HttpResponse fileNotFound()
 {
     return HttpResponse::message(404, QStringLiteral("Fichier introuvable."));
 }
@@ -36,15 +36,15 @@ HttpResponse MediaFiles::serve(const QString &relativePath) const
     const QStringList segments = relativePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &segment : segments) {
         if (segment == QLatin1String("..") || segment == QLatin1String(".") || segment.contains(QLatin1Char('\\')))
-            return notFound();
+            return fileNotFound();
     }
     const QString root = QFileInfo(m_root).canonicalFilePath();
     const QString path = QFileInfo(m_root + QLatin1Char('/') + segments.join(QLatin1Char('/'))).canonicalFilePath();
     if (root.isEmpty() || path.isEmpty() || !path.startsWith(root + QLatin1Char('/')) || !QFileInfo(path).isFile())
-        return notFound();
+        return fileNotFound();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return notFound();
+        return fileNotFound();
     return {200, contentTypeOf(path), file.readAll()};
 }
 

@@ -71,7 +71,7 @@ HttpResponse NotificationsApi::answerProposition(const ApiCall &call)
     if (!proposition)
         return HttpResponse::message(404, QStringLiteral("Proposition introuvable."));
     if (proposition->value(QStringLiteral("id_proposee")).toInteger() != call.userId())
-        return HttpResponse::message(403, QStringLiteral("Action non autorisée."));
+        return HttpResponse::forbidden();
     const QJsonValue statut = call.body().value(QStringLiteral("statut"));
     if (!statut.isDouble() || (statut.toInt() != 1 && statut.toInt() != 2))
         return HttpResponse::validation(QStringLiteral("statut"),

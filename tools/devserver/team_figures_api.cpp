@@ -1,7 +1,9 @@
 #include "team_figures_api.h"
 
 #include "json_fields.h"
+#include "matches.h"
 #include "player_figures.h"
+#include "store_tables.h"
 #include "team_roster.h"
 #include "users.h"
 
@@ -14,11 +16,6 @@
 namespace kelza::devserver {
 
 namespace {
-
-const QString teamsTable = QStringLiteral("teams");
-const QString positionsTable = QStringLiteral("positions");
-const QString matchesTable = QStringLiteral("matches");
-const QString activitiesTable = QStringLiteral("activities");
 
 constexpr int finishedMatch = 3;
 constexpr int liveMatch = 1;
@@ -56,7 +53,7 @@ void TeamFiguresApi::registerRoutes(Router &router)
 
 HttpResponse TeamFiguresApi::statistics(const ApiCall &call) const
 {
-    const auto team = m_context.store.find(teamsTable, call.ids.first());
+    const auto team = m_context.store.find(tables::teams, call.ids.first());
     if (!team)
         return HttpResponse::message(404, QStringLiteral("Équipe introuvable."));
     return HttpResponse::json(
@@ -66,7 +63,7 @@ HttpResponse TeamFiguresApi::statistics(const ApiCall &call) const
 HttpResponse TeamFiguresApi::memberStats(const ApiCall &call) const
 {
     const qint64 teamId = call.ids.first();
-    if (!m_context.store.find(teamsTable, teamId))
+    if (!m_context.store.find(tables::teams, teamId))
         return HttpResponse::message(404, QStringLiteral("Équipe introuvable."));
     const QList<qint64> members = memberIds(teamId);
     QMap<qint64, QJsonObject> counters;
@@ -74,7 +71,7 @@ HttpResponse TeamFiguresApi::memberStats(const ApiCall &call) const
         counters.insert(userId,
                         {{QStringLiteral("buts"), 0}, {QStringLiteral("passes"), 0}, {QStringLiteral("cartons"), 0}});
     }
-    for (const QJsonObject &match : m_context.store.all(matchesTable)) {
+    for (const QJsonObject &match : m_context.store.all(matches::table)) {
         for (const QJsonValue &value : match.value(QStringLiteral("game_events")).toArray()) {
             const QJsonObject event = value.toObject();
             const qint64 userId = intOf(event, QStringLiteral("id_utilisateur"));
@@ -115,7 +112,7 @@ HttpResponse TeamFiguresApi::memberStats(const ApiCall &call) const
 HttpResponse TeamFiguresApi::dashboard(const ApiCall &call) const
 {
     const qint64 teamId = call.ids.first();
-    if (!m_context.store.find(teamsTable, teamId))
+    if (!m_context.store.find(tables::teams, teamId))
         return HttpResponse::message(404, QStringLiteral("Équipe introuvable."));
     const QList<QJsonObject> matches = playedMatches(teamId);
     return HttpResponse::json(200,
@@ -133,7 +130,7 @@ HttpResponse TeamFiguresApi::dashboard(const ApiCall &call) const
 QList<qint64> TeamFiguresApi::memberIds(qint64 teamId) const
 {
     QList<qint64> ids;
-    for (const QJsonObject &position : m_context.store.all(positionsTable)) {
+    for (const QJsonObject &position : m_context.store.all(tables::positions)) {
         const qint64 userId = intOf(position, QStringLiteral("id_utilisateur"));
         if (intOf(position, QStringLiteral("id_equipe")) == teamId && !ids.contains(userId))
             ids.append(userId);
@@ -144,7 +141,7 @@ QList<qint64> TeamFiguresApi::memberIds(qint64 teamId) const
 QList<QJsonObject> TeamFiguresApi::playedMatches(qint64 teamId) const
 {
     QList<QJsonObject> matches;
-    for (const QJsonObject &match : m_context.store.all(matchesTable)) {
+    for (const QJsonObject &match : m_context.store.all(matches::table)) {
         const int statut = match.value(QStringLiteral("statut")).toInt();
         if ((statut == finishedMatch || statut == liveMatch) && !scoreOf(match, teamId).isEmpty())
             matches.append(match);
@@ -243,7 +240,7 @@ QJsonObject TeamFiguresApi::activities(qint64 teamId) const
 {
     qint64 finished = 0, ongoing = 0;
     QJsonArray items;
-    for (const QJsonObject &activity : m_context.store.all(activitiesTable)) {
+    for (const QJsonObject &activity : m_context.store.all(tables::activities)) {
         if (intOf(activity, QStringLiteral("id_equipe")) != teamId)
             continue;
         const int statut = activity.value(QStringLiteral("statut")).toInt();
@@ -277,7 +274,7 @@ QJsonObject TeamFiguresApi::categoryMatrix(qint64 teamId) const
     // without a gender are left out, a post without a category counts as "Non renseigné".
     QJsonObject matrix;
     QSet<qint64> counted;
-    for (const QJsonObject &position : m_context.store.all(positionsTable)) {
+    for (const QJsonObject &position : m_context.store.all(tables::positions)) {
         const qint64 userId = intOf(position, QStringLiteral("id_utilisateur"));
         if (intOf(position, QStringLiteral("id_equipe")) != teamId || counted.contains(userId))
             continue;

@@ -8,17 +8,12 @@ namespace kelza::devserver {
 
 namespace {
 
-HttpResponse notFound()
+HttpResponse teamNotFound()
 {
     return HttpResponse::message(404, QStringLiteral("Équipe introuvable."));
 }
 
-HttpResponse forbidden()
-{
-    return HttpResponse::message(403, QStringLiteral("Action non autorisée."));
-}
-
-bool mayEdit(const QJsonObject &team, const ApiCall &call)
+bool mayEditTeam(const QJsonObject &team, const ApiCall &call)
 {
     return team.value(QStringLiteral("id_utilisateur")).toInteger() == call.userId() || users::isAdmin(call.user);
 }
@@ -44,9 +39,9 @@ RouteHandler TeamsApi::editing(HttpResponse (TeamsApi::*handler)(const ApiCall &
     return [this, handler](const ApiCall &call) {
         const auto team = m_context.store.find(table, call.ids.first());
         if (!team)
-            return notFound();
-        if (!mayEdit(*team, call))
-            return forbidden();
+            return teamNotFound();
+        if (!mayEditTeam(*team, call))
+            return HttpResponse::forbidden();
         return (this->*handler)(call, *team);
     };
 }
@@ -98,7 +93,7 @@ HttpResponse TeamsApi::detail(const ApiCall &call) const
 {
     auto team = m_context.store.find(table, call.ids.first());
     if (!team)
-        return notFound();
+        return teamNotFound();
     team->insert(QStringLiteral("members"), memberList(call.ids.first()));
     return HttpResponse::json(200, team_roster::withMemberCount(m_context.store, *team));
 }
@@ -106,14 +101,14 @@ HttpResponse TeamsApi::detail(const ApiCall &call) const
 HttpResponse TeamsApi::members(const ApiCall &call) const
 {
     if (!m_context.store.find(table, call.ids.first()))
-        return notFound();
+        return teamNotFound();
     return HttpResponse::json(200, memberList(call.ids.first()));
 }
 
 HttpResponse TeamsApi::create(const ApiCall &call)
 {
     if (!users::isManager(call.user))
-        return forbidden();
+        return HttpResponse::forbidden();
     const QJsonObject body = call.body();
     const QString nom = body.value(QStringLiteral("nom")).toString().trimmed();
     if (nom.isEmpty())

@@ -2,7 +2,9 @@
 
 #include "demo_careers.h"
 #include "json_fields.h"
+#include "matches.h"
 #include "player_figures.h"
+#include "store_tables.h"
 #include "users.h"
 
 #include <QMap>
@@ -14,10 +16,7 @@ namespace kelza::devserver {
 
 namespace {
 
-const QString teamsTable = QStringLiteral("teams");
-const QString matchesTable = QStringLiteral("matches");
-
-HttpResponse notFound()
+HttpResponse userNotFound()
 {
     return HttpResponse::message(404, QStringLiteral("Utilisateur introuvable."));
 }
@@ -39,7 +38,7 @@ bool matchesSearch(const QJsonObject &user, const QString &search)
 }
 
 // Whether one of the memberships has `value` under `key`.
-bool holds(const QJsonArray &positions, const QString &key, const QString &value)
+bool anyMembershipHas(const QJsonArray &positions, const QString &key, const QString &value)
 {
     return std::any_of(positions.cbegin(), positions.cend(),
                        [&](const QJsonValue &position) { return textOf(position.toObject(), key) == value; });
@@ -90,7 +89,7 @@ QJsonArray UsersApi::positionsOf(qint64 userId) const
     for (QJsonObject position : m_context.store.all(positionsTable)) {
         if (intOf(position, QStringLiteral("id_utilisateur")) != userId)
             continue;
-        if (const auto team = m_context.store.find(teamsTable, intOf(position, QStringLiteral("id_equipe")))) {
+        if (const auto team = m_context.store.find(tables::teams, intOf(position, QStringLiteral("id_equipe")))) {
             position.insert(QStringLiteral("team"),
                             QJsonObject{{QStringLiteral("id"), team->value(QStringLiteral("id"))},
                                         {QStringLiteral("nom"), team->value(QStringLiteral("nom"))},
@@ -123,9 +122,9 @@ HttpResponse UsersApi::list(const ApiCall &call) const
             continue;
         const QJsonObject full = withPositions(user);
         const QJsonArray positions = full.value(QStringLiteral("positions")).toArray();
-        if (!poste.isEmpty() && !holds(positions, QStringLiteral("poste"), poste))
+        if (!poste.isEmpty() && !anyMembershipHas(positions, QStringLiteral("poste"), poste))
             continue;
-        if (!categorie.isEmpty() && !holds(positions, QStringLiteral("categorie"), categorie))
+        if (!categorie.isEmpty() && !anyMembershipHas(positions, QStringLiteral("categorie"), categorie))
             continue;
         found.append(full);
     }
@@ -154,14 +153,14 @@ HttpResponse UsersApi::detail(const ApiCall &call) const
 {
     const auto user = m_context.store.find(users::table, call.ids.first());
     if (!user)
-        return notFound();
+        return userNotFound();
     return HttpResponse::json(200, withPositions(*user));
 }
 
 HttpResponse UsersApi::positions(const ApiCall &call) const
 {
     if (!m_context.store.find(users::table, call.ids.first()))
-        return notFound();
+        return userNotFound();
     return HttpResponse::json(200, positionsOf(call.ids.first()));
 }
 
@@ -169,7 +168,7 @@ HttpResponse UsersApi::performances(const ApiCall &call) const
 {
     const qint64 userId = call.ids.first();
     if (!m_context.store.find(users::table, userId))
-        return notFound();
+        return userNotFound();
     QList<QJsonObject> skills;
     for (const QJsonObject &skill : m_context.store.all(skillsTable))
         if (intOf(skill, QStringLiteral("id_utilisateur")) == userId)
@@ -185,15 +184,15 @@ HttpResponse UsersApi::addPerformance(const ApiCall &call)
 {
     const qint64 userId = call.ids.first();
     if (!m_context.store.find(users::table, userId))
-        return notFound();
+        return userNotFound();
     const QJsonObject body = call.body();
     const qint64 teamId = intOf(body, QStringLiteral("id_equipe"));
-    const auto team = m_context.store.find(teamsTable, teamId);
+    const auto team = m_context.store.find(tables::teams, teamId);
     if (!team)
         return HttpResponse::validation(QStringLiteral("id_equipe"), QStringLiteral("L'équipe est introuvable."));
     const bool leads = intOf(*team, QStringLiteral("id_utilisateur")) == call.userId();
     if (!leads && !users::isAdmin(call.user))
-        return HttpResponse::message(403, QStringLiteral("Action non autorisée."));
+        return HttpResponse::forbidden();
     const QString performance = textOf(body, QStringLiteral("performance")).trimmed();
     if (performance.isEmpty())
         return HttpResponse::validation(QStringLiteral("performance"), QStringLiteral("La performance est requise."));
@@ -223,12 +222,12 @@ HttpResponse UsersApi::statistics(const ApiCall &call) const
 {
     const qint64 userId = call.ids.first();
     if (!m_context.store.find(users::table, userId))
-        return notFound();
+        return userNotFound();
     int goals = 0;
     int matches = 0;
     QMap<QString, int> byType;
     QList<QJsonObject> recent;
-    for (const QJsonObject &match : m_context.store.all(matchesTable)) {
+    for (const QJsonObject &match : m_context.store.all(matches::table)) {
         bool played = false;
         for (const QJsonValue &value : match.value(QStringLiteral("game_events")).toArray()) {
             const QJsonObject event = value.toObject();
