@@ -9,6 +9,7 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
 #include <QLabel>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -25,6 +26,13 @@ QList<MonthResult> monthsOf(qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         months.append(MonthResult{QStringLiteral("2024-%1").arg(i % 12 + 1, 2, 10, QLatin1Char('0')), 1, 0, 0, i});
     return months;
+}
+
+// The chart the library drew in `widget`; null when it drew none.
+QChart *chartOf(const QWidget &widget)
+{
+    const auto *view = widget.findChild<QChartView *>();
+    return view ? view->chart() : nullptr;
 }
 
 QCategoryAxis *axisOf(QChart *chart, Qt::Orientation orientation)
@@ -90,13 +98,13 @@ void TestTeamCharts::barChartAxes()
 {
     QList<MonthResult> months{{u"2024-07"_qs, 6, 1, 0, 0}, {u"2024-08"_qs, 0, 2, 3, 0}};
     ResultsBarChart chart(months);
-    QCategoryAxis *y = axisOf(chart.chart(), Qt::Vertical);
+    QCategoryAxis *y = axisOf(chartOf(chart), Qt::Vertical);
     QVERIFY(y);
     QCOMPARE(y->max(), 7.0);
     QCOMPARE(labelsOf(y), countLabels(0, 6, 2));
-    auto *x = qobject_cast<QBarCategoryAxis *>(chart.chart()->axes(Qt::Horizontal).first());
+    auto *x = qobject_cast<QBarCategoryAxis *>(chartOf(chart)->axes(Qt::Horizontal).first());
     QCOMPARE(x->categories(), QStringList({u"juil"_qs, u"août"_qs}));
-    const auto *series = qobject_cast<QBarSeries *>(chart.chart()->series().first());
+    const auto *series = qobject_cast<QBarSeries *>(chartOf(chart)->series().first());
     QCOMPARE(series->count(), 3);
     const ResultColors colors = ResultColors::of(ui::currentTheme());
     QCOMPARE(series->barSets().at(0)->at(0), 6.0);
@@ -108,15 +116,15 @@ void TestTeamCharts::barChartAxes()
 void TestTeamCharts::emptyBarChartKeepsItsLegend()
 {
     ResultsBarChart chart({});
-    QCategoryAxis *y = axisOf(chart.chart(), Qt::Vertical);
+    QCategoryAxis *y = axisOf(chartOf(chart), Qt::Vertical);
     QCOMPARE(y->min(), 0.0);
     QCOMPARE(y->max(), 2.0);
-    QVERIFY(qobject_cast<QBarCategoryAxis *>(chart.chart()->axes(Qt::Horizontal).first())->categories().isEmpty());
+    QVERIFY(qobject_cast<QBarCategoryAxis *>(chartOf(chart)->axes(Qt::Horizontal).first())->categories().isEmpty());
     QCOMPARE(legendOf(chart), QStringList({u"Victoires"_qs, u"Nuls"_qs, u"Défaites"_qs}));
 
     GoalsLineChart line({}, green, 180);
-    QCOMPARE(axisOf(line.chart(), Qt::Vertical)->max(), 2.0);
-    QVERIFY(labelsOf(axisOf(line.chart(), Qt::Horizontal)).isEmpty());
+    QCOMPARE(axisOf(chartOf(line), Qt::Vertical)->max(), 2.0);
+    QVERIFY(labelsOf(axisOf(chartOf(line), Qt::Horizontal)).isEmpty());
 }
 
 void TestTeamCharts::lineChartLabelsEvenMonths_data()
@@ -138,21 +146,21 @@ void TestTeamCharts::lineChartLabelsEvenMonths()
     QFETCH(QStringList, labels);
     QFETCH(QList<qreal>, positions);
     GoalsLineChart chart(monthsOf(count), green, 180);
-    QCategoryAxis *x = axisOf(chart.chart(), Qt::Horizontal);
+    QCategoryAxis *x = axisOf(chartOf(chart), Qt::Horizontal);
     QCOMPARE(labelsOf(x), labels);
     QList<qreal> shownAt;
     for (const QString &label : x->categoriesLabels())
         shownAt.append(x->endValue(label));
     QCOMPARE(shownAt, positions);
     // The goals go up to count - 1: the axis ends one above.
-    QCOMPARE(axisOf(chart.chart(), Qt::Vertical)->max(), qreal(count));
+    QCOMPARE(axisOf(chartOf(chart), Qt::Vertical)->max(), qreal(count));
 }
 
 void TestTeamCharts::donutDrawsOnlyCountsAboveZero()
 {
     ResultsDonut donut(3, 0, 1);
-    QVERIFY(donut.chart());
-    const auto *series = qobject_cast<QPieSeries *>(donut.chart()->series().first());
+    QVERIFY(chartOf(donut));
+    const auto *series = qobject_cast<QPieSeries *>(chartOf(donut)->series().first());
     const ResultColors colors = ResultColors::of(ui::currentTheme());
     QCOMPARE(series->count(), 2);
     QCOMPARE(series->slices().at(0)->value(), 3.0);
@@ -165,7 +173,7 @@ void TestTeamCharts::donutDrawsOnlyCountsAboveZero()
 void TestTeamCharts::donutWithoutResults()
 {
     ResultsDonut donut(0, 0, 0);
-    QVERIFY(!donut.chart());
+    QVERIFY(!chartOf(donut));
     QCOMPARE(donut.findChild<QLabel *>(u"noMatchPlayed"_qs)->text(), u"Aucun match joué"_qs);
     QVERIFY(legendOf(donut).isEmpty());
     QVERIFY(!donut.findChild<QLabel *>(u"donutTotal"_qs));
@@ -179,16 +187,16 @@ void TestTeamCharts::genderChartColoursAndScale()
     matrix[0].second.append({u"U17"_qs, 30});
     const QStringList categories{u"Sous minimes"_qs, u"Senior"_qs, u"Non renseigné"_qs};
     CategoryGenderChart chart(matrix, categories);
-    const auto *series = qobject_cast<QBarSeries *>(chart.chart()->series().first());
+    const auto *series = qobject_cast<QBarSeries *>(chartOf(chart)->series().first());
     QCOMPARE(series->count(), 5);
     QCOMPARE(series->barSets().at(4)->color(), series->barSets().at(0)->color());
     QVERIFY(series->barSets().at(1)->color() != series->barSets().at(0)->color());
     QCOMPARE(series->barSets().at(0)->at(1), 1.0);
     QCOMPARE(series->barSets().at(0)->at(0), 0.0);
-    QCategoryAxis *y = axisOf(chart.chart(), Qt::Vertical);
+    QCategoryAxis *y = axisOf(chartOf(chart), Qt::Vertical);
     QCOMPARE(y->max(), 31.0);
     QCOMPARE(labelsOf(y), countLabels(0, 31, 1));
-    auto *x = qobject_cast<QBarCategoryAxis *>(chart.chart()->axes(Qt::Horizontal).first());
+    auto *x = qobject_cast<QBarCategoryAxis *>(chartOf(chart)->axes(Qt::Horizontal).first());
     QCOMPARE(x->categories(), QStringList({u"Sous"_qs, u"Senior"_qs, u"Non"_qs}));
     QCOMPARE(legendOf(chart), QStringList({u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs}));
 }
@@ -213,17 +221,17 @@ void TestTeamCharts::aThemeSwitchRecoloursEveryChart()
     QVERIFY(dark.colorScheme.primary != light.colorScheme.primary && dark.card.color != light.card.color &&
             genderColor(dark, 3) != genderColor(light, 3));
 
-    const auto *barSets = qobject_cast<QBarSeries *>(bars.chart()->series().first());
+    const auto *barSets = qobject_cast<QBarSeries *>(chartOf(bars)->series().first());
     QCOMPARE(barSets->barSets().at(0)->color(), colors.win);
     QCOMPARE(barSets->barSets().at(1)->color(), colors.draw);
     QCOMPARE(barSets->barSets().at(2)->color(), colors.defeat);
-    const auto *slices = qobject_cast<QPieSeries *>(donut.chart()->series().first());
+    const auto *slices = qobject_cast<QPieSeries *>(chartOf(donut)->series().first());
     QCOMPARE(slices->slices().at(0)->color(), colors.win);
     QCOMPARE(slices->slices().at(2)->color(), colors.defeat);
     QCOMPARE(slices->slices().at(0)->borderColor(), dark.card.color);
-    const auto *curve = qobject_cast<QSplineSeries *>(line.chart()->series().at(1));
+    const auto *curve = qobject_cast<QSplineSeries *>(chartOf(line)->series().at(1));
     QCOMPARE(curve->pen().color(), dark.colorScheme.primary);
-    const auto *genderSets = qobject_cast<QBarSeries *>(genders.chart()->series().first());
+    const auto *genderSets = qobject_cast<QBarSeries *>(chartOf(genders)->series().first());
     QCOMPARE(genderSets->barSets().at(3)->color(), genderColor(dark, 3));
     QCOMPARE(bars.findChildren<LegendDot *>().at(2)->color(), colors.defeat);
     QCOMPARE(genders.findChildren<LegendDot *>().at(3)->color(), genderColor(dark, 3));
