@@ -92,9 +92,42 @@ int Label::heightForWidth(int width) const
     return qMin(height, limit);
 }
 
+std::optional<QSize> Label::oneLineSize() const
+{
+    // What QLabel measures otherwise: a text control's document, a pixmap, a mnemonic, an indent.
+    const bool selectable = textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // An empty text is measured as a text or as nothing at all, depending on the texts before.
+    if (text().isEmpty() || wordWrap() || textFormat() != Qt::PlainText || selectable || !pixmap().isNull() ||
+        buddy() || indent() >= 0 || frameWidth() > 0)
+        return std::nullopt;
+    ensurePolished();
+    if (!m_measured || m_measured->text != text() || m_measured->font != font()) {
+        // Centring is left out, as QLabel does, to keep its rounding out of the size; tabs are
+        // expanded, as QLabel always does.
+        const int flags =
+            (int(QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment())) &
+             ~(Qt::AlignVCenter | Qt::AlignHCenter)) |
+            Qt::TextExpandTabs;
+        m_measured = MeasuredText{text(), font(), fontMetrics().boundingRect(0, 0, 2000, 2000, flags, text()).size()};
+    }
+    const QMargins margins = contentsMargins();
+    const int inset = 2 * margin();
+    return QSize(m_measured->size.width() + inset + margins.left() + margins.right(),
+                 m_measured->size.height() + inset + margins.top() + margins.bottom())
+        .expandedTo(minimumSize());
+}
+
+QSize Label::sizeHint() const
+{
+    if (const std::optional<QSize> size = oneLineSize())
+        return *size;
+    return QLabel::sizeHint();
+}
+
 QSize Label::minimumSizeHint() const
 {
-    const QSize hint = QLabel::minimumSizeHint();
+    const std::optional<QSize> size = oneLineSize();
+    const QSize hint = size ? *size : QLabel::minimumSizeHint();
     return m_elided ? QSize(0, hint.height()) : hint;
 }
 

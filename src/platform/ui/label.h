@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kelza::ui {
 
@@ -38,6 +39,7 @@ public:
     // The lines shown at the current width, as drawn (word-wrapped labels only).
     QStringList shownLines() const;
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
@@ -54,8 +56,18 @@ private:
     // The lines of the text wrapped within `width`, at most `m_maxLines` of them.
     QStringList wrappedLines(int width) const;
 
+    // The size of the text on one line, as QLabel gives it, from one measure of the text
+    // (QLabel measures it three times for its two hints); none for a word-wrapped label.
+    std::optional<QSize> oneLineSize() const;
     bool m_elided = false;
     int m_maxLines = 0;
+    struct MeasuredText
+    {
+        QString text;
+        QFont font;
+        QSize size;
+    };
+    mutable std::optional<MeasuredText> m_measured;
 };
 
 } // namespace kelza::ui

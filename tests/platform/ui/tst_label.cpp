@@ -98,6 +98,60 @@ private Q_SLOTS:
         QCOMPARE(label->toolTip(), expected);
     }
 
+    // The label measures its text once for both hints; they stay QLabel's own, also once the
+    // text, the font or the margins change.
+    void hintsAreQLabels_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<QMargins>("contentsMargins");
+        QTest::addColumn<QSize>("minimumSize");
+        const QMargins none;
+        const int left = Qt::AlignLeft | Qt::AlignVCenter;
+        QTest::newRow("plain") << QStringLiteral("MATCHS") << left << 0 << none << QSize();
+        QTest::newRow("margins") << QStringLiteral("Compétitions") << left << 3 << QMargins(14, 14, 0, 4) << QSize();
+        QTest::newRow("centred") << kLong << int(Qt::AlignCenter) << 0 << none << QSize();
+        QTest::newRow("right") << QStringLiteral("12,5 km") << int(Qt::AlignRight | Qt::AlignTop) << 1 << none
+                               << QSize();
+        QTest::newRow("two lines") << QStringLiteral("Awa Diallo\nawa@club.test") << left << 0 << none << QSize();
+        QTest::newRow("right to left") << QStringLiteral("مباراة") << left << 0 << none << QSize();
+        QTest::newRow("ampersand, tab") << QStringLiteral("Joueurs & membres\t2") << left << 0 << none << QSize();
+        QTest::newRow("empty") << QString() << left << 2 << QMargins(4, 0, 4, 0) << QSize();
+        QTest::newRow("minimum size") << QStringLiteral("OK") << left << 0 << none << QSize(80, 30);
+    }
+    void hintsAreQLabels()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(int, margin);
+        QFETCH(QMargins, contentsMargins);
+        QFETCH(QSize, minimumSize);
+        std::unique_ptr<Label> label(bodyLabel(text));
+        QLabel reference(text);
+        reference.setTextFormat(Qt::PlainText);
+        for (QLabel *each : {static_cast<QLabel *>(label.get()), &reference}) {
+            each->setFont(label->font());
+            each->setAlignment(Qt::Alignment(alignment));
+            each->setMargin(margin);
+            each->setContentsMargins(contentsMargins);
+            each->setMinimumSize(minimumSize);
+        }
+        QCOMPARE(label->sizeHint(), reference.sizeHint());
+        QCOMPARE(label->minimumSizeHint(), reference.minimumSizeHint());
+
+        QFont bold = label->font();
+        bold.setWeight(QFont::Bold);
+        bold.setPixelSize(bold.pixelSize() + 3);
+        for (QLabel *each : {static_cast<QLabel *>(label.get()), &reference}) {
+            each->setText(text + QStringLiteral(" W"));
+            each->setFont(bold);
+            each->setContentsMargins(contentsMargins + QMargins(1, 2, 3, 4));
+        }
+        QCOMPARE(label->sizeHint(), reference.sizeHint());
+        QCOMPARE(label->minimumSizeHint(), reference.minimumSizeHint());
+    }
+
     void oneLineIsElided()
     {
         Label *label = bodyLabel(kLong);

@@ -76,6 +76,9 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     frame->setSpacing(0);
     frame->addWidget(m_sidebar);
     frame->addLayout(content, 1);
+    // Neither bar until the width is known (see rebuild()): a layout skips hidden widgets.
+    m_sidebar->hide();
+    m_bottomBar->hide();
 
     m_sidebar->footer()->setImageLoader(container.read(networkImageLoaderProvider).get());
     connect(m_banner, &SyncBanner::clicked, m_retry, &SyncRetrySchedule::runNow);
@@ -147,6 +150,7 @@ void AppShell::showEvent(QShowEvent *event)
 void AppShell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_sized = true;
     rebuild();
 }
 
@@ -185,6 +189,11 @@ void AppShell::rebuild()
                                                         : QString(),
                         m_retry->nextRunAt());
 
+    // Which bar shows depends on the width, known from the first resize (which comes before
+    // the shell is first shown): showing one for the default size first would measure and lay
+    // it out for nothing when the shell comes up on the other side of the threshold.
+    if (!m_sized)
+        return;
     const bool wide = width() >= sidebarMinWidth;
     for (QShortcut *shortcut : std::as_const(m_barShortcuts))
         shortcut->setEnabled(wide);

@@ -91,6 +91,7 @@ private:
     std::shared_ptr<const Clock> m_clock;
     SyncRetrySchedule *m_retry;
     bool m_syncStarted = false;
+    bool m_sized = false; // from the first resize on
 };
 
 } // namespace kelza

@@ -128,6 +128,33 @@ private Q_SLOTS:
         }
     }
 
+    // Before its width is known the shell shows neither bar, so that the one its width leaves
+    // hidden is never measured nor placed (text measured for nothing before the first frame).
+    void onlyTheBarOfTheFirstWidthIsLaidOut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("bottom bar") << 600;
+        QTest::newRow("sidebar") << 1300;
+    }
+    void onlyTheBarOfTheFirstWidthIsLaidOut()
+    {
+        QFETCH(int, width);
+        ShellFixture f;
+        {
+            AppShell unsized(f.container, QStringLiteral("/"), new QWidget);
+            QVERIFY(unsized.sidebar()->isHidden());
+            QVERIFY(unsized.bottomBar()->isHidden());
+        }
+        f.start(QStringLiteral("/"), width);
+        AppShell *shell = f.shell();
+        const bool wide = width >= AppShell::sidebarMinWidth;
+        QCOMPARE(shell->sidebar()->isVisible(), wide);
+        QCOMPARE(shell->bottomBar()->isVisible(), !wide);
+        // A layout sizes only the widgets it places.
+        QWidget *hidden = wide ? static_cast<QWidget *>(shell->bottomBar()) : shell->sidebar();
+        QVERIFY(!hidden->testAttribute(Qt::WA_Resized));
+    }
+
     void sidebarWidthAnimatesWhenTheWindowCrosses1000()
     {
         ShellFixture f;
