@@ -22,6 +22,10 @@ function(kelza_add_test name)
         add_executable(${program})
         target_link_libraries(${program} PRIVATE kelza_test_main kelza_test_support Qt6::Test)
         set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        # GCC takes a batched source for a header and warns of every test class holding a type
+        # of that source's anonymous namespace; each source is still compiled once (as in the
+        # project's libraries).
+        target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
     target_sources(${program} PRIVATE ${ARG_SOURCES})
     target_link_libraries(${program} PRIVATE ${ARG_LIBS})
