@@ -328,6 +328,8 @@ private Q_SLOTS:
             open(f, organiser, detailJson(0, kParticipants, extra),
                  ScriptedResponse::json(200, listJson({taskJson(1, 9, 0, owner), taskJson(2, 11, 2)})), width);
         QVERIFY(screen);
+        // The whole page: the info tab counts the tasks, which load beside the activity.
+        QTRY_VERIFY(taskCard(screen, 2));
         const QStringList names{QStringLiteral("info"), QStringLiteral("tasks"), QStringLiteral("attendance"),
                                 QStringLiteral("reports")};
         for (int tab = 0; tab < names.size(); ++tab) {
@@ -337,16 +339,16 @@ private Q_SLOTS:
                 QTRY_VERIFY(reports->list()->cards()->cardOf(1));
             }
             QCoreApplication::processEvents();
+            // Wide, the first tab settles in its side-by-side arrangement, which fits the page:
+            // nothing to scroll.
+            if (tab == ActivityDetailScreen::info && width == 1300)
+                QTRY_COMPARE(screen->scrollArea()->verticalScrollBar()->maximum(), 0);
             const QString scene =
                 QStringLiteral("activity-%1-%2-%3").arg(names.at(tab)).arg(width).arg(dark ? "dark" : "light");
             const QList<test::TextContrast> measures = test::measureTexts(scene, &f.window);
             QVERIFY(!measures.isEmpty());
             const QStringList failures = test::contrastFailures(measures);
             QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
-            // Wide, the first tab is as tall as its side-by-side arrangement, which fits the
-            // page, as soon as it shows: nothing to scroll.
-            if (tab == ActivityDetailScreen::info && width == 1300)
-                QCOMPARE(screen->scrollArea()->verticalScrollBar()->maximum(), 0);
             if (const QString folder = qEnvironmentVariable("KELZA_SHOTS_DIR"); !folder.isEmpty()) {
                 QDir().mkpath(folder);
                 QVERIFY(test::render(&f.window).save(QDir(folder).filePath(scene + QStringLiteral(".png"))));
