@@ -7,7 +7,7 @@
 # The order is that of the number of symbols bound to each library before the first frame
 # (LD_DEBUG=bindings on the release client, signed in): Qt Core, the C++ runtime, libc, Qt Gui,
 # SQLite (most of its own symbols are bound through its API table), ICU, Qt Widgets, the D-Bus
-# library, Qt D-Bus, systemd (the D-Bus library's), Qt Network, HarfBuzz, Boost.JSON, Xlib, libpng,
+# library, Qt D-Bus, systemd (the D-Bus library's), Qt Network, HarfBuzz, Xlib, libpng,
 # FreeType, QCoro, GSSAPI and libproxy (Qt Network's), then the maths library. Several of them
 # are only dependencies of Qt's: named here, they are loaded as before, only looked in sooner.
 # A library this system lacks is left out. The order is that of the link line's first mention
@@ -46,7 +46,6 @@ function(kelza_name_busiest_libraries_first)
               KELZA_LIBSYSTEMD_SHARED
               "$<TARGET_LINKER_FILE:Qt6::Network>"
               KELZA_LIBHARFBUZZ_SHARED
-              "$<TARGET_LINKER_FILE:Boost::json>"
               KELZA_LIBX11_SHARED
               KELZA_LIBPNG_SHARED
               KELZA_LIBFREETYPE_SHARED
@@ -72,3 +71,16 @@ endfunction()
 
 # Once every target is declared.
 cmake_language(DEFER CALL kelza_name_busiest_libraries_first)
+
+# Release builds take Boost.JSON from its static archive, one library fewer for the dynamic
+# loader to map and relocate at each start (its own symbols, bound to itself, included). The
+# package's archive is position-independent and compiled from the same sources; the shared
+# library's compile definitions, kept, only mark symbols as imported, which GCC and Clang
+# ignore on ELF. Other build types keep the shared library.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT WIN32)
+    find_library(KELZA_BOOST_JSON_ARCHIVE NAMES libboost_json.a HINTS ${Boost_LIBRARY_DIRS})
+    mark_as_advanced(KELZA_BOOST_JSON_ARCHIVE)
+    if(KELZA_BOOST_JSON_ARCHIVE)
+        set_target_properties(Boost::json PROPERTIES IMPORTED_LOCATION_RELEASE ${KELZA_BOOST_JSON_ARCHIVE})
+    endif()
+endif()
