@@ -2,6 +2,8 @@
 // label (bench_bare_window: it pays what drawing any text costs, as every real window does).
 //
 //   bench_startup [--rounds N] [--no-callgrind] [other client builds...]      (21 rounds)
+//   bench_startup --prepare-homes DIR     only writes DIR/signed-out and DIR/signed-in, the two
+//                                         HOMEs below, to profile a client by hand in them
 //
 // Three scenarios, each program in a temporary HOME holding 10,000 cached teams:
 // - signed out: no stored sign-in, the sign-in page comes first;
@@ -238,6 +240,7 @@ struct Options
 {
     int rounds = 21;
     bool callgrind = true;
+    QString homesToPrepare;
     QStringList otherClients;
 };
 
@@ -321,6 +324,8 @@ Options parse(const QStringList &arguments)
             options.rounds = std::max(1, arguments.at(++i).toInt());
         else if (arguments.at(i) == u"--no-callgrind")
             options.callgrind = false;
+        else if (arguments.at(i) == u"--prepare-homes" && i + 1 < arguments.size())
+            options.homesToPrepare = arguments.at(++i);
         else
             options.otherClients << arguments.at(i);
     }
@@ -335,6 +340,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const Options options = parse(QCoreApplication::arguments());
+    if (!options.homesToPrepare.isEmpty()) {
+        const QDir homes(options.homesToPrepare);
+        const bool prepared = prepareHome(homes.filePath(QStringLiteral("signed-out")), false) &&
+            prepareHome(homes.filePath(QStringLiteral("signed-in")), true);
+        std::printf(prepared ? "prepared\n" : "the HOMEs could not be prepared\n");
+        return prepared ? 0 : 1;
+    }
     QTemporaryDir signedOutHome;
     QTemporaryDir signedInHome;
     QTemporaryDir runtime;

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPushButton>
@@ -91,6 +92,28 @@ private Q_SLOTS:
         QCOMPARE(first, QImage(path));
         QCOMPARE(ui::readBundledPng(path).cacheKey(), first.cacheKey());
         QVERIFY(ui::readBundledPng(QStringLiteral(":/assets/branding/absent.png")).isNull());
+    }
+
+    // The images shown at start-up come decoded with the build: the very pixels and format
+    // the PNG reader gives, and changing one leaves the next read as it was.
+    void startUpImagesAreTheirPngsDecoded_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("emblem") << QStringLiteral(":/assets/branding/logo_emblem_transparent.png");
+        QTest::newRow("full logo") << QStringLiteral(":/assets/branding/logo_full_transparent.png");
+    }
+    void startUpImagesAreTheirPngsDecoded()
+    {
+        QFETCH(QString, path);
+        startup::prepareToolkit();
+        QImageReader reader(path, "png");
+        const QImage png = reader.read();
+        QVERIFY2(!png.isNull(), qPrintable(reader.errorString()));
+        QImage image = ui::readBundledPng(path);
+        QCOMPARE(image.format(), png.format());
+        QCOMPARE(image, png);
+        image.setPixelColor(0, 0, Qt::red);
+        QCOMPARE(ui::readBundledPng(path), png);
     }
 };
 

@@ -1,7 +1,5 @@
 #include "core/constants/api_constants.h"
 
-#include <QRegularExpression>
-
 namespace kelza {
 
 namespace {
@@ -25,9 +23,14 @@ QString ApiConstants::baseUrl()
 
 QString ApiConstants::mediaBaseUrl(const QString &apiBaseUrl)
 {
-    static const QRegularExpression apiSuffix(QStringLiteral("/api/?$"));
+    // Without its "/api" or "/api/" ending; compared as text, as a regular expression would
+    // be compiled at start-up, where the first avatar asks for this.
     QString root = apiBaseUrl;
-    return root.remove(apiSuffix);
+    if (root.endsWith(u'/'))
+        root.chop(1);
+    if (root.endsWith(QLatin1String("/api")))
+        return root.chopped(4);
+    return apiBaseUrl;
 }
 
 QString ApiConstants::userById(qint64 userId)

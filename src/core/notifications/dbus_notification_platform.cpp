@@ -1,7 +1,8 @@
 #include "core/notifications/dbus_notification_platform.h"
 
-#include <QCoro/QCoroDBusPendingCall>
+#include <QCoro/QCoroSignal>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QVariantMap>
 
 namespace kelza {
@@ -27,6 +28,15 @@ void throwOnError(const QDBusMessage &reply)
         throw NotificationError(reply.errorName() + QLatin1String(": ") + reply.errorMessage());
 }
 
+// The daemon's answer to a call, awaited without blocking the event loop.
+QCoro::Task<QDBusMessage> answerTo(QDBusConnection bus, QDBusMessage call)
+{
+    QDBusPendingCallWatcher watcher(bus.asyncCall(call));
+    if (!watcher.isFinished())
+        co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
+    co_return watcher.reply();
+}
+
 } // namespace
 
 DBusNotificationPlatform::DBusNotificationPlatform(QDBusConnection bus)
@@ -36,7 +46,7 @@ DBusNotificationPlatform::DBusNotificationPlatform(QDBusConnection bus)
 QCoro::Task<> DBusNotificationPlatform::initialize(NotificationSettings settings)
 {
     m_settings = std::move(settings);
-    const QDBusMessage reply = co_await m_bus.asyncCall(methodCall(QStringLiteral("GetServerInformation")));
+    const QDBusMessage reply = co_await answerTo(m_bus, methodCall(QStringLiteral("GetServerInformation")));
     throwOnError(reply);
 }
 
@@ -53,7 +63,7 @@ QCoro::Task<> DBusNotificationPlatform::show(qint64 id, QString title, QString b
                                  QStringList(), // no actions: a click does nothing
                                  hints,
                                  daemonDefaultTimeout};
-    const QDBusMessage reply = co_await m_bus.asyncCall(methodCall(QStringLiteral("Notify"), arguments));
+    const QDBusMessage reply = co_await answerTo(m_bus, methodCall(QStringLiteral("Notify"), arguments));
     throwOnError(reply);
     if (!reply.arguments().isEmpty())
         m_daemonIds.insert(id, reply.arguments().constFirst().toUInt());

@@ -6,7 +6,6 @@
 #include "platform/json/json_qt.h"
 
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroNetworkReply>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QMimeDatabase>
@@ -15,6 +14,7 @@
 #include <QPointer>
 #include <QtConcurrentRun>
 
+#include <coroutine>
 #include <memory>
 
 namespace kelza::http {
@@ -33,6 +33,27 @@ QByteArray dispositionValue(const QString &text)
     value.replace('\r', "%0D").replace('\n', "%0A").replace('"', "%22");
     return '"' + value + '"';
 }
+
+// Awaits the end of a reply: the coroutine goes on as soon as the reply finishes, within
+// its finished() signal, so that an abort resumes it at once.
+class ReplyFinished
+{
+public:
+    explicit ReplyFinished(QNetworkReply *reply)
+        : m_reply(reply)
+    { }
+
+    bool await_ready() const noexcept { return m_reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> coroutine) const
+    {
+        QObject::connect(
+            m_reply, &QNetworkReply::finished, m_reply, [coroutine] { coroutine.resume(); }, Qt::SingleShotConnection);
+    }
+    void await_resume() const noexcept { }
+
+private:
+    QNetworkReply *m_reply;
+};
 
 // From this size a body is decoded on a worker thread: a page of thousands of records
 // takes longer than a frame to parse.
@@ -215,7 +236,7 @@ QCoro::Task<Response> Transport::send(RequestOptions options)
         new ConnectWatch(reply, options.connectTimeout.value_or(m_settings.connectTimeout), m_settings.connectTimer);
     auto *reader = new BodyReader(reply, options.maxResponseBytes);
     m_pending.insert(reply);
-    co_await reply;
+    co_await ReplyFinished(reply);
     // Resumed by the destructor when the transport closes: everything below uses only
     // the reply, which is deleted with the transport after that.
     if (m_closing)

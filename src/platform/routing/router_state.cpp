@@ -4,14 +4,17 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kelza {
 
 RouterState RouterState::forLocation(const QString &location, std::any extra)
 {
     RouterState state;
     state.location = location;
-    const qsizetype end = location.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-    state.path = RouteTemplate::canonicalPath(end < 0 ? QStringView(location) : QStringView(location).first(end));
+    // The path ends at the query or the fragment.
+    const auto end = std::find_if(location.cbegin(), location.cend(), [](QChar c) { return c == u'?' || c == u'#'; });
+    state.path = RouteTemplate::canonicalPath(QStringView(location).first(end - location.cbegin()));
     state.extra = std::move(extra);
     return state;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFontDatabase>
 #include <QStandardPaths>
 
@@ -45,15 +46,34 @@ QStringList systemFontDirectories()
     return dirs;
 }
 
+bool isFontFile(const QString &name, const FontFiles &files)
+{
+    return name.startsWith(files.prefix) && name.endsWith(files.suffix);
+}
+
 QStringList fontFilesIn(const QString &dir, const FontFiles &files)
 {
     const QDir folder(dir + QLatin1Char('/') + files.folder);
     QStringList paths;
     for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
-        if (name.startsWith(files.prefix) && name.endsWith(files.suffix))
+        if (isFontFile(name, files))
             paths << folder.filePath(name);
     }
     return paths;
+}
+
+// Whether one of the system's folders holds a file of the family: each listing stops at
+// the first (a family's folder may hold dozens of styles).
+bool systemHasFontFiles(const QStringList &systemDirs, const FontFiles &files)
+{
+    for (const QString &dir : systemDirs) {
+        QDirIterator folder(dir + QLatin1Char('/') + files.folder, QDir::Files);
+        while (folder.hasNext()) {
+            if (isFontFile(folder.nextFileInfo().fileName(), files))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -68,14 +88,12 @@ QStringList registerApplicationFonts()
     QStringList missing;
     bool systemListed = false;
     for (const FontFiles &files : fontFiles) {
-        QStringList systemFiles;
-        for (const QString &dir : systemDirs) {
-            systemFiles = fontFilesIn(dir, files);
-            if (!systemFiles.isEmpty())
-                break;
-        }
-        if (!systemFiles.isEmpty() && !files.preferOverSystemCopies)
+        if (!files.preferOverSystemCopies && systemHasFontFiles(systemDirs, files))
             continue;
+        // The system's copies of a family added even so, or none.
+        QStringList systemFiles;
+        for (qsizetype i = 0; files.preferOverSystemCopies && systemFiles.isEmpty() && i < systemDirs.size(); ++i)
+            systemFiles = fontFilesIn(systemDirs.at(i), files);
         const QStringList paths = systemFiles.isEmpty() ? fontFilesIn(bundled, files) : systemFiles;
         if (!paths.isEmpty() && !systemListed) {
             QFontDatabase::hasFamily(QString(files.family));

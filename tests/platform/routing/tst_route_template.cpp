@@ -68,6 +68,8 @@ private Q_SLOTS:
                                << "/login";
         QTest::newRow("fragment") << "/news/3#comments"
                                   << "/news/3";
+        QTest::newRow("the first of both") << "/news/3#a?b"
+                                           << "/news/3";
         QTest::newRow("empty") << ""
                                << "/";
     }

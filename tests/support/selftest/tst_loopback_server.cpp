@@ -3,7 +3,7 @@
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
-#include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -28,7 +28,8 @@ QCoro::Task<Answer> send(QNetworkAccessManager *manager, QByteArray method, QNet
 {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = manager->sendCustomRequest(request, method, body);
-    co_await reply;
+    if (!reply->isFinished())
+        co_await qCoro(reply, &QNetworkReply::finished);
     Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->error(), reply->readAll(),
                   reply->rawHeader("Location")};
     reply->deleteLater();
