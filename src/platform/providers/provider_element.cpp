@@ -1,5 +1,6 @@
 #include "platform/providers/provider_element.h"
 
+#include "platform/async/exception_description.h"
 #include "platform/providers/provider_container.h"
 #include "platform/providers/ref.h"
 
@@ -15,7 +16,60 @@ ProviderElementBase::ProviderElementBase(ProviderContainer &container, ProviderK
     , m_autoDispose(autoDispose)
 { }
 
-ProviderElementBase::~ProviderElementBase() = default;
+ProviderElementBase::~ProviderElementBase()
+{
+    for (const auto &listener : m_listeners)
+        QObject::disconnect(listener->contextConnection);
+}
+
+std::shared_ptr<ProviderElementBase::Listener>
+ProviderElementBase::addListener(std::function<void(const void *state)> onChange, QObject *context)
+{
+    auto listener = std::make_shared<Listener>();
+    listener->onChange = std::move(onChange);
+    listener->context = context;
+    listener->hasContext = context != nullptr;
+    if (context) {
+        std::weak_ptr<ProviderElementBase> weakSelf = shared_from_this();
+        std::weak_ptr<Listener> weakListener = listener;
+        listener->contextConnection = QObject::connect(context, &QObject::destroyed, [weakSelf, weakListener] {
+            const auto self = weakSelf.lock();
+            const auto closing = weakListener.lock();
+            if (self && closing)
+                self->removeListener(closing);
+        });
+    }
+    m_listeners.push_back(listener);
+    listenerAdded();
+    return listener;
+}
+
+void ProviderElementBase::removeListener(const std::shared_ptr<Listener> &listener)
+{
+    if (!listener->active)
+        return;
+    listener->active = false;
+    QObject::disconnect(listener->contextConnection);
+    std::erase(m_listeners, listener);
+    listenerRemoved();
+}
+
+void ProviderElementBase::tellListeners(const void *state)
+{
+    const auto keep = shared_from_this();
+    const auto listeners = m_listeners;
+    for (const auto &listener : listeners) {
+        if (hasNewerStateToTell())
+            return;
+        if (!listener->active || (listener->hasContext && !listener->context))
+            continue;
+        try {
+            listener->onChange(state);
+        } catch (...) {
+            qWarning("kelza: a provider listener threw %s", qPrintable(describeCurrentException()));
+        }
+    }
+}
 
 ProviderElementBase::ReadPin::ReadPin(ProviderElementBase &element)
     : m_element(element.shared_from_this())

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/async/exception_description.h"
 #include "platform/providers/provider_key.h"
 
 #include <QMetaObject>
@@ -83,6 +82,21 @@ public:
     // A build that read this entry while it was building got an error: it builds again at its next
     // read, or once this entry is built or changes.
     void refusedTo(ProviderElementBase &reader);
+
+    // A listener of the entry's state. ProviderElement<S> hands it the state as a `const S *`.
+    struct Listener
+    {
+        std::function<void(const void *state)> onChange;
+        QPointer<QObject> context;
+        bool hasContext = false;
+        bool active = true;
+        QMetaObject::Connection contextConnection;
+    };
+
+    // Listens until removeListener, or until `context` (when given) is destroyed.
+    std::shared_ptr<Listener> addListener(std::function<void(const void *state)> onChange, QObject *context);
+    void removeListener(const std::shared_ptr<Listener> &listener);
+
     // Disposal order: entries whose first build has not returned (the latest started first), then
     // the latest created.
     std::pair<bool, quint64> disposalRank() const
@@ -99,8 +113,6 @@ protected:
     // To be called after every change of the state. During a build nothing is told; the build's
     // end tells everybody once. Listeners are told once the container's current flush is over.
     void stateChanged();
-    void listenerAdded();
-    void listenerRemoved();
     quint64 generation() const { return m_generation; }
     bool isCurrent(quint64 generation) const { return !m_disposed && generation == m_generation; }
     // Whether the listeners still to be told would only get an outdated state: this entry changed
@@ -108,6 +120,11 @@ protected:
     bool hasNewerStateToTell() const { return m_disposed || m_dirty || m_tellPending; }
     // For a task that may end on another thread.
     std::shared_ptr<ContainerThread> containerThread() const;
+    // Tells the active listeners `state` (the entry's state, a copy of it that stays put while they
+    // run). Listeners may close subscriptions, change states or dispose the container while they
+    // are told. Once this entry changed again, is out of date or is disposed, the others are not
+    // told this state: they will be told the newer one, if any.
+    void tellListeners(const void *state);
 
 private:
     friend class ProviderContainer;
@@ -122,6 +139,8 @@ private:
     bool runBuild();
     void tearDownBuild();
     void notifyDependents(bool rebuilt);
+    void listenerAdded();
+    void listenerRemoved();
     void markRefusedReadersDirty();
     // Whether this entry watches `other`, directly or not.
     bool watches(const ProviderElementBase &other) const;
@@ -155,6 +174,7 @@ private:
     std::vector<Edge> m_dependencies;
     std::vector<Edge> m_dependents;
     std::vector<std::weak_ptr<ProviderElementBase>> m_refusedReaders;
+    std::vector<std::shared_ptr<Listener>> m_listeners;
 };
 
 // An entry whose state is an S. Plain providers may hold an error instead (their create function
@@ -165,22 +185,7 @@ class ProviderElement : public ProviderElementBase
 public:
     using State = S;
 
-    struct Listener
-    {
-        std::function<void(const S &)> onChange;
-        QPointer<QObject> context;
-        bool hasContext = false;
-        bool active = true;
-        QMetaObject::Connection contextConnection;
-    };
-
     using ProviderElementBase::ProviderElementBase;
-
-    ~ProviderElement() override
-    {
-        for (const auto &listener : m_listeners)
-            QObject::disconnect(listener->contextConnection);
-    }
 
     const S &state() const
     {
@@ -193,34 +198,8 @@ public:
 
     std::shared_ptr<Listener> addListener(std::function<void(const S &)> onChange, QObject *context)
     {
-        auto listener = std::make_shared<Listener>();
-        listener->onChange = std::move(onChange);
-        listener->context = context;
-        listener->hasContext = context != nullptr;
-        if (context) {
-            std::weak_ptr<ProviderElement> weakSelf =
-                std::static_pointer_cast<ProviderElement>(this->shared_from_this());
-            std::weak_ptr<Listener> weakListener = listener;
-            listener->contextConnection = QObject::connect(context, &QObject::destroyed, [weakSelf, weakListener] {
-                const auto self = weakSelf.lock();
-                const auto closing = weakListener.lock();
-                if (self && closing)
-                    self->removeListener(closing);
-            });
-        }
-        m_listeners.push_back(listener);
-        listenerAdded();
-        return listener;
-    }
-
-    void removeListener(const std::shared_ptr<Listener> &listener)
-    {
-        if (!listener->active)
-            return;
-        listener->active = false;
-        QObject::disconnect(listener->contextConnection);
-        std::erase(m_listeners, listener);
-        listenerRemoved();
+        return ProviderElementBase::addListener(
+            [onChange = std::move(onChange)](const void *state) { onChange(*static_cast<const S *>(state)); }, context);
     }
 
 protected:
@@ -244,29 +223,13 @@ protected:
     {
         if (!m_state)
             return;
-        // Listeners may close subscriptions, change states or dispose the container while they
-        // are told. Once this entry changed again, is out of date or is disposed, the others are
-        // not told this state: they will be told the newer one, if any.
-        const auto keep = this->shared_from_this();
         const S current = *m_state;
-        const auto listeners = m_listeners;
-        for (const auto &listener : listeners) {
-            if (this->hasNewerStateToTell())
-                return;
-            if (!listener->active || (listener->hasContext && !listener->context))
-                continue;
-            try {
-                listener->onChange(current);
-            } catch (...) {
-                qWarning("kelza: a provider listener threw %s", qPrintable(describeCurrentException()));
-            }
-        }
+        tellListeners(&current);
     }
 
 private:
     std::optional<S> m_state;
     std::exception_ptr m_error;
-    std::vector<std::shared_ptr<Listener>> m_listeners;
 };
 
 } // namespace kelza

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/async/exception_description.h"
+#include "platform/providers/broadcast.h"
 #include "platform/providers/subscription.h"
 
 #include <QObject>
-#include <QtGlobal>
 
 #include <exception>
 #include <functional>
@@ -12,7 +11,6 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace kelza {
 
@@ -97,67 +95,22 @@ public:
     StreamController &operator=(const StreamController &) = delete;
 
     // A listener that throws is logged; the others are still told.
-    void add(const T &value) const
-    {
-        for (const auto &listener : snapshot()) {
-            if (listener->active)
-                tell([&] { listener->onValue(value); });
-        }
-    }
-
-    void addError(std::exception_ptr error) const
-    {
-        for (const auto &listener : snapshot()) {
-            if (listener->active)
-                tell([&] { listener->onError(error); });
-        }
-    }
-
-    bool hasListener() const { return !m_core->listeners.empty(); }
+    void add(const T &value) const { m_broadcast.add(&value); }
+    void addError(std::exception_ptr error) const { m_broadcast.addError(error); }
+    bool hasListener() const { return m_broadcast.hasListener(); }
 
     Stream<T> stream() const
     {
-        std::weak_ptr<Core> weakCore = m_core;
-        return Stream<T>([weakCore](typename Stream<T>::OnValue onValue, typename Stream<T>::OnError onError) {
-            const auto core = weakCore.lock();
-            if (!core)
-                return Subscription();
-            auto listener = std::make_shared<Listener>(Listener{std::move(onValue), std::move(onError)});
-            core->listeners.push_back(listener);
-            return Subscription([weakCore, listener] {
-                listener->active = false;
-                if (const auto core = weakCore.lock())
-                    std::erase(core->listeners, listener);
-            });
+        return Stream<T>([subscribe = m_broadcast.subscriber()](typename Stream<T>::OnValue onValue,
+                                                                typename Stream<T>::OnError onError) {
+            return subscribe(
+                [onValue = std::move(onValue)](const void *value) { onValue(*static_cast<const T *>(value)); },
+                std::move(onError));
         });
     }
 
 private:
-    struct Listener
-    {
-        typename Stream<T>::OnValue onValue;
-        typename Stream<T>::OnError onError;
-        bool active = true;
-    };
-    struct Core
-    {
-        std::vector<std::shared_ptr<Listener>> listeners;
-    };
-
-    // Listeners may subscribe or cancel while a value is delivered.
-    std::vector<std::shared_ptr<Listener>> snapshot() const { return m_core->listeners; }
-
-    template<typename Call>
-    static void tell(Call call)
-    {
-        try {
-            call();
-        } catch (...) {
-            qWarning("kelza: a stream listener threw %s", qPrintable(describeCurrentException()));
-        }
-    }
-
-    std::shared_ptr<Core> m_core = std::make_shared<Core>();
+    Broadcast m_broadcast;
 };
 
 } // namespace kelza
