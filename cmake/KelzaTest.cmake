@@ -21,7 +21,7 @@ function(kelza_add_test name)
     if(NOT TARGET ${program})
         add_executable(${program})
         target_link_libraries(${program} PRIVATE kelza_test_main kelza_test_support Qt6::Test)
-        set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KELZA_UNITY_BATCH_SIZE})
+        kelza_unity_build(${program})
         # GCC takes a batched source for a header and warns of every test class holding a type
         # of that source's anonymous namespace; each source is still compiled once (as in the
         # project's libraries).
