@@ -128,6 +128,40 @@ std::shared_ptr<ProviderElementBase> ProviderContainer::find(const ProviderKey &
     return it == m_elements.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<ProviderElementBase> ProviderContainer::existingForRead(const ProviderKey &key)
+{
+    if (m_disposing)
+        throw std::logic_error("provider read from a disposed container");
+    auto element = find(key);
+    if (element) {
+        const ProviderElementBase::ReadPin pin(*element);
+        element->flushForRead();
+    }
+    return element;
+}
+
+std::shared_ptr<ProviderElementBase> ProviderContainer::mountForRead(std::shared_ptr<ProviderElementBase> element)
+{
+    const ProviderElementBase::ReadPin pin(*element);
+    mount(element);
+    element->flushForRead();
+    return element;
+}
+
+const void *ProviderContainer::overrideOf(const ProviderKey &key) const
+{
+    const auto it = m_overrides.find(key);
+    return it == m_overrides.end() ? nullptr : it->second.get();
+}
+
+const void *ProviderContainer::familyOverrideOf(const ProviderKey &key) const
+{
+    if (!key.arg)
+        return nullptr;
+    const auto it = m_familyOverrides.find(key.origin);
+    return it == m_familyOverrides.end() ? nullptr : it->second.get();
+}
+
 std::vector<std::shared_ptr<ProviderElementBase>> ProviderContainer::membersOf(const void *family) const
 {
     std::vector<std::shared_ptr<ProviderElementBase>> members;

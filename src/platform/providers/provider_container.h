@@ -132,22 +132,16 @@ private:
         std::weak_ptr<const void> m_alive;
     };
 
+    // Only the creation of a missing entry depends on the provider's type; the rest is done by
+    // existingForRead and mountForRead.
     template<typename P>
     std::shared_ptr<typename P::Element> obtain(const P &provider)
     {
-        if (m_disposing)
-            throw std::logic_error("provider read from a disposed container");
         const ProviderKey key = provider.key();
-        auto element = find(key);
+        auto element = existingForRead(key);
         if (!element) {
-            element = std::make_shared<typename P::Element>(*this, key, provider.definition().isAutoDispose(),
-                                                            createFor(provider.definition()));
-            const ProviderElementBase::ReadPin pin(*element);
-            mount(element);
-            element->flushForRead();
-        } else {
-            const ProviderElementBase::ReadPin pin(*element);
-            element->flushForRead();
+            element = mountForRead(std::make_shared<typename P::Element>(
+                *this, key, provider.definition().isAutoDispose(), createFor(provider.definition())));
         }
         return std::static_pointer_cast<typename P::Element>(element);
     }
@@ -157,12 +151,10 @@ private:
     {
         using Create = typename D::Create;
         const ProviderKey key = definition.key();
-        if (const auto it = m_overrides.find(key); it != m_overrides.end())
-            return *static_cast<const Create *>(it->second.get());
-        if (key.arg) {
-            if (const auto it = m_familyOverrides.find(key.origin); it != m_familyOverrides.end())
-                return definition.bindFamilyCreate(it->second.get());
-        }
+        if (const void *replacement = overrideOf(key))
+            return *static_cast<const Create *>(replacement);
+        if (const void *familyReplacement = familyOverrideOf(key))
+            return definition.bindFamilyCreate(familyReplacement);
         return definition.create();
     }
 
@@ -184,6 +176,15 @@ private:
     }
 
     std::shared_ptr<ProviderElementBase> find(const ProviderKey &key) const;
+    // The entry of `key` brought up to date for a reader, or null when there is none. Throws
+    // std::logic_error once the container is disposed.
+    std::shared_ptr<ProviderElementBase> existingForRead(const ProviderKey &key);
+    // Mounts a new entry and builds it for a reader; returns it.
+    std::shared_ptr<ProviderElementBase> mountForRead(std::shared_ptr<ProviderElementBase> element);
+    // What overrideWith put in place of the create function of `key` (a `const Create *`), or null.
+    const void *overrideOf(const ProviderKey &key) const;
+    // The same for the family of a family member (a `const FamilyCreate *`), or null.
+    const void *familyOverrideOf(const ProviderKey &key) const;
     std::vector<std::shared_ptr<ProviderElementBase>> membersOf(const void *family) const;
     void mount(const std::shared_ptr<ProviderElementBase> &element);
     void invalidateElement(ProviderElementBase &element);

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <boost/json/object.hpp>
+
 namespace kelza {
 
 namespace {

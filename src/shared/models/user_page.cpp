@@ -3,6 +3,8 @@
 #include "platform/json/json_reader.h"
 #include "shared/utils/lenient_json.h"
 
+#include <boost/json/object.hpp>
+
 namespace kelza {
 
 UserPage UserPage::fromJson(const boost::json::object &json)

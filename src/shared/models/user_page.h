@@ -5,7 +5,7 @@
 #include <QList>
 #include <QtGlobal>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 namespace kelza {
 

@@ -1,5 +1,6 @@
 #include "features/calendar/data/calendar_repository.h"
 
+#include "core/network/api_client.h"
 #include "core/network/failure_conversion.h"
 #include "features/matches/data/match_date_text.h"
 #include "platform/json/json_reader.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/api_client.h"
 #include "features/activities/data/models/activity.h"
 #include "features/matches/data/models/match_game.h"
 
@@ -13,6 +12,8 @@
 #include <optional>
 
 namespace kelza {
+
+class ApiClient;
 
 // The matches and activities of one range of days, in the server's order.
 struct CalendarData

@@ -1,6 +1,7 @@
 #include "features/competitions/data/competition_extras_repository.h"
 
 #include "core/constants/api_constants.h"
+#include "core/network/api_client.h"
 #include "core/network/failure_conversion.h"
 #include "platform/http/multipart_form.h"
 #include "platform/json/json_qt.h"
@@ -10,6 +11,8 @@
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
+
+#include <boost/json/object.hpp>
 
 #include <cmath>
 #include <limits>

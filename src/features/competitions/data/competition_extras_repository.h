@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/api_client.h"
 #include "features/competitions/data/models/competition.h"
 #include "features/competitions/data/models/competition_overview.h"
 
@@ -9,11 +8,13 @@
 
 #include <QCoro/QCoroTask>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <optional>
 
 namespace kelza {
+
+class ApiClient;
 
 // The filters of the competition list; empty texts count as absent.
 struct CompetitionListFilter

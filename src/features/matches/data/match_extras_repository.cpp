@@ -1,11 +1,14 @@
 #include "features/matches/data/match_extras_repository.h"
 
 #include "core/constants/api_constants.h"
+#include "core/network/api_client.h"
 #include "core/network/failure_conversion.h"
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
 #include "shared/utils/json_text_form.h"
 #include "shared/utils/whole_number.h"
+
+#include <boost/json/object.hpp>
 
 #include <utility>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/api_client.h"
 #include "features/matches/data/models/match_game.h"
 #include "features/matches/data/models/match_overview.h"
 
@@ -10,11 +9,13 @@
 
 #include <QCoro/QCoroTask>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <optional>
 
 namespace kelza {
+
+class ApiClient;
 
 // What the match form sends to create or edit a match.
 struct MatchDraft

@@ -1,5 +1,6 @@
 #include "features/media/data/media_repository.h"
 
+#include "core/network/api_client.h"
 #include "core/network/failure_conversion.h"
 #include "platform/http/multipart_form.h"
 #include "platform/json/json_reader.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/api_client.h"
 #include "shared/models/media_item.h"
 
 #include <QString>
@@ -11,6 +10,8 @@
 #include <optional>
 
 namespace kelza {
+
+class ApiClient;
 
 // What the server answers to a like: the photo's like count and whether the user now
 // likes it.

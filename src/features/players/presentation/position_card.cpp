@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <boost/json/object.hpp>
+
 namespace kelza {
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <memory>
 #include <optional>

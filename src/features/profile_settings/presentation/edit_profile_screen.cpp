@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <boost/json/object.hpp>
+
 namespace kelza {
 
 namespace {

@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <memory>
 #include <optional>

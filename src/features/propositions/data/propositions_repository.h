@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/api_client.h"
 #include "features/matches/data/models/match_game.h"
 
 #include <QList>
@@ -9,11 +8,13 @@
 
 #include <QCoro/QCoroTask>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <optional>
 
 namespace kelza {
+
+class ApiClient;
 
 // One side of a proposal. An "id" that is not a number, or an "avatar" that is not text,
 // throws json::JsonTypeError; a number that is not finite or does not fit reads as 0.

@@ -5,6 +5,8 @@
 #include "platform/json/json_writer.h"
 #include "shared/utils/person_name.h"
 
+#include <boost/json/object.hpp>
+
 #include <algorithm>
 
 namespace kelza {

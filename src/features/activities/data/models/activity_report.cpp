@@ -4,6 +4,8 @@
 #include "platform/json/json_reader.h"
 #include "platform/json/json_writer.h"
 
+#include <boost/json/object.hpp>
+
 #include <cmath>
 #include <limits>
 

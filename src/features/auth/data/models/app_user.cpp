@@ -4,6 +4,8 @@
 #include "platform/json/json_reader.h"
 #include "shared/utils/person_name.h"
 
+#include <boost/json/object.hpp>
+
 namespace kelza {
 
 namespace {

@@ -5,6 +5,8 @@
 #include "platform/json/json_reader.h"
 #include "shared/utils/real_text.h"
 
+#include <boost/json/object.hpp>
+
 #include <cmath>
 #include <limits>
 

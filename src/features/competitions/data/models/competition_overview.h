@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <optional>
 

@@ -6,6 +6,9 @@
 #include "shared/utils/lenient_json.h"
 #include "shared/utils/real_text.h"
 
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+
 namespace kelza {
 
 namespace {

@@ -4,8 +4,7 @@
 #include <QUrl>
 #include <QtGlobal>
 
-#include <boost/json/object.hpp>
-#include <boost/json/value.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <optional>
 

@@ -2,6 +2,8 @@
 
 #include "platform/json/json_reader.h"
 
+#include <boost/json/object.hpp>
+
 namespace kelza {
 
 FollowStatus FollowStatus::fromJson(const boost::json::object &json)

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <boost/json/object.hpp>
+
 #include <algorithm>
 
 namespace kelza {

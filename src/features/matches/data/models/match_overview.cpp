@@ -5,6 +5,8 @@
 #include "shared/utils/json_text_form.h"
 #include "shared/utils/whole_number.h"
 
+#include <boost/json/object.hpp>
+
 #include <cmath>
 #include <utility>
 

@@ -3,6 +3,8 @@
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
 
+#include <boost/json/object.hpp>
+
 namespace kelza {
 
 NotificationProposition NotificationProposition::fromJson(const boost::json::object &json)

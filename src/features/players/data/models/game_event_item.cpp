@@ -2,6 +2,8 @@
 
 #include "shared/utils/lenient_json.h"
 
+#include <boost/json/object.hpp>
+
 namespace kelza {
 
 GameEventItem GameEventItem::fromJson(const boost::json::object &json)

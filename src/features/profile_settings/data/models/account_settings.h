@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <optional>
 

@@ -4,6 +4,8 @@
 #include "platform/json/json_reader.h"
 #include "shared/utils/lenient_json.h"
 
+#include <boost/json/object.hpp>
+
 namespace kelza {
 
 const MemberCounters MemberCounters::zero{};

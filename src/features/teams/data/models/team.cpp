@@ -4,6 +4,8 @@
 #include "platform/json/json_reader.h"
 #include "shared/utils/lenient_json.h"
 
+#include <boost/json/object.hpp>
+
 #include <algorithm>
 
 namespace kelza {

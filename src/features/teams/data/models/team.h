@@ -9,7 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <optional>
 

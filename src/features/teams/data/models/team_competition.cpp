@@ -3,6 +3,8 @@
 #include "platform/json/json_qt.h"
 #include "shared/utils/lenient_json.h"
 
+#include <boost/json/object.hpp>
+
 namespace kelza {
 
 TeamCompetition TeamCompetition::fromJson(const boost::json::object &json)

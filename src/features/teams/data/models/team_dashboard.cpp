@@ -6,6 +6,8 @@
 #include "shared/utils/lenient_json.h"
 #include "shared/utils/person_name.h"
 
+#include <boost/json/object.hpp>
+
 #include <algorithm>
 #include <array>
 

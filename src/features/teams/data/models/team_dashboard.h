@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <optional>
 

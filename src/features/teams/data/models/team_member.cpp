@@ -2,6 +2,8 @@
 
 #include "shared/utils/person_name.h"
 
+#include <boost/json/object.hpp>
+
 namespace kelza {
 
 TeamMember TeamMember::fromJson(const boost::json::object &json, qint64 teamId)

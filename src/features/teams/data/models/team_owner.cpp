@@ -4,6 +4,8 @@
 #include "shared/utils/lenient_json.h"
 #include "shared/utils/person_name.h"
 
+#include <boost/json/object.hpp>
+
 namespace kelza {
 
 TeamOwner TeamOwner::fromJson(const boost::json::object &json)

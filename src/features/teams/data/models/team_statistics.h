@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 namespace kelza {
 
