@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dev_server.h"
+#include "support/demo_server_folder.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -31,13 +32,14 @@ struct Reply
     QJsonArray array() const { return QJsonDocument::fromJson(body).array(); }
 };
 
-// The server over the demo data in a temporary folder, signed in as the demo manager.
+// The server over a copy of the demo data in a temporary folder, signed in as the demo manager.
 // The server reads the time from `now` once a test sets it.
 class SignedInPeer
 {
 public:
     SignedInPeer()
     {
+        kelza::test::DemoServerFolder::copyTo(m_dir.path());
         DevServer::Options options;
         options.dataDir = m_dir.path();
         options.console = [](const QString &) {};
