@@ -84,7 +84,7 @@ public:
         for (const auto &[name, value] : headers)
             request.setRawHeader(name, value);
         QNetworkReply *reply = network.sendCustomRequest(request, method, bytes);
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+        if (!awaitFinished(reply, 10000))
             reply->abort();
         Answer answer;
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
