@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "router/app_router.h"
+#include "support/demo_server_folder.h"
 #include "support/pending_work.h"
 #include "support/sync_teardown.h"
 
@@ -58,6 +59,7 @@ ClientSession::ClientSession(const QList<SyncResourceDeclaration> &resources)
 {
     devserver::DevServer::Options options;
     options.dataDir = m_folder.filePath(QStringLiteral("server"));
+    test::DemoServerFolder::copyTo(options.dataDir);
     options.console = [this](const QString &line) { m_consoleLines.append(line); };
     m_server = std::make_unique<devserver::DevServer>(options);
     if (!m_server->start(QHostAddress::LocalHost, 0))

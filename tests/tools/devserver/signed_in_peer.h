@@ -1,8 +1,10 @@
 #pragma once
 
 #include "dev_server.h"
+#include "support/demo_server_folder.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +13,7 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -22,6 +25,22 @@ inline const QString adminEmail = QStringLiteral("admin@kelza.test");
 inline const QString adminPassword = QStringLiteral("Admin-2026");
 inline const QByteArray pngBytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
 
+// Runs the event loop until the reply has finished or the time is up; true when it finished.
+// Woken by the reply itself, where QTest::qWaitFor sleeps 10 ms between its looks.
+inline bool awaitFinished(QNetworkReply *reply, int timeoutMs)
+{
+    if (reply->isFinished())
+        return true;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(timeoutMs);
+    loop.exec();
+    return reply->isFinished();
+}
+
 struct Reply
 {
     int status = 0;
@@ -31,13 +50,14 @@ struct Reply
     QJsonArray array() const { return QJsonDocument::fromJson(body).array(); }
 };
 
-// The server over the demo data in a temporary folder, signed in as the demo manager.
+// The server over a copy of the demo data in a temporary folder, signed in as the demo manager.
 // The server reads the time from `now` once a test sets it.
 class SignedInPeer
 {
 public:
     SignedInPeer()
     {
+        kelza::test::DemoServerFolder::copyTo(m_dir.path());
         DevServer::Options options;
         options.dataDir = m_dir.path();
         options.console = [](const QString &) {};
@@ -79,7 +99,7 @@ public:
         if (!token.isEmpty())
             request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
         QNetworkReply *reply = m_network.sendCustomRequest(request, method, bytes);
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+        if (!awaitFinished(reply, 10000))
             reply->abort();
         Reply answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
         reply->deleteLater();

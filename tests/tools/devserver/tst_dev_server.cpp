@@ -1,7 +1,10 @@
 #include "dev_server.h"
 #include "signed_in_peer.h"
+#include "support/demo_server_folder.h"
 #include "support/test_main.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QImage>
 #include <QJsonArray>
@@ -41,16 +44,22 @@ struct Answer
 
 using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
+// What the server finds in its folder: a copy of the demo data, or what is there (filled with
+// the demo data by the server itself when empty), or what is there reset to the demo data.
+enum class StartingData { DemoCopy, AsFound, Reset };
+
 // A server on a free loopback port over a temporary data folder, and a client for it.
 // The server reads the time from `now` once a test sets it.
 class Peer
 {
 public:
-    explicit Peer(const QString &dataDir, bool reset = false)
+    explicit Peer(const QString &dataDir, StartingData data = StartingData::DemoCopy)
     {
+        if (data == StartingData::DemoCopy)
+            kelza::test::DemoServerFolder::copyTo(dataDir);
         DevServer::Options options;
         options.dataDir = dataDir;
-        options.reset = reset;
+        options.reset = data == StartingData::Reset;
         options.console = [this](const QString &line) { console.append(line); };
         options.clock = [this] { return now.isValid() ? now : QDateTime::currentDateTimeUtc(); };
         server = std::make_unique<DevServer>(options);
@@ -75,7 +84,7 @@ public:
         for (const auto &[name, value] : headers)
             request.setRawHeader(name, value);
         QNetworkReply *reply = network.sendCustomRequest(request, method, bytes);
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+        if (!awaitFinished(reply, 10000))
             reply->abort();
         Answer answer;
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -192,6 +201,14 @@ QList<qint64> idsOfInDevServer(const QJsonArray &items)
     QList<qint64> ids;
     for (const QJsonValue &item : items)
         ids.append(item.toObject().value(QStringLiteral("id")).toInteger());
+    return ids;
+}
+
+QList<qint64> idsOfStored(const QList<QJsonObject> &records)
+{
+    QList<qint64> ids;
+    for (const QJsonObject &record : records)
+        ids.append(record.value(QStringLiteral("id")).toInteger());
     return ids;
 }
 
@@ -1113,14 +1130,54 @@ private Q_SLOTS:
         QVERIFY(!raw.contains("SQLite"));
     }
 
+    void startsOnACopyOfTheDemoDataAsOnItsOwnFill()
+    {
+        QTemporaryDir filledFolder;
+        QTemporaryDir copiedFolder;
+        QTemporaryDir otherCopyFolder;
+        kelza::test::DemoServerFolder::copyTo(copiedFolder.path());
+        QVERIFY(QFile::exists(copiedFolder.filePath(QStringLiteral("devserver.sqlite"))));
+        Peer filled(filledFolder.path(), StartingData::AsFound);
+        Peer copied(copiedFolder.path(), StartingData::AsFound);
+        Peer otherCopy(otherCopyFolder.path());
+        for (const QString table : {QStringLiteral("users"), QStringLiteral("teams"), QStringLiteral("positions"),
+                                    QStringLiteral("matches"), QStringLiteral("competitions"), QStringLiteral("fields"),
+                                    QStringLiteral("activities"), QStringLiteral("notifications")}) {
+            const QList<QJsonObject> records = filled.server->store().all(table);
+            QVERIFY2(!records.isEmpty(), qPrintable(table));
+            QCOMPARE(idsOfStored(copied.server->store().all(table)), idsOfStored(records));
+        }
+
+        // The same pictures, byte for byte.
+        const QDir filledStorage(filledFolder.filePath(QStringLiteral("storage/teams")));
+        const QStringList pictures = filledStorage.entryList(QDir::Files, QDir::Name);
+        QVERIFY(!pictures.isEmpty());
+        QCOMPARE(QDir(copiedFolder.filePath(QStringLiteral("storage/teams"))).entryList(QDir::Files, QDir::Name),
+                 pictures);
+        for (const QString &picture : pictures) {
+            QFile original(filledStorage.filePath(picture));
+            QFile copy(copiedFolder.filePath(QStringLiteral("storage/teams/") + picture));
+            QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), original.readAll());
+        }
+
+        // Each copy is a server's own: what one stores, the other does not see.
+        const int teams = otherCopy.teamCount();
+        QVERIFY(copied.server->store().remove(QStringLiteral("teams"), 1));
+        QVERIFY(copied.server->store().commit());
+        QCOMPARE(copied.teamCount(), teams - 1);
+        QCOMPARE(otherCopy.teamCount(), teams);
+        QCOMPARE(Peer(otherCopyFolder.path(), StartingData::AsFound).teamCount(), teams);
+    }
+
     void writesTheSamePicturesForEveryServer()
     {
         // Pictures are drawn once in a process; a second server writes the same ones, and
         // a badge of the same colours the other way round is another picture.
         QTemporaryDir firstFolder;
         QTemporaryDir secondFolder;
-        Peer first(firstFolder.path());
-        Peer second(secondFolder.path());
+        Peer first(firstFolder.path(), StartingData::AsFound);
+        Peer second(secondFolder.path(), StartingData::AsFound);
         const QByteArray logo = first.send("GET", QStringLiteral("/storage/teams/logo_1.png")).body;
         QVERIFY(logo.startsWith("\x89PNG"));
         QCOMPARE(second.send("GET", QStringLiteral("/storage/teams/logo_1.png")).body, logo);
@@ -1138,7 +1195,7 @@ private Q_SLOTS:
         int seeded = 0;
         QByteArray created;
         {
-            Peer peer(dir.path());
+            Peer peer(dir.path(), StartingData::AsFound);
             const QString token = peer.signIn(managerEmail, managerPassword);
             seeded = peer.teamCount();
             const Answer answer = peer.send("POST", QStringLiteral("/api/teams"), team, token, once);
@@ -1161,7 +1218,7 @@ private Q_SLOTS:
         QVERIFY(bytes.contains("digest"));
         QVERIFY(!bytes.contains(managerPassword.toLatin1()));
         {
-            Peer peer(dir.path());
+            Peer peer(dir.path(), StartingData::AsFound);
             const QString token = peer.signIn(managerEmail, managerPassword);
             QVERIFY(!bytes.contains(token.toLatin1()));
             QCOMPARE(peer.get(QStringLiteral("/teams"), token).object().value(QStringLiteral("total")).toInt(),
@@ -1173,7 +1230,7 @@ private Q_SLOTS:
             QCOMPARE(peer.teamCount(), seeded + 1);
         }
         {
-            Peer peer(dir.path(), true);
+            Peer peer(dir.path(), StartingData::Reset);
             const QString token = peer.signIn(managerEmail, managerPassword);
             QCOMPARE(peer.get(QStringLiteral("/teams"), token).object().value(QStringLiteral("total")).toInt(), seeded);
         }
