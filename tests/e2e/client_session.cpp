@@ -16,6 +16,7 @@
 #include "router/app_router.h"
 #include "support/demo_server_folder.h"
 #include "support/pending_work.h"
+#include "support/reply_wait.h"
 #include "support/sync_teardown.h"
 
 #include <QCoreApplication>
@@ -175,7 +176,7 @@ QJsonObject ClientSession::serverGet(const QString &apiPath)
     if (token)
         request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
     QNetworkReply *reply = m_network.get(request);
-    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+    if (!test::awaitFinished(reply, 10000))
         reply->abort();
     const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
     reply->deleteLater();

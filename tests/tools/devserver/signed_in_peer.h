@@ -2,9 +2,9 @@
 
 #include "dev_server.h"
 #include "support/demo_server_folder.h"
+#include "support/reply_wait.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +13,6 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -24,22 +23,6 @@ inline const QString managerPassword = QStringLiteral("Coach-2026");
 inline const QString adminEmail = QStringLiteral("admin@kelza.test");
 inline const QString adminPassword = QStringLiteral("Admin-2026");
 inline const QByteArray pngBytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
-
-// Runs the event loop until the reply has finished or the time is up; true when it finished.
-// Woken by the reply itself, where QTest::qWaitFor sleeps 10 ms between its looks.
-inline bool awaitFinished(QNetworkReply *reply, int timeoutMs)
-{
-    if (reply->isFinished())
-        return true;
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    limit.start(timeoutMs);
-    loop.exec();
-    return reply->isFinished();
-}
 
 struct Reply
 {
@@ -99,7 +82,7 @@ public:
         if (!token.isEmpty())
             request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
         QNetworkReply *reply = m_network.sendCustomRequest(request, method, bytes);
-        if (!awaitFinished(reply, 10000))
+        if (!kelza::test::awaitFinished(reply, 10000))
             reply->abort();
         Reply answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
         reply->deleteLater();

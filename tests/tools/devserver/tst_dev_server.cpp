@@ -1,6 +1,7 @@
 #include "dev_server.h"
 #include "signed_in_peer.h"
 #include "support/demo_server_folder.h"
+#include "support/reply_wait.h"
 #include "support/test_main.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ public:
         for (const auto &[name, value] : headers)
             request.setRawHeader(name, value);
         QNetworkReply *reply = network.sendCustomRequest(request, method, bytes);
-        if (!awaitFinished(reply, 10000))
+        if (!kelza::test::awaitFinished(reply, 10000))
             reply->abort();
         Answer answer;
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
