@@ -3,6 +3,7 @@
 #include "http_core/http_response.h"
 
 #include <QByteArray>
+#include <QMetaType>
 
 #include <boost/json/value.hpp>
 
@@ -29,3 +30,5 @@ struct ScriptedResponse : httpcore::HttpResponse
 };
 
 } // namespace kelza::test
+
+Q_DECLARE_METATYPE(kelza::test::ScriptedResponse)

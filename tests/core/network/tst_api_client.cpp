@@ -7,6 +7,7 @@
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "support/virtual_sleeper.h"
 
 #include <QFile>

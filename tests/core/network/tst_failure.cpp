@@ -4,6 +4,7 @@
 #include "platform/providers/error_message.h"
 #include "platform/providers/field_errors.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 

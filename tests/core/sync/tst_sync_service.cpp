@@ -17,8 +17,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(kelza::test::ScriptedResponse)
-
 using namespace kelza;
 using kelza::test::LoopbackServer;
 using kelza::test::ScriptedResponse;

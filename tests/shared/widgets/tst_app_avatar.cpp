@@ -5,6 +5,7 @@
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QDir>
 #include <QProcess>

@@ -12,6 +12,7 @@
 #include "shared/widgets/surface_card.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>

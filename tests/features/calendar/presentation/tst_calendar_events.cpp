@@ -1,5 +1,6 @@
 #include "features/calendar/presentation/calendar_events.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 

@@ -1,6 +1,7 @@
 #include "features/competitions/presentation/detail/competition_match_days.h"
 #include "features/competitions/presentation/detail/schedule_form_values.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 

@@ -1,5 +1,6 @@
 #include "features/matches/data/match_date_text.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 

@@ -4,6 +4,7 @@
 #include "platform/json/json_codec.h"
 #include "shared/widgets/ranking_highlight_card.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 

@@ -1,6 +1,7 @@
 #include "features/matches/data/match_date_text.h"
 #include "features/media/data/media_gallery_time.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "support/virtual_clock.h"
 
 #include <QTest>

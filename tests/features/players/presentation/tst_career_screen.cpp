@@ -9,6 +9,7 @@
 #include "shared/widgets/status_badge.h"
 #include "support/people_widgets_fixture.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 

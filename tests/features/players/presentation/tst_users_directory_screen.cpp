@@ -16,6 +16,7 @@
 #include "support/loopback_server.h"
 #include "support/people_widgets_fixture.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "support/virtual_sleeper.h"
 
 #include <QFontMetrics>

@@ -2,6 +2,7 @@
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 

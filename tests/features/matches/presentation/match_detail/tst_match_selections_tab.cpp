@@ -6,6 +6,7 @@
 #include "shared/widgets/elided_label.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "support/widget_queries.h"
 
 #include <QTest>

@@ -1,5 +1,6 @@
 #include "features/matches/presentation/schedule/match_form_state.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 

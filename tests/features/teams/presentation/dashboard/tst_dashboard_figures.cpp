@@ -1,5 +1,6 @@
 #include "features/teams/presentation/dashboard/dashboard_figures.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QTest>
 
