@@ -877,6 +877,8 @@ private Q_SLOTS:
         // Once top is built, everything down to reader builds again from it, in the same turn.
         QCOMPARE(container.read(readsMiddle), 16);
         QCOMPARE(container.read(middle), 16);
+        // Top's onDispose reads `reader` and the providers: dispose while they are still in scope.
+        container.dispose();
     }
 
     void disposalKeepsItsOrderOverManyFamilyMembers()
