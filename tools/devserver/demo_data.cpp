@@ -600,9 +600,13 @@ void DemoBuilder::buildMatches()
             event(0, -1, QStringLiteral("Début de match"), 0);
             auto goals = [&](int team, int count) {
                 const QList<int> players = playersOf(team);
-                for (int g = 0; g < count; ++g)
-                    event(recordId(m_teams.at(team)), players.value(int(m_random.bounded(int(players.size())))),
-                          QStringLiteral("Buts Marqués"), 5 + int(m_random.bounded(85)));
+                for (int g = 0; g < count; ++g) {
+                    // One draw a statement: the demo data must not depend on the compiler's order
+                    // of evaluating arguments.
+                    const int minute = 5 + int(m_random.bounded(85));
+                    const int scorer = players.value(int(m_random.bounded(int(players.size()))));
+                    event(recordId(m_teams.at(team)), scorer, QStringLiteral("Buts Marqués"), minute);
+                }
             };
             goals(plan.home, plan.homeGoals);
             goals(plan.away, plan.awayGoals);
