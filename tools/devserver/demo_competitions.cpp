@@ -93,10 +93,11 @@ void CompetitionsBuilder::addOfficials()
         {QStringLiteral("Coordinateur des Médias"), QStringLiteral("nadege.tanoh@kelza.test")},
     };
     for (const auto &[post, email] : officials) {
-        const bool held = m_context.store
-                              .findFirst(tables::positions,
-                                         [&post](const Json &p) { return p.value(QStringLiteral("poste")) == post; })
-                              .has_value();
+        const bool held =
+            m_context.store
+                .findFirst(tables::positions,
+                           [&wanted = post](const Json &p) { return p.value(QStringLiteral("poste")) == wanted; })
+                .has_value();
         const Json official = user(email);
         if (held || official.isEmpty())
             continue;

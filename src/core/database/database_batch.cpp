@@ -15,6 +15,9 @@ struct Overloaded : Handlers...
     using Handlers::operator()...;
 };
 
+template<typename... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
 } // namespace
 
 void DatabaseBatch::insertOrUpdate(CachedEntityValues values)
