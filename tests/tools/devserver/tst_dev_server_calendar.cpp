@@ -200,9 +200,11 @@ private Q_SLOTS:
         QVERIFY2(busyEvents > 3, qPrintable(QString::number(busyEvents)));
         QCOMPARE(withoutTime, 2);
         QVERIFY(activityWithoutTeam);
-        QCOMPARE(neighbours,
-                 (QStringList{QStringLiteral("match ") + first.addDays(-1).toString(Qt::ISODate),
-                              QStringLiteral("activity ") + last.addDays(1).toString(Qt::ISODate)}));
+        // The rest of the demo data is dated from today, so on some days it falls beside the month too.
+        QVERIFY2(neighbours.contains(QStringLiteral("match ") + first.addDays(-1).toString(Qt::ISODate)),
+                 qPrintable(neighbours.join(QStringLiteral(", "))));
+        QVERIFY2(neighbours.contains(QStringLiteral("activity ") + last.addDays(1).toString(Qt::ISODate)),
+                 qPrintable(neighbours.join(QStringLiteral(", "))));
     }
 };
 
