@@ -14,8 +14,11 @@ if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 else()
     set(_kelza_test_pch_default OFF)
 endif()
-option(KELZA_PRECOMPILE_TEST_HEADERS "Precompile the third-party headers of the test programs"
+option(KELZA_PRECOMPILE_TEST_HEADERS "Precompile the third-party headers of the test programs (Clang)"
     ${_kelza_test_pch_default})
+if(KELZA_PRECOMPILE_TEST_HEADERS AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KELZA_PRECOMPILE_TEST_HEADERS needs Clang (the compiler is ${CMAKE_CXX_COMPILER_ID})")
+endif()
 
 set(KELZA_TEST_PCH ${CMAKE_BINARY_DIR}/tests/kelza_tests.pch)
 

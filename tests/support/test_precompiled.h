@@ -1,8 +1,9 @@
 #pragma once
 
 // The third-party headers most batches of test sources read, precompiled once for every
-// test program (cmake/TestPrecompiledHeader.cmake). Never the project's own headers: a change
-// here recompiles every test.
+// test program (cmake/TestPrecompiledHeader.cmake). Never the project's own headers: the
+// precompiled header names no folder of the clone, and a change to any header in it
+// recompiles every test.
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
