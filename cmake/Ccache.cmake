@@ -2,8 +2,8 @@
 # build in a fresh clone (CI clones into a new folder every time) hit the cache.
 # In depend mode ccache keys a unit by the headers the compiler's dependency file lists,
 # without running the preprocessor first: a miss costs one compilation instead of two passes,
-# and units that load the tests' precompiled header are cached at all (the preprocessor cannot
-# expand a precompiled header read from standard input, cmake/TestPrecompiledHeader.cmake).
+# and units that load a precompiled header are cached at all (the preprocessor cannot expand
+# one read from standard input, cmake/PrecompiledHeaders.cmake).
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     cmake_path(GET CMAKE_SOURCE_DIR PARENT_PATH _kelza_parent)

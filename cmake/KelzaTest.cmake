@@ -26,7 +26,7 @@ function(kelza_add_test name)
         # of that source's anonymous namespace; each source is still compiled once (as in the
         # project's libraries).
         target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-        kelza_use_test_precompiled_header(${program})
+        kelza_load_precompiled_header(${program} tests)
     endif()
     target_sources(${program} PRIVATE ${ARG_SOURCES})
     target_link_libraries(${program} PRIVATE ${ARG_LIBS})

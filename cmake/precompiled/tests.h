@@ -1,7 +1,7 @@
 #pragma once
 
 // The third-party headers most batches of test sources read, precompiled once for every
-// test program (cmake/TestPrecompiledHeader.cmake). Never the project's own headers: the
+// test program (cmake/PrecompiledHeaders.cmake). Never the project's own headers: the
 // precompiled header names no folder of the clone, and a change to any header in it
 // recompiles every test.
 
