@@ -48,7 +48,6 @@ function(kelza_precompiled_header name)
     set(folders "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>>")
     set(folders "$<FILTER:${folders},EXCLUDE,^(${PROJECT_SOURCE_DIR}/|${PROJECT_BINARY_DIR}/|(${implicit})/?$)>")
     add_custom_command(OUTPUT ${output}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/precompiled
         COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/compile-relocatable-pch.sh ${header} ${output}
             ${CMAKE_CXX_COMPILER} ${flags} ${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION}
             "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},;-D>>"
