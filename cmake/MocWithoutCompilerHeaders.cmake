@@ -1,15 +1,16 @@
-# CMake gives moc every include folder of its target plus the compiler's own ones, so behind
-# each Qt header moc preprocesses the C++ standard library, which declares no meta-object, no
-# metatype and no macro that moc reads. Without the compiler's folders moc writes the same
-# files byte for byte (every moc output of the project compared) in less than half the
-# processor time: about a tenth of a clean build's work went into those headers. The folders
-# of Qt, QCoro and the other libraries (/usr/include) are still read.
+# CMake gives moc every include folder of its target plus the compiler's own ones: the
+# standard library's, the compiler's and the system's (/usr/include and the like). Behind
+# each header moc then preprocesses the whole C++ standard library and every library that
+# lives there (Boost among them), which declare no meta-object, no metatype and no macro
+# that moc reads. The libraries moc must see (Qt, QCoro) are given by their own targets'
+# include folders, which stay. Without the compiler's folders moc writes the same files byte
+# for byte (every moc output of the project compared, both times) in about half the
+# processor time.
 #
 # Every target of the project that runs moc is pointed at a generated wrapper that drops
 # those folders from moc's command line.
 
 set(KELZA_MOC_DROPPED_DIRS ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
-list(FILTER KELZA_MOC_DROPPED_DIRS INCLUDE REGEX "/c\\+\\+/|/lib/gcc/|/lib/clang/")
 
 function(kelza_moc_targets_of_directory directory out)
     get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
