@@ -60,23 +60,30 @@ function(kelza_precompiled_header name)
     add_custom_target(${name}_precompiled DEPENDS ${output})
 endfunction()
 
-# kelza_load_precompiled_header(<target> <name>)
+# kelza_load_precompiled_header(<target> <name> [WITH_MOC_UNIT])
 #
 # <target>'s units load the precompiled header <name>, and are compiled again when it changes.
-# Not the unit of moc's output, most often empty, where loading it costs more than it saves.
+# The unit of moc's output only WITH_MOC_UNIT: a library's holds the meta-objects of all its
+# headers, where a test program's is most often empty and loading would cost more than it saves.
 function(kelza_load_precompiled_header target name)
+    cmake_parse_arguments(ARG "WITH_MOC_UNIT" "" "" ${ARGN})
     if(NOT KELZA_PRECOMPILE_HEADERS)
         return()
     endif()
     add_dependencies(${target} ${name}_precompiled)
     # Once every folder is read and the target's batches are written (cmake/UnityBatches.cmake).
     cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]]
-        CALL _kelza_load_precompiled_header [[${target}]] [[${PROJECT_BINARY_DIR}/precompiled/${name}.pch]])")
+        CALL _kelza_load_precompiled_header [[${target}]] [[${PROJECT_BINARY_DIR}/precompiled/${name}.pch]]
+        ${ARG_WITH_MOC_UNIT})")
 endfunction()
 
-function(_kelza_load_precompiled_header target output)
+function(_kelza_load_precompiled_header target output with_moc_unit)
     get_target_property(source_dir ${target} SOURCE_DIR)
     get_target_property(sources ${target} SOURCES)
+    if(with_moc_unit)
+        get_target_property(binary_dir ${target} BINARY_DIR)
+        list(APPEND sources ${binary_dir}/${target}_autogen/mocs_compilation.cpp)
+    endif()
     foreach(source IN LISTS sources)
         cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
         get_source_file_property(header_only ${source} TARGET_DIRECTORY ${target} HEADER_FILE_ONLY)
