@@ -20,6 +20,7 @@
 #include "platform/ui/text_field.h"
 #include "router/route_lists.h"
 #include "shared/widgets/error_state.h"
+#include "support/event_woken_wait.h"
 #include "support/task_runner.h"
 #include "support/test_main.h"
 
@@ -93,15 +94,15 @@ QStringList settledTexts(QWidget *root)
 bool signInAsManager(ClientSession &session)
 {
     return session.signIn(managerEmail, managerPassword) &&
-        QTest::qWaitFor([&session] { return session.endedSyncRuns() >= 1; }, networkTimeout);
+        test::waitWokenFor([&session] { return session.endedSyncRuns() >= 1; }, networkTimeout);
 }
 
 TeamsListScreen *openTeams(ClientSession &session)
 {
     Navigation(session.container()).go(QStringLiteral("/teams"));
     TeamsListScreen *list = nullptr;
-    if (!QTest::qWaitFor([&] { return (list = shown<TeamsListScreen>(&session.showRoot())) != nullptr; },
-                         networkTimeout))
+    if (!test::waitWokenFor([&] { return (list = shown<TeamsListScreen>(&session.showRoot())) != nullptr; },
+                            networkTimeout))
         return nullptr;
     return list;
 }
@@ -110,18 +111,18 @@ TeamsListScreen *openTeams(ClientSession &session)
 bool createTeam(ClientSession &session, TeamsListScreen *list, const QString &name)
 {
     auto *create = list->findChild<QPushButton *>(QStringLiteral("createTeamAction"));
-    if (!QTest::qWaitFor([&] { return create->isVisible(); }, networkTimeout))
+    if (!test::waitWokenFor([&] { return create->isVisible(); }, networkTimeout))
         return false;
     QTest::mouseClick(create, Qt::LeftButton);
     CreateTeamScreen *form = nullptr;
-    if (!QTest::qWaitFor([&] { return (form = shown<CreateTeamScreen>(&session.showRoot())) != nullptr; },
-                         networkTimeout))
+    if (!test::waitWokenFor([&] { return (form = shown<CreateTeamScreen>(&session.showRoot())) != nullptr; },
+                            networkTimeout))
         return false;
     form->nameField()->setText(name);
     form->placeField()->setText(QStringLiteral("Yopougon"));
     form->termsBox()->setChecked(true);
     QTest::mouseClick(form->form()->submitButton(), Qt::LeftButton);
-    return QTest::qWaitFor([&] { return !shown<CreateTeamScreen>(&session.showRoot()); }, networkTimeout);
+    return test::waitWokenFor([&] { return !shown<CreateTeamScreen>(&session.showRoot()); }, networkTimeout);
 }
 
 QString snackText(ClientSession &session)
@@ -204,7 +205,7 @@ private Q_SLOTS:
         for (const Team &opened : {team, local}) {
             Navigation(session.container()).go(QStringLiteral("/teams/%1").arg(opened.id));
             TeamDetailScreen *page = nullptr;
-            QVERIFY(QTest::qWaitFor(
+            QVERIFY(test::waitWokenFor(
                 [&] { return (page = shown<TeamDetailScreen>(&session.showRoot())) && !page->tabs().isEmpty(); },
                 networkTimeout));
             QLabel *name = nullptr;

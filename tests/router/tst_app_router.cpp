@@ -9,6 +9,7 @@
 #include "platform/ui/navigation_item.h"
 #include "router/app_router.h"
 #include "router/route_lists.h"
+#include "support/event_woken_wait.h"
 #include "support/route_checks.h"
 #include "support/test_main.h"
 
@@ -178,7 +179,7 @@ private Q_SLOTS:
         // The shells built here are torn down at once: no unread count is fetched meanwhile.
         m_f->container.overrideWith(unreadNotificationsCountProvider, 0);
         // The stored sign-in is confirmed before the test: no request is left waiting at its end.
-        QTRY_VERIFY(m_f->status() != SignInStatus::unknown);
+        QVERIFY(test::waitWokenFor([this] { return m_f->status() != SignInStatus::unknown; }));
     }
 
     void cleanup()

@@ -14,6 +14,7 @@
 #include "platform/system/reachability_monitor_provider.h"
 #include "platform/system/sleeper_provider.h"
 #include "platform/ui/theme_manager.h"
+#include "support/event_woken_wait.h"
 #include "support/fake_reachability.h"
 #include "support/loopback_api_client.h"
 #include "support/task_runner.h"
@@ -78,7 +79,7 @@ ScreenFixture::~ScreenFixture()
     window.hide();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_container.reset();
-    if (!QTest::qWaitFor([this] { return m_client.expired(); }))
+    if (!waitWokenFor([this] { return m_client.expired(); }))
         QTest::qFail("a request was still going on at teardown", __FILE__, __LINE__);
 }
 

@@ -5,6 +5,7 @@
 #include "features/auth/application/auth_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "platform/providers/provider_container.h"
+#include "support/event_woken_wait.h"
 
 #include <QTest>
 
@@ -17,7 +18,7 @@ inline void waitForSyncEnd(ProviderContainer &container)
     if (!container.contains(syncServiceProvider))
         return;
     const std::shared_ptr<SyncService> service = container.read(syncServiceProvider);
-    if (!QTest::qWaitFor([&service] { return !service->isRunning(); }))
+    if (!waitWokenFor([&service] { return !service->isRunning(); }))
         QTest::qFail("a sync run was still going on at teardown", __FILE__, __LINE__);
 }
 
@@ -27,10 +28,10 @@ inline void waitForSyncEnd(ProviderContainer &container)
 inline void waitForShellRequests(ProviderContainer &container)
 {
     if (container.contains(authNotifierProvider) &&
-        !QTest::qWaitFor([&container] { return !isAuthUnknown(container.read(authNotifierProvider)); }))
+        !waitWokenFor([&container] { return !isAuthUnknown(container.read(authNotifierProvider)); }))
         QTest::qFail("the check of the stored sign-in was still going on at teardown", __FILE__, __LINE__);
     if (container.contains(unreadNotificationsCountProvider) &&
-        !QTest::qWaitFor([&container] { return !container.read(unreadNotificationsCountProvider).isLoading(); }))
+        !waitWokenFor([&container] { return !container.read(unreadNotificationsCountProvider).isLoading(); }))
         QTest::qFail("the unread count was still loading at teardown", __FILE__, __LINE__);
 }
 

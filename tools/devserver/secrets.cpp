@@ -3,8 +3,8 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
-#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace kelza::devserver::secrets {
 
@@ -39,7 +39,10 @@ QByteArray derive(const QString &password, const QByteArray &salt, int iteration
     }
     QCryptographicHash inner(QCryptographicHash::Sha256);
     QCryptographicHash outer(QCryptographicHash::Sha256);
-    std::array<char, digestLength> round{};
+    // The rounds are folded in eight bytes at a time: a debug build calls no function per
+    // byte then.
+    constexpr int words = digestLength / int(sizeof(quint64));
+    std::array<quint64, words> round{};
     const auto hmac = [&](QByteArrayView message) {
         inner.reset();
         inner.addData(innerPad);
@@ -47,16 +50,19 @@ QByteArray derive(const QString &password, const QByteArray &salt, int iteration
         outer.reset();
         outer.addData(outerPad);
         outer.addData(inner.resultView());
-        std::copy_n(outer.resultView().data(), digestLength, round.begin());
+        std::memcpy(round.data(), outer.resultView().data(), digestLength);
     };
     hmac(salt + QByteArray::fromRawData("\0\0\0\1", 4)); // the block's number, big-endian
-    std::array<char, digestLength> derived = round;
+    std::array<quint64, words> derived = round;
+    quint64 *const folded = derived.data();
+    const quint64 *const next = round.data();
+    const QByteArrayView roundBytes(reinterpret_cast<const char *>(next), digestLength);
     for (int i = 1; i < iterations; ++i) {
-        hmac(QByteArrayView(round.data(), digestLength));
-        for (int b = 0; b < digestLength; ++b)
-            derived[b] = char(derived[b] ^ round[b]);
+        hmac(roundBytes);
+        for (int w = 0; w < words; ++w)
+            folded[w] ^= next[w];
     }
-    return QByteArray(derived.data(), digestLength);
+    return QByteArray(reinterpret_cast<const char *>(folded), digestLength);
 }
 
 QString sha256Hex(const QString &text)

@@ -7,6 +7,7 @@
 #include "core/network/api_client.h"
 #include "dev_server.h"
 #include "platform/json/json_codec.h"
+#include "support/event_woken_wait.h"
 #include "support/in_memory_credential_store.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
@@ -124,9 +125,12 @@ private Q_SLOTS:
                 Child child(files.path(), m_apiBase, m_token);
                 const qsizetype target = m_server->requestLog().count(QStringLiteral("POST /teams")) +
                     qsizetype(random.bounded(1, createsPerTrial / killsPerTrial));
-                QTRY_VERIFY_WITH_TIMEOUT(!child.running() ||
-                                             m_server->requestLog().count(QStringLiteral("POST /teams")) >= target,
-                                         childTimeoutMs);
+                QVERIFY(test::waitWokenFor(
+                    [&] {
+                        return !child.running() ||
+                            m_server->requestLog().count(QStringLiteral("POST /teams")) >= target;
+                    },
+                    childTimeoutMs));
                 if (!child.running())
                     break;
                 QTest::qWait(int(random.bounded(0, 3)));
@@ -134,7 +138,7 @@ private Q_SLOTS:
                 ++kills;
             }
             Child last(files.path(), m_apiBase, m_token);
-            QTRY_VERIFY_WITH_TIMEOUT(!last.running(), childTimeoutMs);
+            QVERIFY(test::waitWokenFor([&last] { return !last.running(); }, childTimeoutMs));
             QVERIFY(last.endedIdle());
             QVERIFY(test::awaitTask(files.database().pendingOps()).isEmpty());
 

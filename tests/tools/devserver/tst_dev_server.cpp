@@ -1,6 +1,7 @@
 #include "dev_server.h"
 #include "signed_in_peer.h"
 #include "support/demo_server_folder.h"
+#include "support/event_woken_wait.h"
 #include "support/reply_wait.h"
 #include "support/test_main.h"
 
@@ -117,7 +118,8 @@ public:
         if (!socket.waitForConnected(5000))
             return {};
         socket.write(bytes);
-        if (!QTest::qWaitFor([&socket] { return socket.state() == QAbstractSocket::UnconnectedState; }, 10000))
+        if (!kelza::test::waitWokenFor([&socket] { return socket.state() == QAbstractSocket::UnconnectedState; },
+                                       10000))
             return {};
         return socket.readAll();
     }
