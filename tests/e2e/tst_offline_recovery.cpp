@@ -140,9 +140,11 @@ class TestOfflineRecovery : public QObject
 private Q_SLOTS:
     void initTestCase() { test::prepareTestEnvironment(); }
 
-    // The server stops while the network stays up: a team created then is queued and
-    // says so; once the server is back it arrives with the retry's first step, without any
-    // action of the user, and a refresh of the list sends the next one at once.
+    // The server stops while the network stays up: a team created then is queued and the
+    // shell says so; the server's return is looked for within seconds while the write waits,
+    // and once the server is back the team arrives with the next step, without any action of
+    // the user, and the shell says it was sent; a refresh of the list sends the next one at
+    // once.
     void teamQueuedWhileTheServerIsStoppedArrivesWhenItIsBack()
     {
         const QString first = QStringLiteral("Racing de Yopougon");
@@ -155,7 +157,7 @@ private Q_SLOTS:
 
         session.server().goOffline();
         QVERIFY(createTeam(session, list, first));
-        QCOMPARE(snackText(session), CreateTeamScreen::queuedMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(snackText(session), AppShell::queuedNotice, networkTimeout);
         QCOMPARE(QCoro::waitFor(session.database().pendingOps()).size(), 1);
         // The banner says why, when it tries again, and that a click tries now.
         QTRY_COMPARE_WITH_TIMEOUT(banner->status(), SyncStatus::error, networkTimeout);
@@ -165,17 +167,24 @@ private Q_SLOTS:
         QVERIFY(banner->text().endsWith(QStringLiteral("Cliquez pour réessayer maintenant.")));
         QVERIFY(session.shownShell()->retrySchedule()->isWaiting());
 
+        const auto looksSoon = [&session] {
+            const QList<std::chrono::milliseconds> waits = session.retrySleeper().requestedWaits();
+            return session.shownShell()->retrySchedule()->isWaiting() && !waits.isEmpty() &&
+                waits.constLast() == SyncRetrySchedule::firstWritesDelay;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(looksSoon(), networkTimeout);
         QVERIFY(session.server().goOnline());
         QCOMPARE(serverTeamsNamedInOfflineRecovery(session, first), 0);
-        session.retrySleeper().advance(SyncRetrySchedule::firstDelay);
+        session.retrySleeper().advance(SyncRetrySchedule::firstWritesDelay);
         QTRY_COMPARE_WITH_TIMEOUT(serverTeamsNamedInOfflineRecovery(session, first), 1, networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(!banner->isVisible(), networkTimeout);
         QVERIFY(QCoro::waitFor(session.database().pendingOps()).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(snackText(session), AppShell::sentNotice, networkTimeout);
 
         // Again, and this time the user refreshes the list once the server is back.
         session.server().goOffline();
         QVERIFY(createTeam(session, list, second));
-        QCOMPARE(snackText(session), CreateTeamScreen::queuedMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(snackText(session), AppShell::queuedNotice, networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(session.shownShell()->retrySchedule()->isWaiting(), networkTimeout);
         QVERIFY(session.server().goOnline());
         const qsizetype waits = session.retrySleeper().requestedWaits().size();

@@ -7,8 +7,10 @@
 
 #include "platform/routing/placeholder_page.h"
 
+#include <QLabel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -46,14 +48,20 @@ RouteCheck opens(const char *location, const char *finalLocation = nullptr)
         location, [](const Screen &) { return true; }, finalLocation);
 }
 
-// `location` shows the placeholder of a screen still to come, given `arguments`.
+// `location` shows the placeholder of a screen still to come, given `arguments`: it tells the
+// user in French that the page is to come, never the name of the screen.
 inline RouteCheck placeholder(const char *location, const QVariantMap &arguments = {},
                               const char *finalLocation = nullptr)
 {
     return {QString::fromUtf8(location), QString::fromUtf8(finalLocation ? finalLocation : location),
             QStringLiteral("a placeholder"), [arguments](QWidget *page) {
                 const auto *placeholder = qobject_cast<PlaceholderPage *>(page);
-                return placeholder && placeholder->arguments() == arguments;
+                if (!placeholder || placeholder->arguments() != arguments)
+                    return false;
+                QStringList texts;
+                for (const QLabel *label : placeholder->findChildren<QLabel *>())
+                    texts << label->text();
+                return texts.contains(QStringLiteral("Bientôt disponible")) && !texts.contains(placeholder->screen());
             }};
 }
 

@@ -7,10 +7,17 @@
 // Prints the median CPU time of each size, its ratio to the baseline of the same size, and the
 // growth from 1,000 to 16,000 members (16 for a linear cost, 256 for a quadratic one), beside the
 // baseline's own growth: what caches and memory add to a linear cost on this machine.
+//
+// Then the fan-outs of one entry to many, at 1,000, 4,000, 16,000 and 64,000: auto-dispose members
+// dropped at once when their listeners close, listeners of one entry closed one by one, the context
+// objects of listeners destroyed one by one, one change of a state watched by every member, and a
+// whole family invalidated. Each is printed as a ratio to a linear cost: the size times the cost of
+// one item at 1,000 (1 is linear; a quadratic cost gives the size over 1,000).
 
 #include "platform/providers/providers.h"
 
 #include <QCoreApplication>
+#include <QObject>
 
 #include <ctime>
 
@@ -27,6 +34,8 @@ namespace {
 
 constexpr int rounds = 7;
 constexpr int sizes[] = {1000, 4000, 16000};
+constexpr int fanOutSizes[] = {1000, 4000, 16000, 64000};
+constexpr int fanOutRounds = 3;
 
 qint64 cpuNow()
 {
@@ -103,6 +112,132 @@ double baselineDisposal(int count)
     return double(cpuNow() - start);
 }
 
+inline const StateProvider<int> sourceProvider{[](Ref &) { return 0; }};
+
+inline const ProviderFamily<int, int> keptMember{[](Ref &ref, int key) { return ref.watch(sharedProvider) + key; }};
+
+inline const ProviderFamily<int, int> droppedMember{autoDispose,
+                                                    [](Ref &ref, int key) { return ref.watch(sharedProvider) + key; }};
+
+inline const ProviderFamily<int, int> sourceMember{[](Ref &ref, int key) { return ref.watch(sourceProvider) + key; }};
+
+void settle()
+{
+    for (int turn = 0; turn < 4; ++turn)
+        QCoreApplication::sendPostedEvents();
+}
+
+// Nanoseconds of CPU for the members' listeners to close at once and the members to go.
+double membersDropped(int count)
+{
+    ProviderContainer container;
+    std::vector<ProviderSubscription<int>> listening;
+    listening.reserve(count);
+    for (int key = 0; key < count; ++key)
+        listening.push_back(container.listen(droppedMember(key), [](int) {}));
+    const qint64 start = cpuNow();
+    listening.clear();
+    settle();
+    const qint64 spent = cpuNow() - start;
+    if (container.contains(droppedMember))
+        std::fprintf(stderr, "members left after their listeners closed\n");
+    return double(spent);
+}
+
+// Listeners of one entry closed one by one, the first opened first.
+double listenersClosed(int count)
+{
+    ProviderContainer container;
+    std::vector<ProviderSubscription<int>> listening;
+    listening.reserve(count);
+    for (int key = 0; key < count; ++key)
+        listening.push_back(container.listen(sharedProvider, [](int) {}));
+    const qint64 start = cpuNow();
+    for (auto &subscription : listening)
+        subscription = {};
+    return double(cpuNow() - start);
+}
+
+// The context objects of the listeners of one entry destroyed one by one, the first made first.
+double contextsDestroyed(int count)
+{
+    ProviderContainer container;
+    std::vector<std::unique_ptr<QObject>> contexts;
+    std::vector<ProviderSubscription<int>> listening;
+    contexts.reserve(count);
+    listening.reserve(count);
+    for (int key = 0; key < count; ++key) {
+        contexts.push_back(std::make_unique<QObject>());
+        listening.push_back(container.listen(contexts.back().get(), sharedProvider, [](int) {}));
+    }
+    const qint64 start = cpuNow();
+    for (auto &context : contexts)
+        context.reset();
+    return double(cpuNow() - start);
+}
+
+// One change of a state that every listened member watches, until every member built again.
+double oneChange(int count)
+{
+    ProviderContainer container;
+    std::vector<ProviderSubscription<int>> listening;
+    listening.reserve(count);
+    for (int key = 0; key < count; ++key)
+        listening.push_back(container.listen(sourceMember(key), [](int) {}));
+    const qint64 start = cpuNow();
+    container.read(sourceProvider.notifier())->setState(1);
+    settle();
+    const qint64 spent = cpuNow() - start;
+    if (container.read(sourceMember(count - 1)) != count)
+        std::fprintf(stderr, "a member missed the change\n");
+    return double(spent);
+}
+
+// A family whose members are all listened, invalidated, until every member built again.
+double familyInvalidated(int count)
+{
+    ProviderContainer container;
+    std::vector<ProviderSubscription<int>> listening;
+    listening.reserve(count);
+    for (int key = 0; key < count; ++key)
+        listening.push_back(container.listen(keptMember(key), [](int) {}));
+    const qint64 start = cpuNow();
+    container.invalidate(keptMember);
+    settle();
+    return double(cpuNow() - start);
+}
+
+void printFanOuts()
+{
+    struct FanOut
+    {
+        const char *name;
+        double (*measure)(int);
+    };
+    const FanOut fanOuts[] = {{"members dropped at once", membersDropped},
+                              {"listeners closed one by one", listenersClosed},
+                              {"context objects destroyed", contextsDestroyed},
+                              {"one change through the members", oneChange},
+                              {"family invalidated", familyInvalidated}};
+    std::printf("\nfan-outs of one entry (median CPU time of %d rounds; ratio to the size times the cost of "
+                "one item at %d)\n",
+                fanOutRounds, fanOutSizes[0]);
+    for (const FanOut &fanOut : fanOuts) {
+        double perItem = 0;
+        std::printf("%-32s", fanOut.name);
+        for (const int size : fanOutSizes) {
+            std::vector<double> times;
+            for (int round = 0; round < fanOutRounds; ++round)
+                times.push_back(fanOut.measure(size));
+            const double spent = median(times);
+            if (perItem == 0)
+                perItem = spent / size;
+            std::printf("  %5dk %8.2f ms x%.1f", size / 1000, spent / 1e6, spent / (perItem * size));
+        }
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -132,5 +267,6 @@ int main(int argc, char **argv)
                 sizes[std::size(sizes) - 1], container.back() / container.front(), plain.back() / plain.front(),
                 sizes[std::size(sizes) - 1] / sizes[0],
                 (sizes[std::size(sizes) - 1] / sizes[0]) * (sizes[std::size(sizes) - 1] / sizes[0]));
+    printFanOuts();
     return 0;
 }

@@ -21,6 +21,9 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <exception>
+#include <functional>
+
 namespace kelza {
 
 namespace {
@@ -63,6 +66,17 @@ struct Releasing
 {
     SqlSession &session;
     ~Releasing() { session.release(); }
+};
+
+// Runs `tell` when the job ends without an exception.
+struct TellOnSuccess
+{
+    std::function<void()> tell;
+    ~TellOnSuccess()
+    {
+        if (std::uncaught_exceptions() == 0)
+            tell();
+    }
 };
 
 // Operations hand their future to this coroutine instead of awaiting it themselves:
@@ -120,6 +134,12 @@ QFuture<R> AppDatabase::submit(Access access, std::function<R(SqlSession &)> job
             session.setDurability(access == Access::OutboxWrite ? Durability::Outbox : Durability::Cache);
         }
         const Releasing releasing{session};
+        if (access != Access::OutboxWrite)
+            return job(session);
+        const TellOnSuccess tell{[this] {
+            QMetaObject::invokeMethod(
+                this, [this] { Q_EMIT outboxChanged(); }, Qt::QueuedConnection);
+        }};
         return job(session);
     });
 }

@@ -116,6 +116,9 @@ Q_SIGNALS:
     // A write through this class changed cached_entities; emitted on this object's thread.
     // `version` counts the cache writes made through this object, in order.
     void cachedEntitiesChanged(quint64 version);
+    // A write through this class that may have changed pending_operations succeeded; emitted
+    // on this object's thread.
+    void outboxChanged();
 
 private:
     friend class EntityListWatch;

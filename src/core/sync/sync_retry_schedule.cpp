@@ -30,12 +30,32 @@ void SyncRetrySchedule::setWaiting(bool waiting)
     Q_EMIT changed();
 }
 
-std::chrono::milliseconds SyncRetrySchedule::delayAfter(int failures)
+std::chrono::milliseconds SyncRetrySchedule::delayAfter(int failures, bool writesWaiting)
 {
-    std::chrono::milliseconds delay = firstDelay;
-    for (int i = 1; i < failures && delay < maxDelay; ++i)
+    const std::chrono::milliseconds longest = writesWaiting ? maxWritesDelay : maxDelay;
+    std::chrono::milliseconds delay = writesWaiting ? firstWritesDelay : firstDelay;
+    for (int i = 1; i < failures && delay < longest; ++i)
         delay *= 2;
-    return std::min(delay, maxDelay);
+    return std::min(delay, longest);
+}
+
+void SyncRetrySchedule::setWritesWaiting(bool waiting)
+{
+    const bool queued = waiting && !m_writesWaiting;
+    m_writesWaiting = waiting;
+    // A wait of the slower pace is cut short; the next ones follow the quicker pace.
+    if (queued && m_waiting && m_nextRunAt > m_clock.now().addMSecs(firstWritesDelay.count())) {
+        ++m_generation;
+        m_failures = 1;
+        startWait(firstWritesDelay);
+    }
+}
+
+void SyncRetrySchedule::startWait(std::chrono::milliseconds delay)
+{
+    m_nextRunAt = m_clock.now().addMSecs(delay.count());
+    setWaiting(true);
+    startDetached(wait(m_sleeper, delay, QPointer<SyncRetrySchedule>(this), m_generation), "wait before a sync retry");
 }
 
 void SyncRetrySchedule::statusChanged(SyncStatus status)
@@ -55,10 +75,7 @@ void SyncRetrySchedule::statusChanged(SyncStatus status)
         if (m_waiting)
             return;
         ++m_failures;
-        m_nextRunAt = m_clock.now().addMSecs(delayAfter(m_failures).count());
-        setWaiting(true);
-        startDetached(wait(m_sleeper, delayAfter(m_failures), QPointer<SyncRetrySchedule>(this), m_generation),
-                      "wait before a sync retry");
+        startWait(delayAfter(m_failures, m_writesWaiting));
         return;
     }
 }

@@ -19,7 +19,10 @@ class Clock;
 
 // Starts the sync again after a run that ended in `error` or `offline`: first after
 // 15 s, then after twice the previous wait, never more than 5 min; a run that ends
-// in `idle` brings the wait back to 15 s. runNow() (a click on the banner) starts a
+// in `idle` brings the wait back to 15 s. While writes made offline wait in the outbox
+// the server's return is looked for sooner: 2 s, then twice the previous wait, never
+// more than 10 s; a longer wait under way when writes are queued is cut to 2 s.
+// runNow() (a click on the banner) starts a
 // run at once in place of the pending wait. The schedule only starts runs: whether
 // one may run (one at a time) is the sync service's affair. It tells `changed` when a
 // wait starts or ends, and when the pending retry is due.
@@ -30,6 +33,8 @@ class SyncRetrySchedule final : public QObject
 public:
     static constexpr std::chrono::milliseconds firstDelay = std::chrono::seconds(15);
     static constexpr std::chrono::milliseconds maxDelay = std::chrono::minutes(5);
+    static constexpr std::chrono::milliseconds firstWritesDelay = std::chrono::seconds(2);
+    static constexpr std::chrono::milliseconds maxWritesDelay = std::chrono::seconds(10);
 
     // `startRun` starts one run without waiting for it; `sleeper` must outlive the
     // waits it is given. `clock` (the system clock when none) dates the pending retry; it
@@ -37,8 +42,12 @@ public:
     SyncRetrySchedule(std::shared_ptr<Sleeper> sleeper, std::function<void()> startRun, const Clock *clock = nullptr,
                       QObject *parent = nullptr);
 
-    // The wait before the retry that follows `failures` failed runs in a row (1 or more).
-    static std::chrono::milliseconds delayAfter(int failures);
+    // The wait before the retry that follows `failures` failed runs in a row (1 or more),
+    // with or without writes waiting in the outbox.
+    static std::chrono::milliseconds delayAfter(int failures, bool writesWaiting = false);
+
+    // Whether writes made offline wait in the outbox.
+    void setWritesWaiting(bool waiting);
 
     // Tells the schedule each status the sync service publishes.
     void statusChanged(SyncStatus status);
@@ -59,6 +68,7 @@ private:
                               QPointer<SyncRetrySchedule> self, quint64 generation);
     void waitEnded(quint64 generation);
     void setWaiting(bool waiting);
+    void startWait(std::chrono::milliseconds delay);
 
     std::shared_ptr<Sleeper> m_sleeper;
     std::function<void()> m_startRun;
@@ -66,6 +76,7 @@ private:
     QDateTime m_nextRunAt;
     int m_failures = 0;
     bool m_waiting = false;
+    bool m_writesWaiting = false;
     // Changed when a pending wait is dropped: the wait, once over, starts nothing.
     quint64 m_generation = 0;
 };

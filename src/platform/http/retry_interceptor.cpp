@@ -33,9 +33,10 @@ QCoro::Task<ErrorOutcome> RetryInterceptor::onError(TransportError error)
 
     RequestOptions next = error.options();
     next.extra.insert(retryCountKey, retries + 1);
-    // This interceptor goes with its transport: after the wait only locals are safe to use.
+    // This interceptor goes with its transport: after the wait only locals are safe to use. The
+    // wait ends as soon as the transport goes, and the request with it.
     const QPointer<Transport> transport(&m_transport);
-    co_await m_sleeper.sleep(std::chrono::seconds(retries + 1));
+    co_await m_sleeper.sleepWhileAlive(std::chrono::seconds(retries + 1), &m_transport);
     if (!transport)
         co_return ErrorOutcome(std::move(error));
     try {

@@ -50,7 +50,10 @@ void ProviderElementBase::removeListener(const std::shared_ptr<Listener> &listen
         return;
     listener->active = false;
     QObject::disconnect(listener->contextConnection);
-    std::erase(m_listeners, listener);
+    if (++m_closedListeners * 2 > m_listeners.size()) {
+        std::erase_if(m_listeners, [](const auto &each) { return !each->active; });
+        m_closedListeners = 0;
+    }
     listenerRemoved();
 }
 
@@ -101,8 +104,7 @@ void ProviderElementBase::markDirty()
     m_container.scheduleFlush(*this);
     // A rebuild tells every dependent, so whatever watches this entry, directly or not, is out of
     // date too: a read of it must not return what was built from the old value.
-    const auto dependents = m_dependents;
-    for (const Edge &edge : dependents)
+    for (const Edge &edge : m_dependents.snapshot())
         edge.element->markDirty();
 }
 
@@ -158,7 +160,7 @@ void ProviderElementBase::dispose()
     m_disposed = true;
     m_refusedReaders.clear();
     tearDownBuild();
-    for (const Edge &edge : std::exchange(m_dependents, {}))
+    for (const Edge &edge : m_dependents.takeAll())
         std::erase_if(edge.element->m_dependencies,
                       [this](const Edge &dependency) { return dependency.element == this; });
 }
@@ -171,16 +173,14 @@ void ProviderElementBase::addDependency(ProviderElementBase &dependency, bool no
         if (edge.element == &dependency) {
             if (!notifierOnly) {
                 edge.notifierOnly = false;
-                for (Edge &back : dependency.m_dependents) {
-                    if (back.element == this)
-                        back.notifierOnly = false;
-                }
+                if (Edge *back = dependency.m_dependents.find(this))
+                    back->notifierOnly = false;
             }
             return;
         }
     }
     m_dependencies.push_back({&dependency, notifierOnly});
-    dependency.m_dependents.push_back({this, notifierOnly});
+    dependency.m_dependents.add(this, notifierOnly);
     // A dependency still dirty once obtained was made out of date during its own build, and a read
     // does not build it twice: what it gave is out of date, and so is this entry. Whatever watches
     // a dirty entry is dirty too, which lets markDirty stop at an entry already dirty.
@@ -298,8 +298,7 @@ void ProviderElementBase::tearDownBuild()
 
 void ProviderElementBase::notifyDependents(bool rebuilt)
 {
-    const auto dependents = m_dependents;
-    for (const Edge &edge : dependents) {
+    for (const Edge &edge : m_dependents.snapshot()) {
         if (rebuilt || !edge.notifierOnly)
             edge.element->markDirty();
     }
@@ -336,11 +335,7 @@ bool ProviderElementBase::watches(const ProviderElementBase &other) const
 
 void ProviderElementBase::removeDependent(ProviderElementBase *dependent)
 {
-    // Searched from the end: dependents usually go in the reverse order of their arrival.
-    const auto edge = std::find_if(m_dependents.rbegin(), m_dependents.rend(),
-                                   [dependent](const Edge &edge) { return edge.element == dependent; });
-    if (edge != m_dependents.rend())
-        m_dependents.erase(edge.base() - 1);
+    m_dependents.remove(dependent);
     scheduleAutoDisposeCheck();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/providers/dependent_edges.h"
 #include "platform/providers/provider_key.h"
 
 #include <QMetaObject>
@@ -129,11 +130,7 @@ protected:
 private:
     friend class ProviderContainer;
 
-    struct Edge
-    {
-        ProviderElementBase *element;
-        bool notifierOnly;
-    };
+    using Edge = ProviderEdge;
 
     // Returns false when the build left the entry dirty (what it watches changed meanwhile).
     bool runBuild();
@@ -172,9 +169,12 @@ private:
     std::shared_ptr<Ref> m_ref;
     std::vector<std::function<void()>> m_disposers;
     std::vector<Edge> m_dependencies;
-    std::vector<Edge> m_dependents;
+    DependentEdges m_dependents;
     std::vector<std::weak_ptr<ProviderElementBase>> m_refusedReaders;
+    // Closed listeners stay (inactive) until they outnumber the others, then are swept at once:
+    // closing thousands of listeners one by one stays linear.
     std::vector<std::shared_ptr<Listener>> m_listeners;
+    std::size_t m_closedListeners = 0;
 };
 
 // An entry whose state is an S. Plain providers may hold an error instead (their create function

@@ -23,7 +23,8 @@ PlaceholderPage::PlaceholderPage(ProviderContainer &container, const QString &sc
     bar->addWidget(new BackButton(container, this));
     bar->addStretch();
 
-    auto *title = new QLabel(screen, this);
+    // The screen's name is for the code and its tests; a user reads that the page is to come.
+    auto *title = new QLabel(QStringLiteral("Bientôt disponible"), this);
     title->setObjectName(QStringLiteral("placeholderTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);

@@ -10,9 +10,9 @@ namespace kelza {
 
 class ProviderContainer;
 
-// Stands for a screen that is not built yet: a back button when the router can close it,
-// the screen's name, and the arguments the route hands to it, so that the real screen only
-// has to be swapped in.
+// Stands for a screen that is not built yet: a back button when the router can close it and
+// "Bientôt disponible"; it keeps the screen's name and the arguments the route hands to it, so
+// that the real screen only has to be swapped in.
 class PlaceholderPage : public QWidget
 {
     Q_OBJECT

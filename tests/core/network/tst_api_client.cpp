@@ -92,6 +92,23 @@ public:
     int errors = 0;
 };
 
+// Waits on the real timer, and says when a wait has begun.
+class WatchedTimerSleeper final : public Sleeper
+{
+public:
+    QCoro::Task<> sleep(std::chrono::milliseconds duration) override { return m_timer.sleep(duration); }
+    QCoro::Task<> sleepWhileAlive(std::chrono::milliseconds duration, const QObject *owner) override
+    {
+        ++started;
+        return m_timer.sleepWhileAlive(duration, owner);
+    }
+
+    int started = 0;
+
+private:
+    TimerSleeper m_timer;
+};
+
 } // namespace
 
 class TestApiClient : public QObject
@@ -112,6 +129,7 @@ private Q_SLOTS:
     void serverFoundUnreachableIsTriedOnceUntilItAnswers();
     void clientDestroyedDuringARetryWait();
     void requestOutlivesTheOwnersOfStoreAndSleeper();
+    void retryWaitOnTheTimerEndsWithTheClient();
     void retryAfterAnUnauthorizedAnswerGoesOutWithoutToken();
     void answersAreNotRetried_data();
     void answersAreNotRetried();
@@ -333,6 +351,23 @@ void TestApiClient::requestOutlivesTheOwnersOfStoreAndSleeper()
         keptSleeper.lock()->completeAll();
     }
     QTRY_VERIFY(box->done);
+    QCOMPARE(transportErrorOf(box->outcome)->kind(), Kind::ConnectionError);
+}
+
+// The client goes (its container was disposed) while a request waits a second to try again:
+// the request ends with the client, and nothing of it is left waiting for the timer.
+void TestApiClient::retryWaitOnTheTimerEndsWithTheClient()
+{
+    auto sleeper = std::make_shared<WatchedTimerSleeper>();
+    ApiClientOptions options;
+    options.baseUrl = QStringLiteral("http://127.0.0.1:%1/api").arg(test::refusedPort());
+    options.connectTimer = m_connectTimer.get();
+    auto client = std::make_unique<ApiClient>(m_store, sleeper, options);
+    const auto box = startTask(client->get(u"/teams"_qs));
+    QTRY_COMPARE(sleeper->started, 1);
+
+    client.reset();
+    QVERIFY(box->done);
     QCOMPARE(transportErrorOf(box->outcome)->kind(), Kind::ConnectionError);
 }
 

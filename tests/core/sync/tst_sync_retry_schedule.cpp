@@ -88,19 +88,68 @@ private Q_SLOTS:
     void delayAfter_data()
     {
         QTest::addColumn<int>("failures");
+        QTest::addColumn<bool>("writesWaiting");
         QTest::addColumn<milliseconds>("delay");
-        QTest::newRow("first") << 1 << milliseconds(15s);
-        QTest::newRow("second") << 2 << milliseconds(30s);
-        QTest::newRow("fourth") << 4 << milliseconds(2min);
-        QTest::newRow("capped") << 6 << milliseconds(5min);
-        QTest::newRow("long outage") << 1000 << milliseconds(5min);
+        QTest::newRow("first") << 1 << false << milliseconds(15s);
+        QTest::newRow("second") << 2 << false << milliseconds(30s);
+        QTest::newRow("fourth") << 4 << false << milliseconds(2min);
+        QTest::newRow("capped") << 6 << false << milliseconds(5min);
+        QTest::newRow("long outage") << 1000 << false << milliseconds(5min);
+        QTest::newRow("writes waiting, first") << 1 << true << milliseconds(2s);
+        QTest::newRow("writes waiting, third") << 3 << true << milliseconds(8s);
+        QTest::newRow("writes waiting, capped") << 4 << true << milliseconds(10s);
+        QTest::newRow("writes waiting, long outage") << 1000 << true << milliseconds(10s);
     }
 
     void delayAfter()
     {
         QFETCH(int, failures);
+        QFETCH(bool, writesWaiting);
         QFETCH(milliseconds, delay);
-        QCOMPARE(SyncRetrySchedule::delayAfter(failures), delay);
+        QCOMPARE(SyncRetrySchedule::delayAfter(failures, writesWaiting), delay);
+    }
+
+    // Writes queued while the slow pace waits: the server's return is looked for 2 s later, and
+    // the slow wait, once over, starts nothing.
+    void writesQueuedCutALongWaitShort()
+    {
+        SyncRetryScheduleFixture f;
+        for (int failure = 0; failure < 3; ++failure) {
+            f.finish(SyncStatus::error);
+            f.sleeper->completeAll();
+        }
+        f.finish(SyncStatus::error);
+        f.sleeper->clearRequestedWaits();
+        const int runs = f.runs;
+
+        f.schedule.setWritesWaiting(true);
+        QCOMPARE(f.schedule.nextRunAt(), f.clock.now().addSecs(2));
+        f.sleeper->advance(2s);
+        QCOMPARE(f.runs, runs + 1);
+        f.finish(SyncStatus::error);
+        f.sleeper->completeAll();
+        QCOMPARE(f.runs, runs + 2);
+        QCOMPARE(f.sleeper->requestedWaits(), (QList<milliseconds>{2s, 4s}));
+
+        // Once the outbox is sent, the slow pace again.
+        f.schedule.setWritesWaiting(false);
+        f.finish(SyncStatus::idle);
+        f.sleeper->clearRequestedWaits();
+        f.finish(SyncStatus::error);
+        QCOMPARE(f.sleeper->requestedWaits(), QList<milliseconds>{15s});
+    }
+
+    // A wait already shorter than the quick pace's first is kept.
+    void writesQueuedKeepAShortWait()
+    {
+        SyncRetryScheduleFixture f;
+        f.schedule.setWritesWaiting(true);
+        f.finish(SyncStatus::offline);
+        f.schedule.setWritesWaiting(false);
+        f.schedule.setWritesWaiting(true);
+        QCOMPARE(f.sleeper->requestedWaits(), QList<milliseconds>{2s});
+        f.sleeper->advance(2s);
+        QCOMPARE(f.runs, 1);
     }
 
     void successfulRunResetsTheDelay()

@@ -995,6 +995,158 @@ private:
     std::unique_ptr<ProviderContainer> m_container;
 };
 
+constexpr int fanOutMembers = 16000;
+
+int fanOutSource = 0;
+std::vector<int> fanOutBuilds;
+std::vector<int> fanOutDisposes;
+std::vector<int> fanOutBuildOrder;
+
+inline const StateProvider<int> fanOutSourceProvider{[](Ref &) { return 0; }};
+
+// A member of a large family watching one state: counts its builds and disposals, in order.
+inline const ProviderFamily<int, int> fanOutMember{autoDispose, [](Ref &ref, int key) {
+                                                       ++fanOutBuilds[key];
+                                                       fanOutBuildOrder.push_back(key);
+                                                       ref.onDispose([key] { ++fanOutDisposes[key]; });
+                                                       return ref.watch(fanOutSourceProvider) * fanOutMembers + key;
+                                                   }};
+
+// Many members of one family watching one state, listened and dropped in bulk in a seeded random
+// order, then told a change and invalidated as a family: each step checked against what every
+// member should have seen.
+class FanOutModel
+{
+public:
+    explicit FanOutModel(quint32 seed)
+        : m_random(seed)
+        , m_listening(fanOutMembers)
+        , m_seen(fanOutMembers, -1)
+    {
+        fanOutBuilds.assign(fanOutMembers, 0);
+        fanOutDisposes.assign(fanOutMembers, 0);
+        fanOutBuildOrder.clear();
+    }
+
+    QString run()
+    {
+        for (int key = 0; key < fanOutMembers; ++key)
+            listen(key);
+        for (int round = 0; round < 3 && m_failure.isEmpty(); ++round) {
+            dropAtRandom();
+            changeSource();
+            relistenSome();
+            invalidateFamily();
+        }
+        m_listening.clear();
+        QCoreApplication::sendPostedEvents();
+        m_container.reset();
+        for (int key = 0; key < fanOutMembers && m_failure.isEmpty(); ++key) {
+            if (fanOutDisposes[key] != fanOutBuilds[key])
+                fail(QStringLiteral("member %1 built %2 times, disposed %3 times")
+                         .arg(key)
+                         .arg(fanOutBuilds[key])
+                         .arg(fanOutDisposes[key]));
+        }
+        return m_failure;
+    }
+
+private:
+    void listen(int key)
+    {
+        m_listening[key] = m_container->listen(fanOutMember(key), [this, key](int value) { m_seen[key] = value; });
+        m_seen[key] = m_container->read(fanOutMember(key));
+        m_arrival.push_back(key);
+    }
+
+    // Closes about half of the listeners at once, in a random order; their members go one turn later.
+    void dropAtRandom()
+    {
+        std::vector<int> keys;
+        for (int key = 0; key < fanOutMembers; ++key) {
+            if (m_listening[key].isActive() && m_random() % 2 == 0)
+                keys.push_back(key);
+        }
+        std::shuffle(keys.begin(), keys.end(), m_random);
+        for (const int key : keys)
+            m_listening[key] = {};
+        QCoreApplication::sendPostedEvents();
+        std::erase_if(m_arrival, [this](int key) { return !m_listening[key].isActive(); });
+        for (int key = 0; key < fanOutMembers && m_failure.isEmpty(); ++key) {
+            const bool kept = m_listening[key].isActive();
+            if (m_container->contains(fanOutMember(key)) != kept)
+                fail(QStringLiteral("member %1 %2 after the drop").arg(key).arg(kept ? "gone" : "kept"));
+        }
+    }
+
+    void relistenSome()
+    {
+        for (int key = 0; key < fanOutMembers; ++key) {
+            if (!m_listening[key].isActive() && m_random() % 4 == 0)
+                listen(key);
+        }
+        checkValues("a listen");
+    }
+
+    // The listened members each build once, in the order they started watching the state.
+    void changeSource()
+    {
+        ++fanOutSource;
+        fanOutBuildOrder.clear();
+        m_container->read(fanOutSourceProvider.notifier())->setState(fanOutSource);
+        QCoreApplication::sendPostedEvents();
+        checkValues("a change");
+        checkBuiltOnceEach("a change");
+        if (m_failure.isEmpty() && fanOutBuildOrder != m_arrival)
+            fail(QStringLiteral("the members built out of the order they started watching"));
+        m_arrival = fanOutBuildOrder;
+    }
+
+    void invalidateFamily()
+    {
+        fanOutBuildOrder.clear();
+        m_container->invalidate(fanOutMember);
+        QCoreApplication::sendPostedEvents();
+        checkValues("an invalidation");
+        checkBuiltOnceEach("an invalidation");
+        m_arrival = fanOutBuildOrder;
+    }
+
+    void checkValues(const char *after)
+    {
+        for (int key = 0; key < fanOutMembers && m_failure.isEmpty(); ++key) {
+            if (m_listening[key].isActive() && m_seen[key] != fanOutSource * fanOutMembers + key)
+                fail(QStringLiteral("member %1 shows %2 after %3").arg(key).arg(m_seen[key]).arg(after));
+        }
+    }
+
+    void checkBuiltOnceEach(const char *after)
+    {
+        std::vector<int> builds(fanOutMembers, 0);
+        for (const int key : fanOutBuildOrder)
+            ++builds[key];
+        for (int key = 0; key < fanOutMembers && m_failure.isEmpty(); ++key) {
+            const int expected = m_listening[key].isActive() ? 1 : 0;
+            if (builds[key] != expected)
+                fail(QStringLiteral("member %1 built %2 times after %3").arg(key).arg(builds[key]).arg(after));
+        }
+    }
+
+    void fail(const QString &what)
+    {
+        if (m_failure.isEmpty())
+            m_failure = what;
+    }
+
+    std::mt19937 m_random;
+    std::unique_ptr<ProviderContainer> m_container = std::make_unique<ProviderContainer>();
+    std::vector<ProviderSubscription<int>> m_listening;
+    std::vector<int> m_seen;
+    // The listened members in the order they last started watching the state.
+    std::vector<int> m_arrival;
+    QString m_failure;
+};
+
 } // namespace
 
 QtMessageHandler defaultHandler = nullptr;
@@ -1019,6 +1171,13 @@ private Q_SLOTS:
     {
         test::runModelSequences(
             "provider", fixedSequences, [](quint32 seed) { return ProviderModel(seed).run(); }, faultsFound);
+    }
+
+    void bulkDropsAndFanOutsMatchTheModel()
+    {
+        fanOutSource = 0;
+        const QString failure = FanOutModel(20261217u).run();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
 

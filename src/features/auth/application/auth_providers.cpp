@@ -7,6 +7,7 @@
 #include "features/auth/data/auth_repository.h"
 #include "platform/providers/provider_container.h"
 #include "platform/storage/storage_providers.h"
+#include "platform/system/sleeper_provider.h"
 
 #include <QTimer>
 
@@ -19,7 +20,7 @@ const Provider<std::shared_ptr<AccountOwnership>> accountOwnershipProvider{[](Re
 const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider{[](Ref &ref) {
     return std::make_shared<AuthRepository>(*ref.watch(apiClientProvider), *ref.watch(credentialStoreProvider),
                                             *ref.watch(preferencesStoreProvider),
-                                            ref.watch(accountOwnershipProvider).get());
+                                            ref.watch(accountOwnershipProvider).get(), ref.watch(sleeperProvider));
 }};
 
 std::shared_ptr<AuthNotifier> makeAuthNotifier(Ref &ref)

@@ -4,12 +4,14 @@
 #include "core/network/api_client.h"
 #include "core/network/failure_conversion.h"
 #include "features/auth/data/account_ownership.h"
+#include "platform/async/bounded_wait.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
 #include "platform/json/json_type_error.h"
 #include "platform/storage/credential_store.h"
 #include "platform/storage/preferences_store.h"
+#include "platform/system/sleeper.h"
 
 #include <QLoggingCategory>
 
@@ -73,11 +75,12 @@ boost::json::object body(std::initializer_list<std::pair<const char *, QString>>
 } // namespace
 
 AuthRepository::AuthRepository(ApiClient &client, CredentialStore &credentials, PreferencesStore &preferences,
-                               AccountOwnership *ownership)
+                               AccountOwnership *ownership, std::shared_ptr<Sleeper> sleeper)
     : m_client(client)
     , m_credentials(credentials)
     , m_preferences(preferences)
     , m_ownership(ownership)
+    , m_sleeper(sleeper ? std::move(sleeper) : std::make_shared<TimerSleeper>())
 { }
 
 QCoro::Task<std::optional<AppUser>> AuthRepository::restoreSession()
@@ -242,14 +245,17 @@ QCoro::Task<AppUser> AuthRepository::persistSession(boost::json::object answer)
     if (m_ownership)
         co_await m_ownership->claim(user.id);
     if (token) {
-        bool kept = true;
+        bool kept = false;
         try {
-            co_await m_credentials.write(tokenKey, *token);
-        } catch (const CredentialStoreError &) {
+            // A keyring that first asks the user (or never answers) does not hold the sign-in
+            // back: past the limit the write goes on alone and this run is signed in anyway.
+            kept = co_await endsWithin(m_credentials.write(tokenKey, *token), m_sleeper, tokenStoreLimit,
+                                       "keeping the token");
+        } catch (const CredentialStoreError &) { }
+        if (!kept) {
             // Never kept in the clear instead: without a protected store the sign-in
             // lasts for this run only.
-            qCWarning(lcAuth) << "the credential store could not keep the token; signed in for this run only";
-            kept = false;
+            qCWarning(lcAuth) << "the credential store did not keep the token; signed in for this run only";
         }
         m_keepsSignIn = kept;
         // A profile left from an earlier sign-in would outlive this one.

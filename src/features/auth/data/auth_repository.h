@@ -7,6 +7,8 @@
 
 #include <boost/json/object.hpp>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace kelza {
@@ -15,6 +17,7 @@ class ApiClient;
 class CredentialStore;
 class PreferencesStore;
 class AccountOwnership;
+class Sleeper;
 
 // A sign-up waiting for its telephone code: nothing of it is stored yet.
 struct PendingRegistration
@@ -35,15 +38,21 @@ public:
     static inline const QString tokenKey = QStringLiteral("access_token");
     static inline const QString userKey = QStringLiteral("current_user_json");
 
-    // `ownership` may be null (no local data to protect).
+    // How long a sign-in waits for the credential store to keep its token (a keyring may first
+    // ask the user to create it, in a window of its own).
+    static constexpr std::chrono::seconds tokenStoreLimit{3};
+
+    // `ownership` may be null (no local data to protect). `sleeper` times the wait for the
+    // credential store (a timer when none).
     AuthRepository(ApiClient &client, CredentialStore &credentials, PreferencesStore &preferences,
-                   AccountOwnership *ownership);
+                   AccountOwnership *ownership, std::shared_ptr<Sleeper> sleeper = nullptr);
 
     // Whether a user is stored: without one there is no stored sign-in, and
     // restoreSession() gives none without asking the server.
     bool hasStoredUser() const;
-    // False after a sign-in the credential store could not keep: it lasts for this
-    // run only, and the user's profile is not kept in the preferences either.
+    // False after a sign-in the credential store could not keep, or did not keep within
+    // tokenStoreLimit: it lasts for this run only, and the user's profile is not kept in the
+    // preferences either.
     bool keepsSignIn() const { return m_keepsSignIn; }
 
     // The stored user refreshed by the server, the stored user when the check
@@ -85,6 +94,7 @@ private:
     CredentialStore &m_credentials;
     PreferencesStore &m_preferences;
     AccountOwnership *m_ownership;
+    std::shared_ptr<Sleeper> m_sleeper;
     bool m_keepsSignIn = true;
 };
 

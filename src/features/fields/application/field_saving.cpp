@@ -15,9 +15,11 @@ QCoro::Task<SavedField> saveField(ProviderContainer *container, std::optional<qi
     try {
         auto saving = id ? repository->update(*id, std::move(values)) : repository->create(std::move(values));
         saved.field = co_await saving;
-    } catch (const http::TransportError &) {
-        // The server refused the field with a JSON answer (an unreachable server queues it).
-        throw Failure(genericSaveFailure);
+    } catch (const http::TransportError &error) {
+        // The server refused the field with a JSON answer (an unreachable server queues it): its
+        // message is not shown, what it says of each field is, under that field.
+        const Failure refusal = Failure::fromTransportError(error);
+        throw Failure(genericSaveFailure, refusal.statusCode(), refusal.errors());
     }
     if (id)
         container->invalidate(fieldDetailProvider(*id));

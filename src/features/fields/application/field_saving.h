@@ -30,7 +30,8 @@ inline const QString genericSaveFailure = QStringLiteral("Une erreur est survenu
 // saved field has a server id: a field created offline (a negative id) drops its photo. A
 // failing photo does not throw, since the field is saved: it comes back in photoFailure, and
 // the caller saves again under the saved id, never creating the field twice. A refusal of the
-// save by the server throws the Failure genericSaveFailure. The cached list
+// save by the server throws the Failure genericSaveFailure with the server's field errors. The
+// cached list
 // and, after an update, the field's detail are read again.
 QCoro::Task<SavedField> saveField(ProviderContainer *container, std::optional<qint64> id, FieldValues values,
                                   std::optional<QString> photoFile);

@@ -1,5 +1,8 @@
 #include "features/home/presentation/app_shell.h"
 
+#include "core/database/app_database.h"
+#include "core/database/app_database_provider.h"
+#include "core/sync/outbox_watch.h"
 #include "core/sync/sync_providers.h"
 #include "core/sync/sync_retry_schedule.h"
 #include "core/sync/sync_service.h"
@@ -14,6 +17,7 @@
 #include "platform/system/clock_provider.h"
 #include "platform/ui/navigation_item.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/snack_bar.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -60,6 +64,8 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     , m_clock(container.read(clockProvider))
     , m_retry(new SyncRetrySchedule(
           container.read(syncRetrySleeperProvider), [this] { startSync(); }, m_clock.get(), this))
+    , m_database(container.read(appDatabaseProvider))
+    , m_outbox(new OutboxWatch(*m_database, this))
 {
     setFocusPolicy(Qt::StrongFocus);
     for (const NavItem &item : bottomNavItems())
@@ -83,6 +89,10 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     m_sidebar->footer()->setImageLoader(container.read(networkImageLoaderProvider).get());
     connect(m_banner, &SyncBanner::clicked, m_retry, &SyncRetrySchedule::runNow);
     connect(m_retry, &SyncRetrySchedule::changed, this, &AppShell::rebuild);
+    // One rule for every page that saves: a write queued offline says so, and so does its sending.
+    connect(m_outbox, &OutboxWatch::writesWaitingChanged, m_retry, &SyncRetrySchedule::setWritesWaiting);
+    connect(m_outbox, &OutboxWatch::queued, this, [this] { ui::showSnack(this, queuedNotice); });
+    connect(m_outbox, &OutboxWatch::sent, this, [this] { ui::showSnack(this, sentNotice); });
     connect(m_sidebar, &Sidebar::navigate, this, &AppShell::go);
     connect(m_sidebar, &Sidebar::openPalette, this, &AppShell::openPalette);
     connect(m_sidebar->footer(), &UserFooter::logoutRequested, this, [this] {

@@ -16,7 +16,9 @@ class QShortcut;
 
 namespace kelza {
 
+class AppDatabase;
 class Clock;
+class OutboxWatch;
 class ProviderContainer;
 class Sidebar;
 class SyncBanner;
@@ -45,6 +47,10 @@ class AppShell : public QWidget
 public:
     static constexpr int sidebarMinWidth = 700;
     static constexpr int extendedMinWidth = 1000;
+    // What the shell says when a write made offline is queued, whichever page made it, and once
+    // the queue has been sent.
+    static inline const QString queuedNotice = QStringLiteral("Enregistré hors ligne : envoyé au retour du réseau.");
+    static inline const QString sentNotice = QStringLiteral("Modifications hors ligne envoyées au serveur.");
 
     AppShell(ProviderContainer &container, const QString &location, QWidget *child, QWidget *parent = nullptr);
 
@@ -90,6 +96,8 @@ private:
     QList<QShortcut *> m_barShortcuts; // Control+1 to Control+4: with the sidebar only
     std::shared_ptr<const Clock> m_clock;
     SyncRetrySchedule *m_retry;
+    std::shared_ptr<AppDatabase> m_database;
+    OutboxWatch *m_outbox;
     bool m_syncStarted = false;
     bool m_sized = false; // from the first resize on
 };

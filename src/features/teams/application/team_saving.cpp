@@ -1,7 +1,5 @@
 #include "features/teams/application/team_saving.h"
 
-#include "core/network/api_client.h"
-#include "core/network/api_client_provider.h"
 #include "core/network/failure_conversion.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/data/teams_repository.h"
@@ -20,7 +18,6 @@ QCoro::Task<SavedTeam> saveTeam(ProviderContainer *container, std::optional<qint
         saved.team = co_await transportErrorsAsFailures(repository->update(*teamId, nom, lieu));
     else
         saved.team = co_await transportErrorsAsFailures(repository->create(nom, lieu));
-    saved.queued = saved.team.id < 1 || container->read(apiClientProvider)->isServerUnreachable();
     if (logoFile && saved.team.id > 0) {
         try {
             co_await repository->uploadLogo(saved.team.id, *logoFile);

@@ -16,8 +16,6 @@ class ProviderContainer;
 struct SavedTeam
 {
     Team team;
-    // The write came back without an answer of the server: it waits in the outbox.
-    bool queued = false;
     // Why the logo was not sent, the team being saved all the same; null when it was sent or
     // there was none to send.
     std::exception_ptr logoFailure;

@@ -331,8 +331,6 @@ void CreateTeamScreen::finish(const SavedTeam &saved)
     std::optional<QString> logoError;
     if (saved.logoFailure)
         logoError = ui::expectedFailureMessage(saved.logoFailure).value_or(kTeamSaveError);
-    if (saved.queued)
-        ui::showSnack(this, queuedMessage);
     if (isEditing()) {
         if (logoError) {
             // The edit is saved; the form stays so that the logo can be sent again.

@@ -29,17 +29,13 @@ class TextField;
 // required), the manager's names shown read-only, a logo picked from a file, and for a
 // creation the acceptance of the terms. The logo is sent only once the team has a server
 // id. A creation opens the new team's page in place of the form (or, queued while the
-// server is unreachable, closes the form); an edit closes it. A save queued while the
-// server is unreachable says so in a snack.
+// server is unreachable, closes the form); an edit closes it.
 class CreateTeamScreen : public ui::Page
 {
     Q_OBJECT
 
 public:
     static inline const QString termsMessage = QStringLiteral("Veuillez accepter les conditions de création d'équipe.");
-    // What a save queued while the server cannot be reached says, in a snack.
-    static inline const QString queuedMessage =
-        QStringLiteral("Enregistré hors connexion : sera envoyé au retour du réseau.");
 
     explicit CreateTeamScreen(ProviderContainer &container, std::optional<Team> team = std::nullopt,
                               QWidget *parent = nullptr);

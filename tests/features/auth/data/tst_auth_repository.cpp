@@ -5,6 +5,7 @@
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
+#include "support/virtual_sleeper.h"
 
 #include <QTest>
 
@@ -24,6 +25,46 @@ QByteArray keysOf(const QByteArray &jsonText)
         keys += QByteArray(entry.key().data(), qsizetype(entry.key().size())) + ' ';
     return keys.trimmed();
 }
+
+// A keyring that answers a write only when told, as one that first asks the user to create it.
+// Starts the task without waiting for it; the box says when it is done.
+template<typename T>
+std::shared_ptr<test::detail::TaskBox<T>> startTask(QCoro::Task<T> task)
+{
+    auto box = std::make_shared<test::detail::TaskBox<T>>();
+    test::detail::captureOutcome(std::move(task), box);
+    return box;
+}
+
+class ListeningCredentialStore final : public CredentialStore
+{
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
+    QCoro::Task<> write(QString key, QString value) override
+    {
+        co_await m_answer.sleep(std::chrono::seconds(1));
+        if (m_refuses)
+            throw CredentialStoreError("refused");
+        m_entries.insert(key, value);
+    }
+    QCoro::Task<> remove(QString key) override
+    {
+        m_entries.remove(key);
+        co_return;
+    }
+
+    void answer(bool refuses)
+    {
+        m_refuses = refuses;
+        m_answer.completeAll();
+    }
+    QHash<QString, QString> entries() const { return m_entries; }
+
+private:
+    VirtualSleeper m_answer{VirtualSleeper::Mode::Manual};
+    QHash<QString, QString> m_entries;
+    bool m_refuses = false;
+};
 
 } // namespace
 
@@ -77,6 +118,54 @@ private Q_SLOTS:
         f.repository->updateCachedUser(
             AppUser::fromJson(json::parseJson(R"({"id":3,"email":"b","telephone":"1"})").as_object()));
         QVERIFY(!f.preferences.value(AuthRepository::userKey));
+    }
+
+    // The keyring answers before the limit (kept or refused), or after it: the sign-in never
+    // waits longer than the limit, and a late answer still stores the token.
+    void signInWaitsForTheKeyringAtMostTheLimit_data()
+    {
+        QTest::addColumn<int>("answerAfterMs");
+        QTest::addColumn<bool>("refuses");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("answers in time") << 1000 << false << true;
+        QTest::newRow("refuses in time") << 1000 << true << false;
+        QTest::newRow("answers late") << 5000 << false << false;
+        QTest::newRow("refuses late") << 5000 << true << false;
+    }
+
+    void signInWaitsForTheKeyringAtMostTheLimit()
+    {
+        QFETCH(int, answerAfterMs);
+        QFETCH(bool, refuses);
+        QFETCH(bool, kept);
+        AuthFixture f;
+        ListeningCredentialStore keyring;
+        const auto clock = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
+        AuthRepository repository(*f.client, keyring, f.preferences, nullptr, clock);
+        f.server.setRoute(
+            "POST", kLogin,
+            ScriptedResponse::json(200, R"({"token":"t-1","user":{"id":3,"email":"a","telephone":"1"}})"));
+
+        auto signingIn = startTask(repository.login(QStringLiteral("a"), QStringLiteral("p")));
+        QTRY_COMPARE(clock->pendingCount(), 1);
+        const std::chrono::milliseconds answerAt(answerAfterMs);
+        const bool answersInTime = answerAt < AuthRepository::tokenStoreLimit;
+        if (answersInTime) {
+            clock->advance(answerAt);
+            keyring.answer(refuses);
+        } else {
+            clock->advance(AuthRepository::tokenStoreLimit);
+        }
+        QVERIFY(signingIn->done);
+        QCOMPARE(signingIn->outcome.get().id, 3);
+        QCOMPARE(f.client->token(), std::optional<QString>(QStringLiteral("t-1")));
+        QCOMPARE(repository.keepsSignIn(), kept);
+        QCOMPARE(f.preferences.value(AuthRepository::userKey).has_value(), kept);
+
+        if (!answersInTime)
+            keyring.answer(refuses);
+        QCOMPARE(keyring.entries().contains(AuthRepository::tokenKey), !refuses);
+        clock->completeAll();
     }
 
     void signInNotKeptDropsAnEarlierProfile()

@@ -208,23 +208,48 @@ private Q_SLOTS:
             QStringLiteral("POST /api/fields|POST /api/fields/55/photo|PUT /api/fields/55|POST /api/fields/55/photo"));
     }
 
-    // A JSON refusal of the server is no failure of the repository: the generic text, the
-    // form kept.
-    void refusedSaveShowsTheGenericText()
+    // A JSON refusal of the server is no failure of the repository: what it says of a field
+    // shows under that field, the rest as the generic text; the form is kept.
+    void refusedSaveShowsWhatTheServerSaysOfEachField_data()
     {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("formError");
+        QTest::addColumn<QString>("nameError");
+        QTest::addColumn<QString>("latitudeError");
+        QTest::newRow("no field named") << QByteArray(R"({"message": "Nom requis."})")
+                                        << QStringLiteral("Une erreur est survenue.") << QString() << QString();
+        QTest::newRow("the name") << QByteArray(
+                                         R"({"message": "Nom requis.", "errors": {"nom_terrain": ["Nom requis."]}})")
+                                  << QString() << QStringLiteral("Nom requis.") << QString();
+        QTest::newRow("the latitude")
+            << QByteArray(R"({"message": "Latitude invalide.", "errors": {"latitude": ["Entre -90 et 90."]}})")
+            << QString() << QString() << QStringLiteral("Entre -90 et 90.");
+        QTest::newRow("a field the form does not show")
+            << QByteArray(R"({"message": "Refusé.", "errors": {"photo": ["Trop lourde."]}})")
+            << QStringLiteral("Une erreur est survenue.") << QString() << QString();
+    }
+
+    void refusedSaveShowsWhatTheServerSaysOfEachField()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, formError);
+        QFETCH(QString, nameError);
+        QFETCH(QString, latitudeError);
         ScreenFixture f;
         CreateFieldScreen *screen = open(f);
         QVERIFY(screen);
-        f.server.setRoute(
-            "POST", kFields,
-            ScriptedResponse::json(422, R"({"message": "Nom requis.", "errors": {"nom_terrain": ["x"]}})"));
+        f.server.setRoute("POST", kFields, ScriptedResponse::json(422, answer));
         screen->nameField()->setText(QStringLiteral("Stade"));
         screen->placeField()->setText(QStringLiteral("Cocody"));
+        screen->latitudeField()->setText(QStringLiteral("95"));
         screen->termsBox()->setChecked(true);
         submit(screen);
-        QTRY_COMPARE(screen->form()->error(), QStringLiteral("Une erreur est survenue."));
+        QTRY_VERIFY(screen->submitButton()->isEnabled());
+        QTRY_COMPARE(screen->form()->error(), formError);
+        QCOMPARE(screen->nameField()->errorText(), nameError);
+        QCOMPARE(screen->latitudeField()->errorText(), latitudeError);
         QCOMPARE(screen->nameField()->text(), QStringLiteral("Stade"));
-        QVERIFY(screen->submitButton()->isEnabled());
+        QCOMPARE(f.router->location(), QStringLiteral("/fields/create"));
     }
 
     // An edit shows the stored values (a whole latitude as 5.0), the terms ticked, and

@@ -86,7 +86,6 @@ private Q_SLOTS:
                                      QStringLiteral("ASEC"), QStringLiteral("Abobo"), f.logo));
 
         QCOMPARE(saved.team.id, 12);
-        QVERIFY(!saved.queued);
         QCOMPARE(bool(saved.logoFailure), logoFails);
         QCOMPARE(f.server.requestsTo(editing ? teamPath : teamsPath).size(), 1);
         QCOMPARE(f.server.requestsTo(logoPath).size(), 1);
