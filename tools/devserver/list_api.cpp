@@ -1,6 +1,7 @@
 #include "list_api.h"
 
 #include "activities_api.h"
+#include "group_chat.h"
 #include "matches_api.h"
 #include "paging.h"
 #include "team_roster.h"
@@ -31,7 +32,8 @@ std::optional<QJsonObject> ownNotification(const QJsonObject &record, const QJso
 }
 
 // Public groups and the groups the user belongs to, with the user's own role.
-std::optional<QJsonObject> visibleConversation(const QJsonObject &record, const QJsonObject &user, const RecordStore &)
+std::optional<QJsonObject> visibleConversation(const QJsonObject &record, const QJsonObject &user,
+                                               const RecordStore &store)
 {
     const qint64 userId = user.value(QStringLiteral("id")).toInteger();
     QJsonValue role = QJsonValue::Null;
@@ -44,6 +46,8 @@ std::optional<QJsonObject> visibleConversation(const QJsonObject &record, const 
         return std::nullopt;
     QJsonObject view = record;
     view.insert(QStringLiteral("my_statut"), role);
+    view.insert(QStringLiteral("unread_count"), group_chat::unreadCount(store, recordId(record), userId));
+    view.insert(QStringLiteral("last_message"), group_chat::lastMessage(store, recordId(record)));
     return view;
 }
 
