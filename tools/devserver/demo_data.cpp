@@ -1107,7 +1107,7 @@ void fill(ServerContext &context, const QString &mediaRoot)
     demo_matches::addMatchStates(context, mediaRoot);
     demo_competitions::addCompetitionStates(context, mediaRoot);
     demo_calendar::addCalendarStates(context);
-    demo_messages::addMessageStates(context);
+    demo_messages::addMessageStates(context, mediaRoot);
 }
 
 } // namespace kelza::devserver::demo_data

@@ -1,10 +1,12 @@
 #include "demo_messages.h"
 
+#include "demo_media.h"
 #include "group_chat.h"
 #include "json_fields.h"
 #include "messaging_api.h"
 #include "users.h"
 
+#include <QColor>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -157,11 +159,114 @@ void addGroupMessages(ServerContext &context, QJsonObject conversation, const QD
     context.store.replace(group_chat::conversationsTable, conversation);
 }
 
+std::optional<QJsonObject> groupNamed(const RecordStore &store, const QString &subject)
+{
+    return store.findFirst(group_chat::conversationsTable, [&subject](const QJsonObject &group) {
+        return group.value(QStringLiteral("sujet")).toString() == subject;
+    });
+}
+
+// The member list with `mail`'s user given `role` (added at the end when missing).
+QJsonArray withDemoRole(const RecordStore &store, QJsonArray members, const QString &mail, int role)
+{
+    const auto user = users::findByEmail(store, mail);
+    if (!user)
+        return members;
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        QJsonObject member = members.at(i).toObject();
+        if (intOf(member, QStringLiteral("id")) == recordId(*user)) {
+            member.insert(QStringLiteral("pivot"), QJsonObject{{QStringLiteral("statut"), role}});
+            members.replace(i, member);
+            return members;
+        }
+    }
+    QJsonObject member = users::personRef(*user);
+    member.insert(QStringLiteral("pivot"), QJsonObject{{QStringLiteral("statut"), role}});
+    members.append(member);
+    return members;
+}
+
+void storeGroup(ServerContext &context, QJsonObject group)
+{
+    group.insert(QStringLiteral("users_count"), group.value(QStringLiteral("users")).toArray().size());
+    context.store.replace(group_chat::conversationsTable, group);
+}
+
+struct NewGroup
+{
+    QString subject;
+    QJsonValue type;
+    QString ownerMail;
+    QList<QString> memberMails; // members after the owner, who administers the group
+    bool withPhoto;
+};
+
+void addGroup(ServerContext &context, const NewGroup &plan, const QString &mediaRoot)
+{
+    const auto owner = users::findByEmail(context.store, plan.ownerMail);
+    if (!owner)
+        return;
+    QJsonArray members = withDemoRole(context.store, {}, plan.ownerMail, 2);
+    for (const QString &mail : plan.memberMails)
+        members = withDemoRole(context.store, members, mail, 1);
+    const QString created = ServerContext::timestamp(context.now().addDays(-8));
+    QJsonObject group = context.store.insert(group_chat::conversationsTable,
+                                             {{QStringLiteral("id_utilisateur"), recordId(*owner)},
+                                              {QStringLiteral("sujet"), plan.subject},
+                                              {QStringLiteral("description"), QJsonValue::Null},
+                                              {QStringLiteral("photo"), QJsonValue::Null},
+                                              {QStringLiteral("type"), plan.type},
+                                              {QStringLiteral("statut"), 1},
+                                              {QStringLiteral("created_at"), created},
+                                              {QStringLiteral("updated_at"), created},
+                                              {QStringLiteral("owner"), users::personRef(*owner)},
+                                              {QStringLiteral("users"), members}});
+    if (plan.withPhoto) {
+        group.insert(
+            QStringLiteral("photo"),
+            orNull(demo_media::writeBadge(mediaRoot, QStringLiteral("conversations/groupe_%1.png").arg(recordId(group)),
+                                          QColor(22, 163, 74), QColor(11, 37, 64))));
+    }
+    storeGroup(context, group);
+}
+
+void addGroupStates(ServerContext &context, const QString &mediaRoot)
+{
+    if (auto staff = groupNamed(context.store, QStringLiteral("Staff ES Plateau"))) {
+        QJsonArray members = staff->value(QStringLiteral("users")).toArray();
+        members = withDemoRole(context.store, members, QStringLiteral("souleymane.traore@kelza.test"), 1);
+        members = withDemoRole(context.store, members, QStringLiteral("arnaud.gbagbo@kelza.test"), 1);
+        members = withDemoRole(context.store, members, QStringLiteral("christian.nguessan@kelza.test"), 0);
+        staff->insert(QStringLiteral("users"), members);
+        staff->insert(QStringLiteral("photo"),
+                      orNull(demo_media::writeBadge(mediaRoot,
+                                                    QStringLiteral("conversations/groupe_%1.png").arg(recordId(*staff)),
+                                                    QColor(243, 124, 32), QColor(20, 120, 60))));
+        storeGroup(context, *staff);
+    }
+    if (auto cadets = groupNamed(context.store, QStringLiteral("Parents des Cadets"))) {
+        cadets->insert(QStringLiteral("users"),
+                       withDemoRole(context.store, cadets->value(QStringLiteral("users")).toArray(), managerMail, 2));
+        storeGroup(context, *cadets);
+    }
+    addGroup(context,
+             {QStringLiteral("Supporters de l'ES Plateau"),
+              QStringLiteral("public"),
+              sergeMail,
+              {yannMail, moussaMail},
+              true},
+             mediaRoot);
+    addGroup(context,
+             {QStringLiteral("Covoiturage du samedi"), QJsonValue::Null, moussaMail, {managerMail, franckMail}, false},
+             mediaRoot);
+}
+
 } // namespace
 
-void addMessageStates(ServerContext &context)
+void addMessageStates(ServerContext &context, const QString &mediaRoot)
 {
     const QDateTime now = context.now();
+    addGroupStates(context, mediaRoot);
     addPrivateMessages(context, now);
     for (const QJsonObject &conversation : context.store.all(group_chat::conversationsTable))
         addGroupMessages(context, conversation, now);

@@ -6,6 +6,7 @@
 #include "calendar_api.h"
 #include "competition_links_api.h"
 #include "competitions_api.h"
+#include "conversations_api.h"
 #include "fields_api.h"
 #include "follow_api.h"
 #include "http_server.h"
@@ -119,6 +120,7 @@ private:
     FieldsApi m_fields;
     ActivitiesApi m_activities;
     MessagingApi m_messaging;
+    ConversationsApi m_conversations;
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
     Router m_router;
