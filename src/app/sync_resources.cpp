@@ -4,6 +4,7 @@
 #include "features/competitions/application/competitions_providers.h"
 #include "features/fields/application/fields_providers.h"
 #include "features/matches/application/matches_providers.h"
+#include "features/messaging/application/messaging_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/providers/provider_container.h"
@@ -13,7 +14,7 @@ namespace kelza {
 QList<SyncResourceDeclaration> declaredSyncResources()
 {
     return {
-        teamsSyncResource,        matchesSyncResource, notificationsSyncResource,
+        teamsSyncResource,        matchesSyncResource, notificationsSyncResource, conversationsSyncResource,
         competitionsSyncResource, fieldsSyncResource,  activitiesSyncResource,
     };
 }

@@ -41,6 +41,7 @@ const QList<CachedFeature> cachedFeatures{
     {QStringLiteral("/teams"), QStringLiteral("team"), QStringLiteral("/teams")},
     {QStringLiteral("/matches"), QStringLiteral("match"), QStringLiteral("/matches")},
     {QStringLiteral("/notifications"), QStringLiteral("notification"), QStringLiteral("/notifications")},
+    {QStringLiteral("/messaging"), QStringLiteral("conversation"), QStringLiteral("/conversations")},
     {QStringLiteral("/competitions"), QStringLiteral("competition"), QStringLiteral("/competitions")},
     {QStringLiteral("/fields"), QStringLiteral("field"), QStringLiteral("/fields")},
     {QStringLiteral("/activities"), QStringLiteral("activity"), QStringLiteral("/activities")},

@@ -7,6 +7,7 @@
 #include "demo_competitions.h"
 #include "demo_matches.h"
 #include "demo_media.h"
+#include "demo_messages.h"
 #include "demo_users.h"
 #include "fields_api.h"
 #include "json_fields.h"
@@ -1106,6 +1107,7 @@ void fill(ServerContext &context, const QString &mediaRoot)
     demo_matches::addMatchStates(context, mediaRoot);
     demo_competitions::addCompetitionStates(context, mediaRoot);
     demo_calendar::addCalendarStates(context);
+    demo_messages::addMessageStates(context, mediaRoot);
 }
 
 } // namespace kelza::devserver::demo_data

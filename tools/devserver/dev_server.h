@@ -6,6 +6,7 @@
 #include "calendar_api.h"
 #include "competition_links_api.h"
 #include "competitions_api.h"
+#include "conversations_api.h"
 #include "fields_api.h"
 #include "follow_api.h"
 #include "http_server.h"
@@ -14,6 +15,7 @@
 #include "matches_api.h"
 #include "media_api.h"
 #include "media_files.h"
+#include "messaging_api.h"
 #include "notifications_api.h"
 #include "propositions_api.h"
 #include "record_store.h"
@@ -117,6 +119,8 @@ private:
     CompetitionLinksApi m_competitionLinks;
     FieldsApi m_fields;
     ActivitiesApi m_activities;
+    MessagingApi m_messaging;
+    ConversationsApi m_conversations;
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
     Router m_router;

@@ -1,6 +1,7 @@
 #include "list_api.h"
 
 #include "activities_api.h"
+#include "conversations_api.h"
 #include "matches_api.h"
 #include "paging.h"
 #include "team_roster.h"
@@ -30,23 +31,6 @@ std::optional<QJsonObject> ownNotification(const QJsonObject &record, const QJso
     return record;
 }
 
-// Public groups and the groups the user belongs to, with the user's own role.
-std::optional<QJsonObject> visibleConversation(const QJsonObject &record, const QJsonObject &user, const RecordStore &)
-{
-    const qint64 userId = user.value(QStringLiteral("id")).toInteger();
-    QJsonValue role = QJsonValue::Null;
-    for (const QJsonValue &member : record.value(QStringLiteral("users")).toArray()) {
-        const QJsonObject m = member.toObject();
-        if (m.value(QStringLiteral("id")).toInteger() == userId)
-            role = m.value(QStringLiteral("pivot")).toObject().value(QStringLiteral("statut"));
-    }
-    if (role.isNull() && record.value(QStringLiteral("type")).toString() != QLatin1String("public"))
-        return std::nullopt;
-    QJsonObject view = record;
-    view.insert(QStringLiteral("my_statut"), role);
-    return view;
-}
-
 // A team with its member count computed from its posts.
 std::optional<QJsonObject> countedTeam(const QJsonObject &record, const QJsonObject &, const RecordStore &store)
 {
@@ -64,7 +48,7 @@ QList<ListedResource> ListApi::resources()
         {QStringLiteral("/fields"), QStringLiteral("fields"), everyone},
         {QStringLiteral("/activities"), QStringLiteral("activities"), everyone, true, &ActivitiesApi::listed, 100},
         {QStringLiteral("/news"), QStringLiteral("news"), publishedNews},
-        {QStringLiteral("/conversations"), QStringLiteral("conversations"), visibleConversation},
+        {QStringLiteral("/conversations"), QStringLiteral("conversations"), &ConversationsApi::listed, false},
         {QStringLiteral("/notifications"), QStringLiteral("notifications"), ownNotification},
     };
 }

@@ -5,8 +5,8 @@
 #include "core/notifications/local_notifications_service.h"
 #include "platform/async/detached_task.h"
 #include "platform/json/json_codec.h"
-#include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
+#include "platform/json/lenient_text.h"
 #include "platform/storage/preferences_store.h"
 
 #include <algorithm>
@@ -19,25 +19,6 @@ namespace {
 
 constexpr qsizetype alertBodyLimit = 140;
 
-// The text a JSON value reads as: a string as it is, any other value as its JSON text.
-QString itemTextForm(const boost::json::value &value)
-{
-    if (value.is_string())
-        return json::toQString(value.get_string());
-    if (value.is_double())
-        return QString::number(value.get_double());
-    return json::serializeJsonToString(value);
-}
-
-// The member's text form; none when it is missing or null.
-std::optional<QString> optionalText(const boost::json::object &item, boost::json::string_view key)
-{
-    const auto *value = item.if_contains(key);
-    if (!value || value->is_null())
-        return std::nullopt;
-    return itemTextForm(*value);
-}
-
 // A missing or null id counts as 0; an id that is no number throws.
 qint64 itemId(const boost::json::object &item)
 {
@@ -47,8 +28,8 @@ qint64 itemId(const boost::json::object &item)
 
 QString alertBody(const boost::json::object &item)
 {
-    QString body =
-        optionalText(item, "contenu").value_or(optionalText(item, "contenu_publication").value_or(QString()));
+    QString body = json::readLenientText(item, "contenu")
+                       .value_or(json::readLenientText(item, "contenu_publication").value_or(QString()));
     if (body.size() > alertBodyLimit)
         body = body.left(alertBodyLimit) + QStringLiteral("…");
     return body;
@@ -164,10 +145,11 @@ QCoro::Task<> NotificationsRepository::notifyNewItems(QList<boost::json::object>
 
     if (lastAnnounced) {
         for (const auto &[id, item] : std::as_const(sorted)) {
-            const QString readState = optionalText(item, "statut_lecture").value_or(QStringLiteral("non lu"));
+            const QString readState = json::readLenientText(item, "statut_lecture").value_or(QStringLiteral("non lu"));
             if (id <= *lastAnnounced || readState == u"lu")
                 continue;
-            const QString title = optionalText(item, "titre").value_or(QStringLiteral("Nouvelle notification"));
+            const QString title =
+                json::readLenientText(item, "titre").value_or(QStringLiteral("Nouvelle notification"));
             auto showing = m_alerts.show(id, title, alertBody(item));
             co_await showing;
         }
