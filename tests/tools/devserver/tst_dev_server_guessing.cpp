@@ -132,6 +132,7 @@ class TestDevServerGuessing : public QObject
 private Q_SLOTS:
     void heldAttemptsOnOneAccountPassOneAtATime();
     void codesAreLimitedPerAccount();
+    void silentAndSlowClientsLockNobodyOut();
     void contactChangeStaysUniqueAtConfirmation();
     void passwordChangeEndsTheOtherSessions();
 };
@@ -186,6 +187,28 @@ void TestDevServerGuessing::heldAttemptsOnOneAccountPassOneAtATime()
     attempt.peer = QHostAddress(QStringLiteral("127.0.0.99"));
     QCOMPARE(s.server->answerDelayMs(attempt), 0);
     RawRequest owner(s.server->port(), QStringLiteral("127.0.0.99"), "POST", QStringLiteral("/api/auth/login"),
+                     {{QStringLiteral("EmailOuTelephone"), managerEmail}, {QStringLiteral("pass"), managerPassword}});
+    QTRY_COMPARE(owner.status(), 200);
+    QVERIFY(!owner.body().value(QStringLiteral("token")).toString().isEmpty());
+}
+
+// Sixteen silent connections and more slow ones than the server holds, all from 127.0.0.1
+// like the real client: its sign-in is answered at once, no time-out needed.
+void TestDevServerGuessing::silentAndSlowClientsLockNobodyOut()
+{
+    Server s;
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < 16 + 80; ++i) {
+        held.push_back(std::make_unique<QTcpSocket>());
+        held.back()->connectToHost(QHostAddress::LocalHost, s.server->port());
+        if (i >= 16)
+            held.back()->write("P");
+    }
+    QTRY_VERIFY(std::all_of(held.cbegin(), held.cend(),
+                            [](const auto &socket) { return socket->state() != QAbstractSocket::ConnectingState; }));
+    for (const auto &socket : held)
+        socket->write("O");
+    RawRequest owner(s.server->port(), QStringLiteral("127.0.0.1"), "POST", QStringLiteral("/api/auth/login"),
                      {{QStringLiteral("EmailOuTelephone"), managerEmail}, {QStringLiteral("pass"), managerPassword}});
     QTRY_COMPARE(owner.status(), 200);
     QVERIFY(!owner.body().value(QStringLiteral("token")).toString().isEmpty());
