@@ -218,9 +218,12 @@ bool HttpServer::evictForNewcomer()
                           connection.waitingSince);
     };
     QTcpSocket *longest = nullptr;
+    const Connection *longestConnection = nullptr;
     for (const auto &[socket, connection] : m_connections) {
-        if (connection->waitingSince != 0 && (!longest || rank(*connection) < rank(*find(longest))))
+        if (connection->waitingSince != 0 && (!longest || rank(*connection) < rank(*longestConnection))) {
             longest = socket;
+            longestConnection = connection.get();
+        }
     }
     if (!longest)
         return false;
