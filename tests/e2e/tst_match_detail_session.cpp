@@ -17,12 +17,14 @@ using namespace kelza::e2e;
 
 namespace {
 
-// The first demo match that has events.
+// The first demo match in progress that has events (a finished match's events no longer
+// change).
 qint64 matchWithEvents(ClientSession &session)
 {
     for (const QJsonObject &match : session.server().store().all(QStringLiteral("matches"))) {
         const qint64 id = match.value(QStringLiteral("id")).toInteger();
-        if (!session.serverGet(QStringLiteral("/matches/%1/overview").arg(id))
+        if (match.value(QStringLiteral("statut")).toInt() == 1 &&
+            !session.serverGet(QStringLiteral("/matches/%1/overview").arg(id))
                  .value(QStringLiteral("evenements"))
                  .toArray()
                  .isEmpty())

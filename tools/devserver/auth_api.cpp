@@ -42,6 +42,12 @@ QString accountKey(qint64 userId)
     return QStringLiteral("account ") + QString::number(userId);
 }
 
+// The failures of one address on one account.
+QString accountFromAddressKey(qint64 userId, const HttpRequest &request)
+{
+    return accountKey(userId) + QLatin1Char(' ') + addressKey(request);
+}
+
 QJsonObject bodyOf(const HttpRequest &request)
 {
     return QJsonDocument::fromJson(request.body).object();
@@ -142,7 +148,10 @@ qint64 AuthApi::attemptWaitMs(const HttpRequest &request, const QString &apiPath
     if (!checkingPaths.contains(apiPath) && !isUserPasswordChange(apiPath))
         return 0;
     qint64 wait = m_throttle.waitMs(addressKey(request));
-    if (const std::optional<qint64> account = targetAccount(request, apiPath))
+    // The account's failures hold back only the addresses that failed on it: its owner
+    // signing in from elsewhere is not slowed.
+    const std::optional<qint64> account = targetAccount(request, apiPath);
+    if (account && m_throttle.remembers(accountFromAddressKey(*account, request)))
         wait = std::max(wait, m_throttle.waitMs(accountKey(*account)));
     return wait;
 }
@@ -161,8 +170,10 @@ void AuthApi::recordFailure(const ApiCall &call, std::optional<qint64> userId)
 {
     m_throttle.recordFailure(addressKey(call.request));
     // An identifier that names nobody protects nobody: only the address counts it.
-    if (userId)
+    if (userId) {
         m_throttle.recordFailure(accountKey(*userId));
+        m_throttle.recordFailure(accountFromAddressKey(*userId, call.request));
+    }
 }
 
 void AuthApi::setPassword(RecordStore &store, qint64 userId, const QString &password)

@@ -18,11 +18,13 @@ namespace kelza::devserver {
 //
 // A token lasts 30 days. A code lasts 10 minutes and dies at its fifth wrong try; an
 // account gets at most 3 codes in any 15 minutes. Wrong codes and passwords slow down
-// both the address they came from and the account they aimed at (FailureThrottle): the
-// next attempt at an endpoint that checks one waits attemptWaitMs(), and attempts held
-// for one account pass one at a time, each after the wait the one before earned. At the
-// best rate an account can be guessed at, 60 codes an hour (3 codes of 5 tries every 15
-// minutes), a 6-digit code takes 1.3 years for an even chance.
+// the address they came from, and the account they aimed at for the addresses that
+// failed on it (FailureThrottle): the next attempt at an endpoint that checks one waits
+// attemptWaitMs(), and such attempts held for one account pass one at a time, each after
+// the wait the one before earned. An address that never failed on the account (its owner
+// elsewhere) is not held back by it. At the best rate an account can be guessed at, 60
+// codes an hour (3 codes of 5 tries every 15 minutes), a 6-digit code takes 1.3 years for
+// an even chance.
 class AuthApi
 {
 public:
@@ -43,8 +45,8 @@ public:
     // blocked.
     std::optional<QJsonObject> userForToken(const QString &token) const;
     // How long this request must still wait before it is handled: for a sign-in or a
-    // code check, what the failures of its address and of its account have earned; 0 for
-    // the rest. Asked again when the wait is over, until it is 0.
+    // code check, what the failures of its address have earned, and those of its account
+    // when its address failed on that account too; 0 for the rest. Asked again when the wait is over, until it is 0.
     qint64 attemptWaitMs(const HttpRequest &request, const QString &apiPath) const;
     // Removes the tokens and codes that have expired.
     void purgeExpired();
@@ -78,7 +80,8 @@ private:
     // against the code, the client and the account.
     std::optional<QJsonObject> consumeCode(const ApiCall &call, qint64 userId, const QString &purpose,
                                            const QString &code);
-    // Counts a failure against the request's address and, when known, the account.
+    // Counts a failure against the request's address and, when known, the account (and
+    // the account from that address).
     void recordFailure(const ApiCall &call, std::optional<qint64> userId);
     // The account an attempt aims at: the signed-in user for a password or contact
     // change, else the user its identifier names; none when it names nobody.

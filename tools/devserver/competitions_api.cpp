@@ -107,6 +107,14 @@ QList<std::pair<qint64, qint64>> pairsOf(const QList<QJsonObject> &matches)
     return pairs;
 }
 
+HttpResponse fixturesTooLate()
+{
+    return HttpResponse::validation(
+        QStringLiteral("date_debut"),
+        QStringLiteral("Les matchs doivent se jouer au plus tard le %1 : choisissez une date de début plus proche.")
+            .arg(fixtures::lastFixtureDay().toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
 // The request's constraints, or the refusal of the first wrong value.
 std::variant<fixtures::Constraints, HttpResponse> constraintsOf(const QJsonObject &body)
 {
@@ -141,6 +149,8 @@ std::variant<fixtures::Constraints, HttpResponse> constraintsOf(const QJsonObjec
     if (start.size() != 10 || !constraints.start.isValid())
         return HttpResponse::validation(QStringLiteral("date_debut"),
                                         QStringLiteral("La date de début doit être au format AAAA-MM-JJ."));
+    if (constraints.start > fixtures::lastFixtureDay())
+        return fixturesTooLate();
     return constraints;
 }
 
@@ -341,6 +351,8 @@ HttpResponse CompetitionsApi::generateFixtures(const ApiCall &call, QJsonObject 
     const QList<fixtures::Fixture> planned =
         fixtures::schedule(fixtures::roundRobin(teamIds, pairsOf(competitions::matchesOf(m_context.store, id))),
                            std::get<fixtures::Constraints>(constraints));
+    if (!planned.isEmpty() && planned.constLast().date > fixtures::lastFixtureDay())
+        return fixturesTooLate();
     const QJsonArray venues = competition.value(QStringLiteral("fields")).toArray();
     const QJsonValue venue = venues.isEmpty() ? QJsonValue(QJsonValue::Null) : venues.first();
     const QString now = m_context.nowText();

@@ -36,6 +36,12 @@ void FailureThrottle::recordFailure(const QString &key)
     forgetExpired(now);
 }
 
+bool FailureThrottle::remembers(const QString &key) const
+{
+    const auto it = m_failures.constFind(key);
+    return it != m_failures.cend() && remembered(*it, m_clock());
+}
+
 qint64 FailureThrottle::waitMs(const QString &key) const
 {
     const auto it = m_failures.constFind(key);

@@ -33,6 +33,8 @@ public:
     void recordFailure(const QString &key);
     // Milliseconds the next attempt under `key` still has to wait; 0 when it may go on.
     qint64 waitMs(const QString &key) const;
+    // Whether a failure under `key` is still remembered.
+    bool remembers(const QString &key) const;
     qsizetype rememberedCount() const { return m_failures.size(); }
 
 private:

@@ -32,6 +32,12 @@ struct Fixture
     QString time;
 };
 
+// The last day a fixture may be set on: the calendars read dates up to the end of 2100.
+inline QDate lastFixtureDay()
+{
+    return QDate(2100, 12, 31);
+}
+
 // The French day names ("Lundi" … "Dimanche") as weekdays; none when one is unknown.
 std::optional<QList<int>> weekdaysOf(const QStringList &names);
 

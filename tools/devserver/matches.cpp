@@ -3,6 +3,9 @@
 #include "json_fields.h"
 #include "users.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 namespace kelza::devserver::matches {
 
 namespace {
@@ -76,11 +79,49 @@ QString clockText(qint64 seconds)
 qint64 clockSeconds(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char(':'));
-    if (parts.size() == 2)
-        return parts.at(0).toLongLong() * 60 + parts.at(1).toLongLong();
-    if (parts.size() == 1)
-        return parts.at(0).toLongLong() * 60;
-    return 0;
+    if (parts.size() > 2)
+        return 0;
+    const qint64 minutes = parts.at(0).toLongLong();
+    const qint64 seconds = parts.size() == 2 ? parts.at(1).toLongLong() : 0;
+    if (minutes < 0 || minutes > maxClockMinutes || seconds < 0 || seconds >= 60)
+        return 0;
+    return minutes * 60 + seconds;
+}
+
+std::optional<qint64> readEventClock(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^([0-9]{1,3}):([0-5][0-9])$"));
+    const QRegularExpressionMatch read = shape.match(text);
+    if (!read.hasMatch())
+        return std::nullopt;
+    return read.captured(1).toLongLong() * 60 + read.captured(2).toLongLong();
+}
+
+bool isTeamEventType(const QString &type)
+{
+    static const QSet<QString> types = {
+        QStringLiteral("Buts Marqués"),
+        QStringLiteral("Passes Décisives"),
+        QStringLiteral("Tirs Cadrés"),
+        QStringLiteral("Tirs non Cadrés"),
+        QStringLiteral("Tirs au But"),
+        QStringLiteral("Coups Francs"),
+        QStringLiteral("Corners"),
+        QStringLiteral("Cartons Jaunes"),
+        QStringLiteral("Cartons Rouges"),
+        QStringLiteral("Fautes Comises"),
+        QStringLiteral("Passes Réussies"),
+        QStringLiteral("Passes Longues Réussies"),
+        QStringLiteral("Passes Courtes Réussies"),
+        QStringLiteral("Centres Réussis"),
+        QStringLiteral("Centres Ratés"),
+        QStringLiteral("Interceptions"),
+        QStringLiteral("Tacles Réussis"),
+        QStringLiteral("Tacles Ratés"),
+        QStringLiteral("Duel Gagné"),
+        QStringLiteral("Duel Perdu"),
+    };
+    return types.contains(type);
 }
 
 qint64 nextEventId(const RecordStore &store)

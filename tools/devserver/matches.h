@@ -41,10 +41,21 @@ struct Clock
 Clock clockOf(const ServerContext &context, const QJsonObject &match);
 void storeClock(ServerContext &context, qint64 matchId, const Clock &clock);
 
+// The longest clock a match event may carry, in minutes.
+inline constexpr qint64 maxClockMinutes = 999;
+
 // "MM:SS", the minutes padded to two digits at least.
 QString clockText(qint64 seconds);
-// "45:30" gives 2730; what does not read gives 0.
+// "45:30" gives 2730, "45" 2700; what does not read, or is negative or beyond the longest
+// clock, gives 0.
 qint64 clockSeconds(const QString &text);
+// The seconds of a clock an event may carry: one to three digits of minutes, a colon and
+// two digits of seconds under 60 ("07:30", "120:05"); none for anything else.
+std::optional<qint64> readEventClock(const QString &text);
+
+// Whether a team's event of this type is one the server records and counts: the team
+// events ("Buts Marqués"…) and the game statistics ("Fautes Comises"…).
+bool isTeamEventType(const QString &type);
 
 // The next free id of a match event, across every match.
 qint64 nextEventId(const RecordStore &store);

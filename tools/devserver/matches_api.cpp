@@ -30,6 +30,21 @@ bool owns(const RecordStore &store, qint64 teamId, qint64 userId)
     return team && intOf(*team, QStringLiteral("id_utilisateur")) == userId;
 }
 
+// Whether the user is a member of either team of the match.
+bool playsIn(const RecordStore &store, const QJsonObject &match, qint64 userId)
+{
+    const qint64 home = intOf(match, QStringLiteral("id_equipe_domicile"));
+    const qint64 away = intOf(match, QStringLiteral("id_equipe_exterieur"));
+    return store
+        .findFirst(tables::positions,
+                   [&](const QJsonObject &position) {
+                       const qint64 team = intOf(position, QStringLiteral("id_equipe"));
+                       return intOf(position, QStringLiteral("id_utilisateur")) == userId &&
+                           (team == home || team == away);
+                   })
+        .has_value();
+}
+
 // A text of the body, trimmed; null when missing or empty.
 QJsonValue optionalText(const QJsonObject &body, const QString &key)
 {
@@ -283,12 +298,21 @@ HttpResponse MatchesApi::addEvent(const ApiCall &call)
     const QString type = body.value(QStringLiteral("jeu")).toString().trimmed();
     if (type.isEmpty())
         return HttpResponse::validation(QStringLiteral("jeu"), QStringLiteral("Le type d'évènement est requis."));
+    if (!matches::isTeamEventType(type))
+        return HttpResponse::validation(QStringLiteral("jeu"), QStringLiteral("Ce type d'évènement est inconnu."));
     const QString temps = body.value(QStringLiteral("temps")).toString().trimmed();
     if (temps.isEmpty())
         return HttpResponse::validation(QStringLiteral("temps"), QStringLiteral("Le temps de jeu est requis."));
+    if (!matches::readEventClock(temps))
+        return HttpResponse::validation(
+            QStringLiteral("temps"),
+            QStringLiteral("Le temps de jeu doit s'écrire MM:SS (au plus %1 minutes).").arg(matches::maxClockMinutes));
     const auto player = m_context.store.find(users::table, intOf(body, QStringLiteral("id_utilisateur")));
     if (!player)
         return HttpResponse::validation(QStringLiteral("id_utilisateur"), QStringLiteral("Le joueur est introuvable."));
+    if (!playsIn(m_context.store, *match, recordId(*player)))
+        return HttpResponse::validation(QStringLiteral("id_utilisateur"),
+                                        QStringLiteral("Ce joueur n'est membre d'aucune des deux équipes."));
     const QJsonObject event{{QStringLiteral("id"), matches::nextEventId(m_context.store)},
                             {QStringLiteral("id_match"), recordId(*match)},
                             {QStringLiteral("id_equipe"), teamId},
@@ -311,6 +335,9 @@ HttpResponse MatchesApi::setEventStatus(const ApiCall &call)
         return matchNotFound();
     if (!matches::mayRun(*match, call.user))
         return HttpResponse::forbidden();
+    if (const int matchStatus = match->value(QStringLiteral("statut")).toInt(); matchStatus != 1)
+        return wrongState(matchStatus == 3 ? QStringLiteral("Le match est terminé : ses évènements ne changent plus.")
+                                           : QStringLiteral("Le match n'est pas en cours."));
     const QJsonValue statut = call.body().value(QStringLiteral("statut"));
     if (!statut.isDouble() || (statut.toDouble() != 0 && statut.toDouble() != 1))
         return HttpResponse::validation(QStringLiteral("statut"), QStringLiteral("Le statut doit valoir 0 ou 1."));

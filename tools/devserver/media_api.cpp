@@ -5,11 +5,11 @@
 #include "upload_parts.h"
 #include "users.h"
 
+#include <algorithm>
+
 namespace kelza::devserver {
 
 namespace {
-
-constexpr qsizetype maxCommentLength = 1000;
 
 bool likes(const QJsonObject &like, qint64 mediaId, qint64 userId)
 {
@@ -104,11 +104,15 @@ HttpResponse MediaApi::upload(const ApiCall &call)
             return invalid(QStringLiteral("id_evenement"), QStringLiteral("L'évènement n'appartient pas à ce match."));
         eventId = id;
     }
+    const QList<QJsonObject> all = m_context.store.all(table);
+    const auto photos = std::count_if(all.cbegin(), all.cend(), [matchId](const QJsonObject &media) {
+        return intOf(media, QStringLiteral("id_entre")) == matchId;
+    });
+    if (photos >= maxPhotosPerMatch)
+        return invalid(QStringLiteral("id_entre"),
+                       QStringLiteral("Ce match a déjà %1 photos : il n'en accepte plus.").arg(maxPhotosPerMatch));
+    // The texts' lengths were checked with every other body.
     const QString comment = textPart(request, "commentaire").value_or(QString()).trimmed();
-    if (comment.size() > maxCommentLength) {
-        return invalid(QStringLiteral("commentaire"),
-                       QStringLiteral("Ce champ ne doit pas dépasser %1 caractères.").arg(maxCommentLength));
-    }
 
     const QString now = m_context.nowText();
     QJsonObject media = m_context.store.insert(

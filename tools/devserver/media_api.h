@@ -23,6 +23,9 @@ public:
     static inline const QString likesTable = QStringLiteral("media_likes");
     // The largest photo accepted.
     static constexpr qsizetype maxPhotoBytes = 5 * 1024 * 1024;
+    // The photos one match holds at most: with its texts capped, a match overview stays
+    // well under a megabyte whatever they say.
+    static constexpr int maxPhotosPerMatch = 100;
 
     // A photo as the client reads it: the record with its like count, whether the viewer
     // likes it, its author ("owner": id, nom, prenoms, avatar; null when the author is

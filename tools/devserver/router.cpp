@@ -1,6 +1,7 @@
 #include "router.h"
 
 #include "text_limits.h"
+#include "upload_parts.h"
 
 #include <QJsonDocument>
 
@@ -71,6 +72,8 @@ HttpResponse Router::dispatch(const HttpRequest &request, const QString &apiPath
         if (route.access == Access::SignedIn && !call.signedIn())
             return HttpResponse::message(401, QStringLiteral("Non authentifié."));
         if (auto refusal = refuseLongTexts(call.body()))
+            return *refusal;
+        if (auto refusal = refuseLongTexts(textParts(request)))
             return *refusal;
         return route.handler(call);
     }

@@ -32,7 +32,8 @@ enum class Access { Public, SignedIn };
 
 // Matches "/teams/{id}/members"-like patterns, in the order they were added; "{id}"
 // matches a decimal number. Routes marked SignedIn answer 401 without a valid token; a
-// body text longer than its field allows is answered 422 before any handler sees it.
+// body text (of a JSON object or a multipart form) longer than its field allows is
+// answered 422 before any handler sees it.
 class Router
 {
 public:

@@ -201,6 +201,10 @@ HttpResponse TeamsApi::addMember(const ApiCall &call, QJsonObject team)
     const QString poste = body.value(QStringLiteral("poste")).toString().trimmed();
     if (poste.isEmpty())
         return HttpResponse::validation(QStringLiteral("poste"), QStringLiteral("Le poste est requis."));
+    for (const QString &field : membershipFields) {
+        if (body.value(field).isArray() || body.value(field).isObject())
+            return HttpResponse::validation(field, QStringLiteral("Cette valeur doit être un texte ou un nombre."));
+    }
 
     const qint64 teamId = recordId(team);
     std::optional<QJsonObject> position = m_context.store.findFirst(positionsTable, [&](const QJsonObject &p) {

@@ -4,20 +4,41 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <functional>
+
 namespace kelza::devserver {
 
 namespace {
 
 enum class PartKind { File, Text };
 
-// The content of the first part `name` of that kind (a file part carries a file name, a
-// text part none) of a multipart/form-data body; none when the body is not multipart or
-// has no such part.
-std::optional<QByteArray> findPart(const HttpRequest &request, const QByteArray &name, PartKind kind)
+// One part of a multipart/form-data body: its headers (in lower case) and its content.
+struct Part
+{
+    QByteArray headers;
+    QByteArray content;
+
+    bool isFile() const { return headers.contains("filename="); }
+    bool isNamed(const QByteArray &name) const { return headers.contains("name=\"" + name.toLower() + "\""); }
+    // The name its headers give; empty when they give none.
+    QByteArray name() const
+    {
+        const QByteArray key = "; name=\"";
+        const qsizetype start = headers.indexOf(key);
+        if (start < 0)
+            return {};
+        const qsizetype end = headers.indexOf('"', start + key.size());
+        return end < 0 ? QByteArray() : headers.mid(start + key.size(), end - start - key.size());
+    }
+};
+
+// Calls `visit` with each part of a multipart/form-data body, in order, until it answers
+// true; nothing when the body is not multipart.
+void forEachPart(const HttpRequest &request, const std::function<bool(const Part &)> &visit)
 {
     const QByteArray contentType = request.header("content-type");
     if (!contentType.trimmed().toLower().startsWith("multipart/form-data"))
-        return std::nullopt;
+        return;
     QByteArray boundary;
     for (const QByteArray &parameter : contentType.split(';')) {
         const QByteArray trimmed = parameter.trimmed();
@@ -27,7 +48,7 @@ std::optional<QByteArray> findPart(const HttpRequest &request, const QByteArray 
     if (boundary.size() >= 2 && boundary.startsWith('"') && boundary.endsWith('"'))
         boundary = boundary.mid(1, boundary.size() - 2);
     if (boundary.isEmpty())
-        return std::nullopt;
+        return;
     const QByteArray delimiter = "--" + boundary;
     const QByteArray &body = request.body;
     qsizetype start = body.indexOf(delimiter);
@@ -35,17 +56,30 @@ std::optional<QByteArray> findPart(const HttpRequest &request, const QByteArray 
         const qsizetype headersStart = start + delimiter.size() + 2;
         const qsizetype next = body.indexOf("\r\n" + delimiter, headersStart);
         if (next < 0)
-            return std::nullopt;
+            return;
         const qsizetype headersEnd = body.indexOf("\r\n\r\n", headersStart);
         if (headersEnd >= 0 && headersEnd < next) {
-            const QByteArray headers = body.mid(headersStart, headersEnd - headersStart).toLower();
-            const bool isFile = headers.contains("filename=");
-            if (headers.contains("name=\"" + name.toLower() + "\"") && isFile == (kind == PartKind::File))
-                return body.mid(headersEnd + 4, next - headersEnd - 4);
+            const Part part{body.mid(headersStart, headersEnd - headersStart).toLower(),
+                            body.mid(headersEnd + 4, next - headersEnd - 4)};
+            if (visit(part))
+                return;
         }
         start = next + 2;
     }
-    return std::nullopt;
+}
+
+// The content of the first part `name` of that kind (a file part carries a file name, a
+// text part none); none when the body is not multipart or has no such part.
+std::optional<QByteArray> findPart(const HttpRequest &request, const QByteArray &name, PartKind kind)
+{
+    std::optional<QByteArray> found;
+    forEachPart(request, [&](const Part &part) {
+        if (!part.isNamed(name) || part.isFile() != (kind == PartKind::File))
+            return false;
+        found = part.content;
+        return true;
+    });
+    return found;
 }
 
 } // namespace
@@ -61,6 +95,18 @@ std::optional<QString> textPart(const HttpRequest &request, const QByteArray &na
     if (!value)
         return std::nullopt;
     return QString::fromUtf8(*value);
+}
+
+QJsonObject textParts(const HttpRequest &request)
+{
+    QJsonObject fields;
+    forEachPart(request, [&fields](const Part &part) {
+        const QString name = QString::fromUtf8(part.name());
+        if (!part.isFile() && !fields.contains(name))
+            fields.insert(name, QString::fromUtf8(part.content));
+        return false;
+    });
+    return fields;
 }
 
 // The file extension of an image, told by its first bytes; empty for anything else.

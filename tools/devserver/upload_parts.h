@@ -3,6 +3,7 @@
 #include "http_message.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -16,6 +17,10 @@ std::optional<QByteArray> filePart(const HttpRequest &request, const QByteArray 
 // The text of the field `name` (a part without file name) of a multipart/form-data body,
 // read as UTF-8; none when the body is not multipart or has no such field.
 std::optional<QString> textPart(const HttpRequest &request, const QByteArray &name);
+
+// Every field of a multipart/form-data body (the first of each name), name to text; empty
+// when the body is not multipart.
+QJsonObject textParts(const HttpRequest &request);
 
 // The file extension of an image, told by its first bytes; empty for anything else.
 QString imageExtension(const QByteArray &data);

@@ -1,5 +1,5 @@
-// Soak of the local platform server on loopback: 16 keep-alive connections (its limit for one
-// address) ask a media file and three lists without pause for --seconds (120 by default).
+// Soak of the local platform server on loopback: 16 keep-alive connections ask a media file
+// and three lists without pause for --seconds (120 by default).
 // Every 10 s it prints the answers and failures of those 10 s, the longest wait for one answer,
 // the server's resident memory and its connections left in CLOSE-WAIT. After the first minute
 // (the time for caches and buffers to reach their size) the memory must stay flat and every

@@ -128,7 +128,13 @@ QSize Label::minimumSizeHint() const
 {
     const std::optional<QSize> size = oneLineSize();
     const QSize hint = size ? *size : QLabel::minimumSizeHint();
-    return m_elided ? QSize(0, hint.height()) : hint;
+    if (m_elided)
+        return QSize(0, hint.height());
+    // Lines that break anywhere and end with an ellipsis fit any width: a long word does
+    // not widen the label.
+    if (m_maxLines > 1)
+        return QSize(qMin(hint.width(), fontMetrics().horizontalAdvance(QStringLiteral("…"))), hint.height());
+    return hint;
 }
 
 void Label::applyFont()

@@ -34,7 +34,8 @@ public:
     // now and after every change of it.
     void setElided(bool elided);
     // Word-wrapped on at most `lines` lines, the last one cut with an ellipsis when the text
-    // needs more; the tool tip then shows the whole text, as for an elided label. 0: no limit.
+    // needs more; the tool tip then shows the whole text, as for an elided label. A word too
+    // long for a line is broken anywhere, so the label fits any width. 0: no limit.
     void setMaxLines(int lines);
     // The lines shown at the current width, as drawn (word-wrapped labels only).
     QStringList shownLines() const;

@@ -109,7 +109,7 @@ QCoro::Task<PickedImage> prepareImageInBackground(QString sourcePath, ImagePickO
         std::optional<PickedImage> picked;
         std::optional<ImageRefused> refused;
     };
-    const Outcome outcome = co_await QtConcurrent::run(
+    QFuture<Outcome> prepared = QtConcurrent::run(
         [](const QString &path, const ImagePickOptions &pickOptions) {
             try {
                 return Outcome{prepareImage(path, pickOptions), std::nullopt};
@@ -118,6 +118,11 @@ QCoro::Task<PickedImage> prepareImageInBackground(QString sourcePath, ImagePickO
             }
         },
         std::move(sourcePath), std::move(options));
+    // Awaited without its result, then the result taken out: a copy left in the future
+    // (which lives on until the event loop runs again) would keep the file past its last
+    // handle.
+    co_await QFuture<void>(prepared);
+    const Outcome outcome = prepared.takeResult();
     if (outcome.refused)
         throw *outcome.refused;
     co_return *outcome.picked;

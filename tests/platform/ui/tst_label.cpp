@@ -152,6 +152,24 @@ private Q_SLOTS:
         QCOMPARE(label->minimumSizeHint(), reference.minimumSizeHint());
     }
 
+    // A word longer than any line (a text sent to break the layout) neither widens a label
+    // cut to lines nor runs out of it.
+    void aLongWordFitsALabelCutToLines()
+    {
+        QWidget window;
+        Label *label = bodyLabel(QStringLiteral("<b>") + QString(1000, u'X') + QStringLiteral("</b>"));
+        label->setParent(&window);
+        label->setMaxLines(2);
+        QVERIFY(label->minimumSizeHint().width() <= label->fontMetrics().horizontalAdvance(QStringLiteral("…")));
+        label->resize(120, label->heightForWidth(120));
+        window.show();
+        const QStringList lines = label->shownLines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.last().endsWith(u'…'));
+        for (const QString &line : lines)
+            QVERIFY(label->fontMetrics().horizontalAdvance(line) <= 120);
+    }
+
     void oneLineIsElided()
     {
         Label *label = bodyLabel(kLong);

@@ -116,6 +116,20 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(source));
     }
 
+    // Prepared off the UI thread, the copy still goes with the last handle, before anything
+    // else runs (a process that ends right after leaves nothing behind).
+    void backgroundCopyGoesWithTheLastHandle()
+    {
+        const QString source = imageFile(QStringLiteral("background.png"), {40, 30}, "PNG");
+        std::optional<ui::PickedImage> picked = test::awaitTask(preparedOrNone(source));
+        QVERIFY(picked);
+        const QString prepared = picked->filePath();
+        QVERIFY(QFile::exists(prepared));
+        picked.reset();
+        QVERIFY(!QFile::exists(prepared));
+        QVERIFY(QDir(m_preparedDir.path()).isEmpty());
+    }
+
     void qualityIsAParameter()
     {
         const QString source = file("noise.png", test::encodedImage(test::markedImage({900, 900}), "PNG"));

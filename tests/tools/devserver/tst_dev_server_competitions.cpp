@@ -708,6 +708,9 @@ private Q_SLOTS:
         QTest::newRow("zero a week") << QStringList{"Samedi"} << 0 << 1 << "2030-01-01";
         QTest::newRow("negative a day") << QStringList{"Samedi"} << 50 << -1 << "2030-01-01";
         QTest::newRow("no start") << QStringList{"Samedi"} << 50 << 1 << "";
+        QTest::newRow("a start in the year 9999") << QStringList{"Samedi"} << 1 << 1 << "9999-12-25";
+        QTest::newRow("a start past 2100") << QStringList{"Samedi"} << 50 << 1 << "2101-01-01";
+        QTest::newRow("a schedule running past 2100") << QStringList{"Samedi"} << 1 << 1 << "2100-12-20";
     }
 
     void fixtureRequestsRefused()
@@ -720,6 +723,26 @@ private Q_SLOTS:
         const qint64 id = peer.competition(communes);
         QCOMPARE(peer.generate(id, days, perWeek, perDay, start).status, 422);
         QVERIFY(peer.matchesOf(id).isEmpty());
+    }
+
+    // Fixtures up to the last day of 2100: every match gets a date the calendars read.
+    void fixturesEndByTheEndOf2100()
+    {
+        CompetitionsPeer peer;
+        const qint64 id = peer.competition(communes);
+        const Reply late = peer.generate(id, {QStringLiteral("Samedi")}, 1, 1, QStringLiteral("2100-12-20"));
+        QCOMPARE(late.object().value(QStringLiteral("errors")).toObject().value(QStringLiteral("date_debut")),
+                 QJsonArray{QStringLiteral("Les matchs doivent se jouer au plus tard le 31/12/2100 : choisissez une "
+                                           "date de début plus proche.")});
+        QCOMPARE(peer.generate(id, {QStringLiteral("Samedi")}, 1, 1, QStringLiteral("2100-11-01")).status, 201);
+        QStringList days;
+        for (const QJsonObject &match : peer.matchesOf(id))
+            days.append(match.value(QStringLiteral("date_debut")).toString());
+        // Four teams, six matches, one each Saturday.
+        QCOMPARE(
+            days,
+            (QStringList{QStringLiteral("2100-11-06"), QStringLiteral("2100-11-13"), QStringLiteral("2100-11-20"),
+                         QStringLiteral("2100-11-27"), QStringLiteral("2100-12-04"), QStringLiteral("2100-12-11")}));
     }
 
     void fixturesNeedTwoTeams()

@@ -132,30 +132,40 @@ class TestDevServerGuessing : public QObject
 private Q_SLOTS:
     void heldAttemptsOnOneAccountPassOneAtATime();
     void codesAreLimitedPerAccount();
+    void silentAndSlowClientsLockNobodyOut();
     void contactChangeStaysUniqueAtConfirmation();
     void passwordChangeEndsTheOtherSessions();
 };
 
 // Wrong passwords for one account sent at once over many connections, each from another
-// loopback address: the first is answered at once, each next one only once the wait
-// earned by the one before is over.
+// loopback address: the first guess of each address is answered at once; each address's
+// next one waits what the account's failures earned, passing one at a time. The account's
+// owner signing in from an address that never failed is not held back.
 void TestDevServerGuessing::heldAttemptsOnOneAccountPassOneAtATime()
 {
     Server s;
     std::vector<std::unique_ptr<RawRequest>> guesses;
-    for (int i = 0; i < 5; ++i) {
-        guesses.push_back(std::make_unique<RawRequest>(
-            s.server->port(), QStringLiteral("127.0.0.%1").arg(10 + i), "POST", QStringLiteral("/api/auth/login"),
-            QJsonObject{{QStringLiteral("EmailOuTelephone"), managerEmail},
-                        {QStringLiteral("pass"), QStringLiteral("guess%1").arg(i)}}));
-    }
+    auto guessFromEachAddress = [&] {
+        for (int i = 0; i < 5; ++i) {
+            guesses.push_back(std::make_unique<RawRequest>(
+                s.server->port(), QStringLiteral("127.0.0.%1").arg(10 + i), "POST", QStringLiteral("/api/auth/login"),
+                QJsonObject{{QStringLiteral("EmailOuTelephone"), managerEmail},
+                            {QStringLiteral("pass"), QStringLiteral("guess%1").arg(guesses.size())}}));
+        }
+    };
     auto answered = [&guesses] {
         return int(std::count_if(guesses.begin(), guesses.end(), [](const auto &guess) { return guess->status(); }));
     };
-    QTRY_COMPARE(answered(), 1);
-    // Every other guess is held; each waits the doubled wait of the failure before it.
-    QTRY_COMPARE(s.timers.requestedWaits().count(250ms), 4);
-    for (const std::chrono::milliseconds wait : {250ms, 500ms, 1000ms, 2000ms}) {
+    guessFromEachAddress();
+    QTRY_COMPARE(answered(), 5);
+    // None was held: the only waits are the connections' idle time-outs.
+    const QList<std::chrono::milliseconds> waits = s.timers.requestedWaits();
+    QCOMPARE(waits.count(kelza::httpcore::HttpServerOptions().idleTimeout), waits.size());
+
+    guessFromEachAddress();
+    // Every second guess is held; each waits the doubled wait of the failure before it.
+    QTRY_COMPARE(s.timers.requestedWaits().count(4000ms), 5);
+    for (const std::chrono::milliseconds wait : {4000ms, 8000ms, 16000ms, 16000ms, 16000ms}) {
         const int before = answered();
         s.advance(wait - 1ms);
         QTest::qWait(20);
@@ -165,13 +175,43 @@ void TestDevServerGuessing::heldAttemptsOnOneAccountPassOneAtATime()
     }
     for (const auto &guess : guesses)
         QCOMPARE(guess->status(), 422);
-    // The account's wait holds whatever address comes next.
-    HttpRequest fromElsewhere;
-    fromElsewhere.method = "POST";
-    fromElsewhere.path = QStringLiteral("/api/auth/login");
-    fromElsewhere.peer = QHostAddress(QStringLiteral("127.0.0.99"));
-    fromElsewhere.body = QJsonDocument(QJsonObject{{QStringLiteral("EmailOuTelephone"), managerEmail}}).toJson();
-    QCOMPARE(s.server->answerDelayMs(fromElsewhere), 4000);
+
+    HttpRequest attempt;
+    attempt.method = "POST";
+    attempt.path = QStringLiteral("/api/auth/login");
+    attempt.body = QJsonDocument(QJsonObject{{QStringLiteral("EmailOuTelephone"), managerEmail}}).toJson();
+    // The account's wait holds the addresses that failed on it…
+    attempt.peer = QHostAddress(QStringLiteral("127.0.0.12"));
+    QCOMPARE(s.server->answerDelayMs(attempt), 16000);
+    // …but not its owner elsewhere, who signs in at once.
+    attempt.peer = QHostAddress(QStringLiteral("127.0.0.99"));
+    QCOMPARE(s.server->answerDelayMs(attempt), 0);
+    RawRequest owner(s.server->port(), QStringLiteral("127.0.0.99"), "POST", QStringLiteral("/api/auth/login"),
+                     {{QStringLiteral("EmailOuTelephone"), managerEmail}, {QStringLiteral("pass"), managerPassword}});
+    QTRY_COMPARE(owner.status(), 200);
+    QVERIFY(!owner.body().value(QStringLiteral("token")).toString().isEmpty());
+}
+
+// Sixteen silent connections and more slow ones than the server holds, all from 127.0.0.1
+// like the real client: its sign-in is answered at once, no time-out needed.
+void TestDevServerGuessing::silentAndSlowClientsLockNobodyOut()
+{
+    Server s;
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < 16 + 80; ++i) {
+        held.push_back(std::make_unique<QTcpSocket>());
+        held.back()->connectToHost(QHostAddress::LocalHost, s.server->port());
+        if (i >= 16)
+            held.back()->write("P");
+    }
+    QTRY_VERIFY(std::all_of(held.cbegin(), held.cend(),
+                            [](const auto &socket) { return socket->state() != QAbstractSocket::ConnectingState; }));
+    for (const auto &socket : held)
+        socket->write("O");
+    RawRequest owner(s.server->port(), QStringLiteral("127.0.0.1"), "POST", QStringLiteral("/api/auth/login"),
+                     {{QStringLiteral("EmailOuTelephone"), managerEmail}, {QStringLiteral("pass"), managerPassword}});
+    QTRY_COMPARE(owner.status(), 200);
+    QVERIFY(!owner.body().value(QStringLiteral("token")).toString().isEmpty());
 }
 
 void TestDevServerGuessing::codesAreLimitedPerAccount()

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUrlQuery>
 
@@ -452,6 +453,144 @@ private Q_SLOTS:
         QCOMPARE(intOf(scores.at(1), "buts_encaisses"), 1);
         QCOMPARE(scores.at(0).value(QStringLiteral("resultat")).toString(), QStringLiteral("Victoire"));
         QCOMPARE(peer.call("POST", path + QStringLiteral("/end")).status, 422);
+    }
+
+    void refusesHostileEvents_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<int>("status");
+        auto temps = [](const char *text) { return QJsonValue(QString::fromUtf8(text)); };
+        QTest::newRow("a time") << "temps" << temps("07:30") << 201;
+        QTest::newRow("a long extra time") << "temps" << temps("120:05") << 201;
+        QTest::newRow("the longest time") << "temps" << temps("999:59") << 201;
+        QTest::newRow("a negative time") << "temps" << temps("-5'") << 422;
+        QTest::newRow("negative minutes") << "temps" << temps("-5:00") << 422;
+        QTest::newRow("a huge time") << "temps" << temps("99999999999'") << 422;
+        QTest::newRow("minutes that overflow") << "temps" << temps("153722867280912931:00") << 422;
+        QTest::newRow("beyond the longest time") << "temps" << temps("1000:00") << 422;
+        QTest::newRow("seconds past 59") << "temps" << temps("45:60") << 422;
+        QTest::newRow("minutes alone") << "temps" << temps("45") << 422;
+        QTest::newRow("markup") << "temps" << temps("<b>45:00</b>") << 422;
+        QTest::newRow("a number") << "temps" << QJsonValue(45) << 422;
+        QTest::newRow("a game statistic") << "jeu" << temps("Fautes Comises") << 201;
+        QTest::newRow("an unknown type") << "jeu" << temps("Buts marqués") << 422;
+        QTest::newRow("a match-level type") << "jeu" << temps("Fin de match") << 422;
+        QTest::newRow("a player of neither team") << "id_utilisateur" << QJsonValue(-1) << 422;
+        QTest::newRow("an unknown player") << "id_utilisateur" << QJsonValue(99999) << 422;
+    }
+
+    void refusesHostileEvents()
+    {
+        QFETCH(QString, field);
+        QFETCH(QJsonValue, value);
+        QFETCH(int, status);
+        MatchesPeer peer;
+        const QJsonObject created = peer.createOwnMatch();
+        const QString path = QStringLiteral("/matches/%1").arg(idOf(created));
+        QCOMPARE(peer.call("POST", path + QStringLiteral("/start")).status, 200);
+        const qint64 home = intOf(created, "id_equipe_domicile");
+        const qint64 scorer =
+            idOf(peer.overview(idOf(created)).value(QStringLiteral("selection_domicile")).toArray().first().toObject());
+        QJsonObject event{{QStringLiteral("id_utilisateur"), scorer},
+                          {QStringLiteral("id_equipe"), home},
+                          {QStringLiteral("jeu"), QStringLiteral("Buts Marqués")},
+                          {QStringLiteral("temps"), QStringLiteral("10:00")}};
+        if (field == QLatin1String("id_utilisateur") && value.toInteger() < 0) {
+            // A member of a team that does not play this match, and of neither that does.
+            const QList<QJsonObject> positions = peer.records(QStringLiteral("positions"));
+            QSet<qint64> playing;
+            for (const QJsonObject &position : positions) {
+                const qint64 team = intOf(position, "id_equipe");
+                if (team == home || team == intOf(created, "id_equipe_exterieur"))
+                    playing.insert(intOf(position, "id_utilisateur"));
+            }
+            const auto outsider = std::find_if(positions.cbegin(), positions.cend(), [&](const QJsonObject &position) {
+                return !playing.contains(intOf(position, "id_utilisateur"));
+            });
+            QVERIFY(outsider != positions.cend());
+            value = intOf(*outsider, "id_utilisateur");
+        }
+        event.insert(field, value);
+        const Reply answer = peer.call("POST", path + QStringLiteral("/events"), event);
+        QCOMPARE(answer.status, status);
+        const qsizetype events = peer.overview(idOf(created)).value(QStringLiteral("evenements")).toArray().size();
+        // The start of the match, and the event when it was taken.
+        QCOMPARE(events, status == 201 ? 2 : 1);
+        if (status == 422)
+            QVERIFY(answer.object().value(QStringLiteral("errors")).toObject().contains(field));
+    }
+
+    // Once the match is over, its events and score stay as they were.
+    void aFinishedMatchKeepsItsEvents()
+    {
+        MatchesPeer peer;
+        const QJsonObject created = peer.createOwnMatch();
+        const QString path = QStringLiteral("/matches/%1").arg(idOf(created));
+        QCOMPARE(peer.call("POST", path + QStringLiteral("/start")).status, 200);
+        const qint64 home = intOf(created, "id_equipe_domicile");
+        const qint64 scorer =
+            idOf(peer.overview(idOf(created)).value(QStringLiteral("selection_domicile")).toArray().first().toObject());
+        const QJsonObject goal{{QStringLiteral("id_utilisateur"), scorer},
+                               {QStringLiteral("id_equipe"), home},
+                               {QStringLiteral("jeu"), QStringLiteral("Buts Marqués")},
+                               {QStringLiteral("temps"), QStringLiteral("10:00")}};
+        const qint64 goalId = idOf(peer.call("POST", path + QStringLiteral("/events"), goal).object());
+        const QJsonObject ended = peer.call("POST", path + QStringLiteral("/end")).object();
+
+        const Reply cancel =
+            peer.call("PUT", path + QStringLiteral("/events/%1").arg(goalId), {{QStringLiteral("statut"), 0}});
+        QCOMPARE(cancel.status, 422);
+        QCOMPARE(cancel.object().value(QStringLiteral("message")).toString(),
+                 QStringLiteral("Le match est terminé : ses évènements ne changent plus."));
+        QCOMPARE(peer.call("POST", path + QStringLiteral("/events"), goal).status, 422);
+        const QJsonObject after = peer.store().find(QStringLiteral("matches"), idOf(created)).value();
+        QCOMPARE(after.value(QStringLiteral("game_events")), ended.value(QStringLiteral("game_events")));
+        QCOMPARE(intOf(after.value(QStringLiteral("scores")).toArray().first().toObject(), "buts"), 1);
+    }
+
+    // A match full of photos whose texts are as long as allowed and made of characters
+    // that take the most room in JSON: its overview stays under a megabyte.
+    void photosOfAMatchAreBounded()
+    {
+        MatchesPeer peer;
+        const QString worst100 = QString(100, QChar(0x01));
+        QCOMPARE(peer.call("PUT", QStringLiteral("/users/%1").arg(peer.managerId),
+                           {{QStringLiteral("nom"), worst100}, {QStringLiteral("prenoms"), QString(150, QChar(0x01))}})
+                     .status,
+                 200);
+        const QJsonObject match = peer.records(QStringLiteral("matches")).first();
+        const QByteArray matchId = QByteArray::number(idOf(match));
+        const QByteArray eventId =
+            QByteArray::number(idOf(match.value(QStringLiteral("game_events")).toArray().at(1).toObject()));
+        const QByteArray type(32, '\x01');
+        const QByteArray comment(1000, '\x01');
+        QCOMPARE(
+            peer.uploadPhoto(pngBytes,
+                             {{"type", QByteArray(20 * 1024 * 1024, 'x')}, {"tables", "matchs"}, {"id_entre", matchId}})
+                .status,
+            422);
+        QCOMPARE(peer.uploadPhoto(pngBytes, {{"type", type + 'x'}, {"tables", "matchs"}, {"id_entre", matchId}}).status,
+                 422);
+        int uploaded = 0;
+        for (;;) {
+            const Reply reply = peer.uploadPhoto(pngBytes,
+                                                 {{"type", type},
+                                                  {"tables", "matchs"},
+                                                  {"id_entre", matchId},
+                                                  {"id_evenement", eventId},
+                                                  {"commentaire", comment}});
+            if (reply.status != 201) {
+                QCOMPARE(reply.status, 422);
+                QVERIFY(reply.object().value(QStringLiteral("errors")).toObject().contains(QStringLiteral("id_entre")));
+                break;
+            }
+            QVERIFY(++uploaded <= 100);
+        }
+        const Reply overview = peer.call("GET", QStringLiteral("/matches/%1/overview").arg(idOf(match)));
+        QCOMPARE(overview.status, 200);
+        QCOMPARE(overview.object().value(QStringLiteral("medias")).toArray().size(), 100);
+        QVERIFY2(overview.body.size() < 1024 * 1024, QByteArray::number(overview.body.size()).constData());
     }
 
     void onlyTheTeamsOwnerConvokes()

@@ -48,7 +48,9 @@ private Q_SLOTS:
     void refusesUnreadableRequestsAtOnce_data();
     void refusesUnreadableRequestsAtOnce();
     void newClientsTakeTheSlotsOfTheLongestWaiting();
-    void connectionsPerAddressAreCapped();
+    void aFullServerTakesSlotsFromTheAddressHoldingMost();
+    void idleAndSlowClientsDoNotKeepANormalOneWaiting();
+    void aRefusedConnectionFreesItsSlot();
     void unreadAnswersHoldTheNextRequestBack();
     void requestsHeldOverAllConnectionsAreBounded();
     void oneIdleTimerPerConnectionUnderLoad();
@@ -117,7 +119,7 @@ void TestHttpServer::newClientsTakeTheSlotsOfTheLongestWaiting()
     QTRY_VERIFY(slow[2]->isClosed());
 
     // The idle time-out closes the rest.
-    timers.advance(30s);
+    timers.advance(5s);
     QTRY_VERIFY(slow[3]->isClosed() && slow[4]->isClosed() && quick.isClosed());
     QTRY_COMPARE(server.openConnectionCount(), 0);
 }
@@ -136,10 +138,10 @@ void TestHttpServer::tricklingBytesDoesNotKeepAConnection()
     for (int i = 0; i < 3; ++i) {
         client.send(request.mid(i, 1));
         QTRY_COMPARE(server.bufferedRequestBytes(), i + 1);
-        timers.advance(10s - 1ms);
+        timers.advance(1600ms);
     }
     QVERIFY(!client.isClosed());
-    timers.advance(3ms);
+    timers.advance(200ms);
     QTRY_VERIFY(client.isClosed());
     QVERIFY(client.received().isEmpty());
 }
@@ -162,7 +164,7 @@ void TestHttpServer::bodySentDuringADelayedAnswerIsNotBuffered()
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     RawClient client(server.port());
     client.send("GET /slow HTTP/1.1\r\nHost: h\r\n\r\n");
-    QTRY_COMPARE(timers.requestedWaits(), (QList<std::chrono::milliseconds>{30s, 60s}));
+    QTRY_COMPARE(timers.requestedWaits(), (QList<std::chrono::milliseconds>{5s, 60s}));
 
     // While the answer is delayed the client pushes a request of 32 times the limit.
     client.send("POST /big HTTP/1.1\r\nHost: h\r\nContent-Length: 33554432\r\n\r\n");
@@ -191,23 +193,101 @@ void TestHttpServer::bodySentDuringADelayedAnswerIsNotBuffered()
     QCOMPARE(handled, QList<QByteArray>{"/slow"});
 }
 
-void TestHttpServer::connectionsPerAddressAreCapped()
+// A full server: a newcomer takes the slot of the address holding the most connections,
+// whichever address it comes from, so that one address cannot keep another out.
+void TestHttpServer::aFullServerTakesSlotsFromTheAddressHoldingMost()
 {
+    ManualTimerSource timers;
     HttpServerOptions options;
-    options.maxConnectionsPerAddress = 2;
+    options.maxConnections = 4;
+    options.timers = &timers;
     HttpServer server([](const HttpRequest &) { return HttpServer::Reply::now(okAnswer()); }, options);
     QVERIFY(server.listen(QHostAddress::Any, 0));
-    RawClient first(server.port());
-    RawClient second(server.port());
-    QTRY_COMPARE(server.openConnectionCount(), 2);
-    RawClient third(server.port());
-    QTRY_VERIFY(third.isClosed());
-    QCOMPARE(server.openConnectionCount(), 2);
-    // Another loopback address has slots of its own.
-    QTcpSocket other;
-    QVERIFY(other.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
-    other.connectToHost(QHostAddress::LocalHost, server.port());
-    QTRY_COMPARE(server.openConnectionCount(), 3);
+    auto connectFrom = [&server](const QString &address) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->bind(QHostAddress(address));
+        socket->connectToHost(QHostAddress::LocalHost, server.port());
+        return socket;
+    };
+    std::unique_ptr<QTcpSocket> other = connectFrom(QStringLiteral("127.0.0.2"));
+    QTRY_COMPARE(server.openConnectionCount(), 1);
+    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    for (int i = 0; i < 3; ++i) {
+        crowd.push_back(connectFrom(QStringLiteral("127.0.0.1")));
+        QTRY_COMPARE(server.acceptedConnectionCount(), i + 2);
+    }
+    auto closed = [](const std::unique_ptr<QTcpSocket> &socket) {
+        return socket->state() == QAbstractSocket::UnconnectedState;
+    };
+    // Another newcomer of the crowd's address takes a slot of its own address…
+    crowd.push_back(connectFrom(QStringLiteral("127.0.0.1")));
+    QTRY_VERIFY(closed(crowd.front()));
+    // …and so does one of the other address, though the other one waited longest.
+    std::unique_ptr<QTcpSocket> second = connectFrom(QStringLiteral("127.0.0.2"));
+    QTRY_VERIFY(closed(crowd.at(1)));
+    QCOMPARE(server.acceptedConnectionCount(), 6);
+    QCOMPARE(server.openConnectionCount(), 4);
+    QVERIFY(!closed(other) && !closed(second) && !closed(crowd.at(2)) && !closed(crowd.at(3)));
+}
+
+// Sixteen silent connections and a crowd that sends its heads a byte at a time, all from
+// the same address as a normal client, more than the server holds: the normal client is
+// answered without waiting for any time-out.
+void TestHttpServer::idleAndSlowClientsDoNotKeepANormalOneWaiting()
+{
+    ManualTimerSource timers;
+    HttpServerOptions options;
+    options.timers = &timers;
+    HttpServer server([](const HttpRequest &) { return HttpServer::Reply::now(okAnswer()); }, options);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (int i = 0; i < 16; ++i)
+        held.push_back(std::make_unique<RawClient>(server.port()));
+    const QByteArray head = "GET /slow HTTP/1.1\r\nHost: h\r\n\r\n";
+    for (int i = 0; i < options.maxConnections; ++i) {
+        held.push_back(std::make_unique<RawClient>(server.port()));
+        held.back()->send(head.left(1));
+    }
+    QTRY_COMPARE(server.acceptedConnectionCount(), 16 + options.maxConnections);
+    for (int byte = 1; byte < 4; ++byte) {
+        for (const auto &client : held)
+            client->send(head.mid(byte, 1));
+    }
+    RawClient normal(server.port());
+    normal.send("GET / HTTP/1.1\r\nHost: h\r\n\r\n");
+    QTRY_VERIFY(normal.received().endsWith("\r\n\r\nok"));
+    QVERIFY(timers.requestedWaits().count(options.idleTimeout) > 0);
+    QVERIFY(!timers.requestedWaits().contains(std::chrono::milliseconds(0)));
+    QVERIFY(options.idleTimeout <= 5s);
+}
+
+// A refused connection gives its slot up at once and is closed shortly after, whether or
+// not its client reads the refusal.
+void TestHttpServer::aRefusedConnectionFreesItsSlot()
+{
+    ManualTimerSource timers;
+    HttpServerOptions options;
+    options.maxConnections = 1;
+    options.timers = &timers;
+    HttpServer server([](const HttpRequest &) { return HttpServer::Reply::now(okAnswer()); }, options);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    RawClient refused(server.port());
+    refused.send("GET / HTTP/1.1\nHost: h\n\n");
+    QTRY_VERIFY(refused.received().startsWith("HTTP/1.1 400 Bad Request\r\n"));
+    RawClient next(server.port());
+    next.send("GET / HTTP/1.1\r\nHost: h\r\n\r\n");
+    QTRY_VERIFY(next.received().endsWith("\r\n\r\nok"));
+    QTRY_VERIFY(refused.isClosed());
+
+    RawClient lingering(server.port());
+    lingering.send("GET / HTTP/1.1\nHost: h\n\n");
+    QTRY_VERIFY(lingering.received().startsWith("HTTP/1.1 400 Bad Request\r\n"));
+    QTRY_VERIFY(next.isClosed());
+    timers.advance(options.refusalLinger - 1ms);
+    QTest::qWait(20);
+    QVERIFY(!lingering.isClosed());
+    timers.advance(1ms);
+    QTRY_VERIFY(lingering.isClosed());
 }
 
 // A client that sends 200 requests for a large answer and reads none: the server writes

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <tuple>
+
 namespace kelza::httpcore {
 
 namespace {
@@ -60,8 +62,9 @@ struct HttpServer::Connection
     bool answering = false;
     // Closing: nothing more is read or answered.
     bool closing = false;
-    // A request was refused: what the client still sends is read and dropped (closing
-    // now would reset the connection and could destroy the refusal before it is read).
+    // A request was refused: what the client still sends is read and dropped for a short
+    // while (closing at once would reset the connection and could destroy the refusal
+    // before it is read).
     bool draining = false;
     // When it started waiting for a request, in the server's order (0: not waiting).
     quint64 waitingSince = 0;
@@ -162,51 +165,64 @@ HttpServer::Connection *HttpServer::find(QTcpSocket *socket) const
 void HttpServer::acceptConnections()
 {
     while (m_tcpServer->hasPendingConnections()) {
-        if (int(m_connections.size()) >= m_options.maxConnections && !evictLongestWaiting()) {
+        if (int(m_connections.size()) >= m_options.maxConnections && !evictForNewcomer()) {
             // The next ones wait in the system's queue until a connection closes.
             m_tcpServer->pauseAccepting();
             return;
         }
         QTcpSocket *socket = m_tcpServer->nextPendingConnection();
-        ++m_acceptedCount;
-        const QString address = addressKey(socket->peerAddress());
-        if (m_connectionsPerAddress.value(address) >= m_options.maxConnectionsPerAddress) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++m_connectionsPerAddress[address];
-        auto connection = std::make_unique<Connection>(m_options.limits);
-        Connection &added = *connection;
-        added.address = address;
-        added.idleTimer = m_timers->create([this, socket] {
-            // Also closes a connection whose client reads none of what it is sent.
-            Connection *idle = find(socket);
-            if (!idle || idle->answering)
-                return;
-            drop(socket);
-        });
-        added.answerTimer = m_timers->create([this, socket] { resumeAnswer(socket); });
-        m_connections.emplace(socket, std::move(connection));
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { wroteBytes(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
-        waitForRequest(added);
-        // Bytes that arrived before the connection was taken announced themselves to no one.
-        if (socket->bytesAvailable() > 0)
-            QMetaObject::invokeMethod(
-                this, [this, socket] { serve(socket); }, Qt::QueuedConnection);
+        take(socket, addressKey(socket->peerAddress()));
     }
 }
 
-bool HttpServer::evictLongestWaiting()
+void HttpServer::take(QTcpSocket *socket, const QString &address)
 {
+    ++m_acceptedCount;
+    ++m_connectionsPerAddress[address];
+    auto connection = std::make_unique<Connection>(m_options.limits);
+    Connection &added = *connection;
+    added.address = address;
+    added.idleTimer = m_timers->create([this, socket] {
+        // Also closes a connection whose client reads none of what it is sent.
+        Connection *idle = find(socket);
+        if (!idle || idle->answering)
+            return;
+        drop(socket);
+    });
+    added.answerTimer = m_timers->create([this, socket] { resumeAnswer(socket); });
+    m_connections.emplace(socket, std::move(connection));
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { wroteBytes(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
+    waitForRequest(added);
+    // Bytes that arrived before the connection was taken announced themselves to no one.
+    if (socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(
+            this, [this, socket] { serve(socket); }, Qt::QueuedConnection);
+}
+
+bool HttpServer::evictForNewcomer()
+{
+    QString greediest;
+    int most = 0;
+    for (auto it = m_connectionsPerAddress.cbegin(); it != m_connectionsPerAddress.cend(); ++it) {
+        if (it.value() > most) {
+            greediest = it.key();
+            most = it.value();
+        }
+    }
+    // Refused connections first, then those of the greediest address, each longest waiting
+    // first.
+    auto rank = [&greediest](const Connection &connection) {
+        return std::tuple(connection.waitingSince != refusedOrder, connection.address != greediest,
+                          connection.waitingSince);
+    };
     QTcpSocket *longest = nullptr;
-    quint64 since = 0;
+    const Connection *longestConnection = nullptr;
     for (const auto &[socket, connection] : m_connections) {
-        if (connection->waitingSince != 0 && (!longest || connection->waitingSince < since)) {
+        if (connection->waitingSince != 0 && (!longest || rank(*connection) < rank(*longestConnection))) {
             longest = socket;
-            since = connection->waitingSince;
+            longestConnection = connection.get();
         }
     }
     if (!longest)
@@ -382,12 +398,13 @@ void HttpServer::refuse(Connection &connection, QTcpSocket *socket, int status)
     response.status = status;
     connection.closing = true;
     connection.draining = true;
-    connection.waitingSince = 0;
+    // The first a newcomer takes the slot of.
+    connection.waitingSince = refusedOrder;
     connection.parser = HttpRequestParser(m_options.limits);
     account(connection);
     socket->write(response.serialize(false));
-    // The client closes once it has the refusal; the idle time-out closes it otherwise.
-    connection.idleTimer->start(m_options.idleTimeout);
+    // The client closes once it has the refusal; it is closed shortly after otherwise.
+    connection.idleTimer->start(m_options.refusalLinger);
     socket->skip(socket->bytesAvailable());
 }
 

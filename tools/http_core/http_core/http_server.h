@@ -22,17 +22,21 @@ namespace kelza::httpcore {
 struct HttpServerOptions
 {
     HttpLimits limits;
-    // Connections open at once. A client that comes when every one is taken gets the slot
-    // of the connection that has waited longest for a whole request (one answer being
-    // prepared or written keeps its slot); when none is waiting, it waits in the system's
-    // queue until one closes.
+    // Connections open at once. A client that comes when every one is taken gets a slot
+    // of the address holding the most connections: the one that has waited longest for a
+    // whole request there (one answer being prepared or written keeps its slot), or else
+    // the one that has waited longest anywhere (a refused one first); when none is
+    // waiting, it waits in the system's queue until one closes. So no address keeps the
+    // others out, and clients sharing one address (every client of a server on the
+    // loopback) share its slots in turn.
     int maxConnections = 64;
-    // Connections open at once from one address; a further one is closed at once.
-    int maxConnectionsPerAddress = 16;
     // A connection that brings no whole request for this long (since it opened or since
     // its last answer) is closed; a client trickling bytes does not keep it open, nor does
     // one that reads nothing of its answers.
-    std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
+    std::chrono::milliseconds idleTimeout = std::chrono::seconds(5);
+    // How long a refused connection (see `refusal`) is kept for its client to read the
+    // refusal; it gives its slot up to any newcomer meanwhile.
+    std::chrono::milliseconds refusalLinger = std::chrono::seconds(1);
     // Bytes of answers a connection may leave unread: beyond them its next request is not
     // read until the client has read enough.
     qint64 maxUnwrittenBytes = 1024 * 1024;
@@ -43,15 +47,15 @@ struct HttpServerOptions
     TimerSource *timers = nullptr;
     // The answer to a request that cannot be read (400, 413, 431, 503…), with
     // "Connection: close"; an empty body when none. What the client sends after it is
-    // dropped until it closes the connection or the idle time-out does.
+    // dropped until it closes the connection or `refusalLinger` is over.
     std::function<HttpResponse(int status)> refusal;
 };
 
 // A small HTTP/1.1 server over QTcpServer: keep-alive connections, one request at a time
 // per connection (a connection is not read while its answer is pending or unread, so what
 // a client sends meanwhile stays in the network's buffers), an optional delay before each
-// answer, dropped connections, caps on open connections (in all and per address) and on
-// the bytes of requests held, and an idle time-out. Each connection has one idle timer and
+// answer, dropped connections, a cap on open connections shared fairly between addresses,
+// a cap on the bytes of requests held, and an idle time-out. Each connection has one idle timer and
 // one answer timer, restarted as needed. The port can be closed (dropping every open
 // connection) and opened again on the same port.
 class HttpServer final : public QObject
@@ -102,7 +106,9 @@ private:
     struct Connection;
 
     void acceptConnections();
-    bool evictLongestWaiting();
+    // Drops the connection whose slot a newcomer takes; false when none may give it up.
+    bool evictForNewcomer();
+    void take(QTcpSocket *socket, const QString &address);
     void serve(QTcpSocket *socket);
     void resumeAnswer(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const HttpRequest &request, const HttpResponse &response, bool keepAlive);
@@ -122,10 +128,12 @@ private:
     QTcpServer *m_tcpServer;
     std::unordered_map<QTcpSocket *, std::unique_ptr<Connection>> m_connections;
     QHash<QString, int> m_connectionsPerAddress;
+    // Orders the refused connections before every waiting one, to be taken first.
+    static constexpr quint64 refusedOrder = 1;
     // Bytes counted against maxBufferedBytes, over every connection.
     qint64 m_bufferedBytes = 0;
     // Orders the connections by when they started waiting for a request.
-    quint64 m_waitOrder = 0;
+    quint64 m_waitOrder = refusedOrder;
     QHostAddress m_address;
     quint16 m_port = 0;
     int m_acceptedCount = 0;

@@ -79,7 +79,7 @@ CreateFieldScreen::CreateFieldScreen(ProviderContainer &container, std::optional
     m_form->setServerField(QStringLiteral("nom_terrain"), m_name);
     m_place = new ui::TextField(QStringLiteral("Lieu du terrain/stade"));
     m_place->setObjectName(QStringLiteral("fieldPlace"));
-    m_place->setMaxLength(text_limits::otherText);
+    m_place->setMaxLength(text_limits::place);
     m_form->addField(m_place, &requiredFieldText);
     m_form->setServerField(QStringLiteral("lieu"), m_place);
     m_latitude = coordinateField(QStringLiteral("Latitude"), QStringLiteral("fieldLatitude"),

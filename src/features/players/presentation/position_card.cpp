@@ -182,7 +182,7 @@ PositionCard::PositionCard(ProviderContainer &container, const PlayerPosition &p
         field->setObjectName(QString::fromLatin1(name));
     for (ui::DropDown *field : {m_typeField, m_posteField})
         field->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    for (ui::TextField *text : {m_piedField, m_maillotField, m_nationaliteField})
+    for (ui::TextField *text : {m_piedField, m_maillotField, m_tailleField, m_poidsField, m_nationaliteField})
         text->setMaxLength(text_limits::otherText);
     const QList<std::pair<const char *, ui::InputDecorator *>> serverNames{
         {"type", m_typeField},           {"poste", m_posteField},

@@ -128,6 +128,18 @@ private Q_SLOTS:
         QCOMPARE(screen->form()->error(), QString());
     }
 
+    // Typing stops at the server's limits: the name at 100 characters, the place at 150.
+    void textsStopAtTheServersLimits()
+    {
+        ScreenFixture f;
+        CreateFieldScreen *screen = open(f);
+        QVERIFY(screen);
+        screen->nameField()->lineEdit()->insert(QString(120, QLatin1Char('n')));
+        screen->placeField()->lineEdit()->insert(QString(200, QLatin1Char('p')));
+        QCOMPARE(screen->nameField()->text().size(), 100);
+        QCOMPARE(screen->placeField()->text().size(), 150);
+    }
+
     void coordinatesAreValidatedLikeTyped_data()
     {
         QTest::addColumn<QString>("typed");

@@ -1,6 +1,7 @@
 #include "features/activities/presentation/detail/activity_tasks_tab.h"
 
 #include "core/constants/app_theme.h"
+#include "core/constants/text_limits.h"
 #include "features/activities/data/activities_repository.h"
 #include "features/activities/presentation/detail/activity_tab_parts.h"
 #include "features/activities/presentation/detail/task_status_style.h"
@@ -146,6 +147,7 @@ QCoro::Task<> ActivityTasksTab::add(QPointer<ActivityTasksTab> self, Activity ac
     column->addWidget(participant);
     auto *description = new ui::TextField(QStringLiteral("Description de la tâche"));
     description->setObjectName(QStringLiteral("taskDescription"));
+    description->setMaxLength(text_limits::otherText);
     column->addWidget(description);
     dialog->setContent(content);
     dialog->addAction(QStringLiteral("Annuler"), ui::Button::Kind::Text, QDialog::Rejected);

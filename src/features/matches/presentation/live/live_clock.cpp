@@ -10,6 +10,8 @@ namespace {
 
 constexpr qint64 kMatchInProgress = 1;
 
+constexpr qint64 kNoTime = 0;
+
 qint64 numberOrZero(const QString &text)
 {
     bool ok = false;
@@ -38,11 +40,13 @@ ClockState clockOf(const MatchOverview &overview)
 qint64 parseClock(const QString &temps)
 {
     const QStringList parts = temps.split(QLatin1Char(':'));
-    if (parts.size() == 2)
-        return numberOrZero(parts.at(0)) * 60 + numberOrZero(parts.at(1));
-    if (parts.size() == 1)
-        return numberOrZero(parts.at(0)) * 60;
-    return 0;
+    if (parts.size() > 2)
+        return kNoTime;
+    const qint64 minutes = numberOrZero(parts.at(0));
+    const qint64 seconds = parts.size() == 2 ? numberOrZero(parts.at(1)) : 0;
+    if (minutes < 0 || minutes > kMaxClockMinutes || seconds < 0 || seconds > 59)
+        return kNoTime;
+    return minutes * 60 + seconds;
 }
 
 QString clockText(qint64 seconds)

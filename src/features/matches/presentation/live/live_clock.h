@@ -22,8 +22,13 @@ struct ClockState
 // or resumes play. A match in progress without any match-level event is stopped.
 ClockState clockOf(const MatchOverview &overview);
 
+// The longest clock the console reads, in minutes.
+inline constexpr qint64 kMaxClockMinutes = 999;
+
 // "MM:SS" in seconds: "45:30" 2730, "45" 2700; an unreadable part counts 0 ("45:xx" 2700,
-// "ab:30" 30); any other shape ("1:2:3", "") 0.
+// "ab:30" 30); any other shape ("1:2:3", "") 0. A time that is no clock, with negative
+// minutes or seconds, minutes past kMaxClockMinutes or seconds past 59 ("-5", "45:75",
+// "153722867280912931:00"), reads as no time: 0.
 qint64 parseClock(const QString &temps);
 
 // The minutes and seconds, each at least two digits, the minutes not capped: 6005 "100:05".

@@ -25,6 +25,8 @@ constexpr int kEventTileAlpha = 28;
 constexpr int kCancelledAlpha = 20;
 constexpr int kSmallAvatar = 20;
 constexpr qreal kEventTileRadius = 10;
+// Lines of an event type: a longer text is cut.
+constexpr int kEventTypeLines = 2;
 
 QColor withAlpha(QColor color, int alpha)
 {
@@ -120,7 +122,7 @@ MatchEventRow::MatchEventRow(media::NetworkImageLoader *loader, const MatchGame 
     auto *label =
         new ui::Label(event.jeu, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withWeight(700); });
     label->setObjectName(QStringLiteral("eventLabel"));
-    label->setWordWrap(true);
+    label->setMaxLines(kEventTypeLines);
     if (!m_valid) {
         const auto strike = [label] {
             QFont font = label->font();
@@ -141,6 +143,15 @@ MatchEventRow::MatchEventRow(media::NetworkImageLoader *loader, const MatchGame 
     auto *time = new ui::Label(event.temps + QLatin1Char('\''),
                                [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withWeight(600); });
     time->setObjectName(QStringLiteral("eventTime"));
+    // The column of a clock up to 999 minutes: a longer text is cut.
+    time->setElided(true);
+    time->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const auto fitClock = [time] {
+        time->setFixedWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("000:00'")));
+    };
+    fitClock();
+    onThemeChanged(time, fitClock);
     row->addWidget(time, 0, Qt::AlignVCenter);
     if (onSetEvent) {
         auto *button = validityButton(m_valid);

@@ -109,6 +109,19 @@ private Q_SLOTS:
         QTest::newRow("seconds left empty") << "12:" << qint64(720);
         QTest::newRow("past a hundred minutes") << "100:05" << qint64(6005);
         QTest::newRow("unreadable single part") << "mi-temps" << qint64(0);
+        QTest::newRow("the longest clock") << "999:59" << qint64(999 * 60 + 59);
+        QTest::newRow("negative minutes") << "-5" << qint64(0);
+        QTest::newRow("negative minutes and seconds") << "-5:00" << qint64(0);
+        QTest::newRow("negative seconds") << "45:-1" << qint64(0);
+        QTest::newRow("seconds past 59") << "45:75" << qint64(0);
+        QTest::newRow("minutes past the longest clock") << "1000:00" << qint64(0);
+        QTest::newRow("minutes whose seconds overflow") << "153722867280912931:00" << qint64(0);
+        QTest::newRow("the largest number") << "9223372036854775807:59" << qint64(0);
+        QTest::newRow("the smallest number") << "-9223372036854775808" << qint64(0);
+        QTest::newRow("beyond any number") << "99999999999999999999999:00" << qint64(0);
+        QTest::newRow("a plus sign") << "+45:30" << qint64(2730);
+        QTest::newRow("markup") << "<b>45</b>:00" << qint64(0);
+        QTest::newRow("an apostrophe") << "-5'" << qint64(0);
     }
 
     void parseClock()

@@ -509,6 +509,36 @@ private Q_SLOTS:
         QCOMPARE(console.f.lastBody(QStringLiteral("/api/matches/5/events/13")).as_object().at("statut").as_int64(), 1);
     }
 
+    // Events another client recorded with hostile texts: times that overflow or go back,
+    // markup and a long unknown type. The clock reads them as no time, the rows show the
+    // texts as they are and stay within the page.
+    void hostileEventsKeepTheConsole()
+    {
+        Overview overview = running();
+        const QByteArray longType = "<b>" + QByteArray(1000, 'X') + "</b>";
+        overview.events << eventJson(3, 10, longType, "153722867280912931:00")
+                        << eventJson(4, 20, "<img src=x>", QByteArray(1000, '9') + "'")
+                        << eventJson(5, 20, "Corners", "-5");
+        Console console(overview, 600);
+        QCOMPARE(console.clockText(), QStringLiteral("00:00"));
+        const QList<QWidget *> rows = shown<QWidget>(*console.screen(), QStringLiteral("eventRow"));
+        QCOMPARE(rows.size(), 5);
+        const QLabel *type = shown<QLabel>(*rows.at(2), QStringLiteral("eventLabel")).value(0);
+        QCOMPARE(type->text(), QString::fromLatin1(longType));
+        QCOMPARE(type->textFormat(), Qt::PlainText);
+        QCOMPARE(shown<QLabel>(*rows.at(1), QStringLiteral("eventLabel")).value(0)->textFormat(), Qt::PlainText);
+        QCOMPARE(shown<QLabel>(*rows.first(), QStringLiteral("eventTime")).value(0)->text(), QStringLiteral("-5'"));
+        QWidget *window = console.screen()->window();
+        for (QWidget *row : rows) {
+            QVERIFY(row->mapTo(window, QPoint(row->width(), 0)).x() <= window->width());
+            const QLabel *time = shown<QLabel>(*row, QStringLiteral("eventTime")).value(0);
+            for (QAbstractButton *button : shown<QAbstractButton>(*row, QStringLiteral("eventButton"))) {
+                QVERIFY(button->mapTo(window, QPoint(button->width(), 0)).x() <= window->width());
+                QVERIFY(time->geometry().right() < button->geometry().left());
+            }
+        }
+    }
+
     // The end dialog gives the score of the overview; "Annuler" keeps the console and sends
     // nothing; a failed end leaves the console all the same, its snack on the page below.
     void endingAsksThenLeaves()
