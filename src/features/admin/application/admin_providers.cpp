@@ -33,13 +33,16 @@ const FutureProvider<PagedResult<AdminUserRow>> adminUsersProvider{
     autoDispose, [](Ref &ref) -> QCoro::Task<PagedResult<AdminUserRow>> {
         const AdminUsersFilter filter = ref.watch(adminUsersFilterProvider);
         const std::shared_ptr<AdminRepository> repository = ref.watch(adminRepositoryProvider);
-        co_return co_await repository->fetchUsers({.search = filter.search,
-                                                   .genre = filter.genre,
-                                                   .poste = filter.poste,
-                                                   .categorie = filter.categorie,
-                                                   .sort = filter.sort,
-                                                   .order = orderOf(filter.ascending),
-                                                   .page = filter.page});
+        AdminUsersQuery query;
+        query.search = filter.search;
+        query.genre = filter.genre;
+        query.poste = filter.poste;
+        query.categorie = filter.categorie;
+        query.sort = filter.sort;
+        query.order = orderOf(filter.ascending);
+        query.page = filter.page;
+        auto fetching = repository->fetchUsers(std::move(query));
+        co_return co_await fetching;
     }};
 
 const FutureProvider<PagedResult<AdminTeamRow>> adminTeamsProvider{
@@ -60,11 +63,14 @@ const FutureProvider<PagedResult<AdminCompetitionRow>> adminCompetitionsProvider
     autoDispose, [](Ref &ref) -> QCoro::Task<PagedResult<AdminCompetitionRow>> {
         const AdminCompetitionsFilter filter = ref.watch(adminCompetitionsFilterProvider);
         const std::shared_ptr<AdminRepository> repository = ref.watch(adminRepositoryProvider);
-        co_return co_await repository->fetchCompetitions({.search = filter.search,
-                                                          .statut = filter.statut,
-                                                          .categorie = filter.categorie,
-                                                          .genre = filter.genre,
-                                                          .page = filter.page});
+        AdminCompetitionsQuery query;
+        query.search = filter.search;
+        query.statut = filter.statut;
+        query.categorie = filter.categorie;
+        query.genre = filter.genre;
+        query.page = filter.page;
+        auto fetching = repository->fetchCompetitions(std::move(query));
+        co_return co_await fetching;
     }};
 
 const FutureProvider<AdminDashboard> adminDashboardProvider{autoDispose, [](Ref &ref) -> QCoro::Task<AdminDashboard> {

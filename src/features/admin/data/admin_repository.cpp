@@ -26,18 +26,20 @@ std::optional<QString> number(qint64 value)
     return QString::number(value);
 }
 
+// The answer's body, which must be an object (an empty body is none).
+const boost::json::object &answerObject(const std::optional<boost::json::value> &answer)
+{
+    static const boost::json::value none;
+    return json::objectValue(answer ? *answer : none);
+}
+
 // An answer's record: its "data" member when that is an object, else the answer itself.
 const boost::json::object &unwrappedRecord(const std::optional<boost::json::value> &answer)
 {
-    const boost::json::object &body = json::objectValue(answer.value_or(boost::json::value()));
+    const boost::json::object &body = answerObject(answer);
     if (const boost::json::value *data = body.if_contains("data"); data && data->is_object())
         return data->get_object();
     return body;
-}
-
-const boost::json::object &answerObject(const std::optional<boost::json::value> &answer)
-{
-    return json::objectValue(answer.value_or(boost::json::value()));
 }
 
 // The text forms of the members that are present and not empty, joined by `separator`.
@@ -259,7 +261,11 @@ QCoro::Task<AdminManageTarget> AdminRepository::readTarget(AdminEntity entity, q
     target.isBlocked = isTrueOrOne(record.if_contains("is_blocked"));
     if (email && !adminFlag) {
         // The record does not tell: the users table does.
-        const PagedResult<AdminUserRow> found = co_await fetchUsers({.search = email, .perPage = lookupRows});
+        AdminUsersQuery lookup;
+        lookup.search = email;
+        lookup.perPage = lookupRows;
+        auto looking = fetchUsers(std::move(lookup));
+        const PagedResult<AdminUserRow> found = co_await looking;
         for (const AdminUserRow &row : found.data) {
             if (row.id == id)
                 target.isAdmin = row.isAdmin;

@@ -21,9 +21,11 @@ QString planPath(qint64 id)
     return plansPath + QLatin1Char('/') + QString::number(id);
 }
 
+// The plan an answer holds; an empty body is no plan.
 Plan planOf(const std::optional<boost::json::value> &answer)
 {
-    return Plan::fromJson(json::objectValue(answer.value_or(boost::json::value())));
+    static const boost::json::value none;
+    return Plan::fromJson(json::objectValue(answer ? *answer : none));
 }
 
 } // namespace
