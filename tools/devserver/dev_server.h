@@ -2,6 +2,7 @@
 
 #include "account_api.h"
 #include "activities_api.h"
+#include "admin_api.h"
 #include "auth_api.h"
 #include "calendar_api.h"
 #include "competition_links_api.h"
@@ -15,6 +16,7 @@
 #include "media_api.h"
 #include "media_files.h"
 #include "notifications_api.h"
+#include "plans_api.h"
 #include "propositions_api.h"
 #include "record_store.h"
 #include "router.h"
@@ -119,6 +121,8 @@ private:
     ActivitiesApi m_activities;
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
+    AdminApi m_admin;
+    PlansApi m_plans;
     Router m_router;
     MediaFiles m_media;
     HttpServer m_http;

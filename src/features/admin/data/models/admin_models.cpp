@@ -105,25 +105,25 @@ double adminToDouble(const boost::json::value *value)
     return adminToDoubleOrNull(value).value_or(0.0);
 }
 
-qint64 countAt(const boost::json::object &json, boost::json::string_view key)
+qint64 adminCountAt(const boost::json::object &json, boost::json::string_view key)
 {
     return adminToInt(json.if_contains(key));
 }
 
-double realAt(const boost::json::object &json, boost::json::string_view key)
+double adminRealAt(const boost::json::object &json, boost::json::string_view key)
 {
     return adminToDouble(json.if_contains(key));
 }
 
 // A list key: missing or null gives no rows; anything but an array of objects fails.
 template<typename Reader>
-auto listAt(const boost::json::object &json, boost::json::string_view key, Reader reader)
+auto adminListAt(const boost::json::object &json, boost::json::string_view key, Reader reader)
 {
     return json::readOptionalRecordList(json, key, reader)
         .value_or(decltype(json::readRecordList(json, key, reader))());
 }
 
-boost::json::value ownerOrNull(const std::optional<AdminOwnerRef> &owner)
+boost::json::value adminOwnerOrNull(const std::optional<AdminOwnerRef> &owner)
 {
     return json::recordOrNull(owner);
 }
@@ -238,7 +238,7 @@ boost::json::object AdminTeamRow::toJson() const
         {"logo", json::toJsonValue(logo)},
         {"statut", statut},
         {"members_count", membersCount},
-        {"owner", ownerOrNull(owner)},
+        {"owner", adminOwnerOrNull(owner)},
     };
 }
 
@@ -255,7 +255,7 @@ AdminCompetitionRow AdminCompetitionRow::fromJson(const boost::json::object &jso
     row.heureDebut = json::readOptionalString(json, "heure_debut");
     row.statut = json::readIntOr(json, "statut", 0);
     row.photo = json::readOptionalString(json, "photo");
-    row.progression = realAt(json, "progression");
+    row.progression = adminRealAt(json, "progression");
     row.nomTerrain = json::readOptionalString(json, "nom_terrain");
     row.matchesCount = json::readIntOr(json, "matches_count", 0);
     row.matchesFinishedCount = json::readIntOr(json, "matches_finished_count", 0);
@@ -280,7 +280,7 @@ boost::json::object AdminCompetitionRow::toJson() const
         {"nom_terrain", json::toJsonValue(nomTerrain)},
         {"matches_count", matchesCount},
         {"matches_finished_count", matchesFinishedCount},
-        {"owner", ownerOrNull(owner)},
+        {"owner", adminOwnerOrNull(owner)},
     };
 }
 
@@ -308,7 +308,7 @@ boost::json::object AdminFieldRow::toJson() const
         {"longitude", json::toJsonValue(longitude)},
         {"photo", json::toJsonValue(photo)},
         {"statut", statut},
-        {"owner", ownerOrNull(owner)},
+        {"owner", adminOwnerOrNull(owner)},
     };
 }
 
@@ -320,16 +320,16 @@ QUrl AdminFieldRow::mapsUrl() const
 DashboardCounts DashboardCounts::fromJson(const boost::json::object &json)
 {
     DashboardCounts counts;
-    counts.users = countAt(json, "users");
-    counts.teams = countAt(json, "teams");
-    counts.fields = countAt(json, "fields");
-    counts.competitions = countAt(json, "competitions");
-    counts.matches = countAt(json, "matches");
-    counts.matchesPlayed = countAt(json, "matches_played");
-    counts.activities = countAt(json, "activities");
-    counts.goals = countAt(json, "goals");
-    counts.matchesToday = countAt(json, "matches_today");
-    counts.newUsersThisMonth = countAt(json, "new_users_this_month");
+    counts.users = adminCountAt(json, "users");
+    counts.teams = adminCountAt(json, "teams");
+    counts.fields = adminCountAt(json, "fields");
+    counts.competitions = adminCountAt(json, "competitions");
+    counts.matches = adminCountAt(json, "matches");
+    counts.matchesPlayed = adminCountAt(json, "matches_played");
+    counts.activities = adminCountAt(json, "activities");
+    counts.goals = adminCountAt(json, "goals");
+    counts.matchesToday = adminCountAt(json, "matches_today");
+    counts.newUsersThisMonth = adminCountAt(json, "new_users_this_month");
     return counts;
 }
 
@@ -353,11 +353,11 @@ MonthlyResult MonthlyResult::fromJson(const boost::json::object &json)
 {
     MonthlyResult result;
     result.month = json::readString(json, "month");
-    result.homeWins = countAt(json, "home_wins");
-    result.draws = countAt(json, "draws");
-    result.awayWins = countAt(json, "away_wins");
-    result.goals = countAt(json, "goals");
-    result.matches = countAt(json, "matches");
+    result.homeWins = adminCountAt(json, "home_wins");
+    result.draws = adminCountAt(json, "draws");
+    result.awayWins = adminCountAt(json, "away_wins");
+    result.goals = adminCountAt(json, "goals");
+    result.matches = adminCountAt(json, "matches");
     return result;
 }
 
@@ -375,7 +375,7 @@ boost::json::object MonthlyResult::toJson() const
 
 WeekCount WeekCount::fromJson(const boost::json::object &json)
 {
-    return WeekCount{countAt(json, "week"), countAt(json, "matches")};
+    return WeekCount{adminCountAt(json, "week"), adminCountAt(json, "matches")};
 }
 
 boost::json::object WeekCount::toJson() const
@@ -506,7 +506,7 @@ admin_models::TopPerformer admin_models::TopPerformer::fromJson(const boost::jso
     performer.nom = json::readOptionalString(json, "nom");
     performer.prenoms = json::readOptionalString(json, "prenoms");
     performer.avatar = json::readOptionalString(json, "avatar");
-    performer.moyenne = realAt(json, "moyenne");
+    performer.moyenne = adminRealAt(json, "moyenne");
     performer.age = json::readOptionalInt(json, "age");
     return performer;
 }
@@ -531,9 +531,9 @@ QString admin_models::TopPerformer::fullName() const
 DashboardActivities DashboardActivities::fromJson(const boost::json::object &json)
 {
     DashboardActivities activities;
-    activities.items = listAt(json, "items", admin_models::DashboardActivity::fromJson);
-    activities.finished = countAt(json, "finished");
-    activities.inProgress = countAt(json, "in_progress");
+    activities.items = adminListAt(json, "items", admin_models::DashboardActivity::fromJson);
+    activities.finished = adminCountAt(json, "finished");
+    activities.inProgress = adminCountAt(json, "in_progress");
     return activities;
 }
 
@@ -547,9 +547,9 @@ PlanStat PlanStat::fromJson(const boost::json::object &json)
     PlanStat stat;
     stat.id = json::readInt(json, "id");
     stat.nom = json::readString(json, "nom");
-    stat.prix = realAt(json, "prix");
-    stat.count = countAt(json, "count");
-    stat.montant = realAt(json, "montant");
+    stat.prix = adminRealAt(json, "prix");
+    stat.count = adminCountAt(json, "count");
+    stat.montant = adminRealAt(json, "montant");
     return stat;
 }
 
@@ -560,7 +560,7 @@ boost::json::object PlanStat::toJson() const
 
 PerfMonth PerfMonth::fromJson(const boost::json::object &json)
 {
-    return PerfMonth{json::readString(json, "month"), realAt(json, "avg")};
+    return PerfMonth{json::readString(json, "month"), adminRealAt(json, "avg")};
 }
 
 boost::json::object PerfMonth::toJson() const
@@ -572,17 +572,17 @@ AdminDashboard AdminDashboard::fromJson(const boost::json::object &json)
 {
     AdminDashboard dashboard;
     dashboard.counts = json::readRecord(json, "counts", DashboardCounts::fromJson);
-    dashboard.resultsByMonth = listAt(json, "results_by_month", MonthlyResult::fromJson);
-    dashboard.matchesByWeek = listAt(json, "matches_by_week", WeekCount::fromJson);
-    dashboard.matchesPlayedThisMonth = countAt(json, "matches_played_this_month");
-    dashboard.managers = listAt(json, "managers", DashboardManager::fromJson);
-    dashboard.recentEvents = listAt(json, "recent_events", DashboardEvent::fromJson);
+    dashboard.resultsByMonth = adminListAt(json, "results_by_month", MonthlyResult::fromJson);
+    dashboard.matchesByWeek = adminListAt(json, "matches_by_week", WeekCount::fromJson);
+    dashboard.matchesPlayedThisMonth = adminCountAt(json, "matches_played_this_month");
+    dashboard.managers = adminListAt(json, "managers", DashboardManager::fromJson);
+    dashboard.recentEvents = adminListAt(json, "recent_events", DashboardEvent::fromJson);
     dashboard.activities =
         json::readOptionalRecord(json, "activities", DashboardActivities::fromJson).value_or(DashboardActivities());
-    dashboard.tasks = listAt(json, "tasks", admin_models::DashboardTask::fromJson);
-    dashboard.subscriptionsByPlan = listAt(json, "subscriptions_by_plan", PlanStat::fromJson);
-    dashboard.performanceByMonth = listAt(json, "performance_by_month", PerfMonth::fromJson);
-    dashboard.topPerformers = listAt(json, "top_performers", admin_models::TopPerformer::fromJson);
+    dashboard.tasks = adminListAt(json, "tasks", admin_models::DashboardTask::fromJson);
+    dashboard.subscriptionsByPlan = adminListAt(json, "subscriptions_by_plan", PlanStat::fromJson);
+    dashboard.performanceByMonth = adminListAt(json, "performance_by_month", PerfMonth::fromJson);
+    dashboard.topPerformers = adminListAt(json, "top_performers", admin_models::TopPerformer::fromJson);
     return dashboard;
 }
 
