@@ -65,16 +65,32 @@ const QList<AccountSeed> accountSeeds = {
      QStringLiteral("Féminin"), QStringLiteral("2002-09-09"), 1, false, false},
 };
 
+// Change times one second apart, the last one a little before now, so that every record
+// added here has a change time of its own.
+class Stamps
+{
+public:
+    explicit Stamps(const ServerContext &context)
+        : m_start(context.now().addSecs(-600))
+    { }
+
+    QString next() { return ServerContext::timestamp(m_start.addSecs(m_tick++)); }
+
+private:
+    QDateTime m_start;
+    int m_tick = 0;
+};
+
 QJsonObject demoOwnerRef(const QJsonObject &user)
 {
     return users::personRef(user);
 }
 
-void addAccounts(ServerContext &context)
+void addAccounts(ServerContext &context, Stamps &stamps)
 {
-    const QString now = context.nowText();
     for (qsizetype i = 0; i < accountSeeds.size(); ++i) {
         const AccountSeed &seed = accountSeeds.at(i);
+        const QString now = stamps.next();
         context.store.insert(
             users::table,
             {{QStringLiteral("nom"), seed.nom},
@@ -95,11 +111,11 @@ void addAccounts(ServerContext &context)
     }
 }
 
-void addTeams(ServerContext &context, const QJsonObject &owner)
+void addTeams(ServerContext &context, const QJsonObject &owner, Stamps &stamps)
 {
-    const QString now = context.nowText();
-    const auto team = [&now](const QString &nom, const QJsonValue &lieu, int statut, const QJsonValue &ownerRef,
-                             qint64 ownerId) {
+    const auto team = [&stamps](const QString &nom, const QJsonValue &lieu, int statut, const QJsonValue &ownerRef,
+                                qint64 ownerId) {
+        const QString stamp = stamps.next();
         return QJsonObject{{QStringLiteral("id_utilisateur"), ownerId},
                            {QStringLiteral("nom"), nom},
                            {QStringLiteral("lieu"), lieu},
@@ -107,11 +123,18 @@ void addTeams(ServerContext &context, const QJsonObject &owner)
                            {QStringLiteral("statut"), statut},
                            {QStringLiteral("members_count"), 0},
                            {QStringLiteral("statistics"),
-                            QJsonObject{{QStringLiteral("total_matches"), 0}, {QStringLiteral("members_count"), 0}}},
+                            QJsonObject{{QStringLiteral("total_matches"), 0},
+                                        {QStringLiteral("wins"), 0},
+                                        {QStringLiteral("draws"), 0},
+                                        {QStringLiteral("defeats"), 0},
+                                        {QStringLiteral("goals_scored"), 0},
+                                        {QStringLiteral("goals_conceded"), 0},
+                                        {QStringLiteral("points"), 0},
+                                        {QStringLiteral("members_count"), 0}}},
                            {QStringLiteral("owner"), ownerRef},
                            {QStringLiteral("competitions"), QJsonArray{}},
-                           {QStringLiteral("created_at"), now},
-                           {QStringLiteral("updated_at"), now}};
+                           {QStringLiteral("created_at"), stamp},
+                           {QStringLiteral("updated_at"), stamp}};
     };
     // A status no table knows, without owner, place or logo.
     context.store.insert(tables::teams,
@@ -121,7 +144,7 @@ void addTeams(ServerContext &context, const QJsonObject &owner)
                               demoOwnerRef(owner), recordId(owner)));
 }
 
-void addVenues(ServerContext &context, const QJsonObject &owner)
+void addVenues(ServerContext &context, const QJsonObject &owner, Stamps &stamps)
 {
     struct VenueSeed
     {
@@ -142,8 +165,8 @@ void addVenues(ServerContext &context, const QJsonObject &owner)
          true},
         {QStringLiteral("Stade Léon Robert"), QStringLiteral("Daloa"), 6.8774, -6.4502, 1, false},
     };
-    const QString now = context.nowText();
     for (const VenueSeed &seed : seeds) {
+        const QString now = stamps.next();
         // The owner reference as the field records carry it: no avatar.
         QJsonObject ref = demoOwnerRef(owner);
         ref.remove(QStringLiteral("avatar"));
@@ -161,7 +184,7 @@ void addVenues(ServerContext &context, const QJsonObject &owner)
     }
 }
 
-void addCompetitions(ServerContext &context, const QJsonObject &owner)
+void addCompetitions(ServerContext &context, const QJsonObject &owner, Stamps &stamps)
 {
     struct CompetitionSeed
     {
@@ -189,8 +212,8 @@ void addCompetitions(ServerContext &context, const QJsonObject &owner)
         {QStringLiteral("Interclubs de Korhogo"), QStringLiteral("Senior"), QStringLiteral("Masculin"), QString(),
          QString(), 1, true},
     };
-    const QString now = context.nowText();
     for (const CompetitionSeed &seed : seeds) {
+        const QString now = stamps.next();
         context.store.insert(
             competitions::table,
             {{QStringLiteral("id_utilisateur"), recordId(owner)},
@@ -223,10 +246,11 @@ void addAdminStates(ServerContext &context)
         context.store.findFirst(users::table, [](const QJsonObject &user) { return users::isAdmin(user); });
     if (!owner)
         return;
-    addAccounts(context);
-    addTeams(context, *owner);
-    addVenues(context, *owner);
-    addCompetitions(context, *owner);
+    Stamps stamps(context);
+    addAccounts(context, stamps);
+    addTeams(context, *owner, stamps);
+    addVenues(context, *owner, stamps);
+    addCompetitions(context, *owner, stamps);
 }
 
 } // namespace kelza::devserver::demo_admin
