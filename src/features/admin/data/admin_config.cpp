@@ -26,13 +26,13 @@ const QList<StatusOption> &userOptions()
 {
     static const QList<StatusOption> options{
         accountOption(0, "lock_outline", statusRed),
-        accountOption(1, "how_to_reg", statusGreen),
+        accountOption(1, "how_to_reg_outlined", statusGreen),
         accountOption(2, "star_outline", statusBlue),
-        accountOption(3, "manage_accounts", statusBlue),
-        accountOption(4, "admin_panel_settings", statusBlue),
-        accountOption(5, "supervisor_account", statusDeepGreen),
-        accountOption(6, "shield", statusNavy),
-        accountOption(7, "workspace_premium", statusSlate),
+        accountOption(3, "manage_accounts_outlined", statusBlue),
+        accountOption(4, "admin_panel_settings_outlined", statusBlue),
+        accountOption(5, "supervisor_account_outlined", statusDeepGreen),
+        accountOption(6, "shield_outlined", statusNavy),
+        accountOption(7, "workspace_premium_outlined", statusSlate),
     };
     return options;
 }
@@ -40,10 +40,10 @@ const QList<StatusOption> &userOptions()
 const QList<StatusOption> &teamOptions()
 {
     static const QList<StatusOption> options{
-        {0, QStringLiteral("Inactif"), QStringLiteral("person_off"), statusAmber},
-        {1, QStringLiteral("Actif"), QStringLiteral("how_to_reg"), statusGreen},
-        {2, QStringLiteral("Disqualifié"), QStringLiteral("cancel"), statusRed},
-        {3, QStringLiteral("Retiré"), QStringLiteral("person_remove"), statusNavy},
+        {0, QStringLiteral("Inactif"), QStringLiteral("person_off_outlined"), statusAmber},
+        {1, QStringLiteral("Actif"), QStringLiteral("how_to_reg_outlined"), statusGreen},
+        {2, QStringLiteral("Disqualifié"), QStringLiteral("cancel_outlined"), statusRed},
+        {3, QStringLiteral("Retiré"), QStringLiteral("person_remove_outlined"), statusNavy},
     };
     return options;
 }
@@ -51,9 +51,9 @@ const QList<StatusOption> &teamOptions()
 const QList<StatusOption> &competitionOptions()
 {
     static const QList<StatusOption> options{
-        {0, QStringLiteral("Planifié"), QStringLiteral("event_available"), statusDeepGreen},
+        {0, QStringLiteral("Planifié"), QStringLiteral("event_available_outlined"), statusDeepGreen},
         {1, QStringLiteral("En cours"), QStringLiteral("play_circle_outline"), statusBlue},
-        {2, QStringLiteral("Annulé"), QStringLiteral("cancel"), statusRed},
+        {2, QStringLiteral("Annulé"), QStringLiteral("cancel_outlined"), statusRed},
         {3, QStringLiteral("Terminé"), QStringLiteral("check_circle_outline"), statusGreen},
     };
     return options;
@@ -62,10 +62,10 @@ const QList<StatusOption> &competitionOptions()
 const QList<StatusOption> &venueOptions()
 {
     static const QList<StatusOption> options{
-        {0, QStringLiteral("Fermé"), QStringLiteral("block"), statusNavy},
+        {0, QStringLiteral("Fermé"), QStringLiteral("block_outlined"), statusNavy},
         {1, QStringLiteral("Disponible"), QStringLiteral("check_circle_outline"), statusGreen},
-        {2, QStringLiteral("Occupé"), QStringLiteral("do_not_disturb_on"), statusRed},
-        {3, QStringLiteral("En rénovation"), QStringLiteral("construction"), statusBlue},
+        {2, QStringLiteral("Occupé"), QStringLiteral("do_not_disturb_on_outlined"), statusRed},
+        {3, QStringLiteral("En rénovation"), QStringLiteral("construction_outlined"), statusBlue},
     };
     return options;
 }

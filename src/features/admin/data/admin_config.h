@@ -14,7 +14,8 @@ struct StatusOption
     // The code as the server stores it in the record's "statut".
     qint64 statut = 0;
     QString label;
-    // The name of a Material Icons ligature ("lock_outline").
+    // The name of a Material Icons glyph ("lock_outline"; "shield_outlined" draws the outline
+    // of the filled glyph).
     QString icon;
     QColor color;
 

@@ -38,31 +38,31 @@ private Q_SLOTS:
         QTest::newRow("user 0") << users << qint64(0) << "Suspendu"
                                 << "lock_outline" << red;
         QTest::newRow("user 1") << users << qint64(1) << "Actif"
-                                << "how_to_reg" << green;
+                                << "how_to_reg_outlined" << green;
         QTest::newRow("user 2") << users << qint64(2) << "Spécial"
                                 << "star_outline" << blue;
         QTest::newRow("user 3") << users << qint64(3) << "Gestionnaire"
-                                << "manage_accounts" << blue;
+                                << "manage_accounts_outlined" << blue;
         QTest::newRow("user 4") << users << qint64(4) << "Super gestionnaire"
-                                << "admin_panel_settings" << blue;
+                                << "admin_panel_settings_outlined" << blue;
         QTest::newRow("user 5") << users << qint64(5) << "Modérateur"
-                                << "supervisor_account" << deepGreen;
+                                << "supervisor_account_outlined" << deepGreen;
         QTest::newRow("user 6") << users << qint64(6) << "Administrateur"
-                                << "shield" << navy;
+                                << "shield_outlined" << navy;
         QTest::newRow("user 7") << users << qint64(7) << "Super administrateur"
-                                << "workspace_premium" << slate;
+                                << "workspace_premium_outlined" << slate;
         QTest::newRow("user -1") << users << qint64(-1) << "Statut -1"
                                  << "help_outline" << slate;
         QTest::newRow("user 8") << users << qint64(8) << "Statut 8"
                                 << "help_outline" << slate;
         QTest::newRow("team 0") << teams << qint64(0) << "Inactif"
-                                << "person_off" << amber;
+                                << "person_off_outlined" << amber;
         QTest::newRow("team 1") << teams << qint64(1) << "Actif"
-                                << "how_to_reg" << green;
+                                << "how_to_reg_outlined" << green;
         QTest::newRow("team 2") << teams << qint64(2) << "Disqualifié"
-                                << "cancel" << red;
+                                << "cancel_outlined" << red;
         QTest::newRow("team 3") << teams << qint64(3) << "Retiré"
-                                << "person_remove" << navy;
+                                << "person_remove_outlined" << navy;
         QTest::newRow("team -1") << teams << qint64(-1) << "Statut -1"
                                  << "help_outline" << slate;
         QTest::newRow("team 4") << teams << qint64(4) << "Statut 4"
@@ -70,11 +70,11 @@ private Q_SLOTS:
         QTest::newRow("team 7, a user code") << teams << qint64(7) << "Statut 7"
                                              << "help_outline" << slate;
         QTest::newRow("competition 0") << competitions << qint64(0) << "Planifié"
-                                       << "event_available" << deepGreen;
+                                       << "event_available_outlined" << deepGreen;
         QTest::newRow("competition 1") << competitions << qint64(1) << "En cours"
                                        << "play_circle_outline" << blue;
         QTest::newRow("competition 2") << competitions << qint64(2) << "Annulé"
-                                       << "cancel" << red;
+                                       << "cancel_outlined" << red;
         QTest::newRow("competition 3") << competitions << qint64(3) << "Terminé"
                                        << "check_circle_outline" << green;
         QTest::newRow("competition -1") << competitions << qint64(-1) << "Statut -1"
@@ -82,13 +82,13 @@ private Q_SLOTS:
         QTest::newRow("competition 4") << competitions << qint64(4) << "Statut 4"
                                        << "help_outline" << slate;
         QTest::newRow("venue 0") << venues << qint64(0) << "Fermé"
-                                 << "block" << navy;
+                                 << "block_outlined" << navy;
         QTest::newRow("venue 1") << venues << qint64(1) << "Disponible"
                                  << "check_circle_outline" << green;
         QTest::newRow("venue 2") << venues << qint64(2) << "Occupé"
-                                 << "do_not_disturb_on" << red;
+                                 << "do_not_disturb_on_outlined" << red;
         QTest::newRow("venue 3") << venues << qint64(3) << "En rénovation"
-                                 << "construction" << blue;
+                                 << "construction_outlined" << blue;
         QTest::newRow("venue -1") << venues << qint64(-1) << "Statut -1"
                                   << "help_outline" << slate;
         QTest::newRow("venue 4") << venues << qint64(4) << "Statut 4"
