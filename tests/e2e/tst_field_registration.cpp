@@ -72,7 +72,7 @@ private Q_SLOTS:
         FieldsListScreen *list = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((list = shown<FieldsListScreen>(&root)) != nullptr, networkTimeout);
         // The demo fields, pulled by the sync, and the default one.
-        QTRY_COMPARE_WITH_TIMEOUT(list->list()->records().size(), 7, networkTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(list->list()->records().size(), 13, networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(list->defaultCard()->isVisible(), networkTimeout);
         QTRY_VERIFY(list->addButton()->isVisible());
 

@@ -2,12 +2,14 @@
 
 #include "auth_api.h"
 #include "demo_activities.h"
+#include "demo_admin.h"
 #include "demo_calendar.h"
 #include "demo_careers.h"
 #include "demo_competitions.h"
 #include "demo_matches.h"
 #include "demo_media.h"
 #include "demo_messages.h"
+#include "demo_plans.h"
 #include "demo_users.h"
 #include "fields_api.h"
 #include "json_fields.h"
@@ -1108,6 +1110,8 @@ void fill(ServerContext &context, const QString &mediaRoot)
     demo_competitions::addCompetitionStates(context, mediaRoot);
     demo_calendar::addCalendarStates(context);
     demo_messages::addMessageStates(context, mediaRoot);
+    demo_admin::addAdminStates(context);
+    demo_plans::addPlans(context, mediaRoot);
 }
 
 } // namespace kelza::devserver::demo_data

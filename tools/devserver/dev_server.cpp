@@ -73,6 +73,8 @@ DevServer::DevServer(Options options, QObject *parent)
     , m_conversations(m_context)
     , m_idempotency(m_context)
     , m_lists(m_context, m_options.perPage)
+    , m_admin(m_context)
+    , m_plans(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_media(joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_http([this](const HttpRequest &request) { return handle(request); }, httpOptions(m_options.timers))
 {
@@ -94,6 +96,8 @@ DevServer::DevServer(Options options, QObject *parent)
     m_messaging.registerRoutes(m_router);
     m_conversations.registerRoutes(m_router);
     m_lists.registerRoutes(m_router);
+    m_admin.registerRoutes(m_router);
+    m_plans.registerRoutes(m_router);
     m_http.setDelayPolicy([this](const HttpRequest &request) { return answerDelayMs(request); });
     // Attempts held for one account pass one at a time: each asks again once its wait is
     // over, after the attempts that went first have counted their failures.

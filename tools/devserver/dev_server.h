@@ -2,6 +2,7 @@
 
 #include "account_api.h"
 #include "activities_api.h"
+#include "admin_api.h"
 #include "auth_api.h"
 #include "calendar_api.h"
 #include "competition_links_api.h"
@@ -17,6 +18,7 @@
 #include "media_files.h"
 #include "messaging_api.h"
 #include "notifications_api.h"
+#include "plans_api.h"
 #include "propositions_api.h"
 #include "record_store.h"
 #include "router.h"
@@ -123,6 +125,8 @@ private:
     ConversationsApi m_conversations;
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
+    AdminApi m_admin;
+    PlansApi m_plans;
     Router m_router;
     MediaFiles m_media;
     HttpServer m_http;

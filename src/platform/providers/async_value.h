@@ -16,7 +16,11 @@ namespace kelza {
 // While a provider that already had data reloads (after an invalidation or a change of what it
 // watches), its state is loading *and* keeps the previous data: isLoading() and isReloading() are
 // true and value() still gives the old data. A reload after an error starts from plain loading.
-// Copies are cheap: the data is shared, never copied.
+//
+// When such a reload fails, the error state has no data (hasValue() is false: a view shows its
+// error) but still carries the data of the last load that succeeded through previousValue(), for
+// a view that keeps showing it beside the error. It stays carried through further reloads and
+// failures until a load succeeds. Copies are cheap: the data is shared, never copied.
 template<typename T>
 class AsyncValue
 {
@@ -42,11 +46,23 @@ public:
         return result;
     }
 
-    // This state as it shows while its provider reloads: loading, keeping the data it had.
+    // This state as it shows while its provider reloads: loading, keeping the data it had (and,
+    // after a failed reload, the data that failure still carried, as previousValue()).
     AsyncValue asReloading() const
     {
         AsyncValue result;
         result.m_value = m_value;
+        result.m_previous = m_previous;
+        return result;
+    }
+
+    // This state as it settles after `before`: an error keeps the data `before` showed or still
+    // carried as its previousValue(); data and loading are unchanged.
+    AsyncValue settledAfter(const AsyncValue &before) const
+    {
+        AsyncValue result = *this;
+        if (hasError())
+            result.m_previous = before.m_value ? before.m_value : before.m_previous;
         return result;
     }
 
@@ -68,12 +84,18 @@ public:
 
     std::exception_ptr error() const { return m_error; }
 
+    // The data of the last load that succeeded, kept by a failed reload (and while reloading
+    // again after it); nullptr otherwise, and always when the state has data of its own.
+    const T *previousValue() const { return m_value ? nullptr : m_previous.get(); }
+
     // The text a user reads for the error (see errorMessageOf); empty when there is none.
     QString errorMessage() const { return errorMessageOf(m_error); }
 
 private:
     bool m_loading = true;
     std::shared_ptr<const T> m_value;
+    // Set only on a state without data of its own: the data a failed reload kept.
+    std::shared_ptr<const T> m_previous;
     std::exception_ptr m_error;
 };
 

@@ -12,8 +12,9 @@
 namespace kelza {
 
 // The entry of a FutureProvider<T>: runs the task of its create function and holds its outcome.
-// Building again keeps the previous data while the new task runs; the outcome of a task whose
-// build was replaced, or whose entry was disposed, is dropped.
+// Building again keeps the previous data while the new task runs, and a failure of that task
+// still carries it (AsyncValue::previousValue); the outcome of a task whose build was replaced,
+// or whose entry was disposed, is dropped.
 template<typename T>
 class FutureElement final : public ProviderElement<AsyncValue<T>>
 {
@@ -34,7 +35,7 @@ protected:
         try {
             task = m_create(*ref);
         } catch (...) {
-            this->setState(AsyncValue<T>::error(std::current_exception()));
+            this->setState(AsyncValue<T>::error(std::current_exception()).settledAfter(*this->currentState()));
             return;
         }
         auto self = std::static_pointer_cast<FutureElement>(this->shared_from_this());
@@ -64,7 +65,7 @@ private:
     {
         const auto self = weakSelf.lock();
         if (self && self->isCurrent(generation))
-            self->setState(std::move(outcome));
+            self->setState(outcome.settledAfter(*self->currentState()));
     }
 
     Create m_create;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QStandardPaths>
@@ -43,9 +44,10 @@ ImageRefused notSaved()
 
 } // namespace
 
-PickedImage::PickedImage(QString filePath, QSize size)
+PickedImage::PickedImage(QString filePath, QSize size, QString fileName)
     : m_file(std::make_shared<const OwnedFile>(std::move(filePath)))
     , m_size(size)
+    , m_fileName(fileName.isEmpty() ? QFileInfo(m_file->path).fileName() : std::move(fileName))
 { }
 
 PickedImage::OwnedFile::~OwnedFile()
@@ -90,7 +92,7 @@ PickedImage prepareImage(const QString &sourcePath, const ImagePickOptions &opti
     if (!file.open())
         throw notSaved();
     // Owned from here: a failed write removes the file.
-    PickedImage picked(file.fileName(), image.size());
+    PickedImage picked(file.fileName(), image.size(), QFileInfo(sourcePath).fileName());
     QImageWriter writer(&file, format);
     if (!transparent)
         writer.setQuality(options.quality);

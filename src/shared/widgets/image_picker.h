@@ -26,15 +26,19 @@ struct ImagePickOptions
     int quality = 90;
 };
 
-// A prepared picture: a file of its own in the temporary folder, ready to be uploaded. The
-// file is removed once the last copy of this handle is gone, whatever became of the upload.
+// A prepared picture: a file of its own in the temporary folder, ready to be uploaded, and the
+// name of the file the user picked. The prepared file is removed once the last copy of this
+// handle is gone, whatever became of the upload.
 class PickedImage
 {
 public:
-    PickedImage(QString filePath, QSize size);
+    // `fileName`: the picked file's own name; the prepared file's name when empty.
+    PickedImage(QString filePath, QSize size, QString fileName = {});
 
     const QString &filePath() const { return m_file->path; }
     QSize size() const { return m_size; }
+    // The name of the file the user picked ("maillot.png"), announced with an upload.
+    const QString &fileName() const { return m_fileName; }
 
 private:
     struct OwnedFile
@@ -51,6 +55,7 @@ private:
 
     std::shared_ptr<const OwnedFile> m_file;
     QSize m_size;
+    QString m_fileName;
 };
 
 // Why a file could not be prepared; message() is the French text shown to the user (a

@@ -66,6 +66,29 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::logic_error, retrying.value());
         QVERIFY(retrying.errorMessage().isEmpty());
     }
+
+    void aFailureAfterDataCarriesItApart()
+    {
+        const auto error = std::make_exception_ptr(Failure(QStringLiteral("Hors ligne")));
+        const auto data = AsyncValue<QString>::data(QStringLiteral("Lions"));
+        const auto failed = AsyncValue<QString>::error(error).settledAfter(data.asReloading());
+        QVERIFY(failed.hasError() && !failed.hasValue() && !failed.isLoading());
+        QCOMPARE(failed.valueOrNull(), nullptr);
+        QCOMPARE(failed.previousValue(), &data.value());
+        QCOMPARE(failed.errorMessage(), QStringLiteral("Hors ligne"));
+
+        // Reloading again keeps it apart, without data of its own.
+        const auto retrying = failed.asReloading();
+        QVERIFY(retrying.isLoading() && !retrying.isReloading() && !retrying.hasValue());
+        QCOMPARE(retrying.previousValue(), &data.value());
+
+        // Data settles as it is; a failure without earlier data carries none.
+        const auto next = AsyncValue<QString>::data(QStringLiteral("Aigles")).settledAfter(retrying);
+        QCOMPARE(next.value(), QStringLiteral("Aigles"));
+        QCOMPARE(next.previousValue(), nullptr);
+        QCOMPARE(AsyncValue<QString>::error(error).settledAfter(AsyncValue<QString>::loading()).previousValue(),
+                 nullptr);
+    }
 };
 
 KELZA_TEST_GUILESS_MAIN(TestAsyncValue)

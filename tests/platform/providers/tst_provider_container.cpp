@@ -411,6 +411,52 @@ private Q_SLOTS:
         settleInProviderContainer();
     }
 
+    void aFailedReloadStillCarriesTheLastData()
+    {
+        ContainerBackend backend;
+        ProviderContainer container;
+        container.overrideWith(backendProvider, &backend);
+        auto subscription = container.listen(answerProvider, [](const AsyncValue<int> &) {});
+        backend.answer(5);
+        settleInProviderContainer();
+
+        container.invalidate(answerProvider);
+        settleInProviderContainer();
+        backend.answer(-1);
+        settleInProviderContainer();
+        const AsyncValue<int> failed = subscription.read();
+        QVERIFY(failed.hasError() && !failed.hasValue());
+        QVERIFY(failed.previousValue());
+        QCOMPARE(*failed.previousValue(), 5);
+
+        // Retried and failed again: still carried; then a success replaces it.
+        container.invalidate(answerProvider);
+        settleInProviderContainer();
+        QVERIFY(!subscription.read().hasValue());
+        QCOMPARE(*subscription.read().previousValue(), 5);
+        backend.answer(-1);
+        settleInProviderContainer();
+        QCOMPARE(*subscription.read().previousValue(), 5);
+        container.invalidate(answerProvider);
+        settleInProviderContainer();
+        backend.answer(6);
+        settleInProviderContainer();
+        QCOMPARE(subscription.read().value(), 6);
+        QCOMPARE(subscription.read().previousValue(), nullptr);
+    }
+
+    void aFirstFailureCarriesNoData()
+    {
+        ContainerBackend backend;
+        ProviderContainer container;
+        container.overrideWith(backendProvider, &backend);
+        auto subscription = container.listen(answerProvider, [](const AsyncValue<int> &) {});
+        backend.answer(-1);
+        settleInProviderContainer();
+        QVERIFY(subscription.read().hasError());
+        QCOMPARE(subscription.read().previousValue(), nullptr);
+    }
+
     void invalidateSelfRebuildsAListenedEntry()
     {
         ProviderContainer container;

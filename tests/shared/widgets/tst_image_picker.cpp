@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -106,6 +107,8 @@ private Q_SLOTS:
             prepared = picked.filePath();
             QCOMPARE(picked.size(), expected);
             QVERIFY(prepared != source);
+            // Announced under the picked file's own name.
+            QCOMPARE(picked.fileName(), QFileInfo(source).fileName());
             QImageReader reader(prepared);
             reader.setDecideFormatFromContent(true);
             QCOMPARE(reader.format(), format);

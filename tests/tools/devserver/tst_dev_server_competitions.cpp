@@ -19,6 +19,12 @@ const QString peace = QStringLiteral("Tournoi de la Paix");
 const QString feminine = QStringLiteral("Coupe Féminine de l'Amitié");
 const QString communes = QStringLiteral("Coupe des Communes");
 const QString schools = QStringLiteral("Challenge des Écoles de Football");
+// Competitions of other organisers, seen by the administration's tables.
+const QString bouake = QStringLiteral("Tournoi de Noël de Bouaké");
+const QString cadettes = QStringLiteral("Trophée des Cadettes");
+const QString sanPedro = QStringLiteral("Challenge de San-Pédro");
+const QString korhogo = QStringLiteral("Interclubs de Korhogo");
+const QString veterans = QStringLiteral("Coupe des Vétérans");
 
 QStringList namesOfInDevServerCompetitions(const QJsonArray &items, const QString &key = QStringLiteral("nom"))
 {
@@ -109,10 +115,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("names");
 
-        QTest::newRow("to come") << "statut=0" << QStringList{cadets, feminine, communes};
-        QTest::newRow("cancelled") << "statut=2" << QStringList{schools};
-        QTest::newRow("senior men") << "categorie=Senior&genre=Masculin" << QStringList{district, communes};
-        QTest::newRow("name in any case") << "nom=COUPE" << QStringList{district, feminine, communes};
+        QTest::newRow("to come") << "statut=0" << QStringList{cadets, feminine, communes, bouake, cadettes};
+        QTest::newRow("cancelled") << "statut=2" << QStringList{schools, sanPedro};
+        QTest::newRow("senior men") << "categorie=Senior&genre=Masculin" << QStringList{district, communes, korhogo};
+        QTest::newRow("name in any case") << "nom=COUPE" << QStringList{district, feminine, communes, veterans};
         QTest::newRow("mine") << "mine=1" << QStringList{feminine, communes};
         QTest::newRow("every filter") << "statut=0&categorie=Senior&genre=Masculin&nom=communes&mine=1&per_page=100"
                                       << QStringList{communes};
@@ -135,8 +141,8 @@ private Q_SLOTS:
         CompetitionsPeer peer;
         const QJsonObject all = peer.call("GET", QStringLiteral("/competitions?per_page=100")).object();
         QCOMPARE(all.value(QStringLiteral("per_page")).toInt(), 100);
-        QCOMPARE(all.value(QStringLiteral("total")).toInt(), 6);
-        QCOMPARE(all.value(QStringLiteral("data")).toArray().size(), 6);
+        QCOMPARE(all.value(QStringLiteral("total")).toInt(), 13);
+        QCOMPARE(all.value(QStringLiteral("data")).toArray().size(), 13);
         QCOMPARE(peer.call("GET", QStringLiteral("/competitions?per_page=500")).object().value("per_page").toInt(), 10);
     }
 
@@ -276,7 +282,7 @@ private Q_SLOTS:
 
         // The global standings: every competition in id order, the same rows.
         const QJsonArray all = peer.call("GET", QStringLiteral("/standings")).array();
-        QCOMPARE(all.size(), 6);
+        QCOMPARE(all.size(), 13);
         for (qsizetype i = 1; i < all.size(); ++i)
             QVERIFY(all.at(i - 1).toObject().value("id_competition").toInteger() <
                     all.at(i).toObject().value("id_competition").toInteger());
@@ -394,7 +400,7 @@ private Q_SLOTS:
         const Reply refused = peer.call("POST", QStringLiteral("/competitions"), QJsonObject{{"nom", "Coupe"}});
         QCOMPARE(refused.status, 403);
         QVERIFY(!refused.object().value("message").toString().isEmpty());
-        QCOMPARE(peer.records("competitions").size(), 6);
+        QCOMPARE(peer.records("competitions").size(), 13);
     }
 
     void deleteTakesItsMatches()

@@ -51,11 +51,12 @@ private Q_SLOTS:
     {
         FieldsPeer peer;
         const QList<QJsonObject> fields = peer.records(FieldsApi::table);
-        QCOMPARE(fields.size(), 7);
+        QCOMPARE(fields.size(), 13);
         auto count = [&fields](auto test) { return std::count_if(fields.begin(), fields.end(), test); };
-        QCOMPARE(count([](const QJsonObject &f) { return f.value("photo").isNull(); }), 2);
-        QCOMPARE(count([](const QJsonObject &f) { return f.value("latitude").isNull(); }), 1);
-        QCOMPARE(count([](const QJsonObject &f) { return f.value("lieu").isNull(); }), 1);
+        QCOMPARE(count([](const QJsonObject &f) { return f.value("photo").isNull(); }), 8);
+        QCOMPARE(count([](const QJsonObject &f) { return f.value("latitude").isNull(); }), 2);
+        QCOMPARE(count([](const QJsonObject &f) { return f.value("lieu").isNull(); }), 2);
+        QCOMPARE(count([](const QJsonObject &f) { return f.value("owner").isNull(); }), 2);
         QVERIFY(!fields.first().value("owner").toObject().contains("avatar"));
     }
 
@@ -72,7 +73,7 @@ private Q_SLOTS:
         QCOMPARE(field.value("id_utilisateur").toInteger(), peer.managerId);
         QCOMPARE(field.value("owner").toObject().value("id").toInteger(), peer.managerId);
         QVERIFY(field.value("photo").isNull());
-        QCOMPARE(peer.records(FieldsApi::table).size(), 8);
+        QCOMPARE(peer.records(FieldsApi::table).size(), 14);
         QCOMPARE(peer.call("GET", QStringLiteral("/fields/%1").arg(field.value("id").toInteger()))
                      .object()
                      .value("lieu")

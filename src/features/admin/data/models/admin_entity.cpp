@@ -49,4 +49,9 @@ QString AdminEntity::label() const
     return {};
 }
 
+QString AdminEntity::toString() const
+{
+    return QStringLiteral("AdminEntity.") + key();
+}
+
 } // namespace kelza

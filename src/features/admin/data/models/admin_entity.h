@@ -25,6 +25,8 @@ public:
     constexpr Value value() const { return m_value; }
     QString key() const; // used in page paths: "equipes"
     QString label() const; // singular French name: "Équipe"
+    // "AdminEntity." followed by the value's name: "AdminEntity.equipes".
+    QString toString() const;
 
     friend constexpr bool operator==(AdminEntity, AdminEntity) = default;
 

@@ -4,19 +4,12 @@
 #include "platform/json/json_reader.h"
 #include "platform/json/json_writer.h"
 #include "shared/utils/lenient_json.h"
-#include "shared/utils/real_text.h"
+#include "shared/utils/maps_search.h"
 
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 namespace kelza {
-
-namespace {
-
-// What a URI component keeps as it is besides letters, digits, "-", ".", "_" and "~".
-const QByteArray componentKeeps = QByteArrayLiteral("!*'()");
-
-} // namespace
 
 std::optional<double> field::toDouble(const boost::json::value *value)
 {
@@ -90,14 +83,7 @@ boost::json::object Field::toJson() const
 
 QUrl Field::mapsUrl() const
 {
-    QString query;
-    if (latitude && longitude) {
-        query = shortestRealText(*latitude) + QLatin1Char(',') + shortestRealText(*longitude);
-    } else {
-        const QString &text = lieu && !lieu->isEmpty() ? *lieu : nomTerrain;
-        query = QString::fromLatin1(QUrl::toPercentEncoding(text, componentKeeps));
-    }
-    return QUrl(QStringLiteral(KELZA_MAPS_SEARCH_URL) + QStringLiteral("?q=") + query, QUrl::StrictMode);
+    return mapsSearchUrl(latitude, longitude, lieu, nomTerrain);
 }
 
 } // namespace kelza

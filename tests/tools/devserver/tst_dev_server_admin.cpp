@@ -1,0 +1,371 @@
+#include "admin_api.h"
+#include "competitions.h"
+#include "matches.h"
+#include "plans_api.h"
+#include "signed_in_peer.h"
+#include "support/test_main.h"
+#include "users.h"
+
+#include <QJsonArray>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace kelza::devserver;
+using namespace kelza::devserver::test;
+
+namespace {
+
+const QString adminsOnly = QStringLiteral("Accès réservé aux administrateurs.");
+
+// The demo manager's peer, signed in again as the administrator.
+class AdminPeer : public SignedInPeer
+{
+public:
+    AdminPeer() { signIn(adminEmail, adminPassword); }
+
+    QJsonArray rows(const QString &pathAndQuery) { return call("GET", pathAndQuery).object().value("data").toArray(); }
+
+    qint64 userId(const QString &email)
+    {
+        const auto user = users::findByEmail(store(), email);
+        return user ? recordId(*user) : 0;
+    }
+};
+
+QList<qint64> agesOf(const QJsonArray &rows)
+{
+    QList<qint64> ages;
+    for (const QJsonValue &row : rows)
+        ages.append(row.toObject().value("age").isNull() ? -1 : row.toObject().value("age").toInteger());
+    return ages;
+}
+
+} // namespace
+
+class TestDevServerAdmin : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void aManagerIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("users") << QByteArray("GET") << "/admin/users";
+        QTest::newRow("teams") << QByteArray("GET") << "/admin/teams";
+        QTest::newRow("venues") << QByteArray("GET") << "/admin/fields";
+        QTest::newRow("competitions") << QByteArray("GET") << "/admin/competitions";
+        QTest::newRow("a status") << QByteArray("PUT") << "/admin/teams/1/status";
+        QTest::newRow("the role") << QByteArray("POST") << "/admin/admins";
+        QTest::newRow("a revocation") << QByteArray("DELETE") << "/admin/admins/1";
+        QTest::newRow("the plans") << QByteArray("GET") << "/admin/plans";
+        QTest::newRow("a new plan") << QByteArray("POST") << "/plans";
+        QTest::newRow("a plan's edit") << QByteArray("PUT") << "/plans/1";
+        QTest::newRow("a plan's removal") << QByteArray("DELETE") << "/plans/1";
+    }
+
+    void aManagerIsRefused()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        SignedInPeer peer;
+        const Reply reply = peer.call(method, path, QJsonObject{{"statut", 0}, {"id_utilisateur", 2}, {"nom", "X"}});
+        QCOMPARE(reply.status, 403);
+        QCOMPARE(reply.object().value("message").toString(), adminsOnly);
+        QCOMPARE(peer.store().find(QStringLiteral("teams"), 1)->value("statut").toInt(), 1);
+        QCOMPARE(peer.records(PlansApi::table).size(), 6);
+    }
+
+    void demoDataShowsEveryState()
+    {
+        AdminPeer peer;
+        const QList<QJsonObject> accounts = peer.records(users::table);
+        QCOMPARE(accounts.size(), 64);
+        QSet<int> statuses;
+        int blocked = 0, withoutEmail = 0, withoutGenre = 0, withoutBirth = 0, adminsOfStatus1 = 0;
+        for (const QJsonObject &user : accounts) {
+            statuses.insert(user.value("statut").toInt());
+            blocked += user.value("is_blocked").toBool();
+            withoutEmail += user.value("email").isNull() || !user.contains("email");
+            withoutGenre += user.value("genre").isNull() || !user.contains("genre");
+            withoutBirth += user.value("date_de_naissance").isNull() || !user.contains("date_de_naissance");
+            adminsOfStatus1 += users::isAdmin(user) && user.value("statut").toInt() == 1;
+        }
+        QCOMPARE(statuses, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        QVERIFY(blocked >= 2);
+        QVERIFY(withoutEmail >= 2 && withoutGenre >= 2 && withoutBirth >= 2);
+        QCOMPARE(adminsOfStatus1, 1);
+        QVERIFY(!peer.rows("/admin/users?per_page=100").isEmpty());
+        int withoutCategory = 0;
+        for (const QJsonValue &row : peer.rows("/admin/users?per_page=100"))
+            withoutCategory += row.toObject().value("categorie").isNull();
+        QVERIFY(withoutCategory >= 2);
+
+        QCOMPARE(peer.records(QStringLiteral("teams")).size(), 16);
+        QCOMPARE(peer.records(QStringLiteral("fields")).size(), 13);
+        QCOMPARE(peer.records(competitions::table).size(), 13);
+        const auto some = [&peer](const QString &table, auto test) {
+            const QList<QJsonObject> records = peer.records(table);
+            return std::any_of(records.begin(), records.end(), test);
+        };
+        QVERIFY(some("teams", [](const QJsonObject &t) { return t.value("statut").toInt() > 3; }));
+        QVERIFY(some("teams", [](const QJsonObject &t) { return t.value("owner").isNull(); }));
+        QVERIFY(some("teams", [](const QJsonObject &t) { return t.value("lieu").isNull(); }));
+        QVERIFY(some("fields", [](const QJsonObject &f) { return f.value("statut").toInt() > 3; }));
+        QVERIFY(some("fields", [](const QJsonObject &f) { return f.value("owner").isNull(); }));
+        QVERIFY(some("fields", [](const QJsonObject &f) { return f.value("lieu").isNull(); }));
+        QVERIFY(some("fields", [](const QJsonObject &f) { return f.value("photo").isNull(); }));
+        QVERIFY(some(competitions::table, [](const QJsonObject &c) { return c.value("description").isNull(); }));
+        QVERIFY(some(competitions::table, [](const QJsonObject &c) { return c.value("saison").isNull(); }));
+        QVERIFY(some(competitions::table, [](const QJsonObject &c) { return c.value("owner").isNull(); }));
+
+        const QJsonArray plans = peer.call("GET", "/admin/plans").array();
+        QCOMPARE(plans.size(), 6);
+        int active = 0, free = 0, decimals = 0, bare = 0;
+        QList<int> inactive;
+        for (const QJsonValue &value : plans) {
+            const QJsonObject plan = value.toObject();
+            if (plan.value("statut").toInt() != 1) {
+                inactive.append(plan.value("statut").toInt());
+                continue;
+            }
+            ++active;
+            free += plan.value("prix").toDouble() == 0;
+            decimals += plan.value("prix").toDouble() != std::floor(plan.value("prix").toDouble());
+            bare += plan.value("image").isNull() && plan.value("description").isNull();
+        }
+        QCOMPARE((QList<int>{active, free, decimals, bare}), (QList<int>{4, 1, 1, 1}));
+        QCOMPARE(inactive, (QList<int>{0, 2}));
+    }
+
+    void tablesArePaged_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QList<int>>("counters"); // rows, current page, last page, total
+        QTest::newRow("users, last page") << "/admin/users?page=5&per_page=15" << QList<int>{4, 5, 5, 64};
+        QTest::newRow("users by default") << "/admin/users" << QList<int>{15, 1, 5, 64};
+        QTest::newRow("teams, second page") << "/admin/teams?page=2&per_page=15" << QList<int>{1, 2, 2, 16};
+        QTest::newRow("venues, 12 a page") << "/admin/fields?page=2" << QList<int>{1, 2, 2, 13};
+        QTest::newRow("competitions, 6 a page") << "/admin/competitions?page=3" << QList<int>{1, 3, 3, 13};
+        QTest::newRow("beyond the last page") << "/admin/teams?page=9" << QList<int>{0, 9, 2, 16};
+        QTest::newRow("searched teams") << "/admin/teams?search=%20seniors%20" << QList<int>{5, 1, 1, 5};
+        QTest::newRow("competitions to come") << "/admin/competitions?statut=0&per_page=100" << QList<int>{5, 1, 1, 5};
+    }
+
+    void tablesArePaged()
+    {
+        QFETCH(QString, path);
+        QFETCH(QList<int>, counters);
+        AdminPeer peer;
+        const QJsonObject page = peer.call("GET", path).object();
+        QCOMPARE((QList<int>{int(page.value("data").toArray().size()), page.value("current_page").toInt(),
+                             page.value("last_page").toInt(), page.value("total").toInt()}),
+                 counters);
+    }
+
+    void usersSortedByAgeBothWays_data()
+    {
+        QTest::addColumn<QString>("filters");
+        QTest::newRow("everyone") << "";
+        QTest::newRow("women") << "&genre=F%C3%A9minin";
+        QTest::newRow("a search") << "&search=a";
+    }
+
+    void usersSortedByAgeBothWays()
+    {
+        QFETCH(QString, filters);
+        AdminPeer peer;
+        const QList<qint64> up = agesOf(peer.rows("/admin/users?per_page=100&sort=age&order=asc" + filters));
+        const QList<qint64> down = agesOf(peer.rows("/admin/users?per_page=100&sort=age&order=desc" + filters));
+        QCOMPARE(up.size(), down.size());
+        QVERIFY(up.size() > 3);
+        const qsizetype known = up.size() - up.count(-1);
+        QVERIFY(known > 0 && known < up.size());
+        // The users without an age come last both ways.
+        QVERIFY(std::is_sorted(up.begin(), up.begin() + known));
+        QVERIFY(std::is_sorted(down.begin(), down.begin() + known, std::greater<>()));
+        QVERIFY(std::all_of(up.begin() + known, up.end(), [](qint64 age) { return age == -1; }));
+        QVERIFY(std::all_of(down.begin() + known, down.end(), [](qint64 age) { return age == -1; }));
+        for (const QJsonValue &row : peer.rows("/admin/users?per_page=100&genre=F%C3%A9minin"))
+            QCOMPARE(row.toObject().value("genre").toString(), QStringLiteral("Féminin"));
+    }
+
+    void usersSearchedInBothNameOrdersAndTheEmail_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::newRow("family name first") << "Kon%C3%A9%20Ibrahim";
+        QTest::newRow("given names first") << "ibrahim%20kon%C3%A9";
+        QTest::newRow("e-mail") << "GESTIONNAIRE@kelza";
+    }
+
+    void usersSearchedInBothNameOrdersAndTheEmail()
+    {
+        QFETCH(QString, search);
+        AdminPeer peer;
+        const QJsonArray rows = peer.rows("/admin/users?search=" + search);
+        QCOMPARE(rows.size(), 1);
+        const QJsonObject row = rows.first().toObject();
+        QCOMPARE(row.value("email").toString(), managerEmail);
+        QCOMPARE(row.value("poste").toString(), QStringLiteral("Entraîneur Principal"));
+        QCOMPARE(row.value("equipe").toString(), QStringLiteral("ES Plateau Seniors"));
+        QCOMPARE(row.value("date_inscription").toString().size(), 10);
+    }
+
+    void countsAreComputed()
+    {
+        AdminPeer peer;
+        const QJsonObject team = peer.rows("/admin/teams?search=ES%20Plateau%20Seniors").first().toObject();
+        const qint64 teamId = team.value("id").toInteger();
+        const QList<QJsonObject> positions = peer.records(QStringLiteral("positions"));
+        QCOMPARE(team.value("members_count").toInteger(),
+                 std::count_if(positions.begin(), positions.end(),
+                               [teamId](const QJsonObject &p) { return p.value("id_equipe").toInteger() == teamId; }));
+        const QJsonObject competition =
+            peer.rows("/admin/competitions?search=Coupe%20du%20District").first().toObject();
+        const qint64 competitionId = competition.value("id").toInteger();
+        qint64 played = 0, finished = 0;
+        for (const QJsonObject &match : peer.records(matches::table)) {
+            if (match.value("id_competition").toInteger() != competitionId)
+                continue;
+            ++played;
+            finished += match.value("statut").toInt() == 3;
+        }
+        QVERIFY(played > finished && finished > 0);
+        QCOMPARE(competition.value("matches_count").toInteger(), played);
+        QCOMPARE(competition.value("matches_finished_count").toInteger(), finished);
+        QCOMPARE(competition.value("progression").toDouble(), qRound(finished * 1000.0 / played) / 10.0);
+    }
+
+    void statusCodesAreCheckedPerTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QJsonValue>("statut");
+        QTest::addColumn<int>("status");
+        QTest::newRow("user 7") << "users"
+                                << "users" << QJsonValue(7) << 200;
+        QTest::newRow("user 8") << "users"
+                                << "users" << QJsonValue(8) << 422;
+        QTest::newRow("user -1") << "users"
+                                 << "users" << QJsonValue(-1) << 422;
+        QTest::newRow("team 3") << "teams"
+                                << "teams" << QJsonValue(3) << 200;
+        QTest::newRow("team 4") << "teams"
+                                << "teams" << QJsonValue(4) << 422;
+        QTest::newRow("team as text") << "teams"
+                                      << "teams" << QJsonValue("2") << 422;
+        QTest::newRow("team 1.5") << "teams"
+                                  << "teams" << QJsonValue(1.5) << 422;
+        QTest::newRow("venue 0") << "fields"
+                                 << "fields" << QJsonValue(0) << 200;
+        QTest::newRow("venue 7") << "fields"
+                                 << "fields" << QJsonValue(7) << 422;
+        QTest::newRow("competition 2") << "competitions"
+                                       << "competitions" << QJsonValue(2) << 200;
+        QTest::newRow("competition 4") << "competitions"
+                                       << "competitions" << QJsonValue(4) << 422;
+    }
+
+    void statusCodesAreCheckedPerTable()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, store);
+        QFETCH(QJsonValue, statut);
+        QFETCH(int, status);
+        AdminPeer peer;
+        const qint64 id = 2;
+        const int before = peer.store().find(store, id)->value("statut").toInt();
+        const Reply reply =
+            peer.call("PUT", QStringLiteral("/admin/%1/%2/status").arg(table).arg(id), QJsonObject{{"statut", statut}});
+        QCOMPARE(reply.status, status);
+        QCOMPARE(peer.store().find(store, id)->value("statut").toInt(), status == 200 ? statut.toInt() : before);
+        QCOMPARE(peer.call("PUT", QStringLiteral("/admin/%1/999/status").arg(table), QJsonObject{{"statut", 1}}).status,
+                 404);
+    }
+
+    void aBlockedAccountLosesItsSessions()
+    {
+        SignedInPeer peer;
+        const QString managerToken = peer.token;
+        peer.signIn(adminEmail, adminPassword);
+        const QString adminToken = peer.token;
+        const qint64 id = peer.managerId;
+        QCOMPARE(
+            peer.call("PUT", QStringLiteral("/admin/users/%1/status").arg(id), QJsonObject{{"is_blocked", 1}}).status,
+            422);
+        QCOMPARE(peer.call("PUT", QStringLiteral("/admin/users/%1/status").arg(id), QJsonObject{{"is_blocked", true}})
+                     .status,
+                 200);
+        peer.token = managerToken;
+        QCOMPARE(peer.call("GET", "/auth/user").status, 401);
+        peer.token = adminToken;
+        QCOMPARE(peer.call("PUT", QStringLiteral("/admin/users/%1/status").arg(id), QJsonObject{{"is_blocked", false}})
+                     .status,
+                 200);
+        QCOMPARE(
+            peer.call("POST", "/auth/login", QJsonObject{{"EmailOuTelephone", managerEmail}, {"pass", managerPassword}})
+                .status,
+            200);
+    }
+
+    void theLastAdministratorIsKept()
+    {
+        AdminPeer peer;
+        const qint64 self = peer.userId(adminEmail);
+        const qint64 other = peer.userId(QStringLiteral("rokia.sylla@kelza.test"));
+        const qint64 manager = peer.userId(managerEmail);
+        QCOMPARE(peer.call("DELETE", QStringLiteral("/admin/admins/%1").arg(other)).status, 200);
+        QVERIFY(!users::isAdmin(*peer.store().find(users::table, other)));
+        const Reply revoked = peer.call("DELETE", QStringLiteral("/admin/admins/%1").arg(self));
+        QCOMPARE(revoked.status, 422);
+        QCOMPARE(revoked.object().value("message").toString(),
+                 QStringLiteral("Impossible de retirer le dernier administrateur."));
+        QCOMPARE(peer.call("PUT", QStringLiteral("/admin/users/%1/status").arg(self), QJsonObject{{"is_blocked", true}})
+                     .status,
+                 422);
+        QVERIFY(users::isAdmin(*peer.store().find(users::table, self)));
+
+        QCOMPARE(peer.call("POST", "/admin/admins", QJsonObject{{"id_utilisateur", manager}}).status, 200);
+        QVERIFY(users::isAdmin(*peer.store().find(users::table, manager)));
+        QCOMPARE(peer.call("POST", "/admin/admins", QJsonObject{{"id_utilisateur", 999}}).status, 422);
+        QCOMPARE(peer.call("DELETE", QStringLiteral("/admin/admins/%1").arg(self)).status, 200);
+        QVERIFY(!users::isAdmin(*peer.store().find(users::table, self)));
+    }
+
+    void plansAreManaged()
+    {
+        AdminPeer peer;
+        const Reply created =
+            peer.call("POST", "/plans", QJsonObject{{"nom", "  Tournoi  "}, {"prix", 2500.5}, {"statut", 1}});
+        QCOMPARE(created.status, 201);
+        const QJsonObject plan = created.object();
+        const qint64 id = plan.value("id").toInteger();
+        QCOMPARE(plan.value("nom").toString(), QStringLiteral("Tournoi"));
+        QVERIFY(plan.value("description").isNull());
+        QCOMPARE(peer.call("GET", "/admin/plans").array().last().toObject().value("id").toInteger(), id);
+
+        const Reply edited = peer.call("PUT", QStringLiteral("/plans/%1").arg(id), QJsonObject{{"statut", 0}});
+        QCOMPARE(edited.object().value("statut").toInt(), 0);
+        QCOMPARE(edited.object().value("prix").toDouble(), 2500.5);
+        QCOMPARE(peer.call("PUT", QStringLiteral("/plans/%1").arg(id), QJsonObject{{"prix", -1}}).status, 422);
+        QCOMPARE(peer.call("POST", "/plans", QJsonObject{{"nom", " "}, {"prix", 1}}).status, 422);
+
+        // Told by its bytes: a text named .png is refused, a picture under any name kept.
+        QCOMPARE(peer.upload(QStringLiteral("/plans/%1/image").arg(id), "image", "x.png", "pas une image").status, 422);
+        const Reply uploaded =
+            peer.upload(QStringLiteral("/plans/%1/image").arg(id), "image", "../photo.txt", pngBytes);
+        QCOMPARE(uploaded.status, 200);
+        const QString image = uploaded.object().value("image").toString();
+        QVERIFY(image.startsWith(QStringLiteral("plans/plan_%1_").arg(id)) && image.endsWith(QStringLiteral(".png")));
+        QVERIFY(QFile::exists(peer.storagePath(image)));
+
+        QCOMPARE(peer.call("DELETE", QStringLiteral("/plans/%1").arg(id)).status, 200);
+        QCOMPARE(peer.records(PlansApi::table).size(), 6);
+        QCOMPARE(peer.call("DELETE", QStringLiteral("/plans/%1").arg(id)).status, 404);
+    }
+};
+
+KELZA_TEST_GUILESS_MAIN(TestDevServerAdmin)
+#include "tst_dev_server_admin.moc"
