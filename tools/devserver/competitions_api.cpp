@@ -188,9 +188,8 @@ HttpResponse CompetitionsApi::list(const ApiCall &call) const
         if (matchesFilters(competition, query, call.user))
             listed.append(competition);
     }
-    bool ok = false;
-    const int asked = query.queryItemValue(QStringLiteral("per_page")).toInt(&ok);
-    const auto page = listPage(listed, query, ok && asked >= 1 && asked <= maxPerPage ? asked : m_perPage);
+    const PageRequest request = pageRequest(query, m_perPage, maxPerPage);
+    const auto page = listPage(listed, query, request.perPage, request.order);
     if (!page) {
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));

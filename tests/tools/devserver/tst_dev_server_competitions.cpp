@@ -230,6 +230,67 @@ private Q_SLOTS:
         QVERIFY(board.first().toObject().value("team").toObject().contains("nom"));
     }
 
+    // The list's match counts and change time follow the competition's matches: ending one,
+    // then scheduling one.
+    void listCountsFollowTheMatches()
+    {
+        CompetitionsPeer peer;
+        peer.signIn(adminEmail, adminPassword);
+        const qint64 id = peer.competition(district);
+        auto listed = [&peer, id] {
+            for (const QJsonValue &value :
+                 peer.call("GET", QStringLiteral("/competitions?per_page=100")).object().value("data").toArray()) {
+                if (value.toObject().value("id").toInteger() == id)
+                    return value.toObject();
+            }
+            return QJsonObject();
+        };
+        auto counts = [](const QJsonObject &competition) {
+            return std::make_pair(competition.value("matches_count").toInt(),
+                                  competition.value("finished_matches_count").toInt());
+        };
+        const QJsonObject before = listed();
+        QCOMPARE(counts(before), std::make_pair(8, 4));
+        QJsonObject live;
+        for (const QJsonObject &match : peer.matchesOf(id)) {
+            if (match.value("statut").toInt() == 1)
+                live = match;
+        }
+        QVERIFY(!live.isEmpty());
+
+        peer.now = QDateTime::currentDateTimeUtc().addSecs(60);
+        QCOMPARE(peer.call("POST", QStringLiteral("/matches/%1/end").arg(live.value("id").toInteger())).status, 200);
+        const QJsonObject ended = listed();
+        QCOMPARE(counts(ended), std::make_pair(8, 5));
+        QCOMPARE(peer.overview(id).object().value("progression").toDouble(), 62.5);
+        QVERIFY(ended.value("updated_at").toString() > before.value("updated_at").toString());
+        // The sync's next pull brings the change.
+        QUrlQuery since;
+        since.addQueryItem(QStringLiteral("updated_since"), ended.value("updated_at").toString());
+        const QJsonArray pulled =
+            peer.call("GET", QStringLiteral("/competitions?") + since.toString(QUrl::FullyEncoded))
+                .object()
+                .value("data")
+                .toArray();
+        QVERIFY(std::any_of(pulled.begin(), pulled.end(),
+                            [id](const QJsonValue &c) { return c.toObject().value("id").toInteger() == id; }));
+
+        peer.now = peer.now.addSecs(60);
+        const QJsonArray teams = peer.stored("competitions", id).value("teams").toArray();
+        QCOMPARE(peer.call("POST", QStringLiteral("/matches"),
+                           {{QStringLiteral("id_equipe_domicile"), teams.at(0).toObject().value("id")},
+                            {QStringLiteral("id_equipe_exterieur"), teams.at(1).toObject().value("id")},
+                            {QStringLiteral("id_competition"), id},
+                            {QStringLiteral("date_debut"), QStringLiteral("2030-03-02")},
+                            {QStringLiteral("heure_debut"), QStringLiteral("16:00")}})
+                     .status,
+                 201);
+        const QJsonObject scheduled = listed();
+        QCOMPARE(counts(scheduled), std::make_pair(9, 5));
+        QVERIFY(scheduled.value("updated_at").toString() > ended.value("updated_at").toString());
+        QCOMPARE(peer.overview(id).object().value("progression").toDouble(), 500.0 / 9);
+    }
+
     // Standings and leaderboard computed from the matches as they are written.
     void standingsFollowTheResults()
     {
