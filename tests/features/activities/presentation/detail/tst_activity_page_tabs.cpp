@@ -25,6 +25,7 @@
 #include <QDir>
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -255,10 +256,18 @@ private Q_SLOTS:
         showTab<ActivityAttendanceTab>(screen, ActivityDetailScreen::attendance);
         f.server.setRoute("PUT", kAttendance, ScriptedResponse::json(403, R"({"message": "Liste close."})"));
         QTRY_VERIFY(participantCard(screen, 11));
-        participantCard(screen, 11)->findChild<ui::CheckBox *>()->click();
+        const QPointer<ui::CheckBox> ticked = participantCard(screen, 11)->findChild<ui::CheckBox *>();
+        ticked->click();
         QTRY_COMPARE(snackText(screen), QStringLiteral("Liste close."));
         QCOMPARE(sentBody(f, "PUT", kAttendance), QByteArray(R"({"present":true,"id_utilisateur":11})"));
-        QCOMPARE(f.server.requestsTo(kDetail).size(), 1);
+        // The refused tick goes back, and the activity is read again.
+        if (ticked)
+            QVERIFY(!ticked->isChecked());
+        QTRY_COMPARE(f.server.requestsTo(kDetail).size(), 2);
+        QTRY_VERIFY(participantCard(screen, 11) && participantCard(screen, 11)->findChild<ui::CheckBox *>() != ticked);
+        QVERIFY(!participantCard(screen, 11)->findChild<ui::CheckBox *>()->isChecked());
+        QCOMPARE(participantCard(screen, 11)->findChild<StatusBadge *>(QStringLiteral("presence"))->label(),
+                 QStringLiteral("Absent"));
     }
 
     // The reports' error panel reads the reports again, and them only; a report without user
