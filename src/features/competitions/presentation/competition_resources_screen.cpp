@@ -22,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace kelza {
 
 namespace {
@@ -31,6 +33,25 @@ constexpr int kResourceSkeletonHeight = 64;
 constexpr int kResourceSpinnerSize = 20;
 // Green 0xFF16A34A at 7 %.
 constexpr int kLinkedAlpha = 18;
+
+// The server's answer to a link change. However the change ends, and even once the page is
+// left, the competition's overview is read again.
+QCoro::Task<bool> toggleThenRefreshOverview(ProviderContainer *container,
+                                            std::shared_ptr<CompetitionExtrasRepository> repository,
+                                            qint64 competitionId, QString type, qint64 rowId)
+{
+    std::exception_ptr failure;
+    bool linked = false;
+    try {
+        linked = co_await repository->toggleResource(competitionId, type, rowId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    container->invalidate(competitionOverviewProvider(competitionId));
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return linked;
+}
 
 // The green of a linked row over the card's surface, so that it reads in both themes.
 QColor linkedTint(const ui::ThemeData &theme)
@@ -196,16 +217,16 @@ void CompetitionResourcesScreen::toggle(const CompetitionResource &row)
                                            match_widgets::showSnack(this, message, true);
                                    },
                                .showUnexpected = false});
-    toggling.run(m_repository->toggleResource(m_competitionId, m_type, row.id), [this, id = row.id](bool linked) {
-        container().invalidate(competitionOverviewProvider(m_competitionId));
-        if (!m_rows)
-            return;
-        for (CompetitionResource &shown : *m_rows) {
-            if (shown.id == id)
-                shown.linked = linked;
-        }
-        render();
-    });
+    toggling.run(toggleThenRefreshOverview(&container(), m_repository, m_competitionId, m_type, row.id),
+                 [this, id = row.id](bool linked) {
+                     if (!m_rows)
+                         return;
+                     for (CompetitionResource &shown : *m_rows) {
+                         if (shown.id == id)
+                             shown.linked = linked;
+                     }
+                     render();
+                 });
 }
 
 void CompetitionResourcesScreen::render()
