@@ -197,7 +197,7 @@ void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
         };
     }
     m_tabs->setView(participants, new CompetitionParticipantsTab(m_imageLoader.get(), overview, participantActions));
-    m_tabs->setView(players, new CompetitionPlayersTab(overview));
+    m_tabs->setView(players, new CompetitionPlayersTab(m_imageLoader.get(), overview));
 }
 
 void CompetitionDetailScreen::selectTab(int index)

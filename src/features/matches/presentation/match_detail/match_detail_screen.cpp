@@ -140,7 +140,7 @@ void MatchDetailScreen::showOverview(const MatchOverview &overview, const match_
     if (m_rankingTab) {
         m_rankingTab->setOverview(overview);
     } else {
-        m_rankingTab = new MatchRankingTab(overview);
+        m_rankingTab = new MatchRankingTab(m_imageLoader.get(), overview);
         replace(rankings, m_rankingTab);
     }
     if (m_selectionsTab) {
