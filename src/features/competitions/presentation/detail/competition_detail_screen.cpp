@@ -125,7 +125,7 @@ void CompetitionDetailScreen::buildPage()
     column->setSpacing(AppSpacing::md);
     m_head = new QVBoxLayout;
     column->addLayout(m_head);
-    m_chips = new FilterChipBar(kCompetitionTabLabels, description);
+    m_chips = new FilterChipBar(kCompetitionTabLabels, description, ChipLook::tabs);
     m_chips->setObjectName(QStringLiteral("competitionTabs"));
     // The chip chosen in navy, the others outlined.
     for (ui::Chip *chip : m_chips->chips())

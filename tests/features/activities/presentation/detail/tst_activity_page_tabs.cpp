@@ -156,6 +156,25 @@ private Q_SLOTS:
         QCOMPARE(sentBody(f, "PUT", QStringLiteral("/api/tasks/2/status")), QByteArray(R"({"statut":3})"));
     }
 
+    // "Piger" in the accent green, "Effectuer" in the success green, "Annuler" in red.
+    void taskButtonColours()
+    {
+        ScreenFixture f;
+        ActivityDetailScreen *screen = open(f, organiser, detailJson(0, kParticipants),
+                                            ScriptedResponse::json(200, listJson({taskJson(1, 7, 0)})));
+        QVERIFY(screen);
+        showTab<ActivityTasksTab>(screen, ActivityDetailScreen::tasks);
+        QTRY_VERIFY(taskCard(screen, 1));
+        const ui::ThemeData theme = AppTheme::lightTheme();
+        QStringList colours;
+        for (const QString &label : {QStringLiteral("Piger"), QStringLiteral("Effectuer"), QStringLiteral("Annuler")}) {
+            auto *button = qobject_cast<ui::Button *>(buttonReading(*taskCard(screen, 1), label));
+            QVERIFY(button);
+            colours.append(button->colors().background(theme).name());
+        }
+        QCOMPARE(colours, (QStringList{u"#16a34a"_qs, u"#22a559"_qs, u"#e53e4d"_qs}));
+    }
+
     void addTask_data()
     {
         QTest::addColumn<int>("participant"); // index in the drop-down, -1: none
