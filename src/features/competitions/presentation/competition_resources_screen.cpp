@@ -22,8 +22,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace kelza {
 
 namespace {
@@ -37,20 +35,12 @@ constexpr int kLinkedAlpha = 18;
 // The server's answer to a link change. However the change ends, and even once the page is
 // left, the competition's overview is read again.
 QCoro::Task<bool> toggleThenRefreshOverview(ProviderContainer *container,
-                                            std::shared_ptr<CompetitionExtrasRepository> repository,
-                                            qint64 competitionId, QString type, qint64 rowId)
+                                            const std::shared_ptr<CompetitionExtrasRepository> &repository,
+                                            qint64 competitionId, const QString &type, qint64 rowId)
 {
-    std::exception_ptr failure;
-    bool linked = false;
-    try {
-        linked = co_await repository->toggleResource(competitionId, type, rowId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    container->invalidate(competitionOverviewProvider(competitionId));
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return linked;
+    return ui::thenRegardless(repository->toggleResource(competitionId, type, rowId), [container, competitionId](bool) {
+        container->invalidate(competitionOverviewProvider(competitionId));
+    });
 }
 
 // The green of a linked row over the card's surface, so that it reads in both themes.

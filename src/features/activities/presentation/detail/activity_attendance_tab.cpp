@@ -8,6 +8,7 @@
 #include "platform/ui/card_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/record_list.h"
+#include "platform/ui/screen_action.h"
 #include "platform/ui/selection_controls.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
@@ -18,7 +19,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <optional>
 
 namespace kelza {
@@ -30,23 +30,19 @@ constexpr int kAttendeeAvatar = 36;
 // Sends the participant's new attendance. However it fails, the box goes back to what it showed
 // and the activity is read again before the failure goes on to the page's runner.
 QCoro::Task<> sendPresence(QPointer<ui::CheckBox> box, ProviderContainer *container,
-                           std::shared_ptr<ActivitiesRepository> repository, qint64 activityId, bool present,
+                           const std::shared_ptr<ActivitiesRepository> &repository, qint64 activityId, bool present,
                            std::optional<qint64> userId)
 {
-    std::exception_ptr failure;
-    try {
-        co_await repository->setAttendance(activityId, present, userId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    if (box) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(!present);
-    }
-    container->invalidate(activityDetailProvider(activityId));
-    std::rethrow_exception(failure);
+    return ui::thenRegardless(withoutAnswer(repository->setAttendance(activityId, present, userId)),
+                              [box, container, activityId, present](bool done) {
+                                  if (done)
+                                      return;
+                                  if (box) {
+                                      const QSignalBlocker quiet(box);
+                                      box->setChecked(!present);
+                                  }
+                                  container->invalidate(activityDetailProvider(activityId));
+                              });
 }
 
 } // namespace

@@ -7,33 +7,23 @@
 
 namespace kelza {
 
-namespace {
-
-bool darkTheme(const ui::ThemeData &theme)
-{
-    return theme.brightness == ui::Brightness::Dark;
-}
-
-} // namespace
-
 ui::ChipColors chipColors(ChipLook look)
 {
+    // White and navy in the light theme, navy and white in the dark one.
     ui::ChipColors colors{
         .outline =
-            [](const ui::ThemeData &t) { return darkTheme(t) ? AppExtraColors::darkOutline : AppColors::border; },
-        .fill = [](const ui::ThemeData &t) { return darkTheme(t) ? t.card.color : QColor(Qt::white); },
-        .content = [](const ui::ThemeData &t) { return darkTheme(t) ? t.colorScheme.onSurface : AppColors::navy; },
+            [](const ui::ThemeData &t) {
+                return t.brightness == ui::Brightness::Dark ? AppExtraColors::darkOutline : AppColors::border;
+            },
+        .fill = [](const ui::ThemeData &t) { return t.colorScheme.surface; },
+        .content = [](const ui::ThemeData &t) { return t.colorScheme.onSurface; },
     };
     if (look == ChipLook::filter) {
         colors.selectedFill = ui::ColorRole::fixed(AppColors::primary);
-        colors.selectedContent = ui::ColorRole::fixed(Qt::white);
+        colors.selectedContent = [](const ui::ThemeData &t) { return t.chip.secondaryLabelStyle.color; };
     } else {
-        colors.selectedFill = [](const ui::ThemeData &t) {
-            return darkTheme(t) ? t.colorScheme.onSurface : AppColors::navy;
-        };
-        colors.selectedContent = [](const ui::ThemeData &t) {
-            return darkTheme(t) ? AppColors::navy : QColor(Qt::white);
-        };
+        colors.selectedFill = [](const ui::ThemeData &t) { return t.colorScheme.onSurface; };
+        colors.selectedContent = [](const ui::ThemeData &t) { return t.colorScheme.surface; };
     }
     return colors;
 }
