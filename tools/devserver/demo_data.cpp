@@ -10,6 +10,7 @@
 #include "demo_users.h"
 #include "fields_api.h"
 #include "json_fields.h"
+#include "matches.h"
 #include "users.h"
 
 #include <QColor>
@@ -17,6 +18,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSet>
+
+#include <algorithm>
 
 namespace kelza::devserver::demo_data {
 
@@ -46,6 +49,18 @@ struct MatchPlan
     int awayGoals;
     int field; // field index
 };
+
+// The team's first goal among `events`, when it scored.
+std::optional<QJsonObject> firstGoalOf(const QJsonArray &events, qint64 teamId)
+{
+    for (const QJsonValue &value : events) {
+        const QJsonObject event = value.toObject();
+        if (intOf(event, QStringLiteral("id_equipe")) == teamId &&
+            event.value(QStringLiteral("jeu")).toString() == QStringLiteral("Buts Marqués"))
+            return event;
+    }
+    return std::nullopt;
+}
 
 // Builds the records in order, each with a change time a little later than the last.
 class DemoBuilder
@@ -581,18 +596,21 @@ void DemoBuilder::buildMatches()
         const bool played = plan.statut == 1 || plan.statut == 3;
         if (played) {
             qint64 eventId = matchId * 100;
+            // The seconds are drawn for every event, so that the rest of the demo data stays as it
+            // was; the events of the match itself fall on the whole minute.
             auto event = [&](qint64 teamId, int playerIndex, const QString &kind, int minute) {
                 const Json player = playerIndex >= 0 ? user(playerIndex) : Json{};
+                const int second = int(m_random.bounded(60));
+                const QString temps = QStringLiteral("%1:%2")
+                                          .arg(minute, 2, 10, QLatin1Char('0'))
+                                          .arg(playerIndex >= 0 ? second : 0, 2, 10, QLatin1Char('0'));
                 events.append(
                     Json{{QStringLiteral("id"), ++eventId},
                          {QStringLiteral("id_match"), matchId},
                          {QStringLiteral("id_equipe"), teamId},
                          {QStringLiteral("id_utilisateur"), playerIndex >= 0 ? recordId(player) : 0},
                          {QStringLiteral("jeu"), kind},
-                         {QStringLiteral("temps"),
-                          QStringLiteral("%1:%2")
-                              .arg(minute, 2, 10, QLatin1Char('0'))
-                              .arg(int(m_random.bounded(60)), 2, 10, QLatin1Char('0'))},
+                         {QStringLiteral("temps"), temps},
                          {QStringLiteral("statut"), 1},
                          {QStringLiteral("player"),
                           playerIndex >= 0 ? QJsonValue(users::personRef(player)) : QJsonValue(QJsonValue::Null)}});
@@ -615,30 +633,36 @@ void DemoBuilder::buildMatches()
             // Events of a few more kinds, with fixed minutes (no random draw, so the rest of
             // the demo data stays as it was).
             const QList<int> homePlayers = playersOf(plan.home);
-            auto fixedEvent = [&](qint64 teamId, int playerIndex, const QString &kind, int minute) {
+            auto fixedEvent = [&](qint64 teamId, int playerIndex, const QString &kind, const QString &temps) {
                 const Json player = user(playerIndex);
-                events.append(
-                    Json{{QStringLiteral("id"), ++eventId},
-                         {QStringLiteral("id_match"), matchId},
-                         {QStringLiteral("id_equipe"), teamId},
-                         {QStringLiteral("id_utilisateur"), recordId(player)},
-                         {QStringLiteral("jeu"), kind},
-                         {QStringLiteral("temps"), QStringLiteral("%1:00").arg(minute, 2, 10, QLatin1Char('0'))},
-                         {QStringLiteral("statut"), 1},
-                         {QStringLiteral("player"), users::personRef(player)}});
+                events.append(Json{{QStringLiteral("id"), ++eventId},
+                                   {QStringLiteral("id_match"), matchId},
+                                   {QStringLiteral("id_equipe"), teamId},
+                                   {QStringLiteral("id_utilisateur"), recordId(player)},
+                                   {QStringLiteral("jeu"), kind},
+                                   {QStringLiteral("temps"), temps},
+                                   {QStringLiteral("statut"), 1},
+                                   {QStringLiteral("player"), users::personRef(player)}});
             };
+            auto minute = [](int minutes) { return QStringLiteral("%1:00").arg(minutes, 2, 10, QLatin1Char('0')); };
             if (!homePlayers.isEmpty()) {
-                fixedEvent(recordId(home), homePlayers.value(0), QStringLiteral("Tirs Cadrés"), 12);
-                fixedEvent(recordId(home), homePlayers.value(0), QStringLiteral("Passes Réussies"), 27);
+                fixedEvent(recordId(home), homePlayers.value(0), QStringLiteral("Tirs Cadrés"), minute(12));
+                fixedEvent(recordId(home), homePlayers.value(0), QStringLiteral("Passes Réussies"), minute(27));
                 fixedEvent(recordId(home), homePlayers.value(homePlayers.size() > 1 ? 1 : 0),
-                           QStringLiteral("Tirs non Cadrés"), 51);
-                // A home goal comes with an assist, so the members' counters show passes too.
-                if (plan.homeGoals > 0)
-                    fixedEvent(recordId(home), homePlayers.value(homePlayers.size() > 2 ? 2 : 0),
-                               QStringLiteral("Passes Décisives"), 58);
+                           QStringLiteral("Tirs non Cadrés"), minute(51));
+                // The first home goal comes with an assist, at its time, by another player of the
+                // side, so the members' counters show passes too.
+                if (const auto goal = firstGoalOf(events, recordId(home))) {
+                    const qint64 scorer = intOf(*goal, QStringLiteral("id_utilisateur"));
+                    const auto passer = std::find_if(homePlayers.cbegin(), homePlayers.cend(),
+                                                     [&](int index) { return userId(index) != scorer; });
+                    if (passer != homePlayers.cend())
+                        fixedEvent(recordId(home), *passer, QStringLiteral("Passes Décisives"),
+                                   goal->value(QStringLiteral("temps")).toString());
+                }
             }
             if (!awayPlayers.isEmpty())
-                fixedEvent(recordId(away), awayPlayers.value(0), QStringLiteral("Fautes"), 64);
+                fixedEvent(recordId(away), awayPlayers.value(0), QStringLiteral("Fautes Comises"), minute(64));
             if (plan.statut == 3)
                 event(0, -1, QStringLiteral("Fin de match"), 90);
 
@@ -1106,6 +1130,12 @@ void fill(ServerContext &context, const QString &mediaRoot)
     demo_matches::addMatchStates(context, mediaRoot);
     demo_competitions::addCompetitionStates(context, mediaRoot);
     demo_calendar::addCalendarStates(context);
+    // Each match's events as a console records them: in the order of the match clock.
+    for (QJsonObject match : context.store.all(matches::table)) {
+        match.insert(QStringLiteral("game_events"),
+                     matches::inClockOrder(match.value(QStringLiteral("game_events")).toArray()));
+        context.store.replace(matches::table, match);
+    }
 }
 
 } // namespace kelza::devserver::demo_data

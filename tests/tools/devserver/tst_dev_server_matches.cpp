@@ -135,6 +135,69 @@ private Q_SLOTS:
         QVERIFY(withCancelledEvents >= 3);
     }
 
+    // Every demo match's events come as a console records them: in the order of the clock,
+    // the start first and the end last, of the types the console knows; its valid goals make
+    // its score.
+    void demoEventsFollowTheClock()
+    {
+        MatchesPeer peer;
+        const QStringList known = {QStringLiteral("Buts Marqués"),
+                                   QStringLiteral("Passes Décisives"),
+                                   QStringLiteral("Tirs Cadrés"),
+                                   QStringLiteral("Tirs non Cadrés"),
+                                   QStringLiteral("Tirs au But"),
+                                   QStringLiteral("Coups Francs"),
+                                   QStringLiteral("Corners"),
+                                   QStringLiteral("Cartons Jaunes"),
+                                   QStringLiteral("Cartons Rouges"),
+                                   QStringLiteral("Fautes Comises"),
+                                   QStringLiteral("Passes Réussies"),
+                                   QStringLiteral("Passes Longues Réussies"),
+                                   QStringLiteral("Passes Courtes Réussies"),
+                                   QStringLiteral("Centres Réussis"),
+                                   QStringLiteral("Centres Ratés"),
+                                   QStringLiteral("Interceptions"),
+                                   QStringLiteral("Tacles Réussis"),
+                                   QStringLiteral("Tacles Ratés"),
+                                   QStringLiteral("Duel Gagné"),
+                                   QStringLiteral("Duel Perdu"),
+                                   QStringLiteral("Début de match"),
+                                   QStringLiteral("Pause"),
+                                   QStringLiteral("Reprise de match"),
+                                   QStringLiteral("Fin de match")};
+        auto seconds = [](const QJsonObject &event) {
+            const QStringList parts = event.value(QStringLiteral("temps")).toString().split(QLatin1Char(':'));
+            return parts.size() == 2 ? parts.at(0).toInt() * 60 + parts.at(1).toInt() : -1;
+        };
+        int played = 0;
+        for (const QJsonObject &match : peer.records(QStringLiteral("matches"))) {
+            const QList<QJsonObject> events = objects(match.value(QStringLiteral("game_events")).toArray());
+            if (events.isEmpty())
+                continue;
+            ++played;
+            const QString name = QStringLiteral("match %1").arg(idOf(match));
+            QCOMPARE(events.first().value(QStringLiteral("jeu")).toString(), QStringLiteral("Début de match"));
+            QCOMPARE(seconds(events.first()), 0);
+            if (intOf(match, "statut") == 3)
+                QCOMPARE(events.last().value(QStringLiteral("jeu")).toString(), QStringLiteral("Fin de match"));
+            for (qsizetype i = 0; i < events.size(); ++i) {
+                QVERIFY2(known.contains(events.at(i).value(QStringLiteral("jeu")).toString()), qPrintable(name));
+                QVERIFY2(seconds(events.at(i)) >= 0, qPrintable(name));
+                if (i > 0)
+                    QVERIFY2(seconds(events.at(i)) >= seconds(events.at(i - 1)), qPrintable(name));
+            }
+            for (const QJsonObject &score : objects(match.value(QStringLiteral("scores")).toArray())) {
+                const auto goals = std::count_if(events.cbegin(), events.cend(), [&](const QJsonObject &event) {
+                    return intOf(event, "id_equipe") == intOf(score, "id_equipe") &&
+                        event.value(QStringLiteral("statut")).toInt(1) == 1 &&
+                        event.value(QStringLiteral("jeu")).toString() == QStringLiteral("Buts Marqués");
+                });
+                QCOMPARE(goals, intOf(score, "buts"));
+            }
+        }
+        QVERIFY(played >= 10);
+    }
+
     void overviewOfTheRunningDemoMatch()
     {
         MatchesPeer peer;
@@ -724,7 +787,12 @@ private Q_SLOTS:
     {
         MatchesPeer peer;
         const QJsonObject match = peer.records(QStringLiteral("matches")).first();
-        const qint64 eventId = idOf(match.value(QStringLiteral("game_events")).toArray().at(1).toObject());
+        const QList<QJsonObject> events = objects(match.value(QStringLiteral("game_events")).toArray());
+        const auto goal = std::find_if(events.cbegin(), events.cend(), [](const QJsonObject &event) {
+            return event.value(QStringLiteral("jeu")).toString() == QStringLiteral("Buts Marqués");
+        });
+        QVERIFY(goal != events.cend());
+        const qint64 eventId = idOf(*goal);
         const QByteArray matchId = QByteArray::number(idOf(match));
         const Reply uploaded = peer.uploadPhoto(pngBytes,
                                                 {{"type", "photo"},
