@@ -89,8 +89,8 @@ private Q_SLOTS:
     void initTestCase() { test::prepareTestEnvironment(); }
 
     // A manager opens a competition in progress from the list, registers one of their own
-    // teams from the teams tab, and finds it in the competition's standings and in the
-    // rankings.
+    // teams from the teams tab (a team of another category is refused with the server's
+    // message), and finds it in the competition's standings and in the rankings.
     void managerRegistersATeamAndFindsItInTheStandings()
     {
         ClientSession session({teamsSyncResource});
@@ -155,7 +155,25 @@ private Q_SLOTS:
         std::sort(offered.begin(), offered.end());
         std::sort(candidates.begin(), candidates.end());
         QCOMPARE(offered, candidates);
-        const QString chosen = candidates.first();
+        // A team of another category is refused with the server's message; nothing changes.
+        const QString juniors = QStringLiteral("ES Plateau Juniors");
+        QVERIFY(candidates.contains(juniors));
+        QAbstractButton *refused = shownButton(sheet, QStringLiteral("teamChoice"), juniors);
+        QVERIFY(refused);
+        QTest::mouseClick(refused, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ui::SnackBarHost::of(page)->current() &&
+                ui::SnackBarHost::of(page)->current()->message() ==
+                    QStringLiteral("Cette équipe n'est pas de la catégorie de la compétition (Senior)."),
+            networkTimeout);
+        QCOMPARE(standingNames(page), before);
+
+        // A seniors team of the manager's is taken.
+        const QString chosen = QStringLiteral("ES Plateau Vétérans");
+        QVERIFY(candidates.contains(chosen));
+        QTRY_VERIFY_WITH_TIMEOUT(!shownSheet(), networkTimeout);
+        QTest::mouseClick(shownButton(page, QStringLiteral("registerTeam")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = shownSheet()) != nullptr, networkTimeout);
         QAbstractButton *choice = shownButton(sheet, QStringLiteral("teamChoice"), chosen);
         QVERIFY(choice);
         QTest::mouseClick(choice, Qt::LeftButton);

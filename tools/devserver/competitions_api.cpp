@@ -303,6 +303,8 @@ HttpResponse CompetitionsApi::registerTeam(const ApiCall &call)
     if (competitions::teamIds(*competition).contains(recordId(*team)))
         return HttpResponse::validation(QStringLiteral("id_equipe"),
                                         QStringLiteral("Cette équipe est déjà inscrite à la compétition."));
+    if (const auto refusal = competitions::teamRefusal(m_context.store, *competition, *team))
+        return HttpResponse::validation(QStringLiteral("id_equipe"), *refusal);
     QJsonArray teams = competition->value(QStringLiteral("teams")).toArray();
     teams.append(QJsonObject{{QStringLiteral("id"), team->value(QStringLiteral("id"))},
                              {QStringLiteral("nom"), team->value(QStringLiteral("nom"))},

@@ -242,6 +242,13 @@ const QList<Club> clubs = {
      QColor(250, 200, 0),
      {{QStringLiteral("US Treichville Seniors"), QStringLiteral("Senior")},
       {QStringLiteral("US Treichville Cadets"), QStringLiteral("Cadet")}}},
+    // The demo manager's second seniors team, registered nowhere: one the cup in progress takes.
+    {QStringLiteral("ES Plateau"),
+     QStringLiteral("Plateau, Abidjan"),
+     1,
+     QColor(243, 124, 32),
+     QColor(20, 120, 60),
+     {{QStringLiteral("ES Plateau Vétérans"), QStringLiteral("Senior")}}},
 };
 
 void DemoBuilder::buildUsers()

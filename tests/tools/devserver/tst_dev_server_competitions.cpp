@@ -494,13 +494,13 @@ private Q_SLOTS:
     {
         CompetitionsPeer peer;
         const qint64 id = peer.competition(district);
-        const qint64 juniors = peer.team(QStringLiteral("ES Plateau Juniors"));
+        const qint64 veterans = peer.team(QStringLiteral("ES Plateau Vétérans"));
         const QString path = QStringLiteral("/competitions/%1/register").arg(id);
-        QCOMPARE(peer.call("POST", path, QJsonObject{{"id_equipe", juniors}}).status, 201);
+        QCOMPARE(peer.call("POST", path, QJsonObject{{"id_equipe", veterans}}).status, 201);
         QVERIFY(namesOfInDevServerCompetitions(peer.overview(id).object().value("classement").toArray())
-                    .contains(QStringLiteral("ES Plateau Juniors")));
+                    .contains(QStringLiteral("ES Plateau Vétérans")));
         QCOMPARE(peer.overview(id).object().value("statistiques").toObject().value("equipes_participantes").toInt(), 6);
-        QCOMPARE(peer.call("POST", path, QJsonObject{{"id_equipe", juniors}}).status, 422);
+        QCOMPARE(peer.call("POST", path, QJsonObject{{"id_equipe", veterans}}).status, 422);
 
         const Reply foreign =
             peer.call("POST", path, QJsonObject{{"id_equipe", peer.team(QStringLiteral("RC Yopougon Juniors"))}});
@@ -508,6 +508,62 @@ private Q_SLOTS:
         QVERIFY(!foreign.object().value("message").toString().isEmpty());
         QCOMPARE(peer.call("POST", path, QJsonObject{{"id_equipe", 99999}}).status, 422);
         QCOMPARE(peer.stored("competitions", id).value("teams").toArray().size(), 6);
+    }
+
+    // What a competition cannot take is refused with a message the client shows, by
+    // registration and by linking alike; nothing changes.
+    void teamsTheCompetitionCannotTake_data()
+    {
+        QTest::addColumn<QString>("competition");
+        QTest::addColumn<QString>("team");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another category") << district << "ES Plateau Juniors"
+                                          << "Cette équipe n'est pas de la catégorie de la compétition (Senior).";
+        QTest::newRow("another gender") << district << QStringLiteral("ES Plateau Féminines")
+                                        << "Cette équipe n'est pas du genre de la compétition (Masculin).";
+        QTest::newRow("a finished competition")
+            << peace << "ES Plateau Cadets"
+            << "Cette compétition est terminée ou annulée : elle ne prend plus d'équipe.";
+        QTest::newRow("a cancelled competition")
+            << schools << "ES Plateau Cadets"
+            << "Cette compétition est terminée ou annulée : elle ne prend plus d'équipe.";
+    }
+
+    void teamsTheCompetitionCannotTake()
+    {
+        QFETCH(QString, competition);
+        QFETCH(QString, team);
+        QFETCH(QString, message);
+        CompetitionsPeer peer;
+        peer.signIn(adminEmail, adminPassword);
+        const qint64 id = peer.competition(competition);
+        const qint64 teamId = peer.team(team);
+        QVERIFY(id > 0 && teamId > 0);
+        const QJsonArray before = peer.stored("competitions", id).value("teams").toArray();
+        const Reply registered =
+            peer.call("POST", QStringLiteral("/competitions/%1/register").arg(id), QJsonObject{{"id_equipe", teamId}});
+        QCOMPARE(registered.status, 422);
+        QCOMPARE(registered.object().value("message").toString(), message);
+        const Reply linked =
+            peer.call("POST", QStringLiteral("/competitions/%1/resources/equipes/%2").arg(id).arg(teamId));
+        QCOMPARE(linked.status, 422);
+        QCOMPARE(linked.object().value("message").toString(), message);
+        QCOMPARE(peer.stored("competitions", id).value("teams").toArray(), before);
+    }
+
+    // A team that plays matches of the competition stays in it, and in its standings.
+    void aTeamWithMatchesStays()
+    {
+        CompetitionsPeer peer;
+        peer.signIn(adminEmail, adminPassword);
+        const qint64 id = peer.competition(district);
+        const qint64 seniors = peer.team(QStringLiteral("ES Plateau Seniors"));
+        const Reply unlinked =
+            peer.call("POST", QStringLiteral("/competitions/%1/resources/equipes/%2").arg(id).arg(seniors));
+        QCOMPARE(unlinked.status, 422);
+        QCOMPARE(unlinked.object().value("message").toString(),
+                 QStringLiteral("Cette équipe a des matchs dans la compétition : elle ne peut pas en être retirée."));
+        QCOMPARE(peer.overview(id).object().value("classement").toArray().size(), 5);
     }
 
     void teamSelection()
@@ -702,7 +758,7 @@ private Q_SLOTS:
         const qint64 id = peer.competition(communes);
         if (teams == 5) {
             QCOMPARE(peer.call("POST", QStringLiteral("/competitions/%1/register").arg(id),
-                               QJsonObject{{"id_equipe", peer.team(QStringLiteral("ES Plateau Juniors"))}})
+                               QJsonObject{{"id_equipe", peer.team(QStringLiteral("ES Plateau Vétérans"))}})
                          .status,
                      201);
         }
