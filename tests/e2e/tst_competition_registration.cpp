@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace kelza;
 using namespace kelza::e2e;
 
@@ -141,7 +143,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 const AsyncValue<QList<Team>> teams = session.container().read(teamsListProvider);
-                return teams.hasValue() && teams.value().size() >= candidates.size();
+                if (!teams.hasValue())
+                    return false;
+                QStringList cached;
+                for (const Team &team : teams.value())
+                    cached.append(team.nom);
+                return std::all_of(candidates.cbegin(), candidates.cend(),
+                                   [&cached](const QString &name) { return cached.contains(name); });
             }(),
             networkTimeout);
         QAbstractButton *registerButton = shownButton(page, QStringLiteral("registerTeam"));
