@@ -193,9 +193,9 @@ const QStringList fieldPosts = {
 // has a category of the club's own and another none yet.
 QJsonValue playerCategory(int teamIndex, int k, const QString &category)
 {
-    if (teamIndex == 6 && k == 2)
+    if (teamIndex == 6 && k == 1)
         return QStringLiteral("U13");
-    if (teamIndex == 6 && k == 3)
+    if (teamIndex == 6 && k == 2)
         return QJsonValue::Null;
     return category;
 }
@@ -326,9 +326,46 @@ void DemoBuilder::buildUsers()
 
 void DemoBuilder::buildClubsAndTeams()
 {
-    const int firstWoman = 4 + 16;
-    int nextWoman = firstWoman;
-    int nextMan = 4;
+    // Each club plays its own players, so that no one plays on both sides of a match: the men
+    // and the women of the demo are dealt out to the clubs in blocks, in the clubs' order. The
+    // last names of the list are the match officials, who play for no team.
+    const int firstPlayer = 4;
+    const int firstWoman = firstPlayer + 16;
+    const int womenCount = 6;
+    const int officialsCount = 5;
+    QStringList clubNames;
+    QHash<QString, bool> hasWomen;
+    for (const Club &club : clubs) {
+        if (!clubNames.contains(club.name))
+            clubNames.append(club.name);
+        for (const auto &team : club.teams)
+            hasWomen[club.name] = hasWomen.value(club.name) || team.first.endsWith(QStringLiteral("Féminines"));
+    }
+    QList<int> men;
+    for (int index = firstPlayer; index < int(m_users.size()) - officialsCount; ++index) {
+        if (index < firstWoman || index >= firstWoman + womenCount)
+            men.append(index);
+    }
+    QList<int> women;
+    for (int index = firstWoman; index < firstWoman + womenCount; ++index)
+        women.append(index);
+    QStringList womenClubs;
+    for (const QString &name : std::as_const(clubNames)) {
+        if (hasWomen.value(name))
+            womenClubs.append(name);
+    }
+    auto deal = [](const QList<int> &people, const QStringList &names) {
+        QHash<QString, QList<int>> pools;
+        for (qsizetype c = 0; c < names.size(); ++c) {
+            const qsizetype from = people.size() * c / names.size();
+            const qsizetype to = people.size() * (c + 1) / names.size();
+            pools.insert(names.at(c), people.mid(from, to - from));
+        }
+        return pools;
+    };
+    const QHash<QString, QList<int>> menOf = deal(men, clubNames);
+    const QHash<QString, QList<int>> womenOf = deal(women, womenClubs);
+    QHash<QString, int> teamsSoFar;
     for (const Club &club : clubs) {
         for (const auto &[name, category] : club.teams) {
             const int teamIndex = int(m_teams.size());
@@ -364,19 +401,13 @@ void DemoBuilder::buildClubsAndTeams()
                                     {QStringLiteral("type"), QStringLiteral("Personnel Technique")},
                                     {QStringLiteral("statut"), 1},
                                     {QStringLiteral("created_at"), now}});
-            const bool women = name.endsWith(QStringLiteral("Féminines"));
-            const int count = 4;
+            // Up to four of the club's players, each team of the club from the next one on.
+            const QList<int> pool =
+                name.endsWith(QStringLiteral("Féminines")) ? womenOf.value(club.name) : menOf.value(club.name);
+            const int offset = teamsSoFar[club.name]++;
+            const int count = int(std::min<qsizetype>(4, pool.size()));
             for (int k = 0; k < count; ++k) {
-                int playerIndex;
-                if (women) {
-                    playerIndex = nextWoman;
-                    nextWoman = nextWoman + 1 >= firstWoman + 6 ? firstWoman : nextWoman + 1;
-                } else {
-                    playerIndex = nextMan;
-                    do {
-                        nextMan = nextMan + 1 >= int(m_users.size()) ? 4 : nextMan + 1;
-                    } while (nextMan >= firstWoman && nextMan < firstWoman + 6);
-                }
+                const int playerIndex = pool.at((offset + k) % pool.size());
                 m_teamPlayers[teamIndex].append(playerIndex);
                 m_context.store.insert(
                     QStringLiteral("positions"),
@@ -1086,19 +1117,26 @@ void DemoBuilder::buildLargeSquad()
     constexpr int team = 0;
     constexpr int extra = 12;
     const int firstWoman = 4 + 16;
+    // Staff rather than players: the players of other clubs must not play for this one too. The
+    // match officials, the last five names, stay out.
+    const QStringList staffPosts = {
+        QStringLiteral("Entraîneur Adjoint"),     QStringLiteral("Entraîneur des Gardiens de But"),
+        QStringLiteral("Préparateur Physique"),   QStringLiteral("Analyste Vidéo"),
+        QStringLiteral("Médecin de l'Équipe"),    QStringLiteral("Kinésithérapeute"),
+        QStringLiteral("Nutritionniste Sportif"), QStringLiteral("Psychologue Sportif")};
     Json record = m_teams.at(team);
     const qint64 teamId = recordId(record);
     const QList<int> current = m_teamPlayers.value(team);
     int added = 0;
-    for (int index = 4; index < int(m_users.size()) && added < extra; ++index) {
+    for (int index = 4; index < int(m_users.size()) - 5 && added < extra; ++index) {
         if (current.contains(index) || (index >= firstWoman && index < firstWoman + 6))
             continue;
         m_context.store.insert(QStringLiteral("positions"),
                                {{QStringLiteral("id_utilisateur"), userId(index)},
                                 {QStringLiteral("id_equipe"), teamId},
-                                {QStringLiteral("poste"), fieldPosts[(index + added) % fieldPosts.size()]},
+                                {QStringLiteral("poste"), staffPosts[(index + added) % staffPosts.size()]},
                                 {QStringLiteral("categorie"), QStringLiteral("Senior")},
-                                {QStringLiteral("type"), QStringLiteral("Joueurs")},
+                                {QStringLiteral("type"), QStringLiteral("Personnel Technique")},
                                 {QStringLiteral("statut"), 1},
                                 {QStringLiteral("created_at"), stamp()}});
         ++added;

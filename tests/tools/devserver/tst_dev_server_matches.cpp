@@ -198,6 +198,34 @@ private Q_SLOTS:
         QVERIFY(played >= 10);
     }
 
+    // No one plays on both sides of a demo match, and none of its officials plays in it.
+    void demoMatchesKeepTheirSidesApart()
+    {
+        MatchesPeer peer;
+        const QStringList officialKeys = {
+            QStringLiteral("id_arbitre_principal"),   QStringLiteral("id_arbitre_de_touche_1"),
+            QStringLiteral("id_arbitre_de_touche_2"), QStringLiteral("id_commentateur_1"),
+            QStringLiteral("id_commentateur_2"),      QStringLiteral("id_chronometreur"),
+            QStringLiteral("id_annonciateur_public")};
+        for (const QJsonObject &match : peer.records(QStringLiteral("matches"))) {
+            const QJsonObject overview = peer.overview(idOf(match));
+            auto idsOf = [](const QJsonArray &players) {
+                QSet<qint64> ids;
+                for (const QJsonValue &player : players)
+                    ids.insert(idOf(player.toObject()));
+                return ids;
+            };
+            const QSet<qint64> home = idsOf(overview.value(QStringLiteral("selection_domicile")).toArray());
+            const QSet<qint64> away = idsOf(overview.value(QStringLiteral("selection_exterieur")).toArray());
+            QVERIFY2(!home.intersects(away), qPrintable(QStringLiteral("match %1").arg(idOf(match))));
+            for (const QString &key : officialKeys) {
+                const qint64 official = match.value(key).toInteger();
+                QVERIFY2(official == 0 || (!home.contains(official) && !away.contains(official)),
+                         qPrintable(QStringLiteral("match %1, %2").arg(idOf(match)).arg(key)));
+            }
+        }
+    }
+
     void overviewOfTheRunningDemoMatch()
     {
         MatchesPeer peer;
