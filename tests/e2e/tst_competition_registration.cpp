@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace kelza;
 using namespace kelza::e2e;
 
@@ -89,8 +91,8 @@ private Q_SLOTS:
     void initTestCase() { test::prepareTestEnvironment(); }
 
     // A manager opens a competition in progress from the list, registers one of their own
-    // teams from the teams tab, and finds it in the competition's standings and in the
-    // rankings.
+    // teams from the teams tab (a team of another category is refused with the server's
+    // message), and finds it in the competition's standings and in the rankings.
     void managerRegistersATeamAndFindsItInTheStandings()
     {
         ClientSession session({teamsSyncResource});
@@ -141,7 +143,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 const AsyncValue<QList<Team>> teams = session.container().read(teamsListProvider);
-                return teams.hasValue() && teams.value().size() >= candidates.size();
+                if (!teams.hasValue())
+                    return false;
+                QStringList cached;
+                for (const Team &team : teams.value())
+                    cached.append(team.nom);
+                return std::all_of(candidates.cbegin(), candidates.cend(),
+                                   [&cached](const QString &name) { return cached.contains(name); });
             }(),
             networkTimeout);
         QAbstractButton *registerButton = shownButton(page, QStringLiteral("registerTeam"));
@@ -155,7 +163,25 @@ private Q_SLOTS:
         std::sort(offered.begin(), offered.end());
         std::sort(candidates.begin(), candidates.end());
         QCOMPARE(offered, candidates);
-        const QString chosen = candidates.first();
+        // A team of another category is refused with the server's message; nothing changes.
+        const QString juniors = QStringLiteral("ES Plateau Juniors");
+        QVERIFY(candidates.contains(juniors));
+        QAbstractButton *refused = shownButton(sheet, QStringLiteral("teamChoice"), juniors);
+        QVERIFY(refused);
+        QTest::mouseClick(refused, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ui::SnackBarHost::of(page)->current() &&
+                ui::SnackBarHost::of(page)->current()->message() ==
+                    QStringLiteral("Cette équipe n'est pas de la catégorie de la compétition (Senior)."),
+            networkTimeout);
+        QCOMPARE(standingNames(page), before);
+
+        // A seniors team of the manager's is taken.
+        const QString chosen = QStringLiteral("ES Plateau Vétérans");
+        QVERIFY(candidates.contains(chosen));
+        QTRY_VERIFY_WITH_TIMEOUT(!shownSheet(), networkTimeout);
+        QTest::mouseClick(shownButton(page, QStringLiteral("registerTeam")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = shownSheet()) != nullptr, networkTimeout);
         QAbstractButton *choice = shownButton(sheet, QStringLiteral("teamChoice"), chosen);
         QVERIFY(choice);
         QTest::mouseClick(choice, Qt::LeftButton);

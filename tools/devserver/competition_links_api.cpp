@@ -251,6 +251,15 @@ HttpResponse CompetitionLinksApi::toggle(const ApiCall &call, const QString &typ
         return HttpResponse::message(404, QStringLiteral("Ressource introuvable."));
 
     const bool wasLinked = linkedIds(*competition, type).contains(resourceId);
+    if (type == teamsType && !wasLinked) {
+        if (const auto refusal = competitions::teamRefusal(m_context.store, *competition, *resource))
+            return HttpResponse::validation(QStringLiteral("id_equipe"), *refusal);
+    }
+    // A team with matches in the competition stays, so that its standings row goes with them.
+    if (type == teamsType && wasLinked && competitions::playsIn(m_context.store, competitionId, resourceId))
+        return HttpResponse::validation(
+            QStringLiteral("id_equipe"),
+            QStringLiteral("Cette équipe a des matchs dans la compétition : elle ne peut pas en être retirée."));
     if (type == usersType) {
         if (wasLinked) {
             m_context.store.removeIf(competitions::participantsTable, [&](const QJsonObject &link) {

@@ -7,6 +7,7 @@
 #include "users.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -210,6 +211,42 @@ QList<QJsonObject> matchesOf(const RecordStore &store, qint64 competitionId)
     std::stable_sort(matches.begin(), matches.end(),
                      [&when](const QJsonObject &a, const QJsonObject &b) { return when(a) < when(b); });
     return matches;
+}
+
+std::optional<QString> teamRefusal(const RecordStore &store, const QJsonObject &competition, const QJsonObject &team)
+{
+    const int statut = competition.value(QStringLiteral("statut")).toInt();
+    if (statut == 2 || statut == 3)
+        return QStringLiteral("Cette compétition est terminée ou annulée : elle ne prend plus d'équipe.");
+    QSet<QString> categories;
+    QSet<QString> genders;
+    for (const QJsonObject &position : store.all(tables::positions)) {
+        if (intOf(position, QStringLiteral("id_equipe")) != recordId(team) ||
+            position.value(QStringLiteral("type")).toString() != QLatin1String("Joueurs"))
+            continue;
+        if (const QString category = position.value(QStringLiteral("categorie")).toString(); !category.isEmpty())
+            categories.insert(category);
+        if (const auto player = store.find(users::table, intOf(position, QStringLiteral("id_utilisateur")))) {
+            if (const QString gender = player->value(QStringLiteral("genre")).toString(); !gender.isEmpty())
+                genders.insert(gender);
+        }
+    }
+    const QString category = competition.value(QStringLiteral("categorie")).toString();
+    if (!category.isEmpty() && !categories.isEmpty() && !categories.contains(category))
+        return QStringLiteral("Cette équipe n'est pas de la catégorie de la compétition (%1).").arg(category);
+    const QString gender = competition.value(QStringLiteral("genre")).toString();
+    if (!gender.isEmpty() && !genders.isEmpty() && !genders.contains(gender))
+        return QStringLiteral("Cette équipe n'est pas du genre de la compétition (%1).").arg(gender);
+    return std::nullopt;
+}
+
+bool playsIn(const RecordStore &store, qint64 competitionId, qint64 teamId)
+{
+    const QList<QJsonObject> matches = matchesOf(store, competitionId);
+    return std::any_of(matches.cbegin(), matches.cend(), [teamId](const QJsonObject &match) {
+        return intOf(match, QStringLiteral("id_equipe_domicile")) == teamId ||
+            intOf(match, QStringLiteral("id_equipe_exterieur")) == teamId;
+    });
 }
 
 void touch(ServerContext &context, QJsonObject competition)

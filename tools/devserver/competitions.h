@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What the competition endpoints share: the tables, who may manage a competition, its
 // matches and the figures computed from them (standings, statistics, leaderboard).
 namespace kelza::devserver::competitions {
@@ -42,6 +44,14 @@ QList<qint64> teamIds(const QJsonObject &competition);
 
 // The competition's matches by date and time, then id.
 QList<QJsonObject> matchesOf(const RecordStore &store, qint64 competitionId);
+
+// Why the competition cannot take the team, or none: it is cancelled or finished, the team's
+// players hold posts of other categories than the competition's only, or are all of the other
+// gender. A competition, or a team, without category or gender is not refused on it.
+std::optional<QString> teamRefusal(const RecordStore &store, const QJsonObject &competition, const QJsonObject &team);
+
+// Whether the team plays one of the competition's matches.
+bool playsIn(const RecordStore &store, qint64 competitionId, qint64 teamId);
 
 // Writes the match counts and the change time into the stored competition.
 void touch(ServerContext &context, QJsonObject competition);

@@ -198,9 +198,8 @@ HttpResponse CompetitionsApi::list(const ApiCall &call) const
         if (matchesFilters(competition, query, call.user))
             listed.append(competition);
     }
-    bool ok = false;
-    const int asked = query.queryItemValue(QStringLiteral("per_page")).toInt(&ok);
-    const auto page = listPage(listed, query, ok && asked >= 1 && asked <= maxPerPage ? asked : m_perPage);
+    const PageRequest request = pageRequest(query, m_perPage, maxPerPage);
+    const auto page = listPage(listed, query, request.perPage, request.order);
     if (!page) {
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));
@@ -314,6 +313,8 @@ HttpResponse CompetitionsApi::registerTeam(const ApiCall &call)
     if (competitions::teamIds(*competition).contains(recordId(*team)))
         return HttpResponse::validation(QStringLiteral("id_equipe"),
                                         QStringLiteral("Cette équipe est déjà inscrite à la compétition."));
+    if (const auto refusal = competitions::teamRefusal(m_context.store, *competition, *team))
+        return HttpResponse::validation(QStringLiteral("id_equipe"), *refusal);
     QJsonArray teams = competition->value(QStringLiteral("teams")).toArray();
     teams.append(QJsonObject{{QStringLiteral("id"), team->value(QStringLiteral("id"))},
                              {QStringLiteral("nom"), team->value(QStringLiteral("nom"))},

@@ -87,9 +87,18 @@ void addActivityStates(ServerContext &context, const QDate &today, const QDateTi
     const Json training = byTitle(QStringLiteral("Entraînement tactique"));
     const Json recovery = byTitle(QStringLiteral("Séance de récupération"));
     const Json detection = byTitle(QStringLiteral("Détection des jeunes talents"));
-    const QJsonArray players = training.value(QStringLiteral("participants")).toArray();
+    // The training's participants first, then those of the other activities, each once.
+    QList<qint64> players;
+    QList<Json> activities = store.all(ActivitiesApi::table);
+    activities.prepend(training);
+    for (const Json &activity : std::as_const(activities)) {
+        for (const QJsonValue &person : activity.value(QStringLiteral("participants")).toArray()) {
+            if (!players.contains(recordId(person.toObject())))
+                players.append(recordId(person.toObject()));
+        }
+    }
     auto user = [&store, &players](qsizetype index) {
-        return store.find(users::table, recordId(players.at(index % players.size()).toObject())).value_or(Json());
+        return store.find(users::table, players.at(index % players.size())).value_or(Json());
     };
     int minute = 0;
     auto stamp = [&now, &minute] { return ServerContext::timestamp(now.addSecs(-3600 + 60 * minute++)); };

@@ -5,7 +5,10 @@
 #include "store_tables.h"
 #include "users.h"
 
+#include <QHash>
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace kelza::devserver::demo_careers {
 
@@ -41,39 +44,62 @@ void addAdministratorPast(ServerContext &context)
                           {QStringLiteral("created_at"), QStringLiteral("2022-01-15T10:00:00Z")}});
 }
 
+// The player credited with the fewest match events (the first of them), so that their whole
+// career fits in the recent events: a cancelled card in the last match they play and an event
+// outside the platform's matches.
 void addPlayerEvents(ServerContext &context)
 {
-    for (QJsonObject match : context.store.all(matches::table)) {
-        QJsonArray events = match.value(QStringLiteral("game_events")).toArray();
-        for (const QJsonValue &value : std::as_const(events)) {
-            const QJsonObject event = value.toObject();
-            const qint64 playerId = intOf(event, QStringLiteral("id_utilisateur"));
-            if (playerId == 0)
+    const QList<QJsonObject> matchList = context.store.all(matches::table);
+    QList<QJsonObject> firstEvents;
+    QHash<qint64, int> counts;
+    for (const QJsonObject &match : matchList) {
+        for (const QJsonValue &value : match.value(QStringLiteral("game_events")).toArray()) {
+            const qint64 player = intOf(value.toObject(), QStringLiteral("id_utilisateur"));
+            if (player == 0)
                 continue;
-            QJsonObject cancelled = event;
-            cancelled.insert(QStringLiteral("id"), intOf(match, QStringLiteral("id")) * 100 + 99);
-            cancelled.insert(QStringLiteral("jeu"), QStringLiteral("Cartons Jaunes"));
-            cancelled.insert(QStringLiteral("temps"), QStringLiteral("61:20"));
-            cancelled.insert(QStringLiteral("statut"), 0);
-            events.append(cancelled);
-            match.insert(QStringLiteral("game_events"), events);
-            context.store.replace(matches::table, match);
-            const auto team = context.store.find(tables::teams, intOf(event, QStringLiteral("id_equipe")));
-            context.store.insert(
-                outsideEventsTable,
-                {{QStringLiteral("id_utilisateur"), playerId},
-                 {QStringLiteral("id_match"), QJsonValue::Null},
-                 {QStringLiteral("jeu"), QStringLiteral("Passes Réussies")},
-                 {QStringLiteral("temps"), QStringLiteral("70")},
-                 {QStringLiteral("statut"), 1},
-                 {QStringLiteral("team"),
-                  team ? QJsonValue(QJsonObject{{QStringLiteral("id"), recordId(*team)},
-                                                {QStringLiteral("nom"), team->value(QStringLiteral("nom"))}})
-                       : QJsonValue(QJsonValue::Null)},
-                 {QStringLiteral("created_at"), context.nowText()}});
-            return;
+            if (!counts.contains(player))
+                firstEvents.append(value.toObject());
+            counts[player] += 1;
         }
     }
+    if (firstEvents.isEmpty())
+        return;
+    const QJsonObject credited = *std::min_element(firstEvents.cbegin(), firstEvents.cend(),
+                                                   [&counts](const QJsonObject &a, const QJsonObject &b) {
+                                                       return counts.value(intOf(a, QStringLiteral("id_utilisateur"))) <
+                                                           counts.value(intOf(b, QStringLiteral("id_utilisateur")));
+                                                   });
+    const qint64 playerId = intOf(credited, QStringLiteral("id_utilisateur"));
+    for (qsizetype m = matchList.size() - 1; m >= 0; --m) {
+        QJsonObject match = matchList.at(m);
+        QJsonArray events = match.value(QStringLiteral("game_events")).toArray();
+        const auto played = std::find_if(events.begin(), events.end(), [playerId](const QJsonValue &value) {
+            return intOf(value.toObject(), QStringLiteral("id_utilisateur")) == playerId;
+        });
+        if (played == events.end())
+            continue;
+        QJsonObject cancelled = (*played).toObject();
+        cancelled.insert(QStringLiteral("id"), intOf(match, QStringLiteral("id")) * 100 + 99);
+        cancelled.insert(QStringLiteral("jeu"), QStringLiteral("Cartons Jaunes"));
+        cancelled.insert(QStringLiteral("temps"), QStringLiteral("61:20"));
+        cancelled.insert(QStringLiteral("statut"), 0);
+        events.append(cancelled);
+        match.insert(QStringLiteral("game_events"), events);
+        context.store.replace(matches::table, match);
+        break;
+    }
+    const auto team = context.store.find(tables::teams, intOf(credited, QStringLiteral("id_equipe")));
+    context.store.insert(outsideEventsTable,
+                         {{QStringLiteral("id_utilisateur"), playerId},
+                          {QStringLiteral("id_match"), QJsonValue::Null},
+                          {QStringLiteral("jeu"), QStringLiteral("Passes Réussies")},
+                          {QStringLiteral("temps"), QStringLiteral("70")},
+                          {QStringLiteral("statut"), 1},
+                          {QStringLiteral("team"),
+                           team ? QJsonValue(QJsonObject{{QStringLiteral("id"), recordId(*team)},
+                                                         {QStringLiteral("nom"), team->value(QStringLiteral("nom"))}})
+                                : QJsonValue(QJsonValue::Null)},
+                          {QStringLiteral("created_at"), context.nowText()}});
 }
 
 } // namespace

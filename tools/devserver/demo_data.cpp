@@ -13,6 +13,7 @@
 #include "demo_users.h"
 #include "fields_api.h"
 #include "json_fields.h"
+#include "matches.h"
 #include "users.h"
 
 #include <QColor>
@@ -20,6 +21,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSet>
+
+#include <algorithm>
 
 namespace kelza::devserver::demo_data {
 
@@ -49,6 +52,18 @@ struct MatchPlan
     int awayGoals;
     int field; // field index
 };
+
+// The team's first goal among `events`, when it scored.
+std::optional<QJsonObject> firstGoalOf(const QJsonArray &events, qint64 teamId)
+{
+    for (const QJsonValue &value : events) {
+        const QJsonObject event = value.toObject();
+        if (intOf(event, QStringLiteral("id_equipe")) == teamId &&
+            event.value(QStringLiteral("jeu")).toString() == QStringLiteral("Buts Marqués"))
+            return event;
+    }
+    return std::nullopt;
+}
 
 // Builds the records in order, each with a change time a little later than the last.
 class DemoBuilder
@@ -181,9 +196,9 @@ const QStringList fieldPosts = {
 // has a category of the club's own and another none yet.
 QJsonValue playerCategory(int teamIndex, int k, const QString &category)
 {
-    if (teamIndex == 6 && k == 2)
+    if (teamIndex == 6 && k == 1)
         return QStringLiteral("U13");
-    if (teamIndex == 6 && k == 3)
+    if (teamIndex == 6 && k == 2)
         return QJsonValue::Null;
     return category;
 }
@@ -230,6 +245,13 @@ const QList<Club> clubs = {
      QColor(250, 200, 0),
      {{QStringLiteral("US Treichville Seniors"), QStringLiteral("Senior")},
       {QStringLiteral("US Treichville Cadets"), QStringLiteral("Cadet")}}},
+    // The demo manager's second seniors team, registered nowhere: one the cup in progress takes.
+    {QStringLiteral("ES Plateau"),
+     QStringLiteral("Plateau, Abidjan"),
+     1,
+     QColor(243, 124, 32),
+     QColor(20, 120, 60),
+     {{QStringLiteral("ES Plateau Vétérans"), QStringLiteral("Senior")}}},
 };
 
 void DemoBuilder::buildUsers()
@@ -307,9 +329,46 @@ void DemoBuilder::buildUsers()
 
 void DemoBuilder::buildClubsAndTeams()
 {
-    const int firstWoman = 4 + 16;
-    int nextWoman = firstWoman;
-    int nextMan = 4;
+    // Each club plays its own players, so that no one plays on both sides of a match: the men
+    // and the women of the demo are dealt out to the clubs in blocks, in the clubs' order. The
+    // last names of the list are the match officials, who play for no team.
+    const int firstPlayer = 4;
+    const int firstWoman = firstPlayer + 16;
+    const int womenCount = 6;
+    const int officialsCount = 5;
+    QStringList clubNames;
+    QHash<QString, bool> hasWomen;
+    for (const Club &club : clubs) {
+        if (!clubNames.contains(club.name))
+            clubNames.append(club.name);
+        for (const auto &team : club.teams)
+            hasWomen[club.name] = hasWomen.value(club.name) || team.first.endsWith(QStringLiteral("Féminines"));
+    }
+    QList<int> men;
+    for (int index = firstPlayer; index < int(m_users.size()) - officialsCount; ++index) {
+        if (index < firstWoman || index >= firstWoman + womenCount)
+            men.append(index);
+    }
+    QList<int> women;
+    for (int index = firstWoman; index < firstWoman + womenCount; ++index)
+        women.append(index);
+    QStringList womenClubs;
+    for (const QString &name : std::as_const(clubNames)) {
+        if (hasWomen.value(name))
+            womenClubs.append(name);
+    }
+    auto deal = [](const QList<int> &people, const QStringList &names) {
+        QHash<QString, QList<int>> pools;
+        for (qsizetype c = 0; c < names.size(); ++c) {
+            const qsizetype from = people.size() * c / names.size();
+            const qsizetype to = people.size() * (c + 1) / names.size();
+            pools.insert(names.at(c), people.mid(from, to - from));
+        }
+        return pools;
+    };
+    const QHash<QString, QList<int>> menOf = deal(men, clubNames);
+    const QHash<QString, QList<int>> womenOf = deal(women, womenClubs);
+    QHash<QString, int> teamsSoFar;
     for (const Club &club : clubs) {
         for (const auto &[name, category] : club.teams) {
             const int teamIndex = int(m_teams.size());
@@ -345,19 +404,13 @@ void DemoBuilder::buildClubsAndTeams()
                                     {QStringLiteral("type"), QStringLiteral("Personnel Technique")},
                                     {QStringLiteral("statut"), 1},
                                     {QStringLiteral("created_at"), now}});
-            const bool women = name.endsWith(QStringLiteral("Féminines"));
-            const int count = 4;
+            // Up to four of the club's players, each team of the club from the next one on.
+            const QList<int> pool =
+                name.endsWith(QStringLiteral("Féminines")) ? womenOf.value(club.name) : menOf.value(club.name);
+            const int offset = teamsSoFar[club.name]++;
+            const int count = int(std::min<qsizetype>(4, pool.size()));
             for (int k = 0; k < count; ++k) {
-                int playerIndex;
-                if (women) {
-                    playerIndex = nextWoman;
-                    nextWoman = nextWoman + 1 >= firstWoman + 6 ? firstWoman : nextWoman + 1;
-                } else {
-                    playerIndex = nextMan;
-                    do {
-                        nextMan = nextMan + 1 >= int(m_users.size()) ? 4 : nextMan + 1;
-                    } while (nextMan >= firstWoman && nextMan < firstWoman + 6);
-                }
+                const int playerIndex = pool.at((offset + k) % pool.size());
                 m_teamPlayers[teamIndex].append(playerIndex);
                 m_context.store.insert(
                     QStringLiteral("positions"),
@@ -584,18 +637,21 @@ void DemoBuilder::buildMatches()
         const bool played = plan.statut == 1 || plan.statut == 3;
         if (played) {
             qint64 eventId = matchId * 100;
+            // The seconds are drawn for every event, so that the rest of the demo data stays as it
+            // was; the events of the match itself fall on the whole minute.
             auto event = [&](qint64 teamId, int playerIndex, const QString &kind, int minute) {
                 const Json player = playerIndex >= 0 ? user(playerIndex) : Json{};
+                const int second = int(m_random.bounded(60));
+                const QString temps = QStringLiteral("%1:%2")
+                                          .arg(minute, 2, 10, QLatin1Char('0'))
+                                          .arg(playerIndex >= 0 ? second : 0, 2, 10, QLatin1Char('0'));
                 events.append(
                     Json{{QStringLiteral("id"), ++eventId},
                          {QStringLiteral("id_match"), matchId},
                          {QStringLiteral("id_equipe"), teamId},
                          {QStringLiteral("id_utilisateur"), playerIndex >= 0 ? recordId(player) : 0},
                          {QStringLiteral("jeu"), kind},
-                         {QStringLiteral("temps"),
-                          QStringLiteral("%1:%2")
-                              .arg(minute, 2, 10, QLatin1Char('0'))
-                              .arg(int(m_random.bounded(60)), 2, 10, QLatin1Char('0'))},
+                         {QStringLiteral("temps"), temps},
                          {QStringLiteral("statut"), 1},
                          {QStringLiteral("player"),
                           playerIndex >= 0 ? QJsonValue(users::personRef(player)) : QJsonValue(QJsonValue::Null)}});
@@ -618,30 +674,36 @@ void DemoBuilder::buildMatches()
             // Events of a few more kinds, with fixed minutes (no random draw, so the rest of
             // the demo data stays as it was).
             const QList<int> homePlayers = playersOf(plan.home);
-            auto fixedEvent = [&](qint64 teamId, int playerIndex, const QString &kind, int minute) {
+            auto fixedEvent = [&](qint64 teamId, int playerIndex, const QString &kind, const QString &temps) {
                 const Json player = user(playerIndex);
-                events.append(
-                    Json{{QStringLiteral("id"), ++eventId},
-                         {QStringLiteral("id_match"), matchId},
-                         {QStringLiteral("id_equipe"), teamId},
-                         {QStringLiteral("id_utilisateur"), recordId(player)},
-                         {QStringLiteral("jeu"), kind},
-                         {QStringLiteral("temps"), QStringLiteral("%1:00").arg(minute, 2, 10, QLatin1Char('0'))},
-                         {QStringLiteral("statut"), 1},
-                         {QStringLiteral("player"), users::personRef(player)}});
+                events.append(Json{{QStringLiteral("id"), ++eventId},
+                                   {QStringLiteral("id_match"), matchId},
+                                   {QStringLiteral("id_equipe"), teamId},
+                                   {QStringLiteral("id_utilisateur"), recordId(player)},
+                                   {QStringLiteral("jeu"), kind},
+                                   {QStringLiteral("temps"), temps},
+                                   {QStringLiteral("statut"), 1},
+                                   {QStringLiteral("player"), users::personRef(player)}});
             };
+            auto minute = [](int minutes) { return QStringLiteral("%1:00").arg(minutes, 2, 10, QLatin1Char('0')); };
             if (!homePlayers.isEmpty()) {
-                fixedEvent(recordId(home), homePlayers.value(0), QStringLiteral("Tirs Cadrés"), 12);
-                fixedEvent(recordId(home), homePlayers.value(0), QStringLiteral("Passes Réussies"), 27);
+                fixedEvent(recordId(home), homePlayers.value(0), QStringLiteral("Tirs Cadrés"), minute(12));
+                fixedEvent(recordId(home), homePlayers.value(0), QStringLiteral("Passes Réussies"), minute(27));
                 fixedEvent(recordId(home), homePlayers.value(homePlayers.size() > 1 ? 1 : 0),
-                           QStringLiteral("Tirs non Cadrés"), 51);
-                // A home goal comes with an assist, so the members' counters show passes too.
-                if (plan.homeGoals > 0)
-                    fixedEvent(recordId(home), homePlayers.value(homePlayers.size() > 2 ? 2 : 0),
-                               QStringLiteral("Passes Décisives"), 58);
+                           QStringLiteral("Tirs non Cadrés"), minute(51));
+                // The first home goal comes with an assist, at its time, by another player of the
+                // side, so the members' counters show passes too.
+                if (const auto goal = firstGoalOf(events, recordId(home))) {
+                    const qint64 scorer = intOf(*goal, QStringLiteral("id_utilisateur"));
+                    const auto passer = std::find_if(homePlayers.cbegin(), homePlayers.cend(),
+                                                     [&](int index) { return userId(index) != scorer; });
+                    if (passer != homePlayers.cend())
+                        fixedEvent(recordId(home), *passer, QStringLiteral("Passes Décisives"),
+                                   goal->value(QStringLiteral("temps")).toString());
+                }
             }
             if (!awayPlayers.isEmpty())
-                fixedEvent(recordId(away), awayPlayers.value(0), QStringLiteral("Fautes"), 64);
+                fixedEvent(recordId(away), awayPlayers.value(0), QStringLiteral("Fautes Comises"), minute(64));
             if (plan.statut == 3)
                 event(0, -1, QStringLiteral("Fin de match"), 90);
 
@@ -1058,19 +1120,26 @@ void DemoBuilder::buildLargeSquad()
     constexpr int team = 0;
     constexpr int extra = 12;
     const int firstWoman = 4 + 16;
+    // Staff rather than players: the players of other clubs must not play for this one too. The
+    // match officials, the last five names, stay out.
+    const QStringList staffPosts = {
+        QStringLiteral("Entraîneur Adjoint"),     QStringLiteral("Entraîneur des Gardiens de But"),
+        QStringLiteral("Préparateur Physique"),   QStringLiteral("Analyste Vidéo"),
+        QStringLiteral("Médecin de l'Équipe"),    QStringLiteral("Kinésithérapeute"),
+        QStringLiteral("Nutritionniste Sportif"), QStringLiteral("Psychologue Sportif")};
     Json record = m_teams.at(team);
     const qint64 teamId = recordId(record);
     const QList<int> current = m_teamPlayers.value(team);
     int added = 0;
-    for (int index = 4; index < int(m_users.size()) && added < extra; ++index) {
+    for (int index = 4; index < int(m_users.size()) - 5 && added < extra; ++index) {
         if (current.contains(index) || (index >= firstWoman && index < firstWoman + 6))
             continue;
         m_context.store.insert(QStringLiteral("positions"),
                                {{QStringLiteral("id_utilisateur"), userId(index)},
                                 {QStringLiteral("id_equipe"), teamId},
-                                {QStringLiteral("poste"), fieldPosts[(index + added) % fieldPosts.size()]},
+                                {QStringLiteral("poste"), staffPosts[(index + added) % staffPosts.size()]},
                                 {QStringLiteral("categorie"), QStringLiteral("Senior")},
-                                {QStringLiteral("type"), QStringLiteral("Joueurs")},
+                                {QStringLiteral("type"), QStringLiteral("Personnel Technique")},
                                 {QStringLiteral("statut"), 1},
                                 {QStringLiteral("created_at"), stamp()}});
         ++added;
@@ -1112,6 +1181,12 @@ void fill(ServerContext &context, const QString &mediaRoot)
     demo_messages::addMessageStates(context, mediaRoot);
     demo_admin::addAdminStates(context);
     demo_plans::addPlans(context, mediaRoot);
+    // Each match's events as a console records them: in the order of the match clock.
+    for (QJsonObject match : context.store.all(matches::table)) {
+        match.insert(QStringLiteral("game_events"),
+                     matches::inClockOrder(match.value(QStringLiteral("game_events")).toArray()));
+        context.store.replace(matches::table, match);
+    }
 }
 
 } // namespace kelza::devserver::demo_data

@@ -124,16 +124,15 @@ Json MatchesBuilder::addLiveMatch(const QString &homeName, const QString &awayNa
     add(away, awayPlayers.value(0), QStringLiteral("Tirs Cadrés"), QStringLiteral("20:10"), 1);
     add(away, awayPlayers.value(1, awayPlayers.value(0)), QStringLiteral("Buts Marqués"), QStringLiteral("31:00"), 0);
     add({}, {}, matches::pauseEvent, QStringLiteral("45:00"), 1);
-    qint64 seconds = 45 * 60;
     if (running) {
         add({}, {}, matches::resumeEvent, QStringLiteral("45:00"), 1);
         add(home, homePlayers.value(1, homePlayers.value(0)), QStringLiteral("Corners"), QStringLiteral("52:40"), 1);
-        seconds = 52 * 60 + 40;
     }
     match.insert(QStringLiteral("game_events"), events);
     match.insert(QStringLiteral("updated_at"), stamp(1));
     m_context.store.replace(matches::table, match);
-    matches::storeClock(m_context, matchId, {seconds, running ? m_now : QDateTime()});
+    // No clock is stored: the server reads it from the events, as the console does, rather
+    // than from the time the demo data was made.
     return match;
 }
 

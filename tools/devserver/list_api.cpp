@@ -46,7 +46,8 @@ QList<ListedResource> ListApi::resources()
         {QStringLiteral("/matches"), QStringLiteral("matches"), everyone, true, &MatchesApi::listed, 100},
         {QStringLiteral("/competitions"), QStringLiteral("competitions"), everyone},
         {QStringLiteral("/fields"), QStringLiteral("fields"), everyone},
-        {QStringLiteral("/activities"), QStringLiteral("activities"), everyone, true, &ActivitiesApi::listed, 100},
+        {QStringLiteral("/activities"), QStringLiteral("activities"), everyone, true, &ActivitiesApi::listed, 100,
+         true},
         {QStringLiteral("/news"), QStringLiteral("news"), publishedNews},
         {QStringLiteral("/conversations"), QStringLiteral("conversations"), &ConversationsApi::listed, false},
         {QStringLiteral("/notifications"), QStringLiteral("notifications"), ownNotification},
@@ -75,10 +76,8 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
         if (auto view = resource.view(record, call.user, m_context.store))
             visible.append(*view);
     }
-    bool ok = false;
-    const int asked = query.queryItemValue(QStringLiteral("per_page")).toInt(&ok);
-    const int perPage = ok && asked >= 1 && asked <= resource.maxPerPage ? asked : m_perPage;
-    const auto page = listPage(visible, query, perPage);
+    const PageRequest request = pageRequest(query, resource.wholeByDefault ? 0 : m_perPage, resource.maxPerPage);
+    const auto page = listPage(visible, query, request.perPage, request.order);
     if (!page) {
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));

@@ -29,6 +29,9 @@ struct ListedResource
         filter = {};
     // The largest page a "per_page" query may ask for; 0: the server's page size only.
     int maxPerPage = 0;
+    // Every record on one page when no "per_page" is asked (a list its screen reads once
+    // without asking a size); otherwise pages of the server's size.
+    bool wholeByDefault = false;
 };
 
 // The eight synchronised list endpoints as pages, and the detail of one record.

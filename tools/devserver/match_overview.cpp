@@ -110,7 +110,7 @@ QJsonArray rankings(const RecordStore &store, const QJsonObject &match)
             Line &line = lines[lineOf.value(playerId)];
             const QString type = event.value(QStringLiteral("jeu")).toString();
             line.buts += type == goal ? 1 : 0;
-            line.passes += type == QLatin1String("Passes Décisives") ? 1 : 0;
+            line.passes += type == QStringLiteral("Passes Décisives") ? 1 : 0;
             line.jaunes += type == QLatin1String("Cartons Jaunes") ? 1 : 0;
             line.rouges += type == QLatin1String("Cartons Rouges") ? 1 : 0;
         }

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace kelza::devserver::matches {
 
 namespace {
@@ -13,6 +15,21 @@ namespace {
 const QStringList runningEvents = {QStringLiteral("Debut de match"), startEvent, resumeEvent};
 
 } // namespace
+
+QJsonArray inClockOrder(const QJsonArray &events)
+{
+    QList<QJsonObject> list;
+    for (const QJsonValue &event : events)
+        list.append(event.toObject());
+    std::stable_sort(list.begin(), list.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return clockSeconds(a.value(QStringLiteral("temps")).toString()) <
+            clockSeconds(b.value(QStringLiteral("temps")).toString());
+    });
+    QJsonArray ordered;
+    for (const QJsonObject &event : std::as_const(list))
+        ordered.append(event);
+    return ordered;
+}
 
 QList<QJsonObject> validEvents(const QJsonObject &match)
 {

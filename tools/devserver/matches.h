@@ -62,6 +62,9 @@ qint64 nextEventId(const RecordStore &store);
 // An event of the match itself at the given clock.
 QJsonObject matchEvent(qint64 eventId, qint64 matchId, const QString &type, const QString &temps);
 
+// The events in the order of their clock time; events of the same time keep their order.
+QJsonArray inClockOrder(const QJsonArray &events);
+
 // The match's events that count (statut 1; an event without one counts), in their order.
 QList<QJsonObject> validEvents(const QJsonObject &match);
 

@@ -1,5 +1,6 @@
 #include "matches_api.h"
 
+#include "competitions.h"
 #include "json_fields.h"
 #include "match_overview.h"
 #include "matches.h"
@@ -52,6 +53,15 @@ QJsonValue optionalText(const QJsonObject &body, const QString &key)
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
+// Brings the match counts and the change time of the competition up to date (none: nothing).
+void refreshCompetition(ServerContext &context, qint64 competitionId)
+{
+    if (competitionId == 0)
+        return;
+    if (const auto competition = context.store.find(competitions::table, competitionId))
+        competitions::touch(context, *competition);
+}
+
 } // namespace
 
 void MatchesApi::registerRoutes(Router &router)
@@ -95,8 +105,7 @@ bool MatchesApi::listed(const RecordStore &store, const QJsonObject &match, cons
     if (!name.isEmpty()) {
         const QStringList names{
             match.value(QStringLiteral("home_team")).toObject().value(QStringLiteral("nom")).toString(),
-            match.value(QStringLiteral("away_team")).toObject().value(QStringLiteral("nom")).toString(),
-            match.value(QStringLiteral("competition")).toObject().value(QStringLiteral("nom")).toString()};
+            match.value(QStringLiteral("away_team")).toObject().value(QStringLiteral("nom")).toString()};
         if (std::none_of(names.cbegin(), names.cend(),
                          [&name](const QString &text) { return text.contains(name, Qt::CaseInsensitive); }))
             return false;
@@ -149,7 +158,8 @@ std::optional<HttpResponse> MatchesApi::readDraft(const QJsonObject &body, QJson
     if (competitionId != 0 && !competition)
         return HttpResponse::validation(QStringLiteral("id_competition"),
                                         QStringLiteral("La compétition est introuvable."));
-    const qint64 fieldId = intOf(body, QStringLiteral("lieu"));
+    // The category, gender and field the body leaves out stay as they were.
+    const qint64 fieldId = intOf(body.contains(QStringLiteral("lieu")) ? body : match, QStringLiteral("lieu"));
     const auto field = fieldId != 0 ? store.find(QStringLiteral("fields"), fieldId) : std::nullopt;
     if (fieldId != 0 && !field)
         return HttpResponse::validation(QStringLiteral("lieu"), QStringLiteral("Le terrain est introuvable."));
@@ -170,8 +180,10 @@ std::optional<HttpResponse> MatchesApi::readDraft(const QJsonObject &body, QJson
     match.insert(QStringLiteral("id_equipe_exterieur"), awayId);
     match.insert(QStringLiteral("date_debut"), date);
     match.insert(QStringLiteral("heure_debut"), time);
-    match.insert(QStringLiteral("genre"), optionalText(body, QStringLiteral("genre")));
-    match.insert(QStringLiteral("categorie"), optionalText(body, QStringLiteral("categorie")));
+    for (const QString &key : {QStringLiteral("genre"), QStringLiteral("categorie")}) {
+        if (body.contains(key) || !match.contains(key))
+            match.insert(key, optionalText(body, key));
+    }
     match.insert(QStringLiteral("lieu"), field ? QJsonValue(fieldId) : QJsonValue(QJsonValue::Null));
     match.insert(QStringLiteral("home_team"), matches::teamRef(*home));
     match.insert(QStringLiteral("away_team"), matches::teamRef(*away));
@@ -207,6 +219,7 @@ HttpResponse MatchesApi::create(const ApiCall &call)
     match.insert(QStringLiteral("created_at"), m_context.nowText());
     match.insert(QStringLiteral("updated_at"), m_context.nowText());
     match = m_context.store.insert(matches::table, match);
+    refreshCompetition(m_context, intOf(match, QStringLiteral("id_competition")));
     PropositionsApi::proposeIfFriendly(m_context, match, call.user);
     return HttpResponse::json(201, match);
 }
@@ -220,9 +233,12 @@ HttpResponse MatchesApi::edit(const ApiCall &call)
         return HttpResponse::forbidden();
     if (match->value(QStringLiteral("statut")).toInt() != 0)
         return wrongState(QStringLiteral("Seul un match à venir peut être modifié."));
+    const qint64 previousCompetition = intOf(*match, QStringLiteral("id_competition"));
     if (auto refusal = readDraft(call.body(), *match))
         return *refusal;
     save(*match);
+    if (previousCompetition != intOf(*match, QStringLiteral("id_competition")))
+        refreshCompetition(m_context, previousCompetition);
     return HttpResponse::json(200, *match);
 }
 
@@ -324,6 +340,11 @@ HttpResponse MatchesApi::addEvent(const ApiCall &call)
     QJsonArray events = match->value(QStringLiteral("game_events")).toArray();
     events.append(event);
     match->insert(QStringLiteral("game_events"), events);
+    // The console stamps an event with its own clock; the match's clock goes on from there,
+    // so that a pause or the end is stamped as the console counts.
+    const matches::Clock clock = matches::clockOf(m_context, *match);
+    matches::storeClock(m_context, recordId(*match),
+                        {matches::clockSeconds(temps), clock.running() ? m_context.now() : QDateTime()});
     save(*match);
     return HttpResponse::json(201, event);
 }
@@ -412,6 +433,7 @@ void MatchesApi::save(QJsonObject &match)
         match.insert(QStringLiteral("scores"), matches::scoreRows(match));
     match.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(matches::table, match);
+    refreshCompetition(m_context, intOf(match, QStringLiteral("id_competition")));
 }
 
 } // namespace kelza::devserver

@@ -24,7 +24,7 @@ public:
     void registerRoutes(Router &router);
 
     // Whether the match passes the filters of GET /matches: "status", "competition_id",
-    // "categorie", "genre", "nom" (in either team's or the competition's name, any case)
+    // "categorie", "genre", "nom" (in either team's name, any case)
     // and "mine" = 1 (created by the user, or between teams of which one is the user's).
     static bool listed(const RecordStore &store, const QJsonObject &match, const QUrlQuery &query,
                        const QJsonObject &user);
@@ -49,7 +49,8 @@ private:
 
     // Appends the match event at the current clock and stores the match.
     void record(QJsonObject &match, const QString &type, qint64 seconds);
-    // Stores the match with a new change time, and its score rows when it has any.
+    // Stores the match with a new change time, and its score rows when it has any; its
+    // competition's match counts and change time follow.
     void save(QJsonObject &match);
 
     ServerContext &m_context;

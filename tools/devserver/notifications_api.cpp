@@ -76,6 +76,10 @@ HttpResponse NotificationsApi::answerProposition(const ApiCall &call)
     if (!statut.isDouble() || (statut.toInt() != 1 && statut.toInt() != 2))
         return HttpResponse::validation(QStringLiteral("statut"),
                                         QStringLiteral("Le statut doit valoir 1 (accepter) ou 2 (refuser)."));
+    // A proposal is answered once.
+    if (proposition->value(QStringLiteral("statut")).toInt() != 0)
+        return HttpResponse::validation(QStringLiteral("statut"),
+                                        QStringLiteral("Cette proposition a déjà reçu une réponse."));
     proposition->insert(QStringLiteral("statut"), statut.toInt());
     m_context.store.replace(propositionsTable, *proposition);
     const QString now = m_context.nowText();

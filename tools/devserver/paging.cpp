@@ -24,7 +24,16 @@ QDateTime updatedAt(const QJsonObject &item)
 
 } // namespace
 
-std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &query, int perPage)
+PageRequest pageRequest(const QUrlQuery &query, int unasked, int maxPerPage)
+{
+    if (!query.hasQueryItem(QStringLiteral("per_page")))
+        return {unasked, ChangeOrder::oldestFirst};
+    bool ok = false;
+    const int asked = query.queryItemValue(QStringLiteral("per_page")).toInt(&ok);
+    return {ok && asked >= 1 && asked <= maxPerPage ? asked : unasked, ChangeOrder::newestFirst};
+}
+
+std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &query, int perPage, ChangeOrder order)
 {
     const QString since = query.queryItemValue(QStringLiteral("updated_since"), QUrl::FullyDecoded);
     if (!since.isEmpty()) {
@@ -36,15 +45,22 @@ std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &q
             return time.isValid() && time < threshold;
         });
     }
-    std::stable_sort(items.begin(), items.end(), [](const QJsonObject &a, const QJsonObject &b) {
+    auto older = [](const QJsonObject &a, const QJsonObject &b) {
         const QDateTime ta = updatedAt(a);
         const QDateTime tb = updatedAt(b);
         if (ta != tb)
             return ta < tb;
         return a.value(QStringLiteral("id")).toInteger() < b.value(QStringLiteral("id")).toInteger();
-    });
+    };
+    if (order == ChangeOrder::oldestFirst)
+        std::stable_sort(items.begin(), items.end(), older);
+    else
+        std::stable_sort(items.begin(), items.end(),
+                         [&older](const QJsonObject &a, const QJsonObject &b) { return older(b, a); });
 
     const qsizetype total = items.size();
+    if (perPage < 1)
+        perPage = int(std::max<qsizetype>(1, total));
     const qsizetype lastPage = std::max<qsizetype>(1, (total + perPage - 1) / perPage);
     bool ok = false;
     qsizetype page = query.queryItemValue(QStringLiteral("page")).toLongLong(&ok);

@@ -8,11 +8,28 @@
 
 namespace kelza::devserver {
 
+// The order of a list by "updated_at" (then by id).
+enum class ChangeOrder { oldestFirst, newestFirst };
+
 // One page of a list answer: {"current_page", "data", "last_page", "per_page", "total"}.
-// Items are ordered by "updated_at", oldest first (then by id), so that a client that
-// pulls with "updated_since" set to the newest change time it has seen moves forward
+// Items are ordered by "updated_at", oldest first by default (then by id), so that a client
+// that pulls with "updated_since" set to the newest change time it has seen moves forward
 // through every change. "updated_since" keeps the items changed at or after that
-// instant; "page" counts from 1. None when "updated_since" is not an ISO-8601 date-time.
-std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &query, int perPage);
+// instant; "page" counts from 1. A `perPage` of 0 puts every item on the one page. None
+// when "updated_since" is not an ISO-8601 date-time.
+std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &query, int perPage,
+                                    ChangeOrder order = ChangeOrder::oldestFirst);
+
+// How a list request is paged.
+struct PageRequest
+{
+    int perPage = 0;
+    ChangeOrder order = ChangeOrder::oldestFirst;
+};
+
+// A request with "per_page" is a screen reading one page: that many items (`unasked` when it
+// is not 1 to `maxPerPage`), the newest changes first, so the page holds the latest records.
+// Without it, the sync service's pull: `unasked` items a page (0: all of them), oldest first.
+PageRequest pageRequest(const QUrlQuery &query, int unasked, int maxPerPage);
 
 } // namespace kelza::devserver

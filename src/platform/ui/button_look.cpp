@@ -177,8 +177,15 @@ void applyChipColors(ButtonLook &look, const ChipColors &own, const ThemeData &t
         }
         if (!own.selectedContent.isNull())
             look.content = own.selectedContent(theme);
-    } else if (!own.outline.isNull()) {
-        look.border = {own.outline(theme), width};
+    } else {
+        if (!own.outline.isNull())
+            look.border = {own.outline(theme), width};
+        if (!own.content.isNull())
+            look.content = own.content(theme);
+        if (!own.fill.isNull()) {
+            look.fill =
+                state.hovered ? blend(own.fill(theme), withAlpha(look.content, kButtonHoverAlpha)) : own.fill(theme);
+        }
     }
 }
 

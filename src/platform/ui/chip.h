@@ -13,6 +13,8 @@ struct ChipColors
     ColorRole selectedFill;
     ColorRole selectedContent; // the text of the selected chip
     ColorRole outline; // an edge around the chips not selected
+    ColorRole fill; // the fill of a chip not selected
+    ColorRole content; // the text of a chip not selected
 };
 
 // A selectable pill. A choice chip is one of several exclusive choices (put them in an

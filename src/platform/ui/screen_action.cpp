@@ -173,6 +173,19 @@ void ScreenAction::confirmThenRun(Confirmation confirmation, std::function<QCoro
     askThenRun(m_state, std::move(confirmation), std::move(makeAction), std::move(onSuccess));
 }
 
+QCoro::Task<> thenRegardless(QCoro::Task<> action, std::function<void(bool done)> then)
+{
+    std::exception_ptr thrown;
+    try {
+        co_await std::move(action);
+    } catch (...) {
+        thrown = std::current_exception();
+    }
+    then(!thrown);
+    if (thrown)
+        std::rethrow_exception(thrown);
+}
+
 void ScreenAction::detached(QObject *screen, QCoro::Task<> task, std::function<void(const QString &)> showError)
 {
     runDetached(QPointer<QObject>(screen), std::move(task), std::move(showError));

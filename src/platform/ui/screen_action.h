@@ -109,6 +109,21 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+// `action`, then `then` however it ended, told whether it was done (true) or threw (false),
+// before the result or what was thrown goes on: what a screen does after an action whatever
+// the answer (put a control back, read a provider again), also once the screen is gone, so
+// `then` touches only what outlives the screen or what it guards itself.
+QCoro::Task<> thenRegardless(QCoro::Task<> action, std::function<void(bool done)> then);
+
+template<typename T>
+QCoro::Task<T> thenRegardless(QCoro::Task<T> action, std::function<void(bool done)> then)
+{
+    std::optional<T> result;
+    auto keep = [](QCoro::Task<T> task, std::optional<T> &into) -> QCoro::Task<> { into = co_await std::move(task); };
+    co_await thenRegardless(keep(std::move(action), result), std::move(then));
+    co_return std::move(*result);
+}
+
 // The text a screen shows for `error`: the message of an expected failure, else none.
 std::optional<QString> expectedFailureMessage(const std::exception_ptr &error);
 

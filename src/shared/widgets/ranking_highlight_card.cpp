@@ -51,7 +51,8 @@ private:
     QColor m_color;
 };
 
-QWidget *highlightContent(const RankingHighlight &highlight, const std::optional<RankedPlayer> &best)
+QWidget *highlightContent(media::NetworkImageLoader *loader, const RankingHighlight &highlight,
+                          const std::optional<RankedPlayer> &best)
 {
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
@@ -77,7 +78,7 @@ QWidget *highlightContent(const RankingHighlight &highlight, const std::optional
     }
     row->addLayout(texts, 1);
     if (best)
-        row->addWidget(new AppAvatar(nullptr, best->avatar, best->name, kHighlightAvatarSize, false, {}, content), 0,
+        row->addWidget(new AppAvatar(loader, best->avatar, best->name, kHighlightAvatarSize, false, {}, content), 0,
                        Qt::AlignVCenter);
     return content;
 }
@@ -98,9 +99,9 @@ QList<RankingHighlight> rankingHighlights(const QString &scorerTitle)
     };
 }
 
-RankingHighlightCard::RankingHighlightCard(const RankingHighlight &highlight, const std::optional<RankedPlayer> &best,
-                                           QWidget *parent)
-    : SurfaceCard(highlightContent(highlight, best),
+RankingHighlightCard::RankingHighlightCard(media::NetworkImageLoader *loader, const RankingHighlight &highlight,
+                                           const std::optional<RankedPlayer> &best, QWidget *parent)
+    : SurfaceCard(highlightContent(loader, highlight, best),
                   QMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md), {}, parent)
 {
     setObjectName(highlight.title);

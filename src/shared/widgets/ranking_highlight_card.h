@@ -12,6 +12,10 @@
 
 namespace kelza {
 
+namespace media {
+class NetworkImageLoader;
+}
+
 // What one highlight card of a leaderboard shows.
 struct RankingHighlight
 {
@@ -45,23 +49,25 @@ std::optional<RankedPlayer> bestRanked(const QList<Rank> &rankings, qint64 Ranke
 
 // One highlight of a leaderboard on a card: the icon on a pale tile of the highlight's colour,
 // the title, the best player's name in extra bold ("—" without one) and, with a player, the
-// value line and the player's round avatar at the right end. Named after the title.
+// value line and the player's round avatar at the right end, its picture from `loader` (none:
+// the initials only). Named after the title.
 class RankingHighlightCard : public SurfaceCard
 {
     Q_OBJECT
 
 public:
-    RankingHighlightCard(const RankingHighlight &highlight, const std::optional<RankedPlayer> &best,
-                         QWidget *parent = nullptr);
+    RankingHighlightCard(media::NetworkImageLoader *loader, const RankingHighlight &highlight,
+                         const std::optional<RankedPlayer> &best, QWidget *parent = nullptr);
 };
 
-// The cards of the four highlights of `rankings`, in their order.
+// The cards of the four highlights of `rankings`, in their order, their pictures from `loader`.
 template<std::derived_from<RankedPlayer> Rank>
-QList<QWidget *> rankingHighlightCards(const QList<Rank> &rankings, const QString &scorerTitle)
+QList<QWidget *> rankingHighlightCards(media::NetworkImageLoader *loader, const QList<Rank> &rankings,
+                                       const QString &scorerTitle)
 {
     QList<QWidget *> cards;
     for (const RankingHighlight &highlight : rankingHighlights(scorerTitle))
-        cards.append(new RankingHighlightCard(highlight, bestRanked(rankings, highlight.value)));
+        cards.append(new RankingHighlightCard(loader, highlight, bestRanked(rankings, highlight.value)));
     return cards;
 }
 

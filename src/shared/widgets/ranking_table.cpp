@@ -26,7 +26,8 @@ Column countColumn(const QString &title, int width, qint64 RankedPlayer::*value)
             }};
 }
 
-QWidget *rankingTable(const QList<RankedPlayer> &rankings, const RankingHeadings &headings)
+QWidget *rankingTable(media::NetworkImageLoader *loader, const QList<RankedPlayer> &rankings,
+                      const RankingHeadings &headings)
 {
     Column place{.title = headings.place, .width = headings.placeWidth, .text = [](const PlacedRank &row) {
                      return QString::number(row.place);
@@ -56,6 +57,7 @@ QWidget *rankingTable(const QList<RankedPlayer> &rankings, const RankingHeadings
 
     auto *table = new ui::DataTable(model);
     model->setParent(table);
+    table->setImageLoader(loader);
     table->setObjectName(QStringLiteral("rankingTable"));
     table->setMinimumWidth(headings.minWidth);
     return new ui::SidewaysScroll(table);
@@ -63,8 +65,9 @@ QWidget *rankingTable(const QList<RankedPlayer> &rankings, const RankingHeadings
 
 } // namespace
 
-RankingTable::RankingTable(const QList<RankedPlayer> &rankings, const RankingHeadings &headings, QWidget *parent)
-    : SurfaceCard(rankingTable(rankings, headings), {0, 0, 0, 0}, {}, parent)
+RankingTable::RankingTable(media::NetworkImageLoader *loader, const QList<RankedPlayer> &rankings,
+                           const RankingHeadings &headings, QWidget *parent)
+    : SurfaceCard(rankingTable(loader, rankings, headings), {0, 0, 0, 0}, {}, parent)
 { }
 
 } // namespace kelza

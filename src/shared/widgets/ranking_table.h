@@ -10,6 +10,10 @@
 
 namespace kelza {
 
+namespace media {
+class NetworkImageLoader;
+}
+
 // The column titles of a leaderboard table and the width its counts take.
 struct RankingHeadings
 {
@@ -29,17 +33,20 @@ struct RankingHeadings
 
 // Every player's goals, assists and cards in the server's order, on a card without inner
 // margin: the place, the player (round avatar), the team (rounded logo) and the four counts,
-// aligned right. Nothing is sorted nor tapped; the table scrolls sideways in a narrow card.
+// aligned right, the pictures from `loader` (none: the initials only). Nothing is sorted nor
+// tapped; the table scrolls sideways in a narrow card.
 class RankingTable : public SurfaceCard
 {
     Q_OBJECT
 
 public:
-    RankingTable(const QList<RankedPlayer> &rankings, const RankingHeadings &headings, QWidget *parent = nullptr);
+    RankingTable(media::NetworkImageLoader *loader, const QList<RankedPlayer> &rankings,
+                 const RankingHeadings &headings, QWidget *parent = nullptr);
 
     template<std::derived_from<RankedPlayer> Rank>
-    RankingTable(const QList<Rank> &rankings, const RankingHeadings &headings, QWidget *parent = nullptr)
-        : RankingTable(QList<RankedPlayer>(rankings.cbegin(), rankings.cend()), headings, parent)
+    RankingTable(media::NetworkImageLoader *loader, const QList<Rank> &rankings, const RankingHeadings &headings,
+                 QWidget *parent = nullptr)
+        : RankingTable(loader, QList<RankedPlayer>(rankings.cbegin(), rankings.cend()), headings, parent)
     { }
 };
 

@@ -234,6 +234,50 @@ private Q_SLOTS:
         QCOMPARE(screen.successes, 0);
     }
 
+    // The follow-up runs however the action ends, told how, before the result or the error
+    // goes on; also once the screen that started it is gone.
+    void thenRegardlessFollowsEveryEnding_data()
+    {
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("done") << Ending::success << "";
+        QTest::newRow("refused") << Ending::failure << "Identifiants invalides";
+        QTest::newRow("other type") << Ending::otherType << "Une erreur est survenue.";
+    }
+
+    void thenRegardlessFollowsEveryEnding()
+    {
+        QFETCH(Ending, ending);
+        QFETCH(QString, error);
+        Gate gate;
+        auto *screen = new Screen;
+        QList<bool> followUps;
+        QString errorAtFollowUp = QStringLiteral("not yet");
+        screen->action.run(kelza::ui::thenRegardless(waitThenEnd(&gate, ending),
+                                                     [&](bool done) {
+                                                         followUps.append(done);
+                                                         errorAtFollowUp = screen->error;
+                                                     }),
+                           [screen] { ++screen->successes; });
+        if (ending == Ending::otherType)
+            QTest::ignoreMessage(QtWarningMsg, "screen action ended with int");
+        gate.release();
+        QCOMPARE(followUps, QList<bool>{ending == Ending::success});
+        QCOMPARE(errorAtFollowUp, QString()); // before the screen shows the ending
+        QCOMPARE(screen->error, error);
+        QCOMPARE(screen->successes, ending == Ending::success ? 1 : 0);
+
+        // A result passes through; the follow-up runs once the screen is gone too.
+        int answer = 0;
+        screen->action.run(kelza::ui::thenRegardless(waitThenAnswer(&gate), [&](bool done) { followUps.append(done); }),
+                           [&answer](int value) { answer = value; });
+        delete screen;
+        gate.release();
+        QCOMPARE(followUps.size(), 2);
+        QVERIFY(followUps.last());
+        QCOMPARE(answer, 0);
+    }
+
     // Detached runs: no busy state, several at once; the error reaches the screen while it
     // lives, nothing once it is gone.
     void detachedRuns()

@@ -205,6 +205,12 @@ private Q_SLOTS:
         QTRY_VERIFY(nearInThemeStyle(shownAt(own, QPoint(own->width() / 2, 0)), QColor(0xC0, 0x30, 0x30)));
         own->setChecked(true);
         QTRY_VERIFY(nearInThemeStyle(shownAt(own, QPoint(own->width() / 2, 3)), QColor(0x1B, 0x2A, 0x4A)));
+        // And its fill while not selected.
+        auto *filled = page.add(new Chip(QStringLiteral("U21")));
+        filled->setColors({.fill = ColorRole::fixed(QColor(0x20, 0x80, 0xC0))});
+        QTRY_VERIFY(nearInThemeStyle(shownAt(filled, QPoint(filled->width() / 2, 3)), QColor(0x20, 0x80, 0xC0)));
+        filled->setChecked(true);
+        QTRY_VERIFY(nearInThemeStyle(shownAt(filled, QPoint(filled->width() / 2, 3)), theme.chip.selectedColor));
 
         // The first segment is rounded at its left corners only; the middle one at none.
         QPushButton *first = segments->findChildren<QPushButton *>().value(0);

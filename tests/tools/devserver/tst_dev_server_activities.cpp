@@ -1,4 +1,5 @@
 #include "activities_api.h"
+#include "list_api.h"
 #include "signed_in_peer.h"
 #include "support/test_main.h"
 
@@ -147,6 +148,23 @@ private Q_SLOTS:
             expected([&today](const QJsonObject &a) { return a.value(QStringLiteral("date")).toString() >= today; });
         QVERIFY(upcoming.size() < all.size());
         QCOMPARE(idsOf(peer.search(QStringLiteral("past=0"))), upcoming);
+    }
+
+    // The activities screen reads one answer without asking a size: it holds every activity.
+    void theListAsTheScreenAsksHoldsEveryActivity()
+    {
+        ActivitiesPeer peer;
+        const QList<QJsonObject> all = peer.records(ActivitiesApi::table);
+        QVERIFY(all.size() > ListApi::defaultPerPage);
+        const QJsonObject page = peer.call("GET", QStringLiteral("/activities?past=1")).object();
+        QCOMPARE(page.value(QStringLiteral("total")).toInt(), all.size());
+        QCOMPARE(page.value(QStringLiteral("last_page")).toInt(), 1);
+        const QJsonArray data = page.value(QStringLiteral("data")).toArray();
+        QCOMPARE(data.size(), all.size());
+        QStringList titles;
+        for (const QJsonValue &activity : data)
+            titles.append(activity.toObject().value(QStringLiteral("titre")).toString());
+        QVERIFY(titles.contains(QStringLiteral("Séance vidéo")));
     }
 
     void myActivitiesAreOrganisedOrJoined()

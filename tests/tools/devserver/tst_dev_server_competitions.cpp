@@ -236,6 +236,67 @@ private Q_SLOTS:
         QVERIFY(board.first().toObject().value("team").toObject().contains("nom"));
     }
 
+    // The list's match counts and change time follow the competition's matches: ending one,
+    // then scheduling one.
+    void listCountsFollowTheMatches()
+    {
+        CompetitionsPeer peer;
+        peer.signIn(adminEmail, adminPassword);
+        const qint64 id = peer.competition(district);
+        auto listed = [&peer, id] {
+            for (const QJsonValue &value :
+                 peer.call("GET", QStringLiteral("/competitions?per_page=100")).object().value("data").toArray()) {
+                if (value.toObject().value("id").toInteger() == id)
+                    return value.toObject();
+            }
+            return QJsonObject();
+        };
+        auto counts = [](const QJsonObject &competition) {
+            return std::make_pair(competition.value("matches_count").toInt(),
+                                  competition.value("finished_matches_count").toInt());
+        };
+        const QJsonObject before = listed();
+        QCOMPARE(counts(before), std::make_pair(8, 4));
+        QJsonObject live;
+        for (const QJsonObject &match : peer.matchesOf(id)) {
+            if (match.value("statut").toInt() == 1)
+                live = match;
+        }
+        QVERIFY(!live.isEmpty());
+
+        peer.now = QDateTime::currentDateTimeUtc().addSecs(60);
+        QCOMPARE(peer.call("POST", QStringLiteral("/matches/%1/end").arg(live.value("id").toInteger())).status, 200);
+        const QJsonObject ended = listed();
+        QCOMPARE(counts(ended), std::make_pair(8, 5));
+        QCOMPARE(peer.overview(id).object().value("progression").toDouble(), 62.5);
+        QVERIFY(ended.value("updated_at").toString() > before.value("updated_at").toString());
+        // The sync's next pull brings the change.
+        QUrlQuery since;
+        since.addQueryItem(QStringLiteral("updated_since"), ended.value("updated_at").toString());
+        const QJsonArray pulled =
+            peer.call("GET", QStringLiteral("/competitions?") + since.toString(QUrl::FullyEncoded))
+                .object()
+                .value("data")
+                .toArray();
+        QVERIFY(std::any_of(pulled.begin(), pulled.end(),
+                            [id](const QJsonValue &c) { return c.toObject().value("id").toInteger() == id; }));
+
+        peer.now = peer.now.addSecs(60);
+        const QJsonArray teams = peer.stored("competitions", id).value("teams").toArray();
+        QCOMPARE(peer.call("POST", QStringLiteral("/matches"),
+                           {{QStringLiteral("id_equipe_domicile"), teams.at(0).toObject().value("id")},
+                            {QStringLiteral("id_equipe_exterieur"), teams.at(1).toObject().value("id")},
+                            {QStringLiteral("id_competition"), id},
+                            {QStringLiteral("date_debut"), QStringLiteral("2030-03-02")},
+                            {QStringLiteral("heure_debut"), QStringLiteral("16:00")}})
+                     .status,
+                 201);
+        const QJsonObject scheduled = listed();
+        QCOMPARE(counts(scheduled), std::make_pair(9, 5));
+        QVERIFY(scheduled.value("updated_at").toString() > ended.value("updated_at").toString());
+        QCOMPARE(peer.overview(id).object().value("progression").toDouble(), 500.0 / 9);
+    }
+
     // Standings and leaderboard computed from the matches as they are written.
     void standingsFollowTheResults()
     {
@@ -439,13 +500,13 @@ private Q_SLOTS:
     {
         CompetitionsPeer peer;
         const qint64 id = peer.competition(district);
-        const qint64 juniors = peer.team(QStringLiteral("ES Plateau Juniors"));
+        const qint64 veterans = peer.team(QStringLiteral("ES Plateau Vétérans"));
         const QString path = QStringLiteral("/competitions/%1/register").arg(id);
-        QCOMPARE(peer.call("POST", path, QJsonObject{{"id_equipe", juniors}}).status, 201);
+        QCOMPARE(peer.call("POST", path, QJsonObject{{"id_equipe", veterans}}).status, 201);
         QVERIFY(namesOfInDevServerCompetitions(peer.overview(id).object().value("classement").toArray())
-                    .contains(QStringLiteral("ES Plateau Juniors")));
+                    .contains(QStringLiteral("ES Plateau Vétérans")));
         QCOMPARE(peer.overview(id).object().value("statistiques").toObject().value("equipes_participantes").toInt(), 6);
-        QCOMPARE(peer.call("POST", path, QJsonObject{{"id_equipe", juniors}}).status, 422);
+        QCOMPARE(peer.call("POST", path, QJsonObject{{"id_equipe", veterans}}).status, 422);
 
         const Reply foreign =
             peer.call("POST", path, QJsonObject{{"id_equipe", peer.team(QStringLiteral("RC Yopougon Juniors"))}});
@@ -453,6 +514,62 @@ private Q_SLOTS:
         QVERIFY(!foreign.object().value("message").toString().isEmpty());
         QCOMPARE(peer.call("POST", path, QJsonObject{{"id_equipe", 99999}}).status, 422);
         QCOMPARE(peer.stored("competitions", id).value("teams").toArray().size(), 6);
+    }
+
+    // What a competition cannot take is refused with a message the client shows, by
+    // registration and by linking alike; nothing changes.
+    void teamsTheCompetitionCannotTake_data()
+    {
+        QTest::addColumn<QString>("competition");
+        QTest::addColumn<QString>("team");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another category") << district << "ES Plateau Juniors"
+                                          << "Cette équipe n'est pas de la catégorie de la compétition (Senior).";
+        QTest::newRow("another gender") << district << QStringLiteral("ES Plateau Féminines")
+                                        << "Cette équipe n'est pas du genre de la compétition (Masculin).";
+        QTest::newRow("a finished competition")
+            << peace << "ES Plateau Cadets"
+            << "Cette compétition est terminée ou annulée : elle ne prend plus d'équipe.";
+        QTest::newRow("a cancelled competition")
+            << schools << "ES Plateau Cadets"
+            << "Cette compétition est terminée ou annulée : elle ne prend plus d'équipe.";
+    }
+
+    void teamsTheCompetitionCannotTake()
+    {
+        QFETCH(QString, competition);
+        QFETCH(QString, team);
+        QFETCH(QString, message);
+        CompetitionsPeer peer;
+        peer.signIn(adminEmail, adminPassword);
+        const qint64 id = peer.competition(competition);
+        const qint64 teamId = peer.team(team);
+        QVERIFY(id > 0 && teamId > 0);
+        const QJsonArray before = peer.stored("competitions", id).value("teams").toArray();
+        const Reply registered =
+            peer.call("POST", QStringLiteral("/competitions/%1/register").arg(id), QJsonObject{{"id_equipe", teamId}});
+        QCOMPARE(registered.status, 422);
+        QCOMPARE(registered.object().value("message").toString(), message);
+        const Reply linked =
+            peer.call("POST", QStringLiteral("/competitions/%1/resources/equipes/%2").arg(id).arg(teamId));
+        QCOMPARE(linked.status, 422);
+        QCOMPARE(linked.object().value("message").toString(), message);
+        QCOMPARE(peer.stored("competitions", id).value("teams").toArray(), before);
+    }
+
+    // A team that plays matches of the competition stays in it, and in its standings.
+    void aTeamWithMatchesStays()
+    {
+        CompetitionsPeer peer;
+        peer.signIn(adminEmail, adminPassword);
+        const qint64 id = peer.competition(district);
+        const qint64 seniors = peer.team(QStringLiteral("ES Plateau Seniors"));
+        const Reply unlinked =
+            peer.call("POST", QStringLiteral("/competitions/%1/resources/equipes/%2").arg(id).arg(seniors));
+        QCOMPARE(unlinked.status, 422);
+        QCOMPARE(unlinked.object().value("message").toString(),
+                 QStringLiteral("Cette équipe a des matchs dans la compétition : elle ne peut pas en être retirée."));
+        QCOMPARE(peer.overview(id).object().value("classement").toArray().size(), 5);
     }
 
     void teamSelection()
@@ -647,7 +764,7 @@ private Q_SLOTS:
         const qint64 id = peer.competition(communes);
         if (teams == 5) {
             QCOMPARE(peer.call("POST", QStringLiteral("/competitions/%1/register").arg(id),
-                               QJsonObject{{"id_equipe", peer.team(QStringLiteral("ES Plateau Juniors"))}})
+                               QJsonObject{{"id_equipe", peer.team(QStringLiteral("ES Plateau Vétérans"))}})
                          .status,
                      201);
         }

@@ -79,6 +79,36 @@ private Q_SLOTS:
         QCOMPARE(page->value(QStringLiteral("per_page")).toInt(), 2);
     }
 
+    // A screen asking a page size reads the newest changes first; the sync service, asking none,
+    // walks them oldest first, in pages of the server's size or all at once.
+    void theRequestChoosesSizeAndOrder_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("unasked");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::addColumn<int>("perPage");
+        QTest::newRow("sync pull, server's size") << QString() << 2 << QList<qint64>{1, 4} << 2;
+        QTest::newRow("sync pull, all at once") << QString() << 0 << QList<qint64>{1, 4, 5, 3, 2} << 5;
+        QTest::newRow("screen page") << QStringLiteral("per_page=3") << 2 << QList<qint64>{2, 3, 5} << 3;
+        QTest::newRow("screen page over the largest") << QStringLiteral("per_page=9") << 2 << QList<qint64>{2, 3} << 2;
+        QTest::newRow("screen page, second") << QStringLiteral("per_page=3&page=2") << 2 << QList<qint64>{4, 1} << 3;
+    }
+
+    void theRequestChoosesSizeAndOrder()
+    {
+        QFETCH(QString, query);
+        QFETCH(int, unasked);
+        constexpr int largestAsked = 4;
+        const kelza::devserver::PageRequest request =
+            kelza::devserver::pageRequest(::query(query), unasked, largestAsked);
+        const auto page = listPage(items(), ::query(query), request.perPage, request.order);
+        QVERIFY(page);
+        QFETCH(QList<qint64>, expected);
+        QCOMPARE(ids(*page), expected);
+        QFETCH(int, perPage);
+        QCOMPARE(page->value(QStringLiteral("per_page")).toInt(), perPage);
+    }
+
     void refusesADateThatDoesNotParse() { QVERIFY(!listPage(items(), query(QStringLiteral("updated_since=hier")), 2)); }
 };
 

@@ -32,6 +32,17 @@ constexpr int kResourceSpinnerSize = 20;
 // Green 0xFF16A34A at 7 %.
 constexpr int kLinkedAlpha = 18;
 
+// The server's answer to a link change. However the change ends, and even once the page is
+// left, the competition's overview is read again.
+QCoro::Task<bool> toggleThenRefreshOverview(ProviderContainer *container,
+                                            const std::shared_ptr<CompetitionExtrasRepository> &repository,
+                                            qint64 competitionId, const QString &type, qint64 rowId)
+{
+    return ui::thenRegardless(repository->toggleResource(competitionId, type, rowId), [container, competitionId](bool) {
+        container->invalidate(competitionOverviewProvider(competitionId));
+    });
+}
+
 // The green of a linked row over the card's surface, so that it reads in both themes.
 QColor linkedTint(const ui::ThemeData &theme)
 {
@@ -196,16 +207,16 @@ void CompetitionResourcesScreen::toggle(const CompetitionResource &row)
                                            match_widgets::showSnack(this, message, true);
                                    },
                                .showUnexpected = false});
-    toggling.run(m_repository->toggleResource(m_competitionId, m_type, row.id), [this, id = row.id](bool linked) {
-        container().invalidate(competitionOverviewProvider(m_competitionId));
-        if (!m_rows)
-            return;
-        for (CompetitionResource &shown : *m_rows) {
-            if (shown.id == id)
-                shown.linked = linked;
-        }
-        render();
-    });
+    toggling.run(toggleThenRefreshOverview(&container(), m_repository, m_competitionId, m_type, row.id),
+                 [this, id = row.id](bool linked) {
+                     if (!m_rows)
+                         return;
+                     for (CompetitionResource &shown : *m_rows) {
+                         if (shown.id == id)
+                             shown.linked = linked;
+                     }
+                     render();
+                 });
 }
 
 void CompetitionResourcesScreen::render()

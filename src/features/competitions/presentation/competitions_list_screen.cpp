@@ -5,6 +5,7 @@
 #include "features/competitions/application/competitions_providers.h"
 #include "features/competitions/presentation/widgets/competition_card.h"
 #include "features/competitions/presentation/widgets/text_filter.h"
+#include "features/matches/presentation/widgets/filter_chips.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -151,6 +152,7 @@ QWidget *CompetitionsListScreen::statusBar()
     m_statusGroup = new QButtonGroup(bar);
     const auto addChip = [this, row](const QString &label, std::optional<qint64> statut) {
         auto *chip = new ui::Chip(label);
+        chip->setColors(chipColors(ChipLook::filter));
         chip->setCheckable(true);
         chip->setChecked(statut == m_query.statut);
         m_statusGroup->addButton(chip);

@@ -1,5 +1,7 @@
 #include "features/competitions/presentation/detail/competition_players_tab.h"
 #include "platform/ui/data_table.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/picture_server.h"
 #include "shared/widgets/ranking_highlight_card.h"
 #include "shared/widgets/surface_card.h"
 #include "support/leaderboard_queries.h"
@@ -54,7 +56,7 @@ private Q_SLOTS:
 
     void noPlayerShowsTheEmptyStateOnly()
     {
-        CompetitionPlayersTab tab(overviewOf({}));
+        CompetitionPlayersTab tab(nullptr, overviewOf({}));
         tab.resize(800, 600);
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));
@@ -79,7 +81,7 @@ private Q_SLOTS:
 
     void highlights()
     {
-        CompetitionPlayersTab tab(overviewOf(kPlayers));
+        CompetitionPlayersTab tab(nullptr, overviewOf(kPlayers));
         tab.resize(1000, 900);
         tab.show();
         QFETCH(QString, title);
@@ -108,7 +110,7 @@ private Q_SLOTS:
         QFETCH(int, columns);
         QCOMPARE(CompetitionPlayersTab::highlightColumns(width), columns);
 
-        CompetitionPlayersTab tab(overviewOf(kPlayers));
+        CompetitionPlayersTab tab(nullptr, overviewOf(kPlayers));
         tab.resize(width, 900);
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));
@@ -124,9 +126,25 @@ private Q_SLOTS:
         }
     }
 
+    // The best player's picture on a highlight card comes through the picture loader.
+    void theBestPlayersPictureLoads()
+    {
+        PictureServer server;
+        PlayerRank best = rank(u"Bamba Awa"_qs, 5, 2, 1, 0);
+        best.avatar = server.pictureUrl();
+        CompetitionPlayersTab tab(&server.loader(), overviewOf({best}));
+        tab.resize(1000, 900);
+        tab.show();
+        const QList<SurfaceCard *> cards = shown<SurfaceCard>(tab, u"Meilleur butteur"_qs);
+        QCOMPARE(cards.size(), 1);
+        const QList<AppAvatar *> avatars = shown<AppAvatar>(*cards.first());
+        QCOMPARE(avatars.size(), 1);
+        QTRY_VERIFY(avatars.first()->showsPicture());
+    }
+
     void tableKeepsTheServersOrder()
     {
-        CompetitionPlayersTab tab(overviewOf(kPlayers));
+        CompetitionPlayersTab tab(nullptr, overviewOf(kPlayers));
         tab.resize(600, 900);
         tab.show();
         const QList<ui::DataTable *> tables = shown<ui::DataTable>(tab);

@@ -2,6 +2,7 @@
 
 #include "features/competitions/presentation/competition_resources_screen.h"
 #include "features/competitions/presentation/detail/competition_detail_screen.h"
+#include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/record_list.h"
@@ -215,6 +216,37 @@ private Q_SLOTS:
         QTRY_COMPARE(snackText(f.screen), QStringLiteral("Action refusée par le serveur."));
         QTRY_COMPARE(shown<ui::Button>(*f.screen, QStringLiteral("linkResource")).size(), 2);
         QVERIFY(shown<QWidget>(*f.screen, QStringLiteral("linkedResource")).isEmpty());
+    }
+
+    // The overview beneath is read again after a change, refused or not, even when the page
+    // was left while the change was under way.
+    void theOverviewFollowsAChangeWhateverItsEnd_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("linked") << 200;
+        QTest::newRow("refused") << 403;
+    }
+
+    void theOverviewFollowsAChangeWhateverItsEnd()
+    {
+        QFETCH(int, status);
+        ResourcesFixture f(peopleAnswer({{101, u"Koné"_qs}}), QStringLiteral("utilisateurs"),
+                           QStringLiteral("/competitions/5"));
+        QTRY_VERIFY(f.showsRows());
+        QTRY_VERIFY(!f.server.requestsTo(kOverview).isEmpty());
+        const int overviewLoads = int(f.server.requestsTo(kOverview).size());
+        f.server.setRoute("POST", kPeople + QStringLiteral("/101"),
+                          ScriptedResponse::json(status,
+                                                 status == 200 ? QByteArray(R"({"linked": true})")
+                                                               : QByteArray(R"({"message": "Refusé."})")));
+        // The page is left once the server has the change, before its answer.
+        f.server.setRequestObserver([&f](const RecordedRequest &request) {
+            if (request.method == "POST")
+                Navigation(f.container).pop();
+        });
+        QTest::mouseClick(shown<ui::Button>(*f.screen, QStringLiteral("linkResource")).value(0), Qt::LeftButton);
+        QTRY_VERIFY(f.page<CompetitionDetailScreen>());
+        QTRY_COMPARE(int(f.server.requestsTo(kOverview).size()), overviewLoads + 1);
     }
 
     // An answer without items shows "Aucun résultat", even with links.

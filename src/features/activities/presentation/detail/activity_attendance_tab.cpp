@@ -1,17 +1,22 @@
 #include "features/activities/presentation/detail/activity_attendance_tab.h"
 
 #include "core/constants/app_theme.h"
+#include "features/activities/application/activities_providers.h"
 #include "features/activities/data/activities_repository.h"
 #include "features/activities/presentation/detail/activity_tab_parts.h"
+#include "platform/providers/provider_container.h"
 #include "platform/ui/card_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/record_list.h"
+#include "platform/ui/screen_action.h"
 #include "platform/ui/selection_controls.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -22,11 +27,30 @@ namespace {
 
 constexpr int kAttendeeAvatar = 36;
 
+// Sends the participant's new attendance. However it fails, the box goes back to what it showed
+// and the activity is read again before the failure goes on to the page's runner.
+QCoro::Task<> sendPresence(QPointer<ui::CheckBox> box, ProviderContainer *container,
+                           const std::shared_ptr<ActivitiesRepository> &repository, qint64 activityId, bool present,
+                           std::optional<qint64> userId)
+{
+    return ui::thenRegardless(withoutAnswer(repository->setAttendance(activityId, present, userId)),
+                              [box, container, activityId, present](bool done) {
+                                  if (done)
+                                      return;
+                                  if (box) {
+                                      const QSignalBlocker quiet(box);
+                                      box->setChecked(!present);
+                                  }
+                                  container->invalidate(activityDetailProvider(activityId));
+                              });
+}
+
 } // namespace
 
 ActivityAttendanceTab::ActivityAttendanceTab(ProviderContainer &container, const Activity &activity, qint64 userId,
                                              ActivityRun run, QWidget *parent)
     : QWidget(parent)
+    , m_container(&container)
     , m_in(ActivityTabInputs::of(container, activity, userId, std::move(run)))
     , m_list(new ui::RecordList<ActivityParticipant>([](const ActivityParticipant &person) { return person.id; }))
 {
@@ -57,9 +81,9 @@ QWidget *ActivityAttendanceTab::card(const ActivityParticipant &participant)
     box->setEnabled(m_in.userId >= 0 && (m_in.activity.idUtilisateur == m_in.userId || own));
     // On one's own row the server takes the signed-in user; no id is sent.
     connect(box, &QCheckBox::toggled, this,
-            [repository = m_in.repository, run = m_in.run, activityId = m_in.activity.id,
+            [box, container = m_container, repository = m_in.repository, run = m_in.run, activityId = m_in.activity.id,
              userId = own ? std::nullopt : std::optional<qint64>(participant.id)](bool present) {
-                run(withoutAnswer(repository->setAttendance(activityId, present, userId)));
+                run(sendPresence(box, container, repository, activityId, present, userId));
             });
     row->addWidget(box);
     const QString name = participant.fullName();

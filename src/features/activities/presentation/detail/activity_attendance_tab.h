@@ -25,7 +25,7 @@ class RecordList;
 // The "Liste de présences" tab of an activity's page: how many of the participants are present
 // ("3/10 présents"), then one row per participant with a tick, the picture, the name and
 // "Présent" or "Absent", or "Aucun participant pour le moment". The organiser ticks every row,
-// any other user their own row only.
+// any other user their own row only. A refused tick goes back and the activity is read again.
 class ActivityAttendanceTab : public QWidget
 {
     Q_OBJECT
@@ -40,6 +40,7 @@ public:
 private:
     QWidget *card(const ActivityParticipant &participant);
 
+    ProviderContainer *m_container;
     ActivityTabInputs m_in;
     ui::RecordList<ActivityParticipant> *m_list;
     StatusBadge *m_count;

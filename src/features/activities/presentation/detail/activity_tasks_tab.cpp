@@ -27,9 +27,11 @@ namespace {
 
 constexpr int kTaskAvatar = 40;
 
-// "Piger" and "Effectuer" in green, "Annuler" in red.
+// "Piger" in the accent green, "Effectuer" in the success green, "Annuler" in red.
 ui::ColorRole buttonColor(qint64 statut)
 {
+    if (statut == 1)
+        return ui::ColorRole::fixed(AppColors::primary);
     if (statut == 3)
         return [](const ui::ThemeData &t) { return t.colorScheme.error; };
     return [](const ui::ThemeData &t) { return t.status.success; };

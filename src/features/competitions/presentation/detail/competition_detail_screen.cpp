@@ -125,7 +125,7 @@ void CompetitionDetailScreen::buildPage()
     column->setSpacing(AppSpacing::md);
     m_head = new QVBoxLayout;
     column->addLayout(m_head);
-    m_chips = new FilterChipBar(kCompetitionTabLabels, description);
+    m_chips = new FilterChipBar(kCompetitionTabLabels, description, ChipLook::tabs);
     m_chips->setObjectName(QStringLiteral("competitionTabs"));
     // The chip chosen in navy, the others outlined.
     for (ui::Chip *chip : m_chips->chips())
@@ -197,7 +197,7 @@ void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
         };
     }
     m_tabs->setView(participants, new CompetitionParticipantsTab(m_imageLoader.get(), overview, participantActions));
-    m_tabs->setView(players, new CompetitionPlayersTab(overview));
+    m_tabs->setView(players, new CompetitionPlayersTab(m_imageLoader.get(), overview));
 }
 
 void CompetitionDetailScreen::selectTab(int index)

@@ -26,12 +26,12 @@ const RankingHeadings kPlayerRankingHeadings{.place = QStringLiteral("Position")
                                              .countWidth = 156,
                                              .minWidth = 1000};
 
-QWidget *highlights(const QList<PlayerRank> &players)
+QWidget *highlights(media::NetworkImageLoader *loader, const QList<PlayerRank> &players)
 {
     auto *grid = new QWidget;
     grid->setObjectName(QStringLiteral("playerHighlights"));
     auto *layout = new ColumnsLayout(&CompetitionPlayersTab::highlightColumns, kPlayerCardSpacing, 0, grid);
-    for (QWidget *card : rankingHighlightCards(players, QStringLiteral("Meilleur butteur")))
+    for (QWidget *card : rankingHighlightCards(loader, players, QStringLiteral("Meilleur butteur")))
         layout->addWidget(card);
     return grid;
 }
@@ -45,7 +45,8 @@ int CompetitionPlayersTab::highlightColumns(int width)
     return width >= kTwoCardsFrom ? 2 : 1;
 }
 
-CompetitionPlayersTab::CompetitionPlayersTab(const CompetitionOverview &overview, QWidget *parent)
+CompetitionPlayersTab::CompetitionPlayersTab(media::NetworkImageLoader *loader, const CompetitionOverview &overview,
+                                             QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("playersTab"));
@@ -58,8 +59,8 @@ CompetitionPlayersTab::CompetitionPlayersTab(const CompetitionOverview &overview
                                              QStringLiteral("Aucun but, passe ou carton enregistré.")));
         return;
     }
-    column->addWidget(highlights(overview.joueurs));
-    column->addWidget(new RankingTable(overview.joueurs, kPlayerRankingHeadings));
+    column->addWidget(highlights(loader, overview.joueurs));
+    column->addWidget(new RankingTable(loader, overview.joueurs, kPlayerRankingHeadings));
 }
 
 } // namespace kelza

@@ -98,7 +98,7 @@ void MatchDetailScreen::buildPage()
     m_head = new QVBoxLayout;
     m_head->setSpacing(AppSpacing::md);
     column->addLayout(m_head);
-    m_chips = new FilterChipBar(kMatchTabLabels, m_tabs->selected());
+    m_chips = new FilterChipBar(kMatchTabLabels, m_tabs->selected(), ChipLook::tabs);
     m_chips->setObjectName(QStringLiteral("matchTabs"));
     connect(m_chips, &FilterChipBar::chipTapped, this, &MatchDetailScreen::selectTab);
     column->addWidget(m_chips);
@@ -140,7 +140,7 @@ void MatchDetailScreen::showOverview(const MatchOverview &overview, const match_
     if (m_rankingTab) {
         m_rankingTab->setOverview(overview);
     } else {
-        m_rankingTab = new MatchRankingTab(overview);
+        m_rankingTab = new MatchRankingTab(m_imageLoader.get(), overview);
         replace(rankings, m_rankingTab);
     }
     if (m_selectionsTab) {

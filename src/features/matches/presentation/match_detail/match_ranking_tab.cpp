@@ -28,24 +28,25 @@ const RankingHeadings kMatchRankingHeadings{.place = QStringLiteral("#"),
                                             .countWidth = 84,
                                             .minWidth = 640};
 
-QWidget *rankingContent(const QList<MatchPlayerRank> &rankings)
+QWidget *rankingContent(media::NetworkImageLoader *loader, const QList<MatchPlayerRank> &rankings)
 {
     if (rankings.isEmpty())
         return new EmptyState(kEmptyIcon, kEmptyTitle, kEmptyMessage); // kit: allow empty data, no load state
-    const QList<QWidget *> cards = rankingHighlightCards(rankings, QStringLiteral("Meilleur buteur"));
+    const QList<QWidget *> cards = rankingHighlightCards(loader, rankings, QStringLiteral("Meilleur buteur"));
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kRankingCardSpacing);
     layout->addWidget(new ResponsiveColumns(cards, kRankingCardSpacing));
-    layout->addWidget(new RankingTable(rankings, kMatchRankingHeadings));
+    layout->addWidget(new RankingTable(loader, rankings, kMatchRankingHeadings));
     return content;
 }
 
 } // namespace
 
-MatchRankingTab::MatchRankingTab(const MatchOverview &overview, QWidget *parent)
+MatchRankingTab::MatchRankingTab(media::NetworkImageLoader *loader, const MatchOverview &overview, QWidget *parent)
     : QWidget(parent)
+    , m_loader(loader)
     , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -56,7 +57,7 @@ MatchRankingTab::MatchRankingTab(const MatchOverview &overview, QWidget *parent)
 void MatchRankingTab::setOverview(const MatchOverview &overview)
 {
     delete m_content;
-    m_content = rankingContent(overview.rankings);
+    m_content = rankingContent(m_loader, overview.rankings);
     m_layout->insertWidget(0, m_content);
 }
 

@@ -8,17 +8,22 @@ class QVBoxLayout;
 
 namespace kelza {
 
+namespace media {
+class NetworkImageLoader;
+}
+
 // The match's best scorer, best passer and most booked players on four cards, over the
-// table of every player's goals, assists and cards; "Pas encore de classement" while the
-// match has no ranking.
+// table of every player's goals, assists and cards, the pictures from `loader`; "Pas encore de
+// classement" while the match has no ranking.
 class MatchRankingTab : public QWidget
 {
 public:
-    explicit MatchRankingTab(const MatchOverview &overview, QWidget *parent = nullptr);
+    MatchRankingTab(media::NetworkImageLoader *loader, const MatchOverview &overview, QWidget *parent = nullptr);
 
     void setOverview(const MatchOverview &overview);
 
 private:
+    media::NetworkImageLoader *m_loader;
     QVBoxLayout *m_layout;
     QWidget *m_content = nullptr;
 };

@@ -39,8 +39,8 @@ ui::Label *statsSideName(const QString &name, bool home)
     return label;
 }
 
-// A side's scorers, one line each: the ball and the name on the left for home, on the right for
-// away.
+// A side's scorers, one line each: the ball then the name on the left for home, the name then
+// the ball on the right for away.
 QWidget *scorerColumn(const QList<GamePlayerRef> &scorers, bool home)
 {
     auto *column = new QWidget;
@@ -49,7 +49,8 @@ QWidget *scorerColumn(const QList<GamePlayerRef> &scorers, bool home)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(AppSpacing::xxs);
     for (const GamePlayerRef &scorer : scorers) {
-        layout->addLayout(scorerLine(scorer.fullName(), !home, kStatsScorerIconSize,
+        layout->addLayout(scorerLine(scorer.fullName(), !home, home ? ScorerBall::first : ScorerBall::last,
+                                     kStatsScorerIconSize,
                                      [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
     }
     layout->addStretch(1);

@@ -1,13 +1,34 @@
 #include "features/matches/presentation/widgets/filter_chips.h"
 
-#include "platform/ui/chip.h"
+#include "core/constants/app_theme.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
 
 namespace kelza {
 
-FilterChipBar::FilterChipBar(const QStringList &labels, int selected, QWidget *parent)
+ui::ChipColors chipColors(ChipLook look)
+{
+    // White and navy in the light theme, navy and white in the dark one.
+    ui::ChipColors colors{
+        .outline =
+            [](const ui::ThemeData &t) {
+                return t.brightness == ui::Brightness::Dark ? AppExtraColors::darkOutline : AppColors::border;
+            },
+        .fill = [](const ui::ThemeData &t) { return t.colorScheme.surface; },
+        .content = [](const ui::ThemeData &t) { return t.colorScheme.onSurface; },
+    };
+    if (look == ChipLook::filter) {
+        colors.selectedFill = ui::ColorRole::fixed(AppColors::primary);
+        colors.selectedContent = [](const ui::ThemeData &t) { return t.chip.secondaryLabelStyle.color; };
+    } else {
+        colors.selectedFill = [](const ui::ThemeData &t) { return t.colorScheme.onSurface; };
+        colors.selectedContent = [](const ui::ThemeData &t) { return t.colorScheme.surface; };
+    }
+    return colors;
+}
+
+FilterChipBar::FilterChipBar(const QStringList &labels, int selected, ChipLook look, QWidget *parent)
     : ui::SidewaysScroll(new QWidget, parent)
     , m_selected(selected)
 {
@@ -17,6 +38,7 @@ FilterChipBar::FilterChipBar(const QStringList &labels, int selected, QWidget *p
     for (const QString &label : labels) {
         // Shown as written: a "&" is no shortcut mark.
         auto *chip = new ui::Chip(QString(label).replace(u'&', QStringLiteral("&&")), ui::Chip::Variant::Choice);
+        chip->setColors(chipColors(look));
         const int index = int(m_chips.size());
         connect(chip, &QAbstractButton::clicked, this, [this, index] {
             showSelection();

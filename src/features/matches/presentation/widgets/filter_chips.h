@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/chip.h"
 #include "platform/ui/sideways_scroll.h"
 
 #include <QList>
@@ -9,9 +10,13 @@
 
 namespace kelza {
 
-namespace ui {
-class Chip;
-}
+// How a bar of chips looks: the chips not selected are white (the card's colour in the dark
+// theme) with a grey edge and navy text; the selected chip of a filter is filled green, the
+// selected tab of a page's tab row is filled navy (white in the dark theme), without check mark.
+enum class ChipLook { filter, tabs };
+
+// The colours of a chip of that look.
+ui::ChipColors chipColors(ChipLook look);
 
 // A bar of single-choice chips that scrolls sideways when they need more room. It does not
 // change its selection on a tap: it reports the tap, the selected chip's included, and shows
@@ -22,7 +27,7 @@ class FilterChipBar : public ui::SidewaysScroll
 
 public:
     // `selected`: the index of the selected chip, or -1 for none.
-    FilterChipBar(const QStringList &labels, int selected, QWidget *parent = nullptr);
+    FilterChipBar(const QStringList &labels, int selected, ChipLook look = ChipLook::filter, QWidget *parent = nullptr);
 
     QList<ui::Chip *> chips() const { return m_chips; }
     int selectedIndex() const { return m_selected; }
@@ -55,7 +60,7 @@ class FilterChips : public FilterChipBar
 public:
     FilterChips(QList<ChipItem<T>> items, const T &selected, std::function<void(const T &)> onSelected,
                 QWidget *parent = nullptr)
-        : FilterChipBar(labelsOf(items), indexOf(items, selected), parent)
+        : FilterChipBar(labelsOf(items), indexOf(items, selected), ChipLook::filter, parent)
         , m_items(std::move(items))
     {
         connect(this, &FilterChipBar::chipTapped, this,

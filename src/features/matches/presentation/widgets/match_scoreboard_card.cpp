@@ -70,7 +70,7 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(AppSpacing::hair);
         for (const QString &scorer : names)
-            column->addLayout(scorerLine(scorer, alignEnd, kScoreboardScorerIconSize,
+            column->addLayout(scorerLine(scorer, alignEnd, ScorerBall::first, kScoreboardScorerIconSize,
                                          [](const ui::ThemeData &theme) { return theme.textTheme.bodySmall; }));
         column->addStretch(1);
     }

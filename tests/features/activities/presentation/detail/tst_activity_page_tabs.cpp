@@ -25,6 +25,7 @@
 #include <QDir>
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -155,6 +156,25 @@ private Q_SLOTS:
         QCOMPARE(sentBody(f, "PUT", QStringLiteral("/api/tasks/2/status")), QByteArray(R"({"statut":3})"));
     }
 
+    // "Piger" in the accent green, "Effectuer" in the success green, "Annuler" in red.
+    void taskButtonColours()
+    {
+        ScreenFixture f;
+        ActivityDetailScreen *screen = open(f, organiser, detailJson(0, kParticipants),
+                                            ScriptedResponse::json(200, listJson({taskJson(1, 7, 0)})));
+        QVERIFY(screen);
+        showTab<ActivityTasksTab>(screen, ActivityDetailScreen::tasks);
+        QTRY_VERIFY(taskCard(screen, 1));
+        const ui::ThemeData theme = AppTheme::lightTheme();
+        QStringList colours;
+        for (const QString &label : {QStringLiteral("Piger"), QStringLiteral("Effectuer"), QStringLiteral("Annuler")}) {
+            auto *button = qobject_cast<ui::Button *>(buttonReading(*taskCard(screen, 1), label));
+            QVERIFY(button);
+            colours.append(button->colors().background(theme).name());
+        }
+        QCOMPARE(colours, (QStringList{u"#16a34a"_qs, u"#22a559"_qs, u"#e53e4d"_qs}));
+    }
+
     void addTask_data()
     {
         QTest::addColumn<int>("participant"); // index in the drop-down, -1: none
@@ -255,10 +275,18 @@ private Q_SLOTS:
         showTab<ActivityAttendanceTab>(screen, ActivityDetailScreen::attendance);
         f.server.setRoute("PUT", kAttendance, ScriptedResponse::json(403, R"({"message": "Liste close."})"));
         QTRY_VERIFY(participantCard(screen, 11));
-        participantCard(screen, 11)->findChild<ui::CheckBox *>()->click();
+        const QPointer<ui::CheckBox> ticked = participantCard(screen, 11)->findChild<ui::CheckBox *>();
+        ticked->click();
         QTRY_COMPARE(snackText(screen), QStringLiteral("Liste close."));
         QCOMPARE(sentBody(f, "PUT", kAttendance), QByteArray(R"({"present":true,"id_utilisateur":11})"));
-        QCOMPARE(f.server.requestsTo(kDetail).size(), 1);
+        // The refused tick goes back, and the activity is read again.
+        if (ticked)
+            QVERIFY(!ticked->isChecked());
+        QTRY_COMPARE(f.server.requestsTo(kDetail).size(), 2);
+        QTRY_VERIFY(participantCard(screen, 11) && participantCard(screen, 11)->findChild<ui::CheckBox *>() != ticked);
+        QVERIFY(!participantCard(screen, 11)->findChild<ui::CheckBox *>()->isChecked());
+        QCOMPARE(participantCard(screen, 11)->findChild<StatusBadge *>(QStringLiteral("presence"))->label(),
+                 QStringLiteral("Absent"));
     }
 
     // The reports' error panel reads the reports again, and them only; a report without user

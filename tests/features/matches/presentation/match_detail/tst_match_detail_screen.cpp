@@ -161,6 +161,32 @@ private Q_SLOTS:
         QTRY_VERIFY(page.text(QStringLiteral("score")) != QStringLiteral("VS"));
     }
 
+    // Home scorers read "⚽ name" from the left edge, away scorers "name ⚽" up to the right edge.
+    void scorersOfEachSide()
+    {
+        Page page(member, 3);
+        QTRY_VERIFY(page.loaded());
+        QByteArray overview = overviewJson(3);
+        overview.chop(1);
+        overview += R"(, "buteurs_domicile": [{"id": 9, "nom": "Koné", "prenoms": "Awa"}],)"
+                    R"( "buteurs_exterieur": [{"id": 12, "nom": "Yao", "prenoms": null}]})";
+        page.f.server.setRoute("GET", kDetailOverviewPath, ScriptedResponse::json(200, overview));
+        page.f.container.invalidate(matchOverviewProvider(5));
+        const QWidget *away = nullptr;
+        QTRY_VERIFY((away = page.screen()->findChild<QWidget *>(QStringLiteral("awayScorers"))) != nullptr);
+        const QWidget *home = page.screen()->findChild<QWidget *>(QStringLiteral("homeScorers"));
+        QVERIFY(home);
+        const QLabel *homeName = home->findChild<QLabel *>(QStringLiteral("scorer"));
+        const QLabel *awayName = away->findChild<QLabel *>(QStringLiteral("scorer"));
+        QCOMPARE(homeName->accessibleName(), QStringLiteral("⚽ Awa Koné"));
+        QCOMPARE(awayName->accessibleName(), QStringLiteral("Yao ⚽"));
+        const QWidget *homeBall = home->findChild<QWidget *>(QStringLiteral("scorerBall"));
+        const QWidget *awayBall = away->findChild<QWidget *>(QStringLiteral("scorerBall"));
+        QVERIFY(homeBall->geometry().right() < homeName->geometry().left());
+        QVERIFY(awayBall->geometry().left() > awayName->geometry().right());
+        QVERIFY(qAbs(awayBall->geometry().right() - away->contentsRect().right()) <= 1);
+    }
+
     // Any signed-in user may add photos; a visitor who is signed out may not.
     void galleryAddButton_data()
     {

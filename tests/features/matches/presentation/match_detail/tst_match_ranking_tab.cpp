@@ -1,5 +1,7 @@
 #include "features/matches/presentation/match_detail/match_ranking_tab.h"
 #include "platform/ui/data_table.h"
+#include "shared/widgets/app_avatar.h"
+#include "shared/widgets/picture_server.h"
 #include "shared/widgets/surface_card.h"
 #include "support/leaderboard_queries.h"
 #include "support/screen_fixture.h"
@@ -36,7 +38,7 @@ private Q_SLOTS:
 
     void noRankingShowsTheEmptyStateOnly()
     {
-        MatchRankingTab tab(overviewOf({}));
+        MatchRankingTab tab(nullptr, overviewOf({}));
         tab.resize(800, 600);
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));
@@ -75,7 +77,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<MatchPlayerRank>, rankings);
         QFETCH(QString, title);
-        MatchRankingTab tab(overviewOf(rankings));
+        MatchRankingTab tab(nullptr, overviewOf(rankings));
         tab.resize(1000, 900);
         tab.show();
         const ShownHighlight card = shownHighlight(tab, title);
@@ -87,9 +89,26 @@ private Q_SLOTS:
         QCOMPARE(card.avatar, avatar);
     }
 
+    // The best player's picture on a highlight card comes through the picture loader.
+    void theBestPlayersPictureLoads()
+    {
+        PictureServer server;
+        MatchPlayerRank best = rankRow(u"Bamba Awa"_qs, 5, 2, 1, 0);
+        best.avatar = server.pictureUrl();
+        MatchRankingTab tab(&server.loader(), overviewOf({best}));
+        tab.resize(1000, 900);
+        tab.show();
+        const QList<SurfaceCard *> cards = shown<SurfaceCard>(tab, u"Meilleur buteur"_qs);
+        QCOMPARE(cards.size(), 1);
+        const QList<AppAvatar *> avatars = shown<AppAvatar>(*cards.first());
+        QCOMPARE(avatars.size(), 1);
+        QTRY_VERIFY(avatars.first()->showsPicture());
+    }
+
     void tableKeepsTheServersOrder()
     {
-        MatchRankingTab tab(overviewOf({rankRow(u"Yao Jean"_qs, 0, 3, 0, 1), rankRow(u"Koné Issa"_qs, 2, 0, 1, 0)}));
+        MatchRankingTab tab(nullptr,
+                            overviewOf({rankRow(u"Yao Jean"_qs, 0, 3, 0, 1), rankRow(u"Koné Issa"_qs, 2, 0, 1, 0)}));
         tab.resize(600, 900);
         tab.show();
         const QList<ui::DataTable *> tables = shown<ui::DataTable>(tab);
