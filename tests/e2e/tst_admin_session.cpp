@@ -98,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(users.lastPage, 5);
         const auto teams = test::awaitTask(session.admin->fetchTeams({}, QStringLiteral("asc"), 2));
         QCOMPARE((QList<qint64>{teams.currentPage, teams.lastPage, teams.total, qint64(teams.data.size())}),
-                 (QList<qint64>{2, 2, 16, 1}));
+                 (QList<qint64>{2, 2, 17, 2}));
         const auto venues = test::awaitTask(session.admin->fetchFields({}, QStringLiteral("asc"), 2));
         QCOMPARE((QList<qint64>{venues.currentPage, venues.lastPage, venues.total, qint64(venues.data.size())}),
                  (QList<qint64>{2, 2, 13, 1}));
@@ -124,7 +124,7 @@ private Q_SLOTS:
                 QCOMPARE(test::awaitTask(admin.fetchTarget(AdminEntity::utilisateurs, row.id)).isAdmin, row.isAdmin);
             const auto teams = everyRow<AdminTeamRow>(
                 [&admin](qint64 page) { return admin.fetchTeams({}, QStringLiteral("desc"), page); });
-            QCOMPARE(teams.size(), 16);
+            QCOMPARE(teams.size(), 17);
             for (const AdminTeamRow &row : teams)
                 QCOMPARE(test::awaitTask(admin.fetchTarget(AdminEntity::equipes, row.id)).statut, row.statut);
             const auto venues = everyRow<AdminFieldRow>(

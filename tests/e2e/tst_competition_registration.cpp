@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -118,15 +120,26 @@ private Q_SLOTS:
         Navigation(session.container()).go(QStringLiteral("/competitions"));
         CompetitionsListScreen *list = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((list = shown<CompetitionsListScreen>(&root)) != nullptr, networkTimeout);
+        // Its card is built once the list is scrolled to it, as a user would.
         CompetitionCard *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 for (CompetitionCard *candidate : list->findChildren<CompetitionCard *>())
                     if (candidate->isVisible() && candidate->property("competitionId").toLongLong() == competitionId)
                         card = candidate;
+                if (!card) {
+                    for (QScrollArea *area : list->findChildren<QScrollArea *>())
+                        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() +
+                                                            area->verticalScrollBar()->pageStep() / 2);
+                }
                 return card != nullptr;
             }(),
             networkTimeout);
+        QScrollArea *area = nullptr;
+        for (QWidget *parent = card->parentWidget(); parent && !area; parent = parent->parentWidget())
+            area = qobject_cast<QScrollArea *>(parent);
+        if (area)
+            area->ensureWidgetVisible(card);
         QTest::mouseClick(card->findChild<QAbstractButton *>(QStringLiteral("viewDetails")), Qt::LeftButton);
         CompetitionDetailScreen *page = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((page = shown<CompetitionDetailScreen>(&root)) != nullptr, networkTimeout);

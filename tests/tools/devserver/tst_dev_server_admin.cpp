@@ -103,7 +103,7 @@ private Q_SLOTS:
             withoutCategory += row.toObject().value("categorie").isNull();
         QVERIFY(withoutCategory >= 2);
 
-        QCOMPARE(peer.records(QStringLiteral("teams")).size(), 16);
+        QCOMPARE(peer.records(QStringLiteral("teams")).size(), 17);
         QCOMPARE(peer.records(QStringLiteral("fields")).size(), 13);
         QCOMPARE(peer.records(competitions::table).size(), 13);
         const auto some = [&peer](const QString &table, auto test) {
@@ -146,10 +146,10 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("counters"); // rows, current page, last page, total
         QTest::newRow("users, last page") << "/admin/users?page=5&per_page=15" << QList<int>{4, 5, 5, 64};
         QTest::newRow("users by default") << "/admin/users" << QList<int>{15, 1, 5, 64};
-        QTest::newRow("teams, second page") << "/admin/teams?page=2&per_page=15" << QList<int>{1, 2, 2, 16};
+        QTest::newRow("teams, second page") << "/admin/teams?page=2&per_page=15" << QList<int>{2, 2, 2, 17};
         QTest::newRow("venues, 12 a page") << "/admin/fields?page=2" << QList<int>{1, 2, 2, 13};
         QTest::newRow("competitions, 6 a page") << "/admin/competitions?page=3" << QList<int>{1, 3, 3, 13};
-        QTest::newRow("beyond the last page") << "/admin/teams?page=9" << QList<int>{0, 9, 2, 16};
+        QTest::newRow("beyond the last page") << "/admin/teams?page=9" << QList<int>{0, 9, 2, 17};
         QTest::newRow("searched teams") << "/admin/teams?search=%20seniors%20" << QList<int>{5, 1, 1, 5};
         QTest::newRow("competitions to come") << "/admin/competitions?statut=0&per_page=100" << QList<int>{5, 1, 1, 5};
     }

@@ -690,339 +690,329 @@ private Q_SLOTS:
         QCOMPARE(overview.status, 200);
         QCOMPARE(overview.object().value(QStringLiteral("medias")).toArray().size(), 100);
         QVERIFY2(overview.body.size() < 1024 * 1024, QByteArray::number(overview.body.size()).constData());
+    }
 
-        // The rankings of a match credit each player's valid goals, assists and cards, most
-        // goals first, then most assists.
-        void overviewRanksEachPlayersGoalsAssistsAndCards()
-        {
-            MatchesPeer peer;
-            const QJsonObject created = peer.call("POST", QStringLiteral("/matches"),
-                                                  {{QStringLiteral("id_equipe_domicile"),
-                                                    idOf(peer.team(QStringLiteral("ES Plateau Seniors")))},
-                                                   {QStringLiteral("id_equipe_exterieur"),
-                                                    idOf(peer.team(QStringLiteral("US Treichville Seniors")))},
-                                                   {QStringLiteral("date_debut"), QStringLiteral("2027-01-10")},
-                                                   {QStringLiteral("heure_debut"), QStringLiteral("16:00")}})
-                                            .object();
-            const QString path = QStringLiteral("/matches/%1").arg(idOf(created));
-            const QJsonObject before = peer.overview(idOf(created));
-            const QList<QJsonObject> home = objects(before.value(QStringLiteral("selection_domicile")).toArray());
-            QList<QJsonObject> away = objects(before.value(QStringLiteral("selection_exterieur")).toArray());
-            away.removeIf([&home](const QJsonObject &player) {
-                return std::any_of(home.cbegin(), home.cend(),
-                                   [&](const QJsonObject &h) { return idOf(h) == idOf(player); });
-            });
-            QVERIFY(home.size() >= 2 && !away.isEmpty());
-            const QJsonObject scorer = home.at(0);
-            const QJsonObject passer = home.at(1);
-            const QJsonObject booked = away.at(0);
-            QCOMPARE(peer.call("POST", path + QStringLiteral("/start")).status, 200);
-            // The id of the recorded event; 0 when it was refused.
-            auto record = [&](const QJsonObject &player, const char *team, const QString &type) -> qint64 {
-                const Reply reply = peer.call("POST", path + QStringLiteral("/events"),
-                                              {{QStringLiteral("id_utilisateur"), idOf(player)},
-                                               {QStringLiteral("id_equipe"), intOf(created, team)},
-                                               {QStringLiteral("jeu"), type},
-                                               {QStringLiteral("temps"), QStringLiteral("10:00")}});
-                return reply.status == 201 ? idOf(reply.object()) : 0;
-            };
-            QVERIFY(record(scorer, "id_equipe_domicile", QStringLiteral("Buts Marqués")));
-            QVERIFY(record(passer, "id_equipe_domicile", QStringLiteral("Passes Décisives")));
-            QVERIFY(record(passer, "id_equipe_domicile", QStringLiteral("Cartons Jaunes")));
-            const qint64 cancelled = record(scorer, "id_equipe_domicile", QStringLiteral("Buts Marqués"));
-            QCOMPARE(
-                peer.call("PUT", path + QStringLiteral("/events/%1").arg(cancelled), {{QStringLiteral("statut"), 0}})
-                    .status,
-                200);
-            QVERIFY(record(booked, "id_equipe_exterieur", QStringLiteral("Cartons Rouges")));
-            QVERIFY(record(booked, "id_equipe_exterieur", QStringLiteral("Cartons Jaunes")));
-            QVERIFY(record(scorer, "id_equipe_domicile", QStringLiteral("Buts Marqués")));
-            QVERIFY(record(passer, "id_equipe_domicile", QStringLiteral("Passes Décisives")));
+    // The rankings of a match credit each player's valid goals, assists and cards, most
+    // goals first, then most assists.
+    void overviewRanksEachPlayersGoalsAssistsAndCards()
+    {
+        MatchesPeer peer;
+        const QJsonObject created =
+            peer.call(
+                    "POST", QStringLiteral("/matches"),
+                    {{QStringLiteral("id_equipe_domicile"), idOf(peer.team(QStringLiteral("ES Plateau Seniors")))},
+                     {QStringLiteral("id_equipe_exterieur"), idOf(peer.team(QStringLiteral("US Treichville Seniors")))},
+                     {QStringLiteral("date_debut"), QStringLiteral("2027-01-10")},
+                     {QStringLiteral("heure_debut"), QStringLiteral("16:00")}})
+                .object();
+        const QString path = QStringLiteral("/matches/%1").arg(idOf(created));
+        const QJsonObject before = peer.overview(idOf(created));
+        const QList<QJsonObject> home = objects(before.value(QStringLiteral("selection_domicile")).toArray());
+        QList<QJsonObject> away = objects(before.value(QStringLiteral("selection_exterieur")).toArray());
+        away.removeIf([&home](const QJsonObject &player) {
+            return std::any_of(home.cbegin(), home.cend(),
+                               [&](const QJsonObject &h) { return idOf(h) == idOf(player); });
+        });
+        QVERIFY(home.size() >= 2 && !away.isEmpty());
+        const QJsonObject scorer = home.at(0);
+        const QJsonObject passer = home.at(1);
+        const QJsonObject booked = away.at(0);
+        QCOMPARE(peer.call("POST", path + QStringLiteral("/start")).status, 200);
+        // The id of the recorded event; 0 when it was refused.
+        auto record = [&](const QJsonObject &player, const char *team, const QString &type) -> qint64 {
+            const Reply reply = peer.call("POST", path + QStringLiteral("/events"),
+                                          {{QStringLiteral("id_utilisateur"), idOf(player)},
+                                           {QStringLiteral("id_equipe"), intOf(created, team)},
+                                           {QStringLiteral("jeu"), type},
+                                           {QStringLiteral("temps"), QStringLiteral("10:00")}});
+            return reply.status == 201 ? idOf(reply.object()) : 0;
+        };
+        QVERIFY(record(scorer, "id_equipe_domicile", QStringLiteral("Buts Marqués")));
+        QVERIFY(record(passer, "id_equipe_domicile", QStringLiteral("Passes Décisives")));
+        QVERIFY(record(passer, "id_equipe_domicile", QStringLiteral("Cartons Jaunes")));
+        const qint64 cancelled = record(scorer, "id_equipe_domicile", QStringLiteral("Buts Marqués"));
+        QCOMPARE(peer.call("PUT", path + QStringLiteral("/events/%1").arg(cancelled), {{QStringLiteral("statut"), 0}})
+                     .status,
+                 200);
+        QVERIFY(record(booked, "id_equipe_exterieur", QStringLiteral("Cartons Rouges")));
+        QVERIFY(record(booked, "id_equipe_exterieur", QStringLiteral("Cartons Jaunes")));
+        QVERIFY(record(scorer, "id_equipe_domicile", QStringLiteral("Buts Marqués")));
+        QVERIFY(record(passer, "id_equipe_domicile", QStringLiteral("Passes Décisives")));
 
-            auto name = [](const QJsonObject &player) {
-                return player.value(QStringLiteral("nom")).toString() + QLatin1Char('/') +
-                    player.value(QStringLiteral("prenoms")).toString();
-            };
-            QStringList rows;
+        auto name = [](const QJsonObject &player) {
+            return player.value(QStringLiteral("nom")).toString() + QLatin1Char('/') +
+                player.value(QStringLiteral("prenoms")).toString();
+        };
+        QStringList rows;
+        for (const QJsonObject &row :
+             objects(peer.overview(idOf(created)).value(QStringLiteral("classements")).toArray())) {
+            rows.append(QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(name(row.value(QStringLiteral("player")).toObject()))
+                            .arg(intOf(row, "buts"))
+                            .arg(intOf(row, "passes"))
+                            .arg(intOf(row, "CJ"))
+                            .arg(intOf(row, "CR")));
+        }
+        QCOMPARE(rows,
+                 (QStringList{name(scorer) + QStringLiteral(" 2 0 0 0"), name(passer) + QStringLiteral(" 0 2 1 0"),
+                              name(booked) + QStringLiteral(" 0 0 1 1")}));
+    }
+
+    // Over the demo data, every played match's rankings add up to its valid goals, assists
+    // and cards.
+    void demoRankingsAddUpToTheValidEvents()
+    {
+        MatchesPeer peer;
+        int assists = 0;
+        for (const QJsonObject &match : peer.records(QStringLiteral("matches"))) {
+            QMap<QString, int> counted;
+            for (const QJsonObject &event : objects(match.value(QStringLiteral("game_events")).toArray())) {
+                if (intOf(event, "id_equipe") != 0 && event.value(QStringLiteral("statut")).toInt(1) == 1)
+                    counted[event.value(QStringLiteral("jeu")).toString()] += 1;
+            }
+            QMap<QString, int> ranked;
             for (const QJsonObject &row :
-                 objects(peer.overview(idOf(created)).value(QStringLiteral("classements")).toArray())) {
-                rows.append(QStringLiteral("%1 %2 %3 %4 %5")
-                                .arg(name(row.value(QStringLiteral("player")).toObject()))
-                                .arg(intOf(row, "buts"))
-                                .arg(intOf(row, "passes"))
-                                .arg(intOf(row, "CJ"))
-                                .arg(intOf(row, "CR")));
+                 objects(peer.overview(idOf(match)).value(QStringLiteral("classements")).toArray())) {
+                ranked[QStringLiteral("Buts Marqués")] += intOf(row, "buts");
+                ranked[QStringLiteral("Passes Décisives")] += intOf(row, "passes");
+                ranked[QStringLiteral("Cartons Jaunes")] += intOf(row, "CJ");
+                ranked[QStringLiteral("Cartons Rouges")] += intOf(row, "CR");
             }
-            QCOMPARE(rows,
-                     (QStringList{name(scorer) + QStringLiteral(" 2 0 0 0"), name(passer) + QStringLiteral(" 0 2 1 0"),
-                                  name(booked) + QStringLiteral(" 0 0 1 1")}));
+            for (auto it = ranked.cbegin(); it != ranked.cend(); ++it)
+                QCOMPARE(it.value(), counted.value(it.key()));
+            assists += ranked.value(QStringLiteral("Passes Décisives"));
         }
+        QVERIFY(assists > 0);
+    }
 
-        // Over the demo data, every played match's rankings add up to its valid goals, assists
-        // and cards.
-        void demoRankingsAddUpToTheValidEvents()
-        {
-            MatchesPeer peer;
-            int assists = 0;
-            for (const QJsonObject &match : peer.records(QStringLiteral("matches"))) {
-                QMap<QString, int> counted;
-                for (const QJsonObject &event : objects(match.value(QStringLiteral("game_events")).toArray())) {
-                    if (intOf(event, "id_equipe") != 0 && event.value(QStringLiteral("statut")).toInt(1) == 1)
-                        counted[event.value(QStringLiteral("jeu")).toString()] += 1;
-                }
-                QMap<QString, int> ranked;
-                for (const QJsonObject &row :
-                     objects(peer.overview(idOf(match)).value(QStringLiteral("classements")).toArray())) {
-                    ranked[QStringLiteral("Buts Marqués")] += intOf(row, "buts");
-                    ranked[QStringLiteral("Passes Décisives")] += intOf(row, "passes");
-                    ranked[QStringLiteral("Cartons Jaunes")] += intOf(row, "CJ");
-                    ranked[QStringLiteral("Cartons Rouges")] += intOf(row, "CR");
-                }
-                for (auto it = ranked.cbegin(); it != ranked.cend(); ++it)
-                    QCOMPARE(it.value(), counted.value(it.key()));
-                assists += ranked.value(QStringLiteral("Passes Décisives"));
-            }
-            QVERIFY(assists > 0);
+    // The console counts from the time of the last event it recorded; the server's pause and
+    // end go on from there, paused periods left out.
+    void pauseAndEndStampTheConsolesClock()
+    {
+        MatchesPeer peer;
+        peer.now = QDateTime(QDate(2027, 1, 10), QTime(16, 0), Qt::UTC);
+        const QJsonObject created = peer.createOwnMatch();
+        const QString path = QStringLiteral("/matches/%1").arg(idOf(created));
+        auto lastEvent = [](const Reply &reply) {
+            const QJsonObject event = reply.object().value(QStringLiteral("game_events")).toArray().last().toObject();
+            return event.value(QStringLiteral("jeu")).toString() + QLatin1Char(' ') +
+                event.value(QStringLiteral("temps")).toString();
+        };
+        QCOMPARE(lastEvent(peer.call("POST", path + QStringLiteral("/start"))), QStringLiteral("Début de match 00:00"));
+        // The console, opened again later, went on from its last event: 15:00 after 25 minutes.
+        peer.now = peer.now.addSecs(25 * 60);
+        const qint64 player =
+            idOf(peer.overview(idOf(created)).value(QStringLiteral("selection_domicile")).toArray().first().toObject());
+        QCOMPARE(peer.call("POST", path + QStringLiteral("/events"),
+                           {{QStringLiteral("id_utilisateur"), player},
+                            {QStringLiteral("id_equipe"), intOf(created, "id_equipe_domicile")},
+                            {QStringLiteral("jeu"), QStringLiteral("Corners")},
+                            {QStringLiteral("temps"), QStringLiteral("15:00")}})
+                     .status,
+                 201);
+        peer.now = peer.now.addSecs(60);
+        QCOMPARE(lastEvent(peer.call("POST", path + QStringLiteral("/pause"))), QStringLiteral("Pause 16:00"));
+        peer.now = peer.now.addSecs(10 * 60);
+        QCOMPARE(lastEvent(peer.call("POST", path + QStringLiteral("/resume"))),
+                 QStringLiteral("Reprise de match 16:00"));
+        peer.now = peer.now.addSecs(90);
+        QCOMPARE(lastEvent(peer.call("POST", path + QStringLiteral("/end"))), QStringLiteral("Fin de match 17:30"));
+    }
+
+    // The demo's running friendly stops at the clock its console shows: the time of its last
+    // valid event, however long ago the demo data was made.
+    void theDemosRunningFriendlyStopsAtItsLastEvent()
+    {
+        MatchesPeer peer;
+        peer.now = QDateTime::currentDateTimeUtc().addDays(3);
+        const QJsonObject home = peer.team(QStringLiteral("ES Plateau Seniors"));
+        QJsonObject running;
+        for (const QJsonObject &match : peer.listed(QStringLiteral("status=1&mine=1&per_page=100"))) {
+            if (intOf(match, "id_equipe_domicile") == idOf(home) && intOf(match, "id_competition") == 0)
+                running = match;
         }
+        QVERIFY(!running.isEmpty());
+        const QJsonArray events = running.value(QStringLiteral("game_events")).toArray();
+        const QString last = events.last().toObject().value(QStringLiteral("temps")).toString();
+        const QJsonObject paused = peer.call("POST", QStringLiteral("/matches/%1/pause").arg(idOf(running))).object();
+        const QJsonObject pause = paused.value(QStringLiteral("game_events")).toArray().last().toObject();
+        QCOMPARE(pause.value(QStringLiteral("jeu")).toString(), QStringLiteral("Pause"));
+        QCOMPARE(pause.value(QStringLiteral("temps")).toString(), last);
+    }
 
-        // The console counts from the time of the last event it recorded; the server's pause and
-        // end go on from there, paused periods left out.
-        void pauseAndEndStampTheConsolesClock()
-        {
-            MatchesPeer peer;
-            peer.now = QDateTime(QDate(2027, 1, 10), QTime(16, 0), Qt::UTC);
-            const QJsonObject created = peer.createOwnMatch();
-            const QString path = QStringLiteral("/matches/%1").arg(idOf(created));
-            auto lastEvent = [](const Reply &reply) {
-                const QJsonObject event =
-                    reply.object().value(QStringLiteral("game_events")).toArray().last().toObject();
-                return event.value(QStringLiteral("jeu")).toString() + QLatin1Char(' ') +
-                    event.value(QStringLiteral("temps")).toString();
-            };
-            QCOMPARE(lastEvent(peer.call("POST", path + QStringLiteral("/start"))),
-                     QStringLiteral("Début de match 00:00"));
-            // The console, opened again later, went on from its last event: 15:00 after 25 minutes.
-            peer.now = peer.now.addSecs(25 * 60);
-            const qint64 player = idOf(
-                peer.overview(idOf(created)).value(QStringLiteral("selection_domicile")).toArray().first().toObject());
-            QCOMPARE(peer.call("POST", path + QStringLiteral("/events"),
-                               {{QStringLiteral("id_utilisateur"), player},
-                                {QStringLiteral("id_equipe"), intOf(created, "id_equipe_domicile")},
-                                {QStringLiteral("jeu"), QStringLiteral("Corners")},
-                                {QStringLiteral("temps"), QStringLiteral("15:00")}})
-                         .status,
-                     201);
-            peer.now = peer.now.addSecs(60);
-            QCOMPARE(lastEvent(peer.call("POST", path + QStringLiteral("/pause"))), QStringLiteral("Pause 16:00"));
-            peer.now = peer.now.addSecs(10 * 60);
-            QCOMPARE(lastEvent(peer.call("POST", path + QStringLiteral("/resume"))),
-                     QStringLiteral("Reprise de match 16:00"));
-            peer.now = peer.now.addSecs(90);
-            QCOMPARE(lastEvent(peer.call("POST", path + QStringLiteral("/end"))), QStringLiteral("Fin de match 17:30"));
+    // Editing a match keeps the category, gender and field that the body leaves out.
+    void editKeepsWhatTheBodyLeavesOut_data()
+    {
+        QTest::addColumn<QJsonObject>("changes");
+        QTest::addColumn<QString>("categorie");
+        QTest::addColumn<QString>("genre");
+        QTest::addColumn<int>("lieu");
+        QTest::newRow("none of them sent") << QJsonObject() << "Cadet" << QStringLiteral("Féminin") << 3;
+        QTest::newRow("a new category only") << QJsonObject{{QStringLiteral("categorie"), QStringLiteral("Junior")}}
+                                             << "Junior" << QStringLiteral("Féminin") << 3;
+        QTest::newRow("every one sent") << QJsonObject{{QStringLiteral("categorie"), QStringLiteral("Senior")},
+                                                       {QStringLiteral("genre"), QStringLiteral("Masculin")},
+                                                       {QStringLiteral("lieu"), 2}}
+                                        << "Senior"
+                                        << "Masculin" << 2;
+    }
+
+    void editKeepsWhatTheBodyLeavesOut()
+    {
+        QFETCH(QJsonObject, changes);
+        MatchesPeer peer;
+        QJsonObject body{{QStringLiteral("id_equipe_domicile"), idOf(peer.team(QStringLiteral("ES Plateau Seniors")))},
+                         {QStringLiteral("id_equipe_exterieur"), idOf(peer.team(QStringLiteral("ES Plateau Juniors")))},
+                         {QStringLiteral("date_debut"), QStringLiteral("2027-01-10")},
+                         {QStringLiteral("heure_debut"), QStringLiteral("16:00")},
+                         {QStringLiteral("categorie"), QStringLiteral("Cadet")},
+                         {QStringLiteral("genre"), QStringLiteral("Féminin")},
+                         {QStringLiteral("lieu"), 3}};
+        const QJsonObject created = peer.call("POST", QStringLiteral("/matches"), body).object();
+        for (const QString &key : {QStringLiteral("categorie"), QStringLiteral("genre"), QStringLiteral("lieu")})
+            body.remove(key);
+        body.insert(QStringLiteral("heure_debut"), QStringLiteral("18:00"));
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            body.insert(it.key(), it.value());
+        const Reply edited = peer.call("PUT", QStringLiteral("/matches/%1").arg(idOf(created)), body);
+        QCOMPARE(edited.status, 200);
+        const QJsonObject stored = peer.call("GET", QStringLiteral("/matches/%1").arg(idOf(created))).object();
+        QCOMPARE(stored.value(QStringLiteral("heure_debut")).toString(), QStringLiteral("18:00"));
+        QFETCH(QString, categorie);
+        QCOMPARE(stored.value(QStringLiteral("categorie")).toString(), categorie);
+        QFETCH(QString, genre);
+        QCOMPARE(stored.value(QStringLiteral("genre")).toString(), genre);
+        QFETCH(int, lieu);
+        QCOMPARE(intOf(stored, "lieu"), lieu);
+        QCOMPARE(intOf(stored.value(QStringLiteral("field")).toObject(), "id"), lieu);
+    }
+
+    // A screen reads one page of up to 100 matches: the newest are on it, however many there are;
+    // the sync service's pull still walks the changes oldest first.
+    void theNewestMatchesAreOnTheFirstPage()
+    {
+        MatchesPeer peer;
+        const qsizetype demo = peer.records(QStringLiteral("matches")).size();
+        peer.now = QDateTime::currentDateTimeUtc().addDays(1);
+        QList<qint64> created;
+        while (demo + created.size() < 150) {
+            peer.now = peer.now.addSecs(1);
+            created.append(idOf(peer.createOwnMatch()));
         }
+        const QJsonObject page = peer.call("GET", QStringLiteral("/matches?per_page=100")).object();
+        QCOMPARE(intOf(page, "total"), 150);
+        const QList<QJsonObject> listed = objects(page.value(QStringLiteral("data")).toArray());
+        QCOMPARE(listed.size(), 100);
+        QCOMPARE(idOf(listed.first()), created.last());
+        for (qsizetype i = 0; i < 100; ++i)
+            QCOMPARE(idOf(listed.at(i)), created.at(created.size() - 1 - i));
+        const QList<QJsonObject> pulled = peer.listed(QString());
+        QCOMPARE(pulled.size(), 10);
+        QVERIFY(!created.contains(idOf(pulled.first())));
+    }
 
-        // The demo's running friendly stops at the clock its console shows: the time of its last
-        // valid event, however long ago the demo data was made.
-        void theDemosRunningFriendlyStopsAtItsLastEvent()
-        {
-            MatchesPeer peer;
-            peer.now = QDateTime::currentDateTimeUtc().addDays(3);
-            const QJsonObject home = peer.team(QStringLiteral("ES Plateau Seniors"));
-            QJsonObject running;
-            for (const QJsonObject &match : peer.listed(QStringLiteral("status=1&mine=1&per_page=100"))) {
-                if (intOf(match, "id_equipe_domicile") == idOf(home) && intOf(match, "id_competition") == 0)
-                    running = match;
-            }
-            QVERIFY(!running.isEmpty());
-            const QJsonArray events = running.value(QStringLiteral("game_events")).toArray();
-            const QString last = events.last().toObject().value(QStringLiteral("temps")).toString();
-            const QJsonObject paused =
-                peer.call("POST", QStringLiteral("/matches/%1/pause").arg(idOf(running))).object();
-            const QJsonObject pause = paused.value(QStringLiteral("game_events")).toArray().last().toObject();
-            QCOMPARE(pause.value(QStringLiteral("jeu")).toString(), QStringLiteral("Pause"));
-            QCOMPARE(pause.value(QStringLiteral("temps")).toString(), last);
+    void onlyTheTeamsOwnerConvokes()
+    {
+        MatchesPeer peer;
+        const QJsonObject created = peer.createOwnMatch();
+        const qint64 home = intOf(created, "id_equipe_domicile");
+        const qint64 player =
+            idOf(peer.overview(idOf(created)).value(QStringLiteral("selection_domicile")).toArray().first().toObject());
+        const QString path = QStringLiteral("/matches/%1/teams/%2/selection/%3").arg(idOf(created)).arg(home);
+        QCOMPARE(intOf(peer.call("POST", path.arg(player)).object(), "statut"), 1);
+        QCOMPARE(
+            intOf(peer.overview(idOf(created)).value(QStringLiteral("selection_domicile")).toArray().first().toObject(),
+                  "statut"),
+            1);
+        QCOMPARE(intOf(peer.call("POST", path.arg(player)).object(), "statut"), 0);
+        QCOMPARE(peer.call("POST", path.arg(peer.managerId + 1000)).status, 422);
+
+        peer.signIn(adminEmail, adminPassword);
+        QCOMPARE(peer.call("POST", path.arg(player)).status, 403);
+    }
+
+    void officialsByPost()
+    {
+        MatchesPeer peer;
+        const QJsonObject page = peer.call("GET", QStringLiteral("/users?poste=Arbitre&per_page=100")).object();
+        QStringList names;
+        for (const QJsonObject &user : objects(page.value(QStringLiteral("data")).toArray()))
+            names.append(user.value(QStringLiteral("nom")).toString());
+        QCOMPARE(names, (QStringList{QStringLiteral("Amani"), QStringLiteral("Camara"), QStringLiteral("Yao")}));
+        QCOMPARE(intOf(page, "per_page"), 100);
+        for (const QString post : {QStringLiteral("Commentateur"), QStringLiteral("Chronom%C3%A9treur"),
+                                   QStringLiteral("Annonceur%20Public")}) {
+            QVERIFY(!peer.call("GET", QStringLiteral("/users?poste=") + post)
+                         .object()
+                         .value(QStringLiteral("data"))
+                         .toArray()
+                         .isEmpty());
         }
+    }
 
-        // Editing a match keeps the category, gender and field that the body leaves out.
-        void editKeepsWhatTheBodyLeavesOut_data()
-        {
-            QTest::addColumn<QJsonObject>("changes");
-            QTest::addColumn<QString>("categorie");
-            QTest::addColumn<QString>("genre");
-            QTest::addColumn<int>("lieu");
-            QTest::newRow("none of them sent") << QJsonObject() << "Cadet" << QStringLiteral("Féminin") << 3;
-            QTest::newRow("a new category only") << QJsonObject{{QStringLiteral("categorie"), QStringLiteral("Junior")}}
-                                                 << "Junior" << QStringLiteral("Féminin") << 3;
-            QTest::newRow("every one sent") << QJsonObject{{QStringLiteral("categorie"), QStringLiteral("Senior")},
-                                                           {QStringLiteral("genre"), QStringLiteral("Masculin")},
-                                                           {QStringLiteral("lieu"), 2}}
-                                            << "Senior"
-                                            << "Masculin" << 2;
-        }
+    void photoUploadAndLikes()
+    {
+        MatchesPeer peer;
+        const QJsonObject match = peer.records(QStringLiteral("matches")).first();
+        const QList<QJsonObject> events = objects(match.value(QStringLiteral("game_events")).toArray());
+        const auto goal = std::find_if(events.cbegin(), events.cend(), [](const QJsonObject &event) {
+            return event.value(QStringLiteral("jeu")).toString() == QStringLiteral("Buts Marqués");
+        });
+        QVERIFY(goal != events.cend());
+        const qint64 eventId = idOf(*goal);
+        const QByteArray matchId = QByteArray::number(idOf(match));
+        const Reply uploaded = peer.uploadPhoto(pngBytes,
+                                                {{"type", "photo"},
+                                                 {"tables", "matchs"},
+                                                 {"id_entre", matchId},
+                                                 {"id_evenement", QByteArray::number(eventId)},
+                                                 {"commentaire", "Quel but !"}});
+        QCOMPARE(uploaded.status, 201);
+        const QJsonObject photo = uploaded.object();
+        QCOMPARE(photo.value(QStringLiteral("commentaire")).toString(), QStringLiteral("Quel but !"));
+        QCOMPARE(intOf(photo.value(QStringLiteral("owner")).toObject(), "id"), peer.managerId);
+        QCOMPARE(photo.value(QStringLiteral("event")).toObject().value(QStringLiteral("jeu")).toString(),
+                 QStringLiteral("Buts Marqués"));
+        QCOMPARE(intOf(photo, "likes_count"), 0);
+        const QString file = photo.value(QStringLiteral("fichier")).toString();
+        QVERIFY2(file.startsWith(QStringLiteral("media/")) && file.endsWith(QStringLiteral(".png")), qPrintable(file));
+        QVERIFY(QFile::exists(peer.storagePath(file)));
 
-        void editKeepsWhatTheBodyLeavesOut()
-        {
-            QFETCH(QJsonObject, changes);
-            MatchesPeer peer;
-            QJsonObject body{
-                {QStringLiteral("id_equipe_domicile"), idOf(peer.team(QStringLiteral("ES Plateau Seniors")))},
-                {QStringLiteral("id_equipe_exterieur"), idOf(peer.team(QStringLiteral("ES Plateau Juniors")))},
-                {QStringLiteral("date_debut"), QStringLiteral("2027-01-10")},
-                {QStringLiteral("heure_debut"), QStringLiteral("16:00")},
-                {QStringLiteral("categorie"), QStringLiteral("Cadet")},
-                {QStringLiteral("genre"), QStringLiteral("Féminin")},
-                {QStringLiteral("lieu"), 3}};
-            const QJsonObject created = peer.call("POST", QStringLiteral("/matches"), body).object();
-            for (const QString &key : {QStringLiteral("categorie"), QStringLiteral("genre"), QStringLiteral("lieu")})
-                body.remove(key);
-            body.insert(QStringLiteral("heure_debut"), QStringLiteral("18:00"));
-            for (auto it = changes.begin(); it != changes.end(); ++it)
-                body.insert(it.key(), it.value());
-            const Reply edited = peer.call("PUT", QStringLiteral("/matches/%1").arg(idOf(created)), body);
-            QCOMPARE(edited.status, 200);
-            const QJsonObject stored = peer.call("GET", QStringLiteral("/matches/%1").arg(idOf(created))).object();
-            QCOMPARE(stored.value(QStringLiteral("heure_debut")).toString(), QStringLiteral("18:00"));
-            QFETCH(QString, categorie);
-            QCOMPARE(stored.value(QStringLiteral("categorie")).toString(), categorie);
-            QFETCH(QString, genre);
-            QCOMPARE(stored.value(QStringLiteral("genre")).toString(), genre);
-            QFETCH(int, lieu);
-            QCOMPARE(intOf(stored, "lieu"), lieu);
-            QCOMPARE(intOf(stored.value(QStringLiteral("field")).toObject(), "id"), lieu);
-        }
+        const Reply bare = peer.uploadPhoto(pngBytes, {{"type", "photo"}, {"tables", "matchs"}, {"id_entre", matchId}});
+        QCOMPARE(bare.status, 201);
+        QVERIFY(bare.object().value(QStringLiteral("event")).isNull());
+        QVERIFY(bare.object().value(QStringLiteral("commentaire")).isNull());
 
-        // A screen reads one page of up to 100 matches: the newest are on it, however many there are;
-        // the sync service's pull still walks the changes oldest first.
-        void theNewestMatchesAreOnTheFirstPage()
-        {
-            MatchesPeer peer;
-            const qsizetype demo = peer.records(QStringLiteral("matches")).size();
-            peer.now = QDateTime::currentDateTimeUtc().addDays(1);
-            QList<qint64> created;
-            while (demo + created.size() < 150) {
-                peer.now = peer.now.addSecs(1);
-                created.append(idOf(peer.createOwnMatch()));
-            }
-            const QJsonObject page = peer.call("GET", QStringLiteral("/matches?per_page=100")).object();
-            QCOMPARE(intOf(page, "total"), 150);
-            const QList<QJsonObject> listed = objects(page.value(QStringLiteral("data")).toArray());
-            QCOMPARE(listed.size(), 100);
-            QCOMPARE(idOf(listed.first()), created.last());
-            for (qsizetype i = 0; i < 100; ++i)
-                QCOMPARE(idOf(listed.at(i)), created.at(created.size() - 1 - i));
-            const QList<QJsonObject> pulled = peer.listed(QString());
-            QCOMPARE(pulled.size(), 10);
-            QVERIFY(!created.contains(idOf(pulled.first())));
-        }
+        const qsizetype stored = peer.records(QStringLiteral("media")).size();
+        QCOMPARE(
+            peer.uploadPhoto(pngBytes + QByteArray(5 * 1024 * 1024, 'p'), {{"tables", "matchs"}, {"id_entre", matchId}})
+                .status,
+            422);
+        QCOMPARE(peer.uploadPhoto("GIF8 not an image", {{"tables", "matchs"}, {"id_entre", matchId}}).status, 422);
+        QCOMPARE(peer.uploadPhoto(pngBytes, {{"tables", "matchs"}, {"id_entre", "999"}}).status, 422);
+        QCOMPARE(
+            peer.uploadPhoto(pngBytes, {{"tables", "matchs"}, {"id_entre", matchId}, {"id_evenement", "1"}}).status,
+            422);
+        QCOMPARE(peer.records(QStringLiteral("media")).size(), stored);
 
-        void onlyTheTeamsOwnerConvokes()
-        {
-            MatchesPeer peer;
-            const QJsonObject created = peer.createOwnMatch();
-            const qint64 home = intOf(created, "id_equipe_domicile");
-            const qint64 player = idOf(
-                peer.overview(idOf(created)).value(QStringLiteral("selection_domicile")).toArray().first().toObject());
-            const QString path = QStringLiteral("/matches/%1/teams/%2/selection/%3").arg(idOf(created)).arg(home);
-            QCOMPARE(intOf(peer.call("POST", path.arg(player)).object(), "statut"), 1);
-            QCOMPARE(intOf(peer.overview(idOf(created))
-                               .value(QStringLiteral("selection_domicile"))
-                               .toArray()
-                               .first()
-                               .toObject(),
-                           "statut"),
-                     1);
-            QCOMPARE(intOf(peer.call("POST", path.arg(player)).object(), "statut"), 0);
-            QCOMPARE(peer.call("POST", path.arg(peer.managerId + 1000)).status, 422);
+        const QString like = QStringLiteral("/media/%1/like").arg(idOf(photo));
+        QCOMPARE(peer.call("POST", like).object(),
+                 (QJsonObject{{QStringLiteral("likes_count"), 1}, {QStringLiteral("liked"), true}}));
+        peer.signIn(adminEmail, adminPassword);
+        QCOMPARE(peer.call("POST", like).object(),
+                 (QJsonObject{{QStringLiteral("likes_count"), 2}, {QStringLiteral("liked"), true}}));
+        QCOMPARE(peer.call("POST", like).object(),
+                 (QJsonObject{{QStringLiteral("likes_count"), 1}, {QStringLiteral("liked"), false}}));
+        // The overview shows the count and the viewer's own like.
+        const QList<QJsonObject> photos = objects(peer.overview(idOf(match)).value(QStringLiteral("medias")).toArray());
+        const auto shown =
+            std::find_if(photos.cbegin(), photos.cend(), [&](const QJsonObject &p) { return idOf(p) == idOf(photo); });
+        QVERIFY(shown != photos.cend());
+        QCOMPARE(intOf(*shown, "likes_count"), 1);
+        QCOMPARE(shown->value(QStringLiteral("liked_by_me")), QJsonValue(false));
+        QCOMPARE(peer.call("POST", QStringLiteral("/media/99999/like")).status, 404);
+    }
+};
 
-            peer.signIn(adminEmail, adminPassword);
-            QCOMPARE(peer.call("POST", path.arg(player)).status, 403);
-        }
-
-        void officialsByPost()
-        {
-            MatchesPeer peer;
-            const QJsonObject page = peer.call("GET", QStringLiteral("/users?poste=Arbitre&per_page=100")).object();
-            QStringList names;
-            for (const QJsonObject &user : objects(page.value(QStringLiteral("data")).toArray()))
-                names.append(user.value(QStringLiteral("nom")).toString());
-            QCOMPARE(names, (QStringList{QStringLiteral("Amani"), QStringLiteral("Camara"), QStringLiteral("Yao")}));
-            QCOMPARE(intOf(page, "per_page"), 100);
-            for (const QString post : {QStringLiteral("Commentateur"), QStringLiteral("Chronom%C3%A9treur"),
-                                       QStringLiteral("Annonceur%20Public")}) {
-                QVERIFY(!peer.call("GET", QStringLiteral("/users?poste=") + post)
-                             .object()
-                             .value(QStringLiteral("data"))
-                             .toArray()
-                             .isEmpty());
-            }
-        }
-
-        void photoUploadAndLikes()
-        {
-            MatchesPeer peer;
-            const QJsonObject match = peer.records(QStringLiteral("matches")).first();
-            const QList<QJsonObject> events = objects(match.value(QStringLiteral("game_events")).toArray());
-            const auto goal = std::find_if(events.cbegin(), events.cend(), [](const QJsonObject &event) {
-                return event.value(QStringLiteral("jeu")).toString() == QStringLiteral("Buts Marqués");
-            });
-            QVERIFY(goal != events.cend());
-            const qint64 eventId = idOf(*goal);
-            const QByteArray matchId = QByteArray::number(idOf(match));
-            const Reply uploaded = peer.uploadPhoto(pngBytes,
-                                                    {{"type", "photo"},
-                                                     {"tables", "matchs"},
-                                                     {"id_entre", matchId},
-                                                     {"id_evenement", QByteArray::number(eventId)},
-                                                     {"commentaire", "Quel but !"}});
-            QCOMPARE(uploaded.status, 201);
-            const QJsonObject photo = uploaded.object();
-            QCOMPARE(photo.value(QStringLiteral("commentaire")).toString(), QStringLiteral("Quel but !"));
-            QCOMPARE(intOf(photo.value(QStringLiteral("owner")).toObject(), "id"), peer.managerId);
-            QCOMPARE(photo.value(QStringLiteral("event")).toObject().value(QStringLiteral("jeu")).toString(),
-                     QStringLiteral("Buts Marqués"));
-            QCOMPARE(intOf(photo, "likes_count"), 0);
-            const QString file = photo.value(QStringLiteral("fichier")).toString();
-            QVERIFY2(file.startsWith(QStringLiteral("media/")) && file.endsWith(QStringLiteral(".png")),
-                     qPrintable(file));
-            QVERIFY(QFile::exists(peer.storagePath(file)));
-
-            const Reply bare =
-                peer.uploadPhoto(pngBytes, {{"type", "photo"}, {"tables", "matchs"}, {"id_entre", matchId}});
-            QCOMPARE(bare.status, 201);
-            QVERIFY(bare.object().value(QStringLiteral("event")).isNull());
-            QVERIFY(bare.object().value(QStringLiteral("commentaire")).isNull());
-
-            const qsizetype stored = peer.records(QStringLiteral("media")).size();
-            QCOMPARE(peer.uploadPhoto(pngBytes + QByteArray(5 * 1024 * 1024, 'p'),
-                                      {{"tables", "matchs"}, {"id_entre", matchId}})
-                         .status,
-                     422);
-            QCOMPARE(peer.uploadPhoto("GIF8 not an image", {{"tables", "matchs"}, {"id_entre", matchId}}).status, 422);
-            QCOMPARE(peer.uploadPhoto(pngBytes, {{"tables", "matchs"}, {"id_entre", "999"}}).status, 422);
-            QCOMPARE(
-                peer.uploadPhoto(pngBytes, {{"tables", "matchs"}, {"id_entre", matchId}, {"id_evenement", "1"}}).status,
-                422);
-            QCOMPARE(peer.records(QStringLiteral("media")).size(), stored);
-
-            const QString like = QStringLiteral("/media/%1/like").arg(idOf(photo));
-            QCOMPARE(peer.call("POST", like).object(),
-                     (QJsonObject{{QStringLiteral("likes_count"), 1}, {QStringLiteral("liked"), true}}));
-            peer.signIn(adminEmail, adminPassword);
-            QCOMPARE(peer.call("POST", like).object(),
-                     (QJsonObject{{QStringLiteral("likes_count"), 2}, {QStringLiteral("liked"), true}}));
-            QCOMPARE(peer.call("POST", like).object(),
-                     (QJsonObject{{QStringLiteral("likes_count"), 1}, {QStringLiteral("liked"), false}}));
-            // The overview shows the count and the viewer's own like.
-            const QList<QJsonObject> photos =
-                objects(peer.overview(idOf(match)).value(QStringLiteral("medias")).toArray());
-            const auto shown = std::find_if(photos.cbegin(), photos.cend(),
-                                            [&](const QJsonObject &p) { return idOf(p) == idOf(photo); });
-            QVERIFY(shown != photos.cend());
-            QCOMPARE(intOf(*shown, "likes_count"), 1);
-            QCOMPARE(shown->value(QStringLiteral("liked_by_me")), QJsonValue(false));
-            QCOMPARE(peer.call("POST", QStringLiteral("/media/99999/like")).status, 404);
-        }
-    };
-
-    KELZA_TEST_GUILESS_MAIN(TestDevServerMatches)
+KELZA_TEST_GUILESS_MAIN(TestDevServerMatches)
 #include "tst_dev_server_matches.moc"
