@@ -69,6 +69,7 @@ DevServer::DevServer(Options options, QObject *parent)
     , m_competitionLinks(m_context)
     , m_fields(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_activities(m_context)
+    , m_news(m_context)
     , m_idempotency(m_context)
     , m_lists(m_context, m_options.perPage)
     , m_media(joinPath(m_options.dataDir, QStringLiteral("storage")))
@@ -89,6 +90,7 @@ DevServer::DevServer(Options options, QObject *parent)
     m_competitionLinks.registerRoutes(m_router);
     m_fields.registerRoutes(m_router);
     m_activities.registerRoutes(m_router);
+    m_news.registerRoutes(m_router);
     m_lists.registerRoutes(m_router);
     m_http.setDelayPolicy([this](const HttpRequest &request) { return answerDelayMs(request); });
     // Attempts held for one account pass one at a time: each asks again once its wait is

@@ -14,6 +14,7 @@
 #include "matches_api.h"
 #include "media_api.h"
 #include "media_files.h"
+#include "news_api.h"
 #include "notifications_api.h"
 #include "propositions_api.h"
 #include "record_store.h"
@@ -117,6 +118,7 @@ private:
     CompetitionLinksApi m_competitionLinks;
     FieldsApi m_fields;
     ActivitiesApi m_activities;
+    NewsApi m_news;
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
     Router m_router;

@@ -2,6 +2,7 @@
 
 #include "activities_api.h"
 #include "matches_api.h"
+#include "news_api.h"
 #include "paging.h"
 #include "team_roster.h"
 
@@ -13,13 +14,6 @@ namespace {
 
 std::optional<QJsonObject> everyone(const QJsonObject &record, const QJsonObject &, const RecordStore &)
 {
-    return record;
-}
-
-std::optional<QJsonObject> publishedNews(const QJsonObject &record, const QJsonObject &, const RecordStore &)
-{
-    if (record.value(QStringLiteral("statut")).toInt(1) != 1)
-        return std::nullopt;
     return record;
 }
 
@@ -63,7 +57,7 @@ QList<ListedResource> ListApi::resources()
         {QStringLiteral("/competitions"), QStringLiteral("competitions"), everyone},
         {QStringLiteral("/fields"), QStringLiteral("fields"), everyone},
         {QStringLiteral("/activities"), QStringLiteral("activities"), everyone, true, &ActivitiesApi::listed, 100},
-        {QStringLiteral("/news"), QStringLiteral("news"), publishedNews},
+        {QStringLiteral("/news"), QStringLiteral("news"), &NewsApi::listed, false},
         {QStringLiteral("/conversations"), QStringLiteral("conversations"), visibleConversation},
         {QStringLiteral("/notifications"), QStringLiteral("notifications"), ownNotification},
     };
