@@ -4,6 +4,7 @@
 #include "features/competitions/application/competitions_providers.h"
 #include "features/fields/application/fields_providers.h"
 #include "features/matches/application/matches_providers.h"
+#include "features/news/application/news_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/providers/provider_container.h"
@@ -13,8 +14,8 @@ namespace kelza {
 QList<SyncResourceDeclaration> declaredSyncResources()
 {
     return {
-        teamsSyncResource,        matchesSyncResource, notificationsSyncResource,
-        competitionsSyncResource, fieldsSyncResource,  activitiesSyncResource,
+        teamsSyncResource,  matchesSyncResource,    notificationsSyncResource, competitionsSyncResource,
+        fieldsSyncResource, activitiesSyncResource, newsSyncResource,
     };
 }
 
