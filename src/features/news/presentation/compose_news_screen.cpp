@@ -121,6 +121,7 @@ ComposeNewsScreen::ComposeNewsScreen(ProviderContainer &container, std::optional
     m_editor->setObjectName(QStringLiteral("newsEditor"));
     m_editor->setHint(QStringLiteral("Rédigez votre publication…"));
     m_editor->setMaxLength(kComposeMaxLength);
+    m_editor->setFillsHeight(true);
     m_editor->setText(m_initialText);
     m_editor->editor()->installEventFilter(this);
     m_preview->setObjectName(QStringLiteral("newsPreview"));
