@@ -5,6 +5,7 @@
 #include "features/fields/application/fields_providers.h"
 #include "features/matches/application/matches_providers.h"
 #include "features/messaging/application/messaging_providers.h"
+#include "features/news/application/news_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/providers/provider_container.h"
@@ -15,7 +16,7 @@ QList<SyncResourceDeclaration> declaredSyncResources()
 {
     return {
         teamsSyncResource,        matchesSyncResource, notificationsSyncResource, conversationsSyncResource,
-        competitionsSyncResource, fieldsSyncResource,  activitiesSyncResource,
+        competitionsSyncResource, fieldsSyncResource,  activitiesSyncResource,    newsSyncResource,
     };
 }
 

@@ -6,6 +6,7 @@
 #include "features/competitions/application/competitions_providers.h"
 #include "features/fields/application/fields_providers.h"
 #include "features/matches/application/matches_providers.h"
+#include "features/news/application/news_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/providers/provider_container.h"
@@ -45,6 +46,7 @@ const QList<CachedFeature> cachedFeatures{
     {QStringLiteral("/competitions"), QStringLiteral("competition"), QStringLiteral("/competitions")},
     {QStringLiteral("/fields"), QStringLiteral("field"), QStringLiteral("/fields")},
     {QStringLiteral("/activities"), QStringLiteral("activity"), QStringLiteral("/activities")},
+    {QStringLiteral("/"), QStringLiteral("news"), QStringLiteral("/news")},
 };
 
 // The application's container over the test's server and files.
@@ -91,6 +93,7 @@ private Q_SLOTS:
         QTest::newRow("matches repository (the live console)") << "matches repository";
         QTest::newRow("competitions list (the pickers)") << "competitions list";
         QTest::newRow("fields list (the venue choice)") << "fields list";
+        QTest::newRow("news feed (the home page)") << "news feed";
     }
 
     void everyCachedFeatureOfTheRouteTableIsPulledWhateverIsReadFirst()
@@ -117,6 +120,8 @@ private Q_SLOTS:
             container.read(competitionsListProvider);
         } else if (readFirst == u"fields list") {
             container.read(fieldsListProvider);
+        } else if (readFirst == u"news feed") {
+            container.read(newsFeedProvider);
         }
 
         const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);

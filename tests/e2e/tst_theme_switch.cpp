@@ -247,6 +247,7 @@ void TestThemeSwitch::signedInPages_data()
     const QString team = QStringLiteral("/teams/%1").arg(ids->team);
     const QString player = QStringLiteral("/users/%1").arg(ids->player);
     const QStringList paths{QStringLiteral("/"),
+                            QStringLiteral("/news/compose"),
                             QStringLiteral("/more"),
                             QStringLiteral("/profile"),
                             QStringLiteral("/profile/edit"),

@@ -9,6 +9,7 @@
 #include "demo_matches.h"
 #include "demo_media.h"
 #include "demo_messages.h"
+#include "demo_news.h"
 #include "demo_plans.h"
 #include "demo_users.h"
 #include "fields_api.h"
@@ -835,52 +836,9 @@ void DemoBuilder::buildActivities()
 
 void DemoBuilder::buildNews()
 {
-    const QString banner = demo_media::writeBanner(m_mediaRoot, QStringLiteral("news/coupe_district.png"),
-                                                   QColor(243, 124, 32), QColor(20, 120, 60));
-    const QString image =
-        banner.isEmpty() ? QString() : QStringLiteral("<p><img src=\"/storage/%1\" alt=\"Affiche\"></p>").arg(banner);
-    struct Plan
-    {
-        int author;
-        QString html;
-        int comments, likes, views;
-    };
-    const QList<Plan> plans = {
-        {1,
-         QStringLiteral("<h2>L'ES Plateau s'impose à Treichville</h2>%1<p>Menés au score, les joueurs d'Ibrahim Koné "
-                        "ont renversé la rencontre en seconde période (3-1). <strong>Prochain rendez-vous : "
-                        "l'Olympique Cocody au Stade Municipal.</strong></p>")
-             .arg(image),
-         2, 14, 120},
-        {0,
-         QStringLiteral("<h2>Bienvenue sur KELZA</h2><p>Retrouvez vos équipes, vos matchs et vos compétitions au même "
-                        "endroit. Les gestionnaires peuvent dès maintenant créer leurs équipes et inscrire leurs "
-                        "joueurs.</p><ul><li>Calendrier partagé</li><li>Console de match en direct</li>"
-                        "<li>Messagerie de groupe</li></ul>"),
-         0, 31, 402},
-        {3,
-         QStringLiteral("<h2>Détection des jeunes talents</h2><p>L'Olympique Cocody organise une journée de détection "
-                        "pour les joueurs nés en 2010 et 2011. Inscriptions auprès de Mariam Touré.</p>"),
-         1, 9, 77},
-        {2,
-         QStringLiteral("<h2>Tournoi de la Paix : le bilan</h2><p>Trois équipes, six buts par match en moyenne et une "
-                        "belle victoire des juniors de l'ES Plateau. Merci aux bénévoles !</p>"),
-         0, 5, 58},
-    };
-    for (const Plan &plan : plans) {
-        const QString now = stamp();
-        m_context.store.insert(QStringLiteral("news"),
-                               {{QStringLiteral("id_utilisateur"), userId(plan.author)},
-                                {QStringLiteral("contenu"), plan.html},
-                                {QStringLiteral("statut"), 1},
-                                {QStringLiteral("comments_count"), plan.comments},
-                                {QStringLiteral("likes_count"), plan.likes},
-                                {QStringLiteral("views_count"), plan.views},
-                                {QStringLiteral("liked"), false},
-                                {QStringLiteral("created_at"), now},
-                                {QStringLiteral("updated_at"), now},
-                                {QStringLiteral("author"), users::personRef(user(plan.author))}});
-    }
+    const QString banner = QStringLiteral("news/coupe_district.png");
+    demo_media::writeBanner(m_mediaRoot, banner, QColor(243, 124, 32), QColor(20, 120, 60));
+    demo_news::addNews(m_context, m_users, banner, [this] { return stamp(); });
 }
 
 void DemoBuilder::buildConversations()

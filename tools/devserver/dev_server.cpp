@@ -71,6 +71,7 @@ DevServer::DevServer(Options options, QObject *parent)
     , m_activities(m_context)
     , m_messaging(m_context)
     , m_conversations(m_context)
+    , m_news(m_context)
     , m_idempotency(m_context)
     , m_lists(m_context, m_options.perPage)
     , m_admin(m_context)
@@ -95,6 +96,7 @@ DevServer::DevServer(Options options, QObject *parent)
     m_activities.registerRoutes(m_router);
     m_messaging.registerRoutes(m_router);
     m_conversations.registerRoutes(m_router);
+    m_news.registerRoutes(m_router);
     m_lists.registerRoutes(m_router);
     m_admin.registerRoutes(m_router);
     m_plans.registerRoutes(m_router);

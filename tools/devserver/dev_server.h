@@ -17,6 +17,7 @@
 #include "media_api.h"
 #include "media_files.h"
 #include "messaging_api.h"
+#include "news_api.h"
 #include "notifications_api.h"
 #include "plans_api.h"
 #include "propositions_api.h"
@@ -123,6 +124,7 @@ private:
     ActivitiesApi m_activities;
     MessagingApi m_messaging;
     ConversationsApi m_conversations;
+    NewsApi m_news;
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
     AdminApi m_admin;

@@ -3,6 +3,7 @@
 #include "activities_api.h"
 #include "conversations_api.h"
 #include "matches_api.h"
+#include "news_api.h"
 #include "paging.h"
 #include "team_roster.h"
 
@@ -14,13 +15,6 @@ namespace {
 
 std::optional<QJsonObject> everyone(const QJsonObject &record, const QJsonObject &, const RecordStore &)
 {
-    return record;
-}
-
-std::optional<QJsonObject> publishedNews(const QJsonObject &record, const QJsonObject &, const RecordStore &)
-{
-    if (record.value(QStringLiteral("statut")).toInt(1) != 1)
-        return std::nullopt;
     return record;
 }
 
@@ -48,7 +42,7 @@ QList<ListedResource> ListApi::resources()
         {QStringLiteral("/fields"), QStringLiteral("fields"), everyone},
         {QStringLiteral("/activities"), QStringLiteral("activities"), everyone, true, &ActivitiesApi::listed, 100,
          true},
-        {QStringLiteral("/news"), QStringLiteral("news"), publishedNews},
+        {QStringLiteral("/news"), QStringLiteral("news"), &NewsApi::listed, false},
         {QStringLiteral("/conversations"), QStringLiteral("conversations"), &ConversationsApi::listed, false},
         {QStringLiteral("/notifications"), QStringLiteral("notifications"), ownNotification},
     };

@@ -53,6 +53,8 @@ qsizetype textLimit(const QString &field)
         {QStringLiteral("new_password"), 128},
         {QStringLiteral("otp"), 16},
         {QStringLiteral("type"), 32},
+        // A news post is an HTML fragment: the default would cut an article.
+        {QStringLiteral("contenu"), 20000},
     };
     return limits.value(field, otherTextLimit);
 }

@@ -148,10 +148,15 @@ QFuture<void> AppDatabase::submitCacheWrite(Access access, std::function<void(Sq
 {
     return submit<void>(access, [this, job = std::move(job)](SqlSession &session) {
         job(session);
-        const quint64 version = ++m_cacheVersion;
-        QMetaObject::invokeMethod(
-            this, [this, version] { Q_EMIT cachedEntitiesChanged(version); }, Qt::QueuedConnection);
+        noteCacheWrite();
     });
+}
+
+void AppDatabase::noteCacheWrite()
+{
+    const quint64 version = ++m_cacheVersion;
+    QMetaObject::invokeMethod(
+        this, [this, version] { Q_EMIT cachedEntitiesChanged(version); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> AppDatabase::upsertEntity(QString entityType, QString entityId, QByteArray json, QDateTime updatedAt)
@@ -179,6 +184,24 @@ QCoro::Task<std::optional<CachedEntity>> AppDatabase::findOne(QString entityType
     return awaitFuture(submit<std::optional<CachedEntity>>(Access::Read, [entityType, entityId](SqlSession &session) {
         return cached_entities_table::findOne(session, entityType, entityId);
     }));
+}
+
+QCoro::Task<bool> AppDatabase::updateEntity(QString entityType, QString entityId, EntityChange change,
+                                            QDateTime updatedAt)
+{
+    return awaitFuture(submit<bool>(
+        Access::CacheWrite, [this, entityType, entityId, change = std::move(change), updatedAt](SqlSession &session) {
+            const std::optional<CachedEntity> row = cached_entities_table::findOne(session, entityType, entityId);
+            if (!row)
+                return false;
+            const std::optional<QByteArray> data = change(*row);
+            if (!data)
+                return false;
+            cached_entities_table::insertOrUpdate(session,
+                                                  CachedEntityValues::insert(entityType, entityId, *data, updatedAt));
+            noteCacheWrite();
+            return true;
+        }));
 }
 
 QCoro::Task<QList<CachedEntity>> AppDatabase::allOfType(QString entityType)

@@ -62,6 +62,15 @@ public:
     QCoro::Task<> markDeletedLocally(QString entityType, QString entityId);
     // The row, also when it is marked deleted.
     QCoro::Task<std::optional<CachedEntity>> findOne(QString entityType, QString entityId);
+    // The new data of a row, from the row as stored; none leaves the row as it is.
+    using EntityChange = std::function<std::optional<QByteArray>(const CachedEntity &row)>;
+    // Reads the row of that key (also when it is marked deleted) and stores the data
+    // `change` gives for it with `updatedAt`, in one step of the worker: no other operation
+    // runs between the read and the write, so that changes asked one after the other each
+    // start from the row the previous one wrote. `change` runs on the worker thread, and
+    // what it throws reaches the caller. A missing row is not created. Resolves to whether
+    // the row was written.
+    QCoro::Task<bool> updateEntity(QString entityType, QString entityId, EntityChange change, QDateTime updatedAt);
     // The rows of the type not marked deleted, most recently updated first.
     QCoro::Task<QList<CachedEntity>> allOfType(QString entityType);
     // The same list as a stream: each listener receives the current list first, then a
@@ -142,6 +151,8 @@ private:
     QFuture<R> submit(Access access, std::function<R(SqlSession &)> job);
     // Runs a write and, when it succeeded, signals the change to the cache.
     QFuture<void> submitCacheWrite(Access access, std::function<void(SqlSession &)> job);
+    // Counts a write of the cache and signals it; worker thread only.
+    void noteCacheWrite();
 
     // The statements of the worker's connection, kept while it is open; worker thread only.
     std::unique_ptr<SqlSession> m_session;

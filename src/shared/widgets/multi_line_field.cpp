@@ -9,7 +9,8 @@ namespace kelza {
 
 namespace {
 
-// An editor as tall as its lines, so that the decoration sizes the box to them.
+// An editor as tall as its lines (or as the height it is told to fill, when taller), so that
+// the decoration sizes the box to them.
 class LinesEdit : public QPlainTextEdit
 {
 public:
@@ -17,16 +18,31 @@ public:
         : m_lines(lines)
     { }
 
-    QSize sizeHint() const override
+    int linesHeight() const
     {
-        const int height = m_lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + 2;
-        return {QPlainTextEdit::sizeHint().width(), height};
+        return m_lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + 2;
     }
+    // The height to take when it is more than the lines'; 0: the lines'.
+    void setFillHeight(int height)
+    {
+        if (height == m_fillHeight)
+            return;
+        m_fillHeight = height;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), qMax(linesHeight(), m_fillHeight)}; }
     QSize minimumSizeHint() const override { return {40, sizeHint().height()}; }
 
 private:
     int m_lines;
+    int m_fillHeight = 0;
 };
+
+LinesEdit *linesEditOf(QPlainTextEdit *edit)
+{
+    return static_cast<LinesEdit *>(edit);
+}
 
 } // namespace
 
@@ -72,6 +88,36 @@ void MultiLineField::keepWithinLimit()
     cursor.setPosition(end - excess);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+}
+
+void MultiLineField::setFillsHeight(bool fills)
+{
+    m_fillsHeight = fills;
+    setSizePolicy(QSizePolicy::Expanding, fills ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    if (!fills)
+        linesEditOf(m_edit)->setFillHeight(0);
+    updateGeometry();
+}
+
+QSize MultiLineField::minimumSizeHint() const
+{
+    QSize size = InputDecorator::minimumSizeHint();
+    if (m_fillsHeight) {
+        // What the field needs with the editor at its lines' height.
+        const LinesEdit *edit = linesEditOf(m_edit);
+        size.setHeight(size.height() - edit->sizeHint().height() + edit->linesHeight());
+    }
+    return size;
+}
+
+void MultiLineField::resizeEvent(QResizeEvent *event)
+{
+    if (m_fillsHeight) {
+        LinesEdit *edit = linesEditOf(m_edit);
+        const int chrome = InputDecorator::sizeHint().height() - edit->sizeHint().height();
+        edit->setFillHeight(height() - chrome);
+    }
+    InputDecorator::resizeEvent(event);
 }
 
 QString MultiLineField::text() const

@@ -22,8 +22,14 @@ public:
     QPlainTextEdit *editor() const { return m_edit; }
     // The longest text the field takes, in characters: typing or pasting stops there.
     void setMaxLength(int length);
+    // Whether the editor takes all the height the field is given (at least its lines), as
+    // the one field of a page does; off by default.
+    void setFillsHeight(bool fills);
+
+    QSize minimumSizeHint() const override;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     bool hasValue() const override;
     void showHint(const QString &hint) override;
 
@@ -35,6 +41,7 @@ private:
     // Where the last change of the text ends.
     int m_changeEnd = 0;
     bool m_settingText = false;
+    bool m_fillsHeight = false;
 };
 
 } // namespace kelza

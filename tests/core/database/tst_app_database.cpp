@@ -56,6 +56,37 @@ private Q_SLOTS:
         QCOMPARE(rows.first().entityId, QString("2"));
     }
 
+    // Changes asked together each start from the row the one before wrote.
+    void updateEntityReadsAndWritesInOneStep()
+    {
+        DatabaseFixture fixture;
+        AppDatabase &db = fixture.database();
+        awaitTask(db.upsertEntity("news", "3", "a", noon));
+        awaitTask(db.markDeletedLocally("news", "3"));
+        auto append = [](QByteArray letter) {
+            return [letter](const CachedEntity &row) { return std::optional<QByteArray>(row.data + letter); };
+        };
+        QCoro::Task<bool> first = db.updateEntity("news", "3", append("b"), noon.addSecs(1));
+        QCoro::Task<bool> second = db.updateEntity("news", "3", append("c"), noon.addSecs(2));
+        QVERIFY(awaitTask(std::move(first)));
+        QVERIFY(awaitTask(std::move(second)));
+        const auto row = awaitTask(db.findOne("news", "3"));
+        QCOMPARE(row->data, QByteArray("abc"));
+        QCOMPARE(row->updatedAt, noon.addSecs(2));
+        QVERIFY(row->deletedLocally);
+
+        QVERIFY(!awaitTask(db.updateEntity("news", "4", append("x"), noon)));
+        QVERIFY(!awaitTask(db.findOne("news", "4")));
+        QVERIFY(!awaitTask(db.updateEntity(
+            "news", "3", [](const CachedEntity &) { return std::optional<QByteArray>(); }, noon.addDays(1))));
+        const auto refused = runTask(db.updateEntity(
+            "news", "3",
+            [](const CachedEntity &) -> std::optional<QByteArray> { throw std::runtime_error("unreadable"); },
+            noon.addDays(1)));
+        QVERIFY(refused.threw<std::runtime_error>());
+        QCOMPARE(awaitTask(db.findOne("news", "3"))->updatedAt, noon.addSecs(2));
+    }
+
     void markDeletedLocallyOfAMissingKeyCreatesNoRow()
     {
         DatabaseFixture fixture;

@@ -68,6 +68,7 @@ public:
         server.setRoute("GET", QStringLiteral("/api/fields"), ScriptedResponse::json(200, R"({"data":[]})"));
         server.setRoute("GET", QStringLiteral("/api/activities"), ScriptedResponse::json(200, R"({"data":[]})"));
         server.setRoute("GET", QStringLiteral("/api/conversations"), ScriptedResponse::json(200, R"({"data":[]})"));
+        server.setRoute("GET", QStringLiteral("/api/news"), ScriptedResponse::json(200, R"({"data":[]})"));
         server.setRoute("POST", QStringLiteral("/api/auth/logout"), ScriptedResponse::json(200, "{}"));
         // A session stored by an earlier run, which the application confirms when it starts.
         if (session != Session::none) {

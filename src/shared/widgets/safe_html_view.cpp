@@ -1,0 +1,187 @@
+#include "shared/widgets/safe_html_view.h"
+
+#include "platform/media/network_image_loader.h"
+#include "platform/ui/screen_action.h"
+#include "platform/ui/theme_manager.h"
+#include "shared/utils/html_sanitizer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtMath>
+
+#include <utility>
+
+namespace kelza {
+
+namespace {
+
+// The document of a post: it reads no resource of its own (no file, no bundled resource,
+// no data address); the view alone gives the pictures it has loaded.
+class PostDocument final : public QTextDocument
+{
+public:
+    explicit PostDocument(SafeHtmlView *view)
+        : QTextDocument(view)
+        , m_view(view)
+    { }
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override { return m_view->loadResource(type, name); }
+
+private:
+    SafeHtmlView *m_view;
+};
+
+} // namespace
+
+SafeHtmlView::SafeHtmlView(media::NetworkImageLoader *loader, HtmlStyleOf style, Sizing sizing, QWidget *parent,
+                           const QString &mediaBaseUrl)
+    : QTextBrowser(parent)
+    , m_loader(loader)
+    , m_style(std::move(style))
+    , m_sizing(sizing)
+    , m_mediaBaseUrl(mediaBaseUrl)
+{
+    // A click on a link is no navigation: neither inside the view nor in the system browser.
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setDocument(new PostDocument(this));
+    document()->setDocumentMargin(0);
+    if (m_sizing == Sizing::FitsContent) {
+        // As high as the laid-out document, whatever the width the column gives.
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this](const QSizeF &size) { setFixedHeight(qCeil(size.height()) + 2 * frameWidth()); });
+    }
+}
+
+void SafeHtmlView::setPostHtml(const QString &html)
+{
+    QSet<QUrl> allowed;
+    const PictureAddress onMediaHost = mediaHostPictures(m_mediaBaseUrl);
+    m_shown = sanitizeHtml(html, [&allowed, &onMediaHost](const QString &src) {
+        std::optional<QUrl> address = onMediaHost(src);
+        if (address)
+            allowed.insert(*address);
+        return address;
+    });
+    m_allowed = std::move(allowed);
+    render();
+}
+
+void SafeHtmlView::render()
+{
+    const HtmlDocumentStyle style = m_style ? m_style(ui::currentTheme()) : HtmlDocumentStyle();
+    m_renderedWidth = columnWidth();
+    setHtml(m_shown);
+    applyStyle(style);
+}
+
+void SafeHtmlView::applyStyle(const HtmlDocumentStyle &style)
+{
+    struct Run
+    {
+        int start;
+        int end;
+        QTextCharFormat format;
+    };
+    QList<Run> runs;
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat blockFormat = block.blockFormat();
+        blockFormat.setLineHeight(style.lineHeightPercent, QTextBlockFormat::ProportionalHeight);
+        const auto heading = style.headings.constFind(blockFormat.headingLevel());
+        const bool isHeading = heading != style.headings.cend();
+        const HtmlTextStyle &text = isHeading ? *heading : style.body;
+        if (isHeading)
+            blockFormat.setBottomMargin(heading->bottomMargin);
+        else if (!block.textList())
+            blockFormat.setBottomMargin(style.paragraphBottomMargin);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(blockFormat);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat written = fragment.charFormat();
+            // The size given here replaces the heading's own size and size step.
+            QTextCharFormat format = written;
+            format.clearProperty(QTextFormat::FontPointSize);
+            format.clearProperty(QTextFormat::FontSizeAdjustment);
+            format.setProperty(QTextFormat::FontPixelSize, int(text.pixelSize));
+            const bool strong = !isHeading && written.fontWeight() >= QFont::Bold;
+            format.setFontWeight(strong ? style.strongWeight : text.weight);
+            if (written.isAnchor()) {
+                format.setForeground(style.link);
+                format.setFontUnderline(style.linkUnderlined);
+            } else {
+                format.setForeground(style.text);
+            }
+            runs.append({fragment.position(), fragment.position() + fragment.length(), format});
+        }
+    }
+    for (const Run &run : std::as_const(runs)) {
+        cursor.setPosition(run.start);
+        cursor.setPosition(run.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(run.format);
+    }
+    cursor.endEditBlock();
+}
+
+int SafeHtmlView::columnWidth() const
+{
+    return qMax(1, viewport()->width() - 2 * int(document()->documentMargin()));
+}
+
+QVariant SafeHtmlView::loadResource(int type, const QUrl &name)
+{
+    if (type != QTextDocument::ImageResource || !m_allowed.contains(name))
+        return {};
+    const auto picture = m_pictures.constFind(name);
+    if (picture != m_pictures.cend()) {
+        const int width = columnWidth();
+        return picture->width() > width ? picture->scaledToWidth(width, Qt::SmoothTransformation) : *picture;
+    }
+    if (m_loader && !m_requested.contains(name)) {
+        m_requested.insert(name);
+        ui::ScreenAction::detached(this, loadPicture(QPointer<SafeHtmlView>(this), m_loader, name));
+    }
+    return {};
+}
+
+QCoro::Task<> SafeHtmlView::loadPicture(QPointer<SafeHtmlView> self, media::NetworkImageLoader *loader, QUrl address)
+{
+    const QImage image = co_await loader->load(address);
+    if (!self || image.isNull())
+        co_return;
+    self->m_pictures.insert(address, image);
+    self->render();
+}
+
+void SafeHtmlView::changeEvent(QEvent *event)
+{
+    // A new theme comes with a new palette: the document takes its colours again.
+    if (event->type() == QEvent::PaletteChange && !m_shown.isNull())
+        render();
+    QTextBrowser::changeEvent(event);
+}
+
+void SafeHtmlView::resizeEvent(QResizeEvent *event)
+{
+    QTextBrowser::resizeEvent(event);
+    // Pictures follow the column's width.
+    if (!m_pictures.isEmpty() && columnWidth() != m_renderedWidth)
+        render();
+}
+
+} // namespace kelza
