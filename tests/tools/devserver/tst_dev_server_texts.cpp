@@ -73,7 +73,7 @@ private Q_SLOTS:
         row("member nationality", "POST", "/teams/{team}/members", "nationalite", 1000, "positions");
         row("skill evaluation", "POST", "/users/{user}/performances", "performance", 1000, "skills");
         row("activity title", "POST", "/activities", "titre", 1000, "activities");
-        row("activity content", "PUT", "/activities/{activity}", "contenu", 1000, "activities");
+        row("activity content", "PUT", "/activities/{activity}", "contenu", 20000, "activities");
         row("task wording", "POST", "/activities/{activity}/tasks", "tache", 1000, "activity_tasks");
         row("competition description", "POST", "/competitions", "description", 1000, "competitions");
         row("competition name", "PUT", "/competitions/{competition}", "nom", 100, "competitions");
