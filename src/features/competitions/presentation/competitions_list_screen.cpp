@@ -15,7 +15,6 @@
 #include "platform/ui/text_field.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/utils/football_constants.h"
-#include "shared/widgets/applied_search_field.h"
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/wrap_layout.h"
 
@@ -110,9 +109,9 @@ QWidget *CompetitionsListScreen::filters()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::sm);
 
-    m_search = new AppliedSearchField(QStringLiteral("Rechercher ici"));
+    m_search = new ui::SearchField({.mode = ui::SearchField::Mode::OnEnter, .hint = QStringLiteral("Rechercher ici")});
     m_search->setObjectName(QStringLiteral("competitionSearch"));
-    connect(m_search, &AppliedSearchField::applied, this,
+    connect(m_search, &ui::SearchField::searched, this,
             [this](const QString &search) { change([this, search] { m_query.nom = search; }); });
     column->addWidget(m_search);
 
