@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace kelza::ui {
 
@@ -59,6 +60,18 @@ SearchField::SearchField(Options options, QWidget *parent)
         m_clear->setVisible(!options.initial.isEmpty());
     connect(this, &TextField::textChanged, this, &SearchField::edited);
     connect(this, &TextField::submitted, this, &SearchField::apply);
+}
+
+void SearchField::setSearch(const QString &text)
+{
+    {
+        const QSignalBlocker quiet(this);
+        setText(text);
+    }
+    if (m_pending)
+        m_pending->cancel();
+    if (m_clear)
+        m_clear->setVisible(!text.trimmed().isEmpty());
 }
 
 void SearchField::edited(const QString &text)

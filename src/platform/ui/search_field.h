@@ -55,6 +55,9 @@ public:
     explicit SearchField(Options options, QWidget *parent = nullptr);
 
     Mode mode() const { return m_mode; }
+    // Shows `text` as the search, without a report (a filter put back by its owner); drops a
+    // pending report.
+    void setSearch(const QString &text);
     // Null when the field has none.
     Button *clearButton() const { return m_clear; }
     Button *applyButton() const { return m_apply; }

@@ -13,10 +13,10 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/screen_action.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QButtonGroup>
 #include <QPointer>
@@ -116,7 +116,7 @@ QWidget *CompetitionsListScreen::filters()
     column->addWidget(m_search);
 
     auto *choices = new QWidget;
-    auto *row = new WrapLayout(AppSpacing::sm, AppSpacing::xs, choices);
+    auto *row = new ui::WrapLayout(AppSpacing::sm, AppSpacing::xs, choices);
     row->setContentsMargins(0, 0, 0, 0);
     m_category = textFilter(QStringLiteral("Toutes les catégories"), football_constants::ageCategories());
     m_category->setObjectName(QStringLiteral("categoryFilter"));
@@ -145,7 +145,7 @@ QWidget *CompetitionsListScreen::statusBar()
 {
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("statusFilter"));
-    auto *row = new WrapLayout(AppSpacing::xs, AppSpacing::xs, bar);
+    auto *row = new ui::WrapLayout(AppSpacing::xs, AppSpacing::xs, bar);
     row->setContentsMargins(0, 0, 0, 0);
     m_statusGroup = new QButtonGroup(bar);
     const auto addChip = [this, row](const QString &label, std::optional<qint64> statut) {

@@ -11,8 +11,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/search_field.h"
 #include "platform/ui/segmented_choice.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -111,7 +111,7 @@ CalendarToolbar::CalendarToolbar(ProviderContainer &container, const CalendarFil
     });
 
     auto *controls = new QWidget;
-    auto *flow = new WrapLayout(AppSpacing::sm, AppSpacing::xs, controls);
+    auto *flow = new ui::WrapLayout(AppSpacing::sm, AppSpacing::xs, controls);
     flow->setContentsMargins(0, 0, 0, 0);
     QWidget *legend = typeLegend();
     // As tall as the segments, so that its line sits in their middle.

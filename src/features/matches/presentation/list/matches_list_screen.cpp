@@ -12,12 +12,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/record_list.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/paths/matches_paths.h"
 #include "shared/paths/propositions_paths.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -127,7 +127,7 @@ QWidget *MatchesListScreen::filters()
     column->addWidget(m_search);
 
     auto *choices = new QWidget;
-    auto *row = new WrapLayout(AppSpacing::sm, AppSpacing::xs, choices);
+    auto *row = new ui::WrapLayout(AppSpacing::sm, AppSpacing::xs, choices);
     row->setContentsMargins(0, 0, 0, 0);
     m_competition =
         new FilterDropdown<qint64>(QStringLiteral("Toutes les compétitions"), [this](std::optional<qint64> id) {
