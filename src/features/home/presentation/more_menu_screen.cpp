@@ -10,6 +10,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/paths/account_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/section_header.h"
 
@@ -82,7 +83,7 @@ void MoreMenuScreen::render()
         row->addSpacing(AppSpacing::sm);
         row->addLayout(texts, 1);
         row->addWidget(chevron);
-        connect(m_userCard, &ui::Card::clicked, this, [this] { open(QStringLiteral("/profile")); });
+        connect(m_userCard, &ui::Card::clicked, this, [this] { open(account_paths::profile()); });
         m_bodyLayout->addWidget(m_userCard);
         m_bodyLayout->addSpacing(sectionSpace);
     }

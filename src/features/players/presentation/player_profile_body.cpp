@@ -15,6 +15,7 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/wrap_layout.h"
+#include "shared/paths/messaging_paths.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
@@ -537,9 +538,8 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
         messages->setObjectName(QStringLiteral("messagesButton"));
         messages->setIconName(QStringLiteral("chat_bubble_outline"));
         const qint64 id = m_userId;
-        connect(messages, &QPushButton::clicked, this, [this, id] {
-            Navigation(m_container).open(QStringLiteral("/messaging/private/") + QString::number(id));
-        });
+        connect(messages, &QPushButton::clicked, this,
+                [this, id] { Navigation(m_container).open(messaging_paths::privateChat(id)); });
         actionsWrap->addWidget(messages);
     }
     for (QWidget *action : std::as_const(m_heroActions)) {

@@ -15,6 +15,12 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/screen_action.h"
+#include "shared/paths/account_paths.h"
+#include "shared/paths/messaging_paths.h"
+#include "shared/paths/notifications_paths.h"
+#include "shared/paths/plans_paths.h"
+#include "shared/paths/players_paths.h"
+#include "shared/paths/teams_paths.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
 
@@ -37,15 +43,15 @@ struct Shortcut
 const QList<Shortcut> &shortcutList()
 {
     static const QList<Shortcut> list{
-        {QStringLiteral("timeline"), QStringLiteral("Parcours"), QStringLiteral("/career")},
-        {QStringLiteral("badge"), QStringLiteral("Carte de membre"), QStringLiteral("/card")},
-        {QStringLiteral("groups"), QStringLiteral("Mon équipe"), QStringLiteral("/my-team")},
-        {QStringLiteral("people"), QStringLiteral("Annuaire des utilisateurs"), QStringLiteral("/users")},
-        {QStringLiteral("workspace_premium"), QStringLiteral("Abonnements"), QStringLiteral("/plans")},
+        {QStringLiteral("timeline"), QStringLiteral("Parcours"), players_paths::ownCareer()},
+        {QStringLiteral("badge"), QStringLiteral("Carte de membre"), players_paths::membershipCard()},
+        {QStringLiteral("groups"), QStringLiteral("Mon équipe"), teams_paths::myTeam()},
+        {QStringLiteral("people"), QStringLiteral("Annuaire des utilisateurs"), players_paths::directory()},
+        {QStringLiteral("workspace_premium"), QStringLiteral("Abonnements"), plans_paths::list()},
         {},
-        {QStringLiteral("chat"), QStringLiteral("Messagerie"), QStringLiteral("/messaging")},
-        {QStringLiteral("notifications"), QStringLiteral("Notifications"), QStringLiteral("/notifications")},
-        {QStringLiteral("settings"), QStringLiteral("Paramètres"), QStringLiteral("/settings")},
+        {QStringLiteral("chat"), QStringLiteral("Messagerie"), messaging_paths::conversations()},
+        {QStringLiteral("notifications"), QStringLiteral("Notifications"), notifications_paths::list()},
+        {QStringLiteral("settings"), QStringLiteral("Paramètres"), account_paths::settings()},
         {QStringLiteral("lock_reset"), QStringLiteral("Changer le mot de passe"), {}},
         {QStringLiteral("apps"), QStringLiteral("Activités, terrains, calendrier…"), {}},
         {},
@@ -75,7 +81,7 @@ ProfileScreen::ProfileScreen(ProviderContainer &container, QWidget *parent)
     auto *settings = ui::Button::icon(QStringLiteral("settings"), QStringLiteral("Paramètres"));
     settings->setToolTip(QStringLiteral("Paramètres"));
     connect(settings, &QPushButton::clicked, this,
-            [this] { Navigation(this->container()).open(QStringLiteral("/settings")); });
+            [this] { Navigation(this->container()).open(account_paths::settings()); });
     addAction(settings);
     // The body is a page of its own, edge to edge under this one's title bar.
     setBodyMargins({});

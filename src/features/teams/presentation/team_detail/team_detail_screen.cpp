@@ -18,6 +18,10 @@
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
+#include "shared/paths/activities_paths.h"
+#include "shared/paths/matches_paths.h"
+#include "shared/paths/plans_paths.h"
+#include "shared/paths/teams_paths.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
@@ -267,11 +271,10 @@ ui::BottomSheet *TeamDetailScreen::openMenu()
     const bool owner = m_relation.owner;
     QList<MenuEntry> entries{
         {QStringLiteral("dashboard"), QStringLiteral("Tableau de bord"), [this] { switchTo(TeamTab::dashboard); }},
-        {QStringLiteral("event_note"), QStringLiteral("Nos activités"),
-         [this] { m_open(QStringLiteral("/activities")); }},
-        {QStringLiteral("sports_soccer"), QStringLiteral("Nos matchs"), [this] { m_open(QStringLiteral("/matches")); }},
+        {QStringLiteral("event_note"), QStringLiteral("Nos activités"), [this] { m_open(activities_paths::list()); }},
+        {QStringLiteral("sports_soccer"), QStringLiteral("Nos matchs"), [this] { m_open(matches_paths::list()); }},
         {QStringLiteral("calendar_month"), QStringLiteral("Notre calendrier"),
-         [this] { m_open(QStringLiteral("/calendar")); }},
+         [this] { m_open(activities_paths::calendar()); }},
         {QStringLiteral("groups"), QStringLiteral("Gestion des membres"), [this] { switchTo(TeamTab::members); }},
         {QStringLiteral("emoji_events"), QStringLiteral("Nos compétitions"),
          [this] { switchTo(TeamTab::competitions); }},
@@ -285,9 +288,9 @@ ui::BottomSheet *TeamDetailScreen::openMenu()
                         }});
     }
     entries.append(
-        {QStringLiteral("shield"), QStringLiteral("Liste des équipes"), [this] { m_open(QStringLiteral("/teams")); }});
-    entries.append({QStringLiteral("workspace_premium"), QStringLiteral("Abonnements"),
-                    [this] { m_open(QStringLiteral("/plans")); }});
+        {QStringLiteral("shield"), QStringLiteral("Liste des équipes"), [this] { m_open(teams_paths::list()); }});
+    entries.append(
+        {QStringLiteral("workspace_premium"), QStringLiteral("Abonnements"), [this] { m_open(plans_paths::list()); }});
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("teamMenu"));

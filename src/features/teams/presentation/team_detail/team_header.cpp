@@ -12,6 +12,7 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/wrap_layout.h"
+#include "shared/paths/teams_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/status_badge.h"
@@ -159,7 +160,7 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
         edit->setIcon(ui::materialIcon(QStringLiteral("edit"), &whiteOnGradient));
         // The team's form, given the team to edit.
         connect(edit, &QPushButton::clicked, this,
-                [container = &container, team] { Navigation(*container).open(QStringLiteral("/teams/create"), team); });
+                [container = &container, team] { Navigation(*container).open(teams_paths::create(), team); });
         row->addWidget(edit, 0, Qt::AlignTop);
     }
     column->addLayout(row);

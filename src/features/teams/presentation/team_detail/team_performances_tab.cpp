@@ -14,6 +14,7 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/wrap_layout.h"
+#include "shared/paths/players_paths.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/empty_state.h"
@@ -171,9 +172,8 @@ PerformanceRow::PerformanceRow(ProviderContainer &container, TeamMember member, 
     }
 
     const qint64 userId = m_member.user.id;
-    auto *card = new SurfaceCard(inner, QMargins(16, 16, 16, 16), [open = std::move(open), userId] {
-        open(QStringLiteral("/users/") + QString::number(userId));
-    });
+    auto *card = new SurfaceCard(inner, QMargins(16, 16, 16, 16),
+                                 [open = std::move(open), userId] { open(players_paths::profile(userId)); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(card);
