@@ -11,7 +11,7 @@ FilterBar::FilterBar(QWidget *parent)
     , m_row(new WrapLayout(AppSpacing::sm, AppSpacing::sm, this))
 {
     setObjectName(QStringLiteral("filterBar"));
-    setBorder([](const ThemeData &t) { return BorderSide{t.colorScheme.outlineVariant, 1}; });
+    setBorder([](const ThemeData &t) { return BorderSide{t.divider.color, 1}; });
     setPadding({AppSpacing::form, AppSpacing::form, AppSpacing::form, AppSpacing::form});
     m_row->setCentresLines(true);
 }

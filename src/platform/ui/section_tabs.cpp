@@ -100,12 +100,19 @@ SectionTabs::SectionTabs(const QList<SectionTab> &sections, int current, QWidget
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+void SectionTabs::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (QWidget *current = tab(m_current))
+        m_scroll->ensureWidgetVisible(current, 0, 0);
+}
+
 void SectionTabs::paintEvent(QPaintEvent *)
 {
     const ThemeData &t = currentTheme();
     QPainter painter(this);
     painter.fillRect(rect(), t.colorScheme.surface);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), t.colorScheme.outlineVariant);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), t.divider.color);
 }
 
 } // namespace kelza::ui

@@ -58,6 +58,8 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The current tab is brought into view when the row scrolls.
+    void showEvent(QShowEvent *event) override;
 
 private:
     QList<SectionTabButton *> m_buttons;

@@ -22,10 +22,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), currentTheme().colorScheme.outlineVariant);
-    }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), currentTheme().divider.color); }
 };
 
 } // namespace
