@@ -15,7 +15,8 @@ namespace {
 class PaneDivider : public QWidget
 {
 public:
-    PaneDivider()
+    explicit PaneDivider(QWidget *parent)
+        : QWidget(parent)
     {
         setFixedWidth(1);
         onThemeChanged(this, [this] { update(); });
@@ -32,7 +33,7 @@ TwoPanes::TwoPanes(QWidget *primary, QWidget *secondary, Options options, QWidge
     , m_options(options)
     , m_host(new QWidget(this))
     , m_row(new QBoxLayout(QBoxLayout::TopToBottom, m_host))
-    , m_divider(new PaneDivider)
+    , m_divider(new PaneDivider(m_host))
     , m_outer(new QBoxLayout(QBoxLayout::TopToBottom, this))
 {
     m_host->setObjectName(QStringLiteral("panes"));
@@ -82,30 +83,32 @@ void TwoPanes::arrange()
     const auto place = [this](QWidget *pane, int fixedWidth) {
         if (!pane)
             return;
-        pane->setMinimumWidth(0);
-        pane->setMaximumWidth(QWIDGETSIZE_MAX);
-        if (m_wide && fixedWidth > 0)
+        if (fixedWidth > 0 && m_wide) {
             pane->setFixedWidth(fixedWidth);
+        } else if (fixedWidth > 0) {
+            pane->setMinimumWidth(0);
+            pane->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
         const bool shares = m_wide && fixedWidth == 0;
         m_row->addWidget(pane, shares ? 1 : 0);
     };
     place(m_primary, m_options.primaryWidth);
-    if (m_primary && secondaryShown) {
-        if (m_wide && m_options.divider) {
-            m_row->addSpacing(m_options.spacing);
-            m_row->addWidget(m_divider);
-            m_row->addSpacing(m_options.spacing);
-        } else {
-            m_row->addSpacing(m_options.spacing);
-        }
+    const bool divided = m_wide && m_options.divider && secondaryShown;
+    if (m_primary && secondaryShown)
+        m_row->addSpacing(m_options.spacing);
+    if (divided) {
+        m_row->addWidget(m_divider);
+        m_row->addSpacing(m_options.spacing);
     }
-    m_divider->setVisible(m_wide && m_options.divider && secondaryShown);
-    if (secondaryShown)
+    m_divider->setVisible(divided);
+    if (secondaryShown) {
         place(m_secondary, m_options.secondaryWidth);
-    else if (m_secondary)
-        m_secondary->hide();
-    if (m_secondary && secondaryShown)
         m_secondary->show();
+    } else if (m_secondary) {
+        // Left out, still the piece's.
+        m_secondary->setParent(m_host);
+        m_secondary->hide();
+    }
     if (!m_wide && m_options.narrow == Narrow::Stacked && m_options.stackScrolls)
         m_row->addStretch(1);
 

@@ -134,6 +134,20 @@ private Q_SLOTS:
         QCOMPARE(next->width(), 700);
     }
 
+    // A pane the narrow layout leaves out is the piece's all the same: it goes with it.
+    void aPaneLeftOutIsOwned()
+    {
+        QWidget window;
+        window.resize(700, 600);
+        QPointer<QWidget> detail = pane(40);
+        auto *panes = new ui::TwoPanes(pane(40), detail, {.narrow = ui::TwoPanes::Narrow::PrimaryOnly}, &window);
+        layOut(window, panes, 600);
+        QVERIFY(!detail->isVisibleTo(panes));
+        QVERIFY(panes->isAncestorOf(detail));
+        delete panes;
+        QVERIFY(!detail);
+    }
+
     // Stacked panes may scroll together in a scroll of their own; side by side they do not.
     void stackedPanesMayScroll()
     {
