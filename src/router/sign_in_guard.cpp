@@ -1,10 +1,14 @@
 #include "router/sign_in_guard.h"
 
+#include "shared/paths/auth_paths.h"
+#include "shared/paths/news_paths.h"
+
 namespace kelza {
 
 bool isSignInPage(const RouterState &state)
 {
-    return state.path == u"/login" || state.path == u"/register" || state.path == u"/forgot-password";
+    return state.path == auth_paths::login() || state.path == auth_paths::registration() ||
+        state.path == auth_paths::forgotPassword();
 }
 
 std::optional<QString> signInRedirect(SignInStatus status, const RouterState &state)
@@ -13,9 +17,9 @@ std::optional<QString> signInRedirect(SignInStatus status, const RouterState &st
         return std::nullopt;
     const bool signInPage = isSignInPage(state);
     if (status != SignInStatus::signedIn && !signInPage)
-        return QStringLiteral("/login");
+        return auth_paths::login();
     if (status == SignInStatus::signedIn && signInPage)
-        return QStringLiteral("/");
+        return news_paths::feed();
     return std::nullopt;
 }
 

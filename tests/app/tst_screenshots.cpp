@@ -7,8 +7,6 @@
 
 #include "features/home/presentation/shell_fixture.h"
 
-#include "shared/widgets/debounced_search_field.h"
-
 #include "features/home/presentation/sidebar_glyphs.h"
 #include "features/home/presentation/widgets/command_palette.h"
 #include "features/home/presentation/widgets/sidebar.h"
@@ -17,6 +15,7 @@
 #include "features/home/presentation/widgets/user_footer.h"
 #include "platform/system/fonts.h"
 #include "platform/ui/button.h"
+#include "platform/ui/search_field.h"
 #include "platform/ui/snack_bar.h"
 #include "router/app_router.h"
 #include "support/test_main.h"
@@ -279,8 +278,9 @@ void TestScreenshots::searchField()
     auto *layout = new QVBoxLayout(&page);
     layout->setContentsMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md);
     layout->setSpacing(AppSpacing::sm);
-    auto *empty = new DebouncedSearchField(QString(), hint, {}, DebouncedSearchField::kDebounce, sleeper);
-    auto *filled = new DebouncedSearchField(QStringLiteral("Koné"), hint, {}, DebouncedSearchField::kDebounce, sleeper);
+    auto *empty = new ui::DebouncedSearchField(QString(), hint, {}, ui::DebouncedSearchField::kDebounce, sleeper);
+    auto *filled =
+        new ui::DebouncedSearchField(QStringLiteral("Koné"), hint, {}, ui::DebouncedSearchField::kDebounce, sleeper);
     layout->addWidget(empty);
     layout->addWidget(filled);
     page.resize(360, page.sizeHint().height());

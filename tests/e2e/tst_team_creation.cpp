@@ -9,9 +9,9 @@
 #include "platform/routing/placeholder_page.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
+#include "platform/ui/search_field.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/snack_bar.h"
-#include "platform/ui/text_field.h"
 #include "shared/widgets/status_badge.h"
 #include "support/test_main.h"
 

@@ -9,6 +9,21 @@
 #include "platform/ui/navigation_item.h"
 #include "router/app_router.h"
 #include "router/route_lists.h"
+#include "shared/paths/account_paths.h"
+#include "shared/paths/activities_paths.h"
+#include "shared/paths/admin_paths.h"
+#include "shared/paths/auth_paths.h"
+#include "shared/paths/competitions_paths.h"
+#include "shared/paths/fields_paths.h"
+#include "shared/paths/home_paths.h"
+#include "shared/paths/matches_paths.h"
+#include "shared/paths/messaging_paths.h"
+#include "shared/paths/news_paths.h"
+#include "shared/paths/notifications_paths.h"
+#include "shared/paths/plans_paths.h"
+#include "shared/paths/players_paths.h"
+#include "shared/paths/propositions_paths.h"
+#include "shared/paths/teams_paths.h"
 #include "support/event_woken_wait.h"
 #include "support/route_checks.h"
 #include "support/test_main.h"
@@ -90,6 +105,75 @@ QStringList templatesOf(const QList<ScreenRoute> &routes)
     for (const ScreenRoute &route : routes)
         templates.append(route.path);
     return templates;
+}
+
+// Every location a screen opens is built by its path builder: one row per builder.
+const QList<std::pair<QString, QString>> &builtLocations()
+{
+    static const QList<std::pair<QString, QString>> rows{
+        {auth_paths::login(), "/login"},
+        {auth_paths::registration(), "/register"},
+        {auth_paths::forgotPassword(), "/forgot-password"},
+        {news_paths::feed(), "/"},
+        {news_paths::post(4), "/news/:id"},
+        {news_paths::compose(), "/news/compose"},
+        {competitions_paths::list(), "/competitions"},
+        {competitions_paths::create(), "/competitions/create"},
+        {competitions_paths::competition(3), "/competitions/:id"},
+        {competitions_paths::teamSelection(3, 8), "/competitions/:id/teams/:teamId/selection"},
+        {competitions_paths::rankings(), "/rankings"},
+        {competitions_paths::resources(3, "terrains"), "/competitions/:id/resources/:type"},
+        {matches_paths::list(), "/matches"},
+        {matches_paths::create(), "/matches/create"},
+        {matches_paths::friendly(), "/matches/friendly"},
+        {matches_paths::match(5), "/matches/:id"},
+        {matches_paths::edit(5), "/matches/:id/edit"},
+        {matches_paths::live(5), "/matches/:id/live"},
+        {matches_paths::media(5), "/matches/:id/media"},
+        {home_paths::more(), "/more"},
+        {account_paths::profile(), "/profile"},
+        {account_paths::settings(), "/settings"},
+        {account_paths::password(), "/settings/password"},
+        {account_paths::contact("email"), "/settings/contact/:type"},
+        {teams_paths::list(), "/teams"},
+        {teams_paths::create(), "/teams/create"},
+        {teams_paths::team(2), "/teams/:id"},
+        {teams_paths::members(2), "/teams/:id/members"},
+        {teams_paths::addMember(2), "/teams/:id/add-member"},
+        {teams_paths::performances(2), "/teams/:id/performances"},
+        {teams_paths::myTeam(), "/my-team"},
+        {fields_paths::list(), "/fields"},
+        {fields_paths::create(), "/fields/create"},
+        {activities_paths::list(), "/activities"},
+        {activities_paths::activity(6), "/activities/:id"},
+        {activities_paths::calendar(), "/calendar"},
+        {messaging_paths::conversations(), "/messaging"},
+        {messaging_paths::privateChat(7), "/messaging/private/:userId"},
+        {messaging_paths::directory(), "/messaging/directory"},
+        {messaging_paths::createGroup(), "/messaging/groups/create"},
+        {messaging_paths::group(9), "/messaging/groups/:id"},
+        {messaging_paths::groupDetails(9), "/messaging/groups/:id/details"},
+        {messaging_paths::editGroup(9), "/messaging/groups/:id/edit"},
+        {notifications_paths::list(), "/notifications"},
+        {admin_paths::dashboard(), "/admin"},
+        {admin_paths::users(), "/admin/users"},
+        {admin_paths::teams(), "/admin/teams"},
+        {admin_paths::competitions(), "/admin/competitions"},
+        {admin_paths::fields(), "/admin/fields"},
+        {admin_paths::moderation(), "/admin/moderation"},
+        {admin_paths::plans(), "/admin/plans"},
+        {admin_paths::newPlan(), "/admin/plans/new"},
+        {admin_paths::editPlan(1), "/admin/plans/:id/edit"},
+        {admin_paths::manage("users", 1), "/admin/manage/:table/:id"},
+        {players_paths::directory(), "/users"},
+        {players_paths::profile(7), "/users/:id"},
+        {players_paths::career(7), "/users/:id/career"},
+        {players_paths::ownCareer(), "/career"},
+        {players_paths::membershipCard(), "/card"},
+        {plans_paths::list(), "/plans"},
+        {propositions_paths::list(), "/propositions"},
+    };
+    return rows;
 }
 
 } // namespace
@@ -211,6 +295,38 @@ private Q_SLOTS:
                                  [&](const test::RouteCheck &check) { return fits(check.location, pathTemplate); }),
                      qPrintable(pathTemplate + u" has no check"_qs));
         }
+    }
+
+    // Each builder's location has the shape of its route, and every route has a builder.
+    void everyRouteHasABuilder_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("pathTemplate");
+        for (const auto &[location, pathTemplate] : builtLocations())
+            QTest::newRow(qPrintable(pathTemplate)) << location << pathTemplate;
+    }
+
+    void everyRouteHasABuilder()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, pathTemplate);
+        QVERIFY(kTemplates.contains(pathTemplate));
+        QVERIFY2(fits(location, pathTemplate), qPrintable(location));
+        // The first template the router tries that fits is the builder's own.
+        const auto first = std::find_if(kTemplates.cbegin(), kTemplates.cend(),
+                                        [&](const QString &candidate) { return fits(location, candidate); });
+        QCOMPARE(*first, pathTemplate);
+    }
+
+    void everyRouteIsBuilt()
+    {
+        QStringList built;
+        for (const auto &row : builtLocations())
+            built.append(row.second);
+        built.sort();
+        QStringList expected = kTemplates;
+        expected.sort();
+        QCOMPARE(built, expected);
     }
 
     void routeTable_data()

@@ -34,6 +34,7 @@ Page::Page(ProviderContainer &container, QWidget *parent)
     , m_layout(new QVBoxLayout(this))
     , m_scrollArea(new QScrollArea(this))
     , m_content(new QWidget)
+    , m_contentRow(new QHBoxLayout(m_content))
     , m_column(new QWidget(m_content))
     , m_sections(new QVBoxLayout(m_column))
 {
@@ -49,15 +50,14 @@ Page::Page(ProviderContainer &container, QWidget *parent)
     m_topBar->hide();
 
     m_content->setObjectName(QStringLiteral("pageContent"));
-    auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::xxl);
-    row->setSpacing(0);
+    m_contentRow->setContentsMargins(pageMargins());
+    m_contentRow->setSpacing(0);
     m_column->setObjectName(QStringLiteral("pageColumn"));
     m_column->setMaximumWidth(AppBreakpoints::pageMaxWidth);
     m_column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    row->addStretch(0);
-    row->addWidget(m_column, 1);
-    row->addStretch(0);
+    m_contentRow->addStretch(0);
+    m_contentRow->addWidget(m_column, 1);
+    m_contentRow->addStretch(0);
     m_sections->setContentsMargins(0, 0, 0, 0);
     m_sections->setSpacing(0);
     m_sections->addStretch(1);
@@ -128,6 +128,11 @@ void Page::setRefresh(std::function<void()> refresh)
     m_barRow->addWidget(m_refreshButton);
 }
 
+void Page::addBarRow(QWidget *row)
+{
+    m_layout->insertWidget(1 + m_barRows++, row);
+}
+
 void Page::addSection(QWidget *section, int gapBelow)
 {
     // Before the closing stretch of a scrolling column.
@@ -151,6 +156,16 @@ void Page::setSectionSpacing(int spacing)
 void Page::setMaxWidth(int width)
 {
     m_column->setMaximumWidth(width);
+}
+
+QMargins Page::pageMargins()
+{
+    return {AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::xxl};
+}
+
+void Page::setBodyMargins(const QMargins &margins)
+{
+    m_contentRow->setContentsMargins(margins);
 }
 
 void Page::setCentred(bool centred)

@@ -3,6 +3,7 @@
 #include "platform/routing/back_guard.h"
 #include "platform/ui/tokens.h"
 
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 
@@ -57,6 +58,10 @@ public:
     void setRefresh(std::function<void()> refresh);
     RefreshAction *refreshAction() const { return m_refresh; }
 
+    // Adds a full-width row under the top bar that stays while the body scrolls (a row of
+    // section tabs), under the rows added before.
+    void addBarRow(QWidget *row);
+
     // Adds a section at the end of the column, `gapBelow` above the next one.
     void addSection(QWidget *section, int gapBelow = 0);
     // Adds a section that takes the height left (a page that does not scroll).
@@ -64,6 +69,10 @@ public:
     // The gap between sections added without their own.
     void setSectionSpacing(int spacing);
     void setMaxWidth(int width);
+    // The space round the column: the page margins by default; none for a page that shows
+    // another page edge to edge (a screen showing a team's page in place).
+    void setBodyMargins(const QMargins &margins);
+    static QMargins pageMargins();
     // Whether the body scrolls (the default) or fills the page's height.
     void setScrolls(bool scrolls);
     // Centres the sections vertically while they are shorter than the page (a form on its
@@ -90,12 +99,14 @@ private:
     QWidget *m_topBar;
     BackButton *m_back;
     QHBoxLayout *m_barRow;
+    int m_barRows = 0;
     Label *m_title;
     QWidget *m_refreshButton = nullptr;
     RefreshAction *m_refresh = nullptr;
     QVBoxLayout *m_layout;
     QScrollArea *m_scrollArea;
     QWidget *m_content;
+    QHBoxLayout *m_contentRow;
     QWidget *m_column;
     QVBoxLayout *m_sections;
     std::function<bool()> m_hasChanges;

@@ -26,6 +26,11 @@ ColumnRule singleColumn()
     return [](int) { return 1; };
 }
 
+ColumnRule twoPaneColumns()
+{
+    return [](int width) { return width >= AppBreakpoints::twoPanes ? 2 : 1; };
+}
+
 ColumnRule cardGridColumns()
 {
     return [](int width) {

@@ -19,6 +19,8 @@ ColumnRule singleColumn();
 // The card grid of the pages: 3 columns from 1000 pixels, 2 from 640, else 1 (the view's width
 // without the page's scroll bar).
 ColumnRule cardGridColumns();
+// Two columns from AppBreakpoints::twoPanes (where two panes sit side by side), else 1.
+ColumnRule twoPaneColumns();
 
 // The cards of a list, one per record, in rows of equal-width cells; a row takes the height of
 // its tallest card, and a short last row keeps the column width. The view lives in a page's

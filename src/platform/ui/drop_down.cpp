@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 
 namespace kelza::ui {
 
@@ -37,6 +38,13 @@ void DropDown::addItem(const QString &text, const QVariant &value)
     // Nothing is chosen until the user or the caller chooses.
     if (first)
         m_combo->setCurrentIndex(-1);
+}
+
+void DropDown::addHeading(const QString &text)
+{
+    addItem(text);
+    if (auto *model = qobject_cast<QStandardItemModel *>(m_combo->model()))
+        model->item(m_combo->count() - 1)->setEnabled(false);
 }
 
 void DropDown::clear()

@@ -17,6 +17,8 @@ public:
     explicit DropDown(const QString &label = {}, QWidget *parent = nullptr);
 
     void addItem(const QString &text, const QVariant &value = {});
+    // An entry that cannot be chosen, heading the entries after it.
+    void addHeading(const QString &text);
     void clear();
     int count() const;
     int currentIndex() const;

@@ -31,6 +31,11 @@ inline QString users()
     return QStringLiteral("/admin/users");
 }
 
+inline QString moderation()
+{
+    return QStringLiteral("/admin/moderation");
+}
+
 inline QString plans()
 {
     return QStringLiteral("/admin/plans");

@@ -11,6 +11,11 @@ inline QString conversations()
     return QStringLiteral("/messaging");
 }
 
+inline QString privateChat(qint64 userId)
+{
+    return QStringLiteral("/messaging/private/%1").arg(userId);
+}
+
 inline QString directory()
 {
     return QStringLiteral("/messaging/directory");

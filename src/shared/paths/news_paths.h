@@ -6,6 +6,12 @@
 // One function per page; the route of each is declared with its feature's routes.
 namespace kelza::news_paths {
 
+// The news feed, the home page.
+inline QString feed()
+{
+    return QStringLiteral("/");
+}
+
 inline QString post(qint64 id)
 {
     return QStringLiteral("/news/%1").arg(id);

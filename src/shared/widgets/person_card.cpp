@@ -2,9 +2,9 @@
 
 #include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -115,7 +115,7 @@ QWidget *personCardContent(const PersonCardData &data, UrlOpener opener)
     if (!data.actions.isEmpty()) {
         column->addSpacing(10);
         auto *actions = new QWidget(content);
-        auto *wrap = new WrapLayout(8, 8, actions);
+        auto *wrap = new ui::WrapLayout(8, 8, actions);
         wrap->setContentsMargins(0, 0, 0, 0);
         for (QWidget *action : std::as_const(data.actions))
             wrap->addWidget(action);

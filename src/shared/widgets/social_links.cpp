@@ -2,7 +2,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/snack_bar.h"
-#include "shared/widgets/wrap_layout.h"
+#include "platform/ui/wrap_layout.h"
 
 #include <QHBoxLayout>
 
@@ -56,7 +56,7 @@ SocialLinks::SocialLinks(const PlayerUser &user, UrlOpener opener, QWidget *pare
         return;
     }
     auto *row = new QWidget(this);
-    auto *wrap = new WrapLayout(kSocialLinkSpacing, kSocialLinkSpacing, row);
+    auto *wrap = new ui::WrapLayout(kSocialLinkSpacing, kSocialLinkSpacing, row);
     wrap->setContentsMargins(0, 0, 0, 0);
     for (ui::Button *button : std::as_const(m_buttons))
         wrap->addWidget(button);

@@ -283,6 +283,41 @@ private Q_SLOTS:
         QTRY_VERIFY(table->height() > 500);
     }
 
+    // A row under the title bar stays while the body scrolls; a page showing another page
+    // edge to edge gives up its margins.
+    void barRowAndBodyMargins_data()
+    {
+        QTest::addColumn<bool>("edgeToEdge");
+        QTest::newRow("page margins") << false;
+        QTest::newRow("edge to edge") << true;
+    }
+    void barRowAndBodyMargins()
+    {
+        QFETCH(bool, edgeToEdge);
+        ProviderContainer container;
+        ui::Page page(container);
+        page.setTitle(QStringLiteral("Administration"));
+        auto *row = new QLabel(QStringLiteral("onglets"));
+        page.addBarRow(row);
+        auto *body = new QLabel(QStringLiteral("corps"));
+        body->setMinimumHeight(2000);
+        page.addSection(body);
+        if (edgeToEdge) {
+            page.setBodyMargins({});
+            page.setMaxWidth(QWIDGETSIZE_MAX);
+        }
+        page.resize(900, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE(row->geometry().top(), page.topBar()->geometry().bottom() + 1);
+        QCOMPARE(row->width(), 900);
+        QCOMPARE(page.scrollArea()->geometry().top(), row->geometry().bottom() + 1);
+        const QMargins margins = edgeToEdge ? QMargins() : ui::Page::pageMargins();
+        QCOMPARE(body->mapTo(page.scrollArea()->widget(), QPoint()), QPoint(margins.left(), margins.top()));
+        page.scrollArea()->verticalScrollBar()->setValue(500);
+        QCOMPARE(row->geometry().top(), page.topBar()->geometry().bottom() + 1);
+    }
+
     // A centred page holds its sections in the middle of the height while they are shorter,
     // and starts them at the top again once that is turned off.
     void centredSections()

@@ -17,6 +17,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/paths/auth_paths.h"
 #include "shared/widgets/brand_gradient.h"
 
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
     }));
     auto *signUp = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Créer un compte"));
     signUp->setColors({.foreground = [](const ui::ThemeData &t) { return t.brand.accent; }});
-    connect(signUp, &QPushButton::clicked, this, [this] { Navigation(m_container).open(QStringLiteral("/register")); });
+    connect(signUp, &QPushButton::clicked, this, [this] { Navigation(m_container).open(auth_paths::registration()); });
     signUpRow->addWidget(signUp);
     signUpRow->addStretch();
     layout->addLayout(signUpRow);
@@ -120,7 +121,7 @@ QWidget *LoginScreen::buildForm()
 
     auto *forgot = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Mot de passe oublié ?"));
     connect(forgot, &QPushButton::clicked, this,
-            [this] { Navigation(m_container).open(QStringLiteral("/forgot-password")); });
+            [this] { Navigation(m_container).open(auth_paths::forgotPassword()); });
     m_form->addRow(forgot, Qt::AlignRight);
     m_form->setSubmitButton(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Se connecter")));
     connect(m_form, &ui::Form::submitted, this, &LoginScreen::signIn);

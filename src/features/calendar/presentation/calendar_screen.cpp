@@ -11,9 +11,8 @@
 #include "platform/system/clock.h"
 #include "platform/system/clock_provider.h"
 #include "platform/ui/async_view.h"
+#include "platform/ui/two_panes.h"
 
-#include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -130,7 +129,7 @@ void CalendarScreen::showEvent(QShowEvent *event)
 
 void CalendarScreen::updateWidth()
 {
-    const bool wide = window()->width() >= AppBreakpoints::twoPanes;
+    const bool wide = ui::TwoPanes::wideAt(column()->width());
     if (wide == m_wide)
         return;
     m_wide = wide;
@@ -173,36 +172,16 @@ QWidget *CalendarScreen::monthView(const QList<calendar::CalEvent> &events, cons
         new calendar::MonthGrid(month, m_selected, today(), days, m_wide, [this](const QDate &day) { selectDay(day); });
     grid->setObjectName(QStringLiteral("monthGrid"));
     auto open = [this](const calendar::CalEvent &event) { openEvent(event); };
-    auto *view = new QWidget;
     if (m_wide) {
-        auto *row = new QHBoxLayout(view);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(AppSpacing::md);
-        row->addWidget(grid, 1);
         auto *panel = new calendar::DayPanel(m_imageLoader.get(), m_selected, days.value(m_selected), open);
         panel->setObjectName(QStringLiteral("dayPanel"));
-        panel->setFixedWidth(kDayPanelWidth);
-        row->addWidget(panel);
-        return view;
+        return new ui::TwoPanes(grid, panel, {.secondaryWidth = kDayPanelWidth, .spacing = AppSpacing::md});
     }
-    auto *outer = new QVBoxLayout(view);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *list = new QWidget;
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::md);
+    // Narrow, the day's events follow the month, both scrolling.
     grid->setFixedHeight(kNarrowGridHeight);
-    column->addWidget(grid);
     auto *dayEvents = new calendar::DayEvents(m_imageLoader.get(), m_selected, days.value(m_selected), open);
     dayEvents->setObjectName(QStringLiteral("dayEvents"));
-    column->addWidget(dayEvents);
-    scroll->setWidget(list);
-    outer->addWidget(scroll);
-    return view;
+    return new ui::TwoPanes(grid, dayEvents, {.spacing = AppSpacing::md, .stackScrolls = true});
 }
 
 } // namespace kelza

@@ -6,7 +6,6 @@
 #include "features/competitions/presentation/widgets/text_filter.h"
 #include "features/matches/presentation/widgets/match_palette.h"
 #include "features/matches/presentation/widgets/person_tile.h"
-#include "features/matches/presentation/widgets/responsive_columns.h"
 #include "features/matches/presentation/widgets/show_snack.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
@@ -15,8 +14,8 @@
 #include "platform/ui/drop_down.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/search_field.h"
 #include "platform/ui/spinner.h"
-#include "shared/widgets/applied_search_field.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QHBoxLayout>
@@ -86,8 +85,7 @@ CompetitionResourcesScreen::CompetitionResourcesScreen(ProviderContainer &contai
     m_list->setSkeleton(kResourceSkeletonCount, kResourceSkeletonHeight, AppSpacing::sm);
     m_list->setEmptyState(QStringLiteral("search_off"), QStringLiteral("Aucun résultat"),
                           QStringLiteral("Essayez une autre recherche."));
-    m_list->showCards([this](const CompetitionResource &row) { return resourceCard(row); },
-                      [](int width) { return ResponsiveColumns::columnsAt(width); });
+    m_list->showCards([this](const CompetitionResource &row) { return resourceCard(row); }, ui::twoPaneColumns());
     m_list->setRefresh([this] { load(); });
     addSection(m_list);
     setRefresh([this] { load(); });
@@ -100,9 +98,12 @@ QWidget *CompetitionResourcesScreen::filters()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::sm);
-    m_search = new AppliedSearchField(QStringLiteral("Rechercher…"));
+    m_search = new ui::SearchField({.mode = ui::SearchField::Mode::OnEnter,
+                                    .hint = QStringLiteral("Rechercher…"),
+                                    .clearButton = false,
+                                    .applyButton = true});
     m_search->setObjectName(QStringLiteral("resourceSearch"));
-    connect(m_search, &AppliedSearchField::applied, this, [this](const QString &search) {
+    connect(m_search, &ui::SearchField::searched, this, [this](const QString &search) {
         m_filter.nom = search;
         load();
     });

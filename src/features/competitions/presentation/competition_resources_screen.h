@@ -12,7 +12,6 @@
 
 namespace kelza {
 
-class AppliedSearchField;
 class ProviderContainer;
 
 namespace media {
@@ -21,6 +20,7 @@ class NetworkImageLoader;
 
 namespace ui {
 class DropDown;
+class SearchField;
 template<typename Row>
 class RecordList;
 } // namespace ui
@@ -48,7 +48,7 @@ public:
     qint64 competitionId() const { return m_competitionId; }
     const QString &resourceType() const { return m_type; }
     ui::RecordList<CompetitionResource> *list() const { return m_list; }
-    AppliedSearchField *searchField() const { return m_search; }
+    ui::SearchField *searchField() const { return m_search; }
     // The post and gender choices; none but for people.
     ui::DropDown *postChoice() const { return m_post; }
     ui::DropDown *genderChoice() const { return m_gender; }
@@ -66,7 +66,7 @@ private:
     QString m_type;
     std::shared_ptr<CompetitionExtrasRepository> m_repository;
     std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
-    AppliedSearchField *m_search = nullptr;
+    ui::SearchField *m_search = nullptr;
     ui::DropDown *m_post = nullptr;
     ui::DropDown *m_gender = nullptr;
     ui::RecordList<CompetitionResource> *m_list;

@@ -14,11 +14,10 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/screen_action.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/utils/football_constants.h"
-#include "shared/widgets/applied_search_field.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QButtonGroup>
 #include <QPointer>
@@ -111,14 +110,14 @@ QWidget *CompetitionsListScreen::filters()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::sm);
 
-    m_search = new AppliedSearchField(QStringLiteral("Rechercher ici"));
+    m_search = new ui::SearchField({.mode = ui::SearchField::Mode::OnEnter, .hint = QStringLiteral("Rechercher ici")});
     m_search->setObjectName(QStringLiteral("competitionSearch"));
-    connect(m_search, &AppliedSearchField::applied, this,
+    connect(m_search, &ui::SearchField::searched, this,
             [this](const QString &search) { change([this, search] { m_query.nom = search; }); });
     column->addWidget(m_search);
 
     auto *choices = new QWidget;
-    auto *row = new WrapLayout(AppSpacing::sm, AppSpacing::xs, choices);
+    auto *row = new ui::WrapLayout(AppSpacing::sm, AppSpacing::xs, choices);
     row->setContentsMargins(0, 0, 0, 0);
     m_category = textFilter(QStringLiteral("Toutes les catégories"), football_constants::ageCategories());
     m_category->setObjectName(QStringLiteral("categoryFilter"));
@@ -147,7 +146,7 @@ QWidget *CompetitionsListScreen::statusBar()
 {
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("statusFilter"));
-    auto *row = new WrapLayout(AppSpacing::xs, AppSpacing::xs, bar);
+    auto *row = new ui::WrapLayout(AppSpacing::xs, AppSpacing::xs, bar);
     row->setContentsMargins(0, 0, 0, 0);
     m_statusGroup = new QButtonGroup(bar);
     const auto addChip = [this, row](const QString &label, std::optional<qint64> statut) {

@@ -5,7 +5,7 @@
 #include "features/competitions/presentation/competitions_query.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
-#include "shared/widgets/applied_search_field.h"
+#include "platform/ui/search_field.h"
 
 #include <QList>
 
@@ -46,7 +46,7 @@ public:
     const CompQuery &query() const { return m_query; }
 
     ui::RecordList<Competition> *list() const { return m_list; }
-    AppliedSearchField *searchField() const { return m_search; }
+    ui::SearchField *searchField() const { return m_search; }
     ui::Button *clearSearchButton() const { return m_search->clearButton(); }
     ui::DropDown *categoryChoice() const { return m_category; }
     ui::DropDown *genderChoice() const { return m_gender; }
@@ -74,7 +74,7 @@ private:
     ProviderSubscription<AuthStatePtr> m_auth;
     ui::Button *m_createAction;
     ui::Button *m_emptyCreate;
-    AppliedSearchField *m_search = nullptr;
+    ui::SearchField *m_search = nullptr;
     ui::DropDown *m_category = nullptr;
     ui::DropDown *m_gender = nullptr;
     ui::Chip *m_mine = nullptr;

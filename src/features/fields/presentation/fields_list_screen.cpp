@@ -18,7 +18,6 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "shared/paths/fields_paths.h"
-#include "shared/widgets/search_box.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
 
@@ -132,12 +131,9 @@ bool FieldsListScreen::passes(const Field &field, const QString &filter)
 
 QWidget *FieldsListScreen::searchCard()
 {
-    const SearchBox search = makeSearchBox(QStringLiteral("fieldSearch"));
-    m_search = search.field;
-    // Shown while the search holds a text.
-    m_clearSearch = search.clear;
-    connect(m_search, &ui::TextField::textChanged, this, &FieldsListScreen::setSearchText);
-    connect(m_clearSearch, &QPushButton::clicked, this, [this] { m_search->setText({}); });
+    m_search = new ui::SearchField({.hint = QStringLiteral("Rechercher ici")});
+    m_search->setObjectName(QStringLiteral("fieldSearch"));
+    connect(m_search, &ui::SearchField::searched, this, &FieldsListScreen::setSearchText);
     return new SurfaceCard(m_search);
 }
 
@@ -253,8 +249,7 @@ void FieldsListScreen::leaveNearby()
 
 void FieldsListScreen::setSearchText(const QString &text)
 {
-    m_clearSearch->setVisible(!text.isEmpty());
-    m_filter = text.trimmed().toLower();
+    m_filter = text.toLower();
     m_list->refilter();
     renderHeader();
 }

@@ -6,6 +6,7 @@
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/search_field.h"
 #include "shared/widgets/url_opener.h"
 
 #include <QList>
@@ -26,7 +27,6 @@ class NetworkImageLoader;
 
 namespace ui {
 class Button;
-class TextField;
 class Label;
 template<typename Row>
 class RecordList;
@@ -69,8 +69,8 @@ public:
     StatusBadge *nearbyBadge() const { return m_nearbyBadge; }
 
     ui::RecordList<Field> *list() const { return m_list; }
-    ui::TextField *searchField() const { return m_search; }
-    ui::Button *clearSearchButton() const { return m_clearSearch; }
+    ui::SearchField *searchField() const { return m_search; }
+    ui::Button *clearSearchButton() const { return m_search->clearButton(); }
     ui::Button *nearbyButton() const { return m_nearbyAction; }
     ui::Button *orderButton() const { return m_orderAction; }
     ui::Button *addButton() const { return m_addAction; }
@@ -115,8 +115,7 @@ private:
     ui::Button *m_nearbyAction;
     ui::Button *m_orderAction;
     ui::Button *m_addAction;
-    ui::TextField *m_search = nullptr;
-    ui::Button *m_clearSearch = nullptr;
+    ui::SearchField *m_search = nullptr;
     QWidget *m_nearbyRow = nullptr;
     StatusBadge *m_nearbyBadge = nullptr;
     QWidget *m_defaultCard = nullptr;

@@ -5,8 +5,9 @@
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 
+#include "platform/screen/page.h"
+
 #include <QList>
-#include <QWidget>
 
 class QVBoxLayout;
 
@@ -16,13 +17,12 @@ class MenuGrid;
 class ProviderContainer;
 
 namespace ui {
-class Button;
 class Card;
 } // namespace ui
 
 // Everything of the navigation that the bottom bar leaves out, as sections of tiles,
 // with the signed-in user's card on top. Tiles push their page above the menu.
-class MoreMenuScreen : public QWidget
+class MoreMenuScreen : public ui::Page
 {
     Q_OBJECT
 
@@ -34,18 +34,12 @@ public:
     // Null while nobody is signed in.
     ui::Card *userCard() const { return m_userCard; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void render();
     void open(const QString &path);
 
-    ProviderContainer &m_container;
     ProviderSubscription<AuthStatePtr> m_auth;
     ProviderSubscription<AsyncValue<int>> m_unread;
-    ui::Button *m_back;
-    QWidget *m_title;
     QWidget *m_body;
     QVBoxLayout *m_bodyLayout;
     QList<MenuGroup> m_groups;

@@ -1,7 +1,6 @@
 #include "features/media/presentation/match_media_gallery.h"
 
 #include "core/constants/app_theme.h"
-#include "features/matches/presentation/widgets/responsive_columns.h"
 #include "features/matches/presentation/widgets/show_snack.h"
 #include "features/media/application/media_providers.h"
 #include "features/media/data/media_gallery_time.h"
@@ -53,8 +52,8 @@ MatchMediaGallery::MatchMediaGallery(ProviderContainer &container, qint64 matchI
     m_list->setObjectName(QStringLiteral("photoList"));
     m_list->setEmptyState(QStringLiteral("photo_library"), QStringLiteral("Aucune photo"),
                           QStringLiteral("Les photos et commentaires du match apparaîtront ici."));
-    ui::CardView *cards = m_list->showCards([this](const GalleryPhoto &shown) { return photoCard(shown); },
-                                            [](int width) { return ResponsiveColumns::columnsAt(width); });
+    ui::CardView *cards =
+        m_list->showCards([this](const GalleryPhoto &shown) { return photoCard(shown); }, ui::twoPaneColumns());
     cards->setSpacing(AppSpacing::md);
     cards->setEstimatedHeight(kCardEstimate);
 

@@ -12,6 +12,9 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/paths/matches_paths.h"
+#include "shared/paths/players_paths.h"
+#include "shared/paths/teams_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/error_state.h"
@@ -196,7 +199,7 @@ void CareerScreen::renderHeader()
             profile->setIcon(
                 ui::materialIcon(QStringLiteral("person"),
                                  [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.brand.onGradient; }));
-            const QString location = QStringLiteral("/users/") + QString::number(shown.id);
+            const QString location = players_paths::profile(shown.id);
             connect(profile, &QPushButton::clicked, this, [this, location] { open(location); });
             actions.append(profile);
         }
@@ -219,9 +222,8 @@ void CareerScreen::renderTeams()
         if (positions.value().isEmpty())
             m_teamsSlot->addWidget(plainCareerText(QStringLiteral("Aucune équipe pour l'instant."), u"teamsEmpty"_qs));
         for (const PlayerPosition &position : positions.value())
-            m_teamsSlot->addWidget(new TeamStep(position, m_imageLoader.get(), [this](qint64 teamId) {
-                open(QStringLiteral("/teams/") + QString::number(teamId));
-            }));
+            m_teamsSlot->addWidget(new TeamStep(position, m_imageLoader.get(),
+                                                [this](qint64 teamId) { open(teams_paths::team(teamId)); }));
     } else if (positions.hasError()) {
         m_teamsSlot->addWidget(plainCareerText(errorMessageOf(positions.error()), u"teamsError"_qs));
     } else {
@@ -239,8 +241,8 @@ void CareerScreen::renderEvents()
             m_eventsSlot->addWidget(
                 plainCareerText(QStringLiteral("Aucun fait de jeu enregistré."), u"eventsEmpty"_qs));
         for (const GameEventItem &event : events)
-            m_eventsSlot->addWidget(new EventStep(
-                event, [this](qint64 matchId) { open(QStringLiteral("/matches/") + QString::number(matchId)); }));
+            m_eventsSlot->addWidget(
+                new EventStep(event, [this](qint64 matchId) { open(matches_paths::match(matchId)); }));
     } else if (stats.hasError()) {
         m_eventsSlot->addWidget(plainCareerText(errorMessageOf(stats.error()), u"eventsError"_qs));
     } else {

@@ -14,6 +14,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/wrap_layout.h"
+#include "shared/paths/messaging_paths.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
@@ -24,7 +26,6 @@
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/social_links.h"
 #include "shared/widgets/status_badge.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -504,7 +505,7 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
     if (!badges.isEmpty()) {
         auto *chips = new QWidget(hero);
         chips->setObjectName(QStringLiteral("heroBadges"));
-        auto *wrap = new WrapLayout(6, 6, chips);
+        auto *wrap = new ui::WrapLayout(6, 6, chips);
         wrap->setContentsMargins(0, 4, 0, 0);
         for (StatusBadge *badge : std::as_const(badges))
             wrap->addWidget(badge);
@@ -527,7 +528,7 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
 
     auto *actions = new QWidget(hero);
     actions->setObjectName(QStringLiteral("heroActions"));
-    auto *actionsWrap = new WrapLayout(10, 8, actions);
+    auto *actionsWrap = new ui::WrapLayout(10, 8, actions);
     actionsWrap->setContentsMargins(0, 0, 0, 0);
     if (!own) {
         actionsWrap->addWidget(new FollowButton(m_container, QStringLiteral("utilisateurs"), m_userId,
@@ -537,9 +538,8 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
         messages->setObjectName(QStringLiteral("messagesButton"));
         messages->setIconName(QStringLiteral("chat_bubble_outline"));
         const qint64 id = m_userId;
-        connect(messages, &QPushButton::clicked, this, [this, id] {
-            Navigation(m_container).open(QStringLiteral("/messaging/private/") + QString::number(id));
-        });
+        connect(messages, &QPushButton::clicked, this,
+                [this, id] { Navigation(m_container).open(messaging_paths::privateChat(id)); });
         actionsWrap->addWidget(messages);
     }
     for (QWidget *action : std::as_const(m_heroActions)) {
@@ -655,7 +655,7 @@ void PlayerProfileBody::renderStats()
             skills->addWidget(new CardDivider(12, m_skillsCard->content()));
             auto *chips = new QWidget(m_skillsCard->content());
             chips->setObjectName(QStringLiteral("eventChips"));
-            auto *wrap = new WrapLayout(8, 8, chips);
+            auto *wrap = new ui::WrapLayout(8, 8, chips);
             wrap->setContentsMargins(0, 0, 0, 0);
             for (const auto &[label, count] : events)
                 wrap->addWidget(new EventChip(label, count, chips));

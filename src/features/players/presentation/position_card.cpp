@@ -13,6 +13,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/paths/teams_paths.h"
 #include "shared/utils/football_constants.h"
 #include "shared/utils/lenient_json.h"
 #include "shared/widgets/app_avatar.h"
@@ -356,8 +357,8 @@ void PositionCard::renderTeamRow()
     clearLayout(m_teamRowSlot);
     const qint64 teamId = m_position.idEquipe.value_or(0);
     m_teamRowSlot->addWidget(new TeamRow(
-        m_position, m_imageLoader.get(),
-        [this, teamId] { Navigation(m_container).open(QStringLiteral("/teams/") + QString::number(teamId)); }, this));
+        m_position, m_imageLoader.get(), [this, teamId] { Navigation(m_container).open(teams_paths::team(teamId)); },
+        this));
 }
 
 void PositionCard::renderStatistics(const AsyncValue<Team> &team)

@@ -10,6 +10,7 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/paths/players_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
@@ -19,7 +20,6 @@
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
 #include "shared/widgets/table_cells.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -290,7 +290,7 @@ QWidget *UsersDirectoryScreen::userCard(const PlayerUser &user)
             *main->poste, [](const ui::ThemeData &t) { return t.status.warning; }, {}, false, inner));
     if (!badges.isEmpty()) {
         auto *chips = new QWidget(inner);
-        auto *wrap = new WrapLayout(6, 6, chips);
+        auto *wrap = new ui::WrapLayout(6, 6, chips);
         wrap->setContentsMargins(0, 0, 0, 0);
         for (StatusBadge *badge : std::as_const(badges))
             wrap->addWidget(badge);

@@ -13,7 +13,14 @@
 #include "platform/ui/label.h"
 #include "platform/ui/link_tile.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/refresh_action.h"
 #include "platform/ui/screen_action.h"
+#include "shared/paths/account_paths.h"
+#include "shared/paths/messaging_paths.h"
+#include "shared/paths/notifications_paths.h"
+#include "shared/paths/plans_paths.h"
+#include "shared/paths/players_paths.h"
+#include "shared/paths/teams_paths.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
 
@@ -36,15 +43,15 @@ struct Shortcut
 const QList<Shortcut> &shortcutList()
 {
     static const QList<Shortcut> list{
-        {QStringLiteral("timeline"), QStringLiteral("Parcours"), QStringLiteral("/career")},
-        {QStringLiteral("badge"), QStringLiteral("Carte de membre"), QStringLiteral("/card")},
-        {QStringLiteral("groups"), QStringLiteral("Mon équipe"), QStringLiteral("/my-team")},
-        {QStringLiteral("people"), QStringLiteral("Annuaire des utilisateurs"), QStringLiteral("/users")},
-        {QStringLiteral("workspace_premium"), QStringLiteral("Abonnements"), QStringLiteral("/plans")},
+        {QStringLiteral("timeline"), QStringLiteral("Parcours"), players_paths::ownCareer()},
+        {QStringLiteral("badge"), QStringLiteral("Carte de membre"), players_paths::membershipCard()},
+        {QStringLiteral("groups"), QStringLiteral("Mon équipe"), teams_paths::myTeam()},
+        {QStringLiteral("people"), QStringLiteral("Annuaire des utilisateurs"), players_paths::directory()},
+        {QStringLiteral("workspace_premium"), QStringLiteral("Abonnements"), plans_paths::list()},
         {},
-        {QStringLiteral("chat"), QStringLiteral("Messagerie"), QStringLiteral("/messaging")},
-        {QStringLiteral("notifications"), QStringLiteral("Notifications"), QStringLiteral("/notifications")},
-        {QStringLiteral("settings"), QStringLiteral("Paramètres"), QStringLiteral("/settings")},
+        {QStringLiteral("chat"), QStringLiteral("Messagerie"), messaging_paths::conversations()},
+        {QStringLiteral("notifications"), QStringLiteral("Notifications"), notifications_paths::list()},
+        {QStringLiteral("settings"), QStringLiteral("Paramètres"), account_paths::settings()},
         {QStringLiteral("lock_reset"), QStringLiteral("Changer le mot de passe"), {}},
         {QStringLiteral("apps"), QStringLiteral("Activités, terrains, calendrier…"), {}},
         {},
@@ -67,19 +74,30 @@ ui::Page *makeProfileBody(ProviderContainer &container, qint64 userId, const QLi
 }
 
 ProfileScreen::ProfileScreen(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent)
-    , m_container(container)
-    , m_layout(new QVBoxLayout(this))
+    : ui::Page(container, parent)
+    , m_layout(new QVBoxLayout)
 {
+    setTitle(QStringLiteral("Mon profil"));
+    auto *settings = ui::Button::icon(QStringLiteral("settings"), QStringLiteral("Paramètres"));
+    settings->setToolTip(QStringLiteral("Paramètres"));
+    connect(settings, &QPushButton::clicked, this,
+            [this] { Navigation(this->container()).open(account_paths::settings()); });
+    addAction(settings);
+    // The body is a page of its own, edge to edge under this one's title bar.
+    setBodyMargins({});
+    setMaxWidth(QWIDGETSIZE_MAX);
+    auto *slot = new QWidget;
+    slot->setLayout(m_layout);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    addFillingSection(slot);
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
     render();
 }
 
 void ProfileScreen::render()
 {
-    const qint64 userId = currentUserId(m_container.read(authNotifierProvider));
+    const qint64 userId = currentUserId(container().read(authNotifierProvider));
     // A changed name or picture reaches the body through its own record; only another
     // user (or none) rebuilds the page.
     if (userId == m_shownUser)
@@ -91,21 +109,22 @@ void ProfileScreen::render()
     }
     if (userId < 0) {
         m_layout->addWidget(new SkeletonList(3, 140));
+        m_layout->addStretch(1);
         return;
     }
-    auto *settings = ui::Button::icon(QStringLiteral("settings"), QStringLiteral("Paramètres"));
-    settings->setToolTip(QStringLiteral("Paramètres"));
-    connect(settings, &QPushButton::clicked, this,
-            [this] { Navigation(m_container).open(QStringLiteral("/settings")); });
-
     auto *edit = new ui::Button(ui::Button::Kind::Tonal, QStringLiteral("Modifier le profil"));
     edit->setIconName(QStringLiteral("edit"));
     connect(edit, &QPushButton::clicked, this, &ProfileScreen::editProfile);
 
-    ui::Page *page = makeProfileBody(m_container, userId, {shortcuts()}, {edit});
-    page->setTitle(QStringLiteral("Mon profil"));
-    page->addAction(settings);
-    m_layout->addWidget(page, 1);
+    ui::Page *body = makeProfileBody(container(), userId, {shortcuts()}, {edit});
+    m_layout->addWidget(body, 1);
+    // The body's refresh (F5 in the body) gets its button in this page's title bar.
+    delete m_refreshButton;
+    if (body->refreshAction()) {
+        m_refreshButton = body->refreshAction()->createButton();
+        m_refreshButton->setObjectName(QStringLiteral("refreshButton"));
+        addAction(m_refreshButton);
+    }
 }
 
 QWidget *ProfileScreen::shortcuts()
@@ -128,15 +147,15 @@ QWidget *ProfileScreen::shortcuts()
         const Shortcut copy = shortcut;
         connect(entry, &QAbstractButton::clicked, this, [this, copy] {
             if (!copy.path.isEmpty()) {
-                Navigation(m_container).open(copy.path);
+                Navigation(container()).open(copy.path);
                 return;
             }
             if (copy.danger)
-                ui::ScreenAction::detached(this, signOutFromProfile(m_container.read(authNotifierProvider.notifier())));
+                ui::ScreenAction::detached(this, signOutFromProfile(container().read(authNotifierProvider.notifier())));
             else if (copy.label == u"Changer le mot de passe")
-                Navigation(m_container).openPage(new ChangePasswordScreen(m_container));
+                Navigation(container()).openPage(new ChangePasswordScreen(container()));
             else
-                Navigation(m_container).openPage(new MoreMenuScreen(m_container));
+                Navigation(container()).openPage(new MoreMenuScreen(container()));
         });
         column->addWidget(entry);
     }
@@ -147,7 +166,7 @@ QWidget *ProfileScreen::shortcuts()
 
 void ProfileScreen::editProfile()
 {
-    ui::ScreenAction::detached(this, editAndReload(&m_container, m_shownUser, new EditProfileScreen(m_container)));
+    ui::ScreenAction::detached(this, editAndReload(&container(), m_shownUser, new EditProfileScreen(container())));
 }
 
 QCoro::Task<> ProfileScreen::editAndReload(ProviderContainer *container, qint64 userId, QWidget *page)

@@ -2,11 +2,11 @@
 
 #include "features/auth/application/auth_state.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 
 #include <memory>
 
@@ -16,10 +16,6 @@ namespace kelza {
 
 class ProviderContainer;
 
-namespace ui {
-class Page;
-}
-
 // The profile body of a user with the page's own cards and hero actions: a page without a
 // title.
 ui::Page *makeProfileBody(ProviderContainer &container, qint64 userId, const QList<QWidget *> &extraCards,
@@ -27,8 +23,9 @@ ui::Page *makeProfileBody(ProviderContainer &container, qint64 userId, const QLi
 
 // The signed-in user's own profile on "/profile": the profile body with an edit button and
 // a card of shortcuts to the personal pages, the settings and the sign-out, titled "Mon profil"
-// with the settings in its top bar. Another user signed in builds the page again.
-class ProfileScreen : public QWidget
+// with the settings and the body's refresh in its top bar. Another user signed in builds the
+// body again.
+class ProfileScreen : public ui::Page
 {
     Q_OBJECT
 
@@ -42,10 +39,10 @@ private:
 
     static QCoro::Task<> editAndReload(ProviderContainer *container, qint64 userId, QWidget *page);
 
-    ProviderContainer &m_container;
     ProviderSubscription<AuthStatePtr> m_auth;
     qint64 m_shownUser = -2;
     QVBoxLayout *m_layout;
+    QPointer<QWidget> m_refreshButton;
 };
 
 } // namespace kelza

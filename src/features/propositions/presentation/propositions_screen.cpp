@@ -2,7 +2,6 @@
 
 #include "core/constants/app_theme.h"
 #include "features/auth/application/auth_providers.h"
-#include "features/matches/presentation/widgets/responsive_columns.h"
 #include "features/matches/presentation/widgets/show_snack.h"
 #include "features/propositions/application/propositions_providers.h"
 #include "features/propositions/presentation/proposition_card.h"
@@ -46,8 +45,7 @@ PropositionsScreen::PropositionsScreen(ProviderContainer &container, QWidget *pa
                           QStringLiteral("Les propositions de matchs amicaux envoyées ou reçues s'affichent ici."));
     m_list->setFilter(
         [this](const Proposition &proposition) { return m_filter < 0 || proposition.statut == m_filter; });
-    m_list->showCards([this](const Proposition &proposition) { return card(proposition); },
-                      [](int width) { return ResponsiveColumns::columnsAt(width); });
+    m_list->showCards([this](const Proposition &proposition) { return card(proposition); }, ui::twoPaneColumns());
     addSection(m_list);
     setRefresh([this] { m_list->refresh(); });
 

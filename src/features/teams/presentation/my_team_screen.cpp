@@ -17,12 +17,14 @@
 namespace kelza {
 
 MyTeamScreen::MyTeamScreen(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent)
-    , m_container(container)
-    , m_layout(new QVBoxLayout(this))
+    : ui::Page(container, parent)
+    , m_layout(new QVBoxLayout)
 {
+    auto *slot = new QWidget;
+    slot->setLayout(m_layout);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    addFillingSection(slot);
     m_teams = container.listen(this, teamsListProvider, [this](const AsyncValue<QList<Team>> &) { render(); });
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
     render();
@@ -33,18 +35,18 @@ void MyTeamScreen::render()
     const AsyncValue<QList<Team>> teams = m_teams.read();
     if (teams.hasError() && !teams.isLoading()) {
         show(Face::error,
-             titledPage(new ErrorState(teams.error(), [this] { m_container.invalidate(teamsListProvider); })));
+             stateView(new ErrorState(teams.error(), [this] { container().invalidate(teamsListProvider); })));
         return;
     }
     if (!teams.hasValue()) {
         if (m_face != Face::loading)
-            show(Face::loading, titledPage(new SkeletonList(3, 140)));
+            show(Face::loading, stateView(new SkeletonList(3, 140)));
         return;
     }
     const std::optional<Team> own = ownTeamOf(teams.value(), currentUserId(m_auth.read()));
     if (own) {
         if (m_face != Face::team || m_shownTeam != own->id)
-            show(Face::team, new TeamDetailScreen(m_container, own->id, TeamTab::dashboard), own->id);
+            show(Face::team, new TeamDetailScreen(container(), own->id, TeamTab::dashboard), own->id);
         return;
     }
     if (m_face == Face::empty)
@@ -52,12 +54,12 @@ void MyTeamScreen::render()
     auto *create = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Créer mon équipe"));
     create->setObjectName(QStringLiteral("createOwnTeam"));
     create->setIconName(QStringLiteral("add"));
-    connect(create, &QPushButton::clicked, this, [this] { Navigation(m_container).open(teams_paths::create()); });
+    connect(create, &QPushButton::clicked, this, [this] { Navigation(container()).open(teams_paths::create()); });
     auto *empty =
         new EmptyState(QStringLiteral("shield"), QStringLiteral("Vous n'avez pas encore d'équipe"),
                        QStringLiteral("Créez votre équipe pour gérer vos membres, activités et compétitions."), create);
     empty->setObjectName(QStringLiteral("noOwnTeam"));
-    show(Face::empty, titledPage(empty));
+    show(Face::empty, stateView(empty));
 }
 
 void MyTeamScreen::show(Face face, QWidget *page, std::optional<qint64> teamId)
@@ -72,14 +74,22 @@ void MyTeamScreen::show(Face face, QWidget *page, std::optional<qint64> teamId)
     m_shownTeam = teamId;
     m_page = page;
     m_layout->addWidget(page);
+    // The team's page brings its title bar and its margins; a state shows under this page's.
+    const bool team = face == Face::team;
+    setTitle(team ? QString() : QStringLiteral("Mon équipe"));
+    setBodyMargins(team ? QMargins() : pageMargins());
+    setMaxWidth(team ? QWIDGETSIZE_MAX : AppBreakpoints::pageMaxWidth);
 }
 
-QWidget *MyTeamScreen::titledPage(QWidget *content)
+// A state under the title, at the top of the page.
+QWidget *MyTeamScreen::stateView(QWidget *state)
 {
-    auto *page = new ui::Page(m_container);
-    page->setTitle(QStringLiteral("Mon équipe"));
-    page->addSection(content);
-    return page;
+    auto *view = new QWidget;
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(state);
+    column->addStretch(1);
+    return view;
 }
 
 } // namespace kelza

@@ -5,8 +5,9 @@
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 
+#include "platform/screen/page.h"
+
 #include <QList>
-#include <QWidget>
 
 #include <optional>
 
@@ -18,8 +19,9 @@ class ProviderContainer;
 
 // The page of "/my-team": the team screen of the signed-in user's own team, in place (the
 // address stays), or an invitation to create one. It reads the cached teams only, and
-// switches by itself when they change.
-class MyTeamScreen : public QWidget
+// switches by itself when they change. The team's page fills this one edge to edge, with its
+// own title bar.
+class MyTeamScreen : public ui::Page
 {
     Q_OBJECT
 
@@ -34,9 +36,8 @@ private:
 
     void render();
     void show(Face face, QWidget *page, std::optional<qint64> teamId = std::nullopt);
-    QWidget *titledPage(QWidget *content);
+    QWidget *stateView(QWidget *state);
 
-    ProviderContainer &m_container;
     ProviderSubscription<AsyncValue<QList<Team>>> m_teams;
     ProviderSubscription<AuthStatePtr> m_auth;
     QVBoxLayout *m_layout;

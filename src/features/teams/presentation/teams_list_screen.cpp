@@ -13,7 +13,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/record_list.h"
-#include "platform/ui/text_field.h"
+#include "platform/ui/search_field.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/paths/teams_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
@@ -21,7 +22,6 @@
 #include "shared/widgets/hero_header.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -67,12 +67,10 @@ TeamsListScreen::TeamsListScreen(ProviderContainer &container, QWidget *parent)
     m_headerSlot->setContentsMargins(0, 0, 0, 0);
     m_header->hide();
 
-    m_search = new ui::TextField;
+    m_search = new ui::SearchField({.hint = QStringLiteral("Rechercher ici"), .clearButton = false});
     m_search->setObjectName(QStringLiteral("teamSearch"));
-    m_search->setHint(QStringLiteral("Rechercher ici"));
-    m_search->setPrefixIconName(QStringLiteral("search"));
-    connect(m_search, &ui::TextField::textChanged, this, [this](const QString &text) {
-        m_filter = text.trimmed().toLower();
+    connect(m_search, &ui::SearchField::searched, this, [this](const QString &text) {
+        m_filter = text.toLower();
         m_list->refilter();
     });
 
@@ -173,7 +171,7 @@ void TeamsListScreen::renderHeader()
     if (!buttons.isEmpty()) {
         row = new QWidget;
         row->setObjectName(QStringLiteral("headerButtons"));
-        auto *wrap = new WrapLayout(AppSpacing::grid, AppSpacing::xs, row);
+        auto *wrap = new ui::WrapLayout(AppSpacing::grid, AppSpacing::xs, row);
         wrap->setContentsMargins(0, 0, 0, 0);
         // Side by side the buttons share one height: the dark theme's outlined button is lower
         // than its filled one.

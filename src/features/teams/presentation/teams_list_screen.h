@@ -23,7 +23,7 @@ class NetworkImageLoader;
 
 namespace ui {
 class Button;
-class TextField;
+class SearchField;
 template<typename Row>
 class RecordList;
 } // namespace ui
@@ -41,7 +41,7 @@ public:
 
     // The filter in use: the search text trimmed and lower-cased.
     QString filter() const { return m_filter; }
-    ui::TextField *searchField() const { return m_search; }
+    ui::SearchField *searchField() const { return m_search; }
     ui::RecordList<Team> *list() const { return m_list; }
 
     // "n équipe(s) sur la plateforme": the plural from 2 on.
@@ -67,7 +67,7 @@ private:
     QString m_filter;
     ProviderSubscription<AuthStatePtr> m_auth;
     ui::Button *m_createAction;
-    ui::TextField *m_search;
+    ui::SearchField *m_search;
     QWidget *m_header;
     QVBoxLayout *m_headerSlot;
     std::optional<HeaderState> m_headerShown;

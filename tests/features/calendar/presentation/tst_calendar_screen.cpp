@@ -10,8 +10,8 @@
 #include "platform/ui/async_view.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/error_state.h"
+#include "platform/ui/search_field.h"
 #include "platform/ui/segmented_choice.h"
-#include "shared/widgets/debounced_search_field.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
 #include "support/virtual_clock.h"
@@ -227,7 +227,7 @@ private Q_SLOTS:
         CalendarFixture f(ScriptedResponse::json(200, kMarch), 1000,
                           {.waits = VirtualSleeper::Mode::Manual, .pictures = false});
         QTRY_VERIFY(f.showsData());
-        auto *edit = f.screen->findChild<DebouncedSearchField *>()->findChild<QLineEdit *>();
+        auto *edit = f.screen->findChild<ui::DebouncedSearchField *>()->findChild<QLineEdit *>();
         edit->setFocus();
         QTest::keyClicks(edit, QStringLiteral(" Lions "));
         f.sleeper->advance(std::chrono::milliseconds(399));

@@ -6,8 +6,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/record_list.h"
+#include "platform/ui/search_field.h"
 #include "platform/ui/text_field.h"
-#include "shared/widgets/applied_search_field.h"
 #include "support/test_main.h"
 #include "support/widget_queries.h"
 
@@ -137,6 +137,31 @@ private Q_SLOTS:
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(f.loads(), 6);
         QCOMPARE(f.lastQuery(), (Query{{"genre", "Féminin"}}));
+        QTRY_VERIFY(f.showsRows());
+    }
+
+    // The search shows its glyph in front and a forward arrow at its end; the arrow reloads
+    // with the text typed, again when pressed again.
+    void theArrowReloads()
+    {
+        ResourcesFixture f;
+        QTRY_VERIFY(f.showsRows());
+        ui::SearchField *search = f.screen->searchField();
+        QVERIFY(!search->clearButton());
+        QVERIFY(search->applyButton());
+        QTRY_VERIFY(search->applyButton()->isVisible());
+        QCOMPARE(search->lineEdit()->placeholderText(), u"Rechercher…"_qs);
+
+        QTest::keyClicks(search->lineEdit(), QStringLiteral(" bamba"));
+        QTest::qWait(0);
+        QCOMPARE(f.loads(), 1);
+        QTest::mouseClick(search->applyButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.loads(), 2);
+        QCOMPARE(f.lastQuery(), (Query{{"nom", "bamba"}}));
+        QTRY_VERIFY(f.showsRows());
+        QTest::mouseClick(search->applyButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.loads(), 3);
+        QCOMPARE(f.lastQuery(), (Query{{"nom", "bamba"}}));
         QTRY_VERIFY(f.showsRows());
     }
 

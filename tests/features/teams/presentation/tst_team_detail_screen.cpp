@@ -129,7 +129,7 @@ void TestTeamDetailScreen::tabsAndActionsByRelation()
     QTRY_COMPARE(shown<FollowButton>(*m_screen).size(), follow ? 1 : 0);
     QTRY_COMPARE(shown(*m_screen, u"logoUploadButton"_qs).size(), ownerActions ? 1 : 0);
     QCOMPARE(shown(*m_screen, u"editTeamButton"_qs).size(), ownerActions ? 1 : 0);
-    QCOMPARE(m_screen->findChild<QLabel *>(u"teamTitle"_qs)->text(), u"AS Lagune"_qs);
+    QCOMPARE(m_screen->title(), u"AS Lagune"_qs);
 }
 
 void TestTeamDetailScreen::headerCounters()
@@ -192,7 +192,7 @@ void TestTeamDetailScreen::failedLoadRetries()
     open(TeamTab::dashboard);
     QTRY_VERIFY(buttonReading(*m_screen, u"Réessayer"_qs));
     QVERIFY(shownTexts(*m_screen).contains(u"Impossible de charger"_qs));
-    QCOMPARE(m_screen->findChild<QLabel *>(u"teamTitle"_qs)->text(), u"Équipe"_qs);
+    QCOMPARE(m_screen->title(), u"Équipe"_qs);
     m_f->server.setRoute(
         "GET", kTeamDetailTeamPath,
         ScriptedResponse::json(200, teamJson(kTeamDetailMembers)).withDelay(std::chrono::milliseconds(200)));

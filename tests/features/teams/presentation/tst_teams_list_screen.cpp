@@ -6,7 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/card_view.h"
 #include "platform/ui/record_list.h"
-#include "platform/ui/text_field.h"
+#include "platform/ui/search_field.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"

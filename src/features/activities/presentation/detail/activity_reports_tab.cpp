@@ -8,11 +8,11 @@
 #include "platform/ui/card_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/record_list.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -76,7 +76,7 @@ QWidget *ActivityReportsTab::card(const ActivityReport &report)
 
     if (hasReportText(report.type) || hasReportText(report.categorie)) {
         auto *badges = new QWidget;
-        auto *wrap = new WrapLayout(AppSpacing::xs, AppSpacing::xs, badges);
+        auto *wrap = new ui::WrapLayout(AppSpacing::xs, AppSpacing::xs, badges);
         if (hasReportText(report.type)) {
             auto *type = new StatusBadge(*report.type, [](const ui::ThemeData &t) { return t.status.info; });
             type->setObjectName(QStringLiteral("reportType"));

@@ -9,10 +9,10 @@
 #include "platform/system/sleeper_provider.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/label.h"
+#include "platform/ui/search_field.h"
 #include "platform/ui/segmented_choice.h"
-#include "shared/widgets/debounced_search_field.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -75,9 +75,9 @@ CalendarToolbar::CalendarToolbar(ProviderContainer &container, const CalendarFil
     : QWidget(parent)
     , m_filter(filter)
     , m_onFilter(std::move(onFilter))
-    , m_search(new DebouncedSearchField(
+    , m_search(new ui::DebouncedSearchField(
           filter.search, QStringLiteral("Rechercher ici"), [this](const QString &text) { change({.search = text}); },
-          DebouncedSearchField::kDebounce, container.read(sleeperProvider)))
+          ui::DebouncedSearchField::kDebounce, container.read(sleeperProvider)))
     , m_scope(new ui::SegmentedChoice)
     , m_team(chooser(QStringLiteral("teamChooser"), QStringLiteral("Équipe"), QStringLiteral("groups")))
     , m_competition(
@@ -111,7 +111,7 @@ CalendarToolbar::CalendarToolbar(ProviderContainer &container, const CalendarFil
     });
 
     auto *controls = new QWidget;
-    auto *flow = new WrapLayout(AppSpacing::sm, AppSpacing::xs, controls);
+    auto *flow = new ui::WrapLayout(AppSpacing::sm, AppSpacing::xs, controls);
     flow->setContentsMargins(0, 0, 0, 0);
     QWidget *legend = typeLegend();
     // As tall as the segments, so that its line sits in their middle.

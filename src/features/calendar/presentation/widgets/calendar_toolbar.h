@@ -17,10 +17,10 @@
 
 namespace kelza {
 
-class DebouncedSearchField;
 class ProviderContainer;
 
 namespace ui {
+class DebouncedSearchField;
 class DropDown;
 class SegmentedChoice;
 } // namespace ui
@@ -48,7 +48,7 @@ public:
     // Shows `filter` and `view` (the current filter is what the next change starts from).
     void showState(const CalendarFilter &filter, CalendarView view);
 
-    DebouncedSearchField *searchField() const { return m_search; }
+    ui::DebouncedSearchField *searchField() const { return m_search; }
     ui::SegmentedChoice *scopeChoice() const { return m_scope; }
     ui::SegmentedChoice *viewChoice() const { return m_view; }
     ui::DropDown *teamChooser() const { return m_team; }
@@ -63,7 +63,7 @@ private:
 
     CalendarFilter m_filter;
     std::function<void(CalendarFilter)> m_onFilter;
-    DebouncedSearchField *m_search;
+    ui::DebouncedSearchField *m_search;
     ui::SegmentedChoice *m_scope;
     ui::DropDown *m_team;
     ui::DropDown *m_competition;

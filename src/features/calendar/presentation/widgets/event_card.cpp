@@ -4,9 +4,9 @@
 #include "features/calendar/presentation/widgets/color_mark.h"
 #include "features/calendar/presentation/widgets/event_look.h"
 #include "platform/ui/label.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -21,7 +21,7 @@ constexpr int kStripeWidth = 4;
 QWidget *eventBadges(const CalEvent &event)
 {
     auto *box = new QWidget;
-    auto *row = new WrapLayout(AppSpacing::xs, AppSpacing::xxs, box);
+    auto *row = new ui::WrapLayout(AppSpacing::xs, AppSpacing::xxs, box);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(
         event.isMatch ? new StatusBadge(QStringLiteral("Match"), kindColor(true), QStringLiteral("sports_soccer"))

@@ -2,8 +2,8 @@
 
 #include "features/competitions/presentation/detail/competition_facts_card.h"
 #include "features/competitions/presentation/widgets/competition_cover_title.h"
-#include "features/matches/presentation/widgets/responsive_columns.h"
 #include "platform/ui/tokens.h"
+#include "platform/ui/two_panes.h"
 #include "shared/widgets/app_cover.h"
 
 #include <QVBoxLayout>
@@ -27,9 +27,9 @@ CompetitionHeader::CompetitionHeader(ProviderContainer &container, media::Networ
     column->setSpacing(AppSpacing::md);
     const Competition &competition = overview.competition;
     column->addWidget(new AppCover(loader, competition.photo, kHeaderCoverHeight, competitionCoverTitle(competition)));
-    column->addWidget(new ResponsiveColumns(
-        {new CompetitionFactsCard(overview), new CompetitionFollowersCard(container, loader, overview, options)},
-        AppSpacing::md));
+    column->addWidget(new ui::TwoPanes(new CompetitionFactsCard(overview),
+                                       new CompetitionFollowersCard(container, loader, overview, options),
+                                       {.spacing = AppSpacing::md}));
 }
 
 } // namespace kelza

@@ -8,9 +8,9 @@
 #include "platform/ui/empty_state.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -59,7 +59,7 @@ CompetitionMatchesTab::CompetitionMatchesTab(media::NetworkImageLoader *loader, 
 
     m_ownerButtons->setObjectName(QStringLiteral("ownerMatchActions"));
     // The three buttons wrap on a narrow page.
-    auto *buttons = new WrapLayout(AppSpacing::xs, AppSpacing::xs, m_ownerButtons);
+    auto *buttons = new ui::WrapLayout(AppSpacing::xs, AppSpacing::xs, m_ownerButtons);
     buttons->addWidget(tabActionButton(ui::Button::Kind::Filled, QStringLiteral("scheduleMatch"),
                                        QStringLiteral("Programmer un match"), QStringLiteral("add"),
                                        m_actions.scheduleOne));

@@ -3,10 +3,10 @@
 #include "features/competitions/presentation/detail/tab_action_button.h"
 #include "features/matches/presentation/widgets/match_palette.h"
 #include "features/matches/presentation/widgets/person_tile.h"
-#include "features/matches/presentation/widgets/responsive_columns.h"
 #include "platform/ui/empty_state.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
+#include "shared/widgets/column_grid.h"
 #include "shared/widgets/section_header.h"
 
 #include <QStringList>
@@ -75,7 +75,7 @@ CompetitionParticipantsTab::CompetitionParticipantsTab(media::NetworkImageLoader
             tile->setObjectName(QStringLiteral("participant"));
             tiles.append(tile);
         }
-        column->addWidget(new ResponsiveColumns(tiles, AppSpacing::sm));
+        column->addWidget(new ColumnGrid(tiles, AppSpacing::sm));
     }
     auto *count = new ui::Label(
         QString::number(participants.size()) + QStringLiteral(" utilisateur(s) trouvé(s)"),

@@ -10,7 +10,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/tokens.h"
-#include "shared/widgets/wrap_layout.h"
+#include "platform/ui/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -118,7 +118,7 @@ QWidget *ScheduleMatchesSheet::dayChips()
 {
     auto *holder = new QWidget;
     holder->setObjectName(QStringLiteral("workingDays"));
-    auto *wrap = new WrapLayout(AppSpacing::xs, AppSpacing::xs, holder);
+    auto *wrap = new ui::WrapLayout(AppSpacing::xs, AppSpacing::xs, holder);
     for (const QString &day : schedule_form::week()) {
         auto *chip = new ui::Chip(day, ui::Chip::Variant::Filter);
         chip->setObjectName(day);

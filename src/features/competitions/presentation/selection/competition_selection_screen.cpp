@@ -6,7 +6,6 @@
 #include "features/competitions/presentation/selection/selection_hero.h"
 #include "features/competitions/presentation/selection/selection_manager_card.h"
 #include "features/matches/presentation/widgets/person_tile.h"
-#include "features/matches/presentation/widgets/responsive_columns.h"
 #include "features/matches/presentation/widgets/show_snack.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/spinner.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/card_parts.h"
+#include "shared/widgets/column_grid.h"
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/surface_card.h"
 
@@ -182,7 +182,7 @@ QWidget *CompetitionSelectionScreen::playersView(const TeamSelectionInfo &info)
         tile->setProperty("playerId", player.id);
         tiles.append(tile);
     }
-    column->addWidget(new ResponsiveColumns(tiles, AppSpacing::sm));
+    column->addWidget(new ColumnGrid(tiles, AppSpacing::sm));
     return view;
 }
 

@@ -4,10 +4,10 @@
 #include "features/matches/presentation/widgets/label_badge.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/tokens.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/hero_header.h"
 #include "shared/widgets/status_badge.h"
-#include "shared/widgets/wrap_layout.h"
 
 namespace kelza::selection_hero {
 
@@ -19,7 +19,7 @@ constexpr int kClosedAlpha = 179; // 70 %
 QWidget *selectionBadges(const TeamSelectionInfo &info)
 {
     auto *row = new QWidget;
-    auto *wrap = new WrapLayout(AppSpacing::xs, AppSpacing::xs, row);
+    auto *wrap = new ui::WrapLayout(AppSpacing::xs, AppSpacing::xs, row);
     wrap->setContentsMargins(0, 0, 0, 0);
     auto *competition = new LabelBadge(
         info.competitionName, [](const ui::ThemeData &t) { return t.brand.onGradient; }, QStringLiteral("emoji_events"),

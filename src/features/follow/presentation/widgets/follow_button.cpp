@@ -7,7 +7,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/spinner.h"
-#include "shared/widgets/wrap_layout.h"
+#include "platform/ui/wrap_layout.h"
 
 #include <QVBoxLayout>
 
@@ -63,7 +63,7 @@ FollowButton::FollowButton(ProviderContainer &container, const QString &tables, 
              .outline = [](const ui::ThemeData &t) { return ui::withAlpha(t.brand.onGradient, kOutlineOnDarkAlpha); }});
     connect(m_follow, &QPushButton::clicked, this, &FollowButton::toggle);
     connect(m_unfollow, &QPushButton::clicked, this, &FollowButton::toggle);
-    auto *row = new WrapLayout(10, 8, m_loaded);
+    auto *row = new ui::WrapLayout(10, 8, m_loaded);
     row->addWidget(m_follow);
     row->addWidget(m_unfollow);
     row->addWidget(m_count);

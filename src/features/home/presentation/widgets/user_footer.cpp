@@ -6,6 +6,7 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/paths/account_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/elided_label.h"
 
@@ -59,9 +60,9 @@ UserFooter::UserFooter(QWidget *parent)
     const auto menuIcon = [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.popup.iconColor; };
     const auto dangerIcon = [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.error; };
     m_menu->addAction(ui::materialIcon(QStringLiteral("person_outline"), menuIcon), QStringLiteral("Mon profil"), this,
-                      [this] { Q_EMIT navigate(QStringLiteral("/profile")); });
+                      [this] { Q_EMIT navigate(account_paths::profile()); });
     m_menu->addAction(ui::materialIcon(QStringLiteral("settings_outlined"), menuIcon), QStringLiteral("Paramètres"),
-                      this, [this] { Q_EMIT navigate(QStringLiteral("/settings")); });
+                      this, [this] { Q_EMIT navigate(account_paths::settings()); });
     m_menu->addSeparator();
     m_menu->addAction(ui::materialIcon(QStringLiteral("logout"), dangerIcon), QStringLiteral("Déconnexion"), this,
                       [this] { Q_EMIT logoutRequested(); });

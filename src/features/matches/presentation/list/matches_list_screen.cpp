@@ -6,20 +6,18 @@
 #include "features/matches/data/match_extras_repository.h"
 #include "features/matches/presentation/list/match_list_order.h"
 #include "features/matches/presentation/widgets/match_scoreboard_card.h"
-#include "features/matches/presentation/widgets/responsive_columns.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/record_list.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/paths/matches_paths.h"
 #include "shared/paths/propositions_paths.h"
 #include "shared/utils/football_constants.h"
-#include "shared/widgets/applied_search_field.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -96,7 +94,7 @@ MatchesListScreen::MatchesListScreen(ProviderContainer &container, QWidget *pare
                 Navigation(m_container).open(matches_paths::match(id));
             });
         },
-        [](int width) { return ResponsiveColumns::columnsAt(width); });
+        ui::twoPaneColumns());
     addSection(m_list);
     setRefresh([this] { m_list->refresh(); });
 
@@ -121,14 +119,15 @@ QWidget *MatchesListScreen::filters()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::sm);
 
-    m_search = new AppliedSearchField(QStringLiteral("Rechercher une équipe"));
+    m_search =
+        new ui::SearchField({.mode = ui::SearchField::Mode::OnEnter, .hint = QStringLiteral("Rechercher une équipe")});
     m_search->setObjectName(QStringLiteral("matchSearch"));
-    connect(m_search, &AppliedSearchField::applied, this,
+    connect(m_search, &ui::SearchField::searched, this,
             [this](const QString &search) { change([this, search] { m_query.nom = search; }); });
     column->addWidget(m_search);
 
     auto *choices = new QWidget;
-    auto *row = new WrapLayout(AppSpacing::sm, AppSpacing::xs, choices);
+    auto *row = new ui::WrapLayout(AppSpacing::sm, AppSpacing::xs, choices);
     row->setContentsMargins(0, 0, 0, 0);
     m_competition =
         new FilterDropdown<qint64>(QStringLiteral("Toutes les compétitions"), [this](std::optional<qint64> id) {

@@ -10,7 +10,7 @@
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
-#include "shared/widgets/applied_search_field.h"
+#include "platform/ui/search_field.h"
 
 #include <QList>
 
@@ -77,7 +77,7 @@ private:
     ProviderSubscription<AsyncValue<QList<Team>>> m_teams;
     ProviderSubscription<QList<NamedChoice>> m_competitions;
     ui::Button *m_schedule;
-    AppliedSearchField *m_search = nullptr;
+    ui::SearchField *m_search = nullptr;
     FilterDropdown<qint64> *m_competition = nullptr;
     FilterDropdown<QString> *m_category = nullptr;
     FilterDropdown<QString> *m_gender = nullptr;

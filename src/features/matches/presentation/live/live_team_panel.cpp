@@ -8,9 +8,9 @@
 #include "platform/ui/expandable_section.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -54,7 +54,7 @@ LiveTeamPanel::LiveTeamPanel(media::NetworkImageLoader *loader, const QString &n
 QWidget *LiveTeamPanel::wrapOf(const QStringList &types, bool shortLabels)
 {
     auto *box = new QWidget;
-    auto *wrap = new WrapLayout(AppSpacing::xs, AppSpacing::xs, box);
+    auto *wrap = new ui::WrapLayout(AppSpacing::xs, AppSpacing::xs, box);
     wrap->setContentsMargins(0, 0, 0, 0);
     for (const QString &type : types)
         wrap->addWidget(button(type, shortLabels ? GameEventType::label(type) : type));

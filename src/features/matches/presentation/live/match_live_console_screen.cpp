@@ -10,7 +10,6 @@
 #include "features/matches/presentation/live/live_player_sheet.h"
 #include "features/matches/presentation/live/live_recent_events.h"
 #include "features/matches/presentation/live/live_team_panel.h"
-#include "features/matches/presentation/widgets/responsive_columns.h"
 #include "features/matches/presentation/widgets/show_snack.h"
 #include "platform/async/ticker.h"
 #include "platform/media/network_image_loader.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/empty_state.h"
 #include "platform/ui/expandable_section.h"
 #include "platform/ui/tokens.h"
+#include "platform/ui/two_panes.h"
 #include "shared/widgets/card_parts.h"
 
 #include <QVBoxLayout>
@@ -170,7 +170,7 @@ void MatchLiveConsoleScreen::build(const MatchOverview &overview)
             m_panels.append(panel);
             panels.append(panel);
         }
-        m_column->addWidget(new ResponsiveColumns(panels, AppSpacing::md));
+        m_column->addWidget(new ui::TwoPanes(panels[0], panels[1], {.spacing = AppSpacing::md}));
     } else {
         m_column->addWidget(new ui::EmptyState( // kit: allow a notice inside the page, not a list's state
             QStringLiteral("sports_soccer"), QStringLiteral("Saisie indisponible"),

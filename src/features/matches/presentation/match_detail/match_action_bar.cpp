@@ -7,8 +7,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/screen_action.h"
 #include "platform/ui/tokens.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/paths/matches_paths.h"
-#include "shared/widgets/wrap_layout.h"
 
 namespace kelza {
 
@@ -29,7 +29,7 @@ MatchActionBar::MatchActionBar(ProviderContainer &container, const MatchGame &ma
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("actionBar"));
-    auto *row = new WrapLayout(AppSpacing::xs, AppSpacing::xs, this);
+    auto *row = new ui::WrapLayout(AppSpacing::xs, AppSpacing::xs, this);
     row->setContentsMargins(0, 0, 0, 0);
     const match_detail::ActionButtons shown = match_detail::actionButtons(match, viewer);
     const qint64 id = match.id;

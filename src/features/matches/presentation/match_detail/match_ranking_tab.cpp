@@ -1,7 +1,7 @@
 #include "features/matches/presentation/match_detail/match_ranking_tab.h"
 
-#include "features/matches/presentation/widgets/responsive_columns.h"
 #include "platform/ui/tokens.h"
+#include "shared/widgets/column_grid.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/ranking_highlight_card.h"
 #include "shared/widgets/ranking_table.h"
@@ -37,7 +37,7 @@ QWidget *rankingContent(media::NetworkImageLoader *loader, const QList<MatchPlay
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kRankingCardSpacing);
-    layout->addWidget(new ResponsiveColumns(cards, kRankingCardSpacing));
+    layout->addWidget(new ColumnGrid(cards, kRankingCardSpacing));
     layout->addWidget(new RankingTable(loader, rankings, kMatchRankingHeadings));
     return content;
 }

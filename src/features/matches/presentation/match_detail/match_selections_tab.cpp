@@ -3,11 +3,11 @@
 #include "features/auth/application/auth_providers.h"
 #include "features/matches/application/matches_providers.h"
 #include "features/matches/presentation/match_detail/match_selection_card.h"
-#include "features/matches/presentation/widgets/responsive_columns.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/ui/tokens.h"
+#include "platform/ui/two_panes.h"
 
 #include <QVBoxLayout>
 
@@ -50,7 +50,7 @@ void MatchSelectionsTab::setOverview(const MatchOverview &overview)
     m_away = new TeamSelectionCard(repository, m_loader.get(), {match.id, match.idEquipeExterieur, match.awayTeam},
                                    overview.awaySelection, m_onChanged);
     delete m_content;
-    m_content = new ResponsiveColumns({m_home, m_away}, kSelectionCardSpacing);
+    m_content = new ui::TwoPanes(m_home, m_away, {.spacing = kSelectionCardSpacing});
     m_layout->insertWidget(0, m_content);
     watchTeams(overview);
     showOwners();

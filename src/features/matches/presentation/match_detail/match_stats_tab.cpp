@@ -3,11 +3,11 @@
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
 #include "features/matches/presentation/widgets/match_palette.h"
 #include "features/matches/presentation/widgets/possession_chart.h"
-#include "features/matches/presentation/widgets/responsive_columns.h"
 #include "features/matches/presentation/widgets/scorer_line.h"
 #include "features/matches/presentation/widgets/stat_compare_row.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
+#include "platform/ui/two_panes.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/info_row.h"
 #include "shared/widgets/surface_card.h"
@@ -128,7 +128,7 @@ MatchStatsTab::MatchStatsTab(const MatchOverview &overview, QWidget *parent)
     setObjectName(QStringLiteral("statsTab"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ResponsiveColumns({matchStatistics(overview), information(overview)}, AppSpacing::sm));
+    layout->addWidget(new ui::TwoPanes(matchStatistics(overview), information(overview), {.spacing = AppSpacing::sm}));
 }
 
 } // namespace kelza

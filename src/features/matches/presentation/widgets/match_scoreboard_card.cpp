@@ -10,9 +10,9 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/tokens.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -83,7 +83,7 @@ QWidget *badgesRow(const MatchGame &match)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(AppSpacing::xs);
     auto *badges = new QWidget;
-    auto *wrap = new WrapLayout(AppSpacing::xxs + AppSpacing::hair, AppSpacing::xxs, badges);
+    auto *wrap = new ui::WrapLayout(AppSpacing::xxs + AppSpacing::hair, AppSpacing::xxs, badges);
     LabelBadge *competition = match.competition
         ? new LabelBadge(match.competition->nom, ui::ColorRole(match_palette::accent), QStringLiteral("emoji_events"))
         : new LabelBadge(QStringLiteral("Match amical"), ui::ColorRole(match_palette::amber),

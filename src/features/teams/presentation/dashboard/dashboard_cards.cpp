@@ -7,6 +7,9 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/paths/activities_paths.h"
+#include "shared/paths/matches_paths.h"
+#include "shared/paths/players_paths.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
@@ -288,7 +291,7 @@ QWidget *membersCard(const QList<TeamMember> &members, qint64 teamId, media::Net
     for (const TeamMember &member : members) {
         const qint64 userId = member.user.id;
         const std::optional<PlayerPosition> membership = membershipIn(member, teamId);
-        auto *row = new TapRow([open, userId] { open(QStringLiteral("/users/") + QString::number(userId)); }, content);
+        auto *row = new TapRow([open, userId] { open(players_paths::profile(userId)); }, content);
         row->setObjectName(QStringLiteral("memberRow"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 6, 0, 6);
@@ -323,7 +326,7 @@ QWidget *eventsCard(const QList<RecentMatch> &matches, const Open &open)
         layout->addWidget(emptyText(QStringLiteral("Aucun match."), content));
     for (const RecentMatch &match : matches) {
         const qint64 id = match.id;
-        auto *row = new TapRow([open, id] { open(QStringLiteral("/matches/") + QString::number(id)); }, content);
+        auto *row = new TapRow([open, id] { open(matches_paths::match(id)); }, content);
         row->setObjectName(QStringLiteral("matchRow"));
         auto *rowLayout = column(row, 6);
         rowLayout->setContentsMargins(0, 8, 0, 8);
@@ -356,7 +359,7 @@ QWidget *eventsCard(const QList<RecentMatch> &matches, const Open &open)
         layout->addWidget(new CardDivider(0, content));
     }
     layout->addWidget(forwardButton(
-        QStringLiteral("Voir tout"), [open] { open(QStringLiteral("/matches")); }, content));
+        QStringLiteral("Voir tout"), [open] { open(matches_paths::list()); }, content));
     return titledCard(QStringLiteral("Événements récents"), std::nullopt, content);
 }
 
@@ -368,7 +371,7 @@ QWidget *activitiesCard(const TeamDashboard &dashboard, const Open &open)
         layout->addWidget(emptyText(QStringLiteral("Aucune activité."), content));
     for (const team_dashboard::DashboardActivity &activity : dashboard.activities) {
         const qint64 id = activity.id;
-        auto *row = new TapRow([open, id] { open(QStringLiteral("/activities/") + QString::number(id)); }, content);
+        auto *row = new TapRow([open, id] { open(activities_paths::activity(id)); }, content);
         row->setObjectName(QStringLiteral("activityRow"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -384,7 +387,7 @@ QWidget *activitiesCard(const TeamDashboard &dashboard, const Open &open)
         layout->addWidget(row);
     }
     layout->addWidget(forwardButton(
-        QStringLiteral("Afficher tout"), [open] { open(QStringLiteral("/activities")); }, content));
+        QStringLiteral("Afficher tout"), [open] { open(activities_paths::list()); }, content));
     return titledCard(QStringLiteral("Activités"),
                       dashboard_figures::activitiesSubtitle(dashboard.finished, dashboard.ongoing), content);
 }
@@ -434,7 +437,7 @@ QWidget *performersCard(const QList<team_dashboard::TopPerformer> &performers, m
         layout->addWidget(emptyText(QStringLiteral("Aucune évaluation."), content));
     for (const team_dashboard::TopPerformer &performer : performers) {
         const qint64 id = performer.id;
-        auto *row = new TapRow([open, id] { open(QStringLiteral("/users/") + QString::number(id)); }, content);
+        auto *row = new TapRow([open, id] { open(players_paths::profile(id)); }, content);
         row->setObjectName(QStringLiteral("performerRow"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);

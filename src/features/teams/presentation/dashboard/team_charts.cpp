@@ -5,7 +5,7 @@
 #include "features/teams/presentation/dashboard/team_chart_loader.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
-#include "shared/widgets/wrap_layout.h"
+#include "platform/ui/wrap_layout.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -80,7 +80,7 @@ charts::ValueAxis valueAxis(const dashboard_figures::AxisScale &scale, int label
 QWidget *legend(const QList<LegendDot *> &dots, int spacing, QWidget *parent)
 {
     auto *box = new QWidget(parent);
-    auto *layout = new WrapLayout(spacing, 6, box);
+    auto *layout = new ui::WrapLayout(spacing, 6, box);
     layout->setContentsMargins(0, 0, 0, 0);
     for (LegendDot *dot : dots)
         layout->addWidget(dot);

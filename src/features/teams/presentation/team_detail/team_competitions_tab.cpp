@@ -4,11 +4,11 @@
 #include "platform/providers/provider_container.h"
 #include "platform/ui/label.h"
 #include "platform/ui/record_list.h"
+#include "platform/ui/wrap_layout.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/widgets/app_cover.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QVBoxLayout>
 
@@ -51,7 +51,7 @@ QWidget *TeamCompetitionsTab::competitionCard(const TeamCompetition &competition
     texts->addWidget(name);
     if (competition.saison || competition.categorie) {
         auto *badges = new QWidget(inner);
-        auto *wrap = new WrapLayout(6, 6, badges);
+        auto *wrap = new ui::WrapLayout(6, 6, badges);
         wrap->setContentsMargins(0, 0, 0, 0);
         if (competition.saison)
             wrap->addWidget(new StatusBadge(

@@ -9,7 +9,6 @@
 #include "features/teams/presentation/team_detail/team_header.h"
 #include "features/teams/presentation/team_detail/team_members_tab.h"
 #include "features/teams/presentation/team_detail/team_performances_tab.h"
-#include "platform/routing/back_button.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -19,6 +18,10 @@
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
+#include "shared/paths/activities_paths.h"
+#include "shared/paths/matches_paths.h"
+#include "shared/paths/plans_paths.h"
+#include "shared/paths/teams_paths.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
@@ -94,43 +97,26 @@ QAbstractScrollArea *scrollAreaOf(QWidget *tab)
 
 TeamDetailScreen::TeamDetailScreen(ProviderContainer &container, qint64 id, TeamTab initialTab, QWidget *parent,
                                    LocationOpener open)
-    : QWidget(parent)
-    , m_container(container)
+    : ui::Page(container, parent)
     , m_id(id)
     , m_initialTab(initialTab)
     , m_open(openerOr(std::move(open), container))
 {
-    setAutoFillBackground(true);
-    auto *bar = new QHBoxLayout;
-    bar->setSpacing(AppSpacing::xs);
-    auto *back = new BackButton(container, this);
-    // Without the arrow the title starts at the page margin, as on every page.
-    const auto alignTitle = [bar](bool arrow) {
-        bar->setContentsMargins(arrow ? AppSpacing::xs : AppSpacing::md, AppSpacing::xs, AppSpacing::md,
-                                AppSpacing::xs);
-    };
-    alignTitle(false);
-    connect(back, &BackButton::shownChanged, this, alignTitle);
-    bar->addWidget(back);
-    m_title = new ui::Label(QStringLiteral("Équipe"), [](const ui::ThemeData &t) {
-        return t.textTheme.titleLarge.withColor(t.appBar.foreground);
-    });
-    m_title->setObjectName(QStringLiteral("teamTitle"));
-    bar->addWidget(m_title, 1);
+    setTitle(QStringLiteral("Équipe"));
     m_menuButton = ui::Button::icon(QStringLiteral("more_vert"), QStringLiteral("Menu de l'équipe"), this);
     m_menuButton->setObjectName(QStringLiteral("teamMenuButton"));
     m_menuButton->setToolTip(QStringLiteral("Menu de l'équipe"));
     m_menuButton->hide();
     connect(m_menuButton, &QPushButton::clicked, this, [this] { openMenu(); });
-    bar->addWidget(m_menuButton);
+    addAction(m_menuButton);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(bar);
-    m_body = new QVBoxLayout;
+    // The tabs scroll by themselves under the header, across the page's width.
+    setBodyMargins({});
+    setMaxWidth(QWIDGETSIZE_MAX);
+    auto *body = new QWidget;
+    m_body = new QVBoxLayout(body);
     m_body->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_body, 1);
+    addFillingSection(body);
 
     m_detail = container.listen(this, teamDetailProvider(id), [this](const AsyncValue<Team> &) { render(); });
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
@@ -184,11 +170,11 @@ void TeamDetailScreen::render()
     if (detail.isLoading() && m_showsError)
         return;
     clearBody();
-    m_title->setText(QStringLiteral("Équipe"));
+    setTitle(QStringLiteral("Équipe"));
     m_menuButton->hide();
     if (detail.hasError()) {
         m_showsError = true;
-        m_body->addWidget(new ErrorState(detail.error(), [this] { m_container.invalidate(teamDetailProvider(m_id)); }));
+        m_body->addWidget(new ErrorState(detail.error(), [this] { container().invalidate(teamDetailProvider(m_id)); }));
         m_body->addStretch(1);
     } else {
         m_body->addWidget(new SkeletonList(3, 150));
@@ -200,7 +186,7 @@ void TeamDetailScreen::showTeam(const Team &team)
 {
     const TeamRelation relation = TeamRelation::of(signedInUser(m_auth.read()), team);
     const QList<TeamTab> tabs = visibleTeamTabs(relation);
-    m_title->setText(team.nom);
+    setTitle(team.nom);
     m_menuButton->show();
     // The tabs start afresh when their number changes (after a sign-in or a sign-out).
     if (!m_page || tabs.size() != m_tabs.size()) {
@@ -244,7 +230,7 @@ void TeamDetailScreen::showTeam(const Team &team)
     m_team = team;
     m_relation = relation;
     clearLayout(m_headerSlot);
-    m_headerSlot->addWidget(new TeamHeader(m_container, team, relation));
+    m_headerSlot->addWidget(new TeamHeader(container(), team, relation));
 }
 
 void TeamDetailScreen::buildTabs(const Team &team, const TeamRelation &relation)
@@ -254,19 +240,19 @@ void TeamDetailScreen::buildTabs(const Team &team, const TeamRelation &relation)
         QWidget *view = nullptr;
         switch (tab) {
         case TeamTab::dashboard:
-            view = new TeamDashboardTab(m_container, team.id, nullptr, m_open);
+            view = new TeamDashboardTab(container(), team.id, nullptr, m_open);
             break;
         case TeamTab::members:
-            view = m_membersTab = new TeamMembersTab(m_container, team, relation.owner, m_open);
+            view = m_membersTab = new TeamMembersTab(container(), team, relation.owner, m_open);
             break;
         case TeamTab::add:
-            view = m_addTab = new TeamAddMemberTab(m_container, team, m_open);
+            view = m_addTab = new TeamAddMemberTab(container(), team, m_open);
             break;
         case TeamTab::performances:
-            view = new TeamPerformancesTab(m_container, team.id, relation.owner, m_open);
+            view = new TeamPerformancesTab(container(), team.id, relation.owner, m_open);
             break;
         case TeamTab::competitions:
-            view = m_competitionsTab = new TeamCompetitionsTab(m_container, team, m_open);
+            view = m_competitionsTab = new TeamCompetitionsTab(container(), team, m_open);
             break;
         }
         m_stack->addWidget(view);
@@ -285,11 +271,10 @@ ui::BottomSheet *TeamDetailScreen::openMenu()
     const bool owner = m_relation.owner;
     QList<MenuEntry> entries{
         {QStringLiteral("dashboard"), QStringLiteral("Tableau de bord"), [this] { switchTo(TeamTab::dashboard); }},
-        {QStringLiteral("event_note"), QStringLiteral("Nos activités"),
-         [this] { m_open(QStringLiteral("/activities")); }},
-        {QStringLiteral("sports_soccer"), QStringLiteral("Nos matchs"), [this] { m_open(QStringLiteral("/matches")); }},
+        {QStringLiteral("event_note"), QStringLiteral("Nos activités"), [this] { m_open(activities_paths::list()); }},
+        {QStringLiteral("sports_soccer"), QStringLiteral("Nos matchs"), [this] { m_open(matches_paths::list()); }},
         {QStringLiteral("calendar_month"), QStringLiteral("Notre calendrier"),
-         [this] { m_open(QStringLiteral("/calendar")); }},
+         [this] { m_open(activities_paths::calendar()); }},
         {QStringLiteral("groups"), QStringLiteral("Gestion des membres"), [this] { switchTo(TeamTab::members); }},
         {QStringLiteral("emoji_events"), QStringLiteral("Nos compétitions"),
          [this] { switchTo(TeamTab::competitions); }},
@@ -299,13 +284,13 @@ ui::BottomSheet *TeamDetailScreen::openMenu()
             {QStringLiteral("person_add"), QStringLiteral("Ajouter un membre"), [this] { switchTo(TeamTab::add); }});
         entries.append({QStringLiteral("how_to_reg"), QStringLiteral("Créer un membre"), [this] {
                             if (m_team)
-                                showCreateMemberDialog(this, m_container, *m_team);
+                                showCreateMemberDialog(this, container(), *m_team);
                         }});
     }
     entries.append(
-        {QStringLiteral("shield"), QStringLiteral("Liste des équipes"), [this] { m_open(QStringLiteral("/teams")); }});
-    entries.append({QStringLiteral("workspace_premium"), QStringLiteral("Abonnements"),
-                    [this] { m_open(QStringLiteral("/plans")); }});
+        {QStringLiteral("shield"), QStringLiteral("Liste des équipes"), [this] { m_open(teams_paths::list()); }});
+    entries.append(
+        {QStringLiteral("workspace_premium"), QStringLiteral("Abonnements"), [this] { m_open(plans_paths::list()); }});
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("teamMenu"));

@@ -6,12 +6,11 @@
 #include "features/teams/presentation/team_detail/team_tab.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
+#include "platform/screen/page.h"
 
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 
-class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -34,8 +33,8 @@ class TabBar;
 // the follow button for other signed-in users), which scrolls away with the tab shown
 // while the tab bar stays at the top, the tabs the user may see (dashboard,
 // members, adding members for the owner, performances for the owner, members and
-// administrators, competitions) and the "Menu de l'équipe" sheet.
-class TeamDetailScreen : public QWidget
+// administrators, competitions) and the "Menu de l'équipe" sheet, opened from the title bar.
+class TeamDetailScreen : public ui::Page
 {
     Q_OBJECT
 
@@ -62,13 +61,11 @@ private:
     void buildTabs(const Team &team, const TeamRelation &relation);
     void clearBody();
 
-    ProviderContainer &m_container;
     qint64 m_id;
     TeamTab m_initialTab;
     LocationOpener m_open;
     ProviderSubscription<AsyncValue<Team>> m_detail;
     ProviderSubscription<AuthStatePtr> m_auth;
-    QLabel *m_title;
     ui::Button *m_menuButton;
     QVBoxLayout *m_body;
     bool m_showsError = false;

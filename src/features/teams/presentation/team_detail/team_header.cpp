@@ -11,10 +11,11 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/wrap_layout.h"
+#include "shared/paths/teams_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/status_badge.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -159,14 +160,14 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
         edit->setIcon(ui::materialIcon(QStringLiteral("edit"), &whiteOnGradient));
         // The team's form, given the team to edit.
         connect(edit, &QPushButton::clicked, this,
-                [container = &container, team] { Navigation(*container).open(QStringLiteral("/teams/create"), team); });
+                [container = &container, team] { Navigation(*container).open(teams_paths::create(), team); });
         row->addWidget(edit, 0, Qt::AlignTop);
     }
     column->addLayout(row);
 
     auto *badges = new QWidget(this);
     badges->setObjectName(QStringLiteral("teamBadges"));
-    auto *wrap = new WrapLayout(8, 6, badges);
+    auto *wrap = new ui::WrapLayout(8, 6, badges);
     wrap->setContentsMargins(0, 0, 0, 0);
     const auto white = [](const ui::ThemeData &t) { return t.brand.onGradient; };
     wrap->addWidget(new StatusBadge(headerMembersText(team), white, QStringLiteral("groups"), false, badges));

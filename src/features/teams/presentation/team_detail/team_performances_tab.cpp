@@ -13,6 +13,8 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/wrap_layout.h"
+#include "shared/paths/players_paths.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/empty_state.h"
@@ -21,7 +23,6 @@
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
-#include "shared/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -171,9 +172,8 @@ PerformanceRow::PerformanceRow(ProviderContainer &container, TeamMember member, 
     }
 
     const qint64 userId = m_member.user.id;
-    auto *card = new SurfaceCard(inner, QMargins(16, 16, 16, 16), [open = std::move(open), userId] {
-        open(QStringLiteral("/users/") + QString::number(userId));
-    });
+    auto *card = new SurfaceCard(inner, QMargins(16, 16, 16, 16),
+                                 [open = std::move(open), userId] { open(players_paths::profile(userId)); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(card);
@@ -240,7 +240,7 @@ SkillPicker::SkillPicker(const std::optional<SelectedSkill> &selected, QWidget *
             column->addWidget(new ui::Label(
                 group.label, [](const ui::ThemeData &t) { return t.textTheme.labelLarge; }, this));
             auto *chips = new QWidget(this);
-            auto *wrap = new WrapLayout(8, 8, chips);
+            auto *wrap = new ui::WrapLayout(8, 8, chips);
             wrap->setContentsMargins(0, 0, 0, 0);
             for (const QString &name : group.skills) {
                 auto *chip = new ui::Chip(name, ui::Chip::Variant::Choice, chips);

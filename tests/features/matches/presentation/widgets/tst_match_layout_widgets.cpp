@@ -2,7 +2,6 @@
 
 #include "features/matches/presentation/widgets/filter_chips.h"
 #include "features/matches/presentation/widgets/person_tile.h"
-#include "features/matches/presentation/widgets/responsive_columns.h"
 #include "platform/ui/chip.h"
 #include "support/test_main.h"
 
@@ -12,17 +11,6 @@
 using namespace kelza;
 
 namespace {
-
-QList<QWidget *> boxes(int count)
-{
-    QList<QWidget *> widgets;
-    for (int index = 0; index < count; ++index) {
-        auto *box = new QWidget;
-        box->setMinimumHeight(40);
-        widgets.append(box);
-    }
-    return widgets;
-}
 
 using Competition = std::optional<qint64>;
 
@@ -41,42 +29,6 @@ class TestMatchLayoutWidgets : public QObject
 private Q_SLOTS:
     void initTestCase() { test::prepareTestEnvironment(); }
     void init() { test::useTheme(false); }
-
-    // The columns follow the width the widget is given, here narrower than its window.
-    void columnsFromTheirOwnWidth_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("columns");
-        QTest::newRow("breakpoint") << 900 << 2;
-        QTest::newRow("one pixel below") << 899 << 1;
-        QTest::newRow("wide") << 1180 << 2;
-    }
-
-    void columnsFromTheirOwnWidth()
-    {
-        QFETCH(int, width);
-        QFETCH(int, columns);
-        QWidget window;
-        window.resize(1300, 900);
-        const QList<QWidget *> children = boxes(3);
-        auto *layout = new ResponsiveColumns(children, 16, 2, &window);
-        layout->setGeometry(0, 0, width, layout->heightForWidth(width));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(layout->columnCount(), columns);
-        if (columns == 2) {
-            const int cell = (width - 16) / 2;
-            QCOMPARE(children.at(0)->geometry(), QRect(0, 0, cell, 40));
-            QCOMPARE(children.at(1)->geometry().left(), cell + 16);
-            QCOMPARE(children.at(1)->width(), cell);
-            QCOMPARE(children.at(2)->geometry().top(), 40 + 16);
-        } else {
-            for (qsizetype index = 0; index < children.size(); ++index)
-                QCOMPARE(children.at(index)->geometry(), QRect(0, int(index) * (40 + 16), width, 40));
-            // Each child followed by the spacing, the last one too.
-            QCOMPARE(layout->heightForWidth(width), 3 * (40 + 16));
-        }
-    }
 
     // A tap on the selected chip reports it again; the selection is the owner's to change.
     void chipsReportEveryTap()

@@ -1,8 +1,8 @@
-#include "shared/widgets/wrap_layout.h"
+#include "platform/ui/wrap_layout.h"
 
 #include <QWidget>
 
-namespace kelza {
+namespace kelza::ui {
 
 WrapLayout::WrapLayout(int horizontalSpacing, int verticalSpacing, QWidget *parent)
     : QLayout(parent)
@@ -91,21 +91,36 @@ int WrapLayout::arrange(const QRect &rect, bool apply) const
     int x = area.x();
     int y = area.y();
     int lineHeight = 0;
+    // The items of the current line, placed once its height is known.
+    QList<QLayoutItem *> line;
+    const auto place = [&] {
+        int left = area.x();
+        for (QLayoutItem *item : std::as_const(line)) {
+            const QSize hint = item->sizeHint();
+            const int top = m_centresLines ? y + (lineHeight - hint.height()) / 2 : y;
+            item->setGeometry(QRect(QPoint(left, top), hint));
+            left += hint.width() + m_horizontalSpacing;
+        }
+        line.clear();
+    };
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
         if (x > area.x() && x + hint.width() > area.right() + 1) {
+            if (apply)
+                place();
             x = area.x();
             y += lineHeight + m_verticalSpacing;
             lineHeight = 0;
         }
-        if (apply)
-            item->setGeometry(QRect(QPoint(x, y), hint));
+        line.append(item);
         x += hint.width() + m_horizontalSpacing;
         lineHeight = qMax(lineHeight, hint.height());
     }
+    if (apply)
+        place();
     return y + lineHeight - rect.y() + contentsMargins().bottom();
 }
 
-} // namespace kelza
+} // namespace kelza::ui

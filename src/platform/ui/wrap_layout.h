@@ -3,10 +3,11 @@
 #include <QLayout>
 #include <QList>
 
-namespace kelza {
+namespace kelza::ui {
 
 // Lays its items out left to right, `horizontalSpacing` apart, and carries on on a new
-// line, `verticalSpacing` below, when the width runs out.
+// line, `verticalSpacing` below, when the width runs out. Items sit at the top of their line,
+// or in its middle when the lines are centred.
 class WrapLayout : public QLayout
 {
 public:
@@ -25,6 +26,8 @@ public:
     QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
 
+    void setCentresLines(bool centres) { m_centresLines = centres; }
+
 private:
     // Places the items within `rect` (only measures when `apply` is false); returns the height used.
     int arrange(const QRect &rect, bool apply) const;
@@ -32,6 +35,7 @@ private:
     QList<QLayoutItem *> m_items;
     int m_horizontalSpacing;
     int m_verticalSpacing;
+    bool m_centresLines = false;
 };
 
-} // namespace kelza
+} // namespace kelza::ui
