@@ -76,6 +76,7 @@ void CardView::setEstimatedHeight(int height)
 void CardView::setKeys(QVector<Key> keys)
 {
     m_keys = std::move(keys);
+    ++m_keysVersion;
     layOut();
 }
 
@@ -297,6 +298,21 @@ void CardView::layOut()
     if (m_layingOut)
         return;
     m_layingOut = true;
+    // A builder may give the view other keys (it reads a provider whose refresh changes the
+    // list): the pass stops at once and one more runs over the new keys. Keys changed again
+    // in that pass are laid out on the next event-loop turn.
+    const bool laidOut = layOutKeys() || layOutKeys();
+    if (!laidOut)
+        scheduleLayout();
+    m_layingOut = false;
+    if (!laidOut || m_contentHeight != height())
+        updateGeometry();
+}
+
+bool CardView::layOutKeys()
+{
+    const quint64 version = m_keysVersion;
+    const auto keysChanged = [this, version] { return m_keysVersion != version; };
     const int viewWidth = width();
     Geometry geometry = geometryFor(viewWidth);
     if (geometry.cellWidth != m_measuredWidth) {
@@ -326,6 +342,8 @@ void CardView::layOut()
         bool measured = false;
         for (int i = firstRow * geometry.columns; i < qMin(count, (lastRow + 1) * geometry.columns); ++i) {
             Card &card = built(m_keys.at(i));
+            if (keysChanged())
+                return false;
             if (card.height < 0) {
                 measure(card, geometry.cellWidth);
                 measured = true;
@@ -344,6 +362,11 @@ void CardView::layOut()
         for (int i = row * geometry.columns; i < end; ++i) {
             const Key key = m_keys.at(i);
             Card &card = built(key);
+            if (keysChanged()) {
+                // The next pass hides what this one showed.
+                m_shown += shown;
+                return false;
+            }
             if (!card.widget)
                 continue;
             const int column = i - row * geometry.columns;
@@ -363,10 +386,9 @@ void CardView::layOut()
             it->widget->hide();
     }
     m_shown = std::move(shown);
+    m_contentHeight = geometry.rowTops.constLast();
     dropUnseen();
-    m_layingOut = false;
-    if (geometry.rowTops.constLast() != height())
-        updateGeometry();
+    return true;
 }
 
 void CardView::dropUnseen()

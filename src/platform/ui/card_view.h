@@ -101,6 +101,8 @@ private:
     void watchScrollArea();
     void scheduleLayout();
     void layOut();
+    // One pass over the keys; false when a builder changed the keys before it ended.
+    bool layOutKeys();
     Card &built(Key key);
     void measure(Card &card, int cellWidth);
     void dropUnseen();
@@ -117,6 +119,9 @@ private:
     int m_measuredCount = 0;
     int m_buildCount = 0;
     quint64 m_tick = 0;
+    quint64 m_keysVersion = 0;
+    // The height of the cards as the last full pass placed them.
+    int m_contentHeight = 0;
     bool m_layingOut = false;
     bool m_layoutPending = false;
     // The viewport of the scrolling area the view is in, and its scroll bar's connection.

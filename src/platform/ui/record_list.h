@@ -73,7 +73,11 @@ public:
         view->setColumns(std::move(columns));
         view->setBuilder([this](Key key) -> QWidget * {
             const auto it = m_index.constFind(key);
-            return it == m_index.cend() ? nullptr : m_build(m_records.at(*it));
+            if (it == m_index.cend())
+                return nullptr;
+            // Copied: a card that reads the list's provider may give the list other records.
+            const Row record = m_records.at(*it);
+            return m_build(record);
         });
         setCardView(view);
         shape();

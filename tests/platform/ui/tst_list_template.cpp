@@ -87,6 +87,9 @@ QCoro::Task<ServerPage<Item>> loadPage(Backend *from, qint64 page)
 }
 
 const FutureProvider<QList<Item>> itemsProvider{autoDispose, [](Ref &) { return load(backend); }};
+// Records read at once from what the test holds.
+QList<Item> heldRows;
+const Provider<AsyncValue<QList<Item>>> heldRowsProvider{[](Ref &) { return AsyncValue<QList<Item>>::data(heldRows); }};
 const FutureProviderFamily<ServerPage<Item>, qint64> pageProvider{
     autoDispose, [](Ref &, qint64 page) { return loadPage(backend, page); }};
 
@@ -266,6 +269,32 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(s.shownCards(), (Ids{1, 2, 3, 4, 5, 6}));
         QCOMPARE(s.list->cards()->buildCount(), 6);
+    }
+
+    // A card that reads the list's own provider after a refresh: the read gives the list its new
+    // records while their cards are being built, and the list shows the new records.
+    void aCardReadingTheListsRefreshedProvider()
+    {
+        ListTemplateScreen s;
+        heldRows = items(8);
+        s.list->showCards(
+            [&s](const Item &item) {
+                if (item.id == 3)
+                    s.container.read(heldRowsProvider);
+                return card(item);
+            },
+            singleColumn());
+        s.list->watch(s.container, heldRowsProvider);
+        QCOMPARE(s.shownCards(), (Ids{1, 2, 3, 4, 5, 6, 7, 8}));
+
+        heldRows = items(1);
+        s.container.invalidate(heldRowsProvider);
+        s.list->rebuildCards(); // builds 1, 2, then 3, whose read refreshes the records
+        QCOMPARE(s.list->records().size(), 1);
+        QCOMPARE(s.list->cards()->keys(), (QVector<CardView::Key>{1}));
+        QCOMPARE(s.shownCards(), (Ids{1}));
+        QCoreApplication::processEvents();
+        QCOMPARE(s.shownCards(), (Ids{1}));
     }
 
     void sortOrdersTheCards()
