@@ -529,6 +529,13 @@ void DataTable::setRowHeight(int height)
     placeCellWidgets();
 }
 
+void DataTable::setFramed(bool framed)
+{
+    m_framed = framed;
+    layout()->setContentsMargins(framed ? QMargins(1, 1, 1, 1) : QMargins());
+    update();
+}
+
 void DataTable::setFitsRows(bool fits)
 {
     m_fitsRows = fits;
@@ -617,6 +624,8 @@ void DataTable::showEvent(QShowEvent *event)
 
 void DataTable::paintEvent(QPaintEvent *)
 {
+    if (!m_framed)
+        return;
     const ThemeData &theme = currentTheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -44,6 +44,8 @@ public:
     QTableView *view() const { return m_view; }
 
     void setRowHeight(int height);
+    // Whether the table draws its own panel (rounded, bordered), or sits in a card that is one.
+    void setFramed(bool framed);
     // Whether the table is as tall as its rows (inside a scrolling page), or scrolls them itself.
     void setFitsRows(bool fits);
     // Where the avatars' pictures load from (none: initials only).
@@ -94,6 +96,7 @@ private:
     TableModel *m_model;
     QTableView *m_view;
     bool m_fitsRows = true;
+    bool m_framed = true;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     Selection m_selection = Selection::None;
