@@ -148,7 +148,8 @@ void paintProgress(QPainter &painter, const ui::CellPaint &cell, const PlacedSta
 }
 
 // A count centred in a narrow column, semi-bold, in `color`.
-StandingColumn countColumn(const QString &title, std::function<QString(const PlacedStanding &)> text, ThemeColor color)
+StandingColumn standingCountColumn(const QString &title, std::function<QString(const PlacedStanding &)> text,
+                                   ThemeColor color)
 {
     return {.title = title,
             .kind = ui::CellKind::Painted,
@@ -164,9 +165,9 @@ StandingColumn countColumn(const QString &title, std::function<QString(const Pla
             }};
 }
 
-StandingColumn countColumn(const QString &title, qint64 StandingRow::*value, ThemeColor color)
+StandingColumn standingCountColumn(const QString &title, qint64 StandingRow::*value, ThemeColor color)
 {
-    return countColumn(
+    return standingCountColumn(
         title, [value](const PlacedStanding &standing) { return QString::number(standing.row.*value); }, color);
 }
 
@@ -186,7 +187,7 @@ QList<StandingColumn> standingColumns()
     club.avatarSize = kStandingsLogoSize;
     club.maxLines = 2;
     club.color = [](const PlacedStanding &, const ui::ThemeData &theme) { return standingsNavy(theme); };
-    StandingColumn difference = countColumn(
+    StandingColumn difference = standingCountColumn(
         QStringLiteral("+/-"),
         [](const PlacedStanding &standing) { return StandingsTable::differenceText(standing.row.differenceButs); },
         standingsNavy);
@@ -204,12 +205,12 @@ QList<StandingColumn> standingColumns()
         .paint = paintProgress};
     return {rank,
             club,
-            countColumn(QStringLiteral("J"), &StandingRow::matchsJoues, standingsNavy),
-            countColumn(QStringLiteral("V"), &StandingRow::victoire, standingsWon),
-            countColumn(QStringLiteral("N"), &StandingRow::nul, standingsDrawn),
-            countColumn(QStringLiteral("D"), &StandingRow::defaite, standingsLost),
-            countColumn(QStringLiteral("BP"), &StandingRow::butsPour, standingsNavy),
-            countColumn(QStringLiteral("BC"), &StandingRow::butsContre, standingsNavy),
+            standingCountColumn(QStringLiteral("J"), &StandingRow::matchsJoues, standingsNavy),
+            standingCountColumn(QStringLiteral("V"), &StandingRow::victoire, standingsWon),
+            standingCountColumn(QStringLiteral("N"), &StandingRow::nul, standingsDrawn),
+            standingCountColumn(QStringLiteral("D"), &StandingRow::defaite, standingsLost),
+            standingCountColumn(QStringLiteral("BP"), &StandingRow::butsPour, standingsNavy),
+            standingCountColumn(QStringLiteral("BC"), &StandingRow::butsContre, standingsNavy),
             difference,
             points,
             progress};

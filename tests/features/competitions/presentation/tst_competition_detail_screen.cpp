@@ -24,7 +24,7 @@
 #include <QMenu>
 #include <QTest>
 
-    using namespace kelza;
+using namespace kelza;
 using namespace kelza::test;
 
 namespace {
