@@ -46,7 +46,8 @@ struct ServerPage
 //   ... after the filter text changed: list->refilter();
 //
 // Server paging: watchPages(container, [this](qint64 page) { return usersPageProvider(query(page)); }, pageOf),
-// and requery() when the query changes.
+// and requery() when the query changes. A provider keyed by a query without pages:
+// watchQuery(container, [this] { return matchesQueryProvider(m_query); }), and requery().
 template<typename Row>
 class RecordList : public ListTemplate
 {
@@ -131,6 +132,7 @@ public:
     void watchPages(ProviderContainer &container, MakeProvider provider, PageOf pageOf)
     {
         m_serverPaging = true;
+        m_watchQuery = {};
         m_watchPage = [this, &container, provider = std::move(provider), pageOf = std::move(pageOf)](qint64 page) {
             const auto member = provider(page);
             using State = typename std::decay_t<decltype(member)>::State;
@@ -143,11 +145,48 @@ public:
         m_watchPage(m_page);
     }
 
-    // The query of a server-paged list changed: watches its first page.
+    // What a list watching a query does with a query equal to the one it shows: keeps the
+    // records, or fetches them again (a provider whose answers change between two asks).
+    enum class EqualQuery { Kept, Refetched };
+
+    // Shows the records of the family member `provider()` gives for the query of the moment (a
+    // provider keyed by a query, without pages); requery() after the query changed.
+    template<typename MakeProvider>
+    void watchQuery(ProviderContainer &container, MakeProvider provider, EqualQuery equal = EqualQuery::Kept)
+    {
+        watchQuery(
+            container, std::move(provider), [](const QList<Row> &rows) { return rows; }, equal);
+    }
+
+    // The same with the records taken from the provider's value by `rowsOf`.
+    template<typename MakeProvider, typename RowsOf>
+    void watchQuery(ProviderContainer &container, MakeProvider provider, RowsOf rowsOf,
+                    EqualQuery equal = EqualQuery::Kept)
+    {
+        m_serverPaging = false;
+        m_watchPage = {};
+        m_watchQuery = [this, &container, provider = std::move(provider), rowsOf = std::move(rowsOf), equal,
+                        watched = std::optional<ProviderKey>()]() mutable {
+            const auto member = provider();
+            if (watched && *watched == member.key()) {
+                if (equal == EqualQuery::Refetched)
+                    container.invalidate(member);
+                return;
+            }
+            watched = member.key();
+            watch(container, member, rowsOf);
+        };
+        m_watchQuery();
+    }
+
+    // The query changed: watches the records of the new query (of its first page when the
+    // server pages).
     void requery()
     {
         m_page = 1;
-        if (m_watchPage)
+        if (m_watchQuery)
+            m_watchQuery();
+        else if (m_watchPage)
             m_watchPage(m_page);
     }
 
@@ -377,6 +416,7 @@ private:
     bool m_showsRange = false;
     std::optional<ServerPage<Row>> m_serverPage;
     std::function<void(qint64 page)> m_watchPage;
+    std::function<void()> m_watchQuery;
     std::shared_ptr<void> m_subscription;
 };
 

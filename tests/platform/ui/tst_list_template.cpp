@@ -52,6 +52,7 @@ public:
     bool fails = false;
     int loads = 0;
     QList<qint64> pagesAsked;
+    QStringList queriesAsked;
 
     void answer(QList<Item> answerRows, bool failing = false, qint64 last = 1)
     {
@@ -86,7 +87,20 @@ QCoro::Task<ServerPage<Item>> loadPage(Backend *from, qint64 page)
     co_return ServerPage<Item>{from->rows, page, from->lastPage, from->lastPage * 3, 3};
 }
 
+QCoro::Task<QList<Item>> loadQuery(Backend *from, QString query)
+{
+    from->queriesAsked.append(query);
+    co_await qCoro(from, &Backend::answered);
+    QList<Item> rows;
+    for (const Item &item : std::as_const(from->rows))
+        if (item.name.contains(query))
+            rows.append(item);
+    co_return rows;
+}
+
 const FutureProvider<QList<Item>> itemsProvider{autoDispose, [](Ref &) { return load(backend); }};
+const FutureProviderFamily<QList<Item>, QString> queryProvider{
+    autoDispose, [](Ref &, const QString &query) { return loadQuery(backend, query); }};
 // Records read at once from what the test holds.
 QList<Item> heldRows;
 const Provider<AsyncValue<QList<Item>>> heldRowsProvider{[](Ref &) { return AsyncValue<QList<Item>>::data(heldRows); }};
@@ -295,6 +309,51 @@ private Q_SLOTS:
         QCOMPARE(s.shownCards(), (Ids{1}));
         QCoreApplication::processEvents();
         QCOMPARE(s.shownCards(), (Ids{1}));
+    }
+
+    // A list keyed by a query: a new query fetches its records; an equal one keeps them, or
+    // fetches them again when the list asks it.
+    void watchQuery_data()
+    {
+        QTest::addColumn<bool>("refetchesEqual");
+        QTest::newRow("equal query kept") << false;
+        QTest::newRow("equal query fetched again") << true;
+    }
+    void watchQuery()
+    {
+        QFETCH(bool, refetchesEqual);
+        ListTemplateScreen s;
+        QString query = QStringLiteral("item");
+        s.list->watchQuery(
+            s.container, [&query] { return queryProvider(query); },
+            refetchesEqual ? RecordList<Item>::EqualQuery::Refetched : RecordList<Item>::EqualQuery::Kept);
+        QCOMPARE(s.list->face(), ListTemplate::Face::Loading);
+        s.server.answer(items(12));
+        QCOMPARE(s.list->shownRecords().size(), 12);
+
+        query = QStringLiteral("item 1");
+        s.list->requery();
+        QCOMPARE(s.server.queriesAsked, (QStringList{u"item"_qs, u"item 1"_qs}));
+        s.server.answer(items(12));
+        QTRY_COMPARE(s.shownCards(), (Ids{1, 10, 11, 12}));
+
+        s.server.rows = items(2);
+        s.list->requery();
+        QCoreApplication::processEvents();
+        if (refetchesEqual) {
+            QCOMPARE(s.server.queriesAsked.size(), 3);
+            QVERIFY(s.list->isRefreshing());
+            s.server.answer(items(2));
+            QTRY_COMPARE(s.shownCards(), (Ids{1}));
+        } else {
+            QCOMPARE(s.server.queriesAsked.size(), 2);
+            QCOMPARE(s.shownCards(), (Ids{1, 10, 11, 12}));
+        }
+        // "Réessayer" and F5 fetch the query of the moment.
+        const qsizetype asked = s.server.queriesAsked.size();
+        s.list->refresh();
+        QTRY_COMPARE(s.server.queriesAsked.size(), asked + 1);
+        QCOMPARE(s.server.queriesAsked.constLast(), u"item 1"_qs);
     }
 
     void sortOrdersTheCards()
