@@ -73,11 +73,87 @@ void CardView::setEstimatedHeight(int height)
     scheduleLayout();
 }
 
+void CardView::setAnchoredAtBottom(bool anchored)
+{
+    m_anchoredAtBottom = anchored;
+    m_hold = anchored ? Hold::End : Hold::None;
+    keepPlace();
+}
+
 void CardView::setKeys(QVector<Key> keys)
 {
+    if (m_anchoredAtBottom)
+        holdPlace();
     m_keys = std::move(keys);
     ++m_keysVersion;
     layOut();
+    keepPlace();
+}
+
+void CardView::holdPlace()
+{
+    const QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr;
+    if (!bar || bar->value() >= bar->maximum()) {
+        m_hold = Hold::End;
+        return;
+    }
+    // The first card that reaches into the screen.
+    const int screenTop = -mapTo(m_viewport, QPoint(0, 0)).y();
+    for (const Key key : std::as_const(m_keys)) {
+        const QWidget *card = cardOf(key);
+        if (card && card->isVisibleTo(this) && card->geometry().bottom() >= screenTop) {
+            m_hold = Hold::Card;
+            m_heldKey = key;
+            m_heldOffset = card->y() - screenTop;
+            return;
+        }
+    }
+    m_hold = Hold::None;
+}
+
+int CardView::topOf(Key key) const
+{
+    const qsizetype index = m_keys.indexOf(key);
+    if (index < 0)
+        return -1;
+    const Geometry geometry = geometryFor(width());
+    return geometry.rowTops.at(index / geometry.columns);
+}
+
+void CardView::keepPlace()
+{
+    QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr;
+    if (!bar || m_hold == Hold::None || m_scrolling)
+        return;
+    int value = bar->maximum();
+    if (m_hold == Hold::Card) {
+        const int top = topOf(m_heldKey);
+        if (top < 0)
+            return;
+        value = bar->value() + mapTo(m_viewport, QPoint(0, top)).y() - m_heldOffset;
+    }
+    value = std::clamp(value, bar->minimum(), bar->maximum());
+    if (value == bar->value())
+        return;
+    m_scrolling = true;
+    bar->setValue(value);
+    m_scrolling = false;
+}
+
+void CardView::scrolled(int value)
+{
+    const QScrollBar *bar = m_area->verticalScrollBar();
+    // The user moved the page: it stays where they put it, or follows the end again there.
+    if (!m_scrolling && m_anchoredAtBottom)
+        m_hold = value >= bar->maximum() ? Hold::End : Hold::None;
+    layOut();
+    if (m_scrolling || m_keys.isEmpty())
+        return;
+    const int top = mapTo(m_viewport, QPoint(0, 0)).y();
+    if (top >= 0)
+        Q_EMIT reachedStart();
+    if (top + height() <= m_viewport->height())
+        Q_EMIT reachedEnd();
 }
 
 void CardView::discard(const QVector<Key> &keys)
@@ -198,9 +274,12 @@ void CardView::watchScrollArea()
     disconnect(m_scrolled);
     m_viewport = viewport;
     m_area = area;
+    disconnect(m_rangeChanged);
     if (area) {
         viewport->installEventFilter(this);
-        m_scrolled = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardView::layOut);
+        m_scrolled = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardView::scrolled);
+        // The page's height follows the cards' a moment later: the place is kept then.
+        m_rangeChanged = connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CardView::keepPlace);
     }
 }
 
@@ -307,6 +386,7 @@ void CardView::layOut()
     m_layingOut = false;
     if (!laidOut || m_contentHeight != height())
         updateGeometry();
+    keepPlace();
 }
 
 bool CardView::layOutKeys()

@@ -48,6 +48,12 @@ public:
     // The height counted for a card not measured yet, until one is.
     void setEstimatedHeight(int height);
 
+    // Anchored at the bottom (a chat): the page it is in starts at its end, stays on the
+    // newest card while it grows unless the user scrolled up, and keeps the cards on screen in
+    // place when cards are added above them.
+    void setAnchoredAtBottom(bool anchored);
+    bool isAnchoredAtBottom() const { return m_anchoredAtBottom; }
+
     // The records shown, in order (keys are unique).
     void setKeys(QVector<Key> keys);
     const QVector<Key> &keys() const { return m_keys; }
@@ -66,6 +72,11 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // The page it is in was scrolled to the view's end, or to its start.
+    void reachedEnd();
+    void reachedStart();
 
 protected:
     bool event(QEvent *event) override;
@@ -106,6 +117,13 @@ private:
     Card &built(Key key);
     void measure(Card &card, int cellWidth);
     void dropUnseen();
+    // Where the page should stay after the keys change: on the end, or on the card at the top
+    // of the screen at its place.
+    void holdPlace();
+    void keepPlace();
+    void scrolled(int value);
+    // The top of a key's row in the view (with the heights known now); -1 when not shown.
+    int topOf(Key key) const;
 
     Builder m_build;
     ColumnRule m_columns;
@@ -120,6 +138,13 @@ private:
     int m_buildCount = 0;
     quint64 m_tick = 0;
     quint64 m_keysVersion = 0;
+    bool m_anchoredAtBottom = false;
+    enum class Hold { None, End, Card };
+    Hold m_hold = Hold::None;
+    Key m_heldKey = 0;
+    int m_heldOffset = 0; // the held card's top from the top of the screen
+    bool m_scrolling = false; // the view moves the page itself
+    QMetaObject::Connection m_rangeChanged;
     // The height of the cards as the last full pass placed them.
     int m_contentHeight = 0;
     bool m_layingOut = false;
