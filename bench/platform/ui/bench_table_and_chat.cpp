@@ -15,6 +15,7 @@
 #include "platform/ui/theme_manager.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>

@@ -97,18 +97,18 @@ void CardView::holdPlace()
         m_hold = Hold::End;
         return;
     }
-    // The first card that reaches into the screen.
+    // The highest card that reaches into the screen, of the cards shown (in the keys' order).
     const int screenTop = -mapTo(m_viewport, QPoint(0, 0)).y();
-    for (const Key key : std::as_const(m_keys)) {
+    m_hold = Hold::None;
+    for (const Key key : std::as_const(m_shown)) {
         const QWidget *card = cardOf(key);
-        if (card && card->isVisibleTo(this) && card->geometry().bottom() >= screenTop) {
+        if (card && card->geometry().bottom() >= screenTop) {
             m_hold = Hold::Card;
             m_heldKey = key;
             m_heldOffset = card->y() - screenTop;
             return;
         }
     }
-    m_hold = Hold::None;
 }
 
 int CardView::topOf(Key key) const

@@ -282,10 +282,12 @@ public:
     {
         const ThemeData &theme = currentTheme();
         painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         paintBackground(*painter, option.rect, index, selected, theme);
+        // Straight lines and text need no smoothing; the rounded shapes of the other kinds do.
         const TableModel::ColumnInfo info = m_model->columnInfo(index.column());
+        if (info.kind != CellKind::Text && info.kind != CellKind::Number && info.kind != CellKind::Date)
+            painter->setRenderHint(QPainter::Antialiasing);
         switch (info.kind) {
         case CellKind::Text:
         case CellKind::Date:
@@ -324,8 +326,12 @@ private:
         const QModelIndex current = m_view->currentIndex();
         if (m_view->hasFocus() && current.isValid() && current.row() == row) {
             painter.fillRect(cell, withAlpha(theme.colorScheme.primary, kCurrentAlpha));
-            if (current.column() == index.column())
+            if (current.column() == index.column()) {
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing);
                 paintFocusRing(painter, QRectF(cell), AppRadius::sm);
+                painter.restore();
+            }
         }
         if (row + 1 < m_model->rowCount()) {
             painter.setPen(QPen(theme.divider.color, 1));
@@ -333,8 +339,21 @@ private:
         }
     }
 
-    static void paintText(QPainter &painter, const QRect &box, const QModelIndex &index,
-                          const TableModel::ColumnInfo &info, const ThemeData &theme)
+    // The font of a style, made once while the style stays the same (a font per cell would
+    // cost more than the cell's text).
+    const QFont &fontOf(const TextStyle &style) const
+    {
+        if (style.family != m_fontStyle.family || style.size != m_fontStyle.size ||
+            style.weight != m_fontStyle.weight || style.letterSpacing != m_fontStyle.letterSpacing ||
+            style.italic != m_fontStyle.italic || m_font.family().isEmpty()) {
+            m_fontStyle = style;
+            m_font = style.font();
+        }
+        return m_font;
+    }
+
+    void paintText(QPainter &painter, const QRect &box, const QModelIndex &index, const TableModel::ColumnInfo &info,
+                   const ThemeData &theme) const
     {
         const QString text = index.data().toString();
         const QString secondary = index.data(TableModel::SecondaryTextRole).toString();
@@ -345,7 +364,7 @@ private:
         const QString shown = text.isEmpty() ? kEmptyCell : text;
         const Qt::Alignment alignment = alignmentOf(info);
         if (info.maxLines <= 1 && secondary.isEmpty()) {
-            painter.setFont(style.font());
+            painter.setFont(fontOf(style));
             painter.setPen(color);
             painter.drawText(box, int(alignment | Qt::AlignVCenter),
                              painter.fontMetrics().elidedText(shown, Qt::ElideRight, box.width()));
@@ -462,6 +481,8 @@ private:
     const TableView *m_view;
     media::NetworkImageLoader *m_loader = nullptr;
     mutable QSet<QString> m_requested;
+    mutable TextStyle m_fontStyle;
+    mutable QFont m_font;
 };
 
 } // namespace
