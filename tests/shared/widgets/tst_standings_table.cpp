@@ -82,7 +82,9 @@ double paintedShare(const StandingsTable &table, int row)
     const QRect cell = cellRect(table, row, StandingsTable::Progress);
     const QColor accent(0x16A34A);
     const QColor track = ui::currentTheme().divider.color;
-    int best = 0;
+    // The line of the bar: the most green, then the most of the track (the divider under the
+    // row has the track's colour too, without green).
+    std::pair<int, int> best{0, 0};
     double share = 0;
     for (int y = cell.top(); y <= cell.bottom(); ++y) {
         int filled = 0;
@@ -91,8 +93,8 @@ double paintedShare(const StandingsTable &table, int row)
             filled += image.pixelColor(x, y) == accent;
             empty += image.pixelColor(x, y) == track;
         }
-        if (filled + empty > best) {
-            best = filled + empty;
+        if (std::pair(filled, filled + empty) > best) {
+            best = {filled, filled + empty};
             share = double(filled) / (filled + empty);
         }
     }
