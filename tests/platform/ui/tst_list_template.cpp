@@ -380,6 +380,7 @@ private Q_SLOTS:
         s.list->refresh();
         QTRY_COMPARE(s.server.queriesAsked.size(), asked + 1);
         QCOMPARE(s.server.queriesAsked.constLast(), u"item 1"_qs);
+        s.server.answer(items(2));
     }
 
     // A list anchored at the bottom: it starts on the newest row and follows new ones while
@@ -518,6 +519,8 @@ private Q_SLOTS:
         QCOMPARE(s.server.pagesAsked, QList<qint64>{1});
         bar->setValue(bar->maximum());
         QTRY_COMPARE(s.server.pagesAsked, (QList<qint64>{1, 2}));
+        s.server.answer(items(2), false, 2);
+        QCOMPARE(s.list->loadMore()->state(), LoadMore::State::Done);
     }
 
     void sortOrdersTheCards()
