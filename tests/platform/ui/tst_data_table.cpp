@@ -436,6 +436,40 @@ private Q_SLOTS:
         QVERIFY(t.table->selectedRows().isEmpty());
     }
 
+    // The cells of every kind of component in both themes, one row selected; written to
+    // KELZA_SHOTS_DIR when set, to look at.
+    void renders_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        for (const int width : {600, 800, 1300}) {
+            QTest::addRow("%d light", width) << width << false;
+            QTest::addRow("%d dark", width) << width << true;
+        }
+    }
+    void renders()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        testing::useFixtureTheme(dark ? Brightness::Dark : Brightness::Light);
+        ComponentTable t(6);
+        t.table->setRowHeight(64);
+        t.table->setSelection(DataTable::Selection::Single);
+        t.active.insert(2);
+        t.list.setValue(AsyncValue<QList<Member>>::data(members().mid(0, 6)));
+        t.list.resize(width, 480);
+        QVERIFY(QTest::qWaitForWindowExposed(&t.list));
+        QTest::mouseClick(t.view()->viewport(), Qt::LeftButton, {}, t.cellRect(1, ComponentTable::Name).center());
+        const QImage shot = t.list.grab().toImage();
+        QVERIFY(!shot.isNull());
+        if (const QByteArray folder = qgetenv("KELZA_SHOTS_DIR"); !folder.isEmpty())
+            shot.save(QStringLiteral("%1/table-%2-%3.png")
+                          .arg(QString::fromLocal8Bit(folder))
+                          .arg(width)
+                          .arg(dark ? u"dark" : u"light"));
+        testing::useFixtureTheme();
+    }
+
     // A person cell without a name (a player without a team) shows the dash, not a tile.
     void avatarWithoutNameShowsTheDash()
     {
