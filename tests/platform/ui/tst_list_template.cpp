@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -421,6 +422,11 @@ private Q_SLOTS:
         s.list->setValue(AsyncValue<QList<Item>>::data(older + items(32)));
         QTRY_VERIFY(bar->value() > value);
         QTRY_COMPARE(screenY(s, held), heldAt);
+
+        // At the top, the view says so (a chat asks its older rows then).
+        QSignalSpy atStart(s.list->cards(), &CardView::reachedStart);
+        bar->setValue(bar->minimum());
+        QVERIFY(atStart.count() >= 1);
 
         // Back at the end, it follows new rows again.
         bar->setValue(bar->maximum());
