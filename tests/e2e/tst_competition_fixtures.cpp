@@ -10,6 +10,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/refresh_action.h"
+#include "support/standings_queries.h"
 #include "support/test_main.h"
 
 #include <QAbstractButton>
@@ -175,15 +176,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((competition = shown<CompetitionDetailScreen>(&root)) && competition->tabView(),
                                  networkTimeout);
         competition->selectTab(CompetitionDetailScreen::teams);
-        QWidget *row = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(competition->tabView(), networkTimeout);
-        for (QWidget *candidate : competition->tabView()->findChildren<QWidget *>(QStringLiteral("standingRow"))) {
-            auto *name = candidate->findChild<QLabel *>(QStringLiteral("name"));
-            if (name && name->text() == QLatin1String("ES Plateau Seniors"))
-                row = candidate;
-        }
-        QVERIFY(row);
-        QTest::mouseClick(row, Qt::LeftButton);
+        StandingsTable *standings = competition->tabView()->findChild<StandingsTable *>();
+        QVERIFY(standings);
+        const qsizetype row = test::standingNames(*standings).indexOf(QStringLiteral("ES Plateau Seniors"));
+        QVERIFY(row >= 0);
+        test::clickStanding(*standings, int(row));
         CompetitionSelectionScreen *page = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((page = shown<CompetitionSelectionScreen>(&root)) &&
                                      !tiles(page, QStringLiteral("player")).isEmpty(),

@@ -5,7 +5,6 @@
 #include "features/competitions/presentation/detail/competition_detail_screen.h"
 #include "features/competitions/presentation/widgets/competition_card.h"
 #include "features/matches/presentation/widgets/filter_chips.h"
-#include "features/matches/presentation/widgets/standings_table.h"
 #include "features/rankings/presentation/rankings_screen.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/routing/navigation.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/chip.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/snack_bar.h"
+#include "support/standings_queries.h"
 #include "support/test_main.h"
 
 #include <QAbstractButton>
@@ -59,9 +59,7 @@ QStringList standingNames(QWidget *root)
     for (StandingsTable *table : root->findChildren<StandingsTable *>()) {
         if (!table->isVisible())
             continue;
-        for (QWidget *row : table->findChildren<QWidget *>(QStringLiteral("standingRow")))
-            if (auto *name = row->findChild<QLabel *>(QStringLiteral("name")))
-                names.append(name->text());
+        names += test::standingNames(*table);
     }
     return names;
 }

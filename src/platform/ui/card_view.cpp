@@ -78,10 +78,87 @@ void CardView::setEstimatedHeight(int height)
     scheduleLayout();
 }
 
+void CardView::setAnchoredAtBottom(bool anchored)
+{
+    m_anchoredAtBottom = anchored;
+    m_hold = anchored ? Hold::End : Hold::None;
+    keepPlace();
+}
+
 void CardView::setKeys(QVector<Key> keys)
 {
+    if (m_anchoredAtBottom)
+        holdPlace();
     m_keys = std::move(keys);
+    ++m_keysVersion;
     layOut();
+    keepPlace();
+}
+
+void CardView::holdPlace()
+{
+    const QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr;
+    if (!bar || bar->value() >= bar->maximum()) {
+        m_hold = Hold::End;
+        return;
+    }
+    // The highest card that reaches into the screen, of the cards shown (in the keys' order).
+    const int screenTop = -mapTo(m_viewport, QPoint(0, 0)).y();
+    m_hold = Hold::None;
+    for (const Key key : std::as_const(m_shown)) {
+        const QWidget *card = cardOf(key);
+        if (card && card->geometry().bottom() >= screenTop) {
+            m_hold = Hold::Card;
+            m_heldKey = key;
+            m_heldOffset = card->y() - screenTop;
+            return;
+        }
+    }
+}
+
+int CardView::topOf(Key key) const
+{
+    const qsizetype index = m_keys.indexOf(key);
+    if (index < 0)
+        return -1;
+    const Geometry geometry = geometryFor(width());
+    return geometry.rowTops.at(index / geometry.columns);
+}
+
+void CardView::keepPlace()
+{
+    QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr;
+    if (!bar || m_hold == Hold::None || m_scrolling)
+        return;
+    int value = bar->maximum();
+    if (m_hold == Hold::Card) {
+        const int top = topOf(m_heldKey);
+        if (top < 0)
+            return;
+        value = bar->value() + mapTo(m_viewport, QPoint(0, top)).y() - m_heldOffset;
+    }
+    value = std::clamp(value, bar->minimum(), bar->maximum());
+    if (value == bar->value())
+        return;
+    m_scrolling = true;
+    bar->setValue(value);
+    m_scrolling = false;
+}
+
+void CardView::scrolled(int value)
+{
+    const QScrollBar *bar = m_area->verticalScrollBar();
+    // The user moved the page: it stays where they put it, or follows the end again there.
+    if (!m_scrolling && m_anchoredAtBottom)
+        m_hold = value >= bar->maximum() ? Hold::End : Hold::None;
+    layOut();
+    if (m_scrolling || m_keys.isEmpty())
+        return;
+    const int top = mapTo(m_viewport, QPoint(0, 0)).y();
+    if (top >= 0)
+        Q_EMIT reachedStart();
+    if (top + height() <= m_viewport->height())
+        Q_EMIT reachedEnd();
 }
 
 void CardView::discard(const QVector<Key> &keys)
@@ -202,9 +279,12 @@ void CardView::watchScrollArea()
     disconnect(m_scrolled);
     m_viewport = viewport;
     m_area = area;
+    disconnect(m_rangeChanged);
     if (area) {
         viewport->installEventFilter(this);
-        m_scrolled = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardView::layOut);
+        m_scrolled = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardView::scrolled);
+        // The page's height follows the cards' a moment later: the place is kept then.
+        m_rangeChanged = connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CardView::keepPlace);
     }
 }
 
@@ -302,6 +382,22 @@ void CardView::layOut()
     if (m_layingOut)
         return;
     m_layingOut = true;
+    // A builder may give the view other keys (it reads a provider whose refresh changes the
+    // list): the pass stops at once and one more runs over the new keys. Keys changed again
+    // in that pass are laid out on the next event-loop turn.
+    const bool laidOut = layOutKeys() || layOutKeys();
+    if (!laidOut)
+        scheduleLayout();
+    m_layingOut = false;
+    if (!laidOut || m_contentHeight != height())
+        updateGeometry();
+    keepPlace();
+}
+
+bool CardView::layOutKeys()
+{
+    const quint64 version = m_keysVersion;
+    const auto keysChanged = [this, version] { return m_keysVersion != version; };
     const int viewWidth = width();
     Geometry geometry = geometryFor(viewWidth);
     if (geometry.cellWidth != m_measuredWidth) {
@@ -331,6 +427,8 @@ void CardView::layOut()
         bool measured = false;
         for (int i = firstRow * geometry.columns; i < qMin(count, (lastRow + 1) * geometry.columns); ++i) {
             Card &card = built(m_keys.at(i));
+            if (keysChanged())
+                return false;
             if (card.height < 0) {
                 measure(card, geometry.cellWidth);
                 measured = true;
@@ -349,6 +447,11 @@ void CardView::layOut()
         for (int i = row * geometry.columns; i < end; ++i) {
             const Key key = m_keys.at(i);
             Card &card = built(key);
+            if (keysChanged()) {
+                // The next pass hides what this one showed.
+                m_shown += shown;
+                return false;
+            }
             if (!card.widget)
                 continue;
             const int column = i - row * geometry.columns;
@@ -368,10 +471,9 @@ void CardView::layOut()
             it->widget->hide();
     }
     m_shown = std::move(shown);
+    m_contentHeight = geometry.rowTops.constLast();
     dropUnseen();
-    m_layingOut = false;
-    if (geometry.rowTops.constLast() != height())
-        updateGeometry();
+    return true;
 }
 
 void CardView::dropUnseen()

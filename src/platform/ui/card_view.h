@@ -50,6 +50,12 @@ public:
     // The height counted for a card not measured yet, until one is.
     void setEstimatedHeight(int height);
 
+    // Anchored at the bottom (a chat): the page it is in starts at its end, stays on the
+    // newest card while it grows unless the user scrolled up, and keeps the cards on screen in
+    // place when cards are added above them.
+    void setAnchoredAtBottom(bool anchored);
+    bool isAnchoredAtBottom() const { return m_anchoredAtBottom; }
+
     // The records shown, in order (keys are unique).
     void setKeys(QVector<Key> keys);
     const QVector<Key> &keys() const { return m_keys; }
@@ -68,6 +74,11 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // The page it is in was scrolled to the view's end, or to its start.
+    void reachedEnd();
+    void reachedStart();
 
 protected:
     bool event(QEvent *event) override;
@@ -103,9 +114,18 @@ private:
     void watchScrollArea();
     void scheduleLayout();
     void layOut();
+    // One pass over the keys; false when a builder changed the keys before it ended.
+    bool layOutKeys();
     Card &built(Key key);
     void measure(Card &card, int cellWidth);
     void dropUnseen();
+    // Where the page should stay after the keys change: on the end, or on the card at the top
+    // of the screen at its place.
+    void holdPlace();
+    void keepPlace();
+    void scrolled(int value);
+    // The top of a key's row in the view (with the heights known now); -1 when not shown.
+    int topOf(Key key) const;
 
     Builder m_build;
     ColumnRule m_columns;
@@ -119,6 +139,16 @@ private:
     int m_measuredCount = 0;
     int m_buildCount = 0;
     quint64 m_tick = 0;
+    quint64 m_keysVersion = 0;
+    bool m_anchoredAtBottom = false;
+    enum class Hold { None, End, Card };
+    Hold m_hold = Hold::None;
+    Key m_heldKey = 0;
+    int m_heldOffset = 0; // the held card's top from the top of the screen
+    bool m_scrolling = false; // the view moves the page itself
+    QMetaObject::Connection m_rangeChanged;
+    // The height of the cards as the last full pass placed them.
+    int m_contentHeight = 0;
     bool m_layingOut = false;
     bool m_layoutPending = false;
     // The viewport of the scrolling area the view is in, and its scroll bar's connection.

@@ -8,6 +8,7 @@
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -16,11 +17,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace kelza::ui {
 
@@ -30,6 +36,7 @@ constexpr int kDefaultRowHeight = 56;
 constexpr int kHeaderHeight = 40;
 constexpr int kRowHoverAlpha = 12;
 constexpr int kCurrentAlpha = 20;
+constexpr int kSelectedRowAlpha = 36;
 constexpr int kPaleBadgeAlpha = 28;
 constexpr int kSortIconSize = 14;
 constexpr int kBadgeIconSize = 13;
@@ -62,6 +69,71 @@ QRect contentBox(const QRect &cell)
     return cell.adjusted(AppSpacing::sm, 0, -AppSpacing::sm, 0);
 }
 
+// Where a column's content sits across its cells and header.
+Qt::Alignment alignmentOf(const TableModel::ColumnInfo &info)
+{
+    if (info.alignment & Qt::AlignHorizontal_Mask)
+        return info.alignment & Qt::AlignHorizontal_Mask;
+    return info.kind == CellKind::Number ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+bool isInteractive(CellKind kind)
+{
+    return kind == CellKind::Actions || kind == CellKind::Widget;
+}
+
+// `text` broken on at most `maxLines` lines of `width`, the last cut with an ellipsis.
+QStringList wrappedLines(const QString &text, const QFont &font, int width, int maxLines)
+{
+    const QFontMetrics metrics(font);
+    if (maxLines <= 1)
+        return {metrics.elidedText(text, Qt::ElideRight, width)};
+    QStringList lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (lines.size() < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            lines.append(metrics.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Lines of text one under the other, centred as a block in `box`: the first in `font` and
+// `color`, then an optional line under them in the muted small style.
+void paintTextBlock(QPainter &painter, const QRect &box, const QStringList &lines, const QFont &font,
+                    const QColor &color, const QString &secondary, Qt::Alignment alignment, const ThemeData &theme)
+{
+    const QFontMetrics metrics(font);
+    const QFont secondFont = theme.textTheme.bodySmall.font();
+    const QFontMetrics secondMetrics(secondFont);
+    const int total = int(lines.size()) * metrics.height() + (secondary.isEmpty() ? 0 : secondMetrics.height());
+    int top = box.center().y() - total / 2 + 1;
+    painter.setFont(font);
+    painter.setPen(color);
+    for (const QString &line : lines) {
+        painter.drawText(QRect(box.left(), top, box.width(), metrics.height()), int(alignment | Qt::AlignVCenter),
+                         line);
+        top += metrics.height();
+    }
+    if (secondary.isEmpty())
+        return;
+    painter.setFont(secondFont);
+    painter.setPen(theme.textTheme.bodySmall.color);
+    painter.drawText(QRect(box.left(), top, box.width(), secondMetrics.height()), int(alignment | Qt::AlignVCenter),
+                     secondMetrics.elidedText(secondary, Qt::ElideRight, box.width()));
+}
+
 // A square of `side` logical pixels in the device pixels of the sharpest screen.
 QSize devicePixelSquare(int side)
 {
@@ -89,7 +161,8 @@ public:
 
     int hoveredRow() const { return m_hoveredRow; }
     std::function<void(int row)> activate;
-    std::function<bool(const QModelIndex &)> pressFirstAction;
+    // Enter on a cell of components: they take it (true), or the row is activated.
+    std::function<bool(const QModelIndex &)> enterCell;
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override
@@ -106,7 +179,7 @@ protected:
     {
         const QModelIndex current = currentIndex();
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && current.isValid()) {
-            if (!pressFirstAction(current))
+            if (!enterCell(current))
                 activate(current.row());
             event->accept();
             return;
@@ -183,7 +256,7 @@ protected:
         painter->save();
         painter->setFont(style.font());
         painter->setPen(labelColor);
-        const Qt::Alignment alignment = info.kind == CellKind::Number ? Qt::AlignRight : Qt::AlignLeft;
+        const Qt::Alignment alignment = alignmentOf(info);
         painter->drawText(box, int(alignment | Qt::AlignVCenter),
                           painter->fontMetrics().elidedText(info.title.toUpper(), Qt::ElideRight, box.width()));
         painter->restore();
@@ -209,16 +282,17 @@ public:
     {
         const ThemeData &theme = currentTheme();
         painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        paintBackground(*painter, option.rect, index, theme);
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        paintBackground(*painter, option.rect, index, selected, theme);
+        // Straight lines and text need no smoothing; the rounded shapes of the other kinds do.
         const TableModel::ColumnInfo info = m_model->columnInfo(index.column());
+        if (info.kind != CellKind::Text && info.kind != CellKind::Number && info.kind != CellKind::Date)
+            painter->setRenderHint(QPainter::Antialiasing);
         switch (info.kind) {
         case CellKind::Text:
         case CellKind::Date:
-            paintText(*painter, contentBox(option.rect), index, theme, Qt::AlignLeft);
-            break;
         case CellKind::Number:
-            paintText(*painter, contentBox(option.rect), index, theme, Qt::AlignRight);
+            paintText(*painter, contentBox(option.rect), index, info, theme);
             break;
         case CellKind::Badge:
             paintBadge(*painter, contentBox(option.rect), index, info, theme);
@@ -226,23 +300,38 @@ public:
         case CellKind::Avatar:
             paintAvatar(*painter, contentBox(option.rect), index, info, theme);
             break;
+        case CellKind::Painted:
+            painter->save();
+            m_model->paintCell(*painter,
+                               CellPaint{contentBox(option.rect), theme, index.row() == m_view->hoveredRow(), selected},
+                               index.row(), index.column());
+            painter->restore();
+            break;
         case CellKind::Actions:
+        case CellKind::Widget:
             break;
         }
         painter->restore();
     }
 
 private:
-    void paintBackground(QPainter &painter, const QRect &cell, const QModelIndex &index, const ThemeData &theme) const
+    void paintBackground(QPainter &painter, const QRect &cell, const QModelIndex &index, bool selected,
+                         const ThemeData &theme) const
     {
         const int row = index.row();
+        if (selected)
+            painter.fillRect(cell, withAlpha(theme.colorScheme.primary, kSelectedRowAlpha));
         if (row == m_view->hoveredRow())
             painter.fillRect(cell, withAlpha(theme.colorScheme.primary, kRowHoverAlpha));
         const QModelIndex current = m_view->currentIndex();
         if (m_view->hasFocus() && current.isValid() && current.row() == row) {
             painter.fillRect(cell, withAlpha(theme.colorScheme.primary, kCurrentAlpha));
-            if (current.column() == index.column())
+            if (current.column() == index.column()) {
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing);
                 paintFocusRing(painter, QRectF(cell), AppRadius::sm);
+                painter.restore();
+            }
         }
         if (row + 1 < m_model->rowCount()) {
             painter.setPen(QPen(theme.divider.color, 1));
@@ -250,18 +339,40 @@ private:
         }
     }
 
-    void paintText(QPainter &painter, const QRect &box, const QModelIndex &index, const ThemeData &theme,
-                   Qt::Alignment alignment) const
+    // The font of a style, made once while the style stays the same (a font per cell would
+    // cost more than the cell's text).
+    const QFont &fontOf(const TextStyle &style) const
+    {
+        if (style.family != m_fontStyle.family || style.size != m_fontStyle.size ||
+            style.weight != m_fontStyle.weight || style.letterSpacing != m_fontStyle.letterSpacing ||
+            style.italic != m_fontStyle.italic || m_font.family().isEmpty()) {
+            m_fontStyle = style;
+            m_font = style.font();
+        }
+        return m_font;
+    }
+
+    void paintText(QPainter &painter, const QRect &box, const QModelIndex &index, const TableModel::ColumnInfo &info,
+                   const ThemeData &theme) const
     {
         const QString text = index.data().toString();
+        const QString secondary = index.data(TableModel::SecondaryTextRole).toString();
         TextStyle style = theme.textTheme.bodyMedium;
         if (index.data(TableModel::BoldRole).toBool())
             style.weight = 700;
-        painter.setFont(style.font());
-        painter.setPen(text.isEmpty() ? mutedText(theme) : cellText(index, theme));
+        const QColor color = text.isEmpty() ? mutedText(theme) : cellText(index, theme);
         const QString shown = text.isEmpty() ? kEmptyCell : text;
-        painter.drawText(box, int(alignment | Qt::AlignVCenter),
-                         painter.fontMetrics().elidedText(shown, Qt::ElideRight, box.width()));
+        const Qt::Alignment alignment = alignmentOf(info);
+        if (info.maxLines <= 1 && secondary.isEmpty()) {
+            painter.setFont(fontOf(style));
+            painter.setPen(color);
+            painter.drawText(box, int(alignment | Qt::AlignVCenter),
+                             painter.fontMetrics().elidedText(shown, Qt::ElideRight, box.width()));
+            return;
+        }
+        const QFont font = style.font();
+        paintTextBlock(painter, box, wrappedLines(shown, font, box.width(), info.maxLines), font, color, secondary,
+                       alignment, theme);
     }
 
     static void paintBadge(QPainter &painter, const QRect &box, const QModelIndex &index,
@@ -339,27 +450,14 @@ private:
         }
         painter.restore();
 
-        const QString secondary = index.data(TableModel::SecondaryTextRole).toString();
         const QRect texts(int(tile.right()) + AppSpacing::sm, box.top(),
                           box.right() - int(tile.right()) - AppSpacing::sm, box.height());
         TextStyle name = theme.textTheme.titleSmall;
         name.weight = 700;
-        const QFontMetrics nameMetrics(name.font());
-        const QFontMetrics secondMetrics(theme.textTheme.bodySmall.font());
-        const int total = nameMetrics.height() + (secondary.isEmpty() ? 0 : secondMetrics.height());
-        const int top = texts.center().y() - total / 2 + 1;
-        painter.setFont(name.font());
-        painter.setPen(cellText(index, theme));
-        painter.drawText(QRect(texts.left(), top, texts.width(), nameMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         nameMetrics.elidedText(index.data().toString(), Qt::ElideRight, texts.width()));
-        if (!secondary.isEmpty()) {
-            painter.setFont(theme.textTheme.bodySmall.font());
-            painter.setPen(mutedText(theme));
-            painter.drawText(QRect(texts.left(), top + nameMetrics.height(), texts.width(), secondMetrics.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             secondMetrics.elidedText(secondary, Qt::ElideRight, texts.width()));
-        }
+        const QFont font = name.font();
+        paintTextBlock(painter, texts, wrappedLines(index.data().toString(), font, texts.width(), info.maxLines), font,
+                       cellText(index, theme), index.data(TableModel::SecondaryTextRole).toString(), Qt::AlignLeft,
+                       theme);
     }
 
     // The avatar's picture when it is loaded, decoded to cover `box` (device pixels); asks for
@@ -383,6 +481,8 @@ private:
     const TableView *m_view;
     media::NetworkImageLoader *m_loader = nullptr;
     mutable QSet<QString> m_requested;
+    mutable TextStyle m_fontStyle;
+    mutable QFont m_font;
 };
 
 } // namespace
@@ -398,6 +498,12 @@ DataTable::DataTable(TableModel *model, QWidget *parent)
     view->setItemDelegate(new CellDelegate(model, view, view));
     view->setFrameShape(QFrame::NoFrame);
     view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The cells tint selected rows from the theme; the style's highlight under them stays clear.
+    QPalette palette = view->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Highlight, Qt::transparent);
+    view->setPalette(palette);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setTabKeyNavigation(false);
     view->setShowGrid(false);
@@ -412,15 +518,7 @@ DataTable::DataTable(TableModel *model, QWidget *parent)
     view->viewport()->setCursor(Qt::PointingHandCursor);
     view->viewport()->installEventFilter(this);
     view->activate = [this](int row) { Q_EMIT rowActivated(row); };
-    view->pressFirstAction = [this](const QModelIndex &index) {
-        if (m_model->columnInfo(index.column()).kind != CellKind::Actions)
-            return false;
-        const QList<Button *> buttons = actionButtons(index.row(), index.column());
-        if (buttons.isEmpty())
-            return false;
-        buttons.first()->click();
-        return true;
-    };
+    view->enterCell = [this](const QModelIndex &index) { return enterCell(index); };
 
     auto *layout = new QVBoxLayout(this);
     // Inside the panel's border.
@@ -429,15 +527,24 @@ DataTable::DataTable(TableModel *model, QWidget *parent)
     layout->addWidget(view);
 
     connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        if (m_model->columnInfo(index.column()).kind != CellKind::Actions)
+        if (m_selection == Selection::None && !isInteractive(m_model->columnInfo(index.column()).kind))
             Q_EMIT rowActivated(index.row());
     });
+    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (m_selection != Selection::None && !isInteractive(m_model->columnInfo(index.column()).kind))
+            Q_EMIT rowActivated(index.row());
+    });
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataTable::selectionChanged);
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataTable::headerClicked);
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &DataTable::placeCellWidgets);
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        placeActions();
+        // The view let go of every component with the rows they belonged to.
+        m_placedFirst = 0;
+        m_placedLast = -1;
+        placeCellWidgets();
         fitHeight();
     });
-    placeActions();
+    placeCellWidgets();
     fitHeight();
 }
 
@@ -445,6 +552,14 @@ void DataTable::setRowHeight(int height)
 {
     m_view->verticalHeader()->setDefaultSectionSize(height);
     fitHeight();
+    placeCellWidgets();
+}
+
+void DataTable::setFramed(bool framed)
+{
+    m_framed = framed;
+    layout()->setContentsMargins(framed ? QMargins(1, 1, 1, 1) : QMargins());
+    update();
 }
 
 void DataTable::setFitsRows(bool fits)
@@ -467,29 +582,76 @@ void DataTable::setSortIndicator(int column, Qt::SortOrder order)
     m_view->horizontalHeader()->viewport()->update();
 }
 
+void DataTable::setSelection(Selection selection)
+{
+    m_selection = selection;
+    m_view->clearSelection();
+    m_view->setSelectionMode(selection == Selection::None         ? QAbstractItemView::NoSelection
+                                 : selection == Selection::Single ? QAbstractItemView::SingleSelection
+                                                                  : QAbstractItemView::ExtendedSelection);
+}
+
+QList<int> DataTable::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_view->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void DataTable::clearSelection()
+{
+    m_view->clearSelection();
+}
+
 QList<Button *> DataTable::actionButtons(int row, int column) const
 {
-    QWidget *cell = m_view->indexWidget(m_model->index(row, column));
+    QWidget *cell = cellWidget(row, column);
     return cell ? cell->findChildren<Button *>(Qt::FindDirectChildrenOnly) : QList<Button *>();
+}
+
+QWidget *DataTable::cellWidget(int row, int column) const
+{
+    return m_view->indexWidget(m_model->index(row, column));
 }
 
 QString DataTable::shownText(int row, int column) const
 {
     const QString text = m_model->data(m_model->index(row, column)).toString();
     const CellKind kind = m_model->columnInfo(column).kind;
-    return text.isEmpty() && kind != CellKind::Actions ? kEmptyCell : text;
+    return text.isEmpty() && !isInteractive(kind) && kind != CellKind::Painted ? kEmptyCell : text;
 }
 
 bool DataTable::eventFilter(QObject *watched, QEvent *event)
 {
     // The viewport's width, once the scroll bar is placed, is the width to share.
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         fitColumns();
+        schedulePlacement();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void DataTable::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A table as tall as its rows is scrolled by the page around it: its rows on screen change
+    // with every scroll of an area it is in.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(w);
+        if (!area || m_watchedBars.contains(area->verticalScrollBar()))
+            continue;
+        m_watchedBars.append(area->verticalScrollBar());
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &DataTable::schedulePlacement);
+    }
+    placeCellWidgets();
 }
 
 void DataTable::paintEvent(QPaintEvent *)
 {
+    if (!m_framed)
+        return;
     const ThemeData &theme = currentTheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -541,32 +703,119 @@ void DataTable::fitHeight()
                            rows * m_view->verticalHeader()->defaultSectionSize());
 }
 
-void DataTable::placeActions()
+bool DataTable::enterCell(const QModelIndex &index)
 {
-    const int columns = m_model->columnCount();
-    for (int column = 0; column < columns; ++column) {
-        if (m_model->columnInfo(column).kind != CellKind::Actions)
+    if (!isInteractive(m_model->columnInfo(index.column()).kind))
+        return false;
+    QWidget *cell = cellWidget(index.row(), index.column());
+    if (!cell)
+        return false;
+    auto *button = qobject_cast<QAbstractButton *>(cell);
+    if (!button)
+        button = cell->findChild<QAbstractButton *>();
+    if (button)
+        button->click();
+    else
+        cell->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+std::pair<int, int> DataTable::rowsNearScreen() const
+{
+    const int rows = m_model->rowCount();
+    QWidget *viewport = m_view->viewport();
+    QRect seen;
+    if (viewport->isVisible())
+        seen = viewport->visibleRegion().boundingRect();
+    else
+        seen = viewport->rect().intersected(QRect(0, 0, viewport->width(), screen()->size().height()));
+    if (rows == 0 || seen.isEmpty())
+        return {0, -1};
+    int first = m_view->rowAt(seen.top());
+    int last = m_view->rowAt(seen.bottom());
+    first = first < 0 ? 0 : first;
+    last = last < 0 ? rows - 1 : last;
+    // A screen's worth of rows on each side, made before they scroll in.
+    const int span = last - first + 1;
+    return {qMax(0, first - span), qMin(rows - 1, last + span)};
+}
+
+void DataTable::schedulePlacement()
+{
+    if (m_placementPending)
+        return;
+    m_placementPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_placementPending = false;
+            placeCellWidgets();
+        },
+        Qt::QueuedConnection);
+}
+
+void DataTable::placeCellWidgets()
+{
+    QList<int> columns;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        if (isInteractive(m_model->columnInfo(column).kind))
+            columns.append(column);
+    if (columns.isEmpty())
+        return;
+    const auto [first, last] = rowsNearScreen();
+    for (int row = m_placedFirst; row <= m_placedLast; ++row) {
+        if (row >= first && row <= last)
             continue;
-        for (int row = 0; row < m_model->rowCount(); ++row) {
-            const QList<RowActionView> views = m_model->actions(row, column);
-            auto *cell = new QWidget;
-            auto *line = new QHBoxLayout(cell);
-            line->setContentsMargins(AppSpacing::sm, 0, AppSpacing::sm, 0);
-            line->setSpacing(AppSpacing::xs);
-            for (int i = 0; i < views.size(); ++i) {
-                const RowActionView &view = views.at(i);
-                auto *button = view.kind == Button::Kind::Icon ? Button::icon(view.icon, view.text, cell)
-                                                               : new Button(view.kind, view.text, cell);
-                if (view.kind != Button::Kind::Icon && !view.icon.isEmpty())
-                    button->setIconName(view.icon);
-                connect(button, &QPushButton::clicked, this,
-                        [this, row, column, i] { m_model->runAction(row, column, i); });
-                line->addWidget(button);
+        for (const int column : std::as_const(columns)) {
+            const QModelIndex index = m_model->index(row, column);
+            if (QWidget *cell = m_view->indexWidget(index)) {
+                // Deleted later by the view: out of sight until then.
+                cell->hide();
+                m_view->setIndexWidget(index, nullptr);
             }
-            line->addStretch();
-            m_view->setIndexWidget(m_model->index(row, column), cell);
         }
     }
+    for (int row = first; row <= last; ++row)
+        for (const int column : std::as_const(columns)) {
+            const QModelIndex index = m_model->index(row, column);
+            if (m_view->indexWidget(index))
+                continue;
+            if (QWidget *cell = makeCell(row, column))
+                m_view->setIndexWidget(index, cell);
+        }
+    m_placedFirst = first;
+    m_placedLast = last;
+}
+
+QWidget *DataTable::makeCell(int row, int column)
+{
+    if (m_model->columnInfo(column).kind == CellKind::Widget) {
+        QWidget *component = m_model->cellWidget(row, column);
+        if (!component)
+            return nullptr;
+        auto *cell = new QWidget;
+        auto *line = new QHBoxLayout(cell);
+        line->setContentsMargins(AppSpacing::sm, 0, AppSpacing::sm, 0);
+        line->addWidget(component, 0, alignmentOf(m_model->columnInfo(column)) | Qt::AlignVCenter);
+        cell->setFocusProxy(component);
+        return cell;
+    }
+    const QList<RowActionView> views = m_model->actions(row, column);
+    auto *cell = new QWidget;
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(AppSpacing::sm, 0, AppSpacing::sm, 0);
+    line->setSpacing(AppSpacing::xs);
+    for (int i = 0; i < views.size(); ++i) {
+        const RowActionView &view = views.at(i);
+        auto *button = view.kind == Button::Kind::Icon ? Button::icon(view.icon, view.text, cell)
+                                                       : new Button(view.kind, view.text, cell);
+        if (view.kind != Button::Kind::Icon && !view.icon.isEmpty())
+            button->setIconName(view.icon);
+        connect(button, &QPushButton::clicked, this, [this, row, column, i] { m_model->runAction(row, column, i); });
+        line->addWidget(button);
+    }
+    line->addStretch();
+    return cell;
 }
 
 void DataTable::headerClicked(int section)

@@ -2,8 +2,12 @@
 
 #include "platform/ui/table_model.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
+class QScrollBar;
 class QTableView;
 
 namespace kelza::media {
@@ -14,24 +18,34 @@ namespace kelza::ui {
 
 // A table over a TableModel, painted from the theme when it paints: a panel with rounded
 // corners, a header strip whose sortable columns show their order, rows with a divider between
-// them and a hover tint, and the cells of their kinds (text, avatar with name, badge, number,
-// date, the row's buttons). The columns share the width by their stretch after the fixed ones.
+// them and a hover tint, and the cells of their kinds (text on one or more lines, avatar with
+// name, badge, number, date, a cell the column paints itself, and the interactive cells: the
+// row's buttons or a component of the column). Only the rows near the screen are painted and
+// have their components. The columns share the width by their stretch after the fixed ones.
 //
 // Keyboard: the arrows, Home, End, Page Up and Page Down move the current cell; Enter
-// activates the current row, or, on a cell of buttons, presses its first button; Tab reaches
-// the row's buttons. A click on a row activates it; a click on a sortable header asks for that
-// order (sortRequested): the owner sorts, then shows the indicator with setSortIndicator.
+// activates the current row, or, on an interactive cell, presses its first button (else gives
+// it the focus); Tab reaches the interactive cells. A click on a row activates it, except on
+// an interactive cell, which acts on its own; a click on a sortable header asks for that order
+// (sortRequested): the owner sorts, then shows the indicator with setSortIndicator.
+//
+// With selection: a click selects the row (with Multiple, Ctrl adds and Shift extends, as do
+// Shift and the arrows), Space selects the current row, and a double click or Enter activates.
 class DataTable : public QWidget
 {
     Q_OBJECT
 
 public:
+    enum class Selection { None, Single, Multiple };
+
     explicit DataTable(TableModel *model, QWidget *parent = nullptr);
 
     TableModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
 
     void setRowHeight(int height);
+    // Whether the table draws its own panel (rounded, bordered), or sits in a card that is one.
+    void setFramed(bool framed);
     // Whether the table is as tall as its rows (inside a scrolling page), or scrolls them itself.
     void setFitsRows(bool fits);
     // Where the avatars' pictures load from (none: initials only).
@@ -41,8 +55,17 @@ public:
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
-    // The buttons of a cell of the Actions kind (tests, accessibility).
+    // Whether rows can be selected, one or several (none at first).
+    void setSelection(Selection selection);
+    // The selected rows, in order.
+    QList<int> selectedRows() const;
+    void clearSelection();
+
+    // The buttons of a cell of the Actions kind, while its row is near the screen.
     QList<Button *> actionButtons(int row, int column) const;
+    // The cell of an interactive column (the column's component inside it), while its row is
+    // near the screen; null otherwise.
+    QWidget *cellWidget(int row, int column) const;
     // The text a cell shows ("—" for an empty text cell).
     QString shownText(int row, int column) const;
 
@@ -51,22 +74,36 @@ Q_SIGNALS:
     // The order a click on a sortable header asks for: the other order of the sorted column,
     // else ascending.
     void sortRequested(int column, Qt::SortOrder order);
+    void selectionChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void fitColumns();
     void fitHeight();
-    void placeActions();
+    // The rows on screen and a screen's worth on each side, first and last (last < first: none).
+    std::pair<int, int> rowsNearScreen() const;
+    // Makes the interactive cells of the rows near the screen and drops the others'.
+    void placeCellWidgets();
+    void schedulePlacement();
+    QWidget *makeCell(int row, int column);
+    bool enterCell(const QModelIndex &index);
     void headerClicked(int section);
 
     TableModel *m_model;
     QTableView *m_view;
     bool m_fitsRows = true;
+    bool m_framed = true;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    Selection m_selection = Selection::None;
+    int m_placedFirst = 0;
+    int m_placedLast = -1;
+    bool m_placementPending = false;
+    QList<QPointer<QScrollBar>> m_watchedBars;
 };
 
 } // namespace kelza::ui

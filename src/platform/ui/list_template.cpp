@@ -5,6 +5,7 @@
 #include "platform/ui/data_table.h"
 #include "platform/ui/empty_state.h"
 #include "platform/ui/error_state.h"
+#include "platform/ui/load_more.h"
 #include "platform/ui/page_bar.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/shimmer.h"
@@ -121,6 +122,7 @@ ListTemplate::ListTemplate(QWidget *parent)
     , m_dataLayout(new QVBoxLayout(m_data))
     , m_footer(new QWidget(this))
     , m_pageBar(new PageBar(m_footer))
+    , m_loadMore(new LoadMore(m_footer))
     , m_faces(new QVBoxLayout)
     , m_refreshAction(new RefreshAction(this, [this] { refresh(); }))
 {
@@ -142,6 +144,7 @@ ListTemplate::ListTemplate(QWidget *parent)
     layout->addWidget(m_footer);
     auto *footer = new QVBoxLayout(m_footer);
     footer->setContentsMargins(0, 0, 0, 0);
+    footer->addWidget(m_loadMore);
     footer->addWidget(m_pageBar);
 
     m_skeleton = skeletonOf(4, 120, AppSpacing::sm);

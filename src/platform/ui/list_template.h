@@ -13,6 +13,7 @@ namespace kelza::ui {
 
 class CardView;
 class DataTable;
+class LoadMore;
 class PageBar;
 
 // The frame every list screen shows its records in, under a header slot (a search field, a
@@ -51,6 +52,8 @@ public:
     CardView *cards() const { return m_cards; }
     DataTable *table() const { return m_table; }
     PageBar *pageBar() const { return m_pageBar; }
+    // The end of a list that grows by pages, under the records (hidden unless used).
+    LoadMore *loadMore() const { return m_loadMore; }
     // The widget of the face shown.
     QWidget *faceWidget() const;
 
@@ -96,6 +99,7 @@ private:
     DataTable *m_table = nullptr;
     QWidget *m_footer;
     PageBar *m_pageBar;
+    LoadMore *m_loadMore;
     QVBoxLayout *m_faces;
     QAction *m_refreshAction;
     std::function<void()> m_refresh;

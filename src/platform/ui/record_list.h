@@ -5,11 +5,13 @@
 #include "platform/ui/card_view.h"
 #include "platform/ui/data_table.h"
 #include "platform/ui/list_template.h"
+#include "platform/ui/load_more.h"
 #include "platform/ui/page_bar.h"
 #include "platform/ui/table_model.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
 #include <concepts>
@@ -46,7 +48,8 @@ struct ServerPage
 //   ... after the filter text changed: list->refilter();
 //
 // Server paging: watchPages(container, [this](qint64 page) { return usersPageProvider(query(page)); }, pageOf),
-// and requery() when the query changes.
+// and requery() when the query changes. A provider keyed by a query without pages:
+// watchQuery(container, [this] { return matchesQueryProvider(m_query); }), and requery().
 template<typename Row>
 class RecordList : public ListTemplate
 {
@@ -72,8 +75,14 @@ public:
         auto *view = new CardView;
         view->setColumns(std::move(columns));
         view->setBuilder([this](Key key) -> QWidget * {
+            if (const auto section = m_sectionLabels.constFind(key); section != m_sectionLabels.cend())
+                return m_buildSection ? m_buildSection(*section) : nullptr;
             const auto it = m_index.constFind(key);
-            return it == m_index.cend() ? nullptr : m_build(m_records.at(*it));
+            if (it == m_index.cend())
+                return nullptr;
+            // Copied: a card that reads the list's provider may give the list other records.
+            const Row record = m_records.at(*it);
+            return m_build(record);
         });
         setCardView(view);
         shape();
@@ -127,6 +136,7 @@ public:
     void watchPages(ProviderContainer &container, MakeProvider provider, PageOf pageOf)
     {
         m_serverPaging = true;
+        m_watchQuery = {};
         m_watchPage = [this, &container, provider = std::move(provider), pageOf = std::move(pageOf)](qint64 page) {
             const auto member = provider(page);
             using State = typename std::decay_t<decltype(member)>::State;
@@ -139,11 +149,107 @@ public:
         m_watchPage(m_page);
     }
 
-    // The query of a server-paged list changed: watches its first page.
+    // Shows pages 1, 2, … of a family member per page one after the other (a feed); `pageOf`
+    // reads the provider's value as a ServerPage. The next page comes with "Charger plus", and
+    // also on reaching the end of the cards when `onReachingEnd`; a page that fails shows its
+    // failure and "Réessayer" under the records; after the last page nothing more is asked.
+    // A record found on two pages shows once, where it came first. Refreshing fetches every
+    // page shown again.
+    template<typename MakeProvider, typename PageOf>
+    void watchAppendedPages(ProviderContainer &container, MakeProvider provider, PageOf pageOf,
+                            bool onReachingEnd = false)
+    {
+        m_serverPaging = false;
+        m_watchQuery = {};
+        m_watchPage = {};
+        m_appended.clear();
+        m_addPage = [this, &container, provider = std::move(provider), pageOf = std::move(pageOf)](qint64 page) {
+            const auto member = provider(page);
+            using State = typename std::decay_t<decltype(member)>::State;
+            const qsizetype slot = m_appended.size();
+            m_appended.append(AppendedPage{});
+            m_appended[slot].refresh = [&container, member] { container.invalidate(member); };
+            auto subscription = std::make_shared<ProviderSubscription<State>>(
+                container.listen(this, member, [this, slot, pageOf](const State &state) {
+                    setAppendedPage(slot, mapped(state, pageOf));
+                }));
+            m_appended[slot].subscription = subscription;
+            setAppendedPage(slot, mapped(subscription->read(), pageOf));
+        };
+        setRefresh([this] {
+            for (const AppendedPage &page : std::as_const(m_appended))
+                page.refresh();
+        });
+        QObject::disconnect(m_moreRequested);
+        m_moreRequested = QObject::connect(loadMore(), &LoadMore::requested, this, [this] { loadNextPage(); });
+        QObject::disconnect(m_reachedEnd);
+        if (onReachingEnd && cards())
+            m_reachedEnd = QObject::connect(cards(), &CardView::reachedEnd, this, [this] {
+                if (loadMore()->state() == LoadMore::State::More)
+                    loadNextPage();
+            });
+        m_addPage(1);
+    }
+
+    // The cards grow at the bottom and the page stays on the newest (a chat); see
+    // CardView::setAnchoredAtBottom. Call after showCards.
+    void setBottomAnchored(bool anchored)
+    {
+        if (cards())
+            cards()->setAnchoredAtBottom(anchored);
+    }
+
+    // Section rows between the cards (day separators): one before the first record and one
+    // wherever `sectionOf` of a record differs from its predecessor's, made by `build`.
+    void setSections(std::function<QString(const Row &)> sectionOf, std::function<QWidget *(const QString &)> build)
+    {
+        m_sectionOf = std::move(sectionOf);
+        m_buildSection = std::move(build);
+        shape();
+    }
+
+    // What a list watching a query does with a query equal to the one it shows: keeps the
+    // records, or fetches them again (a provider whose answers change between two asks).
+    enum class EqualQuery { Kept, Refetched };
+
+    // Shows the records of the family member `provider()` gives for the query of the moment (a
+    // provider keyed by a query, without pages); requery() after the query changed.
+    template<typename MakeProvider>
+    void watchQuery(ProviderContainer &container, MakeProvider provider, EqualQuery equal = EqualQuery::Kept)
+    {
+        watchQuery(
+            container, std::move(provider), [](const QList<Row> &rows) { return rows; }, equal);
+    }
+
+    // The same with the records taken from the provider's value by `rowsOf`.
+    template<typename MakeProvider, typename RowsOf>
+    void watchQuery(ProviderContainer &container, MakeProvider provider, RowsOf rowsOf,
+                    EqualQuery equal = EqualQuery::Kept)
+    {
+        m_serverPaging = false;
+        m_watchPage = {};
+        m_watchQuery = [this, &container, provider = std::move(provider), rowsOf = std::move(rowsOf), equal,
+                        watched = std::optional<ProviderKey>()]() mutable {
+            const auto member = provider();
+            if (watched && *watched == member.key()) {
+                if (equal == EqualQuery::Refetched)
+                    container.invalidate(member);
+                return;
+            }
+            watched = member.key();
+            watch(container, member, rowsOf);
+        };
+        m_watchQuery();
+    }
+
+    // The query changed: watches the records of the new query (of its first page when the
+    // server pages).
     void requery()
     {
         m_page = 1;
-        if (m_watchPage)
+        if (m_watchQuery)
+            m_watchQuery();
+        else if (m_watchPage)
             m_watchPage(m_page);
     }
 
@@ -342,8 +448,17 @@ private:
         if (CardView *view = cards()) {
             QVector<Key> keys;
             keys.reserve(m_shown.size());
-            for (const int i : std::as_const(m_shown))
-                keys.append(m_key(m_records.at(i)));
+            QString section;
+            for (const int i : std::as_const(m_shown)) {
+                const Row &record = m_records.at(i);
+                if (m_sectionOf) {
+                    const QString next = m_sectionOf(record);
+                    if (keys.isEmpty() || next != section)
+                        keys.append(sectionKey(next));
+                    section = next;
+                }
+                keys.append(m_key(record));
+            }
             view->setKeys(std::move(keys));
         }
         if (m_model)
@@ -352,6 +467,74 @@ private:
         if (m_serverPaging && m_serverPage)
             pageBar()->setRange(m_serverPage->total, m_showsRange ? m_serverPage->perPage : 0);
         showRecords(m_shown.isEmpty(), m_refreshing);
+    }
+
+    // The key of a section row: from the bottom of the keys, far from the records'.
+    Key sectionKey(const QString &section)
+    {
+        const auto found = m_sectionKeys.constFind(section);
+        if (found != m_sectionKeys.cend())
+            return *found;
+        const Key key = std::numeric_limits<Key>::min() + m_sectionKeys.size();
+        m_sectionKeys.insert(section, key);
+        m_sectionLabels.insert(key, section);
+        return key;
+    }
+
+    struct AppendedPage
+    {
+        AsyncValue<ServerPage<Row>> value;
+        std::shared_ptr<void> subscription;
+        std::function<void()> refresh;
+    };
+
+    void setAppendedPage(qsizetype slot, const AsyncValue<ServerPage<Row>> &value)
+    {
+        if (slot >= m_appended.size())
+            return;
+        m_appended[slot].value = value;
+        const AsyncValue<ServerPage<Row>> &first = m_appended.constFirst().value;
+        if (!first.hasValue()) {
+            loadMore()->showDone();
+            setValue(first.hasError() ? AsyncValue<QList<Row>>::error(first.error()) : AsyncValue<QList<Row>>());
+            return;
+        }
+        QList<Row> rows;
+        QSet<Key> seen;
+        bool reloading = false;
+        for (const AppendedPage &page : std::as_const(m_appended)) {
+            if (!page.value.hasValue())
+                break;
+            reloading |= page.value.isReloading();
+            for (const Row &row : page.value.value().rows)
+                if (!seen.contains(m_key(row))) {
+                    seen.insert(m_key(row));
+                    rows.append(row);
+                }
+        }
+        const AsyncValue<ServerPage<Row>> &last = m_appended.constLast().value;
+        if (last.hasValue())
+            last.value().page < last.value().lastPage ? loadMore()->showMore() : loadMore()->showDone();
+        else if (last.hasError())
+            loadMore()->showFailure(last.error());
+        else
+            loadMore()->showLoading();
+        const AsyncValue<QList<Row>> records = AsyncValue<QList<Row>>::data(rows);
+        setValue(reloading ? records.asReloading() : records);
+    }
+
+    void loadNextPage()
+    {
+        if (m_appended.isEmpty() || !m_addPage)
+            return;
+        const AppendedPage &last = m_appended.constLast();
+        if (!last.value.hasValue()) {
+            if (last.value.hasError())
+                last.refresh();
+            return;
+        }
+        if (last.value.value().page < last.value.value().lastPage)
+            m_addPage(last.value.value().page + 1);
     }
 
     KeyOf m_key;
@@ -373,6 +556,15 @@ private:
     bool m_showsRange = false;
     std::optional<ServerPage<Row>> m_serverPage;
     std::function<void(qint64 page)> m_watchPage;
+    std::function<void()> m_watchQuery;
+    std::function<void(qint64 page)> m_addPage;
+    QList<AppendedPage> m_appended;
+    QMetaObject::Connection m_moreRequested;
+    QMetaObject::Connection m_reachedEnd;
+    std::function<QString(const Row &)> m_sectionOf;
+    std::function<QWidget *(const QString &)> m_buildSection;
+    QHash<QString, Key> m_sectionKeys;
+    QHash<Key, QString> m_sectionLabels;
     std::shared_ptr<void> m_subscription;
 };
 

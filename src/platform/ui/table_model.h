@@ -6,21 +6,37 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QRect>
 
 #include <functional>
 #include <optional>
 #include <utility>
 
+class QPainter;
+
 namespace kelza::ui {
 
 // What a table cell shows.
 enum class CellKind {
-    Text, // one line, cut with an ellipsis; "—" in the muted colour when empty
+    Text, // one line (or up to maxLines), cut with an ellipsis, with an optional line under it; "—" in the muted colour
+          // when empty
     Avatar, // a picture (or initials on a gradient) and a name, with an optional line under it; "—" without a name
     Badge, // a pill with a short label; nothing when the label is empty
     Number, // right-aligned
     Date, // a written date
     Actions, // the row's buttons
+    Painted, // drawn by the column's own paint function
+    Widget, // an interactive component of the column (a switch, a button, a status editor)
+};
+
+// What a paint function of a column draws in: the cell's box inside its padding, the theme of
+// the moment and the row's state. The painter is saved before and restored after.
+struct CellPaint
+{
+    QRect box;
+    const ThemeData &theme;
+    bool hovered = false;
+    bool selected = false;
 };
 
 // One button of a row.
@@ -60,6 +76,8 @@ public:
         QString badgeIcon;
         bool roundedAvatar = false;
         int avatarSize = 36;
+        int maxLines = 1;
+        Qt::Alignment alignment; // the kind's own when empty
     };
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -68,6 +86,10 @@ public:
     // The buttons of a cell of the Actions kind.
     virtual QList<RowActionView> actions(int row, int column) const = 0;
     virtual void runAction(int row, int column, int action) = 0;
+    // Draws a cell of the Painted kind.
+    virtual void paintCell(QPainter &painter, const CellPaint &cell, int row, int column) const = 0;
+    // Makes the component of a cell of the Widget kind (the table owns it); null for none.
+    virtual QWidget *cellWidget(int row, int column) const = 0;
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 };
@@ -95,6 +117,16 @@ struct TableColumn
     QString badgeIcon;
     bool roundedAvatar = false;
     int avatarSize = 36;
+    // Text: the lines the text wraps on before it is cut (the rows must be tall enough).
+    int maxLines = 1;
+    // Where the content sits across the cell and its header: left, right for Number, without.
+    Qt::Alignment alignment;
+    // Painted: draws the cell; `text` then only gives what it says (tooltip, accessibility).
+    std::function<void(QPainter &, const CellPaint &, const Row &)> paint;
+    // Widget: makes the cell's component for a row. Components are made for the rows on
+    // screen only and dropped when their row leaves it or the rows change; a press on them
+    // acts on them and does not activate the row.
+    std::function<QWidget *(const Row &)> widget;
     // The order of the column's values; a column with an order is sortable by its header.
     std::function<bool(const Row &, const Row &)> less;
     // Or the key the server sorts the column by (the owner asks the server for the order).
@@ -141,8 +173,22 @@ public:
     ColumnInfo columnInfo(int column) const override
     {
         const Column &c = m_columns.at(column);
-        return {c.title,      c.kind,      c.stretch,       c.width,     bool(c.less) || !c.sortKey.isEmpty(),
-                c.solidBadge, c.badgeIcon, c.roundedAvatar, c.avatarSize};
+        return {c.title,      c.kind,      c.stretch,       c.width,      bool(c.less) || !c.sortKey.isEmpty(),
+                c.solidBadge, c.badgeIcon, c.roundedAvatar, c.avatarSize, c.maxLines,
+                c.alignment};
+    }
+
+    void paintCell(QPainter &painter, const CellPaint &cell, int row, int column) const override
+    {
+        const Column &c = m_columns.at(column);
+        if (c.paint)
+            c.paint(painter, cell, m_rows.at(row));
+    }
+
+    QWidget *cellWidget(int row, int column) const override
+    {
+        const Column &c = m_columns.at(column);
+        return c.widget ? c.widget(m_rows.at(row)) : nullptr;
     }
 
     QVariant data(const QModelIndex &index, int role) const override

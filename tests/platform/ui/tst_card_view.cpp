@@ -1,5 +1,7 @@
 #include "platform/ui/card_view.h"
 
+#include "platform/ui/tokens.h"
+
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
@@ -73,6 +75,54 @@ private Q_SLOTS:
             QVERIFY(card->isVisible());
         }
         QCOMPARE(strayCards(view, keys), 0);
+    }
+
+    // A builder that gives the view other keys while it lays them out: the layout stops and
+    // places the new keys, reading none of the old ones past their end.
+    void aBuilderThatChangesTheKeysLaysOutTheNewOnes_data()
+    {
+        QTest::addColumn<QVector<CardView::Key>>("newKeys");
+        QTest::newRow("fewer: only the first") << QVector<CardView::Key>{1};
+        QTest::newRow("none") << QVector<CardView::Key>{};
+        QTest::newRow("others, more") << QVector<CardView::Key>{9, 1, 10, 11, 12, 13, 14, 15, 16, 17};
+    }
+    void aBuilderThatChangesTheKeysLaysOutTheNewOnes()
+    {
+        QFETCH(QVector<CardView::Key>, newKeys);
+        CardView view;
+        view.resize(300, 1000);
+        bool changed = false;
+        QVector<CardView::Key> built;
+        view.setBuilder([&](CardView::Key key) -> QWidget * {
+            built.append(key);
+            if (key == 3 && !changed) {
+                changed = true;
+                view.setKeys(newKeys);
+            }
+            auto *card = new QLabel(QString::number(key));
+            card->setFixedHeight(40);
+            return card;
+        });
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setKeys({1, 2, 3, 4, 5, 6, 7, 8});
+
+        QVERIFY(changed);
+        QCOMPARE(view.keys(), newKeys);
+        // Nothing past key 3 of the old keys was built.
+        QVERIFY(!built.contains(4));
+        QVector<CardView::Key> shown;
+        for (QWidget *card : view.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (card->isVisibleTo(&view))
+                shown.append(static_cast<QLabel *>(card)->text().toLongLong());
+        std::sort(shown.begin(), shown.end());
+        QVector<CardView::Key> expected = newKeys;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(shown, expected);
+        const int spacing = newKeys.isEmpty() ? 0 : int(newKeys.size() - 1) * AppSpacing::sm;
+        QCOMPARE(view.heightForWidth(view.width()), int(newKeys.size()) * 40 + spacing);
+        for (int i = 0; i < newKeys.size(); ++i)
+            QCOMPARE(view.cardOf(newKeys.at(i))->y(), i * (40 + AppSpacing::sm));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/record_list.h"
+#include "platform/ui/toggle_switch.h"
 #include "support/loopback_server.h"
 #include "support/pending_work.h"
 #include "support/sample_images.h"
@@ -12,6 +13,9 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 
@@ -97,6 +101,76 @@ struct Table
     DataTable *table = nullptr;
     QList<qint64> opened;
     QList<qint64> removed;
+    QList<qint64> activated;
+};
+
+// A table of every row at once, scrolling itself: a two-line name, a cell it paints itself
+// and a switch per row.
+struct ComponentTable
+{
+    enum Column { Name, Painted, Active };
+
+    explicit ComponentTable(int rows = kRows)
+    {
+        table = list.showTable({
+            {.title = QStringLiteral("Nom"),
+             .stretch = 3,
+             .text = [](const Member &m) { return m.name; },
+             .secondary = [](const Member &m) { return m.status; },
+             .maxLines = 2,
+             .less = [](const Member &a, const Member &b) { return a.name < b.name; }},
+            {.title = QStringLiteral("Forme"),
+             .kind = CellKind::Painted,
+             .text = [](const Member &m) { return QString::number(m.id % 5); },
+             .paint =
+                 [this](QPainter &painter, const CellPaint &cell, const Member &m) {
+                     painted.insert(m.id);
+                     painter.fillRect(cell.box, cell.selected ? Qt::blue : Qt::red);
+                 }},
+            {.title = QStringLiteral("Actif"),
+             .kind = CellKind::Widget,
+             .width = 120,
+             .widget =
+                 [this](const Member &m) {
+                     auto *toggle = new Switch;
+                     toggle->setChecked(active.contains(m.id));
+                     QObject::connect(toggle, &Switch::toggled, toggle, [this, id = m.id](bool on) {
+                         if (on)
+                             active.insert(id);
+                         else
+                             active.remove(id);
+                     });
+                     return toggle;
+                 }},
+        });
+        table->setFitsRows(false);
+        QObject::connect(table, &DataTable::rowActivated, &list,
+                         [this](int row) { activated.append(list.tableModel()->rowAt(row).id); });
+        list.setValue(AsyncValue<QList<Member>>::data(members().mid(0, rows)));
+        list.resize(800, 600);
+        list.show();
+    }
+
+    QTableView *view() const { return table->view(); }
+    QRect cellRect(int row, int column) const { return view()->visualRect(list.tableModel()->index(row, column)); }
+    Switch *toggleOf(int row) const
+    {
+        QWidget *cell = table->cellWidget(row, Active);
+        return cell ? cell->findChild<Switch *>() : nullptr;
+    }
+    // The rows that hold a component now.
+    int rowsWithComponents() const
+    {
+        int count = 0;
+        for (int row = 0; row < list.tableModel()->rowCount(); ++row)
+            count += table->cellWidget(row, Active) ? 1 : 0;
+        return count;
+    }
+
+    RecordList<Member> list{[](const Member &m) { return m.id; }};
+    DataTable *table = nullptr;
+    QSet<qint64> painted;
+    QSet<qint64> active;
     QList<qint64> activated;
 };
 
@@ -215,6 +289,185 @@ private Q_SLOTS:
         QCOMPARE(focused->text(), QStringLiteral("Voir"));
         QTest::keyClick(focused, Qt::Key_Space);
         QCOMPARE(t.opened, (QList<qint64>{3, 2, 0}));
+    }
+
+    // A column paints its own cells, for the rows on screen only.
+    void paintedCell()
+    {
+        ComponentTable t;
+        QVERIFY(QTest::qWaitForWindowExposed(&t.list));
+        t.painted.clear();
+        const QImage image = t.view()->viewport()->grab().toImage();
+        const QRect cell = t.cellRect(2, ComponentTable::Painted);
+        QCOMPARE(image.pixelColor(cell.center()), QColor(Qt::red));
+        // Inside the cell's padding.
+        QVERIFY(image.pixelColor(cell.left() + 2, cell.center().y()) != QColor(Qt::red));
+        QVERIFY(t.painted.contains(0));
+        QVERIFY(t.painted.size() < 30);
+        QCOMPARE(t.table->shownText(4, ComponentTable::Painted), QStringLiteral("4"));
+    }
+
+    // The switch of a row acts on its own, by mouse and by keyboard, without activating the row;
+    // a click elsewhere on the row activates it.
+    void interactiveCellDoesNotActivateTheRow()
+    {
+        ComponentTable t;
+        QVERIFY(QTest::qWaitForWindowExposed(&t.list));
+        QVERIFY(t.toggleOf(3));
+        QTest::mouseClick(t.toggleOf(3), Qt::LeftButton);
+        QCOMPARE(t.active, QSet<qint64>{3});
+        // The cell around the switch takes a click too, without activating.
+        const QRect cell = t.cellRect(5, ComponentTable::Active);
+        QTest::mouseClick(t.view()->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 2, cell.center().y()));
+        QVERIFY(t.activated.isEmpty());
+        QTest::mouseClick(t.view()->viewport(), Qt::LeftButton, {}, t.cellRect(5, ComponentTable::Name).center());
+        QCOMPARE(t.activated, QList<qint64>{5});
+
+        // Enter on the switch's cell toggles it; on another cell it activates the row.
+        QApplication::setActiveWindow(&t.list);
+        QVERIFY(QTest::qWaitForWindowActive(&t.list));
+        t.view()->setFocus();
+        t.view()->setCurrentIndex(t.list.tableModel()->index(7, ComponentTable::Active));
+        QTest::keyClick(t.view(), Qt::Key_Return);
+        QCOMPARE(t.active, (QSet<qint64>{3, 7}));
+        QCOMPARE(t.activated, QList<qint64>{5});
+        QTest::keyClick(t.view(), Qt::Key_Left);
+        QTest::keyClick(t.view(), Qt::Key_Return);
+        QCOMPARE(t.activated, (QList<qint64>{5, 7}));
+        // New rows: the components show the records as they are now.
+        t.list.setValue(AsyncValue<QList<Member>>::data(members().mid(0, 20)));
+        QVERIFY(t.toggleOf(3)->isChecked());
+        QVERIFY(!t.toggleOf(4)->isChecked());
+    }
+
+    // Components exist for the rows near the screen only, and follow the scrolling.
+    void componentsForTheRowsOnScreen()
+    {
+        ComponentTable t;
+        QVERIFY(QTest::qWaitForWindowExposed(&t.list));
+        const int onScreen = t.view()->viewport()->height() / t.view()->rowHeight(0) + 1;
+        QVERIFY(t.rowsWithComponents() >= onScreen);
+        QVERIFY(t.rowsWithComponents() <= 3 * onScreen + 2);
+        QVERIFY(!t.toggleOf(kRows - 1));
+        t.view()->scrollToBottom();
+        QVERIFY(t.toggleOf(kRows - 1));
+        QVERIFY(!t.toggleOf(0));
+        QVERIFY(t.rowsWithComponents() <= 3 * onScreen + 2);
+        QTest::mouseClick(t.toggleOf(kRows - 1), Qt::LeftButton);
+        QCOMPARE(t.active, QSet<qint64>{kRows - 1});
+    }
+
+    // A text on several lines wraps, the last line cut; the line under it shows with it.
+    void multiLineText()
+    {
+        ComponentTable t(3);
+        t.table->setRowHeight(72);
+        QList<Member> rows = members().mid(0, 3);
+        rows[0].name = QStringLiteral("Union Sportive des Cheminots et des Dockers de la Baie du Sud-Ouest");
+        t.list.setValue(AsyncValue<QList<Member>>::data(rows));
+        QVERIFY(QTest::qWaitForWindowExposed(&t.list));
+        t.view()->setColumnWidth(ComponentTable::Name, 200);
+        const QImage image = t.view()->viewport()->grab().toImage();
+        // How tall the dark ink of a cell runs: more than a line for the long name.
+        const auto inkSpan = [&](int row) {
+            const QRect cell = t.cellRect(row, ComponentTable::Name);
+            int first = -1;
+            int last = -1;
+            for (int y = cell.top(); y < cell.bottom(); ++y)
+                for (int x = cell.left(); x < cell.right(); ++x)
+                    if (image.pixelColor(x, y).lightness() < 140) {
+                        first = first < 0 ? y : first;
+                        last = y;
+                        break;
+                    }
+            return last - first;
+        };
+        const int line = QFontMetrics(currentTheme().textTheme.bodyMedium.font()).height();
+        QVERIFY2(inkSpan(0) > line, qPrintable(QString::number(inkSpan(0))));
+        QVERIFY2(inkSpan(2) < line, qPrintable(QString::number(inkSpan(2))));
+    }
+
+    // Selection by mouse (click, Ctrl, Shift) and keyboard (arrows, Shift, Space); a double click
+    // or Enter activates the row.
+    void selectionByMouseAndKeyboard()
+    {
+        ComponentTable t(50);
+        t.table->setSelection(DataTable::Selection::Multiple);
+        QVERIFY(QTest::qWaitForWindowExposed(&t.list));
+        int changes = 0;
+        QObject::connect(t.table, &DataTable::selectionChanged, &t.list, [&changes] { ++changes; });
+        QWidget *viewport = t.view()->viewport();
+        const auto at = [&t](int row) { return t.cellRect(row, ComponentTable::Name).center(); };
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at(2));
+        QCOMPARE(t.table->selectedRows(), QList<int>{2});
+        QVERIFY(t.activated.isEmpty());
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at(5));
+        QCOMPARE(t.table->selectedRows(), (QList<int>{2, 5}));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, at(7));
+        QCOMPARE(t.table->selectedRows(), (QList<int>{2, 5, 6, 7}));
+        QVERIFY(changes >= 3);
+        // Painted selected.
+        const QImage image = viewport->grab().toImage();
+        QCOMPARE(image.pixelColor(t.cellRect(6, ComponentTable::Painted).center()), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(t.cellRect(4, ComponentTable::Painted).center()), QColor(Qt::red));
+
+        QApplication::setActiveWindow(&t.list);
+        QVERIFY(QTest::qWaitForWindowActive(&t.list));
+        t.view()->setFocus();
+        QTest::keyClick(t.view(), Qt::Key_Down);
+        QCOMPARE(t.table->selectedRows(), QList<int>{8});
+        QTest::keyClick(t.view(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(t.table->selectedRows(), (QList<int>{8, 9}));
+        QTest::keyClick(t.view(), Qt::Key_Down, Qt::ControlModifier);
+        QTest::keyClick(t.view(), Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(t.table->selectedRows(), (QList<int>{8, 9, 10}));
+        QTest::keyClick(t.view(), Qt::Key_Return);
+        QCOMPARE(t.activated, QList<qint64>{10});
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at(1));
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at(1));
+        QCOMPARE(t.activated, (QList<qint64>{10, 1}));
+
+        // One row at a time when asked; new rows drop the selection.
+        t.table->setSelection(DataTable::Selection::Single);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at(3));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at(4));
+        QCOMPARE(t.table->selectedRows(), QList<int>{4});
+        t.list.setValue(AsyncValue<QList<Member>>::data(members().mid(0, 10)));
+        QVERIFY(t.table->selectedRows().isEmpty());
+    }
+
+    // The cells of every kind of component in both themes, one row selected; written to
+    // KELZA_SHOTS_DIR when set, to look at.
+    void renders_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        for (const int width : {600, 800, 1300}) {
+            QTest::addRow("%d light", width) << width << false;
+            QTest::addRow("%d dark", width) << width << true;
+        }
+    }
+    void renders()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        testing::useFixtureTheme(dark ? Brightness::Dark : Brightness::Light);
+        ComponentTable t(6);
+        t.table->setRowHeight(64);
+        t.table->setSelection(DataTable::Selection::Single);
+        t.active.insert(2);
+        t.list.setValue(AsyncValue<QList<Member>>::data(members().mid(0, 6)));
+        t.list.resize(width, 480);
+        QVERIFY(QTest::qWaitForWindowExposed(&t.list));
+        QTest::mouseClick(t.view()->viewport(), Qt::LeftButton, {}, t.cellRect(1, ComponentTable::Name).center());
+        const QImage shot = t.list.grab().toImage();
+        QVERIFY(!shot.isNull());
+        if (const QByteArray folder = qgetenv("KELZA_SHOTS_DIR"); !folder.isEmpty())
+            shot.save(QStringLiteral("%1/table-%2-%3.png")
+                          .arg(QString::fromLocal8Bit(folder))
+                          .arg(width)
+                          .arg(dark ? u"dark" : u"light"));
+        testing::useFixtureTheme();
     }
 
     // A person cell without a name (a player without a team) shows the dash, not a tile.

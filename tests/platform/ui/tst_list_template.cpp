@@ -5,6 +5,7 @@
 #include "platform/ui/chip.h"
 #include "platform/ui/empty_state.h"
 #include "platform/ui/error_state.h"
+#include "platform/ui/load_more.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/tokens.h"
 #include "support/test_main.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -52,6 +54,7 @@ public:
     bool fails = false;
     int loads = 0;
     QList<qint64> pagesAsked;
+    QStringList queriesAsked;
 
     void answer(QList<Item> answerRows, bool failing = false, qint64 last = 1)
     {
@@ -86,7 +89,23 @@ QCoro::Task<ServerPage<Item>> loadPage(Backend *from, qint64 page)
     co_return ServerPage<Item>{from->rows, page, from->lastPage, from->lastPage * 3, 3};
 }
 
+QCoro::Task<QList<Item>> loadQuery(Backend *from, QString query)
+{
+    from->queriesAsked.append(query);
+    co_await qCoro(from, &Backend::answered);
+    QList<Item> rows;
+    for (const Item &item : std::as_const(from->rows))
+        if (item.name.contains(query))
+            rows.append(item);
+    co_return rows;
+}
+
 const FutureProvider<QList<Item>> itemsProvider{autoDispose, [](Ref &) { return load(backend); }};
+const FutureProviderFamily<QList<Item>, QString> queryProvider{
+    autoDispose, [](Ref &, const QString &query) { return loadQuery(backend, query); }};
+// Records read at once from what the test holds.
+QList<Item> heldRows;
+const Provider<AsyncValue<QList<Item>>> heldRowsProvider{[](Ref &) { return AsyncValue<QList<Item>>::data(heldRows); }};
 const FutureProviderFamily<ServerPage<Item>, qint64> pageProvider{
     autoDispose, [](Ref &, qint64 page) { return loadPage(backend, page); }};
 
@@ -147,6 +166,31 @@ struct ListTemplateScreen
     QLineEdit *search = new QLineEdit;
     RecordList<Item> *list = new RecordList<Item>([](const Item &item) { return item.id; });
 };
+
+// Where a record's card is on the page's screen (its top), and whether it is on it.
+int screenY(const ListTemplateScreen &s, qint64 id)
+{
+    const QWidget *card = s.list->cards()->cardOf(id);
+    return card ? card->mapTo(s.page.viewport(), QPoint(0, 0)).y() : std::numeric_limits<int>::min();
+}
+
+bool isOnScreen(const ListTemplateScreen &s, qint64 id)
+{
+    const QWidget *card = s.list->cards()->cardOf(id);
+    if (!card || !card->isVisibleTo(s.list))
+        return false;
+    const int top = screenY(s, id);
+    return top + card->height() > 0 && top < s.page.viewport()->height();
+}
+
+// The record whose card is the first on screen.
+qint64 firstOnScreen(const ListTemplateScreen &s)
+{
+    for (const qint64 id : s.shownCards())
+        if (isOnScreen(s, id))
+            return id;
+    return -1;
+}
 
 } // namespace
 
@@ -266,6 +310,223 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(s.shownCards(), (Ids{1, 2, 3, 4, 5, 6}));
         QCOMPARE(s.list->cards()->buildCount(), 6);
+    }
+
+    // A card that reads the list's own provider after a refresh: the read gives the list its new
+    // records while their cards are being built, and the list shows the new records.
+    void aCardReadingTheListsRefreshedProvider()
+    {
+        ListTemplateScreen s;
+        heldRows = items(8);
+        s.list->showCards(
+            [&s](const Item &item) {
+                if (item.id == 3)
+                    s.container.read(heldRowsProvider);
+                return card(item);
+            },
+            singleColumn());
+        s.list->watch(s.container, heldRowsProvider);
+        QCOMPARE(s.shownCards(), (Ids{1, 2, 3, 4, 5, 6, 7, 8}));
+
+        heldRows = items(1);
+        s.container.invalidate(heldRowsProvider);
+        s.list->rebuildCards(); // builds 1, 2, then 3, whose read refreshes the records
+        QCOMPARE(s.list->records().size(), 1);
+        QCOMPARE(s.list->cards()->keys(), (QVector<CardView::Key>{1}));
+        QCOMPARE(s.shownCards(), (Ids{1}));
+        QCoreApplication::processEvents();
+        QCOMPARE(s.shownCards(), (Ids{1}));
+    }
+
+    // A list keyed by a query: a new query fetches its records; an equal one keeps them, or
+    // fetches them again when the list asks it.
+    void watchQuery_data()
+    {
+        QTest::addColumn<bool>("refetchesEqual");
+        QTest::newRow("equal query kept") << false;
+        QTest::newRow("equal query fetched again") << true;
+    }
+    void watchQuery()
+    {
+        QFETCH(bool, refetchesEqual);
+        ListTemplateScreen s;
+        QString query = QStringLiteral("item");
+        s.list->watchQuery(
+            s.container, [&query] { return queryProvider(query); },
+            refetchesEqual ? RecordList<Item>::EqualQuery::Refetched : RecordList<Item>::EqualQuery::Kept);
+        QCOMPARE(s.list->face(), ListTemplate::Face::Loading);
+        s.server.answer(items(12));
+        QCOMPARE(s.list->shownRecords().size(), 12);
+
+        query = QStringLiteral("item 1");
+        s.list->requery();
+        QCOMPARE(s.server.queriesAsked, (QStringList{u"item"_qs, u"item 1"_qs}));
+        s.server.answer(items(12));
+        QTRY_COMPARE(s.shownCards(), (Ids{1, 10, 11, 12}));
+
+        s.server.rows = items(2);
+        s.list->requery();
+        QCoreApplication::processEvents();
+        if (refetchesEqual) {
+            QCOMPARE(s.server.queriesAsked.size(), 3);
+            QVERIFY(s.list->isRefreshing());
+            s.server.answer(items(2));
+            QTRY_COMPARE(s.shownCards(), (Ids{1}));
+        } else {
+            QCOMPARE(s.server.queriesAsked.size(), 2);
+            QCOMPARE(s.shownCards(), (Ids{1, 10, 11, 12}));
+        }
+        // "Réessayer" and F5 fetch the query of the moment.
+        const qsizetype asked = s.server.queriesAsked.size();
+        s.list->refresh();
+        QTRY_COMPARE(s.server.queriesAsked.size(), asked + 1);
+        QCOMPARE(s.server.queriesAsked.constLast(), u"item 1"_qs);
+        s.server.answer(items(2));
+    }
+
+    // A list anchored at the bottom: it starts on the newest row and follows new ones while
+    // the page is at its end; scrolled up, new rows and older rows loaded above move nothing
+    // on screen.
+    void bottomAnchored()
+    {
+        ListTemplateScreen s(400, 500);
+        s.list->setBottomAnchored(true);
+        QScrollBar *bar = s.page.verticalScrollBar();
+        s.list->setValue(AsyncValue<QList<Item>>::data(items(30)));
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QVERIFY(s.shownCards().contains(30));
+
+        // A new row while at the end: the page follows it.
+        s.list->setValue(AsyncValue<QList<Item>>::data(items(31)));
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QTRY_VERIFY(isOnScreen(s, 31));
+
+        // Scrolled up: a new row does not move the page.
+        bar->setValue(bar->maximum() / 2);
+        QCoreApplication::processEvents();
+        const qint64 held = firstOnScreen(s);
+        const int heldAt = screenY(s, held);
+        const int value = bar->value();
+        s.list->setValue(AsyncValue<QList<Item>>::data(items(32)));
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(bar->maximum() > value);
+        QCOMPARE(bar->value(), value);
+        QCOMPARE(screenY(s, held), heldAt);
+        QVERIFY(!isOnScreen(s, 32));
+
+        // Older rows loaded above: the row on screen stays where it was.
+        QList<Item> older;
+        for (int i = 0; i < 20; ++i)
+            older.append({1000 + i, QStringLiteral("older %1").arg(i), 60});
+        s.list->setValue(AsyncValue<QList<Item>>::data(older + items(32)));
+        QTRY_VERIFY(bar->value() > value);
+        QTRY_COMPARE(screenY(s, held), heldAt);
+
+        // At the top, the view says so (a chat asks its older rows then).
+        QSignalSpy atStart(s.list->cards(), &CardView::reachedStart);
+        bar->setValue(bar->minimum());
+        QVERIFY(atStart.count() >= 1);
+
+        // Back at the end, it follows new rows again.
+        bar->setValue(bar->maximum());
+        s.list->setValue(AsyncValue<QList<Item>>::data(older + items(33)));
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QTRY_VERIFY(isOnScreen(s, 33));
+    }
+
+    // Section rows from a function: one before the first record and one where the section
+    // changes, in the records' order.
+    void sectionRows()
+    {
+        ListTemplateScreen s(400, 2000);
+        s.list->setSections([](const Item &item) { return QStringLiteral("Groupe %1").arg((item.id - 1) / 3); },
+                            [](const QString &title) {
+                                auto *label = new QLabel(title);
+                                label->setObjectName(QStringLiteral("section"));
+                                return label;
+                            });
+        s.list->setValue(AsyncValue<QList<Item>>::data(items(7)));
+        QCOMPARE(s.shownCards(), (Ids{1, 2, 3, 4, 5, 6, 7}));
+        QList<QLabel *> sections;
+        for (QLabel *label : s.list->findChildren<QLabel *>(QStringLiteral("section")))
+            if (label->isVisibleTo(s.list))
+                sections.append(label);
+        std::sort(sections.begin(), sections.end(), [](QLabel *a, QLabel *b) { return a->y() < b->y(); });
+        QStringList titles;
+        for (QLabel *label : std::as_const(sections))
+            titles.append(label->text());
+        QCOMPARE(titles, (QStringList{u"Groupe 0"_qs, u"Groupe 1"_qs, u"Groupe 2"_qs}));
+        CardView *view = s.list->cards();
+        QVERIFY(sections.at(1)->y() > view->cardOf(3)->y());
+        QVERIFY(sections.at(1)->y() < view->cardOf(4)->y());
+        // Records and their sections keep their keys apart.
+        QCOMPARE(s.list->shownRecords().size(), 7);
+    }
+
+    // A feed of appended pages: "Charger plus" asks the next page, a page that fails shows its
+    // failure and "Réessayer" under the records, the last page ends it.
+    void appendedPages()
+    {
+        ListTemplateScreen s;
+        s.list->watchAppendedPages(
+            s.container, [](qint64 page) { return pageProvider(page); },
+            [](const ServerPage<Item> &page) { return page; });
+        QCOMPARE(s.list->face(), ListTemplate::Face::Loading);
+        LoadMore *more = s.list->loadMore();
+        s.server.answer(items(3), false, 3);
+        QCOMPARE(s.list->shownRecords().size(), 3);
+        QCOMPARE(more->state(), LoadMore::State::More);
+        QVERIFY(more->isVisibleTo(s.list));
+
+        QTest::mouseClick(more->findChild<Button *>(QStringLiteral("loadMore")), Qt::LeftButton);
+        QCOMPARE(s.server.pagesAsked, (QList<qint64>{1, 2}));
+        QCOMPARE(more->state(), LoadMore::State::Loading);
+        QList<Item> second;
+        for (int i = 4; i <= 6; ++i)
+            second.append({i, QStringLiteral("item %1").arg(i)});
+        s.server.answer(second, true, 3);
+        QCOMPARE(more->state(), LoadMore::State::Failed);
+        QCOMPARE(more->failureText(), u"Page indisponible."_qs);
+        QCOMPARE(s.list->face(), ListTemplate::Face::Data);
+        QCOMPARE(s.list->shownRecords().size(), 3);
+
+        QTest::mouseClick(more->findChild<Button *>(QStringLiteral("loadMoreRetry")), Qt::LeftButton);
+        QTRY_COMPARE(s.server.pagesAsked, (QList<qint64>{1, 2, 2}));
+        // A record of the first page found again on the second shows once.
+        s.server.answer(second + items(1), false, 3);
+        QCOMPARE(s.list->shownRecords().size(), 6);
+        QCOMPARE(more->state(), LoadMore::State::More);
+
+        QTest::mouseClick(more->findChild<Button *>(QStringLiteral("loadMore")), Qt::LeftButton);
+        QList<Item> third;
+        for (int i = 7; i <= 8; ++i)
+            third.append({i, QStringLiteral("item %1").arg(i)});
+        s.server.answer(third, false, 3);
+        Ids ids;
+        for (const Item &item : s.list->shownRecords())
+            ids.append(item.id);
+        QCOMPARE(ids, (Ids{1, 2, 3, 4, 5, 6, 7, 8}));
+        QCOMPARE(more->state(), LoadMore::State::Done);
+        QVERIFY(!more->isVisibleTo(s.list));
+        QCOMPARE(s.server.pagesAsked, (QList<qint64>{1, 2, 2, 3}));
+    }
+
+    // With loading on reaching the end, scrolling to the end of the cards asks the next page.
+    void appendedPagesOnReachingTheEnd()
+    {
+        ListTemplateScreen s(400, 500);
+        s.list->watchAppendedPages(
+            s.container, [](qint64 page) { return pageProvider(page); },
+            [](const ServerPage<Item> &page) { return page; }, true);
+        s.server.answer(items(20), false, 2);
+        QScrollBar *bar = s.page.verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(s.server.pagesAsked, QList<qint64>{1});
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(s.server.pagesAsked, (QList<qint64>{1, 2}));
+        s.server.answer(items(2), false, 2);
+        QCOMPARE(s.list->loadMore()->state(), LoadMore::State::Done);
     }
 
     void sortOrdersTheCards()

@@ -95,12 +95,7 @@ CompetitionsListScreen::CompetitionsListScreen(ProviderContainer &container, QWi
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { authChanged(); });
     authChanged();
-    // One page of at most 100: the page bar never shows.
-    m_list->watchPages(
-        container, [this](qint64) { return competitionsQueryProvider(m_query); },
-        [](const QList<Competition> &competitions) {
-            return ui::ServerPage<Competition>{competitions, 1, 1, competitions.size()};
-        });
+    m_list->watchQuery(container, [this] { return competitionsQueryProvider(m_query); });
 }
 
 QWidget *CompetitionsListScreen::filters()

@@ -1,13 +1,13 @@
 #include "features/rankings/presentation/rankings_screen.h"
 
 #include "features/competitions/application/competitions_providers.h"
-#include "features/matches/presentation/widgets/standings_table.h"
 #include "features/rankings/presentation/standings_heading.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/tokens.h"
 #include "shared/paths/competitions_paths.h"
+#include "shared/widgets/standings_table.h"
 
 #include <QVBoxLayout>
 

@@ -8,7 +8,6 @@
 #include "features/competitions/presentation/detail/team_registration_sheet.h"
 #include "features/follow/presentation/widgets/follow_button.h"
 #include "features/matches/presentation/widgets/filter_chips.h"
-#include "features/matches/presentation/widgets/standings_table.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
@@ -18,6 +17,7 @@
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
 #include "support/leaderboard_queries.h"
+#include "support/standings_queries.h"
 #include "support/test_main.h"
 #include "support/widget_queries.h"
 
@@ -466,9 +466,8 @@ private Q_SLOTS:
         StandingsTable *table = nullptr;
         QTRY_VERIFY((table = page.screen()->findChild<StandingsTable *>(QStringLiteral("standings"))));
         QTRY_VERIFY(table->isVisible());
-        const QList<QWidget *> rows = shown<QWidget>(*table, QStringLiteral("standingRow"));
-        QCOMPARE(rows.size(), 2);
-        QTest::mouseClick(rows.at(1), Qt::LeftButton);
+        QCOMPARE(test::standingNames(*table).size(), 2);
+        test::clickStanding(*table, 1);
         QTRY_COMPARE(page.f.router->location(), QStringLiteral("/competitions/5/teams/20/selection"));
     }
 

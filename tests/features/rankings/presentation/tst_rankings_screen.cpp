@@ -1,4 +1,3 @@
-#include "features/matches/presentation/widgets/standings_table.h"
 #include "features/rankings/presentation/rankings_screen.h"
 #include "features/rankings/presentation/standings_heading.h"
 #include "features/rankings/rankings_routes.h"
@@ -7,6 +6,7 @@
 #include "platform/ui/refresh_action.h"
 #include "shared/widgets/app_avatar.h"
 #include "support/screen_fixture.h"
+#include "support/standings_queries.h"
 #include "support/test_main.h"
 #include "support/widget_queries.h"
 
@@ -47,6 +47,17 @@ struct Page
     int requests() const { return int(f.server.requestsTo(kStandings).size()); }
 };
 
+// The names of the standings shown in a competition's card, and a click on one of its rows.
+QStringList teamNames(const QWidget &card)
+{
+    return test::standingNames(*card.findChild<StandingsTable *>());
+}
+
+void clickTeam(const QWidget &card, int row)
+{
+    test::clickStanding(*card.findChild<StandingsTable *>(), row);
+}
+
 QStringList texts(const QList<QLabel *> &labels)
 {
     QStringList all;
@@ -75,13 +86,12 @@ private Q_SLOTS:
         QWidget *second = page.cards().at(1);
         QCOMPARE(first->property("competitionId").toLongLong(), 9);
         QCOMPARE(texts(shown<QLabel>(*first, QStringLiteral("competitionSeason"))), QStringList{"Saison 2025"});
-        QCOMPARE(texts(shown<QLabel>(*first, QStringLiteral("name"))),
-                 (QStringList{"Stella Club", "AS Aigles", "FC Lions", "Racing"}));
+        QCOMPARE(teamNames(*first), (QStringList{"Stella Club", "AS Aigles", "FC Lions", "Racing"}));
         QCOMPARE(texts(shown<QLabel>(*second, QStringLiteral("competitionName"))), QStringList{"Amical Cup"});
         QVERIFY(shown<QLabel>(*second, QStringLiteral("competitionSeason")).isEmpty());
         QCOMPARE(second->findChild<AppAvatar *>(QStringLiteral("competitionPicture"))->initials(),
                  QStringLiteral("AC"));
-        QVERIFY(shown<QWidget>(*second, QStringLiteral("standingRow")).isEmpty());
+        QVERIFY(teamNames(*second).isEmpty());
         QVERIFY(shown<QLabel>(*second).size() > 1);
         bool emptyText = false;
         for (const QLabel *label : shown<QLabel>(*second))
@@ -112,7 +122,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page.screen());
         QTRY_COMPARE(page.cards().size(), 2);
         first = page.cards().at(0);
-        QTest::mouseClick(shown<QWidget>(*first, QStringLiteral("standingRow")).at(2), Qt::LeftButton);
+        clickTeam(*first, 2);
         QTRY_COMPARE(page.f.router->location(), QStringLiteral("/competitions/9/teams/20/selection"));
         QVERIFY(Navigation(page.f.container).pop());
         QTRY_VERIFY(page.screen());

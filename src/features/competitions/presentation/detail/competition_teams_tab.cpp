@@ -1,10 +1,10 @@
 #include "features/competitions/presentation/detail/competition_teams_tab.h"
 
 #include "features/competitions/presentation/detail/tab_action_button.h"
-#include "features/matches/presentation/widgets/standings_table.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/section_header.h"
+#include "shared/widgets/standings_table.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

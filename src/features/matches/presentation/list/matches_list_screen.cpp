@@ -104,12 +104,7 @@ MatchesListScreen::MatchesListScreen(ProviderContainer &container, QWidget *pare
     m_competitions = container.listen(this, cachedCompetitionChoicesProvider,
                                       [this](const QList<NamedChoice> &) { showCompetitions(); });
     showCompetitions();
-    // One page of at most 100: the page bar never shows.
-    m_list->watchPages(
-        container, [this](qint64) { return matchesQueryProvider(m_query); },
-        [](const QList<MatchGame> &matches) {
-            return ui::ServerPage<MatchGame>{matches, 1, 1, matches.size()};
-        });
+    m_list->watchQuery(container, [this] { return matchesQueryProvider(m_query); });
 }
 
 QWidget *MatchesListScreen::filters()
