@@ -2,13 +2,13 @@
 
 #include "core/constants/app_theme.h"
 #include "features/auth/application/auth_providers.h"
-#include "features/home/presentation/more_menu_screen.h"
 #include "features/players/application/players_providers.h"
-#include "features/players/presentation/player_profile_body.h"
+#include "features/profile_settings/application/profile_links.h"
 #include "features/profile_settings/presentation/change_password_screen.h"
 #include "features/profile_settings/presentation/edit_profile_screen.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
+#include "platform/screen/page.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/link_tile.h"
@@ -60,12 +60,6 @@ QCoro::Task<> signOutFromProfile(std::shared_ptr<AuthNotifier> notifier)
 
 } // namespace
 
-ui::Page *makeProfileBody(ProviderContainer &container, qint64 userId, const QList<QWidget *> &extraCards,
-                          const QList<QWidget *> &heroActions)
-{
-    return new PlayerProfileBody(container, userId, extraCards, heroActions);
-}
-
 ProfileScreen::ProfileScreen(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
@@ -102,7 +96,7 @@ void ProfileScreen::render()
     edit->setIconName(QStringLiteral("edit"));
     connect(edit, &QPushButton::clicked, this, &ProfileScreen::editProfile);
 
-    ui::Page *page = makeProfileBody(m_container, userId, {shortcuts()}, {edit});
+    ui::Page *page = m_container.read(profileLinksProvider).body(m_container, userId, {shortcuts()}, {edit});
     page->setTitle(QStringLiteral("Mon profil"));
     page->addAction(settings);
     m_layout->addWidget(page, 1);
@@ -136,7 +130,7 @@ QWidget *ProfileScreen::shortcuts()
             else if (copy.label == u"Changer le mot de passe")
                 Navigation(m_container).openPage(new ChangePasswordScreen(m_container));
             else
-                Navigation(m_container).openPage(new MoreMenuScreen(m_container));
+                Navigation(m_container).openPage(m_container.read(profileLinksProvider).moreMenu(m_container));
         });
         column->addWidget(entry);
     }

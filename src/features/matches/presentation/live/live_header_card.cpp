@@ -1,10 +1,10 @@
 #include "features/matches/presentation/live/live_header_card.h"
 
 #include "features/matches/presentation/live/live_clock_pill.h"
-#include "features/matches/presentation/widgets/match_status_badge.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
+#include "shared/widgets/match_status_badge.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
 #include "features/matches/presentation/match_detail/match_action_bar.h"
 
-#include "features/follow/presentation/widgets/follow_button.h"
 #include "features/matches/application/matches_providers.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/screen_action.h"
 #include "platform/ui/tokens.h"
 #include "shared/paths/matches_paths.h"
+#include "shared/widgets/follow_button.h"
 #include "shared/widgets/wrap_layout.h"
 
 namespace kelza {

@@ -1,7 +1,5 @@
 #include "features/matches/presentation/widgets/standings_table.h"
 
-#include "features/matches/presentation/widgets/match_palette.h"
-#include "features/matches/presentation/widgets/pill_text.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_bar.h"
@@ -9,6 +7,8 @@
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
+#include "shared/widgets/match_palette.h"
+#include "shared/widgets/pill_text.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

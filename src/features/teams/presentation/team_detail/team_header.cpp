@@ -1,6 +1,5 @@
 #include "features/teams/presentation/team_detail/team_header.h"
 
-#include "features/follow/presentation/widgets/follow_button.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/data/teams_repository.h"
 #include "features/teams/presentation/team_detail/team_logo_picker.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
+#include "shared/widgets/follow_button.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/wrap_layout.h"
 

@@ -1,9 +1,9 @@
 #include "match_widgets_fixture.h"
 
-#include "features/matches/presentation/widgets/pill_text.h"
 #include "features/matches/presentation/widgets/standings_table.h"
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/sideways_scroll.h"
+#include "shared/widgets/pill_text.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "support/test_main.h"
 

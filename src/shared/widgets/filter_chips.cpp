@@ -1,0 +1,44 @@
+#include "shared/widgets/filter_chips.h"
+
+#include "platform/ui/chip.h"
+#include "platform/ui/tokens.h"
+
+#include <QHBoxLayout>
+
+namespace kelza {
+
+FilterChipBar::FilterChipBar(const QStringList &labels, int selected, QWidget *parent)
+    : ui::SidewaysScroll(new QWidget, parent)
+    , m_selected(selected)
+{
+    auto *row = new QHBoxLayout(widget());
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(AppSpacing::xs);
+    for (const QString &label : labels) {
+        // Shown as written: a "&" is no shortcut mark.
+        auto *chip = new ui::Chip(QString(label).replace(u'&', QStringLiteral("&&")), ui::Chip::Variant::Choice);
+        const int index = int(m_chips.size());
+        connect(chip, &QAbstractButton::clicked, this, [this, index] {
+            showSelection();
+            Q_EMIT chipTapped(index);
+        });
+        row->addWidget(chip);
+        m_chips.append(chip);
+    }
+    row->addStretch(1);
+    showSelection();
+}
+
+void FilterChipBar::setSelectedIndex(int index)
+{
+    m_selected = index;
+    showSelection();
+}
+
+void FilterChipBar::showSelection()
+{
+    for (qsizetype index = 0; index < m_chips.size(); ++index)
+        m_chips.at(index)->setChecked(index == m_selected);
+}
+
+} // namespace kelza
