@@ -1,4 +1,4 @@
-#include "features/teams/presentation/dashboard/charts/plot_view.h"
+#include "platform/charts/plot_view.h"
 
 #include "platform/ui/tokens.h"
 
@@ -14,10 +14,12 @@ namespace {
 constexpr int kAnimationMs = 150;
 // Between a value label and the plot.
 constexpr int kValueLabelGap = 6;
+// The dashes of dashed grid lines: drawn and left out, in line widths.
+constexpr qreal kGridDash = 4;
 
 } // namespace
 
-PlotView::PlotView(QChart *chart, int height, int labelSpace, QWidget *parent)
+PlotView::PlotView(QChart *chart, int height, const ValueAxis &values, QWidget *parent)
     : QChartView(chart, parent)
 {
     chart->legend()->hide();
@@ -35,12 +37,13 @@ PlotView::PlotView(QChart *chart, int height, int labelSpace, QWidget *parent)
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     for (QAbstractAxis *axis : chart->axes(Qt::Vertical)) {
-        if (auto *values = qobject_cast<QCategoryAxis *>(axis)) {
-            m_values = values;
-            m_labelSpace = labelSpace;
-            values->setLabelsVisible(false);
+        if (auto *category = qobject_cast<QCategoryAxis *>(axis)) {
+            m_values = values.labelled ? category : nullptr;
+            m_labelSpace = values.labelled ? values.labelSpace : 0;
+            m_grid = values.grid;
+            category->setLabelsVisible(false);
             QMargins margins = chart->margins();
-            margins.setLeft(labelSpace);
+            margins.setLeft(m_labelSpace);
             chart->setMargins(margins);
         }
     }
@@ -55,8 +58,11 @@ void PlotView::setLook(const ChartLook &look)
         axis->setLabelsBrush(look.axisText);
         axis->setLineVisible(false);
         const bool vertical = axis->orientation() == Qt::Vertical;
-        axis->setGridLineVisible(vertical);
-        axis->setGridLineColor(look.gridLines);
+        axis->setGridLineVisible(vertical && m_grid != GridLines::None);
+        QPen grid(look.gridLines, 1);
+        if (m_grid == GridLines::Dashed)
+            grid.setDashPattern({kGridDash, kGridDash});
+        axis->setGridLinePen(grid);
         axis->setMinorGridLineVisible(false);
         if (auto *category = qobject_cast<QCategoryAxis *>(axis); category && !vertical)
             category->setGridLineVisible(false);

@@ -1,4 +1,4 @@
-#include "features/teams/presentation/dashboard/charts/plots.h"
+#include "platform/charts/plots.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -6,10 +6,14 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCursor>
 #include <QLineSeries>
+#include <QLinearGradient>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QSplineSeries>
+#include <QStackedBarSeries>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -17,20 +21,38 @@ namespace kelza::charts {
 
 namespace {
 
-constexpr int kPlotFillAlpha = 30;
 constexpr int kLineWidth = 3;
 constexpr int kLineMarkerSize = 6;
 // The line's first and last points stand this far (in positions) inside the plot.
 constexpr qreal kLineInset = 0.25;
 
+QAbstractBarSeries *barSeriesOf(QChart *chart)
+{
+    return static_cast<QAbstractBarSeries *>(chart->series().first());
+}
+
+// While the pointer rests on a bar of `set`, the tip of its category.
+void showTips(QBarSet *set, const QStringList &tips)
+{
+    QObject::connect(set, &QBarSet::hovered, set, [tips](bool over, int index) {
+        if (over && index >= 0 && index < tips.size())
+            QToolTip::showText(QCursor::pos(), tips.at(index));
+        else
+            QToolTip::hideText();
+    });
+}
+
 QChart *barChart(const BarChartData &data)
 {
     auto *chart = new QChart;
-    auto *series = new QBarSeries;
-    for (const QList<qreal> &values : data.sets) {
+    QAbstractBarSeries *series = data.stacked ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries)
+                                              : static_cast<QAbstractBarSeries *>(new QBarSeries);
+    for (qsizetype i = 0; i < data.sets.size(); ++i) {
         auto *set = new QBarSet(QString());
-        set->append(values);
+        set->append(data.sets.at(i));
         set->setBorderColor(Qt::transparent);
+        if (i < data.tips.size())
+            showTips(set, data.tips.at(i));
         series->append(set);
     }
     chart->addSeries(series);
@@ -47,7 +69,7 @@ QChart *barChart(const BarChartData &data)
 // Keeps the bars of a group `groupWidth` pixels wide whatever the plot's width.
 void keepGroupWidth(QChart *chart, int groupWidth, qsizetype groups)
 {
-    auto *series = static_cast<QBarSeries *>(chart->series().first());
+    QAbstractBarSeries *series = barSeriesOf(chart);
     const qreal count = qreal(std::max<qsizetype>(1, groups));
     QObject::connect(chart, &QChart::plotAreaChanged, series, [series, groupWidth, count](const QRectF &plot) {
         const qreal slot = std::max<qreal>(1, plot.width()) / count;
@@ -102,8 +124,11 @@ QChart *ringChart(const RingChartData &data)
     const qreal outer = data.hole + data.thickness;
     series->setPieSize(2 * outer / data.box);
     series->setHoleSize(2 * data.hole / data.box);
-    for (const qreal value : data.sections)
-        series->append(QString(), value)->setLabelVisible(false);
+    for (qsizetype i = 0; i < data.sections.size(); ++i) {
+        QPieSlice *slice = series->append(data.labels.value(i), data.sections.at(i));
+        slice->setLabelVisible(i < data.labels.size());
+        slice->setLabelPosition(QPieSlice::LabelInsideNormal);
+    }
     chart->addSeries(series);
     return chart;
 }
@@ -111,27 +136,36 @@ QChart *ringChart(const RingChartData &data)
 } // namespace
 
 BarPlot::BarPlot(const BarChartData &data, QWidget *parent)
-    : PlotView(barChart(data), data.height, data.axis.labelSpace, parent)
+    : PlotView(barChart(data), data.height, data.axis, parent)
 {
     keepGroupWidth(chart(), data.groupWidth, data.categories.size());
 }
 
 void BarPlot::colourSeries(const ChartLook &look)
 {
-    const QList<QBarSet *> sets = static_cast<QBarSeries *>(chart()->series().first())->barSets();
-    for (qsizetype i = 0; i < sets.size(); ++i)
+    const QList<QBarSet *> sets = barSeriesOf(chart())->barSets();
+    for (qsizetype i = 0; i < sets.size(); ++i) {
         sets.at(i)->setColor(look.series.value(i));
+        const QList<QColor> stops = look.gradients.value(i);
+        if (stops.size() < 2)
+            continue;
+        QLinearGradient gradient(0, 0, 1, 1);
+        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+        for (qsizetype s = 0; s < stops.size(); ++s)
+            gradient.setColorAt(qreal(s) / qreal(stops.size() - 1), stops.at(s));
+        sets.at(i)->setBrush(gradient);
+    }
 }
 
 LinePlot::LinePlot(const LineChartData &data, QWidget *parent)
-    : PlotView(lineChart(data), data.height, data.axis.labelSpace, parent)
+    : PlotView(lineChart(data), data.height, data.axis, parent)
 { }
 
 void LinePlot::colourSeries(const ChartLook &look)
 {
     const QColor color = look.series.value(0);
     QColor fill = color;
-    fill.setAlpha(kPlotFillAlpha);
+    fill.setAlpha(look.areaAlpha);
     static_cast<QAreaSeries *>(chart()->series().at(0))->setBrush(fill);
     QPen pen(color, kLineWidth);
     pen.setCapStyle(Qt::RoundCap);
@@ -139,7 +173,7 @@ void LinePlot::colourSeries(const ChartLook &look)
 }
 
 RingPlot::RingPlot(const RingChartData &data, QWidget *parent)
-    : PlotView(ringChart(data), data.box, 0, parent)
+    : PlotView(ringChart(data), data.box, ValueAxis{.labelled = false, .grid = GridLines::None}, parent)
     , m_gap(data.gap)
 { }
 
@@ -150,6 +184,8 @@ void RingPlot::colourSeries(const ChartLook &look)
         slices.at(i)->setColor(look.series.value(i));
         slices.at(i)->setBorderColor(look.background);
         slices.at(i)->setBorderWidth(m_gap);
+        slices.at(i)->setLabelColor(look.sectionText);
+        slices.at(i)->setLabelFont(look.sectionFont);
     }
 }
 

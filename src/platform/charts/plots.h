@@ -1,10 +1,11 @@
 #pragma once
 
-#include "features/teams/presentation/dashboard/charts/plot_view.h"
+#include "platform/charts/plot_view.h"
 
 namespace kelza::charts {
 
-// Bars in groups under a category axis; the bars of a group keep their width in pixels.
+// Bars in groups (or piled) under a category axis; the bars of a group keep their width in
+// pixels. A bar with a tip shows it while the pointer rests on it.
 class BarPlot : public PlotView
 {
 public:
@@ -24,7 +25,7 @@ private:
     void colourSeries(const ChartLook &look) override;
 };
 
-// A ring, its sections apart by gaps of the background's colour.
+// A ring, its sections apart by gaps of the background's colour, a text on each where given.
 class RingPlot : public PlotView
 {
 public:

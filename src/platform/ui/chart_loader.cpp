@@ -1,12 +1,12 @@
-#include "features/teams/presentation/dashboard/team_chart_loader.h"
+#include "platform/ui/chart_loader.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QStringList>
 
-namespace kelza {
+namespace kelza::ui {
 
-charts::ChartMaker &teamChartMaker()
+charts::ChartMaker &chartMaker()
 {
     static charts::ChartMaker &maker = []() -> charts::ChartMaker & {
         const QString folder = QCoreApplication::applicationDirPath();
@@ -17,9 +17,9 @@ charts::ChartMaker &teamChartMaker()
                 return *make();
             failures.append(library.errorString());
         }
-        qFatal("kelza: the team charts cannot be drawn: %s", qPrintable(failures.join(QStringLiteral("; "))));
+        qFatal("kelza: the charts cannot be drawn: %s", qPrintable(failures.join(QStringLiteral("; "))));
     }();
     return maker;
 }
 
-} // namespace kelza
+} // namespace kelza::ui

@@ -18,12 +18,12 @@ bool libraryLoaded(const QByteArray &name)
     return maps.readAll().contains(name);
 }
 
-const QByteArrayList kChartLibraries{"kelza_team_charts", "libQt6Charts", "libQt6OpenGLWidgets"};
+const QByteArrayList kChartLibraries{"kelza_charts", "libQt6Charts", "libQt6OpenGLWidgets"};
 
 } // namespace
 
 // The chart libraries are loaded by the first chart the client draws, never before.
-class TestTeamChartsLoading : public QObject
+class TestChartsLoading : public QObject
 {
     Q_OBJECT
 
@@ -40,5 +40,5 @@ private Q_SLOTS:
     }
 };
 
-KELZA_TEST_MAIN(TestTeamChartsLoading)
-#include "tst_team_charts_loading.moc"
+KELZA_TEST_MAIN(TestChartsLoading)
+#include "tst_charts_loading.moc"

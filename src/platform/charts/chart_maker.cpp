@@ -1,5 +1,5 @@
-#include "features/teams/presentation/dashboard/charts/chart_module.h"
-#include "features/teams/presentation/dashboard/charts/plots.h"
+#include "platform/charts/chart_module.h"
+#include "platform/charts/plots.h"
 
 namespace kelza::charts {
 
@@ -17,7 +17,7 @@ public:
 
 } // namespace kelza::charts
 
-extern "C" Q_DECL_EXPORT kelza::charts::ChartMaker *kelzaTeamChartMaker()
+extern "C" Q_DECL_EXPORT kelza::charts::ChartMaker *kelzaChartMaker()
 {
     static kelza::charts::PlotMaker maker;
     return &maker;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/teams/presentation/dashboard/charts/chart_module.h"
+#include "platform/charts/chart_module.h"
 
 #include <QChartView>
 
@@ -10,10 +10,10 @@ QT_END_NAMESPACE
 
 namespace kelza::charts {
 
-// A chart of the team dashboard drawn by Qt Charts: no legend, no background (the card
-// shows through), a fixed height, its series animated when they change. The labels of its
-// vertical category axis, if any, it writes itself in the space reserved left of the plot:
-// the toolkit cuts them to "…" as soon as they stand closer than their line height.
+// A chart drawn by Qt Charts: no legend, no background (the card shows through), a fixed
+// height, its series animated when they change. The labels of its vertical category axis, if
+// any, it writes itself in the space reserved left of the plot: the toolkit cuts them to "…"
+// as soon as they stand closer than their line height.
 class PlotView
     : public QChartView
     , public Chart
@@ -25,13 +25,14 @@ public:
     void setLook(const ChartLook &look) override;
 
 protected:
-    PlotView(QChart *chart, int height, int labelSpace, QWidget *parent);
+    PlotView(QChart *chart, int height, const ValueAxis &values, QWidget *parent);
     virtual void colourSeries(const ChartLook &look) = 0;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
 
 private:
     QCategoryAxis *m_values = nullptr;
     int m_labelSpace = 0;
+    GridLines m_grid = GridLines::None;
     QFont m_font;
     QColor m_text;
 };
