@@ -13,7 +13,7 @@ namespace kelza::ui {
 
 namespace {
 
-constexpr int kSheetRadius = 28;
+constexpr int kSheetRadius = AppRadius::sheet;
 constexpr int kSheetMaxWidth = 640;
 constexpr int kHandleSpace = 22;
 constexpr int kRiseMs = 200;

@@ -15,7 +15,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kPersonTileAvatarSize = 40;
+constexpr int kPersonTileAvatarSize = AppAvatarSize::xl;
 
 } // namespace
 

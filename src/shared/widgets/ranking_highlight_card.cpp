@@ -17,9 +17,9 @@ namespace {
 
 constexpr int kHighlightTileSize = 44;
 constexpr int kGlyphSize = 22;
-constexpr qreal kTileRadius = 12;
+constexpr qreal kTileRadius = AppRadius::tile;
 constexpr int kHighlightTileAlpha = 28;
-constexpr int kHighlightAvatarSize = 40;
+constexpr int kHighlightAvatarSize = AppAvatarSize::xl;
 
 // The highlight's glyph in its colour on a rounded tile of the same colour at low alpha.
 class HighlightIconTile : public QWidget

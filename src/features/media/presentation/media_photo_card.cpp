@@ -16,7 +16,7 @@ namespace kelza {
 namespace {
 
 constexpr int kPictureHeight = 190;
-constexpr int kPhotoAuthorAvatarSize = 28;
+constexpr int kPhotoAuthorAvatarSize = AppAvatarSize::sm;
 constexpr int kHeartSize = 34;
 constexpr int kHeartIconSize = 20;
 

@@ -18,7 +18,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kPersonAvatar = 28;
+constexpr int kPersonAvatar = AppAvatarSize::sm;
 
 StatusBadge *statusBadge(qint64 statut)
 {

@@ -20,7 +20,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kAttendeeAvatar = 36;
+constexpr int kAttendeeAvatar = AppAvatarSize::lg;
 
 } // namespace
 

@@ -24,7 +24,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kTaskAvatar = 40;
+constexpr int kTaskAvatar = AppAvatarSize::xl;
 
 // "Piger" and "Effectuer" in green, "Annuler" in red.
 ui::ColorRole buttonColor(qint64 statut)

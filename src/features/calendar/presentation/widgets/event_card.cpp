@@ -15,7 +15,7 @@ namespace kelza::calendar {
 
 namespace {
 
-constexpr int kEventLogoSize = 36;
+constexpr int kEventLogoSize = AppAvatarSize::lg;
 constexpr int kStripeWidth = 4;
 
 QWidget *eventBadges(const CalEvent &event)

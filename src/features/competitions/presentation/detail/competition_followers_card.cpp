@@ -18,7 +18,7 @@ namespace kelza {
 namespace {
 
 constexpr qsizetype kShownAvatars = 5;
-constexpr int kFollowerAvatarSize = 40;
+constexpr int kFollowerAvatarSize = AppAvatarSize::xl;
 constexpr int kAvatarOverlap = 12;
 constexpr qreal kAvatarBorder = 2;
 

@@ -15,7 +15,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kMatchRowLogoSize = 32;
+constexpr int kMatchRowLogoSize = AppAvatarSize::md;
 
 ui::TextStylePicker teamStyle()
 {

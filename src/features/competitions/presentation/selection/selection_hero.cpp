@@ -13,7 +13,7 @@ namespace kelza::selection_hero {
 
 namespace {
 
-constexpr int kSelectionLogoSize = 56;
+constexpr int kSelectionLogoSize = AppAvatarSize::header;
 constexpr int kClosedAlpha = 179; // 70 %
 
 QWidget *selectionBadges(const TeamSelectionInfo &info)

@@ -14,7 +14,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLiveHeaderLogoSize = 56;
+constexpr int kLiveHeaderLogoSize = AppAvatarSize::header;
 
 // A side: its logo over its name (at most two lines, centred).
 QWidget *side(media::NetworkImageLoader *loader, const std::optional<MatchTeamRef> &team, const QString &objectName)

@@ -22,7 +22,7 @@ namespace {
 constexpr qreal kInitialHeight = 0.6;
 constexpr qreal kMaximumHeight = 0.9;
 constexpr int kPlayerSheetIconSize = 22;
-constexpr qreal kRowRadius = 14;
+constexpr qreal kRowRadius = AppRadius::md;
 
 // A candidate's row, pressed to choose them.
 class PlayerChoice : public ui::PressableButton

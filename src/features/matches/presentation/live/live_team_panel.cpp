@@ -19,7 +19,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLivePanelLogoSize = 36;
+constexpr int kLivePanelLogoSize = AppAvatarSize::lg;
 
 } // namespace
 

@@ -23,8 +23,8 @@ constexpr int kEventTileSize = 36;
 constexpr int kTileIconSize = 20;
 constexpr int kEventTileAlpha = 28;
 constexpr int kCancelledAlpha = 20;
-constexpr int kSmallAvatar = 20;
-constexpr qreal kEventTileRadius = 10;
+constexpr int kSmallAvatar = AppAvatarSize::xxs;
+constexpr qreal kEventTileRadius = AppRadius::sm;
 
 QColor withAlpha(QColor color, int alpha)
 {

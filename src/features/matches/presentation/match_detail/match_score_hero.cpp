@@ -20,10 +20,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kHeroLogoSize = 64;
+constexpr int kHeroLogoSize = AppAvatarSize::hero;
 constexpr int kHeroCentreWidth = 150;
 constexpr int kHeroIconSize = 16;
-constexpr qreal kScoreHeroRadius = 24;
+constexpr qreal kScoreHeroRadius = AppRadius::hero;
 constexpr int kDimAlpha = 178;
 constexpr int kBorderAlpha = 90;
 

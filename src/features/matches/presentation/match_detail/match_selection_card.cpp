@@ -23,7 +23,7 @@ namespace kelza {
 namespace {
 
 constexpr qint64 kConvoked = 1;
-constexpr int kSelectionCardLogoSize = 40;
+constexpr int kSelectionCardLogoSize = AppAvatarSize::xl;
 constexpr int kSelectionCardMarkSize = 22;
 constexpr int kConvokedAlpha = 20;
 

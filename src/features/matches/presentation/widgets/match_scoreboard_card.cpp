@@ -21,7 +21,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kScoreboardLogoSize = 56;
+constexpr int kScoreboardLogoSize = AppAvatarSize::header;
 constexpr int kScoreboardCentreWidth = 130;
 constexpr int kScoreHeight = 40;
 constexpr int kLivePillAlpha = 20;

@@ -25,10 +25,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kHeaderLogoSize = 84;
+constexpr int kHeaderLogoSize = AppAvatarSize::banner;
 constexpr int kCameraSize = 30;
 constexpr int kCameraOverlap = 6;
-constexpr qreal kTeamHeaderRadius = 24;
+constexpr qreal kTeamHeaderRadius = AppRadius::hero;
 
 ui::TextStylePicker onHeaderGradient(ui::TextStyle ui::TextTheme::*style, int weight = 0, int alpha = 255)
 {
