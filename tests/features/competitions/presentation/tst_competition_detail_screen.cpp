@@ -36,7 +36,6 @@ const QString kFollowStatus = QStringLiteral("/api/follow/status");
 const QString kFollow = QStringLiteral("/api/follow");
 
 const Account owner{2, 3, false};
-const Account administrator{8, 1, true};
 const Account visitor{7, 1, false};
 
 QByteArray people(int count)

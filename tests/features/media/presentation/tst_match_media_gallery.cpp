@@ -25,6 +25,7 @@
 #include "support/test_environment.h"
 #include "support/test_main.h"
 #include "support/text_contrast.h"
+#include "support/theme_width_rows.h"
 #include "support/virtual_clock.h"
 
 #include <QApplication>
@@ -347,14 +348,7 @@ private Q_SLOTS:
         QCOMPARE(f.router->location(), kMatchPath);
     }
 
-    void rendersInBothThemes_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        for (const bool dark : {false, true})
-            for (const int width : {600, 800, 1300})
-                QTest::addRow("%s %d", dark ? "dark" : "light", width) << dark << width;
-    }
+    void rendersInBothThemes_data() { test::addThemeWidthRows(); }
 
     void rendersInBothThemes()
     {

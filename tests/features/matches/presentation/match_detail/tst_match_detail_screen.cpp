@@ -50,7 +50,6 @@ QByteArray overviewJson(qint64 statut, const QByteArray &events = "[]")
 
 const Account creator{2, 1, false};
 const Account announcer{3, 1, false};
-const Account administrator{8, 1, true};
 
 struct Page
 {
