@@ -7,6 +7,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/spinner.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QVBoxLayout>
@@ -38,7 +39,7 @@ FollowButton::FollowButton(ProviderContainer &container, const QString &tables, 
     , m_count(new ui::Label(
           {},
           [onDark](const ui::ThemeData &t) {
-              return onDark ? t.textTheme.labelLarge.withColor(Qt::white) : t.textTheme.labelLarge;
+              return onDark ? t.textTheme.labelLarge.withColor(t.brand.onGradient) : t.textTheme.labelLarge;
           },
           m_loaded))
     , m_toggle(this,
@@ -63,7 +64,7 @@ FollowButton::FollowButton(ProviderContainer &container, const QString &tables, 
              .outline = [](const ui::ThemeData &t) { return ui::withAlpha(t.brand.onGradient, kOutlineOnDarkAlpha); }});
     connect(m_follow, &QPushButton::clicked, this, &FollowButton::toggle);
     connect(m_unfollow, &QPushButton::clicked, this, &FollowButton::toggle);
-    auto *row = new WrapLayout(10, 8, m_loaded);
+    auto *row = new WrapLayout(AppSpacing::grid, AppSpacing::xs, m_loaded);
     row->addWidget(m_follow);
     row->addWidget(m_unfollow);
     row->addWidget(m_count);
