@@ -1,6 +1,7 @@
 #include "app/feature_links.h"
 #include "core/network/api_client_provider.h"
 #include "features/players/application/players_providers.h"
+#include "features/profile_settings/application/profile_links.h"
 #include "features/teams/application/team_people.h"
 #include "platform/providers/provider_container.h"
 #include "support/loopback_api_client.h"
@@ -24,6 +25,7 @@ class TestFeatureLinks : public QObject
 private Q_SLOTS:
     void initTestCase() { test::prepareTestEnvironment(); }
     void theTeamPeopleAreAWiringFaultUntilGiven();
+    void theOwnProfilePagesAreAWiringFaultUntilGiven();
     void theTeamPeopleListTheUsersAndRecordThroughThePlayers();
 };
 
@@ -31,6 +33,17 @@ void TestFeatureLinks::theTeamPeopleAreAWiringFaultUntilGiven()
 {
     ProviderContainer container;
     QVERIFY_THROWS_EXCEPTION(std::logic_error, container.read(teamPeopleProvider));
+}
+
+void TestFeatureLinks::theOwnProfilePagesAreAWiringFaultUntilGiven()
+{
+    ProviderContainer ungiven;
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, ungiven.read(profileLinksProvider));
+    ProviderContainer container;
+    provideFeatureLinks(container);
+    const ProfileLinks links = container.read(profileLinksProvider);
+    QVERIFY(links.body);
+    QVERIFY(links.moreMenu);
 }
 
 void TestFeatureLinks::theTeamPeopleListTheUsersAndRecordThroughThePlayers()

@@ -1,6 +1,4 @@
 #include "app/sync_resources.h"
-#include "core/database/app_database.h"
-#include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
 #include "core/sync/sync_service.h"
 #include "features/competitions/application/competitions_providers.h"
@@ -11,9 +9,8 @@
 #include "features/teams/application/teams_providers.h"
 #include "platform/providers/provider_container.h"
 #include "platform/storage/storage_providers.h"
-#include "platform/system/reachability_monitor_provider.h"
 #include "router/route_lists.h"
-#include "support/fake_reachability.h"
+#include "support/container_fixture.h"
 #include "support/in_memory_credential_store.h"
 #include "support/in_memory_preferences_store.h"
 #include "support/loopback_api_client.h"
@@ -50,26 +47,19 @@ const QList<CachedFeature> cachedFeatures{
 };
 
 // The application's container over the test's server and files.
-struct AppContainer
+struct AppContainer : test::ContainerFixture
 {
     AppContainer()
     {
         container.overrideWith(credentialStoreProvider, std::shared_ptr<CredentialStore>(credentials));
         container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
-        container.overrideWith(reachabilityMonitorProvider,
-                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
-        container.overrideWith(
-            appDatabaseProvider,
-            std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
+        // The client signs its requests with the test's credentials.
         container.overrideWith(apiClientProvider, test::loopbackApiClient(server, credentials));
         provideDeclaredSyncResources(container);
     }
 
-    test::TemporaryFolder folder;
-    test::LoopbackServer server;
     std::shared_ptr<test::InMemoryCredentialStore> credentials = std::make_shared<test::InMemoryCredentialStore>();
     std::shared_ptr<test::InMemoryPreferencesStore> preferences = std::make_shared<test::InMemoryPreferencesStore>();
-    ProviderContainer container;
 };
 
 } // namespace

@@ -5,11 +5,11 @@
 #include "features/competitions/presentation/detail/competition_matches_tab.h"
 #include "features/competitions/presentation/detail/schedule_matches_sheet.h"
 #include "features/competitions/presentation/selection/competition_selection_screen.h"
-#include "features/matches/presentation/list/filter_dropdown.h"
-#include "features/matches/presentation/widgets/person_tile.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/refresh_action.h"
+#include "shared/widgets/filter_dropdown.h"
+#include "shared/widgets/person_tile.h"
 #include "support/standings_queries.h"
 #include "support/test_main.h"
 

@@ -4,7 +4,6 @@
 #include "features/competitions/presentation/competitions_list_screen.h"
 #include "features/competitions/presentation/detail/competition_detail_screen.h"
 #include "features/competitions/presentation/widgets/competition_card.h"
-#include "features/matches/presentation/widgets/filter_chips.h"
 #include "features/rankings/presentation/rankings_screen.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/routing/navigation.h"
@@ -12,6 +11,8 @@
 #include "platform/ui/chip.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/snack_bar.h"
+#include "shared/widgets/filter_chips.h"
+#include "shared/widgets/standings_table.h"
 #include "support/standings_queries.h"
 #include "support/test_main.h"
 

@@ -38,6 +38,8 @@ struct Account
 inline const Account nobody{};
 inline const Account member{7, 1, false};
 inline const Account manager{7, 3, false};
+// An administrator who owns none of the tests' records.
+inline const Account administrator{8, 1, true};
 
 struct ScreenFixtureOptions
 {

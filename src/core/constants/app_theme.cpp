@@ -189,7 +189,14 @@ void styleLightNavigation(ui::ThemeData &t)
 // Status colours, brand gradient and popups: the same palette in both appearances.
 void styleSharedRoles(ui::ThemeData &t)
 {
-    t.status = {AppColors::success, AppColors::warning, AppColors::info};
+    t.status = {.success = AppColors::success,
+                .warning = AppColors::warning,
+                .info = AppColors::info,
+                .danger = AppColors::danger,
+                .neutral = AppColors::textMuted,
+                .accent = AppColors::primary,
+                .ink = AppColors::navy,
+                .inkSoft = AppExtraColors::navySoft};
     // The red of failures, deepened just enough for its white text to read.
     t.snackBar.errorBackground = ui::readableOn(AppColors::danger, white, black);
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -13,7 +14,7 @@ namespace kelza::ui {
 
 namespace {
 
-constexpr int kSheetRadius = 28;
+constexpr int kSheetRadius = AppRadius::sheet;
 constexpr int kSheetMaxWidth = 640;
 constexpr int kHandleSpace = 22;
 constexpr int kRiseMs = 200;

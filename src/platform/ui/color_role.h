@@ -27,6 +27,11 @@ public:
     {
         return ColorRole([color](const ThemeData &) { return color; });
     }
+    // The colour the theme keeps for a state or an outcome: ColorRole::status(&StatusColors::warning).
+    static ColorRole status(QColor StatusColors::*member)
+    {
+        return ColorRole([member](const ThemeData &theme) { return theme.status.*member; });
+    }
 
     // No role: the widget keeps the theme's own colour.
     bool isNull() const { return !m_pick; }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kLinkPadding = 8; // around the badge, and after the chevron
 constexpr int kBadge = 36; // side of the tinted square
-constexpr qreal kBadgeRadius = 10;
+constexpr qreal kBadgeRadius = AppRadius::sm;
 constexpr int kGlyph = 20;
 constexpr int kLinkTileGap = 14; // between the badge, the label and the chevron
 constexpr int kChevron = 20;

@@ -261,12 +261,19 @@ struct DividerThemeData
     friend bool operator==(const DividerThemeData &, const DividerThemeData &) = default;
 };
 
-// Colours the screens need beyond the material roles.
+// Colours the screens need beyond the material roles: the states of a record (to come,
+// going on, cancelled, done) and the outcomes (won, drawn, lost) are read from them when a
+// widget paints.
 struct StatusColors
 {
-    QColor success;
-    QColor warning; // offline
-    QColor info; // busy, syncing
+    QColor success; // done, won
+    QColor warning; // offline, drawn
+    QColor info; // busy, syncing, to come
+    QColor danger; // going on now, lost, refused
+    QColor neutral; // cancelled, inactive
+    QColor accent; // selected, the first side, the first place
+    QColor ink; // a deep tone that stands on light fills whatever the appearance
+    QColor inkSoft; // a lighter deep tone: a category, a secondary mark
 
     friend bool operator==(const StatusColors &, const StatusColors &) = default;
 };

@@ -25,11 +25,35 @@ struct AppSpacing
 // Corner radii, in logical pixels.
 struct AppRadius
 {
-    static constexpr int sm = 10; // text buttons
+    static constexpr int point = 3; // the points of a chart
+    static constexpr int sm = 10; // text buttons, icon squares
+    static constexpr int tile = 12; // icon tiles
     static constexpr int md = 14; // buttons, inputs, snack bars, list tiles, navigation indicators
-    static constexpr int fab = 18; // floating action button
+    static constexpr int field = 16; // score tiles
+    static constexpr int fab = 18; // floating action button, pills of a clock
     static constexpr int lg = 20; // cards
+    static constexpr int badge = 22; // the membership card
+    static constexpr int hero = 24; // hero headers
+    static constexpr int sheet = 28; // bottom sheets, a logo being chosen
     static constexpr int pill = 30; // chips
+};
+
+// Sizes of the pictures of people (avatars) and clubs (logos), in logical pixels.
+struct AppAvatarSize
+{
+    static constexpr int xxs = 20;
+    static constexpr int xs = 24;
+    static constexpr int sm = 28; // in a line of text
+    static constexpr int md = 32;
+    static constexpr int lg = 36; // in a list row
+    static constexpr int xl = 40; // in a tile
+    static constexpr int xxl = 44;
+    static constexpr int header = 56; // in the head of a card
+    static constexpr int hero = 64;
+    static constexpr int banner = 84; // a page's header, the sign-in emblem
+    static constexpr int card = 92; // a person's card
+    static constexpr int profile = 112; // the profile being edited
+    static constexpr int editor = 128; // the logo being chosen
 };
 
 // Window widths where the layout changes, and the widths that depend on them.

@@ -13,7 +13,7 @@ namespace kelza {
 
 namespace {
 
-constexpr qreal kHeroHeaderRadius = 24;
+constexpr qreal kHeroHeaderRadius = AppRadius::hero;
 constexpr int kSubtitleAlpha = 179; // 70 %
 
 } // namespace

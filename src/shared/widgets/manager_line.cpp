@@ -13,7 +13,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kManagerAvatarSize = 36;
+constexpr int kManagerAvatarSize = AppAvatarSize::lg;
 
 } // namespace
 

@@ -14,7 +14,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kPersonCardAvatarSize = 92;
+constexpr int kPersonCardAvatarSize = AppAvatarSize::card;
 
 ui::Label *centredLabel(const QString &text, ui::TextStylePicker style, QWidget *parent)
 {

@@ -17,15 +17,15 @@ namespace {
 
 constexpr int kHighlightTileSize = 44;
 constexpr int kGlyphSize = 22;
-constexpr qreal kTileRadius = 12;
+constexpr qreal kTileRadius = AppRadius::tile;
 constexpr int kHighlightTileAlpha = 28;
-constexpr int kHighlightAvatarSize = 40;
+constexpr int kHighlightAvatarSize = AppAvatarSize::xl;
 
 // The highlight's glyph in its colour on a rounded tile of the same colour at low alpha.
 class HighlightIconTile : public QWidget
 {
 public:
-    HighlightIconTile(const QString &icon, const QColor &color, QWidget *parent)
+    HighlightIconTile(const QString &icon, const ui::ColorRole &color, QWidget *parent)
         : QWidget(parent)
         , m_color(color)
     {
@@ -33,7 +33,7 @@ public:
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new ui::GlyphIcon(
-                              icon, kGlyphSize, [color](auto &&...) { return color; }, this),
+                              icon, kGlyphSize, [color](const ui::ThemeData &t, auto &&...) { return color(t); }, this),
                           0, Qt::AlignCenter);
     }
 
@@ -43,12 +43,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::withAlpha(m_color, kHighlightTileAlpha));
+        painter.setBrush(ui::withAlpha(m_color.resolve(), kHighlightTileAlpha));
         painter.drawRoundedRect(QRectF(rect()), kTileRadius, kTileRadius);
     }
 
 private:
-    QColor m_color;
+    ui::ColorRole m_color;
 };
 
 QWidget *highlightContent(media::NetworkImageLoader *loader, const RankingHighlight &highlight,
@@ -88,14 +88,14 @@ QWidget *highlightContent(media::NetworkImageLoader *loader, const RankingHighli
 QList<RankingHighlight> rankingHighlights(const QString &scorerTitle)
 {
     return {
-        {scorerTitle, QStringLiteral("sports_soccer"), AppColors::success, &RankedPlayer::buts,
-         QStringLiteral(" buts")},
-        {QStringLiteral("Meilleur passeur"), QStringLiteral("compare_arrows"), AppColors::info, &RankedPlayer::passes,
-         QStringLiteral(" passes décisives")},
-        {QStringLiteral("Carton jaune"), QStringLiteral("style"), AppColors::warning, &RankedPlayer::CJ,
-         QStringLiteral(" cartons jaunes")},
-        {QStringLiteral("Carton rouge"), QStringLiteral("style"), AppColors::danger, &RankedPlayer::CR,
-         QStringLiteral(" cartons rouges")},
+        {scorerTitle, QStringLiteral("sports_soccer"), ui::ColorRole::status(&ui::StatusColors::success),
+         &RankedPlayer::buts, QStringLiteral(" buts")},
+        {QStringLiteral("Meilleur passeur"), QStringLiteral("compare_arrows"),
+         ui::ColorRole::status(&ui::StatusColors::info), &RankedPlayer::passes, QStringLiteral(" passes décisives")},
+        {QStringLiteral("Carton jaune"), QStringLiteral("style"), ui::ColorRole::status(&ui::StatusColors::warning),
+         &RankedPlayer::CJ, QStringLiteral(" cartons jaunes")},
+        {QStringLiteral("Carton rouge"), QStringLiteral("style"), ui::ColorRole::status(&ui::StatusColors::danger),
+         &RankedPlayer::CR, QStringLiteral(" cartons rouges")},
     };
 }
 

@@ -21,7 +21,7 @@ struct RankingHighlight
 {
     QString title;
     QString icon;
-    QColor color;
+    ui::ColorRole color;
     // The count the card ranks players by.
     qint64 RankedPlayer::*value;
     // What follows the count on the value line (" buts"), plural even for 1.

@@ -17,7 +17,7 @@ struct PlacedRank
 
 using Column = ui::TableColumn<PlacedRank>;
 
-constexpr int kRankingAvatarSize = 28;
+constexpr int kRankingAvatarSize = AppAvatarSize::sm;
 
 Column countColumn(const QString &title, int width, qint64 RankedPlayer::*value)
 {

@@ -62,7 +62,9 @@ SafeHtmlView::SafeHtmlView(media::NetworkImageLoader *loader, HtmlStyleOf style,
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                [this](const QSizeF &size) { setFixedHeight(qCeil(size.height()) + 2 * frameWidth()); });
+                [this](const QSizeF &size) {
+                    setFixedHeight(qCeil(size.height()) + 2 * frameWidth()); // kit: allow as high as its text
+                });
     }
 }
 

@@ -24,11 +24,11 @@ constexpr int kNarrowColumn = 44 + AppSpacing::xs;
 constexpr int kPointsColumn = 60 + AppSpacing::xs;
 constexpr int kClubStretch = 5;
 constexpr int kProgressStretch = 3;
-constexpr int kRankSize = 28;
-constexpr int kStandingsLogoSize = 32;
+constexpr int kRankSize = AppAvatarSize::sm;
+constexpr int kStandingsLogoSize = AppAvatarSize::md;
 constexpr int kPodiumAlpha = 30;
-constexpr int kStandingsProgressHeight = 6;
-constexpr int kStandingsRowHeight = 56;
+constexpr int kStandingsProgressHeight = AppSpacing::xs - AppSpacing::hair;
+constexpr int kStandingsRowHeight = AppAvatarSize::header;
 
 // A team with its place in the standings.
 struct PlacedStanding

@@ -15,7 +15,7 @@ namespace {
 constexpr int kStatPadding = 14;
 constexpr int kStatIconSize = 20;
 constexpr int kStatIconPadding = 8;
-constexpr qreal kIconRadius = 12;
+constexpr qreal kIconRadius = AppRadius::tile;
 constexpr int kIconBackgroundAlpha = 28;
 
 // The icon on its rounded square of the tile's colour.

@@ -11,7 +11,7 @@ namespace kelza {
 
 namespace {
 
-constexpr qreal kStatusRadius = 30;
+constexpr qreal kStatusRadius = AppRadius::pill;
 constexpr int kPaddingX = 10;
 constexpr int kPaddingY = 4;
 constexpr int kStatusIconSize = 13;

@@ -1,5 +1,6 @@
 #include "kit_theme_fixture.h"
 #include "platform/ui/filter_bar.h"
+#include "platform/ui/tokens.h"
 #include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 

@@ -144,6 +144,19 @@ private Q_SLOTS:
     }
 
     // A frame line is a divider: one line in the divider's colour of the theme shown.
+    void statusRolesAreReadFromTheThemeTheyPaintIn()
+    {
+        ThemeData first;
+        first.status.warning = QColor(0xF5, 0x9E, 0x0B);
+        first.status.neutral = QColor(0x95, 0xA1, 0xAD);
+        ThemeData second = first;
+        second.status.warning = QColor(0xD9, 0x77, 0x06);
+        const ColorRole warning = ColorRole::status(&StatusColors::warning);
+        QCOMPARE(warning(first), QColor(0xF5, 0x9E, 0x0B));
+        QCOMPARE(warning(second), QColor(0xD9, 0x77, 0x06));
+        QCOMPARE(ColorRole::status(&StatusColors::neutral)(second), QColor(0x95, 0xA1, 0xAD));
+    }
+
     void frameLinesAreDividers()
     {
         ThemeStylePage page;

@@ -31,7 +31,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kEmblemHeight = 84;
+constexpr int kEmblemHeight = AppAvatarSize::banner;
 constexpr int kSmallGlow = 220;
 constexpr int kLargeGlow = 320;
 constexpr QColor kGlowColor{0x16, 0xA3, 0x4A, 46};

@@ -4,7 +4,6 @@
 #include "core/constants/text_limits.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/presentation/widgets/form_validation.h"
-#include "features/auth/presentation/widgets/icon_badge.h"
 #include "features/auth/presentation/widgets/obscure_toggle.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
+#include "shared/widgets/icon_badge.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

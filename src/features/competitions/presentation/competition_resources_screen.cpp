@@ -4,9 +4,6 @@
 #include "core/network/failure.h"
 #include "features/competitions/application/competitions_providers.h"
 #include "features/competitions/presentation/widgets/text_filter.h"
-#include "features/matches/presentation/widgets/match_palette.h"
-#include "features/matches/presentation/widgets/person_tile.h"
-#include "features/matches/presentation/widgets/show_snack.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/ui/button.h"
@@ -15,7 +12,10 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/screen_action.h"
 #include "platform/ui/search_field.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/ui/spinner.h"
+#include "shared/widgets/match_palette.h"
+#include "shared/widgets/person_tile.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QHBoxLayout>
@@ -45,7 +45,7 @@ QCoro::Task<bool> toggleThenRefreshOverview(ProviderContainer *container,
 // The green of a linked row over the card's surface, so that it reads in both themes.
 QColor linkedTint(const ui::ThemeData &theme)
 {
-    return ui::blend(theme.colorScheme.surface, ui::withAlpha(AppColors::primary, kLinkedAlpha));
+    return ui::blend(theme.colorScheme.surface, ui::withAlpha(theme.status.accent, kLinkedAlpha));
 }
 
 } // namespace
@@ -205,7 +205,7 @@ void CompetitionResourcesScreen::toggle(const CompetitionResource &row)
                                .showError =
                                    [this](const QString &message) {
                                        if (!message.isEmpty())
-                                           match_widgets::showSnack(this, message, true);
+                                           ui::showSnack(this, message, true);
                                    },
                                .showUnexpected = false});
     toggling.run(toggleThenRefreshOverview(&container(), m_repository, m_competitionId, m_type, row.id),

@@ -5,7 +5,6 @@
 #include "features/competitions/application/competitions_providers.h"
 #include "features/competitions/presentation/widgets/competition_card.h"
 #include "features/competitions/presentation/widgets/text_filter.h"
-#include "features/matches/presentation/widgets/filter_chips.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/wrap_layout.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/utils/football_constants.h"
+#include "shared/widgets/filter_chips.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,6 @@
 #include "features/media/presentation/match_media_gallery.h"
 
 #include "core/constants/app_theme.h"
-#include "features/matches/presentation/widgets/show_snack.h"
 #include "features/media/application/media_providers.h"
 #include "features/media/data/media_gallery_time.h"
 #include "features/media/presentation/media_photo_card.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/snack_bar.h"
 #include "shared/paths/matches_paths.h"
 
 #include <QApplication>
@@ -149,7 +149,7 @@ QCoro::Task<> MatchMediaGallery::waitForUpload(QPointer<MatchMediaGallery> galle
 void MatchMediaGallery::showError(const QString &message)
 {
     if (!message.isEmpty())
-        match_widgets::showSnack(this, message, true);
+        ui::showSnack(this, message, true);
 }
 
 } // namespace kelza

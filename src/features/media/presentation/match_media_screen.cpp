@@ -4,7 +4,6 @@
 #include "core/constants/text_limits.h"
 #include "features/matches/application/matches_providers.h"
 #include "features/matches/data/match_date_text.h"
-#include "features/matches/presentation/widgets/show_snack.h"
 #include "features/media/application/media_providers.h"
 #include "features/media/data/media_repository.h"
 #include "features/media/presentation/match_media_gallery.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/drop_down.h"
 #include "platform/ui/form.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/snack_bar.h"
 #include "shared/widgets/hero_header.h"
 #include "shared/widgets/multi_line_field.h"
 #include "shared/widgets/section_header.h"
@@ -53,14 +53,14 @@ MatchMediaScreen::MatchMediaScreen(ProviderContainer &container, qint64 matchId,
                 {.showError =
                      [this](const QString &message) {
                          if (!message.isEmpty())
-                             match_widgets::showSnack(this, QStringLiteral("Impossible d'accéder à la photo."), true);
+                             ui::showSnack(this, QStringLiteral("Impossible d'accéder à la photo."), true);
                      }})
     , m_upload(this,
                {.setBusy = [this](bool busy) { setBusy(busy); },
                 .showError =
                     [this](const QString &message) {
                         if (!message.isEmpty())
-                            match_widgets::showSnack(this, message, true);
+                            ui::showSnack(this, message, true);
                     }})
 {
     setTitle(QStringLiteral("Médiater ce match"));
@@ -209,14 +209,14 @@ void MatchMediaScreen::submit()
     if (m_upload.isRunning())
         return;
     if (!m_photo) {
-        match_widgets::showSnack(this, QStringLiteral("Choisissez une photo."), true);
+        ui::showSnack(this, QStringLiteral("Choisissez une photo."), true);
         return;
     }
     const QVariant event = m_event->currentValue();
     const std::optional<qint64> eventId = event.isValid() ? std::optional<qint64>(event.toLongLong()) : std::nullopt;
     m_upload.run(publish(&m_container, m_matchId, m_comment->text().trimmed(), eventId, *m_photo), [this] {
         reset();
-        match_widgets::showSnack(this, QStringLiteral("Photo publiée avec succès."));
+        ui::showSnack(this, QStringLiteral("Photo publiée avec succès."));
     });
 }
 

@@ -1,12 +1,12 @@
 #include "features/media/presentation/media_photo_card.h"
 
 #include "core/constants/app_theme.h"
-#include "features/matches/presentation/widgets/label_badge.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/app_cover.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/label_badge.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -16,7 +16,7 @@ namespace kelza {
 namespace {
 
 constexpr int kPictureHeight = 190;
-constexpr int kPhotoAuthorAvatarSize = 28;
+constexpr int kPhotoAuthorAvatarSize = AppAvatarSize::sm;
 constexpr int kHeartSize = 34;
 constexpr int kHeartIconSize = 20;
 

@@ -26,7 +26,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kComposeMaxWidth = 760;
+constexpr int kComposeMaxWidth = 760; // kit: allow the editor's column, wider than a one-card page
 constexpr int kComposeEditorLines = 14;
 // The longest text the editor takes: what the server accepts of a post.
 constexpr int kComposeMaxLength = 20000;

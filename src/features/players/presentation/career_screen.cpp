@@ -31,7 +31,7 @@ namespace kelza {
 namespace {
 
 constexpr int kCareerGap = 16;
-constexpr int kCareerAvatarSize = 56;
+constexpr int kCareerAvatarSize = AppAvatarSize::header;
 constexpr int kAvatarBorderAlpha = 120;
 
 // A card titled `title` whose content goes into the returned slot.

@@ -1,7 +1,6 @@
 #include "features/players/presentation/player_profile_body.h"
 
 #include "features/auth/application/auth_providers.h"
-#include "features/follow/presentation/widgets/follow_button.h"
 #include "features/players/application/players_providers.h"
 #include "features/players/presentation/position_card.h"
 #include "features/players/presentation/skill_radar.h"
@@ -21,6 +20,7 @@
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/error_state.h"
+#include "shared/widgets/follow_button.h"
 #include "shared/widgets/info_row.h"
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/skeleton_list.h"
@@ -46,7 +46,7 @@ constexpr int kRightShare = 6;
 constexpr int kProfileSkeletonItems = 4;
 constexpr int kSkeletonItemHeight = 96;
 constexpr int kUnknownGroupRank = 99;
-constexpr int kHeroRadius = 24;
+constexpr int kHeroRadius = AppRadius::hero;
 constexpr int kChipAlpha = 24;
 constexpr int kHeroStatAlpha = 26;
 constexpr int kTranslucentWhite = 140;

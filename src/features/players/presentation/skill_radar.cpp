@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kRadarFillAlpha = 70;
 constexpr qreal kOutlineWidth = 2.5;
-constexpr qreal kPointRadius = 3;
+constexpr qreal kPointRadius = AppRadius::point;
 constexpr qreal kGridWidth = 1;
 constexpr qreal kTitleRoom = 34; // room left around the outer ring for the titles
 

@@ -33,7 +33,7 @@ constexpr int kAgeColumnWidth = 90; // "100 ans" in its badge
 constexpr int kUserSkeletonCount = 5;
 constexpr int kUserSkeletonHeight = 84;
 constexpr int kTableRowHeight = 68;
-constexpr int kTableAvatarSize = 44;
+constexpr int kTableAvatarSize = AppAvatarSize::xxl;
 constexpr int kTeamLogoSize = 30;
 constexpr int kCardAvatarSize = 52;
 // Column shares of the table: Utilisateur, Catégorie, Genre, Poste, Équipe (Âge is fixed).

@@ -6,7 +6,6 @@
 #include "features/auth/data/auth_repository.h"
 #include "features/profile_settings/application/profile_settings_providers.h"
 #include "features/profile_settings/data/profile_repository.h"
-#include "features/social_common/password_rule.h"
 #include "platform/providers/provider_container.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/utils/password_rule.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

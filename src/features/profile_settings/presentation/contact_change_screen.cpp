@@ -4,7 +4,6 @@
 #include "core/constants/text_limits.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/data/auth_repository.h"
-#include "features/auth/presentation/widgets/icon_badge.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/utils/telephone_number.h"
+#include "shared/widgets/icon_badge.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

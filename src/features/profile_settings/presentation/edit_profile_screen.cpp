@@ -36,7 +36,7 @@ namespace {
 
 constexpr int kProfileFormMaxWidth = 640;
 constexpr int kPairBreakpoint = 460;
-constexpr int kProfileAvatarSize = 112;
+constexpr int kProfileAvatarSize = AppAvatarSize::profile;
 const QString kUnsetText = QStringLiteral("—");
 
 // The keys of the text fields, in the order of the form's text fields.

@@ -2,13 +2,13 @@
 
 #include "core/constants/app_theme.h"
 #include "features/auth/application/auth_providers.h"
-#include "features/home/presentation/more_menu_screen.h"
 #include "features/players/application/players_providers.h"
-#include "features/players/presentation/player_profile_body.h"
+#include "features/profile_settings/application/profile_links.h"
 #include "features/profile_settings/presentation/change_password_screen.h"
 #include "features/profile_settings/presentation/edit_profile_screen.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
+#include "platform/screen/page.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/link_tile.h"
@@ -67,12 +67,6 @@ QCoro::Task<> signOutFromProfile(std::shared_ptr<AuthNotifier> notifier)
 
 } // namespace
 
-ui::Page *makeProfileBody(ProviderContainer &container, qint64 userId, const QList<QWidget *> &extraCards,
-                          const QList<QWidget *> &heroActions)
-{
-    return new PlayerProfileBody(container, userId, extraCards, heroActions);
-}
-
 ProfileScreen::ProfileScreen(ProviderContainer &container, QWidget *parent)
     : ui::Page(container, parent)
     , m_layout(new QVBoxLayout)
@@ -116,7 +110,7 @@ void ProfileScreen::render()
     edit->setIconName(QStringLiteral("edit"));
     connect(edit, &QPushButton::clicked, this, &ProfileScreen::editProfile);
 
-    ui::Page *body = makeProfileBody(container(), userId, {shortcuts()}, {edit});
+    ui::Page *body = container().read(profileLinksProvider).body(container(), userId, {shortcuts()}, {edit});
     m_layout->addWidget(body, 1);
     // The body's refresh (F5 in the body) gets its button in this page's title bar.
     delete m_refreshButton;
@@ -155,7 +149,7 @@ QWidget *ProfileScreen::shortcuts()
             else if (copy.label == u"Changer le mot de passe")
                 Navigation(container()).openPage(new ChangePasswordScreen(container()));
             else
-                Navigation(container()).openPage(new MoreMenuScreen(container()));
+                Navigation(container()).openPage(container().read(profileLinksProvider).moreMenu(container()));
         });
         column->addWidget(entry);
     }

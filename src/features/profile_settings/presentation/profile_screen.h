@@ -16,11 +16,6 @@ namespace kelza {
 
 class ProviderContainer;
 
-// The profile body of a user with the page's own cards and hero actions: a page without a
-// title.
-ui::Page *makeProfileBody(ProviderContainer &container, qint64 userId, const QList<QWidget *> &extraCards,
-                          const QList<QWidget *> &heroActions);
-
 // The signed-in user's own profile on "/profile": the profile body with an edit button and
 // a card of shortcuts to the personal pages, the settings and the sign-out, titled "Mon profil"
 // with the settings and the body's refresh in its top bar. Another user signed in builds the

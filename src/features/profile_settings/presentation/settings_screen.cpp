@@ -44,7 +44,7 @@ namespace {
 constexpr int kSettingsMaxWidth = 820;
 constexpr int kIconSquare = 36;
 constexpr int kIconGlyph = 20;
-constexpr qreal kIconSquareRadius = 10;
+constexpr qreal kIconSquareRadius = AppRadius::sm;
 constexpr int kIconTintAlpha = 31;
 
 ui::Label *bodyText(const QString &text)

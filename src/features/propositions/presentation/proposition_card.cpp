@@ -18,17 +18,17 @@ namespace kelza {
 
 namespace {
 
-constexpr int kPersonAvatar = 28;
+constexpr int kPersonAvatar = AppAvatarSize::sm;
 
 StatusBadge *statusBadge(qint64 statut)
 {
     switch (statut) {
     case 1:
-        return new StatusBadge(QStringLiteral("Acceptée"), AppColors::success);
+        return new StatusBadge(QStringLiteral("Acceptée"), ui::ColorRole::status(&ui::StatusColors::success));
     case 2:
-        return new StatusBadge(QStringLiteral("Refusée"), AppColors::danger);
+        return new StatusBadge(QStringLiteral("Refusée"), ui::ColorRole::status(&ui::StatusColors::danger));
     default:
-        return new StatusBadge(QStringLiteral("En attente"), AppColors::warning);
+        return new StatusBadge(QStringLiteral("En attente"), ui::ColorRole::status(&ui::StatusColors::warning));
     }
 }
 
@@ -38,8 +38,10 @@ QWidget *badgeRow(bool incoming, qint64 statut)
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     auto *direction = incoming
-        ? new StatusBadge(QStringLiteral("Reçue"), AppColors::info, QStringLiteral("call_received"))
-        : new StatusBadge(QStringLiteral("Envoyée"), AppColors::info, QStringLiteral("call_made"));
+        ? new StatusBadge(QStringLiteral("Reçue"), ui::ColorRole::status(&ui::StatusColors::info),
+                          QStringLiteral("call_received"))
+        : new StatusBadge(QStringLiteral("Envoyée"), ui::ColorRole::status(&ui::StatusColors::info),
+                          QStringLiteral("call_made"));
     direction->setObjectName(QStringLiteral("directionBadge"));
     row->addWidget(direction);
     row->addStretch();

@@ -11,7 +11,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kPropositionLogoSize = 32;
+constexpr int kPropositionLogoSize = AppAvatarSize::md;
 
 } // namespace
 

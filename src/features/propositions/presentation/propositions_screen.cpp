@@ -2,13 +2,13 @@
 
 #include "core/constants/app_theme.h"
 #include "features/auth/application/auth_providers.h"
-#include "features/matches/presentation/widgets/show_snack.h"
 #include "features/propositions/application/propositions_providers.h"
 #include "features/propositions/presentation/proposition_card.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/snack_bar.h"
 #include "shared/paths/matches_paths.h"
 
 namespace kelza {
@@ -80,12 +80,11 @@ void PropositionsScreen::answer(qint64 id, bool accept)
                              .showError =
                                  [this](const QString &message) {
                                      if (!message.isEmpty())
-                                         match_widgets::showSnack(this, message, true);
+                                         ui::showSnack(this, message, true);
                                  }});
     action.run(repository->answer(id, accept), [this, accept] {
         m_container.invalidate(propositionsProvider);
-        match_widgets::showSnack(
-            this, accept ? QStringLiteral("Proposition acceptée.") : QStringLiteral("Proposition refusée."));
+        ui::showSnack(this, accept ? QStringLiteral("Proposition acceptée.") : QStringLiteral("Proposition refusée."));
     });
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "features/auth/application/auth_state.h"
-#include "features/matches/presentation/widgets/filter_chips.h"
 #include "features/propositions/data/propositions_repository.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
+#include "shared/widgets/filter_chips.h"
 
 #include <memory>
 #include <optional>

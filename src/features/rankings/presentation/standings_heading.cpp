@@ -12,7 +12,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kPictureSize = 44;
+constexpr int kPictureSize = AppAvatarSize::xxl;
 constexpr int kChevronSize = 22;
 
 } // namespace

@@ -31,8 +31,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kNewTeamLogoSize = 128;
-constexpr int kLogoRadius = 28;
+constexpr int kNewTeamLogoSize = AppAvatarSize::editor;
+constexpr int kLogoRadius = AppRadius::sheet;
 constexpr int kCameraBadgeSize = 34;
 constexpr int kBadgeOverlap = 10;
 constexpr int kFormWidth = 520;

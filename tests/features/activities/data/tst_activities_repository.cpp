@@ -6,6 +6,7 @@
 #include "platform/json/json_type_error.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
+#include "support/repository_fixture.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
@@ -38,21 +39,18 @@ QByteArray activityJson(int id, const QByteArray &title)
 
 // The repository over a store in a temporary folder and a client of the loopback server
 // (or of a closed port), with the activity 5 cached.
-struct Fixture
+struct Fixture : test::RepositoryFixture
 {
     explicit Fixture(bool reachable = true)
-        : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
-        , api(reachable ? test::loopbackApiClient(server) : test::refusedApiClient())
+        : RepositoryFixture(reachable)
         , repository(database, *api, &clock)
     {
-        clock.setNow(QDateTime::fromMSecsSinceEpoch(1765700000123, Qt::UTC));
-        test::awaitTask(database.upsertEntity(QStringLiteral("activity"), QStringLiteral("5"), cachedActivity5,
-                                              clock.now().addSecs(-3600)));
+        RepositoryFixture::cache(QStringLiteral("activity"), QStringLiteral("5"), cachedActivity5);
     }
 
     std::optional<CachedEntity> cached(const QString &key)
     {
-        return test::awaitTask(database.findOne(QStringLiteral("activity"), key));
+        return RepositoryFixture::cached(QStringLiteral("activity"), key);
     }
     QList<CachedEntity> rows() { return test::awaitTask(database.allOfType(QStringLiteral("activity"))); }
     QList<PendingOperation> outbox() { return test::awaitTask(database.pendingOps()); }
@@ -62,11 +60,6 @@ struct Fixture
         return sent.isEmpty() ? boost::json::value() : sent.last().jsonBody();
     }
 
-    test::TemporaryFolder folder;
-    AppDatabase database;
-    test::LoopbackServer server;
-    test::VirtualClock clock;
-    std::shared_ptr<ApiClient> api;
     ActivitiesRepository repository;
 };
 

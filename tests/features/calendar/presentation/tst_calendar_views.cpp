@@ -1,3 +1,4 @@
+#include "core/constants/app_theme.h"
 #include "features/calendar/presentation/widgets/agenda.h"
 #include "features/calendar/presentation/widgets/day_cell.h"
 #include "features/calendar/presentation/widgets/day_events.h"
@@ -187,7 +188,7 @@ private Q_SLOTS:
         QFETCH(QColor, color);
         const StatusLook look = statusLook(isMatch, status);
         QCOMPARE(look.label, label);
-        QCOMPARE(look.color, color);
+        QCOMPARE(look.color(AppTheme::lightTheme()), color);
     }
 
     void eventCardShowsTheEvent()

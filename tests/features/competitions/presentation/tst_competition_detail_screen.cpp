@@ -6,15 +6,16 @@
 #include "features/competitions/presentation/create_competition_screen.h"
 #include "features/competitions/presentation/detail/competition_detail_screen.h"
 #include "features/competitions/presentation/detail/team_registration_sheet.h"
-#include "features/follow/presentation/widgets/follow_button.h"
-#include "features/matches/presentation/widgets/filter_chips.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/text_field.h"
+#include "shared/widgets/filter_chips.h"
+#include "shared/widgets/follow_button.h"
 #include "shared/widgets/scaled_down_label.h"
+#include "shared/widgets/standings_table.h"
 #include "shared/widgets/stat_tile.h"
 #include "support/leaderboard_queries.h"
 #include "support/standings_queries.h"
@@ -36,7 +37,6 @@ const QString kFollowStatus = QStringLiteral("/api/follow/status");
 const QString kFollow = QStringLiteral("/api/follow");
 
 const Account owner{2, 3, false};
-const Account administrator{8, 1, true};
 const Account visitor{7, 1, false};
 
 QByteArray people(int count)

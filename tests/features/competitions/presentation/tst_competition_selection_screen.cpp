@@ -4,14 +4,15 @@
 #include "features/competitions/application/competitions_providers.h"
 #include "features/competitions/presentation/selection/competition_selection_screen.h"
 #include "features/competitions/presentation/selection/selection_hero.h"
-#include "features/matches/presentation/widgets/person_tile.h"
 #include "platform/ui/async_view.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/spinner.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/widgets/person_tile.h"
 #include "shared/widgets/status_badge.h"
 #include "support/test_main.h"
 #include "support/text_contrast.h"
+#include "support/theme_width_rows.h"
 #include "support/widget_queries.h"
 
 #include <QDir>
@@ -371,7 +372,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("owner");
         for (const bool dark : {false, true})
-            for (const int width : {600, 800, 1300})
+            for (const int width : test::kRenderWidths)
                 for (const bool owner : {true, false})
                     QTest::addRow("%s %d %s", dark ? "dark" : "light", width, owner ? "owner" : "visitor")
                         << dark << width << owner;

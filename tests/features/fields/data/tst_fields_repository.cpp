@@ -6,6 +6,7 @@
 #include "platform/json/json_type_error.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
+#include "support/repository_fixture.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
@@ -28,28 +29,20 @@ const FieldValues edited{QStringLiteral("Stade Rénové"), std::nullopt, 5.5, st
 
 // The repository over a store in a temporary folder and a client of the loopback server
 // (or of a closed port), with the field 12 cached.
-struct Fixture
+struct Fixture : test::RepositoryFixture
 {
     explicit Fixture(bool reachable = true)
-        : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
-        , api(reachable ? test::loopbackApiClient(server) : test::refusedApiClient())
+        : RepositoryFixture(reachable)
         , repository(database, *api, &clock)
     {
-        clock.setNow(QDateTime::fromMSecsSinceEpoch(1765700000123, Qt::UTC));
-        test::awaitTask(database.upsertEntity(QStringLiteral("field"), QStringLiteral("12"), cachedField12,
-                                              clock.now().addSecs(-3600)));
+        RepositoryFixture::cache(QStringLiteral("field"), QStringLiteral("12"), cachedField12);
     }
 
     std::optional<CachedEntity> cached(const QString &key)
     {
-        return test::awaitTask(database.findOne(QStringLiteral("field"), key));
+        return RepositoryFixture::cached(QStringLiteral("field"), key);
     }
 
-    test::TemporaryFolder folder;
-    AppDatabase database;
-    test::LoopbackServer server;
-    test::VirtualClock clock;
-    std::shared_ptr<ApiClient> api;
     FieldsRepository repository;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/json/json_type_error.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
+#include "support/repository_fixture.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
@@ -26,37 +27,23 @@ QByteArray match12(int statut, const QByteArray &events = "[]")
 
 // The repository over a store in a temporary folder and a client of the loopback server
 // (or of a closed port), with a clock set to a known instant.
-struct MatchesRepositoryFixture
+struct MatchesRepositoryFixture : test::RepositoryFixture
 {
     explicit MatchesRepositoryFixture(bool reachable = true)
-        : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
-        , api(reachable ? test::loopbackApiClient(server) : test::refusedApiClient())
+        : RepositoryFixture(reachable)
         , repository(database, *api, &clock)
-    {
-        clock.setNow(QDateTime::fromMSecsSinceEpoch(1765700000123, Qt::UTC));
-    }
+    { }
 
     void cache(const QByteArray &record)
     {
-        test::awaitTask(
-            database.upsertEntity(QStringLiteral("match"), QStringLiteral("12"), record, clock.now().addSecs(-3600)));
+        RepositoryFixture::cache(QStringLiteral("match"), QStringLiteral("12"), record);
     }
 
     std::optional<CachedEntity> cached()
     {
-        return test::awaitTask(database.findOne(QStringLiteral("match"), QStringLiteral("12")));
+        return RepositoryFixture::cached(QStringLiteral("match"), QStringLiteral("12"));
     }
 
-    QList<test::RecordedRequest> requestsTo(const QString &path) const
-    {
-        return server.requestsTo(QStringLiteral("/api") + path);
-    }
-
-    test::TemporaryFolder folder;
-    AppDatabase database;
-    test::LoopbackServer server;
-    test::VirtualClock clock;
-    std::shared_ptr<ApiClient> api;
     MatchesRepository repository;
 };
 

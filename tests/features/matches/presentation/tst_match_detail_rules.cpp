@@ -1,5 +1,4 @@
 #include "core/constants/app_theme.h"
-#include "core/constants/match_colors.h"
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
 #include "platform/json/json_codec.h"
 #include "shared/widgets/ranking_highlight_card.h"
@@ -184,7 +183,7 @@ private Q_SLOTS:
         QTest::newRow("pass") << "Passes Longues Réussies" << AppColors::success << "swap_horiz";
         QTest::newRow("penalty") << "Tirs au But" << AppColors::navy << "gps_fixed";
         QTest::newRow("off target") << "Tirs non Cadrés" << AppColors::danger << "block";
-        QTest::newRow("corner") << "Corners" << MatchColors::corner << "outlined_flag";
+        QTest::newRow("corner") << "Corners" << AppExtraColors::navySoft << "outlined_flag";
         QTest::newRow("yellow") << "Cartons Jaunes" << AppColors::warning << "style";
         QTest::newRow("start without accent") << "Debut de match" << AppColors::primary << "play_circle";
         QTest::newRow("resume") << "Reprise de match" << AppColors::primary << "play_circle";
@@ -199,7 +198,10 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QColor, color);
         QFETCH(QString, icon);
-        QCOMPARE(eventStyle(label), (EventStyle{color, icon}));
+        const EventStyle style = eventStyle(label);
+        QVERIFY(style.color);
+        QCOMPARE(style.color(AppTheme::lightTheme()), color);
+        QCOMPARE(style.icon, icon);
     }
 
     void leaders()

@@ -1,6 +1,5 @@
 #include "core/constants/app_theme.h"
 #include "core/network/api_client_provider.h"
-#include "features/matches/presentation/widgets/label_badge.h"
 #include "features/media/media_routes.h"
 #include "features/media/presentation/match_media_gallery.h"
 #include "features/media/presentation/media_photo_card.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/widgets/label_badge.h"
 #include "shared/widgets/status_badge.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
@@ -25,6 +25,7 @@
 #include "support/test_environment.h"
 #include "support/test_main.h"
 #include "support/text_contrast.h"
+#include "support/theme_width_rows.h"
 #include "support/virtual_clock.h"
 
 #include <QApplication>
@@ -347,14 +348,7 @@ private Q_SLOTS:
         QCOMPARE(f.router->location(), kMatchPath);
     }
 
-    void rendersInBothThemes_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        for (const bool dark : {false, true})
-            for (const int width : {600, 800, 1300})
-                QTest::addRow("%s %d", dark ? "dark" : "light", width) << dark << width;
-    }
+    void rendersInBothThemes_data() { test::addThemeWidthRows(); }
 
     void rendersInBothThemes()
     {

@@ -19,6 +19,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
 #include "support/text_contrast.h"
+#include "support/theme_width_rows.h"
 #include "support/widget_queries.h"
 
 #include <QComboBox>
@@ -395,14 +396,7 @@ private Q_SLOTS:
         QCOMPARE(f.router->location(), u"/matches/12"_qs);
     }
 
-    void rendersInBothThemes_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        for (const bool dark : {false, true})
-            for (const int width : {600, 800, 1300})
-                QTest::addRow("%s %d", dark ? "dark" : "light", width) << dark << width;
-    }
+    void rendersInBothThemes_data() { test::addThemeWidthRows(); }
 
     void rendersInBothThemes()
     {

@@ -1,6 +1,3 @@
-#include "core/database/app_database.h"
-#include "core/database/app_database_provider.h"
-#include "core/network/api_client_provider.h"
 #include "core/sync/sync_providers.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/syncable_resource.h"
@@ -8,11 +5,9 @@
 #include "features/notifications/data/notifications_repository.h"
 #include "platform/providers/provider_container.h"
 #include "platform/storage/storage_providers.h"
-#include "platform/system/reachability_monitor_provider.h"
 #include "platform/system/sleeper_provider.h"
-#include "support/fake_reachability.h"
+#include "support/container_fixture.h"
 #include "support/in_memory_preferences_store.h"
-#include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
@@ -34,23 +29,16 @@ private Q_SLOTS:
 
     void declaredResourcePullsIntoTheListAndTheHook()
     {
-        test::TemporaryFolder folder;
-        test::LoopbackServer server;
-        server.setRoute("GET", QStringLiteral("/api/notifications/unread-count"),
-                        ScriptedResponse::json(200, R"({"count":3})"));
-        server.setRoute("GET", QStringLiteral("/api/notifications"),
-                        ScriptedResponse::json(200, R"({"data":[{"id":8,"titre":"t","updated_at":null}]})"));
+        test::ContainerFixture f;
+        f.server.setRoute("GET", QStringLiteral("/api/notifications/unread-count"),
+                          ScriptedResponse::json(200, R"({"count":3})"));
+        f.server.setRoute("GET", QStringLiteral("/api/notifications"),
+                          ScriptedResponse::json(200, R"({"data":[{"id":8,"titre":"t","updated_at":null}]})"));
         auto preferences = std::make_shared<test::InMemoryPreferencesStore>();
-        ProviderContainer container;
+        ProviderContainer &container = f.container;
         container.overrideWith(syncResourceDeclarationsProvider,
                                QList<SyncResourceDeclaration>{notificationsSyncResource});
         container.overrideWith(preferencesStoreProvider, std::shared_ptr<PreferencesStore>(preferences));
-        container.overrideWith(reachabilityMonitorProvider,
-                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
-        container.overrideWith(
-            appDatabaseProvider,
-            std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
-        container.overrideWith(apiClientProvider, test::loopbackApiClient(server));
 
         auto count = container.listen(unreadNotificationsCountProvider, [](const AsyncValue<int> &) {});
         const std::shared_ptr<SyncService> sync = container.read(syncServiceProvider);

@@ -10,6 +10,7 @@
 #include "support/in_memory_preferences_store.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
+#include "support/repository_fixture.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
@@ -62,11 +63,10 @@ QList<boost::json::object> itemsOf(const QByteArray &array)
 
 // The repository over a store in a temporary folder, a client of the loopback server
 // (or of a closed port) and an alert service that records what it shows.
-struct Fixture
+struct Fixture : test::RepositoryFixture
 {
     explicit Fixture(bool reachable = true, qint64 failingAlert = -1)
-        : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
-        , api(reachable ? test::loopbackApiClient(server) : test::refusedApiClient())
+        : RepositoryFixture(reachable, QDateTime(QDate(2026, 1, 15), QTime(10, 0), Qt::UTC))
         , alerts([this, failingAlert] { return std::make_unique<RecordingPlatform>(shown, failingAlert); })
         , repository(database, *api, preferences, alerts, &clock)
     {
@@ -76,24 +76,17 @@ struct Fixture
     void cache(const QByteArray &record)
     {
         const boost::json::object object = objectOf(record);
-        test::awaitTask(database.upsertEntity(QStringLiteral("notification"),
-                                              QString::number(object.at("id").as_int64()), record,
-                                              clock.now().addSecs(-3600)));
+        RepositoryFixture::cache(QStringLiteral("notification"), QString::number(object.at("id").as_int64()), record);
     }
 
     boost::json::object cached(const QString &id)
     {
-        const auto row = test::awaitTask(database.findOne(QStringLiteral("notification"), id));
+        const auto row = RepositoryFixture::cached(QStringLiteral("notification"), id);
         return row ? objectOf(row->data) : boost::json::object();
     }
 
     std::optional<QString> lastNotified() const { return preferences.value(NotificationsRepository::lastNotifiedKey); }
 
-    test::TemporaryFolder folder;
-    AppDatabase database;
-    test::LoopbackServer server;
-    test::VirtualClock clock;
-    std::shared_ptr<ApiClient> api;
     test::InMemoryPreferencesStore preferences;
     QStringList shown;
     LocalNotificationsService alerts;

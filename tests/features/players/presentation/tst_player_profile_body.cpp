@@ -1,5 +1,4 @@
 #include "core/constants/app_theme.h"
-#include "features/follow/presentation/widgets/follow_button.h"
 #include "features/players/presentation/player_profile_body.h"
 #include "features/players/presentation/player_profile_screen.h"
 #include "features/players/presentation/position_card.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/theme_manager.h"
 #include "profile_setup.h"
 #include "shared/widgets/error_state.h"
+#include "shared/widgets/follow_button.h"
 #include "support/test_main.h"
 
 #include <QDir>

@@ -1,12 +1,7 @@
-#include "core/database/app_database.h"
-#include "core/database/app_database_provider.h"
-#include "core/network/api_client_provider.h"
 #include "core/network/failure.h"
 #include "features/teams/application/team_saving.h"
 #include "platform/providers/provider_container.h"
-#include "platform/system/reachability_monitor_provider.h"
-#include "support/fake_reachability.h"
-#include "support/loopback_api_client.h"
+#include "support/container_fixture.h"
 #include "support/loopback_server.h"
 #include "support/pending_work.h"
 #include "support/task_runner.h"
@@ -26,26 +21,16 @@ const QString teamPath = QStringLiteral("/api/teams/12");
 const QString logoPath = QStringLiteral("/api/teams/12/logo");
 const auto team12 = R"({"id": 12, "nom": "ASEC", "statut": 1})";
 
-struct SavingFixture
+struct SavingFixture : test::ContainerFixture
 {
     SavingFixture()
     {
-        container.overrideWith(reachabilityMonitorProvider,
-                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
-        container.overrideWith(
-            appDatabaseProvider,
-            std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
-        container.overrideWith(apiClientProvider, test::loopbackApiClient(server));
         QFile file(logo);
         file.open(QIODevice::WriteOnly);
         file.write("\x89PNG\r\n\x1a\nlogo");
     }
 
-    test::PendingWorkDrain drain;
-    test::TemporaryFolder folder;
     const QString logo = folder.filePath(QStringLiteral("logo.png"));
-    test::LoopbackServer server;
-    ProviderContainer container;
 };
 
 } // namespace

@@ -1,14 +1,9 @@
-#include "core/database/app_database.h"
-#include "core/database/app_database_provider.h"
-#include "core/network/api_client_provider.h"
 #include "core/sync/sync_providers.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/syncable_resource.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/providers/provider_container.h"
-#include "platform/system/reachability_monitor_provider.h"
-#include "support/fake_reachability.h"
-#include "support/loopback_api_client.h"
+#include "support/container_fixture.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
@@ -25,24 +20,7 @@ const QString dashboardPath = QStringLiteral("/api/teams/12/dashboard");
 const QString statisticsPath = QStringLiteral("/api/teams/12/statistics");
 const QString detailPath = QStringLiteral("/api/teams/12");
 
-// A container whose store lives in a temporary folder and whose client talks to the
-// loopback server.
-struct TeamsProvidersFixture
-{
-    TeamsProvidersFixture()
-    {
-        container.overrideWith(reachabilityMonitorProvider,
-                               std::shared_ptr<ReachabilityMonitor>(std::make_shared<test::FakeReachability>()));
-        container.overrideWith(
-            appDatabaseProvider,
-            std::make_shared<AppDatabase>([path = folder.filePath(QStringLiteral("db.sqlite"))] { return path; }));
-        container.overrideWith(apiClientProvider, test::loopbackApiClient(server));
-    }
-
-    test::TemporaryFolder folder;
-    test::LoopbackServer server;
-    ProviderContainer container;
-};
+using TeamsProvidersFixture = test::ContainerFixture;
 
 const ScriptedResponse serverError = ScriptedResponse::json(500, R"({"message": "Erreur serveur."})");
 

@@ -8,6 +8,7 @@
 #include "platform/storage/database_error.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
+#include "support/repository_fixture.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
@@ -36,39 +37,25 @@ const QByteArray cachedTeam12 = R"({"id": 12, "id_utilisateur": 7, "nom": "ASEC"
 
 // The repository over a store in a temporary folder and a client of the loopback server
 // (or of a closed port), with a clock set to a known instant.
-struct Fixture
+struct Fixture : test::RepositoryFixture
 {
     explicit Fixture(bool reachable = true)
-        : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
-        , api(reachable ? test::loopbackApiClient(server) : test::refusedApiClient())
+        : RepositoryFixture(reachable)
         , repository(database, *api, &clock)
-    {
-        clock.setNow(QDateTime::fromMSecsSinceEpoch(1765700000123, Qt::UTC));
-    }
+    { }
 
     void cache(const QByteArray &record)
     {
         const boost::json::object object = objectOf(record);
-        test::awaitTask(database.upsertEntity(QStringLiteral("team"), QString::number(object.at("id").as_int64()),
-                                              record, clock.now().addSecs(-3600)));
+        RepositoryFixture::cache(QStringLiteral("team"), QString::number(object.at("id").as_int64()), record);
     }
 
     boost::json::object cached(const QString &key)
     {
-        const auto row = test::awaitTask(database.findOne(QStringLiteral("team"), key));
+        const auto row = RepositoryFixture::cached(QStringLiteral("team"), key);
         return row ? objectOf(row->data) : boost::json::object();
     }
 
-    QList<test::RecordedRequest> requestsTo(const QString &path) const
-    {
-        return server.requestsTo(QStringLiteral("/api") + path);
-    }
-
-    test::TemporaryFolder folder;
-    AppDatabase database;
-    test::LoopbackServer server;
-    test::VirtualClock clock;
-    std::shared_ptr<ApiClient> api;
     TeamsRepository repository;
 };
 

@@ -1,4 +1,3 @@
-#include "features/follow/presentation/widgets/follow_button.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/data/teams_repository.h"
 #include "features/teams/presentation/dashboard/team_dashboard_tab.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/scrolling_tab_bar.h"
 #include "platform/ui/tab_bar.h"
 #include "shared/widgets/error_state.h"
+#include "shared/widgets/follow_button.h"
 #include "shared/widgets/surface_card.h"
 #include "support/people_widgets_fixture.h"
 #include "support/test_main.h"

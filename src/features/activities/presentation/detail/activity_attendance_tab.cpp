@@ -25,7 +25,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kAttendeeAvatar = 36;
+constexpr int kAttendeeAvatar = AppAvatarSize::lg;
 
 // Sends the participant's new attendance. However it fails, the box goes back to what it showed
 // and the activity is read again before the failure goes on to the page's runner.

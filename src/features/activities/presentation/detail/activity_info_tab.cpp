@@ -34,8 +34,8 @@ namespace kelza {
 namespace {
 
 constexpr int kInfoBadgeSize = 56;
-constexpr int kTeamAvatar = 56;
-constexpr int kInfoOwnerAvatar = 40;
+constexpr int kTeamAvatar = AppAvatarSize::header;
+constexpr int kInfoOwnerAvatar = AppAvatarSize::xl;
 constexpr int kStatusIcon = 20;
 constexpr int kInfoTintAlpha = 14;
 constexpr int kDimmedAlpha = 190;

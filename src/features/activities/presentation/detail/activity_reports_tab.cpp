@@ -21,7 +21,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kReporterAvatar = 36;
+constexpr int kReporterAvatar = AppAvatarSize::lg;
 constexpr int kReportSkeletonItems = 4;
 constexpr int kReportSkeletonHeight = 110;
 

@@ -25,7 +25,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kTaskAvatar = 40;
+constexpr int kTaskAvatar = AppAvatarSize::xl;
 
 // "Piger" in the accent green, "Effectuer" in the success green, "Annuler" in red.
 ui::ColorRole buttonColor(qint64 statut)

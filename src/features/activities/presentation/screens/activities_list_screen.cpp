@@ -8,7 +8,6 @@
 #include "features/activities/presentation/widgets/activity_status_actions.h"
 #include "features/activities/presentation/widgets/activity_status_style.h"
 #include "features/auth/application/auth_providers.h"
-#include "features/matches/presentation/widgets/filter_chips.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/tab_views.h"
 #include "shared/paths/activities_paths.h"
+#include "shared/widgets/filter_chips.h"
 
 #include <QHash>
 #include <QVBoxLayout>

@@ -17,7 +17,7 @@ namespace kelza {
 namespace {
 
 constexpr int kActivityBadgeSize = 56;
-constexpr int kTeamLogo = 40;
+constexpr int kTeamLogo = AppAvatarSize::xl;
 constexpr int kActivityOwnerAvatar = 22;
 
 QWidget *headerRow(media::NetworkImageLoader *loader, const Activity &activity, const ActivityStatusStyle &style)

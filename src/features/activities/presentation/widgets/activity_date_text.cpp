@@ -1,7 +1,7 @@
 #include "features/activities/presentation/widgets/activity_date_text.h"
 
 #include "features/activities/data/models/activity.h"
-#include "features/social_common/social_utils.h"
+#include "shared/utils/social_utils.h"
 
 namespace kelza::activity_date_text {
 

@@ -39,7 +39,7 @@ QColor labelOn(const QColor &background, const ui::ThemeData &theme)
 {
     constexpr qreal kBoldLabelContrast = 3.0;
     const QColor white = theme.brand.onGradient;
-    return ui::contrastRatio(white, background) >= kBoldLabelContrast ? white : AppColors::navy;
+    return ui::contrastRatio(white, background) >= kBoldLabelContrast ? white : theme.status.ink;
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace kelza::calendar {
 
-ColorMark::ColorMark(const QColor &color, QWidget *parent)
+ColorMark::ColorMark(ui::ColorRole color, QWidget *parent)
     : QWidget(parent)
-    , m_color(color)
+    , m_color(std::move(color))
 { }
 
 void ColorMark::paintEvent(QPaintEvent *)
@@ -14,7 +16,7 @@ void ColorMark::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_color);
+    painter.setBrush(m_color.resolve());
     const qreal radius = qMin(width(), height()) / 2.0;
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
 }

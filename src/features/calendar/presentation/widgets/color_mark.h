@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "platform/ui/color_role.h"
+
 #include <QWidget>
 
 namespace kelza::calendar {
@@ -12,13 +13,13 @@ class ColorMark : public QWidget
     Q_OBJECT
 
 public:
-    explicit ColorMark(const QColor &color, QWidget *parent = nullptr);
+    explicit ColorMark(ui::ColorRole color, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor m_color;
+    ui::ColorRole m_color;
 };
 
 } // namespace kelza::calendar

@@ -80,8 +80,8 @@ void DayCell::paintEvent(QPaintEvent *)
     const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPen border(theme.divider.color, 1);
     if (m_selected) {
-        painter.setBrush(ui::withAlpha(kindColor(true), kDayTintAlpha));
-        border = QPen(kindColor(true), 2);
+        painter.setBrush(ui::withAlpha(kindColor(true)(theme), kDayTintAlpha));
+        border = QPen(kindColor(true)(theme), 2);
     } else if (m_today) {
         border = QPen(todayColor(theme), 2);
     }
@@ -123,9 +123,9 @@ void DayCell::paintChips(QPainter &painter) const
         const CalEvent &event = m_events.at(index);
         const QRectF chip(kPadding, kChipsTop + index * kLineHeight, width, kChipHeight);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::withAlpha(kindColor(event.isMatch), kDayTintAlpha));
+        painter.setBrush(ui::withAlpha(kindColor(event.isMatch)(theme), kDayTintAlpha));
         painter.drawRoundedRect(chip, AppSpacing::xxs, AppSpacing::xxs);
-        painter.setPen(kindColor(event.isMatch));
+        painter.setPen(kindColor(event.isMatch)(theme));
         const QRectF text = chip.adjusted(AppSpacing::xxs, 0, -AppSpacing::xxs, 0);
         painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                          painter.fontMetrics().elidedText(event.title, Qt::ElideRight, int(text.width())));
@@ -142,7 +142,7 @@ void DayCell::paintDots(QPainter &painter) const
     painter.setPen(Qt::NoPen);
     const int y = height() - kPadding - kEventDotSize;
     for (int index = 0; index < dotCount(); ++index) {
-        painter.setBrush(kindColor(m_events.at(index).isMatch));
+        painter.setBrush(kindColor(m_events.at(index).isMatch)(ui::currentTheme()));
         painter.drawEllipse(
             QRectF(kPadding + index * (kEventDotSize + AppSpacing::hair), y, kEventDotSize, kEventDotSize));
     }

@@ -15,7 +15,7 @@ namespace kelza::calendar {
 
 namespace {
 
-constexpr int kEventLogoSize = 36;
+constexpr int kEventLogoSize = AppAvatarSize::lg;
 constexpr int kStripeWidth = 4;
 
 QWidget *eventBadges(const CalEvent &event)
@@ -70,7 +70,7 @@ QWidget *content(media::NetworkImageLoader *loader, const CalEvent &event)
         column->addWidget(detail);
     }
     column->addWidget(new ui::Label(QStringLiteral("En savoir plus"), [](const ui::ThemeData &t) {
-        return t.textTheme.labelLarge.withColor(kindColor(true)).withWeight(600);
+        return t.textTheme.labelLarge.withColor(kindColor(true)(t)).withWeight(600);
     }));
     row->addLayout(column, 1);
     return box;

@@ -1,6 +1,5 @@
 #include "features/calendar/presentation/widgets/event_look.h"
 
-#include "core/constants/app_theme.h"
 #include "platform/ui/theme_data.h"
 
 #include <algorithm>
@@ -8,14 +7,14 @@
 
 namespace kelza::calendar {
 
-QColor kindColor(bool isMatch)
+ui::ColorRole kindColor(bool isMatch)
 {
-    return isMatch ? AppColors::primary : AppColors::warning;
+    return ui::ColorRole::status(isMatch ? &ui::StatusColors::accent : &ui::StatusColors::warning);
 }
 
 QColor todayColor(const ui::ThemeData &theme)
 {
-    return theme.brightness == ui::Brightness::Dark ? theme.colorScheme.onSurface : AppColors::navy;
+    return theme.brightness == ui::Brightness::Dark ? theme.colorScheme.onSurface : theme.status.ink;
 }
 
 StatusLook statusLook(bool isMatch, qint64 status)
@@ -24,16 +23,16 @@ StatusLook statusLook(bool isMatch, qint64 status)
     {
         const char16_t *match;
         const char16_t *activity;
-        QColor color;
+        QColor ui::StatusColors::*color;
     };
     static const std::array<Entry, 4> entries{{
-        {u"À venir", u"Activité future", AppColors::primary},
-        {u"En cours", u"Activité en cours", AppColors::warning},
-        {u"Annulé", u"Activité annulée", AppColors::danger},
-        {u"Terminé", u"Activité terminée", AppColors::success},
+        {u"À venir", u"Activité future", &ui::StatusColors::accent},
+        {u"En cours", u"Activité en cours", &ui::StatusColors::warning},
+        {u"Annulé", u"Activité annulée", &ui::StatusColors::danger},
+        {u"Terminé", u"Activité terminée", &ui::StatusColors::success},
     }};
     const Entry &entry = entries.at(std::size_t(std::clamp<qint64>(status, 0, 3)));
-    return {QString::fromUtf16(isMatch ? entry.match : entry.activity), entry.color};
+    return {QString::fromUtf16(isMatch ? entry.match : entry.activity), ui::ColorRole::status(entry.color)};
 }
 
 } // namespace kelza::calendar

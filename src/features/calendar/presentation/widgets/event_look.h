@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QColor>
+#include "platform/ui/color_role.h"
+
 #include <QString>
 #include <QtGlobal>
-
-namespace kelza::ui {
-struct ThemeData;
-}
 
 // The colours and labels that mark the calendar's events in every view.
 namespace kelza::calendar {
 
 // Green for a match, amber for an activity (the toolbar's legend).
-QColor kindColor(bool isMatch);
+ui::ColorRole kindColor(bool isMatch);
 
 // The navy of today's mark and of the agenda's day badges; in the dark theme, where navy
 // would not show, the text colour of the surface.
@@ -23,7 +20,7 @@ QColor todayColor(const ui::ThemeData &theme);
 struct StatusLook
 {
     QString label;
-    QColor color;
+    ui::ColorRole color;
 };
 StatusLook statusLook(bool isMatch, qint64 status);
 

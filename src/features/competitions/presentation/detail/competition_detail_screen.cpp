@@ -12,9 +12,6 @@
 #include "features/competitions/presentation/detail/competition_teams_tab.h"
 #include "features/competitions/presentation/detail/schedule_matches_sheet.h"
 #include "features/competitions/presentation/detail/team_registration_sheet.h"
-#include "features/matches/presentation/widgets/filter_chips.h"
-#include "features/matches/presentation/widgets/match_palette.h"
-#include "features/matches/presentation/widgets/show_snack.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
@@ -23,11 +20,14 @@
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/ui/tab_views.h"
 #include "platform/ui/tokens.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/paths/matches_paths.h"
 #include "shared/widgets/card_parts.h"
+#include "shared/widgets/filter_chips.h"
+#include "shared/widgets/match_palette.h"
 
 #include <QVBoxLayout>
 
@@ -56,11 +56,11 @@ CompetitionDetailScreen::CompetitionDetailScreen(ProviderContainer &container, q
                  {.showError =
                       [this](const QString &message) {
                           if (!message.isEmpty())
-                              match_widgets::showSnack(this, message, true);
+                              ui::showSnack(this, message, true);
                       }})
     , m_clearing(this, {.showError = [this](const QString &message) {
                      if (!message.isEmpty())
-                         match_widgets::showSnack(this, message, true);
+                         ui::showSnack(this, message, true);
                  }})
 {
     setTitle(QStringLiteral("Compétition"));
@@ -231,8 +231,8 @@ void CompetitionDetailScreen::scheduleMatches(const Competition &competition)
                                    if (!self)
                                        return;
                                    self->refresh();
-                                   match_widgets::showSnack(
-                                       self, QString::number(created) + QStringLiteral(" match(s) programmé(s)."));
+                                   ui::showSnack(self,
+                                                 QString::number(created) + QStringLiteral(" match(s) programmé(s)."));
                                });
 }
 
@@ -249,7 +249,7 @@ void CompetitionDetailScreen::clearMatches()
         },
         [this, deleted] {
             refresh();
-            match_widgets::showSnack(this, QString::number(*deleted) + QStringLiteral(" match(s) effacé(s)."));
+            ui::showSnack(this, QString::number(*deleted) + QStringLiteral(" match(s) effacé(s)."));
         });
 }
 
@@ -275,7 +275,7 @@ QCoro::Task<> CompetitionDetailScreen::countInto(QCoro::Task<qint64> action, std
 void CompetitionDetailScreen::run(QCoro::Task<> action, const QString &confirmation)
 {
     ui::ScreenAction::detached(this, refreshAfter(this, std::move(action), confirmation),
-                               [this](const QString &message) { match_widgets::showSnack(this, message, true); });
+                               [this](const QString &message) { ui::showSnack(this, message, true); });
 }
 
 QCoro::Task<> CompetitionDetailScreen::refreshAfter(QPointer<CompetitionDetailScreen> screen, QCoro::Task<> action,
@@ -285,7 +285,7 @@ QCoro::Task<> CompetitionDetailScreen::refreshAfter(QPointer<CompetitionDetailSc
     if (!screen)
         co_return;
     screen->refresh();
-    match_widgets::showSnack(screen, confirmation);
+    ui::showSnack(screen, confirmation);
 }
 
 void CompetitionDetailScreen::toggleSelection(const Competition &competition)
@@ -304,8 +304,7 @@ void CompetitionDetailScreen::registerTeam(const Competition &competition, const
     const QList<Team> candidates = competition_detail::registrationCandidates(
         teams.hasValue() ? teams.value() : QList<Team>(), user->id, registered);
     if (candidates.isEmpty()) {
-        match_widgets::showSnack(this, QStringLiteral("Aucune de vos équipes n'est disponible pour l'inscription."),
-                                 true);
+        ui::showSnack(this, QStringLiteral("Aucune de vos équipes n'est disponible pour l'inscription."), true);
         return;
     }
     TeamRegistrationSheet::choose(this, m_imageLoader.get(), candidates, [this, id = competition.id](qint64 teamId) {

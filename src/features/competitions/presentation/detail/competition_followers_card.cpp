@@ -1,12 +1,12 @@
 #include "features/competitions/presentation/detail/competition_followers_card.h"
 
 #include "features/competitions/presentation/detail/competition_detail_rules.h"
-#include "features/follow/presentation/widgets/follow_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
+#include "shared/widgets/follow_button.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -18,7 +18,7 @@ namespace kelza {
 namespace {
 
 constexpr qsizetype kShownAvatars = 5;
-constexpr int kFollowerAvatarSize = 40;
+constexpr int kFollowerAvatarSize = AppAvatarSize::xl;
 constexpr int kAvatarOverlap = 12;
 constexpr qreal kAvatarBorder = 2;
 

@@ -2,11 +2,11 @@
 
 #include "features/competitions/presentation/detail/tab_action_button.h"
 #include "features/matches/data/match_date_text.h"
-#include "features/matches/presentation/widgets/match_status_badge.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/match_status_badge.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -15,7 +15,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kMatchRowLogoSize = 32;
+constexpr int kMatchRowLogoSize = AppAvatarSize::md;
 
 ui::TextStylePicker teamStyle()
 {

@@ -3,13 +3,13 @@
 #include "features/competitions/presentation/detail/competition_match_days.h"
 #include "features/competitions/presentation/detail/competition_match_row.h"
 #include "features/competitions/presentation/detail/tab_action_button.h"
-#include "features/matches/presentation/list/filter_dropdown.h"
-#include "features/matches/presentation/widgets/match_palette.h"
 #include "platform/ui/empty_state.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
 #include "shared/widgets/card_parts.h"
+#include "shared/widgets/filter_dropdown.h"
+#include "shared/widgets/match_palette.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QHBoxLayout>

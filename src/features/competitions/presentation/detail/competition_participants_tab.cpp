@@ -1,12 +1,12 @@
 #include "features/competitions/presentation/detail/competition_participants_tab.h"
 
 #include "features/competitions/presentation/detail/tab_action_button.h"
-#include "features/matches/presentation/widgets/match_palette.h"
-#include "features/matches/presentation/widgets/person_tile.h"
 #include "platform/ui/empty_state.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/column_grid.h"
+#include "shared/widgets/match_palette.h"
+#include "shared/widgets/person_tile.h"
 #include "shared/widgets/section_header.h"
 
 #include <QStringList>

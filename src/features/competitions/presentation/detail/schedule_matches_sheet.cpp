@@ -2,12 +2,12 @@
 
 #include "features/competitions/data/competition_extras_repository.h"
 #include "features/matches/data/match_date_text.h"
-#include "features/matches/presentation/widgets/show_snack.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/date_time_pickers.h"
 #include "platform/ui/label.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
@@ -57,7 +57,7 @@ ScheduleMatchesSheet::ScheduleMatchesSheet(std::shared_ptr<CompetitionExtrasRepo
                   .showError =
                       [this](const QString &message) {
                           if (!message.isEmpty())
-                              match_widgets::showSnack(this, message, true);
+                              ui::showSnack(this, message, true);
                       },
                   .showUnexpected = false})
 {
@@ -197,7 +197,7 @@ void ScheduleMatchesSheet::submit()
     if (m_schedule.isRunning())
         return;
     if (m_entries.days.isEmpty()) {
-        match_widgets::showSnack(this, QStringLiteral("Choisissez au moins un jour."), true);
+        ui::showSnack(this, QStringLiteral("Choisissez au moins un jour."), true);
         return;
     }
     m_schedule.run(m_repository->schedule(m_competitionId, schedule_form::params(m_entries)),

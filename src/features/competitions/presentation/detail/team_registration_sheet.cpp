@@ -15,7 +15,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kRegistrationLogoSize = 40;
+constexpr int kRegistrationLogoSize = AppAvatarSize::xl;
 
 // A candidate's row, pressed to choose it.
 ui::PressableRow *teamChoice(media::NetworkImageLoader *loader, const Team &team)

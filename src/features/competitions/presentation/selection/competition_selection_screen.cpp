@@ -5,8 +5,6 @@
 #include "features/competitions/data/competition_extras_repository.h"
 #include "features/competitions/presentation/selection/selection_hero.h"
 #include "features/competitions/presentation/selection/selection_manager_card.h"
-#include "features/matches/presentation/widgets/person_tile.h"
-#include "features/matches/presentation/widgets/show_snack.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/ui/async_view.h"
@@ -16,10 +14,12 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/ui/spinner.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/column_grid.h"
+#include "shared/widgets/person_tile.h"
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/surface_card.h"
 
@@ -43,7 +43,7 @@ const QString kNoPlayer = QStringLiteral("Aucun joueur");
 QWidget *selectedMark()
 {
     auto *mark = new ui::GlyphIcon(QStringLiteral("check_circle"), kSelectionMarkSize,
-                                   [](auto &&...) { return AppColors::primary; });
+                                   [](const ui::ThemeData &t, auto &&...) { return t.status.accent; });
     mark->setObjectName(QStringLiteral("selectedMark"));
     return mark;
 }
@@ -176,7 +176,9 @@ QWidget *CompetitionSelectionScreen::playersView(const TeamSelectionInfo &info)
         const bool chosen = statutOf(player) == kSelected;
         auto *tile = new PersonTile(m_imageLoader.get(), player.name, player.avatar,
                                     postAndAgeLine(player.poste, player.age), trailingFor(player, editable),
-                                    chosen ? ui::ColorRole::fixed(ui::withAlpha(AppColors::primary, kSelectedAlpha))
+                                    chosen ? ui::ColorRole([](const ui::ThemeData &t) {
+                                        return ui::withAlpha(t.status.accent, kSelectedAlpha);
+                                    })
                                            : ui::ColorRole());
         tile->setObjectName(chosen ? QStringLiteral("selectedPlayer") : QStringLiteral("player"));
         tile->setProperty("playerId", player.id);
@@ -201,7 +203,8 @@ QWidget *CompetitionSelectionScreen::trailingFor(const TeamSelectionPlayer &play
         ui::Button::icon(chosen ? QStringLiteral("check_circle") : QStringLiteral("add_circle"),
                          chosen ? QStringLiteral("Retirer de la sélection") : QStringLiteral("Sélectionner"));
     button->setObjectName(QStringLiteral("selectionToggle"));
-    button->setColors({.foreground = ui::ColorRole::fixed(chosen ? AppColors::primary : AppColors::textMuted)});
+    button->setColors(
+        {.foreground = ui::ColorRole::status(chosen ? &ui::StatusColors::accent : &ui::StatusColors::neutral)});
     connect(button, &QAbstractButton::clicked, this, [this, id = player.id, statut] { toggle(id, statut); });
     return button;
 }
@@ -221,7 +224,7 @@ void CompetitionSelectionScreen::toggle(qint64 playerId, qint64 statut)
                              .showError =
                                  [this](const QString &message) {
                                      if (!message.isEmpty())
-                                         match_widgets::showSnack(this, message, true);
+                                         ui::showSnack(this, message, true);
                                  },
                              // Logged, not shown.
                              .showUnexpected = false});

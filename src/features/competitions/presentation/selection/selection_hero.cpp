@@ -1,19 +1,19 @@
 #include "features/competitions/presentation/selection/selection_hero.h"
 
 #include "core/constants/app_theme.h"
-#include "features/matches/presentation/widgets/label_badge.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/hero_header.h"
+#include "shared/widgets/label_badge.h"
 #include "shared/widgets/status_badge.h"
 
 namespace kelza::selection_hero {
 
 namespace {
 
-constexpr int kSelectionLogoSize = 56;
+constexpr int kSelectionLogoSize = AppAvatarSize::header;
 constexpr int kClosedAlpha = 179; // 70 %
 
 QWidget *selectionBadges(const TeamSelectionInfo &info)
@@ -28,7 +28,7 @@ QWidget *selectionBadges(const TeamSelectionInfo &info)
     wrap->addWidget(competition);
     auto *state = info.selectionOpen
         ? new StatusBadge(
-              QStringLiteral("Sélection ouverte"), [](const ui::ThemeData &) { return AppColors::primaryLight; },
+              QStringLiteral("Sélection ouverte"), [](const ui::ThemeData &t) { return t.brand.accent; },
               QStringLiteral("lock_open"))
         : new StatusBadge(
               QStringLiteral("Sélection fermée"),

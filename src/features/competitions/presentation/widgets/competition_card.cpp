@@ -24,7 +24,7 @@ namespace kelza {
 namespace {
 
 constexpr int kCompetitionCoverHeight = 150;
-constexpr int kCompetitionOwnerAvatar = 28;
+constexpr int kCompetitionOwnerAvatar = AppAvatarSize::sm;
 const QString kNoDetail = QStringLiteral("—");
 
 ui::TextStylePicker competitionBodyStyle()

@@ -17,7 +17,7 @@ namespace kelza {
 namespace {
 
 constexpr int kFieldCoverHeight = 140;
-constexpr int kFieldOwnerAvatar = 24;
+constexpr int kFieldOwnerAvatar = AppAvatarSize::xs;
 
 // The name on one line over the cover, "Par défaut" at its right for the default field.
 QWidget *coverOverlay(const Field &field, bool isDefault)

@@ -3,14 +3,14 @@
 #include "features/auth/application/auth_state.h"
 #include "features/matches/application/match_competitions_link.h"
 #include "features/matches/data/models/match_game.h"
-#include "features/matches/presentation/list/filter_dropdown.h"
 #include "features/matches/presentation/list/match_query.h"
-#include "features/matches/presentation/widgets/filter_chips.h"
 #include "features/teams/data/models/team.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
 #include "platform/ui/search_field.h"
+#include "shared/widgets/filter_chips.h"
+#include "shared/widgets/filter_dropdown.h"
 
 #include <QList>
 

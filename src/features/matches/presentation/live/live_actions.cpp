@@ -1,7 +1,7 @@
 #include "features/matches/presentation/live/live_actions.h"
 
-#include "core/constants/app_theme.h"
 #include "platform/ui/button.h"
+#include "platform/ui/color_role.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/status_badge.h"
 
@@ -15,9 +15,9 @@ constexpr qint64 kToCome = 0;
 constexpr qint64 kStatusInProgress = 1;
 constexpr qint64 kFinished = 3;
 
-void paint(ui::Button *button, const QColor &color)
+void paint(ui::Button *button, QColor ui::StatusColors::*color)
 {
-    button->setColors({.background = ui::ColorRole::fixed(color),
+    button->setColors({.background = ui::ColorRole::status(color),
                        .foreground = [](const ui::ThemeData &t) { return t.colorScheme.onError; }});
 }
 
@@ -38,7 +38,7 @@ LiveActions::LiveActions(qint64 statut, bool running, QWidget *parent)
         if (running) {
             ui::Button *pause =
                 addButton(QStringLiteral("Stopper le match"), QStringLiteral("pause"), &LiveActions::pauseRequested);
-            paint(pause, AppColors::warning);
+            paint(pause, &ui::StatusColors::warning);
             row->addWidget(pause);
         } else {
             row->addWidget(addButton(QStringLiteral("Reprendre le match"), QStringLiteral("play_arrow"),
@@ -46,10 +46,11 @@ LiveActions::LiveActions(qint64 statut, bool running, QWidget *parent)
         }
         ui::Button *end =
             addButton(QStringLiteral("Terminer le match"), QStringLiteral("stop"), &LiveActions::endRequested);
-        paint(end, AppColors::danger);
+        paint(end, &ui::StatusColors::danger);
         row->addWidget(end);
     } else if (statut == kFinished) {
-        auto *badge = new StatusBadge(QStringLiteral("Match terminé"), AppColors::success, QStringLiteral("check"));
+        auto *badge = new StatusBadge(QStringLiteral("Match terminé"),
+                                      ui::ColorRole::status(&ui::StatusColors::success), QStringLiteral("check"));
         badge->setObjectName(QStringLiteral("finishedBadge"));
         row->addWidget(badge);
     }

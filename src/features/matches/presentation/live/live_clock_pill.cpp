@@ -13,7 +13,7 @@ namespace kelza {
 namespace {
 
 constexpr int kClockIconSize = 20;
-constexpr qreal kPillRadius = 18;
+constexpr qreal kPillRadius = AppRadius::fab;
 
 QString iconFor(bool running)
 {

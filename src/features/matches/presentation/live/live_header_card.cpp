@@ -1,10 +1,10 @@
 #include "features/matches/presentation/live/live_header_card.h"
 
 #include "features/matches/presentation/live/live_clock_pill.h"
-#include "features/matches/presentation/widgets/match_status_badge.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
+#include "shared/widgets/match_status_badge.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLiveHeaderLogoSize = 56;
+constexpr int kLiveHeaderLogoSize = AppAvatarSize::header;
 
 // A side: its logo over its name (at most two lines, centred).
 QWidget *side(media::NetworkImageLoader *loader, const std::optional<MatchTeamRef> &team, const QString &objectName)

@@ -1,8 +1,6 @@
 #include "features/matches/presentation/live/live_player_sheet.h"
 
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
-#include "features/matches/presentation/widgets/match_palette.h"
-#include "features/matches/presentation/widgets/person_tile.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/label.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/pressable_button.h"
 #include "platform/ui/see_through_scroll.h"
 #include "platform/ui/tokens.h"
+#include "shared/widgets/match_palette.h"
+#include "shared/widgets/person_tile.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -22,7 +22,7 @@ namespace {
 constexpr qreal kInitialHeight = 0.6;
 constexpr qreal kMaximumHeight = 0.9;
 constexpr int kPlayerSheetIconSize = 22;
-constexpr qreal kRowRadius = 14;
+constexpr qreal kRowRadius = AppRadius::md;
 
 // A candidate's row, pressed to choose them.
 class PlayerChoice : public ui::PressableButton
@@ -83,7 +83,7 @@ LivePlayerSheet::LivePlayerSheet(media::NetworkImageLoader *loader, const QStrin
     head->setSpacing(AppSpacing::xs);
     head->addWidget(new ui::GlyphIcon(style.icon, kPlayerSheetIconSize,
                                       [color = style.color](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
-                                          return match_palette::eventOnCard(color, t);
+                                          return match_palette::eventOnCard(color(t), t);
                                       }));
     auto *title = new ui::Label(type + QStringLiteral(" — choisir le joueur"),
                                 [](const ui::ThemeData &t) { return t.textTheme.titleMedium; });

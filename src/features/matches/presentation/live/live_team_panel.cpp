@@ -3,13 +3,13 @@
 #include "features/matches/data/models/match_game.h"
 #include "features/matches/presentation/live/live_event_types.h"
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
-#include "features/matches/presentation/widgets/match_palette.h"
 #include "platform/ui/button.h"
 #include "platform/ui/expandable_section.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
 #include "shared/widgets/app_avatar.h"
+#include "shared/widgets/match_palette.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QHBoxLayout>
@@ -19,7 +19,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLivePanelLogoSize = 36;
+constexpr int kLivePanelLogoSize = AppAvatarSize::lg;
 
 } // namespace
 
@@ -69,7 +69,7 @@ ui::Button *LiveTeamPanel::button(const QString &type, const QString &text)
     button->setProperty("eventType", type);
     button->setIconName(style.icon);
     const ui::ColorRole color = [eventColor = style.color](const ui::ThemeData &t) {
-        return match_palette::eventOnCard(eventColor, t);
+        return match_palette::eventOnCard(eventColor(t), t);
     };
     button->setColors({.foreground = color, .outline = color});
     connect(button, &QPushButton::clicked, this, [this, type] { m_onEvent(type); });

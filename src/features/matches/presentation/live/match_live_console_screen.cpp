@@ -10,7 +10,6 @@
 #include "features/matches/presentation/live/live_player_sheet.h"
 #include "features/matches/presentation/live/live_recent_events.h"
 #include "features/matches/presentation/live/live_team_panel.h"
-#include "features/matches/presentation/widgets/show_snack.h"
 #include "platform/async/ticker.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/async_view.h"
 #include "platform/ui/empty_state.h"
 #include "platform/ui/expandable_section.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/two_panes.h"
 #include "shared/widgets/card_parts.h"
@@ -205,7 +205,7 @@ bool MatchLiveConsoleScreen::idle() const
 void MatchLiveConsoleScreen::showFailure(const QString &message)
 {
     if (!message.isEmpty())
-        match_widgets::showSnack(this, message, true);
+        ui::showSnack(this, message, true);
 }
 
 void MatchLiveConsoleScreen::start()

@@ -1,6 +1,5 @@
 #include "features/matches/presentation/match_detail/match_action_bar.h"
 
-#include "features/follow/presentation/widgets/follow_button.h"
 #include "features/matches/application/matches_providers.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
 #include "shared/paths/matches_paths.h"
+#include "shared/widgets/follow_button.h"
 
 namespace kelza {
 

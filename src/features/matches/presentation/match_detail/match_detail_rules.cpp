@@ -1,8 +1,5 @@
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
 
-#include "core/constants/app_theme.h"
-#include "core/constants/match_colors.h"
-
 #include <QStringList>
 
 namespace kelza::match_detail {
@@ -12,6 +9,46 @@ namespace {
 qint64 countOf(const QMap<QString, qint64> &stats, const QString &label)
 {
     return stats.value(label, 0);
+}
+
+QColor eventSuccess(const ui::ThemeData &theme)
+{
+    return theme.status.success;
+}
+
+QColor eventInfo(const ui::ThemeData &theme)
+{
+    return theme.status.info;
+}
+
+QColor eventWarning(const ui::ThemeData &theme)
+{
+    return theme.status.warning;
+}
+
+QColor eventDanger(const ui::ThemeData &theme)
+{
+    return theme.status.danger;
+}
+
+QColor eventAccent(const ui::ThemeData &theme)
+{
+    return theme.status.accent;
+}
+
+QColor eventInk(const ui::ThemeData &theme)
+{
+    return theme.status.ink;
+}
+
+QColor eventInkSoft(const ui::ThemeData &theme)
+{
+    return theme.status.inkSoft;
+}
+
+QColor eventSecondary(const ui::ThemeData &theme)
+{
+    return theme.textTheme.bodyMedium.color;
 }
 
 } // namespace
@@ -81,32 +118,32 @@ EventStyle eventStyle(const QString &label)
     static const QStringList starts = {QStringLiteral("Debut de match"), QStringLiteral("Début de match"),
                                        QStringLiteral("Reprise de match")};
     if (label == u"Buts Marqués")
-        return {AppColors::success, QStringLiteral("sports_soccer")};
+        return {&eventSuccess, QStringLiteral("sports_soccer")};
     if (passes.contains(label))
-        return {AppColors::success, QStringLiteral("swap_horiz")};
+        return {&eventSuccess, QStringLiteral("swap_horiz")};
     if (label == u"Coups Francs")
-        return {AppColors::info, QStringLiteral("flag_outlined")};
+        return {&eventInfo, QStringLiteral("flag_outlined")};
     if (label == u"Tirs au But")
-        return {AppColors::navy, QStringLiteral("gps_fixed")};
+        return {&eventInk, QStringLiteral("gps_fixed")};
     if (label == u"Tirs Cadrés")
-        return {AppColors::success, QStringLiteral("gps_fixed")};
+        return {&eventSuccess, QStringLiteral("gps_fixed")};
     if (label == u"Tirs non Cadrés")
-        return {AppColors::danger, QStringLiteral("block")};
+        return {&eventDanger, QStringLiteral("block")};
     if (label == u"Corners")
-        return {MatchColors::corner, QStringLiteral("outlined_flag")};
+        return {&eventInkSoft, QStringLiteral("outlined_flag")};
     if (label == u"Fautes Comises")
-        return {AppColors::danger, QStringLiteral("warning")};
+        return {&eventDanger, QStringLiteral("warning")};
     if (label == u"Cartons Jaunes")
-        return {AppColors::warning, QStringLiteral("style")};
+        return {&eventWarning, QStringLiteral("style")};
     if (label == u"Cartons Rouges")
-        return {AppColors::danger, QStringLiteral("style")};
+        return {&eventDanger, QStringLiteral("style")};
     if (starts.contains(label))
-        return {AppColors::primary, QStringLiteral("play_circle")};
+        return {&eventAccent, QStringLiteral("play_circle")};
     if (label == u"Pause")
-        return {AppColors::warning, QStringLiteral("pause_circle")};
+        return {&eventWarning, QStringLiteral("pause_circle")};
     if (label == u"Fin de match")
-        return {AppColors::danger, QStringLiteral("stop_circle")};
-    return {AppColors::textSecondary, QStringLiteral("bolt")};
+        return {&eventDanger, QStringLiteral("stop_circle")};
+    return {&eventSecondary, QStringLiteral("bolt")};
 }
 
 QString playerSubtitle(const SelectedPlayer &player)

@@ -2,6 +2,7 @@
 
 #include "features/matches/data/models/match_game.h"
 #include "features/matches/data/models/match_overview.h"
+#include "platform/ui/theme_data.h"
 
 #include <QColor>
 #include <QList>
@@ -67,13 +68,11 @@ QList<StatLine> statLines(const MatchOverview &overview);
 QString joinedNames(const std::optional<QString> &first, const std::optional<QString> &second);
 
 // The colour and icon of an event label, by exact comparison; another label gets the
-// slate colour and a lightning bolt.
+// secondary text colour and a lightning bolt. The colour is read from the theme it paints in.
 struct EventStyle
 {
-    QColor color;
+    QColor (*color)(const ui::ThemeData &theme) = nullptr;
     QString icon;
-
-    bool operator==(const EventStyle &) const = default;
 };
 EventStyle eventStyle(const QString &label);
 

@@ -10,17 +10,17 @@
 #include "features/matches/presentation/match_detail/match_score_hero.h"
 #include "features/matches/presentation/match_detail/match_selections_tab.h"
 #include "features/matches/presentation/match_detail/match_stats_tab.h"
-#include "features/matches/presentation/widgets/filter_chips.h"
-#include "features/matches/presentation/widgets/show_snack.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/async_view.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/ui/tab_views.h"
 #include "platform/ui/tokens.h"
 #include "shared/paths/teams_paths.h"
 #include "shared/widgets/card_parts.h"
+#include "shared/widgets/filter_chips.h"
 
 #include <QVBoxLayout>
 
@@ -172,7 +172,7 @@ void MatchDetailScreen::setEvent(const GameEvent &event, bool valid)
 {
     ui::ScreenAction::detached(
         this, sendEventStatus(&container(), container().read(matchesRepositoryProvider), m_id, event.id, valid),
-        [this](const QString &message) { match_widgets::showSnack(this, message, true); });
+        [this](const QString &message) { ui::showSnack(this, message, true); });
 }
 
 QCoro::Task<> MatchDetailScreen::sendEventStatus(ProviderContainer *container,

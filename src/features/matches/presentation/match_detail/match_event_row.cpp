@@ -2,7 +2,6 @@
 
 #include "core/constants/app_theme.h"
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
-#include "features/matches/presentation/widgets/match_palette.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
+#include "shared/widgets/match_palette.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -23,8 +23,8 @@ constexpr int kEventTileSize = 36;
 constexpr int kTileIconSize = 20;
 constexpr int kEventTileAlpha = 28;
 constexpr int kCancelledAlpha = 20;
-constexpr int kSmallAvatar = 20;
-constexpr qreal kEventTileRadius = 10;
+constexpr int kSmallAvatar = AppAvatarSize::xxs;
+constexpr qreal kEventTileRadius = AppRadius::sm;
 // Lines of an event type: a longer text is cut.
 constexpr int kEventTypeLines = 2;
 
@@ -46,7 +46,7 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         auto *icon = new ui::GlyphIcon(style.icon, kTileIconSize,
                                        [color = style.color](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
-                                           return match_palette::eventOnCard(color, t);
+                                           return match_palette::eventOnCard(color(t), t);
                                        });
         icon->setObjectName(QStringLiteral("eventIcon"));
         layout->addWidget(icon, 0, Qt::AlignCenter);
@@ -55,11 +55,11 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        paintRoundedFill(this, withAlpha(m_color, kEventTileAlpha), kEventTileRadius);
+        paintRoundedFill(this, withAlpha(m_color(ui::currentTheme()), kEventTileAlpha), kEventTileRadius);
     }
 
 private:
-    QColor m_color;
+    QColor (*m_color)(const ui::ThemeData &theme);
 };
 
 ui::Label *smallEventText(const QString &text)
@@ -99,8 +99,8 @@ ui::Button *validityButton(bool valid)
     auto *button =
         new ui::Button(ui::Button::Kind::Text, valid ? QStringLiteral("Annuler") : QStringLiteral("Valider"));
     button->setObjectName(QStringLiteral("eventButton"));
-    const QColor color = valid ? AppColors::danger : AppColors::success;
-    button->setColors({.foreground = [color](const ui::ThemeData &) { return color; }});
+    button->setColors(
+        {.foreground = [valid](const ui::ThemeData &t) { return valid ? t.status.danger : t.status.success; }});
     return button;
 }
 
@@ -163,7 +163,7 @@ MatchEventRow::MatchEventRow(media::NetworkImageLoader *loader, const MatchGame 
 void MatchEventRow::paintEvent(QPaintEvent *)
 {
     if (!m_valid)
-        paintRoundedFill(this, withAlpha(AppColors::danger, kCancelledAlpha), kEventTileRadius);
+        paintRoundedFill(this, withAlpha(ui::currentTheme().status.danger, kCancelledAlpha), kEventTileRadius);
 }
 
 } // namespace kelza

@@ -2,9 +2,6 @@
 
 #include "features/matches/data/match_date_text.h"
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
-#include "features/matches/presentation/widgets/label_badge.h"
-#include "features/matches/presentation/widgets/match_palette.h"
-#include "features/matches/presentation/widgets/match_status_badge.h"
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/pressable_button.h"
@@ -12,6 +9,9 @@
 #include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
+#include "shared/widgets/label_badge.h"
+#include "shared/widgets/match_palette.h"
+#include "shared/widgets/match_status_badge.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -20,10 +20,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kHeroLogoSize = 64;
+constexpr int kHeroLogoSize = AppAvatarSize::hero;
 constexpr int kHeroCentreWidth = 150;
 constexpr int kHeroIconSize = 16;
-constexpr qreal kScoreHeroRadius = 24;
+constexpr qreal kScoreHeroRadius = AppRadius::hero;
 constexpr int kDimAlpha = 178;
 constexpr int kBorderAlpha = 90;
 

@@ -2,15 +2,15 @@
 
 #include "core/constants/app_theme.h"
 #include "features/matches/data/match_extras_repository.h"
-#include "features/matches/presentation/widgets/person_tile.h"
-#include "features/matches/presentation/widgets/show_snack.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/person_tile.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -23,16 +23,9 @@ namespace kelza {
 namespace {
 
 constexpr qint64 kConvoked = 1;
-constexpr int kSelectionCardLogoSize = 40;
+constexpr int kSelectionCardLogoSize = AppAvatarSize::xl;
 constexpr int kSelectionCardMarkSize = 22;
 constexpr int kConvokedAlpha = 20;
-const QColor green = AppColors::primary;
-const QColor grey = AppColors::textMuted;
-
-ui::ColorRole fixedColor(const QColor &color)
-{
-    return ui::ColorRole::fixed(color);
-}
 
 QWidget *header(media::NetworkImageLoader *loader, const std::optional<MatchTeamRef> &team)
 {
@@ -134,9 +127,12 @@ void TeamSelectionCard::renderPlayers()
     }
     for (const SelectedPlayer &player : std::as_const(m_players)) {
         const bool convoked = player.statut == kConvoked;
-        auto *tile =
-            new PersonTile(m_loader, player.name, player.avatar, subtitleOf(player), trailingFor(player),
-                           convoked ? fixedColor(ui::withAlpha(green, kConvokedAlpha)) : ui::ColorRole(), content);
+        auto *tile = new PersonTile(m_loader, player.name, player.avatar, subtitleOf(player), trailingFor(player),
+                                    convoked ? ui::ColorRole([](const ui::ThemeData &t) {
+                                        return ui::withAlpha(t.status.accent, kConvokedAlpha);
+                                    })
+                                             : ui::ColorRole(),
+                                    content);
         tile->setObjectName(convoked ? QStringLiteral("convoked") : QStringLiteral("notConvoked"));
         m_rows->addWidget(tile);
     }
@@ -149,11 +145,12 @@ QWidget *TeamSelectionCard::trailingFor(const SelectedPlayer &player)
         if (!convoked)
             return nullptr;
         return new ui::GlyphIcon(QStringLiteral("check_circle"), kSelectionCardMarkSize,
-                                 [](auto &&...) { return green; });
+                                 [](const ui::ThemeData &t, auto &&...) { return t.status.accent; });
     }
     auto *button = ui::Button::icon(convoked ? QStringLiteral("check_circle") : QStringLiteral("add_circle"),
                                     convoked ? QStringLiteral("Retirer") : QStringLiteral("Convoquer"));
-    button->setColors({.foreground = fixedColor(convoked ? green : grey)});
+    button->setColors(
+        {.foreground = ui::ColorRole::status(convoked ? &ui::StatusColors::accent : &ui::StatusColors::neutral)});
     connect(button, &QAbstractButton::clicked, this, [this, player] { toggle(player); });
     return button;
 }
@@ -161,7 +158,7 @@ QWidget *TeamSelectionCard::trailingFor(const SelectedPlayer &player)
 void TeamSelectionCard::toggle(const SelectedPlayer &player)
 {
     ui::ScreenAction::detached(this, toggled(m_repository, m_side, player.id, this),
-                               [this](const QString &message) { match_widgets::showSnack(this, message, true); });
+                               [this](const QString &message) { ui::showSnack(this, message, true); });
 }
 
 } // namespace kelza

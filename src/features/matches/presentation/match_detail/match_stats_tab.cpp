@@ -1,15 +1,15 @@
 #include "features/matches/presentation/match_detail/match_stats_tab.h"
 
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
-#include "features/matches/presentation/widgets/match_palette.h"
 #include "features/matches/presentation/widgets/possession_chart.h"
 #include "features/matches/presentation/widgets/scorer_line.h"
-#include "features/matches/presentation/widgets/stat_compare_row.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/two_panes.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/info_row.h"
+#include "shared/widgets/match_palette.h"
+#include "shared/widgets/stat_compare_row.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,6 @@
 #include "features/matches/data/match_date_text.h"
 #include "features/matches/presentation/schedule/choice_selector.h"
 #include "features/matches/presentation/schedule/match_form_choices.h"
-#include "features/matches/presentation/widgets/show_snack.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/drop_down.h"
 #include "platform/ui/form.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/card_parts.h"
@@ -305,10 +305,10 @@ void ScheduleMatchScreen::finish(const MatchGame &saved)
     m_container.invalidate(matchOverviewProvider(saved.id));
     if (m_state.competitionId != 0)
         m_container.read(competitionOverviewRefreshProvider)(m_container, m_state.competitionId);
-    match_widgets::showSnack(this,
-                             m_friendly    ? QStringLiteral("Proposition envoyée au responsable de l'équipe adverse.")
-                                 : m_match ? QStringLiteral("Le match a été modifié.")
-                                           : QStringLiteral("Le match a été programmé."));
+    ui::showSnack(this,
+                  m_friendly    ? QStringLiteral("Proposition envoyée au responsable de l'équipe adverse.")
+                      : m_match ? QStringLiteral("Le match a été modifié.")
+                                : QStringLiteral("Le match a été programmé."));
     Navigation(m_container).pop(saved);
 }
 

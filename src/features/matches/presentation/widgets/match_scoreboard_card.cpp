@@ -1,10 +1,6 @@
 #include "features/matches/presentation/widgets/match_scoreboard_card.h"
 
 #include "features/matches/data/match_date_text.h"
-#include "features/matches/presentation/widgets/label_badge.h"
-#include "features/matches/presentation/widgets/match_palette.h"
-#include "features/matches/presentation/widgets/match_status_badge.h"
-#include "features/matches/presentation/widgets/pill_text.h"
 #include "features/matches/presentation/widgets/scorer_line.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/label.h"
@@ -13,6 +9,10 @@
 #include "platform/ui/wrap_layout.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
+#include "shared/widgets/label_badge.h"
+#include "shared/widgets/match_palette.h"
+#include "shared/widgets/match_status_badge.h"
+#include "shared/widgets/pill_text.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -21,7 +21,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kScoreboardLogoSize = 56;
+constexpr int kScoreboardLogoSize = AppAvatarSize::header;
 constexpr int kScoreboardCentreWidth = 130;
 constexpr int kScoreHeight = 40;
 constexpr int kLivePillAlpha = 20;

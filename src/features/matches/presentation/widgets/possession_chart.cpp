@@ -1,7 +1,7 @@
 #include "features/matches/presentation/widgets/possession_chart.h"
 
-#include "features/matches/presentation/widgets/match_palette.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/widgets/match_palette.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #include "features/matches/presentation/widgets/scorer_line.h"
 
-#include "features/matches/presentation/widgets/match_palette.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/tokens.h"
+#include "shared/widgets/match_palette.h"
 
 #include <QHBoxLayout>
 

@@ -15,7 +15,7 @@ namespace membership_card {
 // Width over height of the card.
 constexpr qreal kAspectRatio = 1.586;
 // Its corner radius and the margin around a face's content.
-constexpr qreal kRadius = 22;
+constexpr qreal kRadius = AppRadius::badge;
 constexpr int kMargin = 20;
 // The content width at which the faces' sizes are as given (k = 1).
 constexpr qreal kReferenceWidth = 340;

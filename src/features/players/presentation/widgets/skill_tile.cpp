@@ -18,7 +18,7 @@ namespace kelza {
 namespace {
 
 constexpr int kSkillPadding = 12;
-constexpr qreal kSkillRadius = 16;
+constexpr qreal kSkillRadius = AppRadius::field;
 constexpr int kSkillBarHeight = 6;
 constexpr int kBarGap = 8;
 constexpr int kSkillIconSize = 18;

@@ -1,14 +1,14 @@
 #include "features/teams/presentation/dashboard/team_charts.h"
 
-#include "features/teams/presentation/dashboard/charts/chart_module.h"
 #include "features/teams/presentation/dashboard/dashboard_figures.h"
-#include "features/teams/presentation/dashboard/team_chart_loader.h"
+#include "platform/ui/chart_loader.h"
+#include "platform/ui/chart_look.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/wrap_layout.h"
+#include "shared/widgets/chart_legend.h"
 
 #include <QGridLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,9 +18,6 @@ namespace kelza {
 
 namespace {
 
-constexpr int kAxisFontPixels = 10;
-constexpr int kChartDotSize = 10;
-constexpr int kDotGap = 6;
 constexpr int kLegendGap = 10;
 // Bars of one month: three 6 wide, 2 apart; of one category: one per gender, 10 wide.
 constexpr int kResultBarWidth = 6;
@@ -36,23 +33,13 @@ constexpr int kDonutSectionGap = 3;
 // The colours of a chart's series in a theme.
 using SeriesColors = std::function<QList<QColor>(const ui::ThemeData &theme)>;
 
-// Gives the chart its look in the current theme, and again after every theme change;
-// returns its widget.
+// Gives the chart the kit's look with the colours of `series`, in the current theme and
+// after every theme change; returns its widget.
 QWidget *lookFollowingTheme(charts::Chart *chart, SeriesColors series)
 {
-    auto apply = [chart, series = std::move(series)] {
-        const ui::ThemeData &theme = ui::currentTheme();
-        QFont font = theme.textTheme.bodySmall.font();
-        font.setPixelSize(kAxisFontPixels);
-        chart->setLook({.axisFont = font,
-                        .axisText = theme.textTheme.bodySmall.color,
-                        .gridLines = theme.divider.color,
-                        .series = series(theme),
-                        .background = theme.card.color});
-    };
-    apply();
-    ui::onThemeChanged(chart->widget(), apply);
-    return chart->widget();
+    return ui::followTheme(chart, [series = std::move(series)](const ui::ThemeData &theme) {
+        return ui::chartLook(theme, series(theme));
+    });
 }
 
 ChartColor resultColor(ResultColor which)
@@ -75,16 +62,6 @@ SeriesColors resultSeries(QList<ResultColor> which)
 charts::ValueAxis valueAxis(const dashboard_figures::AxisScale &scale, int labelSpace)
 {
     return {.maxY = scale.maxY, .step = scale.step, .labelSpace = labelSpace};
-}
-
-QWidget *legend(const QList<LegendDot *> &dots, int spacing, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new ui::WrapLayout(spacing, 6, box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (LegendDot *dot : dots)
-        layout->addWidget(dot);
-    return box;
 }
 
 // The chart above its legend.
@@ -118,44 +95,6 @@ QColor genderColor(const ui::ThemeData &theme, qsizetype index)
     }
 }
 
-LegendDot::LegendDot(ChartColor color, const QString &label, QWidget *parent)
-    : QWidget(parent)
-    , m_color(std::move(color))
-    , m_label(label)
-{
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    ui::onThemeChanged(this, [this] {
-        updateGeometry();
-        update();
-    });
-}
-
-QColor LegendDot::color() const
-{
-    return m_color(ui::currentTheme());
-}
-
-QSize LegendDot::sizeHint() const
-{
-    const QFontMetrics metrics(ui::currentTheme().textTheme.bodySmall.font());
-    return {kChartDotSize + kDotGap + metrics.horizontalAdvance(m_label) + 1,
-            std::max(kChartDotSize, metrics.height())};
-}
-
-void LegendDot::paintEvent(QPaintEvent *)
-{
-    const ui::TextStyle style = ui::currentTheme().textTheme.bodySmall;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color());
-    painter.drawEllipse(QRectF(0, (height() - kChartDotSize) / 2.0, kChartDotSize, kChartDotSize));
-    painter.setFont(style.font());
-    painter.setPen(style.color);
-    painter.drawText(QRect(kChartDotSize + kDotGap, 0, width() - kChartDotSize - kDotGap, height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, m_label);
-}
-
 ResultsBarChart::ResultsBarChart(const QList<MonthResult> &months, QWidget *parent)
     : QWidget(parent)
 {
@@ -169,13 +108,13 @@ ResultsBarChart::ResultsBarChart(const QList<MonthResult> &months, QWidget *pare
         data.sets[1].append(qreal(month.draws));
         data.sets[2].append(qreal(month.defeats));
     }
-    QWidget *chart = lookFollowingTheme(teamChartMaker().bars(data, this),
+    QWidget *chart = lookFollowingTheme(ui::chartMaker().bars(data, this),
                                         resultSeries({&ResultColors::win, &ResultColors::draw, &ResultColors::defeat}));
     stackWithLegend(this, chart,
-                    legend({new LegendDot(resultColor(&ResultColors::win), QStringLiteral("Victoires")),
-                            new LegendDot(resultColor(&ResultColors::draw), QStringLiteral("Nuls")),
-                            new LegendDot(resultColor(&ResultColors::defeat), QStringLiteral("Défaites"))},
-                           16, this));
+                    chartLegend({new LegendDot(resultColor(&ResultColors::win), QStringLiteral("Victoires")),
+                                 new LegendDot(resultColor(&ResultColors::draw), QStringLiteral("Nuls")),
+                                 new LegendDot(resultColor(&ResultColors::defeat), QStringLiteral("Défaites"))},
+                                16, this));
 }
 
 ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *parent)
@@ -206,7 +145,7 @@ ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *p
         data.sections.append(qreal(count));
         drawn.append(which);
     }
-    QWidget *ring = lookFollowingTheme(teamChartMaker().ring(data, this), resultSeries(drawn));
+    QWidget *ring = lookFollowingTheme(ui::chartMaker().ring(data, this), resultSeries(drawn));
 
     auto *centre = new QWidget(this);
     centre->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -231,11 +170,11 @@ ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *p
     box->addWidget(ring, 0, 0);
     box->addWidget(centre, 0, 0);
     layout->addLayout(box);
-    layout->addWidget(
-        legend({new LegendDot(resultColor(&ResultColors::win), QString::number(wins) + QStringLiteral(" V")),
-                new LegendDot(resultColor(&ResultColors::draw), QString::number(draws) + QStringLiteral(" N")),
-                new LegendDot(resultColor(&ResultColors::defeat), QString::number(defeats) + QStringLiteral(" D"))},
-               14, this));
+    layout->addWidget(chartLegend(
+        {new LegendDot(resultColor(&ResultColors::win), QString::number(wins) + QStringLiteral(" V")),
+         new LegendDot(resultColor(&ResultColors::draw), QString::number(draws) + QStringLiteral(" N")),
+         new LegendDot(resultColor(&ResultColors::defeat), QString::number(defeats) + QStringLiteral(" D"))},
+        14, this));
 }
 
 GoalsLineChart::GoalsLineChart(const QList<MonthResult> &months, ChartColor color, int height, QWidget *parent)
@@ -249,7 +188,7 @@ GoalsLineChart::GoalsLineChart(const QList<MonthResult> &months, ChartColor colo
             data.labels.append({label, qreal(i)});
     }
     QWidget *chart =
-        lookFollowingTheme(teamChartMaker().line(data, this),
+        lookFollowingTheme(ui::chartMaker().line(data, this),
                            [color = std::move(color)](const ui::ThemeData &theme) { return QList{color(theme)}; });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -283,13 +222,13 @@ CategoryGenderChart::CategoryGenderChart(const CategoryMatrix &matrix, const QSt
         dots.append(new LegendDot([g](const ui::ThemeData &theme) { return genderColor(theme, g); }, gender));
     }
     const qsizetype sets = matrix.size();
-    QWidget *chart = lookFollowingTheme(teamChartMaker().bars(data, this), [sets](const ui::ThemeData &theme) {
+    QWidget *chart = lookFollowingTheme(ui::chartMaker().bars(data, this), [sets](const ui::ThemeData &theme) {
         QList<QColor> series;
         for (qsizetype g = 0; g < sets; ++g)
             series.append(genderColor(theme, g));
         return series;
     });
-    stackWithLegend(this, chart, legend(dots, 16, this));
+    stackWithLegend(this, chart, chartLegend(dots, 16, this));
 }
 
 } // namespace kelza

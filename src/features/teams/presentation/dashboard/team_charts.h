@@ -34,28 +34,8 @@ using ResultColor = QColor ResultColors::*;
 // The colour of the gender at `index` in the members chart (four colours, then again).
 QColor genderColor(const ui::ThemeData &theme, qsizetype index);
 
-// A filled dot 10 across and a small label; only as wide as it needs.
-class LegendDot : public QWidget
-{
-    Q_OBJECT
-
-public:
-    LegendDot(ChartColor color, const QString &label, QWidget *parent = nullptr);
-    QString label() const { return m_label; }
-    // The dot's colour in the current theme.
-    QColor color() const;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    ChartColor m_color;
-    QString m_label;
-};
-
-// The charts below are drawn by the charts library (charts/chart_module.h), which the first
-// of them built loads.
+// The charts below are drawn by the charts library (platform/charts/chart_module.h), which
+// the first of them built loads; each has its legend (shared/widgets/chart_legend.h).
 
 // Wins, draws and defeats per month, three bars a month, with their legend.
 class ResultsBarChart : public QWidget

@@ -1,6 +1,5 @@
 #include "features/teams/presentation/team_detail/team_header.h"
 
-#include "features/follow/presentation/widgets/follow_button.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/data/teams_repository.h"
 #include "features/teams/presentation/team_detail/team_logo_picker.h"
@@ -15,6 +14,7 @@
 #include "shared/paths/teams_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
+#include "shared/widgets/follow_button.h"
 #include "shared/widgets/status_badge.h"
 
 #include <QHBoxLayout>
@@ -26,10 +26,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kHeaderLogoSize = 84;
+constexpr int kHeaderLogoSize = AppAvatarSize::banner;
 constexpr int kCameraSize = 30;
 constexpr int kCameraOverlap = 6;
-constexpr qreal kTeamHeaderRadius = 24;
+constexpr qreal kTeamHeaderRadius = AppRadius::hero;
 
 ui::TextStylePicker onHeaderGradient(ui::TextStyle ui::TextTheme::*style, int weight = 0, int alpha = 255)
 {

@@ -21,7 +21,8 @@ inline const QString kHome = QStringLiteral("/home");
 
 inline const Account organiser{7, 3, false};
 inline const Account other{9, 1, false};
-inline const Account administrator{9, 1, true};
+// An administrator among the participants.
+inline const Account participatingAdministrator{9, 1, true};
 
 inline QList<ScreenRoute> routes()
 {

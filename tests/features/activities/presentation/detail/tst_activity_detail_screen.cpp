@@ -120,8 +120,8 @@ private Q_SLOTS:
         QTest::newRow("other, finished") << other << 3 << false << none << false;
         QTest::newRow("other, unknown") << other << 5 << false << QStringList{QStringLiteral("Participer")} << false;
         QTest::newRow("signed out") << nobody << 0 << false << QStringList{QStringLiteral("Participer")} << false;
-        QTest::newRow("administrator") << administrator << 1 << true << QStringList{QStringLiteral("Se désinscrire")}
-                                       << false;
+        QTest::newRow("administrator") << participatingAdministrator << 1 << true
+                                       << QStringList{QStringLiteral("Se désinscrire")} << false;
     }
 
     // The organiser edits, moves and deletes; everybody else (an administrator too) joins or

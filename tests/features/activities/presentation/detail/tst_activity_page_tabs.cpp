@@ -20,6 +20,7 @@
 #include "shared/widgets/status_badge.h"
 #include "support/test_main.h"
 #include "support/text_contrast.h"
+#include "support/theme_width_rows.h"
 #include "support/widget_queries.h"
 
 #include <QDir>
@@ -230,7 +231,7 @@ private Q_SLOTS:
         QTest::newRow("organiser") << organiser << QList<bool>{true, true};
         QTest::newRow("participant") << other << QList<bool>{true, false};
         QTest::newRow("signed out") << nobody << QList<bool>{false, false};
-        QTest::newRow("administrator") << administrator << QList<bool>{true, false};
+        QTest::newRow("administrator") << participatingAdministrator << QList<bool>{true, false};
     }
 
     // "1/2 présents"; the boxes the user may tick: every row for the organiser, one's own row
@@ -325,14 +326,7 @@ private Q_SLOTS:
         QCOMPARE(childText(named, QStringLiteral("reportValue")), QStringLiteral("7.4"));
         QVERIFY(!named->findChild<StatusBadge *>());
     }
-    void rendersInBothThemes_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        for (const bool dark : {false, true})
-            for (const int width : {600, 800, 1300})
-                QTest::addRow("%s %d", dark ? "dark" : "light", width) << dark << width;
-    }
+    void rendersInBothThemes_data() { test::addThemeWidthRows(); }
 
     // Every tab of a full activity is readable in both themes at every width.
     void rendersInBothThemes()

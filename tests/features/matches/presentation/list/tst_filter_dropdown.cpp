@@ -1,4 +1,4 @@
-#include "features/matches/presentation/list/filter_dropdown.h"
+#include "shared/widgets/filter_dropdown.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
 

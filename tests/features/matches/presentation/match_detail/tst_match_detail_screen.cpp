@@ -1,11 +1,11 @@
-#include "features/follow/presentation/widgets/follow_button.h"
 #include "features/matches/application/matches_providers.h"
 #include "features/matches/matches_routes.h"
 #include "features/matches/presentation/match_detail/match_detail_screen.h"
-#include "features/matches/presentation/widgets/filter_chips.h"
 #include "features/media/presentation/match_media_gallery.h"
 #include "platform/ui/label.h"
 #include "platform/ui/refresh_action.h"
+#include "shared/widgets/filter_chips.h"
+#include "shared/widgets/follow_button.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
 #include "support/widget_queries.h"
@@ -50,7 +50,6 @@ QByteArray overviewJson(qint64 statut, const QByteArray &events = "[]")
 
 const Account creator{2, 1, false};
 const Account announcer{3, 1, false};
-const Account administrator{8, 1, true};
 
 struct Page
 {

@@ -1,13 +1,12 @@
 #include "match_widgets_fixture.h"
 
 #include "core/constants/app_theme.h"
-#include "core/constants/match_colors.h"
 
-#include "features/matches/presentation/widgets/label_badge.h"
-#include "features/matches/presentation/widgets/match_palette.h"
-#include "features/matches/presentation/widgets/match_status_badge.h"
-#include "features/matches/presentation/widgets/show_snack.h"
 #include "platform/ui/color_math.h"
+#include "platform/ui/snack_bar.h"
+#include "shared/widgets/label_badge.h"
+#include "shared/widgets/match_palette.h"
+#include "shared/widgets/match_status_badge.h"
 #include "support/test_main.h"
 
 #include <QPointer>
@@ -83,7 +82,7 @@ private Q_SLOTS:
     void eventColoursReadOnCards()
     {
         const QList<QColor> colours = {AppColors::success,      AppColors::info,    AppColors::navy,
-                                       AppColors::danger,       AppColors::warning, MatchColors::corner,
+                                       AppColors::danger,       AppColors::warning, AppExtraColors::navySoft,
                                        AppColors::textSecondary};
         for (const bool dark : {false, true}) {
             test::useTheme(dark);
@@ -102,9 +101,9 @@ private Q_SLOTS:
         window.resize(800, 600);
         auto *page = new QWidget(&window);
         window.show();
-        QPointer<ui::SnackBar> first = match_widgets::showSnack(page, u"Photo publiée avec succès."_qs);
+        QPointer<ui::SnackBar> first = ui::showSnack(page, u"Photo publiée avec succès."_qs);
         QVERIFY(first && !first->isError());
-        ui::SnackBar *error = match_widgets::showSnack(page, u"Connexion impossible."_qs, true);
+        ui::SnackBar *error = ui::showSnack(page, u"Connexion impossible."_qs, true);
         QTRY_VERIFY(!first);
         QCOMPARE(window.findChildren<ui::SnackBar *>(), QList<ui::SnackBar *>{error});
         QVERIFY(error->isError());

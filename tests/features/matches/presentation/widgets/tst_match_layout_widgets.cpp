@@ -1,8 +1,8 @@
 #include "match_widgets_fixture.h"
 
-#include "features/matches/presentation/widgets/filter_chips.h"
-#include "features/matches/presentation/widgets/person_tile.h"
 #include "platform/ui/chip.h"
+#include "shared/widgets/filter_chips.h"
+#include "shared/widgets/person_tile.h"
 #include "support/test_main.h"
 
 #include <QLabel>

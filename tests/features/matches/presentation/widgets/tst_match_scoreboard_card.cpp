@@ -1,11 +1,11 @@
 #include "match_widgets_fixture.h"
 
-#include "features/matches/presentation/widgets/label_badge.h"
 #include "features/matches/presentation/widgets/match_scoreboard_card.h"
-#include "features/matches/presentation/widgets/match_status_badge.h"
-#include "features/matches/presentation/widgets/pill_text.h"
 #include "platform/ui/label.h"
 #include "shared/widgets/card_parts.h"
+#include "shared/widgets/label_badge.h"
+#include "shared/widgets/match_status_badge.h"
+#include "shared/widgets/pill_text.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "support/test_main.h"
 

@@ -1,7 +1,7 @@
 #include "match_widgets_fixture.h"
 
 #include "features/matches/presentation/widgets/possession_chart.h"
-#include "features/matches/presentation/widgets/stat_compare_row.h"
+#include "shared/widgets/stat_compare_row.h"
 #include "support/test_main.h"
 
 #include <QHBoxLayout>

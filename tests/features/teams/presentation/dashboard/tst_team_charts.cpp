@@ -1,6 +1,7 @@
 #include "core/constants/app_theme.h"
 #include "features/teams/presentation/dashboard/team_charts.h"
 #include "platform/ui/theme_manager.h"
+#include "shared/widgets/chart_legend.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
