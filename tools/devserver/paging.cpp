@@ -4,6 +4,9 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <limits>
+#include <tuple>
+#include <vector>
 
 namespace kelza::devserver {
 
@@ -36,13 +39,24 @@ std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &q
             return time.isValid() && time < threshold;
         });
     }
-    std::stable_sort(items.begin(), items.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        const QDateTime ta = updatedAt(a);
-        const QDateTime tb = updatedAt(b);
-        if (ta != tb)
-            return ta < tb;
-        return a.value(QStringLiteral("id")).toInteger() < b.value(QStringLiteral("id")).toInteger();
-    });
+    // Each item's time is read once; then only the items up to the asked page are put in order.
+    struct Key
+    {
+        qint64 time; // milliseconds; unreadable times first
+        qint64 id;
+        qsizetype index;
+        bool operator<(const Key &other) const
+        {
+            return std::tie(time, id, index) < std::tie(other.time, other.id, other.index);
+        }
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QDateTime time = updatedAt(items.at(i));
+        keys.push_back({time.isValid() ? time.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
+                        items.at(i).value(QStringLiteral("id")).toInteger(), i});
+    }
 
     const qsizetype total = items.size();
     const qsizetype lastPage = std::max<qsizetype>(1, (total + perPage - 1) / perPage);
@@ -52,8 +66,10 @@ std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &q
         page = 1;
     QJsonArray data;
     if (page <= lastPage) {
-        for (qsizetype i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
-            data.append(items[i]);
+        const auto end = keys.begin() + std::min(total, page * perPage);
+        std::partial_sort(keys.begin(), end, keys.end());
+        for (auto key = keys.begin() + (page - 1) * perPage; key != end; ++key)
+            data.append(items.at(key->index));
     }
     return QJsonObject{{QStringLiteral("current_page"), page},
                        {QStringLiteral("data"), data},
