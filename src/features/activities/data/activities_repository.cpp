@@ -111,7 +111,8 @@ QCoro::Task<QList<Activity>> ActivitiesRepository::fetchSearch(http::QueryParame
         auto writing = db().write(std::move(batch));
         co_await writing;
     }
-    co_return readAll(items, &Activity::fromJson);
+    auto converting = onWorker([items] { return readAll(items, &Activity::fromJson); });
+    co_return co_await converting;
 }
 
 QCoro::Task<QList<Activity>> ActivitiesRepository::myActivities()
