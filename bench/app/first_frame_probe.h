@@ -69,10 +69,15 @@ protected:
 private:
     struct Engine final : QPaintEngine
     {
+        Engine()
+            : QPaintEngine(AllFeatures)
+        { }
+
         bool begin(QPaintDevice *) override { return true; }
         bool end() override { return true; }
         void updateState(const QPaintEngineState &) override { }
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
         void drawTextItem(const QPointF &, const QTextItem &item) override
         {
             const QFont font = item.font();
