@@ -210,7 +210,7 @@ std::optional<qint64> instructions(const Program &program, const QString &runtim
     return match.captured(1).toLongLong();
 }
 
-// The faces ("family:pixels:weight:italic") the program's first frame draws text in.
+// The faces ("family:pixels:weight:italic:first text") the program's first frame draws text in.
 QStringList facesOfFirstFrame(const Program &program, const QString &runtime)
 {
     QProcess process;
@@ -410,7 +410,7 @@ int main(int argc, char *argv[])
     // The second reference draws the faces of the client's sign-in page.
     const QStringList faces = facesOfFirstFrame(
         {QStringLiteral("client"), QStringLiteral(KELZA_BENCH_CLIENT), signedOutHome.path(), {}}, runtime.path());
-    std::printf("faces of the sign-in page's first frame (family:pixels:weight:italic): %s\n",
+    std::printf("faces of the sign-in page's first frame (family:pixels:weight:italic:first text): %s\n",
                 qPrintable(faces.join(QStringLiteral(", "))));
     const auto programsFor = [&options, &faces](const QString &home, const QString &bus) {
         QList<Program> programs{

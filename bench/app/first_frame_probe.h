@@ -11,9 +11,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPaintEngine>
-#include <QSet>
 #include <QTextItem>
 #include <QTimer>
 #include <QWidget>
@@ -25,7 +25,8 @@
 #include <fstream>
 
 // The faces a window's paint draws text in: the window is painted once more into a device that
-// keeps only the font of each piece of text (family, pixel size, weight, italic).
+// keeps only the font of each piece of text (family, pixel size, weight, italic) and the
+// first text drawn in it.
 class FaceRecorder final : public QPaintDevice
 {
 public:
@@ -34,9 +35,12 @@ public:
     { }
 
     QPaintEngine *paintEngine() const override { return &m_engine; }
+    // "family:pixels:weight:italic:text", the first text the face drew.
     QStringList faces() const
     {
-        QStringList sorted(m_engine.faces.cbegin(), m_engine.faces.cend());
+        QStringList sorted;
+        for (auto it = m_engine.faces.cbegin(); it != m_engine.faces.cend(); ++it)
+            sorted << it.key() + u':' + QString(it.value()).replace(u'\n', u' ');
         sorted.sort();
         return sorted;
     }
@@ -81,15 +85,17 @@ private:
         void drawTextItem(const QPointF &, const QTextItem &item) override
         {
             const QFont font = item.font();
-            faces.insert(QStringLiteral("%1:%2:%3:%4")
-                             .arg(font.family())
-                             .arg(font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * 96 / 72))
-                             .arg(font.weight())
-                             .arg(font.italic() ? 1 : 0));
+            const QString face = QStringLiteral("%1:%2:%3:%4")
+                                     .arg(font.family())
+                                     .arg(font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * 96 / 72))
+                                     .arg(font.weight())
+                                     .arg(font.italic() ? 1 : 0);
+            if (!faces.contains(face))
+                faces.insert(face, item.text());
         }
         Type type() const override { return User; }
 
-        QSet<QString> faces;
+        QHash<QString, QString> faces; // each face and the first text drawn in it
     };
 
     QSize m_size;
@@ -151,7 +157,7 @@ private:
         }
     };
 
-    // One line "face family:pixels:weight:italic" per face the window draws text in.
+    // One line "face family:pixels:weight:italic:text" per face the window draws text in.
     static void printFaces(QWidget *window)
     {
         FaceRecorder recorder(window->size());

@@ -48,7 +48,7 @@ std::optional<QJsonObject> visibleConversation(const QJsonObject &record, const 
 }
 
 // A team with its member count computed from its posts.
-std::optional<QJsonObject> countedTeam(const QJsonObject &record, const QJsonObject &, const RecordStore &store)
+QJsonObject countedTeam(const QJsonObject &record, const RecordStore &store)
 {
     return team_roster::withMemberCount(store, record);
 }
@@ -58,7 +58,7 @@ std::optional<QJsonObject> countedTeam(const QJsonObject &record, const QJsonObj
 QList<ListedResource> ListApi::resources()
 {
     return {
-        {QStringLiteral("/teams"), QStringLiteral("teams"), countedTeam, false},
+        {QStringLiteral("/teams"), QStringLiteral("teams"), everyone, false, {}, 0, countedTeam},
         {QStringLiteral("/matches"), QStringLiteral("matches"), everyone, true, &MatchesApi::listed, 100},
         {QStringLiteral("/competitions"), QStringLiteral("competitions"), everyone},
         {QStringLiteral("/fields"), QStringLiteral("fields"), everyone},
@@ -94,10 +94,16 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
     bool ok = false;
     const int asked = query.queryItemValue(QStringLiteral("per_page")).toInt(&ok);
     const int perPage = ok && asked >= 1 && asked <= resource.maxPerPage ? asked : m_perPage;
-    const auto page = listPage(visible, query, perPage);
+    auto page = listPage(visible, query, perPage);
     if (!page) {
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));
+    }
+    if (resource.pageView) {
+        QJsonArray data;
+        for (const QJsonValue &record : page->value(QStringLiteral("data")).toArray())
+            data.append(resource.pageView(record.toObject(), m_context.store));
+        page->insert(QStringLiteral("data"), data);
     }
     return HttpResponse::json(200, *page);
 }
@@ -108,7 +114,7 @@ HttpResponse ListApi::detail(const ListedResource &resource, const ApiCall &call
     const auto view = record ? resource.view(*record, call.user, m_context.store) : std::nullopt;
     if (!view)
         return HttpResponse::message(404, QStringLiteral("Ressource introuvable."));
-    return HttpResponse::json(200, *view);
+    return HttpResponse::json(200, resource.pageView ? resource.pageView(*view, m_context.store) : *view);
 }
 
 } // namespace kelza::devserver

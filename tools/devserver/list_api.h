@@ -29,6 +29,9 @@ struct ListedResource
         filter = {};
     // The largest page a "per_page" query may ask for; 0: the server's page size only.
     int maxPerPage = 0;
+    // What each record of the answered page adds that other tables hold (none: nothing),
+    // worked out for that page only.
+    std::function<QJsonObject(const QJsonObject &record, const RecordStore &store)> pageView = {};
 };
 
 // The eight synchronised list endpoints as pages, and the detail of one record.
