@@ -1,5 +1,8 @@
-// Cold start to the first painted frame, offscreen, against a bare main window showing one
-// label (bench_bare_window: it pays what drawing any text costs, as every real window does).
+// Cold start to the first painted frame, offscreen, against two references: a bare main window
+// showing one label (bench_bare_window: it pays what drawing any text costs, as every real
+// window does) and a plain Qt form drawing the faces the client's sign-in page draws in its
+// first frame (bench_plain_form, given the faces the client reports), so that the second
+// ratio shows the client's own cost beyond its typography.
 //
 //   bench_startup [--rounds N] [--no-callgrind] [other client builds...]      (21 rounds)
 //   bench_startup --prepare-homes DIR     only writes DIR/signed-out and DIR/signed-in, the two
@@ -11,13 +14,13 @@
 // - signed out on a session bus that lacks the notification service (a private bus where
 //   nothing is activatable), beside the same client with no session bus at all; what the bus
 //   adds is the median of each round's difference between the two.
-// Each round launches the reference, a plain Qt Widgets form in the client's text font
-// (bench_plain_form), the client and any other client builds given on the command line, in
-// a shuffled order. Printed: median wall times, the median of each round's ratio to the
-// reference launched in the same round, median processor times and the median time the main
-// thread was blocked (see first_frame_probe.h). Then each program runs
+// Each round launches the two references, the client and any other client builds given on the
+// command line, in a shuffled order. Printed: median wall times, the median of each round's
+// ratio to the one-label window launched in the same round, median processor times and the
+// median time the main thread was blocked (see first_frame_probe.h). Then each program runs
 // under callgrind (three times, median): the instructions executed until the first frame,
-// which other work on the machine does not disturb, and their ratio to the reference's.
+// which other work on the machine does not disturb, and their ratio to the one-label
+// window's; last, each client's three ratios to the plain form in the same faces.
 // Wall time on a shared machine is noisy: pin with `taskset -c N bench_startup` to steady it.
 
 #include "core/database/app_database.h"
@@ -126,6 +129,7 @@ struct Program
     QString path;
     QString home;
     QString bus; // empty: no session bus
+    QStringList arguments = {};
 };
 
 QProcessEnvironment environmentFor(const Program &program, const QString &runtime)
@@ -159,7 +163,7 @@ std::optional<Launch> launch(const Program &program, const QString &runtime)
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
-    process.start(program.path, {});
+    process.start(program.path, program.arguments);
     Launch result;
     QByteArray out;
     while (process.waitForReadyRead(10000)) {
@@ -189,7 +193,9 @@ std::optional<qint64> instructions(const Program &program, const QString &runtim
     QProcess process;
     process.setProcessEnvironment(environmentFor(program, runtime));
     process.start(QStringLiteral("valgrind"),
-                  {QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=/dev/null"), program.path});
+                  QStringList{QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=/dev/null"),
+                              program.path} +
+                      program.arguments);
     if (!process.waitForFinished(300000)) {
         process.kill();
         process.waitForFinished();
@@ -202,6 +208,27 @@ std::optional<qint64> instructions(const Program &program, const QString &runtim
     if (!match.hasMatch())
         return std::nullopt;
     return match.captured(1).toLongLong();
+}
+
+// The faces ("family:pixels:weight:italic:first text") the program's first frame draws text in.
+QStringList facesOfFirstFrame(const Program &program, const QString &runtime)
+{
+    QProcess process;
+    QProcessEnvironment env = environmentFor(program, runtime);
+    env.insert(QStringLiteral("KELZA_BENCH_PRINT_FACES"), QStringLiteral("1"));
+    process.setProcessEnvironment(env);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program.path, program.arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    QStringList faces;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("face "))
+            faces << QString::fromUtf8(line.mid(5));
+    }
+    return faces;
 }
 
 template<typename T>
@@ -240,6 +267,7 @@ struct Options
 {
     int rounds = 21;
     bool callgrind = true;
+    bool secondReference = true; // the second program is a reference too
     QString homesToPrepare;
     QStringList otherClients;
 };
@@ -286,19 +314,21 @@ std::optional<QList<Series>> measure(const char *title, const QList<Program> &pr
     std::printf("  %-36s %-18s %9s %7s %11s %7s %9s %14s %7s\n", "program", "first frame", "wall ms", "ratio",
                 "processor", "ratio", "blocked", "instructions", "ratio");
     std::optional<qint64> referenceInstructions;
+    QList<std::optional<qint64>> counts(programs.size());
     QList<Series> figures;
     for (qsizetype i = 0; i < programs.size(); ++i) {
         const Series &s = series.at(i);
         QString counted = QStringLiteral("-");
         QString countRatio = QStringLiteral("-");
         if (options.callgrind) {
-            QList<qint64> counts;
+            QList<qint64> runs;
             for (int run = 0; run < callgrindRuns; ++run) {
                 if (const std::optional<qint64> count = instructions(programs.at(i), runtime))
-                    counts << *count;
+                    runs << *count;
             }
-            if (!counts.isEmpty()) {
-                const qint64 count = median(counts);
+            if (!runs.isEmpty()) {
+                const qint64 count = median(runs);
+                counts[i] = count;
                 if (i == 0)
                     referenceInstructions = count;
                 counted = QStringLiteral("%1 M").arg(double(count) / 1e6, 0, 'f', 1);
@@ -311,6 +341,24 @@ std::optional<QList<Series>> measure(const char *title, const QList<Program> &pr
                     median(s.ratios), ms(median(s.processorNanoseconds)), median(s.processorRatios),
                     ms(median(s.blockedNanoseconds)), qPrintable(counted), qPrintable(countRatio));
         figures << s;
+    }
+    if (options.secondReference && programs.size() > 2) {
+        const Series &reference = series.at(1);
+        for (qsizetype i = 2; i < programs.size(); ++i) {
+            QList<double> wall;
+            QList<double> processor;
+            for (qsizetype round = 0; round < series.at(i).nanoseconds.size(); ++round) {
+                wall << double(series.at(i).nanoseconds.at(round)) / double(reference.nanoseconds.at(round));
+                processor << double(series.at(i).processorNanoseconds.at(round)) /
+                        double(reference.processorNanoseconds.at(round));
+            }
+            const QString countRatio = counts.at(i) && counts.at(1)
+                ? QString::number(double(*counts.at(i)) / double(*counts.at(1)), 'f', 2)
+                : QStringLiteral("-");
+            std::printf("  %s against the %s: wall %.2f, processor %.2f, instructions %s\n",
+                        qPrintable(programs.at(i).label), qPrintable(programs.at(1).label), median(wall),
+                        median(processor), qPrintable(countRatio));
+        }
     }
     std::fflush(stdout);
     return figures;
@@ -359,10 +407,16 @@ int main(int argc, char *argv[])
                 "time over the reference's in the same round; instructions: callgrind, median of %d runs\n",
                 options.rounds, callgrindRuns);
 
-    const auto programsFor = [&options](const QString &home, const QString &bus) {
+    // The second reference draws the faces of the client's sign-in page.
+    const QStringList faces = facesOfFirstFrame(
+        {QStringLiteral("client"), QStringLiteral(KELZA_BENCH_CLIENT), signedOutHome.path(), {}}, runtime.path());
+    std::printf("faces of the sign-in page's first frame (family:pixels:weight:italic:first text): %s\n",
+                qPrintable(faces.join(QStringLiteral(", "))));
+    const auto programsFor = [&options, &faces](const QString &home, const QString &bus) {
         QList<Program> programs{
             {QStringLiteral("bare window with a label (reference)"), QStringLiteral(KELZA_BENCH_BARE), home, bus},
-            {QStringLiteral("plain Qt form"), QStringLiteral(KELZA_BENCH_PLAIN_FORM), home, bus},
+            {QStringLiteral("plain Qt form in those faces (reference)"), QStringLiteral(KELZA_BENCH_PLAIN_FORM), home,
+             bus, faces},
             {QStringLiteral("client"), QStringLiteral(KELZA_BENCH_CLIENT), home, bus}};
         for (const QString &other : options.otherClients)
             programs.append({other, other, home, bus});
@@ -391,6 +445,7 @@ int main(int argc, char *argv[])
         }
         Options wallOnly = options;
         wallOnly.callgrind = false;
+        wallOnly.secondReference = false;
         const std::optional<QList<Series>> figures =
             measure("no stored sign-in, with and without a session bus lacking the notification service", programs,
                     runtime.path(), wallOnly);

@@ -11,13 +11,96 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QHash>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QTextItem>
 #include <QTimer>
 #include <QWidget>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+
+// The faces a window's paint draws text in: the window is painted once more into a device that
+// keeps only the font of each piece of text (family, pixel size, weight, italic) and the
+// first text drawn in it.
+class FaceRecorder final : public QPaintDevice
+{
+public:
+    explicit FaceRecorder(QSize size)
+        : m_size(size)
+    { }
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    // "family:pixels:weight:italic:text", the first text the face drew.
+    QStringList faces() const
+    {
+        QStringList sorted;
+        for (auto it = m_engine.faces.cbegin(); it != m_engine.faces.cend(); ++it)
+            sorted << it.key() + u':' + QString(it.value()).replace(u'\n', u' ');
+        sorted.sort();
+        return sorted;
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        default:
+            return 96; // the resolutions
+        }
+    }
+
+private:
+    struct Engine final : QPaintEngine
+    {
+        Engine()
+            : QPaintEngine(AllFeatures)
+        { }
+
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override { }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
+        void drawTextItem(const QPointF &, const QTextItem &item) override
+        {
+            const QFont font = item.font();
+            const QString face = QStringLiteral("%1:%2:%3:%4")
+                                     .arg(font.family())
+                                     .arg(font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * 96 / 72))
+                                     .arg(font.weight())
+                                     .arg(font.italic() ? 1 : 0);
+            if (!faces.contains(face))
+                faces.insert(face, item.text());
+        }
+        Type type() const override { return User; }
+
+        QHash<QString, QString> faces; // each face and the first text drawn in it
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
 
 class FirstFrameProbe final : public QObject
 {
@@ -37,6 +120,8 @@ public:
             m_seen = true;
             // Queued behind the rest of the paint pass and the flush of the frame.
             QTimer::singleShot(0, qApp, [this, window = static_cast<QWidget *>(watched)] {
+                if (qEnvironmentVariableIsSet("KELZA_BENCH_PRINT_FACES"))
+                    printFaces(window);
                 std::printf("painted %s %lld %lld\n", shownPage(window), processorNanoseconds(),
                             MainThreadTimes::now().blockedSince(m_ready));
                 std::fflush(stdout);
@@ -71,6 +156,15 @@ private:
                 (waitingForProcessor - start.waitingForProcessor);
         }
     };
+
+    // One line "face family:pixels:weight:italic:text" per face the window draws text in.
+    static void printFaces(QWidget *window)
+    {
+        FaceRecorder recorder(window->size());
+        window->render(&recorder);
+        for (const QString &face : recorder.faces())
+            std::printf("face %s\n", qPrintable(face));
+    }
 
     static long long processorNanoseconds()
     {

@@ -26,7 +26,7 @@ std::optional<QJsonObject> ownNotification(const QJsonObject &record, const QJso
 }
 
 // A team with its member count computed from its posts.
-std::optional<QJsonObject> countedTeam(const QJsonObject &record, const QJsonObject &, const RecordStore &store)
+QJsonObject countedTeam(const QJsonObject &record, const RecordStore &store)
 {
     return team_roster::withMemberCount(store, record);
 }
@@ -36,7 +36,7 @@ std::optional<QJsonObject> countedTeam(const QJsonObject &record, const QJsonObj
 QList<ListedResource> ListApi::resources()
 {
     return {
-        {QStringLiteral("/teams"), QStringLiteral("teams"), countedTeam, false},
+        {QStringLiteral("/teams"), QStringLiteral("teams"), everyone, false, {}, 0, false, countedTeam},
         {QStringLiteral("/matches"), QStringLiteral("matches"), everyone, true, &MatchesApi::listed, 100},
         {QStringLiteral("/competitions"), QStringLiteral("competitions"), everyone},
         {QStringLiteral("/fields"), QStringLiteral("fields"), everyone},
@@ -71,10 +71,16 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
             visible.append(*view);
     }
     const PageRequest request = pageRequest(query, resource.wholeByDefault ? 0 : m_perPage, resource.maxPerPage);
-    const auto page = listPage(visible, query, request.perPage, request.order);
+    auto page = listPage(visible, query, request.perPage, request.order);
     if (!page) {
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));
+    }
+    if (resource.pageView) {
+        QJsonArray data;
+        for (const QJsonValue &record : page->value(QStringLiteral("data")).toArray())
+            data.append(resource.pageView(record.toObject(), m_context.store));
+        page->insert(QStringLiteral("data"), data);
     }
     return HttpResponse::json(200, *page);
 }
@@ -85,7 +91,7 @@ HttpResponse ListApi::detail(const ListedResource &resource, const ApiCall &call
     const auto view = record ? resource.view(*record, call.user, m_context.store) : std::nullopt;
     if (!view)
         return HttpResponse::message(404, QStringLiteral("Ressource introuvable."));
-    return HttpResponse::json(200, *view);
+    return HttpResponse::json(200, resource.pageView ? resource.pageView(*view, m_context.store) : *view);
 }
 
 } // namespace kelza::devserver

@@ -32,6 +32,9 @@ struct ListedResource
     // Every record on one page when no "per_page" is asked (a list its screen reads once
     // without asking a size); otherwise pages of the server's size.
     bool wholeByDefault = false;
+    // What each record of the answered page adds that other tables hold (none: nothing),
+    // worked out for that page only.
+    std::function<QJsonObject(const QJsonObject &record, const RecordStore &store)> pageView = {};
 };
 
 // The eight synchronised list endpoints as pages, and the detail of one record.

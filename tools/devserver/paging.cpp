@@ -4,6 +4,9 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <limits>
+#include <tuple>
+#include <vector>
 
 namespace kelza::devserver {
 
@@ -45,18 +48,28 @@ std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &q
             return time.isValid() && time < threshold;
         });
     }
-    auto older = [](const QJsonObject &a, const QJsonObject &b) {
-        const QDateTime ta = updatedAt(a);
-        const QDateTime tb = updatedAt(b);
-        if (ta != tb)
-            return ta < tb;
-        return a.value(QStringLiteral("id")).toInteger() < b.value(QStringLiteral("id")).toInteger();
+    // Each item's time is read once; then only the items up to the asked page are put in order,
+    // the oldest or the newest change first (equal ones in the order the store holds them).
+    struct Key
+    {
+        qint64 time; // milliseconds; unreadable times first
+        qint64 id;
+        qsizetype index;
     };
-    if (order == ChangeOrder::oldestFirst)
-        std::stable_sort(items.begin(), items.end(), older);
-    else
-        std::stable_sort(items.begin(), items.end(),
-                         [&older](const QJsonObject &a, const QJsonObject &b) { return older(b, a); });
+    std::vector<Key> keys;
+    keys.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QDateTime time = updatedAt(items.at(i));
+        keys.push_back({time.isValid() ? time.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
+                        items.at(i).value(QStringLiteral("id")).toInteger(), i});
+    }
+    const auto before = [order](const Key &a, const Key &b) {
+        if (a.time != b.time || a.id != b.id) {
+            return order == ChangeOrder::oldestFirst ? std::tie(a.time, a.id) < std::tie(b.time, b.id)
+                                                     : std::tie(b.time, b.id) < std::tie(a.time, a.id);
+        }
+        return a.index < b.index;
+    };
 
     const qsizetype total = items.size();
     if (perPage < 1)
@@ -68,8 +81,10 @@ std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &q
         page = 1;
     QJsonArray data;
     if (page <= lastPage) {
-        for (qsizetype i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
-            data.append(items[i]);
+        const auto end = keys.begin() + std::min(total, page * perPage);
+        std::partial_sort(keys.begin(), end, keys.end(), before);
+        for (auto key = keys.begin() + (page - 1) * perPage; key != end; ++key)
+            data.append(items.at(key->index));
     }
     return QJsonObject{{QStringLiteral("current_page"), page},
                        {QStringLiteral("data"), data},

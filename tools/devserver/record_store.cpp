@@ -130,6 +130,8 @@ bool RecordStore::load()
         return fail(QStringLiteral("lecture impossible"), query.lastError().text());
     while (query.next())
         m_nextIds.insert(query.value(0).toString(), query.value(1).toLongLong());
+    for (const auto &[table, rows] : m_tables)
+        reindex(table);
     return any;
 }
 
@@ -203,6 +205,11 @@ void RecordStore::clear()
 {
     m_tables.clear();
     m_nextIds.clear();
+    m_positions.clear();
+    for (auto &fields : m_groups) {
+        for (Groups &groups : fields)
+            groups.clear();
+    }
     m_changed.clear();
     m_cleared = true;
 }
@@ -215,7 +222,56 @@ QList<QJsonObject> RecordStore::all(const QString &table) const
 
 std::optional<QJsonObject> RecordStore::find(const QString &table, qint64 id) const
 {
-    return findFirst(table, [id](const QJsonObject &row) { return recordId(row) == id; });
+    const auto rows = m_tables.find(table);
+    if (rows == m_tables.end())
+        return std::nullopt;
+    const auto positions = m_positions.find(table);
+    if (positions == m_positions.end() || !positions->contains(id))
+        return std::nullopt;
+    return rows->second.at(positions->value(id));
+}
+
+QList<QJsonObject> RecordStore::withValue(const QString &table, const QString &field, qint64 value) const
+{
+    const auto rows = m_tables.find(table);
+    if (rows == m_tables.end())
+        return {};
+    auto fields = m_groups.find(table);
+    if (fields == m_groups.end() || !fields->contains(field)) {
+        Groups groups;
+        for (const QJsonObject &row : rows->second)
+            groups[row.value(field).toInteger()].append(recordId(row));
+        m_groups[table].insert(field, groups);
+    }
+    const QHash<qint64, qsizetype> &positions = m_positions[table];
+    QList<QJsonObject> found;
+    for (const qint64 id : m_groups[table][field].value(value))
+        found.append(rows->second.at(positions.value(id)));
+    return found;
+}
+
+void RecordStore::reindex(const QString &table)
+{
+    QHash<qint64, qsizetype> &positions = m_positions[table];
+    positions.clear();
+    QHash<QString, Groups> &fields = m_groups[table];
+    for (Groups &groups : fields)
+        groups.clear();
+    const QList<QJsonObject> &rows = m_tables[table];
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        noteInserted(table, rows.at(i), i);
+}
+
+void RecordStore::noteInserted(const QString &table, const QJsonObject &record, qsizetype position)
+{
+    const qint64 id = recordId(record);
+    QHash<qint64, qsizetype> &positions = m_positions[table];
+    if (positions.contains(id))
+        return; // a second record with that id is never found by it
+    positions.insert(id, position);
+    QHash<QString, Groups> &fields = m_groups[table];
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        it.value()[record.value(it.key()).toInteger()].append(id);
 }
 
 std::optional<QJsonObject> RecordStore::findFirst(const QString &table,
@@ -244,22 +300,27 @@ QJsonObject RecordStore::insert(const QString &table, QJsonObject record)
         record.insert(QStringLiteral("id"), next);
     next = std::max(next, recordId(record) + 1);
     rows.append(record);
+    noteInserted(table, record, rows.size() - 1);
     m_changed[table].insert(recordId(record));
     return record;
 }
 
 bool RecordStore::replace(const QString &table, const QJsonObject &record)
 {
-    QList<QJsonObject> &rows = m_tables[table];
     const qint64 id = recordId(record);
-    for (QJsonObject &row : rows) {
-        if (recordId(row) == id) {
-            row = record;
-            m_changed[table].insert(id);
-            return true;
-        }
-    }
-    return false;
+    const auto positions = m_positions.find(table);
+    if (positions == m_positions.end() || !positions->contains(id))
+        return false;
+    QJsonObject &row = m_tables[table][positions->value(id)];
+    const QHash<QString, Groups> fields = m_groups.value(table);
+    const bool regroup = std::any_of(fields.keyBegin(), fields.keyEnd(), [&](const QString &field) {
+        return row.value(field).toInteger() != record.value(field).toInteger();
+    });
+    row = record;
+    m_changed[table].insert(id);
+    if (regroup)
+        reindex(table);
+    return true;
 }
 
 bool RecordStore::remove(const QString &table, qint64 id)
@@ -272,12 +333,15 @@ int RecordStore::removeIf(const QString &table, const std::function<bool(const Q
     auto it = m_tables.find(table);
     if (it == m_tables.end())
         return 0;
-    return int(it->second.removeIf([&](const QJsonObject &row) {
+    const int removed = int(it->second.removeIf([&](const QJsonObject &row) {
         if (!match(row))
             return false;
         m_changed[table].insert(recordId(row));
         return true;
     }));
+    if (removed > 0)
+        reindex(table);
+    return removed;
 }
 
 } // namespace kelza::devserver

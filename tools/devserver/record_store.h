@@ -39,6 +39,10 @@ public:
 
     QList<QJsonObject> all(const QString &table) const;
     std::optional<QJsonObject> find(const QString &table, qint64 id) const;
+    // The records whose integer `field` holds `value`, in the order of the table. The first
+    // look-up by a field groups the table by it; every change keeps the groups up to date, so
+    // that later look-ups take the time of what they answer.
+    QList<QJsonObject> withValue(const QString &table, const QString &field, qint64 value) const;
     std::optional<QJsonObject> findFirst(const QString &table,
                                          const std::function<bool(const QJsonObject &)> &match) const;
     // Gives the record the next id of its table when it has none; returns what was stored.
@@ -53,12 +57,20 @@ private:
     bool hasDatabase() const { return !m_connectionName.isEmpty(); }
     bool fail(const QString &what, const QString &error);
     bool writePending();
+    // Positions and groups read again from the table's records.
+    void reindex(const QString &table);
+    void noteInserted(const QString &table, const QJsonObject &record, qsizetype position);
+
+    // Ids grouped by the value of one field, each group in the order of the table.
+    using Groups = QHash<qint64, QList<qint64>>;
 
     QString m_filePath;
     QString m_connectionName; // set once the file is open
     QString m_errorString;
     std::map<QString, QList<QJsonObject>> m_tables;
     QHash<QString, qint64> m_nextIds;
+    QHash<QString, QHash<qint64, qsizetype>> m_positions; // per table: id -> row
+    mutable QHash<QString, QHash<QString, Groups>> m_groups; // per table and field
     // What commit() has to write: the ids changed per table (kept or removed), and
     // whether everything was removed first.
     QHash<QString, QSet<qint64>> m_changed;

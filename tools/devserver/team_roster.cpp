@@ -7,10 +7,9 @@ namespace kelza::devserver::team_roster {
 QList<qint64> memberIds(const RecordStore &store, qint64 teamId)
 {
     QList<qint64> ids;
-    for (const QJsonObject &post : store.all(postsTable)) {
+    for (const QJsonObject &post : store.withValue(postsTable, QStringLiteral("id_equipe"), teamId)) {
         const qint64 userId = post.value(QStringLiteral("id_utilisateur")).toInteger();
-        if (post.value(QStringLiteral("id_equipe")).toInteger() == teamId && !ids.contains(userId) &&
-            store.find(users::table, userId))
+        if (!ids.contains(userId) && store.find(users::table, userId))
             ids.append(userId);
     }
     return ids;

@@ -1,5 +1,6 @@
 // A list of 1,000 teams as cards in the list template (a page, a search field, the card grid),
-// against a bare QListView over a QSortFilterProxyModel of the same teams, in the same run:
+// against a bare QListView (uniform item sizes) over a QSortFilterProxyModel of the same teams,
+// in the same run:
 //   - one keystroke in the search field that changes the teams shown (the filter, the layout
 //     and the paint of the window that follows);
 //   - one theme switch (the application's theme manager for the list template, a palette
@@ -148,6 +149,8 @@ struct BareWindow
             model.appendRow(new QStandardItem(team.name + QStringLiteral(" — ") + team.place));
         proxy.setSourceModel(&model);
         proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        // Rows of one height, as the template's cards are: the view lays out only what shows.
+        view->setUniformItemSizes(true);
         view->setModel(&proxy);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(search);

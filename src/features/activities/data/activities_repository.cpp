@@ -2,6 +2,7 @@
 
 #include "core/constants/api_constants.h"
 #include "core/network/failure_conversion.h"
+#include "platform/async/on_worker.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
@@ -110,7 +111,8 @@ QCoro::Task<QList<Activity>> ActivitiesRepository::fetchSearch(http::QueryParame
         auto writing = db().write(std::move(batch));
         co_await writing;
     }
-    co_return readAll(items, &Activity::fromJson);
+    auto converting = onWorker([items] { return readAll(items, &Activity::fromJson); });
+    co_return co_await converting;
 }
 
 QCoro::Task<QList<Activity>> ActivitiesRepository::myActivities()
@@ -121,8 +123,10 @@ QCoro::Task<QList<Activity>> ActivitiesRepository::myActivities()
 QCoro::Task<QList<Activity>> ActivitiesRepository::fetchMine()
 {
     auto fetching = api().get<boost::json::value>(QStringLiteral("/activities/my"));
-    const ApiResponse<boost::json::value> answer = co_await fetching;
-    co_return readAll(pageItems(answer.data), &Activity::fromJson);
+    ApiResponse<boost::json::value> answer = co_await fetching;
+    auto converting =
+        onWorker([answer = std::move(answer)] { return readAll(pageItems(answer.data), &Activity::fromJson); });
+    co_return co_await converting;
 }
 
 QCoro::Task<Activity> ActivitiesRepository::fetchDetail(qint64 id)
@@ -138,8 +142,10 @@ QCoro::Task<QList<ActivityTask>> ActivitiesRepository::tasks(qint64 activityId)
 QCoro::Task<QList<ActivityTask>> ActivitiesRepository::fetchTasks(qint64 activityId)
 {
     auto fetching = api().get<boost::json::value>(ApiConstants::activityTasks(activityId));
-    const ApiResponse<boost::json::value> answer = co_await fetching;
-    co_return readAll(pageItems(answer.data), &ActivityTask::fromJson);
+    ApiResponse<boost::json::value> answer = co_await fetching;
+    auto converting =
+        onWorker([answer = std::move(answer)] { return readAll(pageItems(answer.data), &ActivityTask::fromJson); });
+    co_return co_await converting;
 }
 
 QCoro::Task<QList<ActivityReport>> ActivitiesRepository::reports(qint64 activityId)
@@ -150,10 +156,13 @@ QCoro::Task<QList<ActivityReport>> ActivitiesRepository::reports(qint64 activity
 QCoro::Task<QList<ActivityReport>> ActivitiesRepository::fetchReports(qint64 activityId)
 {
     auto fetching = api().get<boost::json::value>(ApiConstants::activityById(activityId) + QStringLiteral("/reports"));
-    const ApiResponse<boost::json::value> answer = co_await fetching;
+    ApiResponse<boost::json::value> answer = co_await fetching;
     if (!answer.data || answer.data->is_null())
         co_return QList<ActivityReport>();
-    co_return json::readRecordList(json::arrayValue(*answer.data), "reports", &ActivityReport::fromJson);
+    auto converting = onWorker([reports = std::move(*answer.data)] {
+        return json::readRecordList(json::arrayValue(reports), "reports", &ActivityReport::fromJson);
+    });
+    co_return co_await converting;
 }
 
 QCoro::Task<Activity> ActivitiesRepository::create(NewActivity values)

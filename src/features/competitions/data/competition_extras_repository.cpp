@@ -3,6 +3,7 @@
 #include "core/constants/api_constants.h"
 #include "core/network/api_client.h"
 #include "core/network/failure_conversion.h"
+#include "platform/async/on_worker.h"
 #include "platform/http/multipart_form.h"
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
@@ -224,18 +225,21 @@ QCoro::Task<QList<Competition>> CompetitionExtrasRepository::list(CompetitionLis
     query.append({QStringLiteral("per_page"), QStringLiteral("100")});
 
     auto fetching = transportErrorsAsFailures(m_api.get<boost::json::value>(QStringLiteral("/competitions"), query));
-    const ApiResponse<boost::json::value> answer = co_await fetching;
-    QList<Competition> competitions;
-    if (!answer.data || !answer.data->is_object())
-        co_return competitions;
-    const boost::json::value *data = answer.data->get_object().if_contains("data");
-    if (!data || !data->is_array())
-        co_return competitions;
-    for (const boost::json::value &item : data->get_array()) {
-        if (item.is_object())
-            competitions.append(Competition::fromJson(item.get_object()));
-    }
-    co_return competitions;
+    ApiResponse<boost::json::value> answer = co_await fetching;
+    auto converting = onWorker([answer = std::move(answer)] {
+        QList<Competition> competitions;
+        if (!answer.data || !answer.data->is_object())
+            return competitions;
+        const boost::json::value *data = answer.data->get_object().if_contains("data");
+        if (!data || !data->is_array())
+            return competitions;
+        for (const boost::json::value &item : data->get_array()) {
+            if (item.is_object())
+                competitions.append(Competition::fromJson(item.get_object()));
+        }
+        return competitions;
+    });
+    co_return co_await converting;
 }
 
 QCoro::Task<Competition> CompetitionExtrasRepository::save(std::optional<qint64> id, CompetitionDraft draft)
@@ -309,10 +313,13 @@ QCoro::Task<QList<CompetitionResource>> CompetitionExtrasRepository::resources(q
     addQuery(query, "genre", filter.genre);
     addQuery(query, "poste", filter.poste);
     auto fetching = transportErrorsAsFailures(m_api.get<boost::json::value>(resourcesPath(id, type), query));
-    const ApiResponse<boost::json::value> answer = co_await fetching;
-    if (!answer.data || answer.data->is_null())
-        co_return resourceRows(type, boost::json::object());
-    co_return resourceRows(type, json::objectValue(*answer.data));
+    ApiResponse<boost::json::value> answer = co_await fetching;
+    auto converting = onWorker([answer = std::move(answer), type] {
+        if (!answer.data || answer.data->is_null())
+            return resourceRows(type, boost::json::object());
+        return resourceRows(type, json::objectValue(*answer.data));
+    });
+    co_return co_await converting;
 }
 
 QList<CompetitionResource> CompetitionExtrasRepository::resourceRows(const QString &type,
@@ -373,15 +380,18 @@ QCoro::Task<> CompetitionExtrasRepository::setPlayerSelected(qint64 competitionI
 QCoro::Task<QList<CompetitionStandings>> CompetitionExtrasRepository::standings()
 {
     auto fetching = transportErrorsAsFailures(m_api.get<boost::json::value>(QStringLiteral("/standings")));
-    const ApiResponse<boost::json::value> answer = co_await fetching;
-    QList<CompetitionStandings> standings;
-    if (!answer.data || answer.data->is_null())
-        co_return standings;
-    for (const boost::json::value &item : json::arrayValue(*answer.data)) {
-        if (item.is_object())
-            standings.append(CompetitionStandings::fromJson(item.get_object()));
-    }
-    co_return standings;
+    ApiResponse<boost::json::value> answer = co_await fetching;
+    auto converting = onWorker([answer = std::move(answer)] {
+        QList<CompetitionStandings> standings;
+        if (!answer.data || answer.data->is_null())
+            return standings;
+        for (const boost::json::value &item : json::arrayValue(*answer.data)) {
+            if (item.is_object())
+                standings.append(CompetitionStandings::fromJson(item.get_object()));
+        }
+        return standings;
+    });
+    co_return co_await converting;
 }
 
 QCoro::Task<boost::json::object> CompetitionExtrasRepository::getObject(QString path)

@@ -2,6 +2,7 @@
 
 #include "core/constants/api_constants.h"
 #include "core/network/failure_conversion.h"
+#include "platform/async/on_worker.h"
 #include "platform/http/multipart_form.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_qt.h"
@@ -102,16 +103,19 @@ QCoro::Task<QList<Field>> FieldsRepository::nearby(double latitude, double longi
                                       {QStringLiteral("lng"), shortestRealText(longitude)},
                                       {QStringLiteral("radius_km"), shortestRealText(radiusKm)}};
     auto fetching = api().get<boost::json::value>(QStringLiteral("/fields/nearby"), query);
-    const ApiResponse<boost::json::value> answer = co_await fetching;
-    const boost::json::value body = answer.data.value_or(boost::json::value());
-    const boost::json::array *items = body.if_array();
-    if (const boost::json::object *page = body.if_object()) {
-        const boost::json::value *data = page->if_contains("data");
-        items = data ? data->if_array() : nullptr;
-    }
-    if (!items)
-        co_return QList<Field>();
-    co_return json::readRecordList(*items, "data", &Field::fromJson);
+    ApiResponse<boost::json::value> answer = co_await fetching;
+    auto converting = onWorker([answer = std::move(answer)] {
+        const boost::json::value body = answer.data.value_or(boost::json::value());
+        const boost::json::array *items = body.if_array();
+        if (const boost::json::object *page = body.if_object()) {
+            const boost::json::value *data = page->if_contains("data");
+            items = data ? data->if_array() : nullptr;
+        }
+        if (!items)
+            return QList<Field>();
+        return json::readRecordList(*items, "data", &Field::fromJson);
+    });
+    co_return co_await converting;
 }
 
 QCoro::Task<std::optional<Field>> FieldsRepository::defaultField()

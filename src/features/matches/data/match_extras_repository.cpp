@@ -3,6 +3,7 @@
 #include "core/constants/api_constants.h"
 #include "core/network/api_client.h"
 #include "core/network/failure_conversion.h"
+#include "platform/async/on_worker.h"
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
 #include "shared/utils/json_text_form.h"
@@ -103,18 +104,21 @@ QCoro::Task<QList<MatchGame>> MatchExtrasRepository::list(std::optional<qint64> 
     query.append({QStringLiteral("per_page"), pageSize});
 
     auto fetching = transportErrorsAsFailures(m_api.get<boost::json::value>(QStringLiteral("/matches"), query));
-    const ApiResponse<boost::json::value> answer = co_await fetching;
-    QList<MatchGame> matches;
-    const QList<boost::json::object> objects = dataObjects(answer);
-    matches.reserve(objects.size());
-    for (qsizetype index = 0; index < objects.size(); ++index) {
-        try {
-            matches.append(MatchGame::fromJson(objects[index]));
-        } catch (const json::JsonTypeError &error) {
-            json::detail::rethrowUnder(error, json::detail::elementPath("data", index));
+    ApiResponse<boost::json::value> answer = co_await fetching;
+    auto converting = onWorker([answer = std::move(answer)] {
+        QList<MatchGame> matches;
+        const QList<boost::json::object> objects = dataObjects(answer);
+        matches.reserve(objects.size());
+        for (qsizetype index = 0; index < objects.size(); ++index) {
+            try {
+                matches.append(MatchGame::fromJson(objects[index]));
+            } catch (const json::JsonTypeError &error) {
+                json::detail::rethrowUnder(error, json::detail::elementPath("data", index));
+            }
         }
-    }
-    co_return matches;
+        return matches;
+    });
+    co_return co_await converting;
 }
 
 QCoro::Task<MatchGame> MatchExtrasRepository::save(MatchDraft draft)
@@ -160,21 +164,24 @@ QCoro::Task<QList<OfficialCandidate>> MatchExtrasRepository::usersByPoste(QStrin
 {
     const http::QueryParameters query{{QStringLiteral("poste"), poste}, {QStringLiteral("per_page"), pageSize}};
     auto fetching = transportErrorsAsFailures(m_api.get<boost::json::value>(QStringLiteral("/users"), query));
-    const ApiResponse<boost::json::value> answer = co_await fetching;
-    QList<OfficialCandidate> candidates;
-    const QList<boost::json::object> users = dataObjects(answer);
-    for (qsizetype index = 0; index < users.size(); ++index) {
-        const boost::json::object &user = users[index];
-        OfficialCandidate candidate;
-        try {
-            candidate.id = json::readInt(user, "id");
-        } catch (const json::JsonTypeError &error) {
-            json::detail::rethrowUnder(error, json::detail::elementPath("data", index));
+    ApiResponse<boost::json::value> answer = co_await fetching;
+    auto converting = onWorker([answer = std::move(answer)] {
+        QList<OfficialCandidate> candidates;
+        const QList<boost::json::object> users = dataObjects(answer);
+        for (qsizetype index = 0; index < users.size(); ++index) {
+            const boost::json::object &user = users[index];
+            OfficialCandidate candidate;
+            try {
+                candidate.id = json::readInt(user, "id");
+            } catch (const json::JsonTypeError &error) {
+                json::detail::rethrowUnder(error, json::detail::elementPath("data", index));
+            }
+            candidate.name = (jsonTextForm(user, "nom") + u' ' + jsonTextForm(user, "prenoms")).trimmed();
+            candidates.append(candidate);
         }
-        candidate.name = (jsonTextForm(user, "nom") + u' ' + jsonTextForm(user, "prenoms")).trimmed();
-        candidates.append(candidate);
-    }
-    co_return candidates;
+        return candidates;
+    });
+    co_return co_await converting;
 }
 
 } // namespace kelza

@@ -4,6 +4,7 @@
 #include "core/network/api_client.h"
 #include "core/network/failure.h"
 #include "core/network/failure_conversion.h"
+#include "platform/async/on_worker.h"
 #include "platform/http/transport_error.h"
 #include "platform/json/json_reader.h"
 
@@ -58,39 +59,48 @@ QCoro::Task<PlayerUser> PlayersRepository::user(qint64 id)
 
 QCoro::Task<UserPage> PlayersRepository::users(UserQuery query)
 {
-    const ApiResponse<boost::json::value> response =
+    ApiResponse<boost::json::value> response =
         co_await transportErrorsAsFailures(m_client->get(kUsersPath, queryParameters(query)));
-    co_return UserPage::fromJson(requiredObject(response.data, "the users answer has no body"));
+    auto converting = onWorker([response = std::move(response)] {
+        return UserPage::fromJson(requiredObject(response.data, "the users answer has no body"));
+    });
+    co_return co_await converting;
 }
 
 QCoro::Task<QList<PlayerPosition>> PlayersRepository::positions(qint64 id)
 {
-    const ApiResponse<boost::json::value> response =
+    ApiResponse<boost::json::value> response =
         co_await transportErrorsAsFailures(m_client->get(ApiConstants::userPositions(id)));
-    QList<PlayerPosition> positions;
-    if (!response.data)
-        co_return positions;
-    for (const boost::json::value &element : json::arrayValue(*response.data))
-        positions.append(PlayerPosition::fromJson(json::objectValue(element)));
-    co_return positions;
+    auto converting = onWorker([response = std::move(response)] {
+        QList<PlayerPosition> positions;
+        if (!response.data)
+            return positions;
+        for (const boost::json::value &element : json::arrayValue(*response.data))
+            positions.append(PlayerPosition::fromJson(json::objectValue(element)));
+        return positions;
+    });
+    co_return co_await converting;
 }
 
 QCoro::Task<QList<Skill>> PlayersRepository::performances(qint64 id)
 {
     http::QueryParameters firstPage;
     firstPage.append({QStringLiteral("page"), QStringLiteral("1")});
-    const ApiResponse<boost::json::value> response =
+    ApiResponse<boost::json::value> response =
         co_await transportErrorsAsFailures(m_client->get(ApiConstants::userPerformances(id), std::move(firstPage)));
-    QList<Skill> skills;
-    if (!response.data)
-        co_return skills;
-    // No "data", or a null one: no evaluation.
-    const boost::json::value *data = json::objectValue(*response.data).if_contains("data");
-    if (!data || data->is_null())
-        co_return skills;
-    for (const boost::json::value &element : json::arrayValue(*data))
-        skills.append(Skill::fromJson(json::objectValue(element)));
-    co_return skills;
+    auto converting = onWorker([response = std::move(response)] {
+        QList<Skill> skills;
+        if (!response.data)
+            return skills;
+        // No "data", or a null one: no evaluation.
+        const boost::json::value *data = json::objectValue(*response.data).if_contains("data");
+        if (!data || data->is_null())
+            return skills;
+        for (const boost::json::value &element : json::arrayValue(*data))
+            skills.append(Skill::fromJson(json::objectValue(element)));
+        return skills;
+    });
+    co_return co_await converting;
 }
 
 QCoro::Task<UserStats> PlayersRepository::statistics(qint64 id)

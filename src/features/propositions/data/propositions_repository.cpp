@@ -3,6 +3,7 @@
 #include "core/constants/api_constants.h"
 #include "core/network/api_client.h"
 #include "core/network/failure_conversion.h"
+#include "platform/async/on_worker.h"
 #include "platform/json/json_reader.h"
 #include "shared/utils/json_text_form.h"
 #include "shared/utils/whole_number.h"
@@ -80,24 +81,27 @@ PropositionsRepository::PropositionsRepository(ApiClient &api)
 QCoro::Task<QList<Proposition>> PropositionsRepository::list()
 {
     auto fetching = transportErrorsAsFailures(m_api.get<boost::json::value>(QStringLiteral("/propositions")));
-    const ApiResponse<boost::json::value> answer = co_await fetching;
-    QList<Proposition> propositions;
-    if (!answer.data || !answer.data->is_object())
-        co_return propositions;
-    const boost::json::value *data = answer.data->get_object().if_contains("data");
-    if (!data || !data->is_array())
-        co_return propositions;
-    const boost::json::array &elements = data->get_array();
-    for (std::size_t index = 0; index < elements.size(); ++index) {
-        if (!elements[index].is_object())
-            continue;
-        try {
-            propositions.append(Proposition::fromJson(elements[index].get_object()));
-        } catch (const json::JsonTypeError &error) {
-            json::detail::rethrowUnder(error, json::detail::elementPath("data", qsizetype(index)));
+    ApiResponse<boost::json::value> answer = co_await fetching;
+    auto converting = onWorker([answer = std::move(answer)] {
+        QList<Proposition> propositions;
+        if (!answer.data || !answer.data->is_object())
+            return propositions;
+        const boost::json::value *data = answer.data->get_object().if_contains("data");
+        if (!data || !data->is_array())
+            return propositions;
+        const boost::json::array &elements = data->get_array();
+        for (std::size_t index = 0; index < elements.size(); ++index) {
+            if (!elements[index].is_object())
+                continue;
+            try {
+                propositions.append(Proposition::fromJson(elements[index].get_object()));
+            } catch (const json::JsonTypeError &error) {
+                json::detail::rethrowUnder(error, json::detail::elementPath("data", qsizetype(index)));
+            }
         }
-    }
-    co_return propositions;
+        return propositions;
+    });
+    co_return co_await converting;
 }
 
 QCoro::Task<> PropositionsRepository::answer(qint64 id, bool accept)

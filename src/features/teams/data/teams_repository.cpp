@@ -2,6 +2,7 @@
 
 #include "core/constants/api_constants.h"
 #include "core/network/failure_conversion.h"
+#include "platform/async/on_worker.h"
 #include "platform/http/multipart_form.h"
 #include "platform/http/transport_error.h"
 #include "platform/json/json_codec.h"
@@ -97,12 +98,15 @@ QCoro::Task<QList<TeamMember>> TeamsRepository::members(qint64 teamId)
 {
     requireServerId(teamId);
     auto fetching = transportErrorsAsFailures(api().get<boost::json::value>(ApiConstants::teamMembers(teamId)));
-    const ApiResponse<boost::json::value> answer = co_await fetching;
+    ApiResponse<boost::json::value> answer = co_await fetching;
     if (!answer.data || answer.data->is_null())
         co_return QList<TeamMember>();
-    co_return json::readRecordList(
-        json::arrayValue(*answer.data), "members",
-        [teamId](const boost::json::object &member) { return TeamMember::fromJson(member, teamId); });
+    auto converting = onWorker([members = std::move(*answer.data), teamId] {
+        return json::readRecordList(json::arrayValue(members), "members", [teamId](const boost::json::object &member) {
+            return TeamMember::fromJson(member, teamId);
+        });
+    });
+    co_return co_await converting;
 }
 
 QCoro::Task<Team> TeamsRepository::create(QString nom, std::optional<QString> lieu)

@@ -3,6 +3,7 @@
 #include "features/matches/data/match_extras_repository.h"
 #include "platform/json/json_codec.h"
 #include "platform/json/json_type_error.h"
+#include "support/busy_pool.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
 #include "support/task_runner.h"
@@ -41,6 +42,11 @@ struct ListFilter
     bool mine = false;
     QString search;
 };
+
+QCoro::Task<> keepListed(QCoro::Task<QList<MatchGame>> listing, std::optional<QList<MatchGame>> &matches)
+{
+    matches = co_await std::move(listing);
+}
 
 } // namespace
 
@@ -114,6 +120,28 @@ private Q_SLOTS:
         for (const MatchGame &match : matches)
             read.append(match.id);
         QCOMPARE(read, ids);
+    }
+
+    void aPageIsTurnedIntoMatchesOnAWorker()
+    {
+        ExtrasFixture fixture;
+        fixture.server.setRoute("GET", QStringLiteral("/api/matches"),
+                                ScriptedResponse::json(200, QByteArray(R"({"data": [)") + match5 + "]}"));
+        bool answered = false;
+        fixture.server.setAnswerObserver([&answered](const test::RecordedRequest &) { answered = true; });
+        std::optional<QList<MatchGame>> matches;
+        {
+            test::BusyPool busy;
+            auto keeping = keepListed(
+                fixture.repository.list(std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, {}), matches);
+            QTRY_VERIFY(answered);
+            // However long the answer has been there, the page waits for a worker.
+            QVERIFY(!QTest::qWaitFor([&matches] { return matches.has_value(); }, 200));
+            busy.release();
+            QTRY_VERIFY(matches.has_value());
+        }
+        QCOMPARE(matches->size(), 1);
+        QCOMPARE(matches->first().id, 5);
     }
 
     void aListedMatchTheReaderRefusesFailsTheList()

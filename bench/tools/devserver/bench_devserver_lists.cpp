@@ -1,0 +1,109 @@
+// Requests per second of the local platform server's list endpoints (the first page of each,
+// signed in, asked in turn) against nginx (one worker, as the local server has one thread)
+// serving a fixed 4 KiB file on the same machine to the same client: 16 keep-alive
+// connections, rounds of 5 s after 2 s of warming, the two servers in turn. Prints each round
+// and the ratio of the medians (local server / nginx). nginx comes from Debian's nginx-light
+// package; without it the benchmark says so and stops.
+
+#include "http_connection.h"
+#include "load_client.h"
+#include "server_process.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+using namespace kelza::bench;
+
+namespace {
+
+constexpr int connections = 16;
+constexpr int rounds = 5;
+constexpr auto warming = std::chrono::seconds(2);
+constexpr auto measuring = std::chrono::seconds(5);
+
+const QList<QByteArray> listPaths = {
+    "/api/teams?page=1",      "/api/matches?page=1", "/api/competitions?page=1",  "/api/fields?page=1",
+    "/api/activities?page=1", "/api/news?page=1",    "/api/conversations?page=1", "/api/notifications?page=1",
+};
+
+struct Round
+{
+    double perSecond = 0;
+    qint64 failed = 0;
+};
+
+Round measure(const LoadClient::Options &options)
+{
+    LoadClient client(options);
+    client.start();
+    std::this_thread::sleep_for(warming);
+    const qint64 answeredBefore = client.answered();
+    const qint64 failedBefore = client.failed();
+    std::this_thread::sleep_for(measuring);
+    const Round round{double(client.answered() - answeredBefore) / double(measuring.count()),
+                      client.failed() - failedBefore};
+    client.stop();
+    return round;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir work;
+    const QString data = work.filePath(QStringLiteral("devserver"));
+    const QString nginxDir = work.filePath(QStringLiteral("nginx"));
+    QDir().mkpath(data);
+    QDir().mkpath(nginxDir);
+    auto devServer = ServerProcess::startDevServer(QStringLiteral(KELZA_DEVSERVER_PROGRAM), data);
+    if (!devServer) {
+        std::fprintf(stderr, "the local server did not start\n");
+        return 2;
+    }
+    const QByteArray token = registerAccount(devServer->port());
+    if (token.isEmpty()) {
+        std::fprintf(stderr, "no session: the local server refused the account\n");
+        return 2;
+    }
+    const QString storage = data + QStringLiteral("/storage");
+    const QByteArray file = writeSampleFile(storage);
+    auto nginx = ServerProcess::startNginx(nginxDir, storage);
+    if (!nginx) {
+        std::fprintf(stderr, "nginx is missing or did not start (Debian package nginx-light)\n");
+        return 2;
+    }
+    const LoadClient::Options lists{devServer->port(), connections, listPaths, token};
+    const LoadClient::Options fixed{nginx->port(), connections, {file}, {}};
+
+    std::printf("round  lists req/s  nginx req/s  failed\n");
+    std::vector<double> local;
+    std::vector<double> baseline;
+    for (int round = 1; round <= rounds; ++round) {
+        // The order alternates, so that neither server always runs on a warmer machine.
+        const bool localFirst = round % 2 == 1;
+        const Round first = measure(localFirst ? lists : fixed);
+        const Round second = measure(localFirst ? fixed : lists);
+        const Round &ours = localFirst ? first : second;
+        const Round &theirs = localFirst ? second : first;
+        local.push_back(ours.perSecond);
+        baseline.push_back(theirs.perSecond);
+        std::printf("%5d  %11.0f  %11.0f  %6lld\n", round, ours.perSecond, theirs.perSecond,
+                    ours.failed + theirs.failed);
+        std::fflush(stdout);
+    }
+    std::printf("\nratio (list endpoints / nginx, medians): %.2f\n", median(local) / median(baseline));
+    return 0;
+}
