@@ -25,6 +25,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelza {
 
 namespace {
@@ -97,7 +99,9 @@ void MatchLiveConsoleScreen::render()
 void MatchLiveConsoleScreen::sync(const MatchOverview &overview)
 {
     const live_console::ClockState clock = live_console::clockOf(overview);
-    m_seconds = clock.seconds;
+    // While the match runs its clock never goes back: an event cancelled changes the list of
+    // events, not the time already played.
+    m_seconds = overview.match.statut == kInProgressStatus ? std::max(m_seconds, clock.seconds) : clock.seconds;
     m_running = clock.running;
     m_ticker.reset();
     if (m_running)

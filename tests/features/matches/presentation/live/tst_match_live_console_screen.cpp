@@ -340,6 +340,36 @@ private Q_SLOTS:
         console.f.sleeper->advance(10s);
     }
 
+    // The last event cancelled while the match runs: the list changes, the clock goes on from
+    // where it stood, never back to the event before.
+    void cancellingNeverMovesARunningClockBack()
+    {
+        Overview overview = running();
+        overview.events << eventJson(3, 10, "Corners", "30:44");
+        Console console(overview);
+        console.f.sleeper->advance(6s);
+        QCOMPARE(console.clockText(), QStringLiteral("30:50"));
+
+        Overview cancelled = running();
+        cancelled.events << eventJson(3, 10, "Corners", "30:44", 0);
+        console.f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, cancelled.json()));
+        console.f.server.setRoute("PUT", QStringLiteral("/api/matches/5/events/3"),
+                                  ScriptedResponse::json(200, R"({"ok": true})"));
+        console.f.server.setRoute("GET", kMatchPath, ScriptedResponse::json(200, kMatchJson));
+        const QList<QWidget *> rows = shown<QWidget>(*console.screen(), QStringLiteral("eventRow"));
+        shown<QAbstractButton>(*rows.first(), QStringLiteral("eventButton")).value(0)->click();
+        // Once the page shows the cancelled event, struck through.
+        QTRY_VERIFY(shown<QLabel>(*shown<QWidget>(*console.screen(), QStringLiteral("eventRow")).value(0),
+                                  QStringLiteral("eventLabel"))
+                        .value(0)
+                        ->font()
+                        .strikeOut());
+        QVERIFY(console.screen()->isRunning());
+        QCOMPARE(console.clockText(), QStringLiteral("30:50"));
+        console.f.sleeper->advance(1s);
+        QCOMPARE(console.clockText(), QStringLiteral("30:51"));
+    }
+
     void pausedClockStands()
     {
         Console console(paused());
