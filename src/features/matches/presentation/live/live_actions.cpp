@@ -66,6 +66,12 @@ ui::Button *LiveActions::addButton(const QString &text, const QString &icon, voi
     return button;
 }
 
+void LiveActions::focusFirst()
+{
+    if (!m_buttons.isEmpty())
+        m_buttons.first()->setFocus(Qt::OtherFocusReason);
+}
+
 void LiveActions::setBusy(bool busy)
 {
     for (ui::Button *button : m_buttons)

@@ -24,6 +24,8 @@ public:
 
     // Every button disabled while an action runs.
     void setBusy(bool busy);
+    // Gives the focus to the first button (the one that starts, stops or resumes the match).
+    void focusFirst();
 
 Q_SIGNALS:
     void startRequested();

@@ -23,9 +23,13 @@
 #include "platform/ui/two_panes.h"
 #include "shared/widgets/card_parts.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelza {
 
@@ -127,6 +131,8 @@ void MatchLiveConsoleScreen::build(const MatchOverview &overview)
     if (m_shown == overview)
         return;
     m_shown = overview;
+    // A rebuild leaves the page where the user was.
+    const int scrolled = scrollArea()->verticalScrollBar()->value();
     if (!m_body) {
         m_body = new QWidget;
         m_body->setObjectName(QStringLiteral("liveConsole"));
@@ -186,6 +192,14 @@ void MatchLiveConsoleScreen::build(const MatchOverview &overview)
     m_column->addWidget(m_events);
     m_column->addStretch(1);
     setBusy(m_busy);
+    // Once the new widgets are laid out: the same scroll position, and the focus back on the
+    // actions when one of them led to this rebuild.
+    const bool refocus = std::exchange(m_refocusActions, false);
+    QTimer::singleShot(0, this, [this, scrolled, refocus] {
+        scrollArea()->verticalScrollBar()->setValue(scrolled);
+        if (refocus && m_actions)
+            m_actions->focusFirst();
+    });
 }
 
 void MatchLiveConsoleScreen::setBusy(bool busy)
@@ -220,14 +234,18 @@ void MatchLiveConsoleScreen::start()
 
 void MatchLiveConsoleScreen::pause()
 {
-    if (idle())
-        m_action.run(container().read(matchExtrasRepositoryProvider)->pause(m_id), [this] { reload(); });
+    if (!idle())
+        return;
+    m_refocusActions = true;
+    m_action.run(container().read(matchExtrasRepositoryProvider)->pause(m_id), [this] { reload(); });
 }
 
 void MatchLiveConsoleScreen::resume()
 {
-    if (idle())
-        m_action.run(container().read(matchExtrasRepositoryProvider)->resume(m_id), [this] { reload(); });
+    if (!idle())
+        return;
+    m_refocusActions = true;
+    m_action.run(container().read(matchExtrasRepositoryProvider)->resume(m_id), [this] { reload(); });
 }
 
 void MatchLiveConsoleScreen::end(const MatchOverview &overview)

@@ -89,6 +89,8 @@ private:
     std::unique_ptr<Ticker> m_ticker;
     qint64 m_seconds = 0;
     bool m_running = false;
+    // A start, stop or resume asked for the rebuild that follows it to focus the actions.
+    bool m_refocusActions = false;
     bool m_synced = false;
     bool m_busy = false;
     ui::ScreenAction m_action;

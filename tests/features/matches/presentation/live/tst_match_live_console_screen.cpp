@@ -11,8 +11,11 @@
 #include "support/test_main.h"
 #include "support/widget_queries.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <boost/json/object.hpp>
@@ -403,6 +406,37 @@ private Q_SLOTS:
         QVERIFY(!console.screen()->isBusy());
         for (QAbstractButton *button : console.actionButtons())
             QVERIFY(button->isEnabled());
+    }
+
+    // Stopping then resuming, scrolled down the page: each rebuild keeps the page where it was
+    // and the focus on the button that took the place of the one pressed.
+    void stopAndResumeKeepTheScrollAndTheFocus()
+    {
+        Console console(running(), 600);
+        console.f.window.resize(600, 500);
+        QScrollBar *bar = console.screen()->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 200);
+        bar->setValue(200);
+        console.f.server.setRoute("POST", QStringLiteral("/api/matches/5/pause"),
+                                  ScriptedResponse::json(200, R"({"ok": true})"));
+        console.f.server.setRoute("POST", QStringLiteral("/api/matches/5/resume"),
+                                  ScriptedResponse::json(200, R"({"ok": true})"));
+        Overview stopped = running();
+        stopped.events << eventJson(3, 0, "Pause", "31:00");
+        Overview resumed = stopped;
+        resumed.events << eventJson(4, 0, "Reprise de match", "31:00");
+        const QList<std::pair<QString, Overview>> steps = {{QStringLiteral("Stopper le match"), stopped},
+                                                           {QStringLiteral("Reprendre le match"), resumed}};
+        for (const auto &[pressed, after] : steps) {
+            console.f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, after.json()));
+            console.press(pressed);
+            QTRY_VERIFY(!console.actionTexts().contains(pressed));
+            QTRY_COMPARE(bar->value(), 200);
+            QTRY_VERIFY(QApplication::focusWidget());
+            const auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            QVERIFY(focused);
+            QCOMPARE(focused->text(), console.actionTexts().first());
+        }
     }
 
     // A failure of the server (its message) and any other error (the generic text): red snack,
