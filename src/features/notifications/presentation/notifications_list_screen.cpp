@@ -4,6 +4,7 @@
 #include "core/network/failure.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "features/notifications/data/notifications_repository.h"
+#include "features/notifications/presentation/widgets/notification_expanded_body.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -293,17 +294,9 @@ QWidget *NotificationsListScreen::notificationCard(const AppNotification &notifi
                    0, Qt::AlignTop);
     column->addLayout(top);
 
-    if (expanded && !notification.proposition && notification.lien && !notification.lien->isEmpty()) {
-        column->addWidget(new CardDivider(AppSpacing::sm, inner));
-        auto *voir = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Voir"), inner);
-        voir->setIconName(QStringLiteral("open_in_new"));
-        voir->setObjectName(QStringLiteral("openLink"));
-        connect(voir, &QPushButton::clicked, this, [this, lien = *notification.lien] { openLink(lien); });
-        auto *actions = new QHBoxLayout;
-        actions->addStretch();
-        actions->addWidget(voir);
-        column->addLayout(actions);
-    }
+    if (expanded)
+        column->addWidget(new NotificationExpandedBody(
+            m_container, notification, [this](const QString &lien) { openLink(lien); }, inner));
 
     auto *card =
         new SurfaceCard(inner, QMargins(AppSpacing::form, AppSpacing::form, AppSpacing::form, AppSpacing::form),

@@ -1,5 +1,6 @@
 #include "features/notifications/notifications_routes.h"
 #include "features/notifications/presentation/notifications_list_screen.h"
+#include "features/notifications/presentation/widgets/proposition_block.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card.h"
 #include "platform/ui/record_list.h"
@@ -86,6 +87,29 @@ NotificationsListScreen *openScreen(ScreenFixture &f)
     if (!QTest::qWaitFor([&f] { return f.page<NotificationsListScreen>() != nullptr; }))
         return nullptr;
     return f.page<NotificationsListScreen>();
+}
+
+QStringList alertTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const QWidget *alert : root->findChildren<QWidget *>(QStringLiteral("propositionAlert")))
+        for (const QLabel *label : alert->findChildren<QLabel *>())
+            texts.append(label->text());
+    return texts;
+}
+
+// "accept", "refuse", "both", "none" (both shown, neither enabled) or "" (no buttons).
+QString enabledAnswers(const QWidget *root)
+{
+    const auto *accept = root->findChild<ui::Button *>(QStringLiteral("acceptProposition"));
+    const auto *refuse = root->findChild<ui::Button *>(QStringLiteral("refuseProposition"));
+    if (!accept || !refuse)
+        return {};
+    if (accept->isEnabled() && refuse->isEnabled())
+        return QStringLiteral("both");
+    if (accept->isEnabled())
+        return QStringLiteral("accept");
+    return refuse->isEnabled() ? QStringLiteral("refuse") : QStringLiteral("none");
 }
 
 void tap(QWidget *card)
@@ -280,6 +304,107 @@ private Q_SLOTS:
         tap(cardOf(screen, 3));
         QTRY_VERIFY(cardOf(screen, 3)->property("expanded").toBool());
         QTRY_VERIFY(!cardOf(screen, 12)->property("expanded").toBool());
+    }
+
+    void propositionBlock_data()
+    {
+        QTest::addColumn<qint64>("proposer");
+        QTest::addColumn<qint64>("asked");
+        QTest::addColumn<qint64>("statut");
+        QTest::addColumn<QStringList>("alerts");
+        QTest::addColumn<QString>("answers");
+        const QString hint = QStringLiteral("Veuillez cliquer sur Accepter pour confirmer votre participation.");
+        QTest::newRow("proposer, pending")
+            << qint64(7) << qint64(4) << qint64(0) << QStringList{QStringLiteral("Votre proposition est en attente.")}
+            << QString();
+        QTest::newRow("proposer, below 0")
+            << qint64(7) << qint64(4) << qint64(-1) << QStringList{QStringLiteral("Votre proposition est en attente.")}
+            << QString();
+        QTest::newRow("proposer, above 2")
+            << qint64(7) << qint64(4) << qint64(5) << QStringList{QStringLiteral("Votre proposition a été refusée.")}
+            << QString();
+        QTest::newRow("asked, pending") << qint64(4) << qint64(7) << qint64(0) << QStringList{}
+                                        << QStringLiteral("both");
+        QTest::newRow("asked, accepted") << qint64(4) << qint64(7) << qint64(1)
+                                         << QStringList{QStringLiteral("Vous avez accepté ce match.")}
+                                         << QStringLiteral("refuse");
+        QTest::newRow("asked, refused") << qint64(4) << qint64(7) << qint64(2)
+                                        << QStringList{QStringLiteral("Vous avez refusé ce match.")}
+                                        << QStringLiteral("accept");
+        QTest::newRow("asked, above 2") << qint64(4) << qint64(7) << qint64(5) << QStringList{}
+                                        << QStringLiteral("both");
+        QTest::newRow("asked, below 0") << qint64(4) << qint64(7) << qint64(-1) << QStringList{}
+                                        << QStringLiteral("both");
+        QTest::newRow("both, accepted") << qint64(7) << qint64(7) << qint64(1)
+                                        << QStringList{QStringLiteral("Votre proposition a été acceptée."),
+                                                       QStringLiteral("Vous avez accepté ce match.")}
+                                        << QStringLiteral("refuse");
+        QTest::newRow("neither, below 0")
+            << qint64(4) << qint64(5) << qint64(-1) << QStringList{QStringLiteral("Cette proposition est en attente.")}
+            << QString();
+        QTest::newRow("neither, refused")
+            << qint64(4) << qint64(5) << qint64(2) << QStringList{QStringLiteral("Cette proposition a été refusée.")}
+            << QString();
+    }
+
+    void propositionBlock()
+    {
+        QFETCH(qint64, proposer);
+        QFETCH(qint64, asked);
+        QFETCH(qint64, statut);
+        QFETCH(QStringList, alerts);
+        QFETCH(QString, answers);
+        ScreenFixture f;
+        const NotificationProposition proposition{
+            .id = 3, .idProposeur = proposer, .idProposee = asked, .statut = statut};
+        PropositionBlock block(f.container, proposition, manager.id, [] {});
+        QCOMPARE(alertTexts(&block), alerts);
+        QCOMPARE(enabledAnswers(&block), answers);
+        bool hinted = false;
+        for (const QLabel *label : block.findChildren<QLabel *>())
+            hinted = hinted ||
+                label->text() == QStringLiteral("Veuillez cliquer sur Accepter pour confirmer votre participation.");
+        QCOMPARE(hinted, !answers.isEmpty());
+    }
+
+    void answeringAProposition_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<int>("afterAnswers");
+        QTest::newRow("accepted") << true << 200 << QString() << 1;
+        QTest::newRow("refused") << false << 200 << QString() << 1;
+        QTest::newRow("server refusal") << true << 422 << QStringLiteral("Proposition close") << 0;
+    }
+
+    void answeringAProposition()
+    {
+        QFETCH(bool, accept);
+        QFETCH(int, status);
+        QFETCH(QString, snack);
+        QFETCH(int, afterAnswers);
+        ScreenFixture f;
+        f.signIn(manager);
+        f.server.setRoute("PUT", QStringLiteral("/api/propositions/3"),
+                          status == 200 ? ScriptedResponse::json(200, R"({"data":null})")
+                                        : ScriptedResponse::json(status, R"({"message":"Proposition close"})"));
+        f.window.show();
+        const NotificationProposition proposition{.id = 3, .idProposeur = 4, .idProposee = 7, .statut = 0};
+        int answered = 0;
+        auto *block = new PropositionBlock(
+            f.container, proposition, manager.id, [&answered] { ++answered; }, &f.window);
+        block->show();
+        block
+            ->findChild<ui::Button *>(accept ? QStringLiteral("acceptProposition")
+                                             : QStringLiteral("refuseProposition"))
+            ->click();
+        QCOMPARE(enabledAnswers(block), QStringLiteral("none"));
+        QTRY_COMPARE(enabledAnswers(block), QStringLiteral("both"));
+        QCOMPARE(answered, afterAnswers);
+        QCOMPARE(snackText(block), snack);
+        const boost::json::value body = f.lastBody(QStringLiteral("/api/propositions/3"));
+        QCOMPARE(body.as_object().at("statut").as_int64(), accept ? 1 : 2);
     }
 
     void markAll_data()
