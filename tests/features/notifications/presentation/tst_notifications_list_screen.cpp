@@ -407,6 +407,43 @@ private Q_SLOTS:
         QCOMPARE(body.as_object().at("statut").as_int64(), accept ? 1 : 2);
     }
 
+    void openingTheLink_data()
+    {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<bool>("button");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("a match") << QByteArray("\"lien\":\"https://club.test/matchs/15\"") << true
+                                 << QStringLiteral("/matches/15");
+        QTest::newRow("a page of no route")
+            << QByteArray(R"("lien":"/equipes/3")") << true << QStringLiteral("/notifications");
+        QTest::newRow("a proposal hides the link")
+            << QByteArray(R"("lien":"/matchs/15","id_proposition":3,)"
+                          R"("proposition":{"id":3,"id_proposeur":4,"id_proposee":7,"statut":0})")
+            << false << QStringLiteral("/notifications");
+        QTest::newRow("no link") << QByteArray(R"("lien":"")") << false << QStringLiteral("/notifications");
+    }
+
+    void openingTheLink()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(bool, button);
+        QFETCH(QString, location);
+        ScreenFixture f;
+        f.cacheEntity(QStringLiteral("notification"), notificationJson(6, R"("statut_lecture":"lu",)" + extra));
+        NotificationsListScreen *screen = openScreen(f);
+        QVERIFY(screen);
+        QTRY_COMPARE(shownCards(screen), Ids{6});
+        tap(cardOf(screen, 6));
+        QTRY_VERIFY(screen->findChild<QWidget *>(QStringLiteral("expandedBody")));
+        auto *voir = screen->findChild<ui::Button *>(QStringLiteral("openLink"));
+        QCOMPARE(voir != nullptr, button);
+        QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("propositionBlock")) != nullptr,
+                 extra.contains("proposition\""));
+        if (voir)
+            voir->click();
+        QTRY_COMPARE(f.router->location(), location);
+    }
+
     void markAll_data()
     {
         QTest::addColumn<int>("status");
