@@ -444,6 +444,22 @@ private Q_SLOTS:
         QTRY_COMPARE(f.router->location(), location);
     }
 
+    void serverTextsArePlainText()
+    {
+        ScreenFixture f;
+        f.cacheEntity(QStringLiteral("notification"),
+                      R"({"id":1,"titre":"<b>x</b>","contenu":"<p>Un <i>mot</i></p>","statut_lecture":"lu"})");
+        NotificationsListScreen *screen = openScreen(f);
+        QVERIFY(screen);
+        QTRY_COMPARE(shownCards(screen), Ids{1});
+        const auto *title = screen->findChild<QLabel *>(QStringLiteral("notificationTitle"));
+        QCOMPARE(title->text(), QStringLiteral("<b>x</b>"));
+        QCOMPARE(title->textFormat(), Qt::PlainText);
+        const auto *text = screen->findChild<QLabel *>(QStringLiteral("notificationText"));
+        QCOMPARE(text->text(), QStringLiteral("Un mot"));
+        QCOMPARE(text->textFormat(), Qt::PlainText);
+    }
+
     void markAll_data()
     {
         QTest::addColumn<int>("status");
