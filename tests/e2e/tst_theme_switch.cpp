@@ -8,6 +8,7 @@
 
 #include "core/constants/app_theme.h"
 #include "features/home/presentation/sidebar_glyphs.h"
+#include "features/notifications/application/notifications_providers.h"
 #include "features/profile_settings/presentation/edit_profile_screen.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/routing/navigation.h"
@@ -249,6 +250,7 @@ void TestThemeSwitch::signedInPages_data()
     const QStringList paths{QStringLiteral("/"),
                             QStringLiteral("/news/compose"),
                             QStringLiteral("/more"),
+                            QStringLiteral("/notifications"),
                             QStringLiteral("/profile"),
                             QStringLiteral("/profile/edit"),
                             QStringLiteral("/settings"),
@@ -277,7 +279,8 @@ void TestThemeSwitch::signedInPages()
         m_session->location() == QStringLiteral("/register") ||
         m_session->location() == QStringLiteral("/forgot-password")) {
         m_session.reset();
-        m_session = std::make_unique<ClientSession>(QList<SyncResourceDeclaration>{teamsSyncResource});
+        m_session = std::make_unique<ClientSession>(
+            QList<SyncResourceDeclaration>{teamsSyncResource, notificationsSyncResource});
         QVERIFY(m_session->signIn(managerEmail, managerPassword));
     }
     check(*m_session, path);

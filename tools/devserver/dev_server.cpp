@@ -266,7 +266,7 @@ HttpResponse DevServer::handleControl(const HttpRequest &request, const QString 
 {
     // The switches change the server: POST only. The request list is read with GET.
     static const QStringList switches = {QStringLiteral("delay"), QStringLiteral("status"), QStringLiteral("offline"),
-                                         QStringLiteral("reset")};
+                                         QStringLiteral("reset"), QStringLiteral("notify")};
     const bool isSwitch = switches.contains(command);
     if (!isSwitch && command != QLatin1String("requests"))
         return HttpResponse::message(404, QStringLiteral("Commande inconnue."));
@@ -298,6 +298,24 @@ HttpResponse DevServer::handleControl(const HttpRequest &request, const QString 
         // Closed once this answer has left.
         QTimer::singleShot(0, this, [this, seconds] { goOffline(seconds * 1000); });
         return HttpResponse::json(200, QJsonObject{{QStringLiteral("offline_seconds"), seconds}});
+    }
+    if (command == QLatin1String("notify")) {
+        const qint64 userId = query.queryItemValue(QStringLiteral("user")).toLongLong(&ok);
+        if (!ok || !m_store.find(QStringLiteral("users"), userId))
+            return HttpResponse::message(400, QStringLiteral("Paramètre user attendu (l'id d'un utilisateur)."));
+        const QString now = m_context.nowText();
+        const QJsonObject added = m_store.insert(
+            QStringLiteral("notifications"),
+            {{QStringLiteral("titre"), QStringLiteral("Notification de test")},
+             {QStringLiteral("contenu"), QStringLiteral("Une notification ajoutée par le serveur de démonstration.")},
+             {QStringLiteral("statut"), 1},
+             {QStringLiteral("categorie"), QStringLiteral("notification")},
+             {QStringLiteral("created_at"), now},
+             {QStringLiteral("updated_at"), now},
+             {QStringLiteral("statut_lecture"), QStringLiteral("non lu")},
+             {QStringLiteral("id_destinataire"), userId}});
+        m_store.commit();
+        return HttpResponse::json(200, QJsonObject{{QStringLiteral("id"), added.value(QStringLiteral("id"))}});
     }
     if (command == QLatin1String("reset")) {
         resetSwitches();

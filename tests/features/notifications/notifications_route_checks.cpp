@@ -1,3 +1,4 @@
+#include "features/notifications/presentation/notifications_list_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -5,7 +6,7 @@ namespace kelza::test {
 QList<RouteCheck> notificationsRouteChecks()
 {
     return {
-        placeholder("/notifications"),
+        opens<NotificationsListScreen>("/notifications"),
     };
 }
 

@@ -956,6 +956,33 @@ private Q_SLOTS:
             QVERIFY(!answer.object().value(QStringLiteral("message")).toString().isEmpty());
     }
 
+    void notifySwitchAddsOneUnreadNotification()
+    {
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        const QString manager = peer.signIn(managerEmail, managerPassword);
+        const qint64 managerId =
+            peer.server->store()
+                .findFirst(QStringLiteral("users"),
+                           [](const QJsonObject &user) { return user.value(QStringLiteral("email")) == managerEmail; })
+                ->value(QStringLiteral("id"))
+                .toInteger();
+        const Answer added = peer.send("POST", QStringLiteral("/__control/notify?user=%1").arg(managerId));
+        QCOMPARE(added.status, 200);
+        const qint64 id = added.object().value(QStringLiteral("id")).toInteger();
+        QCOMPARE(peer.get(QStringLiteral("/notifications/unread-count"), manager)
+                     .object()
+                     .value(QStringLiteral("count"))
+                     .toInt(),
+                 5);
+        const QJsonArray mine = peer.get(QStringLiteral("/notifications"), manager).data();
+        QCOMPARE(mine.size(), 7);
+        QVERIFY(idsOfInDevServer(mine).contains(id));
+        QCOMPARE(peer.send("POST", QStringLiteral("/__control/notify?user=999999")).status, 400);
+        QCOMPARE(peer.send("POST", QStringLiteral("/__control/notify")).status, 400);
+        QCOMPARE(peer.send("GET", QStringLiteral("/__control/notify?user=%1").arg(managerId)).status, 405);
+    }
+
     void switchesTakePostOnly()
     {
         QTemporaryDir dir;

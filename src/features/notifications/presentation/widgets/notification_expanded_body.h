@@ -1,0 +1,40 @@
+#pragma once
+
+#include "features/auth/application/auth_state.h"
+#include "features/notifications/data/models/app_notification.h"
+#include "platform/providers/async_value.h"
+#include "platform/providers/provider_subscription.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace kelza {
+
+class ProviderContainer;
+
+// What an expanded notification shows below its row: the proposal it carries, or the button
+// opening the page its link leads to. It follows the server's copy of the notification once
+// that has come, and the list's copy until then or when it fails.
+class NotificationExpandedBody : public QWidget
+{
+    Q_OBJECT
+
+public:
+    NotificationExpandedBody(ProviderContainer &container, const AppNotification &listed,
+                             std::function<void(const QString &lien)> openLink, QWidget *parent = nullptr);
+
+private:
+    void render();
+
+    ProviderContainer &m_container;
+    AppNotification m_listed;
+    std::function<void(const QString &)> m_openLink;
+    ProviderSubscription<AsyncValue<AppNotification>> m_detail;
+    ProviderSubscription<AuthStatePtr> m_auth;
+    QVBoxLayout *m_slot;
+};
+
+} // namespace kelza
