@@ -2,6 +2,7 @@
 
 #include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/status_badge.h"

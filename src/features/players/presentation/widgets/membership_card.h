@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/tokens.h"
 #include "shared/models/player_user.h"
 
 #include <QWidget>

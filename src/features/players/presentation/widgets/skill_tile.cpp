@@ -2,6 +2,7 @@
 
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/columns_layout.h"
 #include "shared/widgets/elided_label.h"
