@@ -5,7 +5,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/tab_bar.h"
-#include "platform/ui/tab_views.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/utils/amount_text.h"
@@ -63,7 +62,6 @@ StatusBadge *comingSoonBadge()
 PaymentView::PaymentView(const PlanInfo &plan, QWidget *parent)
     : ui::Card(parent)
     , m_tabs(new ui::TabBar)
-    , m_views(new ui::TabViews(3))
     , m_sentence(new ui::Label(choiceSentence(plan), paymentBodyStyle()))
 {
     setObjectName(QStringLiteral("paymentView"));
@@ -86,17 +84,18 @@ PaymentView::PaymentView(const PlanInfo &plan, QWidget *parent)
 
     m_sentence->setObjectName(QStringLiteral("paymentSentence"));
     m_sentence->setTextFormat(Qt::RichText);
-    m_sentence->setWordWrap(true);
+    m_sentence->setMaxLines(0);
     column->addWidget(new PaymentChoiceBox(m_sentence));
 
-    m_views->setView(0, sankMoney());
-    m_views->setView(1, comingSoon(QStringLiteral("orangeMoney"), orangeMoneyText(plan)));
-    m_views->setView(2,
-                     comingSoon(QStringLiteral("moovMoney"),
-                                QStringLiteral("Pour générer un code OTP, composez *155# puis suivez les "
-                                               "instructions pour le paiement par mobile.")));
-    column->addWidget(m_views);
-    connect(m_tabs, &QTabBar::currentChanged, m_views, &ui::TabViews::select);
+    // The views stay in the column, the other two hidden, so that each keeps what was typed.
+    m_views = {sankMoney(), comingSoon(QStringLiteral("orangeMoney"), orangeMoneyText(plan)),
+               comingSoon(QStringLiteral("moovMoney"),
+                          QStringLiteral("Pour générer un code OTP, composez *155# puis suivez les "
+                                         "instructions pour le paiement par mobile."))};
+    for (QWidget *view : m_views)
+        column->addWidget(view);
+    showTab(0);
+    connect(m_tabs, &QTabBar::currentChanged, this, &PaymentView::showTab);
 }
 
 QString PaymentView::choiceSentence(const PlanInfo &plan)
@@ -122,7 +121,7 @@ QWidget *PaymentView::sankMoney()
     auto *intro = new ui::Label(QStringLiteral("Pour obtenir un code OTP, saisissez votre numéro de téléphone ayant un "
                                                "compte Sank Money puis appuyez sur « Générer OTP »."),
                                 paymentBodyStyle());
-    intro->setWordWrap(true);
+    intro->setMaxLines(0);
     column->addWidget(intro);
 
     m_number = new ui::TextField(QStringLiteral("Numéro Sank Money"));
@@ -163,10 +162,24 @@ QWidget *PaymentView::comingSoon(const QString &objectName, const QString &text)
     auto *label = new ui::Label(text, paymentBodyStyle());
     label->setObjectName(objectName + QStringLiteral("Text"));
     label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
+    label->setMaxLines(0);
     column->addWidget(label);
     column->addWidget(comingSoonBadge(), 0, Qt::AlignHCenter);
     return view;
+}
+
+QWidget *PaymentView::currentTabView() const
+{
+    return m_views.value(m_tabs->currentIndex());
+}
+
+void PaymentView::showTab(int index)
+{
+    for (qsizetype i = 0; i < m_views.size(); ++i)
+        m_views.at(i)->setVisible(i == index);
+    // The wrapped texts ask their height again for the new content.
+    layout()->invalidate();
+    updateGeometry();
 }
 
 void PaymentView::explainUnavailable()

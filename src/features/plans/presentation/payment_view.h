@@ -4,13 +4,14 @@
 
 #include "platform/ui/card.h"
 
+#include <QList>
+
 namespace kelza {
 
 namespace ui {
 class Button;
 class Label;
 class TabBar;
-class TabViews;
 class TextField;
 } // namespace ui
 
@@ -32,7 +33,8 @@ public:
     static QString orangeMoneyText(const PlanInfo &plan);
 
     ui::TabBar *tabs() const { return m_tabs; }
-    ui::TabViews *views() const { return m_views; }
+    // The content of the selected tab.
+    QWidget *currentTabView() const;
     ui::Label *sentence() const { return m_sentence; }
     ui::TextField *numberField() const { return m_number; }
     ui::TextField *codeField() const { return m_code; }
@@ -42,10 +44,11 @@ public:
 private:
     QWidget *sankMoney();
     QWidget *comingSoon(const QString &objectName, const QString &text);
+    void showTab(int index);
     void explainUnavailable();
 
     ui::TabBar *m_tabs;
-    ui::TabViews *m_views;
+    QList<QWidget *> m_views;
     ui::Label *m_sentence;
     ui::TextField *m_number = nullptr;
     ui::TextField *m_code = nullptr;

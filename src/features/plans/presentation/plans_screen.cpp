@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kPlanSkeletonCount = 3;
 constexpr int kPlanSkeletonHeight = 200; // kit: allow the height of a plan card
+// Far above the stretches beside it: the payment view takes the width up to its own limit.
+constexpr int kPaymentViewStretch = 100;
 constexpr int kPlansHeroIconSize = 36; // kit: allow the hero header's icon
 const QString kPlansTitle = QStringLiteral("Abonnements");
 
@@ -56,6 +58,8 @@ PlansScreen::PlansScreen(ProviderContainer &container, QWidget *parent)
     m_paymentSlot->setObjectName(QStringLiteral("paymentSlot"));
     auto *paymentRow = new QHBoxLayout(m_paymentSlot);
     paymentRow->setContentsMargins(0, 0, 0, 0);
+    paymentRow->addStretch(1);
+    paymentRow->addStretch(1);
     m_paymentSlot->hide();
     addSection(m_paymentSlot);
 
@@ -69,8 +73,9 @@ void PlansScreen::choose(const PlanInfo &plan)
     m_chosen = plan;
     delete m_payment;
     m_payment = new PaymentView(plan);
-    m_paymentSlot->layout()->addWidget(m_payment);
-    m_paymentSlot->layout()->setAlignment(m_payment, Qt::AlignHCenter | Qt::AlignTop);
+    // Centred between two stretches: an aligned widget would lose the height its wrapped texts need.
+    auto *row = static_cast<QHBoxLayout *>(m_paymentSlot->layout());
+    row->insertWidget(1, m_payment, kPaymentViewStretch);
     m_catalogue->hide();
     m_paymentSlot->show();
     setTitle(QStringLiteral("Paiement"));

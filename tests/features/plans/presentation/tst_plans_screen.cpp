@@ -11,7 +11,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/tab_bar.h"
-#include "platform/ui/tab_views.h"
 #include "platform/ui/text_field.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
@@ -256,12 +255,12 @@ private Q_SLOTS:
         payment->numberField()->setText(QStringLiteral("70 00 00 00"));
         payment->codeField()->setText(QStringLiteral("1234"));
         payment->tabs()->setCurrentIndex(1);
-        QCOMPARE(payment->views()->current()->objectName(), QStringLiteral("orangeMoney"));
+        QCOMPARE(payment->currentTabView()->objectName(), QStringLiteral("orangeMoney"));
         QCOMPARE(labelText(*payment, QStringLiteral("orangeMoneyText")),
                  QStringLiteral("Pour obtenir un code OTP, tapez *144*4*6*5000# puis choisissez « Paiement "
                                 "marchand »."));
         payment->tabs()->setCurrentIndex(2);
-        QCOMPARE(payment->views()->current()->objectName(), QStringLiteral("moovMoney"));
+        QCOMPARE(payment->currentTabView()->objectName(), QStringLiteral("moovMoney"));
         payment->tabs()->setCurrentIndex(0);
         QCOMPARE(payment->numberField()->text(), QStringLiteral("70 00 00 00"));
         QCOMPARE(payment->codeField()->text(), QStringLiteral("1234"));
