@@ -268,7 +268,8 @@ void TestThemeSwitch::signedInPages_data()
                             player,
                             player + QStringLiteral("/career"),
                             QStringLiteral("/career"),
-                            QStringLiteral("/card")};
+                            QStringLiteral("/card"),
+                            QStringLiteral("/plans")};
     addRows(paths);
 }
 

@@ -28,7 +28,10 @@ void addPlans(ServerContext &context, const QString &mediaRoot)
          1},
         {QStringLiteral("Club"), 15000,
          QStringLiteral("Toutes les équipes d'un club, les compétitions et les activités."), true, 1},
-        {QStringLiteral("Club Plus"), 27500.5, QStringLiteral("Le club, ses statistiques détaillées et la messagerie."),
+        {QStringLiteral("Club Plus"), 27500.5,
+         QStringLiteral("Le club et toutes ses équipes, les statistiques détaillées de chaque joueur et de "
+                        "chaque match, la messagerie de groupe, les actualités du club, les compétitions "
+                        "amicales et officielles, et un accompagnement prioritaire toute la saison."),
          true, 1},
         {QStringLiteral("Académie"), 45000, QString(), false, 1},
         {QStringLiteral("Ligue"), 120000, QStringLiteral("Plusieurs clubs et leurs compétitions communes."), true, 0},

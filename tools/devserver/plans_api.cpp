@@ -53,6 +53,14 @@ std::optional<HttpResponse> applyPlanValues(const QJsonObject &body, QJsonObject
     return std::nullopt;
 }
 
+QList<QJsonObject> plansById(const ServerContext &context)
+{
+    QList<QJsonObject> plans = context.store.all(PlansApi::table);
+    std::sort(plans.begin(), plans.end(),
+              [](const QJsonObject &a, const QJsonObject &b) { return recordId(a) < recordId(b); });
+    return plans;
+}
+
 } // namespace
 
 void PlansApi::registerRoutes(Router &router)
@@ -60,6 +68,7 @@ void PlansApi::registerRoutes(Router &router)
     const auto adminOnly = &AdminApi::adminOnly;
     router.add("GET", QStringLiteral("/admin/plans"), Access::SignedIn,
                adminOnly([this](const ApiCall &) { return all(); }));
+    router.add("GET", QStringLiteral("/plans"), Access::SignedIn, [this](const ApiCall &) { return active(); });
     router.add("POST", QStringLiteral("/plans"), Access::SignedIn,
                adminOnly([this](const ApiCall &call) { return create(call); }));
     router.add("PUT", QStringLiteral("/plans/{id}"), Access::SignedIn,
@@ -72,12 +81,19 @@ void PlansApi::registerRoutes(Router &router)
 
 HttpResponse PlansApi::all() const
 {
-    QList<QJsonObject> plans = m_context.store.all(table);
-    std::sort(plans.begin(), plans.end(),
-              [](const QJsonObject &a, const QJsonObject &b) { return recordId(a) < recordId(b); });
     QJsonArray list;
-    for (const QJsonObject &plan : plans)
+    for (const QJsonObject &plan : plansById(m_context))
         list.append(plan);
+    return HttpResponse::json(200, list);
+}
+
+HttpResponse PlansApi::active() const
+{
+    QJsonArray list;
+    for (const QJsonObject &plan : plansById(m_context)) {
+        if (plan.value(QStringLiteral("statut")).toInt() == activeStatus)
+            list.append(plan);
+    }
     return HttpResponse::json(200, list);
 }
 

@@ -9,11 +9,14 @@
 namespace kelza::devserver {
 
 // The subscription plans the administrators manage: every plan (active or not) as a bare list,
-// creating, editing, deleting and the picture. Administrators only (403 otherwise).
+// creating, editing, deleting and the picture. Administrators only (403 otherwise), except the
+// active plans that every signed-in user reads.
 class PlansApi
 {
 public:
     inline static const QString table = QStringLiteral("plans");
+    // The status of a plan offered to the users.
+    static constexpr int activeStatus = 1;
 
     // Pictures go under <mediaRoot>/plans; no uploads when it is empty.
     PlansApi(ServerContext &context, QString mediaRoot)
@@ -28,6 +31,7 @@ public:
 
 private:
     HttpResponse all() const;
+    HttpResponse active() const;
     HttpResponse create(const ApiCall &call);
     HttpResponse update(const ApiCall &call);
     HttpResponse remove(const ApiCall &call);

@@ -1,10 +1,12 @@
 #include "features/plans/plans_routes.h"
 
+#include "features/plans/presentation/plans_screen.h"
+
 namespace kelza {
 
 QList<ScreenRoute> plansRoutes()
 {
-    return {placeholderRoute(QStringLiteral("/plans"), QStringLiteral("PlansScreen"))};
+    return {screenRoute<PlansScreen>(QStringLiteral("/plans"))};
 }
 
 } // namespace kelza

@@ -27,10 +27,16 @@ void BackButton::setVisible(bool visible)
         Q_EMIT shownChanged(visible);
 }
 
+void BackButton::setAlwaysShown(bool shown)
+{
+    m_alwaysShown = shown;
+    setVisible(m_alwaysShown || Navigation(m_container).canGoBack());
+}
+
 bool BackButton::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
-        setVisible(Navigation(m_container).canGoBack());
+        setVisible(m_alwaysShown || Navigation(m_container).canGoBack());
     return ui::Button::eventFilter(watched, event);
 }
 

@@ -19,6 +19,8 @@ public:
 
     // Shows or hides the arrow and tells whether it is shown (the title beside it moves).
     void setVisible(bool visible) override;
+    // Shown also where the router has nowhere to go: the page closes a view of its own.
+    void setAlwaysShown(bool shown);
 
 Q_SIGNALS:
     void shownChanged(bool shown);
@@ -28,6 +30,7 @@ protected:
 
 private:
     ProviderContainer &m_container;
+    bool m_alwaysShown = false;
 };
 
 } // namespace kelza

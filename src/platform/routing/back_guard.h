@@ -12,6 +12,10 @@ public:
     // True lets the page close now; false keeps it, and the page takes the way back itself later
     // (through Navigation::back) if the user agrees.
     virtual bool mayGoBack() = 0;
+
+    // Asked first on every way back, also where the router has nowhere to go: true when the page
+    // used it itself (it closed a view it shows in place of its body), and nothing more happens.
+    virtual bool takeBack() { return false; }
 };
 
 } // namespace kelza

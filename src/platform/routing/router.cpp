@@ -409,10 +409,15 @@ QString Router::upLocation() const
 
 bool Router::back()
 {
-    if (isClosed() || !canGoBack())
+    if (isClosed())
+        return false;
+    auto *guard = dynamic_cast<BackGuard *>(topWidget());
+    if (guard && guard->takeBack())
+        return true;
+    if (!canGoBack())
         return false;
     // A page with edits may keep itself open to ask first.
-    if (auto *guard = dynamic_cast<BackGuard *>(topWidget()); guard && !guard->mayGoBack())
+    if (guard && !guard->mayGoBack())
         return false;
     if (pop())
         return true;

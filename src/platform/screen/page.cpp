@@ -86,6 +86,22 @@ void Page::askBeforeLeaving(std::function<bool()> hasChanges)
     m_hasChanges = std::move(hasChanges);
 }
 
+void Page::setInnerBack(std::function<void()> closeView)
+{
+    m_innerBack = std::move(closeView);
+    m_back->setAlwaysShown(bool(m_innerBack));
+}
+
+bool Page::takeBack()
+{
+    if (!m_innerBack)
+        return false;
+    // The view may clear the way back while it closes.
+    const std::function<void()> closeView = m_innerBack;
+    closeView();
+    return true;
+}
+
 bool Page::mayGoBack()
 {
     if (!m_hasChanges || !m_hasChanges())

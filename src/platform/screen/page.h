@@ -85,6 +85,12 @@ public:
     void askBeforeLeaving(std::function<bool()> hasChanges);
     bool mayGoBack() override;
 
+    // A view the page shows in place of its usual body (a step of its own) takes every way back
+    // first: while `closeView` is set, going back runs it instead of leaving, and the back arrow
+    // shows. Clear it (an empty function) once the usual body is back.
+    void setInnerBack(std::function<void()> closeView);
+    bool takeBack() override;
+
     ProviderContainer &container() const { return m_container; }
     QWidget *topBar() const { return m_topBar; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
@@ -110,6 +116,7 @@ private:
     QWidget *m_column;
     QVBoxLayout *m_sections;
     std::function<bool()> m_hasChanges;
+    std::function<void()> m_innerBack;
     std::unique_ptr<ScreenAction> m_leave;
     bool m_scrolls = true;
     bool m_centred = false;

@@ -155,8 +155,9 @@ void Label::changeEvent(QEvent *event)
 void Label::paintEvent(QPaintEvent *event)
 {
     const QColor color = shownStyle().color;
-    if (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) {
-        // A selectable text is drawn by the label's text control, in the palette's colour.
+    if ((textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) ||
+        textFormat() == Qt::RichText) {
+        // A selectable or rich text is drawn by the label's text control, in the palette's colour.
         if (palette().color(QPalette::WindowText) != color) {
             // Only this role is the label's own: the others still follow its parent's.
             QPalette own;

@@ -1,3 +1,4 @@
+#include "features/plans/presentation/plans_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -5,7 +6,7 @@ namespace kelza::test {
 QList<RouteCheck> plansRouteChecks()
 {
     return {
-        placeholder("/plans"),
+        opens<PlansScreen>("/plans"),
     };
 }
 

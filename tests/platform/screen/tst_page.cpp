@@ -175,6 +175,57 @@ private Q_SLOTS:
         }
     }
 
+    // A view shown in place of the body takes every way back first, pushed page or not: it
+    // closes, the page stays; once it is closed, back leaves as usual.
+    void innerViewTakesBackFirst_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("pushed");
+        for (const QString way : {"arrow", "escape", "alt-left", "router"}) {
+            QTest::newRow(qPrintable(way + ", pushed")) << way << true;
+            QTest::newRow(qPrintable(way + ", first page")) << way << false;
+        }
+    }
+
+    void innerViewTakesBackFirst()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, pushed);
+        installBackKeys(*m_router);
+        QApplication::setActiveWindow(m_router->view());
+        QVERIFY(QTest::qWaitForWindowActive(m_router->view()));
+        if (pushed) {
+            Navigation(*m_container).open(QStringLiteral("/detail"));
+            QTRY_COMPARE(shownPage()->title(), QStringLiteral("Détail"));
+        }
+        ui::Page *page = shownPage();
+        int closed = 0;
+        page->setInnerBack([page, &closed] {
+            ++closed;
+            page->setInnerBack({});
+        });
+        QVERIFY(backShown(page));
+        const auto goBack = [&] {
+            if (way == u"arrow") {
+                if (backShown(page))
+                    QTest::mouseClick(page->findChild<BackButton *>(), Qt::LeftButton);
+            } else if (way == u"router") {
+                m_router->back();
+            } else {
+                page->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), way == u"escape" ? Qt::Key_Escape : Qt::Key_Left,
+                                way == u"escape" ? Qt::NoModifier : Qt::AltModifier);
+            }
+        };
+        goBack();
+        QCOMPARE(closed, 1);
+        QCOMPARE(shownPage(), page);
+        QCOMPARE(backShown(page), pushed);
+        goBack();
+        QCOMPARE(closed, 1);
+        QTRY_COMPARE(shownPage()->title(), QStringLiteral("Accueil"));
+    }
+
     // Replace puts a page in place of the top one, which keeps the pending result.
     void replaceTakesOverThePush()
     {

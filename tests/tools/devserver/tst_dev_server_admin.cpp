@@ -334,6 +334,22 @@ private Q_SLOTS:
         QVERIFY(!users::isAdmin(*peer.store().find(users::table, self)));
     }
 
+    void everySignedInUserReadsTheActivePlansInOrder()
+    {
+        SignedInPeer peer;
+        const Reply reply = peer.call("GET", "/plans");
+        QCOMPARE(reply.status, 200);
+        QStringList names;
+        for (const QJsonValue &plan : reply.array())
+            names.append(plan.toObject().value("nom").toString());
+        QCOMPARE(names, (QStringList{"Découverte", "Club", "Club Plus", "Académie"}));
+        QVERIFY(reply.array().at(2).toObject().value("description").toString().size() > 150);
+
+        AdminPeer admin;
+        QCOMPARE(admin.call("PUT", "/plans/2", QJsonObject{{"statut", 0}}).status, 200);
+        QCOMPARE(admin.call("GET", "/plans").array().size(), 3);
+    }
+
     void plansAreManaged()
     {
         AdminPeer peer;
