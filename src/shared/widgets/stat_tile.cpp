@@ -2,6 +2,7 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/scaled_down_label.h"
 
