@@ -1,3 +1,5 @@
+#include "core/database/app_database.h"
+#include "core/database/app_database_provider.h"
 #include "features/plans/plans_routes.h"
 #include "features/plans/presentation/payment_view.h"
 #include "features/plans/presentation/plan_card.h"
@@ -13,10 +15,12 @@
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/text_field.h"
 #include "support/screen_fixture.h"
+#include "support/task_runner.h"
 #include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 
@@ -247,6 +251,9 @@ private Q_SLOTS:
         PlansScreen *screen = open(f, plansJson(3));
         QVERIFY(screen);
         const QStringList preferencesBefore = f.preferences->keys();
+        AppDatabase &database = *f.container.read(appDatabaseProvider);
+        const QSignalSpy cacheWrites(&database, &AppDatabase::cachedEntitiesChanged);
+        const QSignalSpy outboxWrites(&database, &AppDatabase::outboxChanged);
         screen->grid()->cards().at(2)->subscribeButton()->click();
         PaymentView *payment = screen->paymentView();
         QVERIFY(payment);
@@ -275,6 +282,9 @@ private Q_SLOTS:
             lines.append(QString::fromLatin1(request.method) + u' ' + request.path);
         QCOMPARE(lines, QStringList{"GET /api/plans"});
         QCOMPARE(f.preferences->keys(), preferencesBefore);
+        QCOMPARE(cacheWrites.size(), 0);
+        QCOMPARE(outboxWrites.size(), 0);
+        QVERIFY(awaitTask(database.pendingOps()).isEmpty());
     }
 
     void sentenceShowsNameAndPriceAsTyped_data()
