@@ -362,11 +362,13 @@ private Q_SLOTS:
         const QList<QWidget *> rows = shown<QWidget>(*console.screen(), QStringLiteral("eventRow"));
         shown<QAbstractButton>(*rows.first(), QStringLiteral("eventButton")).value(0)->click();
         // Once the page shows the cancelled event, struck through.
-        QTRY_VERIFY(shown<QLabel>(*shown<QWidget>(*console.screen(), QStringLiteral("eventRow")).value(0),
-                                  QStringLiteral("eventLabel"))
-                        .value(0)
-                        ->font()
-                        .strikeOut());
+        const auto firstEventStruckThrough = [&console] {
+            const QList<QWidget *> rows = shown<QWidget>(*console.screen(), QStringLiteral("eventRow"));
+            const QList<QLabel *> labels =
+                rows.isEmpty() ? QList<QLabel *>() : shown<QLabel>(*rows.first(), QStringLiteral("eventLabel"));
+            return !labels.isEmpty() && labels.first()->font().strikeOut();
+        };
+        QTRY_VERIFY(firstEventStruckThrough());
         QVERIFY(console.screen()->isRunning());
         QCOMPARE(console.clockText(), QStringLiteral("30:50"));
         console.f.sleeper->advance(1s);
@@ -432,10 +434,10 @@ private Q_SLOTS:
             console.press(pressed);
             QTRY_VERIFY(!console.actionTexts().contains(pressed));
             QTRY_COMPARE(bar->value(), 200);
-            QTRY_VERIFY(QApplication::focusWidget());
-            const auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-            QVERIFY(focused);
-            QCOMPARE(focused->text(), console.actionTexts().first());
+            QTRY_VERIFY(!console.actionTexts().isEmpty());
+            QTRY_VERIFY(qobject_cast<QAbstractButton *>(QApplication::focusWidget()));
+            QCOMPARE(qobject_cast<QAbstractButton *>(QApplication::focusWidget())->text(),
+                     console.actionTexts().first());
         }
     }
 
