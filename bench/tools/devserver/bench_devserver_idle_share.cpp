@@ -6,6 +6,7 @@
 // below it.
 
 #include "load_client.h"
+#include "load_round.h"
 #include "server_process.h"
 
 #include <QCoreApplication>
@@ -103,8 +104,7 @@ private:
 
 struct Round
 {
-    double perSecond = 0;
-    qint64 failed = 0;
+    LoadRound load;
     qint64 silentReopened = 0;
 };
 
@@ -114,21 +114,8 @@ Round measure(quint16 port, const QByteArray &path, bool withSilent)
     if (withSilent)
         silent.emplace(port, silentConnections);
     LoadClient client({port, busyConnections, {path}, {}});
-    client.start();
-    std::this_thread::sleep_for(warming);
-    const qint64 answeredBefore = client.answered();
-    const qint64 failedBefore = client.failed();
-    std::this_thread::sleep_for(measuring);
-    const Round round{double(client.answered() - answeredBefore) / double(measuring.count()),
-                      client.failed() - failedBefore, silent ? silent->reopened() : 0};
-    client.stop();
-    return round;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    const LoadRound load = measureRound(client, warming, measuring);
+    return {load, silent ? silent->reopened() : 0};
 }
 
 } // namespace
@@ -150,10 +137,10 @@ int main(int argc, char *argv[])
     for (int round = 1; round <= rounds; ++round) {
         const Round without = measure(server->port(), path, false);
         const Round with = measure(server->port(), path, true);
-        alone.push_back(without.perSecond);
-        shared.push_back(with.perSecond);
-        std::printf("%5d  %15.0f  %17.0f  %6lld  %13lld\n", round, without.perSecond, with.perSecond,
-                    without.failed + with.failed, with.silentReopened);
+        alone.push_back(without.load.perSecond);
+        shared.push_back(with.load.perSecond);
+        std::printf("%5d  %15.0f  %17.0f  %6lld  %13lld\n", round, without.load.perSecond, with.load.perSecond,
+                    without.load.failed + with.load.failed, with.silentReopened);
         std::fflush(stdout);
     }
     const double ratio = median(shared) / median(alone);

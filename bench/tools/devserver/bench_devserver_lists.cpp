@@ -7,6 +7,7 @@
 
 #include "http_connection.h"
 #include "load_client.h"
+#include "load_round.h"
 #include "server_process.h"
 
 #include <QCoreApplication>
@@ -32,30 +33,10 @@ const QList<QByteArray> listPaths = {
     "/api/activities?page=1", "/api/news?page=1",    "/api/conversations?page=1", "/api/notifications?page=1",
 };
 
-struct Round
-{
-    double perSecond = 0;
-    qint64 failed = 0;
-};
-
-Round measure(const LoadClient::Options &options)
+LoadRound measure(const LoadClient::Options &options)
 {
     LoadClient client(options);
-    client.start();
-    std::this_thread::sleep_for(warming);
-    const qint64 answeredBefore = client.answered();
-    const qint64 failedBefore = client.failed();
-    std::this_thread::sleep_for(measuring);
-    const Round round{double(client.answered() - answeredBefore) / double(measuring.count()),
-                      client.failed() - failedBefore};
-    client.stop();
-    return round;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    return measureRound(client, warming, measuring);
 }
 
 } // namespace
@@ -94,10 +75,10 @@ int main(int argc, char *argv[])
     for (int round = 1; round <= rounds; ++round) {
         // The order alternates, so that neither server always runs on a warmer machine.
         const bool localFirst = round % 2 == 1;
-        const Round first = measure(localFirst ? lists : fixed);
-        const Round second = measure(localFirst ? fixed : lists);
-        const Round &ours = localFirst ? first : second;
-        const Round &theirs = localFirst ? second : first;
+        const LoadRound first = measure(localFirst ? lists : fixed);
+        const LoadRound second = measure(localFirst ? fixed : lists);
+        const LoadRound &ours = localFirst ? first : second;
+        const LoadRound &theirs = localFirst ? second : first;
         local.push_back(ours.perSecond);
         baseline.push_back(theirs.perSecond);
         std::printf("%5d  %11.0f  %11.0f  %6lld\n", round, ours.perSecond, theirs.perSecond,

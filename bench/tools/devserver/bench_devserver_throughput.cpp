@@ -5,6 +5,7 @@
 // Debian's nginx-light package; without it the benchmark says so and stops.
 
 #include "load_client.h"
+#include "load_round.h"
 #include "server_process.h"
 
 #include <QCoreApplication>
@@ -25,30 +26,10 @@ constexpr int rounds = 5;
 constexpr auto warming = std::chrono::seconds(2);
 constexpr auto measuring = std::chrono::seconds(5);
 
-struct Round
-{
-    double perSecond = 0;
-    qint64 failed = 0;
-};
-
-Round measure(quint16 port, const QByteArray &path)
+LoadRound measure(quint16 port, const QByteArray &path)
 {
     LoadClient client({port, connections, {path}, {}});
-    client.start();
-    std::this_thread::sleep_for(warming);
-    const qint64 answeredBefore = client.answered();
-    const qint64 failedBefore = client.failed();
-    std::this_thread::sleep_for(measuring);
-    const Round round{double(client.answered() - answeredBefore) / double(measuring.count()),
-                      client.failed() - failedBefore};
-    client.stop();
-    return round;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    return measureRound(client, warming, measuring);
 }
 
 } // namespace
@@ -80,10 +61,10 @@ int main(int argc, char *argv[])
     for (int round = 1; round <= rounds; ++round) {
         // The order alternates, so that neither server always runs on a warmer machine.
         const bool localFirst = round % 2 == 1;
-        const Round first = measure(localFirst ? devServer->port() : nginx->port(), path);
-        const Round second = measure(localFirst ? nginx->port() : devServer->port(), path);
-        const Round &ours = localFirst ? first : second;
-        const Round &theirs = localFirst ? second : first;
+        const LoadRound first = measure(localFirst ? devServer->port() : nginx->port(), path);
+        const LoadRound second = measure(localFirst ? nginx->port() : devServer->port(), path);
+        const LoadRound &ours = localFirst ? first : second;
+        const LoadRound &theirs = localFirst ? second : first;
         local.push_back(ours.perSecond);
         baseline.push_back(theirs.perSecond);
         std::printf("%5d  %18.0f  %11.0f  %6lld\n", round, ours.perSecond, theirs.perSecond,
