@@ -171,17 +171,25 @@ void CardView::discard(const QVector<Key> &keys)
             m_measuredSum -= it->height;
             --m_measuredCount;
         }
-        delete it->widget;
+        release(it->widget);
         m_cards.erase(it);
         m_shown.removeOne(key);
     }
     layOut();
 }
 
+void CardView::release(QWidget *card)
+{
+    // A card may be discarded from its own signal (a tap that changes its record): it goes
+    // once that signal is over, hidden until then.
+    card->hide();
+    card->deleteLater();
+}
+
 void CardView::discardAll()
 {
     for (const Card &card : std::as_const(m_cards))
-        delete card.widget;
+        release(card.widget);
     m_cards.clear();
     m_shown.clear();
     m_measuredSum = 0;

@@ -59,7 +59,8 @@ public:
     // The records shown, in order (keys are unique).
     void setKeys(QVector<Key> keys);
     const QVector<Key> &keys() const { return m_keys; }
-    // Drops the cards of records whose data changed; they are built again when shown.
+    // Drops the cards of records whose data changed; they are built again when shown. A card
+    // dropped is hidden at once and deleted from the event loop (it may be dropping itself).
     void discard(const QVector<Key> &keys);
     void discardAll();
 
@@ -119,6 +120,7 @@ private:
     Card &built(Key key);
     void measure(Card &card, int cellWidth);
     void dropUnseen();
+    static void release(QWidget *card);
     // Where the page should stay after the keys change: on the end, or on the card at the top
     // of the screen at its place.
     void holdPlace();

@@ -6,6 +6,8 @@
 #include "support/test_main.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -32,6 +34,30 @@ class TestCardView : public QObject
 
 private Q_SLOTS:
     void initTestCase() { test::prepareTestEnvironment(); }
+
+    // A tap that changes its card's record discards the card from the card's own signal: the
+    // card goes once that signal is over, and its key is built again.
+    void aCardDiscardsItselfFromItsOwnSignal()
+    {
+        CardView view;
+        int builds = 0;
+        view.setBuilder([&view, &builds](CardView::Key key) -> QWidget * {
+            ++builds;
+            auto *card = new QPushButton(QStringLiteral("Carte %1").arg(key));
+            QObject::connect(card, &QPushButton::clicked, &view, [&view, key] { view.discard({key}); });
+            return card;
+        });
+        view.resize(300, 400);
+        view.setKeys({1});
+        view.show();
+        QTRY_COMPARE(view.findChildren<QPushButton *>().size(), 1);
+        QPointer<QPushButton> first = view.findChild<QPushButton *>();
+        QTest::mouseClick(first, Qt::LeftButton);
+        QVERIFY(first);
+        QVERIFY(!first->isVisible());
+        QTRY_VERIFY(!first);
+        QTRY_COMPARE(builds, 2);
+    }
 
     // A card's builder may read a provider whose listener discards cards (the record changed
     // while the card was being made): the card being built is kept all the same, and none is
