@@ -126,7 +126,10 @@ QJsonObject ConversationsApi::view(const RecordStore &store, const QJsonObject &
     shown.insert(QStringLiteral("my_statut"), role ? QJsonValue(*role) : QJsonValue::Null);
     shown.insert(QStringLiteral("unread_count"),
                  role.value_or(0) >= 1 ? group_chat::unreadCount(store, groupId, userId) : 0);
-    shown.insert(QStringLiteral("last_message"), group_chat::lastMessage(store, groupId));
+    // A private group's messages are for its members only, not for one who was banned.
+    const bool readsMessages = isPublicGroup(group) || role.value_or(0) >= 1;
+    shown.insert(QStringLiteral("last_message"),
+                 readsMessages ? group_chat::lastMessage(store, groupId) : QJsonValue(QJsonValue::Null));
     return shown;
 }
 

@@ -205,6 +205,30 @@ private Q_SLOTS:
         QCOMPARE(peer.records(group_chat::conversationsTable).size(), before);
     }
 
+    // A private group's last message goes to its members, never to one who was banned.
+    void aBannedMemberReadsNoMessageOfAPrivateGroup_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("readsIt");
+        QTest::newRow("member") << "member" << true;
+        QTest::newRow("banned") << "banned" << false;
+    }
+    void aBannedMemberReadsNoMessageOfAPrivateGroup()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, readsIt);
+        GroupsPeer peer;
+        const qint64 groupId = recordId(peer.group(QStringLiteral("Staff ES Plateau")));
+        peer.placeManager(groupId, place);
+        const Reply detail = peer.call("GET", QStringLiteral("/conversations/%1").arg(groupId));
+        QCOMPARE(detail.status, 200);
+        QCOMPARE(detail.object().value("last_message").isObject(), readsIt);
+        for (const QJsonValue &group : peer.call("GET", "/conversations").object().value("data").toArray()) {
+            if (recordId(group.toObject()) == groupId)
+                QCOMPARE(group.toObject().value("last_message").isObject(), readsIt);
+        }
+    }
+
     void whoMayDoWhat_data()
     {
         QTest::addColumn<QString>("place");
