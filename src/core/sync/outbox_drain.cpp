@@ -94,6 +94,8 @@ QCoro::Task<> OutboxDrain::replay(PendingOperation operation)
     }
     auto settling = m_db.write(settle(operation));
     co_await settling;
+    if (!failure)
+        ++m_delivered;
 }
 
 } // namespace kelza

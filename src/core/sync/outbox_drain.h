@@ -23,12 +23,15 @@ public:
     // Reads the outbox once: operations queued meanwhile wait for the next drain.
     // Throws the error that stopped it.
     QCoro::Task<> run();
+    // How many operations the server took so far (not those it refused for good).
+    int delivered() const { return m_delivered; }
 
 private:
     QCoro::Task<> replay(PendingOperation operation);
 
     AppDatabase &m_db;
     ApiClient &m_api;
+    int m_delivered = 0;
 };
 
 } // namespace kelza

@@ -41,8 +41,6 @@ void OutboxWatch::counted(quint64 generation, int count)
     }
     if (count > previous)
         Q_EMIT queued();
-    if (count == 0 && previous > 0)
-        Q_EMIT sent();
     if ((count > 0) != (previous > 0))
         Q_EMIT writesWaitingChanged(count > 0);
 }

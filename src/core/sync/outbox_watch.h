@@ -10,7 +10,7 @@ namespace kelza {
 class AppDatabase;
 
 // Follows how many writes made offline wait in the outbox, after every change of it: tells
-// when writes are queued, when the queue has been sent (it emptied), and whether any wait.
+// when writes are queued, and whether any wait.
 class OutboxWatch final : public QObject
 {
     Q_OBJECT
@@ -26,8 +26,6 @@ public:
 Q_SIGNALS:
     // Writes were added to the outbox.
     void queued();
-    // The writes that waited have all left the outbox.
-    void sent();
     void writesWaitingChanged(bool waiting);
 
 private:

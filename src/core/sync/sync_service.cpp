@@ -205,8 +205,18 @@ QCoro::Task<> SyncService::drainOutbox()
     if (!self || !m_api.token())
         co_return;
     OutboxDrain drain(m_db, m_api);
-    auto draining = drain.run();
-    co_await draining;
+    std::exception_ptr failure;
+    try {
+        auto draining = drain.run();
+        co_await draining;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // What the server took is told even when a later operation stopped the drain.
+    if (self && drain.delivered() > 0)
+        Q_EMIT self->writesDelivered(drain.delivered());
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<> SyncService::pullResources()

@@ -68,6 +68,11 @@ public:
     // Ends the reachability subscription and closes the status stream.
     void dispose();
 
+Q_SIGNALS:
+    // Writes made offline that a run's drain delivered to the server (those it refused for
+    // good are not counted).
+    void writesDelivered(int count);
+
 private:
     void onKindsChanged(const ConnectionKinds &kinds);
     void onServerAnswered();

@@ -27,13 +27,12 @@ class TestOutboxWatch : public QObject
 private Q_SLOTS:
     void initTestCase() { prepareTestEnvironment(); }
 
-    // Writes queued, then sent one by one: told once when each arrives, once when the last goes.
+    // Writes queued, then sent one by one: told once when each arrives; waiting until the last goes.
     void tellsQueuedAndSentWrites()
     {
         DatabaseFixture files;
         OutboxWatch watch(files.database());
         QSignalSpy queued(&watch, &OutboxWatch::queued);
-        QSignalSpy sent(&watch, &OutboxWatch::sent);
         QSignalSpy waiting(&watch, &OutboxWatch::writesWaitingChanged);
         QTRY_COMPARE(watch.pendingCount(), 0);
 
@@ -49,10 +48,8 @@ private Q_SLOTS:
         awaitTask(files.database().recordOperationFailure(first, QStringLiteral("Serveur injoignable")));
         awaitTask(files.database().removeOperation(first));
         QTRY_COMPARE(watch.pendingCount(), 1);
-        QCOMPARE(sent.size(), 0);
         awaitTask(files.database().removeOperation(second));
         QTRY_COMPARE(watch.pendingCount(), 0);
-        QCOMPARE(sent.size(), 1);
         QCOMPARE(queued.size(), 2);
         QCOMPARE(waiting.size(), 2);
         QCOMPARE(waiting.at(1).at(0).toBool(), false);

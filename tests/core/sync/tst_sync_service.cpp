@@ -13,6 +13,7 @@
 #include "support/test_main.h"
 #include "support/virtual_clock.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -588,11 +589,15 @@ private Q_SLOTS:
         f.server.setRoute("POST", "/api/b", ScriptedResponse::json(200, "{}"));
         const qint64 first = f.queue("/a");
         f.queue("/b");
+        const QSignalSpy delivered(&f.service, &SyncService::writesDelivered);
 
         f.sync();
 
         const QList<PendingOperation> outbox = f.outbox();
+        // Only what the server took counts as delivered, never a write it refused.
+        QCOMPARE(delivered.size(), dropped ? 1 : 0);
         if (dropped) {
+            QCOMPARE(delivered.first().first().toInt(), 1);
             QVERIFY(outbox.isEmpty());
             QCOMPARE(f.statuses.last(), SyncStatus::idle);
         } else {

@@ -92,7 +92,8 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     // One rule for every page that saves: a write queued offline says so, and so does its sending.
     connect(m_outbox, &OutboxWatch::writesWaitingChanged, m_retry, &SyncRetrySchedule::setWritesWaiting);
     connect(m_outbox, &OutboxWatch::queued, this, [this] { ui::showSnack(this, queuedNotice); });
-    connect(m_outbox, &OutboxWatch::sent, this, [this] { ui::showSnack(this, sentNotice); });
+    connect(container.read(syncServiceProvider).get(), &SyncService::writesDelivered, this,
+            [this] { ui::showSnack(this, sentNotice); });
     connect(m_sidebar, &Sidebar::navigate, this, &AppShell::go);
     connect(m_sidebar, &Sidebar::openPalette, this, &AppShell::openPalette);
     connect(m_sidebar->footer(), &UserFooter::logoutRequested, this, [this] {
