@@ -182,6 +182,8 @@ void CardView::release(QWidget *card)
 {
     // A card may be discarded from its own signal (a tap that changes its record): it goes
     // once that signal is over, hidden until then.
+    if (!card)
+        return;
     card->hide();
     card->deleteLater();
 }
