@@ -50,7 +50,8 @@ ui::Button *buttonShowing(QWidget *root, const QString &text)
 
 } // namespace
 
-ClientSession::ClientSession(const QList<SyncResourceDeclaration> &resources)
+ClientSession::ClientSession(const QList<SyncResourceDeclaration> &resources,
+                             const std::function<void(ProviderContainer &)> &prepare)
     : m_credentials(std::make_shared<test::InMemoryCredentialStore>())
     , m_preferences(std::make_shared<test::InMemoryPreferencesStore>())
     , m_sleeper(std::make_shared<test::VirtualSleeper>())
@@ -86,6 +87,8 @@ ClientSession::ClientSession(const QList<SyncResourceDeclaration> &resources)
         return database;
     });
     m_container->overrideWith(syncResourceDeclarationsProvider, resources);
+    if (prepare)
+        prepare(*m_container);
     provideFeatureLinks(*m_container);
     m_syncWatch = m_container->read(syncServiceProvider)->statusStream().listen([this](SyncStatus status) {
         m_syncStatuses.append(status);

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace kelza {
@@ -50,8 +51,10 @@ public:
 class ClientSession
 {
 public:
-    // `resources`: what the sync service pulls besides what a test registers itself.
-    explicit ClientSession(const QList<SyncResourceDeclaration> &resources = {});
+    // `resources`: what the sync service pulls besides what a test registers itself;
+    // `prepare`: the test's own provider overrides, made before the sync service is built.
+    explicit ClientSession(const QList<SyncResourceDeclaration> &resources = {},
+                           const std::function<void(ProviderContainer &)> &prepare = {});
     ~ClientSession();
 
     devserver::DevServer &server() { return *m_server; }

@@ -911,21 +911,27 @@ void DemoBuilder::buildConversations()
 
 void DemoBuilder::buildNotifications()
 {
-    const Json proposition{{QStringLiteral("id_proposeur"), userId(2)},
-                           {QStringLiteral("id_proposee"), userId(1)},
-                           {QStringLiteral("statut"), 0}};
-    const Json storedProposition = m_context.store.insert(QStringLiteral("propositions"), proposition);
+    auto storedProposal = [this](qint64 from, qint64 to, int statut) {
+        return m_context.store.insert(QStringLiteral("propositions"),
+                                      {{QStringLiteral("id_proposeur"), from},
+                                       {QStringLiteral("id_proposee"), to},
+                                       {QStringLiteral("statut"), statut}});
+    };
+    const Json pending = storedProposal(userId(2), userId(1), 0);
+    const Json betweenOthers = storedProposal(userId(3), userId(2), 1);
 
     struct Plan
     {
         int recipient;
         QString title, content, link, tables, category;
         bool read;
-        bool withProposition = false;
+        std::optional<Json> proposition = std::nullopt;
         QString publicationTitle = {};
         QString publicationContent = {};
+        QString photo = {};
     };
-    const QString nextMatch = QStringLiteral("/matches/%1").arg(recordId(m_matches.at(5)));
+    const QString nextMatch = QStringLiteral("/matchs/%1").arg(recordId(m_matches.at(5)));
+    const QString clubBadge = m_teams.at(0).value(QStringLiteral("logo")).toString();
     const QList<Plan> plans = {
         {0, QStringLiteral("Rapport hebdomadaire"),
          QStringLiteral("12 nouveaux joueurs et 2 équipes créées cette semaine."), QString(), QString(),
@@ -936,31 +942,47 @@ void DemoBuilder::buildNotifications()
          QStringLiteral("competition"), true},
         {1, QStringLiteral("Résultat : US Treichville 1 - 3 ES Plateau"),
          QStringLiteral("Victoire de vos seniors en Coupe du District d'Abidjan."),
-         QStringLiteral("/matches/%1").arg(recordId(m_matches.at(2))), QStringLiteral("matchs"),
+         QStringLiteral("https://kelza.test/matchs/%1").arg(recordId(m_matches.at(2))), QStringLiteral("matchs"),
          QStringLiteral("match"), true},
         {1, QStringLiteral("Proposition de match amical"),
          QStringLiteral("Serge Yao propose un match amical entre RC Yopougon Minimes et ES Plateau Cadets."), QString(),
-         QStringLiteral("matchs"), QStringLiteral("proposition"), false, true},
-        {1, QStringLiteral("Nouvelle actualité"), QString(), QStringLiteral("/news/2"), QStringLiteral("actualites"),
-         QStringLiteral("publication"), false, false, QStringLiteral("Bienvenue sur KELZA"),
+         QStringLiteral("matchs"), QStringLiteral("proposition"), false, pending},
+        {1, QStringLiteral("Nouvelle actualité"), QString(), QStringLiteral("/actualites/2"),
+         QStringLiteral("actualites"), QStringLiteral("publication"), false, std::nullopt,
+         QStringLiteral("Bienvenue sur KELZA"),
          QStringLiteral("Retrouvez vos équipes, vos matchs et vos compétitions au même endroit.")},
         {0, QStringLiteral("Terrain à valider"),
          QStringLiteral("Le Parc des Sports de Treichville attend la validation de ses horaires."),
-         QStringLiteral("/fields/%1").arg(recordId(m_fields.at(4))), QStringLiteral("terrains"),
+         QStringLiteral("/terrains/%1").arg(recordId(m_fields.at(4))), QStringLiteral("terrains"),
          QStringLiteral("terrain"), false},
         {1, QStringLiteral("Match programmé"),
          QStringLiteral("ES Plateau Seniors - Olympique Cocody Seniors, dans 3 jours au Stade Municipal du Plateau."),
          nextMatch, QStringLiteral("matchs"), QStringLiteral("match"), false},
         {1, QStringLiteral("Activité demain : Entraînement tactique"),
-         QStringLiteral("Rendez-vous à 17h30 au Stade Municipal du Plateau."), QStringLiteral("/activities/1"),
+         QStringLiteral("Rendez-vous à 17h30 au Stade Municipal du Plateau."), QStringLiteral("/activites/1"),
          QStringLiteral("activites"), QStringLiteral("activite"), false},
         {0, QStringLiteral("Nouvelle équipe"),
          QStringLiteral("Mariam Touré a créé l'équipe Olympique Cocody Féminines."),
-         QStringLiteral("/teams/%1").arg(recordId(m_teams.at(9))), QStringLiteral("equipes"), QStringLiteral("equipe"),
-         false},
+         QStringLiteral("/equipes/%1").arg(recordId(m_teams.at(9))), QStringLiteral("equipes"),
+         QStringLiteral("equipe"), false},
+        {1, QStringLiteral("Nouveau message de votre club"),
+         QStringLiteral("Le bureau de l'ES Plateau vous a écrit au sujet de la réunion des éducateurs."), QString(),
+         QStringLiteral("messages"), QStringLiteral("message"), false, std::nullopt, QString(), QString(), clubBadge},
+        {1, QStringLiteral("<b>Compte rendu</b> en ligne"),
+         QStringLiteral("<p>Le <strong>compte rendu</strong> de la réunion des éducateurs est en ligne.</p>"),
+         QStringLiteral("/actualites/1"), QStringLiteral("actualites"), QStringLiteral("news"), true},
+        {1, QStringLiteral("Rappel : certificats médicaux"),
+         QStringLiteral("Pensez à déposer les certificats médicaux de vos joueurs avant la fin du mois : sans "
+                        "certificat à jour, un joueur ne peut pas être aligné lors des matchs officiels de la "
+                        "saison, ni participer aux tournois du district."),
+         QString(), QString(), QStringLiteral("systeme"), true},
+        {0, QStringLiteral("Match amical convenu"),
+         QStringLiteral("Mariam Touré et Serge Yao ont convenu d'un match amical."), QString(),
+         QStringLiteral("matchs"), QStringLiteral("proposition"), true, betweenOthers},
     };
     for (const Plan &plan : plans) {
         const QString now = stamp();
+        const QJsonValue proposition = plan.proposition ? QJsonValue(*plan.proposition) : QJsonValue(QJsonValue::Null);
         m_context.store.insert(
             QStringLiteral("notifications"),
             {{QStringLiteral("titre"), plan.title},
@@ -970,11 +992,10 @@ void DemoBuilder::buildNotifications()
              {QStringLiteral("statut"), 1},
              {QStringLiteral("tables"), orNull(plan.tables)},
              {QStringLiteral("categorie"), plan.category},
-             {QStringLiteral("photo"), QJsonValue::Null},
+             {QStringLiteral("photo"), orNull(plan.photo)},
              {QStringLiteral("id_proposition"),
-              plan.withProposition ? storedProposition.value(QStringLiteral("id")) : QJsonValue(QJsonValue::Null)},
-             {QStringLiteral("proposition"),
-              plan.withProposition ? QJsonValue(storedProposition) : QJsonValue(QJsonValue::Null)},
+              plan.proposition ? plan.proposition->value(QStringLiteral("id")) : QJsonValue(QJsonValue::Null)},
+             {QStringLiteral("proposition"), proposition},
              {QStringLiteral("titre_publication"), orNull(plan.publicationTitle)},
              {QStringLiteral("contenu_publication"), orNull(plan.publicationContent)},
              {QStringLiteral("created_at"), now},

@@ -68,7 +68,7 @@ private:
     void addPhotos(const Json &match);
     void addProposals(const Json &paused);
     Json addFriendly(const Json &creator, const QString &homeName, const QString &awayName, int dayOffset, int statut);
-    void propose(const Json &from, const Json &to, const QJsonValue &matchId, int statut);
+    Json propose(const Json &from, const Json &to, const QJsonValue &matchId, int statut);
 
     ServerContext &m_context;
     QString m_mediaRoot;
@@ -275,19 +275,19 @@ Json MatchesBuilder::addFriendly(const Json &creator, const QString &homeName, c
          {QStringLiteral("updated_at"), now}});
 }
 
-void MatchesBuilder::propose(const Json &from, const Json &to, const QJsonValue &matchId, int statut)
+Json MatchesBuilder::propose(const Json &from, const Json &to, const QJsonValue &matchId, int statut)
 {
-    m_context.store.insert(PropositionsApi::table,
-                           {{QStringLiteral("id_proposeur"), recordId(from)},
-                            {QStringLiteral("id_proposee"), recordId(to)},
-                            {QStringLiteral("id_entre"), matchId},
-                            {QStringLiteral("tables"), QStringLiteral("matchs")},
-                            {QStringLiteral("statut"), statut},
-                            {QStringLiteral("created_at"), stamp(60 * 24 * 3)}});
+    return m_context.store.insert(PropositionsApi::table,
+                                  {{QStringLiteral("id_proposeur"), recordId(from)},
+                                   {QStringLiteral("id_proposee"), recordId(to)},
+                                   {QStringLiteral("id_entre"), matchId},
+                                   {QStringLiteral("tables"), QStringLiteral("matchs")},
+                                   {QStringLiteral("statut"), statut},
+                                   {QStringLiteral("created_at"), stamp(60 * 24 * 3)}});
 }
 
 // The demo manager receives an accepted and a refused proposal and has sent one of each
-// status; the demo proposal without match stays pending.
+// status; the demo proposal without match stays pending. He was told of the answered ones.
 void MatchesBuilder::addProposals(const Json &paused)
 {
     const Json manager = user(demo_records::managerEmail);
@@ -304,15 +304,21 @@ void MatchesBuilder::addProposals(const Json &paused)
     };
     // Received: accepted (a friendly since played), refused (its match cancelled).
     if (const auto played = friendlyBetween(QStringLiteral("RC Yopougon Minimes"), QStringLiteral("ES Plateau Cadets")))
-        propose(serge, manager, recordId(*played), 1);
+        PropositionsApi::notify(m_context, propose(serge, manager, recordId(*played), 1), recordId(manager),
+                                QStringLiteral("Proposition acceptée"),
+                                QStringLiteral("Vous avez accepté le match amical proposé par Serge Yao."), true);
     const Json refusedIn =
         addFriendly(mariam, QStringLiteral("Olympique Cocody Cadets"), QStringLiteral("ES Plateau Cadets"), 9, 2);
-    propose(mariam, manager, recordId(refusedIn), 2);
+    PropositionsApi::notify(m_context, propose(mariam, manager, recordId(refusedIn), 2), recordId(manager),
+                            QStringLiteral("Proposition refusée"),
+                            QStringLiteral("Vous avez refusé le match amical proposé par Mariam Touré."), true);
     // Sent: pending, accepted (the paused match), refused (its match cancelled).
     if (const auto pending =
             friendlyBetween(QStringLiteral("ES Plateau Féminines"), QStringLiteral("Olympique Cocody Féminines")))
         propose(manager, mariam, recordId(*pending), 0);
-    propose(manager, serge, recordId(paused), 1);
+    PropositionsApi::notify(m_context, propose(manager, serge, recordId(paused), 1), recordId(manager),
+                            QStringLiteral("Votre proposition a reçu une réponse"),
+                            QStringLiteral("Serge Yao a accepté votre proposition de match amical."), true);
     const Json refusedOut =
         addFriendly(manager, QStringLiteral("ES Plateau Juniors"), QStringLiteral("RC Yopougon Juniors"), 6, 2);
     propose(manager, serge, recordId(refusedOut), 2);

@@ -52,8 +52,15 @@ void PropositionsApi::proposeIfFriendly(ServerContext &context, const QJsonObjec
             .arg(creatorName,
                  match.value(QStringLiteral("home_team")).toObject().value(QStringLiteral("nom")).toString(),
                  away->value(QStringLiteral("nom")).toString());
+    notify(context, proposition, addressee, QStringLiteral("Proposition de match amical"), content, false);
+}
+
+void PropositionsApi::notify(ServerContext &context, const QJsonObject &proposition, qint64 recipient,
+                             const QString &title, const QString &content, bool read)
+{
+    const QString now = context.nowText();
     context.store.insert(NotificationsApi::table,
-                         {{QStringLiteral("titre"), QStringLiteral("Proposition de match amical")},
+                         {{QStringLiteral("titre"), title},
                           {QStringLiteral("contenu"), content},
                           {QStringLiteral("image"), QJsonValue::Null},
                           {QStringLiteral("lien"), QJsonValue::Null},
@@ -67,8 +74,8 @@ void PropositionsApi::proposeIfFriendly(ServerContext &context, const QJsonObjec
                           {QStringLiteral("contenu_publication"), QJsonValue::Null},
                           {QStringLiteral("created_at"), now},
                           {QStringLiteral("updated_at"), now},
-                          {QStringLiteral("statut_lecture"), QStringLiteral("non lu")},
-                          {QStringLiteral("id_destinataire"), addressee}});
+                          {QStringLiteral("statut_lecture"), read ? QStringLiteral("lu") : QStringLiteral("non lu")},
+                          {QStringLiteral("id_destinataire"), recipient}});
 }
 
 HttpResponse PropositionsApi::list(const ApiCall &call) const

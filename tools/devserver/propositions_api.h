@@ -24,6 +24,10 @@ public:
     // creator becomes a pending proposal to that manager, who is notified of it.
     static void proposeIfFriendly(ServerContext &context, const QJsonObject &match, const QJsonObject &creator);
 
+    // Tells `recipient` about `proposition` with a notification that carries it.
+    static void notify(ServerContext &context, const QJsonObject &proposition, qint64 recipient, const QString &title,
+                       const QString &content, bool read);
+
 private:
     HttpResponse list(const ApiCall &call) const;
 

@@ -84,11 +84,26 @@ void Card::setBorder(BorderRole border)
     update();
 }
 
+void Card::setTint(ColorRole tint)
+{
+    m_tint = std::move(tint);
+    update();
+}
+
 void Card::paintEvent(QPaintEvent *)
 {
     const ThemeData &theme = currentTheme();
     QPainter painter(this);
-    paintCardSurface(painter, QRectF(rect()), theme, border());
+    const BorderSide side = border();
+    paintCardSurface(painter, QRectF(rect()), theme, side);
+    if (!m_tint.isNull()) {
+        const qreal inset = side.visible() ? std::max<qreal>(1, std::round(side.width)) : 0;
+        const qreal radius = std::max<qreal>(0, theme.card.radius - inset);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_tint(theme));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+    }
     if (!m_clickable)
         return;
     const qreal radius = theme.card.radius;

@@ -24,6 +24,9 @@ public:
     void setBorder(BorderRole border);
     // The space between the border and the content (16 on every side unless set).
     void setPadding(QMargins padding);
+    // A colour laid over the card's surface, inside its border (none unless set): the tint
+    // that sets a card apart from its neighbours, such as an unread one.
+    void setTint(ColorRole tint);
 
 Q_SIGNALS:
     void clicked();
@@ -41,6 +44,7 @@ private:
 
     bool m_clickable = false;
     BorderRole m_border;
+    ColorRole m_tint;
     QMargins m_padding{16, 16, 16, 16};
 };
 

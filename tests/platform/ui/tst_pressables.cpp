@@ -151,6 +151,22 @@ private Q_SLOTS:
         QVERIFY(w.target->sizeHint().height() >= label->sizeHint().height());
     }
 
+    // A tint colours the surface inside the border and leaves the border as it was.
+    void tintColoursTheSurfaceInsideTheBorder()
+    {
+        Card card;
+        card.setBorder([](const ThemeData &) { return BorderSide{QColor(Qt::black), 2}; });
+        card.resize(120, 60);
+        const QImage plain = card.grab().toImage();
+        card.setTint(ColorRole::fixed(QColor(0, 200, 0)));
+        const QImage tinted = card.grab().toImage();
+        const QPoint middle(60, 30);
+        const QPoint onTheBorder(0, 30);
+        QCOMPARE(tinted.pixelColor(middle), QColor(0, 200, 0));
+        QVERIFY(plain.pixelColor(middle) != QColor(0, 200, 0));
+        QCOMPARE(tinted.pixelColor(onTheBorder), plain.pixelColor(onTheBorder));
+    }
+
     // A card that is not clickable takes no focus and ignores the keys.
     void plainCardIgnoresTheKeyboard()
     {

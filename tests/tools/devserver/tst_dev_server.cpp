@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using kelza::devserver::DevServer;
@@ -213,6 +214,18 @@ QList<qint64> idsOfStored(const QList<QJsonObject> &records)
     for (const QJsonObject &record : records)
         ids.append(record.value(QStringLiteral("id")).toInteger());
     return ids;
+}
+
+// Every notification of the account, page after page, oldest change first.
+QJsonArray everyNotification(Peer &peer, const QString &token)
+{
+    QJsonArray all;
+    const Answer first = peer.get(QStringLiteral("/notifications?page=1"), token);
+    const int lastPage = first.object().value(QStringLiteral("last_page")).toInt();
+    for (int page = 1; page <= lastPage; ++page)
+        for (const QJsonValue &value : peer.get(QStringLiteral("/notifications?page=%1").arg(page), token).data())
+            all.append(value);
+    return all;
 }
 
 } // namespace
@@ -467,11 +480,12 @@ private Q_SLOTS:
                 .value(QStringLiteral("count"))
                 .toInt();
         };
-        QCOMPARE(unread(manager), 4);
+        QCOMPARE(unread(manager), 5);
         QCOMPARE(unread(admin), 2);
-        const QJsonArray mine = peer.get(QStringLiteral("/notifications"), manager).data();
-        const QJsonArray theirs = peer.get(QStringLiteral("/notifications"), admin).data();
-        QCOMPARE(mine.size(), 6);
+        const QJsonArray mine = everyNotification(peer, manager);
+        const QJsonArray theirs = everyNotification(peer, admin);
+        QCOMPARE(mine.size(), 12);
+        QCOMPARE(theirs.size(), 4);
         for (const qint64 id : idsOfInDevServer(theirs))
             QVERIFY(!idsOfInDevServer(mine).contains(id));
 
@@ -483,7 +497,7 @@ private Q_SLOTS:
         const QString watermark = mine.last().toObject().value(QStringLiteral("updated_at")).toString();
         const qint64 id = target.value(QStringLiteral("id")).toInteger();
         QCOMPARE(peer.send("PUT", QStringLiteral("/api/notifications/%1/read").arg(id), {}, manager).status, 200);
-        QCOMPARE(unread(manager), 3);
+        QCOMPARE(unread(manager), 4);
         QCOMPARE(peer.send("PUT", QStringLiteral("/api/notifications/%1/read").arg(idsOfInDevServer(theirs).first()),
                            {}, manager)
                      .status,
@@ -500,6 +514,71 @@ private Q_SLOTS:
         QCOMPARE(unread(admin), 2);
     }
 
+    // The demo notifications show every state of the notifications page: for the manager a
+    // picture, HTML, a long text, a post's text alone, each kind of link, proposals he
+    // received in each state and one he made; for the administrator one between two others.
+    void demoNotificationsCoverEveryState()
+    {
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        const QString manager = peer.signIn(managerEmail, managerPassword);
+        const QString admin = peer.signIn(adminEmail, adminPassword);
+        const qint64 managerId =
+            peer.server->store()
+                .findFirst(QStringLiteral("users"),
+                           [](const QJsonObject &user) { return user.value(QStringLiteral("email")) == managerEmail; })
+                ->value(QStringLiteral("id"))
+                .toInteger();
+        int withPhoto = 0, withHtml = 0, longTexts = 0, publicationOnly = 0, fullAddresses = 0, unroutable = 0;
+        QList<int> received;
+        int made = 0;
+        for (const QJsonValue &value : everyNotification(peer, manager)) {
+            const QJsonObject n = value.toObject();
+            const QString content = n.value(QStringLiteral("contenu")).toString();
+            const QString link = n.value(QStringLiteral("lien")).toString();
+            withPhoto += n.value(QStringLiteral("photo")).toString().isEmpty() ? 0 : 1;
+            withHtml += content.contains(QLatin1String("<strong>")) ? 1 : 0;
+            longTexts += content.size() > 140 ? 1 : 0;
+            publicationOnly += n.value(QStringLiteral("contenu")).isNull() &&
+                    !n.value(QStringLiteral("contenu_publication")).toString().isEmpty()
+                ? 1
+                : 0;
+            fullAddresses += link.startsWith(QLatin1String("https://")) ? 1 : 0;
+            unroutable +=
+                link.startsWith(QLatin1String("/equipes/")) || link.startsWith(QLatin1String("/terrains/")) ? 1 : 0;
+            const QJsonObject proposition = n.value(QStringLiteral("proposition")).toObject();
+            if (proposition.isEmpty())
+                continue;
+            if (proposition.value(QStringLiteral("id_proposee")).toInteger() == managerId)
+                received.append(proposition.value(QStringLiteral("statut")).toInt());
+            if (proposition.value(QStringLiteral("id_proposeur")).toInteger() == managerId)
+                ++made;
+        }
+        std::ranges::sort(received);
+        QCOMPARE(received, (QList<int>{0, 1, 2}));
+        QCOMPARE(made, 1);
+        QCOMPARE(withPhoto, 1);
+        QCOMPARE(withHtml, 1);
+        QCOMPARE(longTexts, 1);
+        QCOMPARE(publicationOnly, 1);
+        QCOMPARE(fullAddresses, 1);
+        QCOMPARE(unroutable, 0);
+        int othersProposals = 0, adminUnroutable = 0;
+        for (const QJsonValue &value : everyNotification(peer, admin)) {
+            const QJsonObject n = value.toObject();
+            const QJsonObject proposition = n.value(QStringLiteral("proposition")).toObject();
+            othersProposals += !proposition.isEmpty() &&
+                    proposition.value(QStringLiteral("id_proposeur")).toInteger() != managerId &&
+                    proposition.value(QStringLiteral("id_proposee")).toInteger() != managerId
+                ? 1
+                : 0;
+            const QString link = n.value(QStringLiteral("lien")).toString();
+            adminUnroutable += link.startsWith(QLatin1String("/equipes/")) ? 1 : 0;
+        }
+        QCOMPARE(othersProposals, 1);
+        QCOMPARE(adminUnroutable, 1);
+    }
+
     void answersAFriendlyMatchProposal()
     {
         QTemporaryDir dir;
@@ -507,8 +586,9 @@ private Q_SLOTS:
         const QString manager = peer.signIn(managerEmail, managerPassword);
         const QString admin = peer.signIn(adminEmail, adminPassword);
         QJsonObject notification;
-        for (const QJsonValue &n : peer.get(QStringLiteral("/notifications"), manager).data()) {
-            if (n.toObject().value(QStringLiteral("proposition")).isObject())
+        for (const QJsonValue &n : everyNotification(peer, manager)) {
+            const QJsonValue proposition = n.toObject().value(QStringLiteral("proposition"));
+            if (proposition.isObject() && proposition.toObject().value(QStringLiteral("statut")).toInt() == 0)
                 notification = n.toObject();
         }
         const qint64 proposal = notification.value(QStringLiteral("id_proposition")).toInteger();
@@ -974,9 +1054,9 @@ private Q_SLOTS:
                      .object()
                      .value(QStringLiteral("count"))
                      .toInt(),
-                 5);
-        const QJsonArray mine = peer.get(QStringLiteral("/notifications"), manager).data();
-        QCOMPARE(mine.size(), 7);
+                 6);
+        const QJsonArray mine = everyNotification(peer, manager);
+        QCOMPARE(mine.size(), 13);
         QVERIFY(idsOfInDevServer(mine).contains(id));
         QCOMPARE(peer.send("POST", QStringLiteral("/__control/notify?user=999999")).status, 400);
         QCOMPARE(peer.send("POST", QStringLiteral("/__control/notify")).status, 400);

@@ -8,6 +8,7 @@
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/record_list.h"
@@ -39,10 +40,16 @@ constexpr int kNotificationSkeletonHeight = 84; // kit: allow the height of a co
 constexpr int kNotificationsMaxWidth = 720; // kit: allow a reading column narrower than the page
 constexpr int kNotificationLeadSize = 42; // kit: allow the avatar or icon tile of a card
 constexpr int kCollapsedWordCount = 10;
+constexpr int kUnreadTintAlpha = 20; // kit: allow the light green behind an unread card and the banner
 
 ui::IconColor notificationGreen()
 {
     return [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.status.success; };
+}
+
+ui::ColorRole unreadTint()
+{
+    return [](const ui::ThemeData &t) { return ui::withAlpha(t.status.success, kUnreadTintAlpha); };
 }
 
 ui::TextStylePicker notificationTitleStyle(int weight)
@@ -165,7 +172,9 @@ void NotificationsListScreen::flipFilter()
 {
     m_unreadOnly = !m_unreadOnly;
     m_filterAction->setIconName(m_unreadOnly ? QStringLiteral("filter_alt") : QStringLiteral("filter_alt_outlined"));
-    m_filterAction->setToolTip(m_unreadOnly ? QStringLiteral("Toutes") : QStringLiteral("Non lues"));
+    const QString label = m_unreadOnly ? QStringLiteral("Toutes") : QStringLiteral("Non lues");
+    m_filterAction->setToolTip(label);
+    m_filterAction->setAccessibleName(label);
     m_list->setEmptyState(QStringLiteral("notifications_off"),
                           m_unreadOnly ? QStringLiteral("Aucune notification non lue")
                                        : QStringLiteral("Aucune notification"),
@@ -230,6 +239,7 @@ void NotificationsListScreen::renderBanner()
         row->addWidget(button);
     }
     auto *card = new SurfaceCard(inner, QMargins(AppSpacing::md, AppSpacing::sm, AppSpacing::md, AppSpacing::sm));
+    card->setTint(unreadTint());
     card->setObjectName(QStringLiteral("notificationsBanner"));
     m_bannerSlot->addWidget(card);
 }
@@ -301,6 +311,8 @@ QWidget *NotificationsListScreen::notificationCard(const AppNotification &notifi
     auto *card =
         new SurfaceCard(inner, QMargins(AppSpacing::form, AppSpacing::form, AppSpacing::form, AppSpacing::form),
                         [this, notification] { toggle(notification); });
+    if (unread)
+        card->setTint(unreadTint());
     card->setObjectName(QStringLiteral("notificationCard"));
     card->setProperty("notificationId", notification.id);
     card->setProperty("expanded", expanded);

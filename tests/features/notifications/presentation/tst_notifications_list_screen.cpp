@@ -146,8 +146,10 @@ private Q_SLOTS:
         if (unreadOnly)
             screen->findChild<ui::Button *>(QStringLiteral("unreadFilterAction"))->click();
         QCOMPARE(screen->unreadOnly(), unreadOnly);
-        QCOMPARE(screen->findChild<ui::Button *>(QStringLiteral("unreadFilterAction"))->toolTip(),
-                 unreadOnly ? QStringLiteral("Toutes") : QStringLiteral("Non lues"));
+        const auto *filter = screen->findChild<ui::Button *>(QStringLiteral("unreadFilterAction"));
+        const QString filterLabel = unreadOnly ? QStringLiteral("Toutes") : QStringLiteral("Non lues");
+        QCOMPARE(filter->toolTip(), filterLabel);
+        QCOMPARE(filter->accessibleName(), filterLabel);
         QTRY_COMPARE(shownCards(screen), cards);
         // The banner counts the unread among all of them, the hidden ones included.
         QTRY_COMPARE(bannerText(screen), QStringLiteral("4 notification(s) non lue(s)"));
@@ -405,6 +407,41 @@ private Q_SLOTS:
         QCOMPARE(snackText(block), snack);
         const boost::json::value body = f.lastBody(QStringLiteral("/api/propositions/3"));
         QCOMPARE(body.as_object().at("statut").as_int64(), accept ? 1 : 2);
+    }
+
+    // The card holding the block may be rebuilt while the answer is on its way (marking the
+    // notification read re-emits the list): the detail is still read again, and nothing of
+    // the gone block is touched.
+    void anAnswerOutlivesItsBlock_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("afterAnswers");
+        QTest::newRow("accepted") << 200 << 1;
+        QTest::newRow("server refusal") << 422 << 0;
+    }
+
+    void anAnswerOutlivesItsBlock()
+    {
+        QFETCH(int, status);
+        QFETCH(int, afterAnswers);
+        ScreenFixture f;
+        f.signIn(manager);
+        f.server.setRoute("PUT", QStringLiteral("/api/propositions/3"),
+                          status == 200 ? ScriptedResponse::json(200, R"({"data":null})")
+                                        : ScriptedResponse::json(status, R"({"message":"Proposition close"})"));
+        f.window.show();
+        const NotificationProposition proposition{.id = 3, .idProposeur = 4, .idProposee = 7, .statut = 0};
+        int answered = 0;
+        auto *block = new PropositionBlock(
+            f.container, proposition, manager.id, [&answered] { ++answered; }, &f.window);
+        block->show();
+        block->findChild<ui::Button *>(QStringLiteral("acceptProposition"))->click();
+        delete block;
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("/api/propositions/3")).size(), 1);
+        QTRY_COMPARE(answered, afterAnswers);
+        QTest::qWait(50);
+        QCOMPARE(answered, afterAnswers);
+        QCOMPARE(snackText(&f.window), QString());
     }
 
     void openingTheLink_data()

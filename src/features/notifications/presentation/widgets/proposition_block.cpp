@@ -155,8 +155,15 @@ void PropositionBlock::setBusy(bool busy)
 
 void PropositionBlock::answer(bool accept)
 {
-    m_answer.run(m_container.read(notificationsRepositoryProvider)->respondToProposition(m_proposition.id, accept),
-                 [afterAnswer = m_afterAnswer] { afterAnswer(); });
+    // The follow-up runs even when the card was rebuilt meanwhile (the list re-emits once the
+    // notification is marked read): the card that replaces this block must show the answer.
+    auto answering = [](std::shared_ptr<NotificationsRepository> repository, qint64 id, bool accept,
+                        std::function<void()> afterAnswer) -> QCoro::Task<> {
+        auto responding = repository->respondToProposition(id, accept);
+        co_await responding;
+        afterAnswer();
+    };
+    m_answer.run(answering(m_container.read(notificationsRepositoryProvider), m_proposition.id, accept, m_afterAnswer));
 }
 
 } // namespace kelza
