@@ -294,7 +294,8 @@ QWidget *NotificationsListScreen::notificationCard(const AppNotification &notifi
     texts->addWidget(body);
     auto *when = new ui::Label(
         social_utils::timeAgo(notification.createdAt.value_or(QString())),
-        [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, inner);
+        // The secondary text colour: the muted one is too faint on the unread tint.
+        [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant); }, inner);
     texts->addWidget(when);
     top->addLayout(texts, 1);
     top->addWidget(new ui::GlyphIcon(
