@@ -8,6 +8,7 @@
 
 #include "core/constants/app_theme.h"
 #include "features/home/presentation/sidebar_glyphs.h"
+#include "features/news/application/news_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "features/profile_settings/presentation/edit_profile_screen.h"
 #include "features/teams/application/teams_providers.h"
@@ -122,6 +123,15 @@ std::optional<DemoIds> demoIds(const devserver::RecordStore &store)
         }
     }
     return std::nullopt;
+}
+
+// The first demo post with comments.
+qint64 demoPostWithComments(const devserver::RecordStore &store)
+{
+    const std::optional<QJsonObject> post = store.findFirst(QStringLiteral("news"), [](const QJsonObject &news) {
+        return news.value(QStringLiteral("comments_count")).toInt() > 0;
+    });
+    return post ? post->value(QStringLiteral("id")).toInteger() : 0;
 }
 
 } // namespace
@@ -249,6 +259,7 @@ void TestThemeSwitch::signedInPages_data()
     const QString player = QStringLiteral("/users/%1").arg(ids->player);
     const QStringList paths{QStringLiteral("/"),
                             QStringLiteral("/news/compose"),
+                            QStringLiteral("/news/%1").arg(demoPostWithComments(probe.server().store())),
                             QStringLiteral("/more"),
                             QStringLiteral("/notifications"),
                             QStringLiteral("/profile"),
@@ -281,7 +292,7 @@ void TestThemeSwitch::signedInPages()
         m_session->location() == QStringLiteral("/forgot-password")) {
         m_session.reset();
         m_session = std::make_unique<ClientSession>(
-            QList<SyncResourceDeclaration>{teamsSyncResource, notificationsSyncResource});
+            QList<SyncResourceDeclaration>{teamsSyncResource, notificationsSyncResource, newsSyncResource});
         QVERIFY(m_session->signIn(managerEmail, managerPassword));
     }
     check(*m_session, path);

@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -149,6 +150,40 @@ void Page::addBarRow(QWidget *row)
     m_layout->insertWidget(1 + m_barRows++, row);
 }
 
+void Page::setBottomBar(QWidget *bar)
+{
+    delete m_bottomBar;
+    m_bottomBar = bar;
+    m_layout->addWidget(bar);
+}
+
+void Page::setFloatingAction(QWidget *action)
+{
+    delete m_floating;
+    m_floating = action;
+    action->setParent(this);
+    action->show();
+    action->raise();
+    placeFloatingAction();
+}
+
+void Page::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeFloatingAction();
+}
+
+void Page::placeFloatingAction()
+{
+    if (!m_floating)
+        return;
+    const QSize size = m_floating->sizeHint();
+    // Above the bottom bar, when there is one.
+    const int bottom = m_bottomBar && m_bottomBar->isVisibleTo(this) ? m_bottomBar->y() : height();
+    m_floating->setGeometry(width() - AppSpacing::md - size.width(), bottom - AppSpacing::md - size.height(),
+                            size.width(), size.height());
+}
+
 void Page::addSection(QWidget *section, int gapBelow)
 {
     // Before the closing stretch of a scrolling column.
@@ -209,7 +244,7 @@ void Page::setScrolls(bool scrolls)
     }
     m_scrollArea->takeWidget();
     m_scrollArea->hide();
-    m_layout->addWidget(m_content, 1);
+    m_layout->insertWidget(m_layout->indexOf(m_scrollArea) + 1, m_content, 1);
     // The closing stretch goes: the sections fill the height.
     if (QLayoutItem *last = m_sections->itemAt(m_sections->count() - 1); last && last->spacerItem())
         delete m_sections->takeAt(m_sections->count() - 1);

@@ -61,6 +61,13 @@ public:
     // Adds a full-width row under the top bar that stays while the body scrolls (a row of
     // section tabs), under the rows added before.
     void addBarRow(QWidget *row);
+    // Puts `bar` under the body, across the page, where it stays while the body scrolls (a
+    // field to write a message in).
+    void setBottomBar(QWidget *bar);
+    // Puts `action` over the body at its bottom-right corner, where it stays while the body
+    // scrolls (a floating button). The page takes ownership of it.
+    void setFloatingAction(QWidget *action);
+    QWidget *floatingAction() const { return m_floating; }
 
     // Adds a section at the end of the column, `gapBelow` above the next one.
     void addSection(QWidget *section, int gapBelow = 0);
@@ -97,7 +104,11 @@ public:
     QWidget *column() const { return m_column; }
     QVBoxLayout *columnLayout() const { return m_sections; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void placeFloatingAction();
     // Without the back arrow the title starts at the page margin, where the body starts.
     void alignTitle();
 
@@ -118,6 +129,8 @@ private:
     std::function<bool()> m_hasChanges;
     std::function<void()> m_innerBack;
     std::unique_ptr<ScreenAction> m_leave;
+    QWidget *m_bottomBar = nullptr;
+    QWidget *m_floating = nullptr;
     bool m_scrolls = true;
     bool m_centred = false;
 };

@@ -1,7 +1,9 @@
 #include "shared/widgets/multi_line_field.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -16,11 +18,26 @@ class LinesEdit : public QPlainTextEdit
 public:
     explicit LinesEdit(int lines)
         : m_lines(lines)
+        , m_maxLines(lines)
     { }
 
+    // The lines shown: the text's laid-out lines within the range, at least the minimum.
+    int shownLines() const
+    {
+        if (m_maxLines <= m_lines)
+            return m_lines;
+        // The plain text layout gives the document's height in lines.
+        const int textLines = qCeil(document()->documentLayout()->documentSize().height());
+        return std::clamp(textLines, m_lines, m_maxLines);
+    }
+    void setMaxLines(int lines)
+    {
+        m_maxLines = lines;
+        updateGeometry();
+    }
     int linesHeight() const
     {
-        return m_lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + 2;
+        return shownLines() * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + 2;
     }
     // The height to take when it is more than the lines'; 0: the lines'.
     void setFillHeight(int height)
@@ -36,6 +53,7 @@ public:
 
 private:
     int m_lines;
+    int m_maxLines;
     int m_fillHeight = 0;
 };
 
@@ -88,6 +106,23 @@ void MultiLineField::keepWithinLimit()
     cursor.setPosition(end - excess);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+}
+
+void MultiLineField::setGrowsTo(int maxLines)
+{
+    LinesEdit *edit = linesEditOf(m_edit);
+    edit->setMaxLines(maxLines);
+    connect(m_edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this, edit] {
+                edit->updateGeometry();
+                updateGeometry();
+            });
+    updateGeometry();
+}
+
+int MultiLineField::shownLines() const
+{
+    return linesEditOf(m_edit)->shownLines();
 }
 
 void MultiLineField::setFillsHeight(bool fills)

@@ -1,4 +1,6 @@
 #include "features/news/presentation/compose_news_screen.h"
+#include "features/news/presentation/news_detail_screen.h"
+#include "features/news/presentation/news_feed_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -11,14 +13,19 @@ bool composesNewPost(const ComposeNewsScreen &screen)
     return !screen.isEditing();
 }
 
+bool showsPostThree(const NewsDetailScreen &screen)
+{
+    return screen.postId() == 3;
+}
+
 } // namespace
 
 QList<RouteCheck> newsRouteChecks()
 {
     return {
-        placeholder("/"),
+        opens<NewsFeedScreen>("/"),
         opensWhere<ComposeNewsScreen>("/news/compose", composesNewPost),
-        placeholder("/news/3", {{"newsId", qint64(3)}}),
+        opensWhere<NewsDetailScreen>("/news/3", showsPostThree),
     };
 }
 

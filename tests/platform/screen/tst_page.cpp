@@ -389,6 +389,53 @@ private Q_SLOTS:
         page.setCentred(false);
         QTRY_COMPARE(form->y(), 0);
     }
+    // The bottom bar stays under the body and the floating action over its bottom-right
+    // corner, above the bar, wherever the body is scrolled and whatever the page's size.
+    void bottomBarAndFloatingAction_data()
+    {
+        QTest::addColumn<bool>("bottomBar");
+        QTest::addColumn<int>("width");
+        QTest::newRow("floating action alone") << false << 600;
+        QTest::newRow("over a bottom bar") << true << 600;
+        QTest::newRow("wide") << true << 1300;
+    }
+    void bottomBarAndFloatingAction()
+    {
+        QFETCH(bool, bottomBar);
+        QFETCH(int, width);
+        ProviderContainer container;
+        ui::Page page(container);
+        page.setTitle(QStringLiteral("Actualités"));
+        auto *body = new QLabel(QStringLiteral("corps"));
+        body->setMinimumHeight(2000);
+        page.addSection(body);
+        auto *bar = new QLabel(QStringLiteral("barre"));
+        bar->setFixedHeight(50);
+        if (bottomBar)
+            page.setBottomBar(bar);
+        else
+            delete bar;
+        auto *action = new QPushButton(QStringLiteral("Publier"));
+        page.setFloatingAction(action);
+        QCOMPARE(page.floatingAction(), action);
+        page.resize(width, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const int floor = bottomBar ? 550 : 600;
+        if (bottomBar) {
+            QTRY_COMPARE(bar->geometry(), QRect(0, 550, width, 50));
+            QCOMPARE(page.scrollArea()->geometry().bottom() + 1, 550);
+        }
+        const QRect expected(width - AppSpacing::md - action->sizeHint().width(),
+                             floor - AppSpacing::md - action->sizeHint().height(), action->sizeHint().width(),
+                             action->sizeHint().height());
+        QTRY_COMPARE(action->geometry(), expected);
+        QVERIFY(action->isVisible());
+        page.scrollArea()->verticalScrollBar()->setValue(800);
+        QCOMPARE(action->geometry(), expected);
+        page.resize(width, 700);
+        QTRY_COMPARE(action->y(), floor + 100 - AppSpacing::md - action->sizeHint().height());
+    }
 };
 
 KELZA_TEST_MAIN(TestPage)

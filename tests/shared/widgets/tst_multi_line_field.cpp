@@ -45,6 +45,40 @@ private Q_SLOTS:
         page.resize(400, 700);
         QTRY_COMPARE(filling->editor()->height(), linesHeight);
     }
+    // A growing field is as tall as its text's lines within its range: one line empty, more
+    // as lines are added, at most the maximum (the rest scrolls), and back down when emptied.
+    void growsWithItsTextWithinItsRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("empty") << QString() << 1;
+        QTest::newRow("one line") << QStringLiteral("Bravo") << 1;
+        QTest::newRow("three lines") << QStringLiteral("a\nb\nc") << 3;
+        QTest::newRow("four lines") << QStringLiteral("a\nb\nc\nd") << 4;
+        QTest::newRow("beyond the maximum") << QStringLiteral("a\nb\nc\nd\ne\nf") << 4;
+    }
+    void growsWithItsTextWithinItsRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *field = new MultiLineField(QString(), 1);
+        field->setGrowsTo(4);
+        layout->addWidget(field);
+        layout->addStretch(1);
+        page.resize(400, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const int oneLine = field->editor()->height();
+        field->setText(text);
+        QTRY_COMPARE(field->shownLines(), lines);
+        const int lineSpacing = field->editor()->fontMetrics().lineSpacing();
+        // Within a pixel: the font's line spacing is rounded.
+        QTRY_VERIFY(qAbs(field->editor()->height() - (oneLine + (lines - 1) * lineSpacing)) <= 1);
+        field->setText({});
+        QTRY_COMPARE(field->editor()->height(), oneLine);
+    }
 };
 
 KELZA_TEST_MAIN(TestMultiLineField)
