@@ -3,6 +3,8 @@
 
 #include "core/network/failure.h"
 #include "core/sync/sync_retry_schedule.h"
+#include "core/sync/sync_service.h"
+#include "features/activities/presentation/screens/activities_list_screen.h"
 #include "features/home/presentation/app_shell.h"
 #include "features/home/presentation/widgets/sync_banner.h"
 #include "features/teams/application/teams_providers.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
 #include "platform/ui/input_decorator.h"
+#include "platform/ui/list_template.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/snack_bar.h"
@@ -193,6 +196,32 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!banner->isVisible(), networkTimeout);
         QCOMPARE(session.retrySleeper().requestedWaits().size(), waits);
         QCOMPARE(session.server().requestLog().count(QStringLiteral("POST /teams")), 2);
+    }
+
+    // The activities list, opened while the server is stopped, shows its error; once a sync
+    // finds the server back, the list loads again without any action of the user.
+    void aListThatFailedLoadsAgainWhenTheServerIsBack()
+    {
+        ClientSession session({teamsSyncResource});
+        QVERIFY(signInAsManager(session));
+        const std::shared_ptr<SyncService> sync = session.container().read(syncServiceProvider);
+        session.server().goOffline();
+        QCoro::waitFor(sync->syncNow());
+        QTRY_COMPARE_WITH_TIMEOUT(session.shownShell()->banner()->status(), SyncStatus::error, networkTimeout);
+
+        Navigation(session.container()).go(QStringLiteral("/activities"));
+        ActivitiesListScreen *screen = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((screen = shown<ActivitiesListScreen>(&session.showRoot())), networkTimeout);
+        auto faceOf = [screen] {
+            const auto *list = screen->findChild<ui::ListTemplate *>();
+            return list ? list->face() : ui::ListTemplate::Face::Loading;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(faceOf(), ui::ListTemplate::Face::Error, networkTimeout);
+
+        QVERIFY(session.server().goOnline());
+        QCoro::waitFor(sync->syncNow());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            faceOf() != ui::ListTemplate::Face::Error && faceOf() != ui::ListTemplate::Face::Loading, networkTimeout);
     }
 
     // With the server stopped, a cached team opens: its header, and the error state with

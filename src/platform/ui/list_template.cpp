@@ -1,5 +1,6 @@
 #include "platform/ui/list_template.h"
 
+#include "platform/providers/provider_container.h"
 #include "platform/ui/card_view.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/data_table.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/load_more.h"
 #include "platform/ui/page_bar.h"
 #include "platform/ui/refresh_action.h"
+#include "platform/ui/server_returns.h"
 #include "platform/ui/shimmer.h"
 #include "platform/ui/skeleton_box.h"
 #include "platform/ui/theme_manager.h"
@@ -219,6 +221,17 @@ void ListTemplate::refresh()
 bool ListTemplate::isRefreshing() const
 {
     return !m_progress->isHidden();
+}
+
+void ListTemplate::followServerReturns(ProviderContainer &container)
+{
+    if (m_serverReturns)
+        return;
+    m_serverReturns =
+        std::make_shared<ProviderSubscription<int>>(container.listen(this, serverReturnsProvider, [this](int) {
+            if (m_face == Face::Error)
+                refresh();
+        }));
 }
 
 void ListTemplate::showLoading()

@@ -4,10 +4,15 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
 class QVBoxLayout;
+
+namespace kelza {
+class ProviderContainer;
+}
 
 namespace kelza::ui {
 
@@ -64,6 +69,8 @@ public:
     QAction *refreshAction() const { return m_refreshAction; }
     // Whether a refresh runs with the rows on screen.
     bool isRefreshing() const;
+    // Refreshes the failed list each time the server answers again (serverReturnsProvider).
+    void followServerReturns(ProviderContainer &container);
 
 Q_SIGNALS:
     // After every change of the face or of the records shown (filter, order, page, new data).
@@ -103,6 +110,7 @@ private:
     QVBoxLayout *m_faces;
     QAction *m_refreshAction;
     std::function<void()> m_refresh;
+    std::shared_ptr<void> m_serverReturns;
     Face m_face = Face::Loading;
     std::optional<int> m_tableFrom;
     bool m_wide = false;

@@ -124,6 +124,7 @@ public:
     {
         using State = typename P::State;
         setRefresh([&container, provider] { container.invalidate(provider); });
+        followServerReturns(container);
         auto subscription = std::make_shared<ProviderSubscription<State>>(
             container.listen(this, provider, [this, rowsOf](const State &state) { setValue(mapped(state, rowsOf)); }));
         m_subscription = subscription;
@@ -137,6 +138,7 @@ public:
     {
         m_serverPaging = true;
         m_watchQuery = {};
+        followServerReturns(container);
         m_watchPage = [this, &container, provider = std::move(provider), pageOf = std::move(pageOf)](qint64 page) {
             const auto member = provider(page);
             using State = typename std::decay_t<decltype(member)>::State;
@@ -163,6 +165,7 @@ public:
         m_watchQuery = {};
         m_watchPage = {};
         m_appended.clear();
+        followServerReturns(container);
         m_addPage = [this, &container, provider = std::move(provider), pageOf = std::move(pageOf)](qint64 page) {
             const auto member = provider(page);
             using State = typename std::decay_t<decltype(member)>::State;

@@ -7,6 +7,7 @@
 #include "platform/ui/error_state.h"
 #include "platform/ui/load_more.h"
 #include "platform/ui/record_list.h"
+#include "platform/ui/server_returns.h"
 #include "platform/ui/tokens.h"
 #include "support/test_main.h"
 
@@ -226,6 +227,29 @@ private Q_SLOTS:
         QTRY_COMPARE(s.list->face(), ListTemplate::Face::Data);
         QCOMPARE(s.shownCards(), (Ids{1, 2, 3}));
         QVERIFY(!s.list->pageBar()->isVisibleTo(s.list));
+    }
+
+    // When the server answers again, a list whose load failed loads again by itself; a list
+    // that shows its records asks nothing.
+    void serverReturnReloadsAFailedList()
+    {
+        ListTemplateScreen s;
+        s.list->watch(s.container, itemsProvider);
+        s.server.answer({}, true);
+        QCOMPARE(s.list->face(), ListTemplate::Face::Error);
+        auto serverReturns = [&s] {
+            s.container.read(serverReturnsProvider.notifier())->update([](int returns) { return returns + 1; });
+            QCoreApplication::processEvents();
+        };
+        serverReturns();
+        QTRY_COMPARE(s.server.loads, 2);
+        s.server.answer(items(2));
+        QTRY_COMPARE(s.list->face(), ListTemplate::Face::Data);
+
+        serverReturns();
+        QTest::qWait(20);
+        QCOMPARE(s.server.loads, 2);
+        QCOMPARE(s.shownCards(), (Ids{1, 2}));
     }
 
     // The empty state's action shows with the empty face only, and stays the screen's to hide.

@@ -87,6 +87,7 @@ CompetitionResourcesScreen::CompetitionResourcesScreen(ProviderContainer &contai
                           QStringLiteral("Essayez une autre recherche."));
     m_list->showCards([this](const CompetitionResource &row) { return resourceCard(row); }, ui::twoPaneColumns());
     m_list->setRefresh([this] { load(); });
+    m_list->followServerReturns(container);
     addSection(m_list);
     setRefresh([this] { load(); });
     load();

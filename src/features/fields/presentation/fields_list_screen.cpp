@@ -97,6 +97,7 @@ FieldsListScreen::FieldsListScreen(ProviderContainer &container, QWidget *parent
         return m_ascending ? nameBefore(a, b) : nameBefore(b, a);
     });
     m_list->setRefresh([this] { pull(); });
+    m_list->followServerReturns(container);
     addSection(m_list);
     setRefresh([this] { pull(); });
 

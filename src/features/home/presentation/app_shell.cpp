@@ -17,6 +17,7 @@
 #include "platform/system/clock_provider.h"
 #include "platform/ui/navigation_item.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/server_returns.h"
 #include "platform/ui/snack_bar.h"
 
 #include <QApplication>
@@ -116,8 +117,10 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
         rebuild();
     });
     m_syncStatus = container.listen(this, syncStatusProvider, [this](const AsyncValue<SyncStatus> &status) {
-        if (m_syncStarted && status.hasValue())
+        if (m_syncStarted && status.hasValue()) {
             m_retry->statusChanged(status.value());
+            noteServerReturn(status.value());
+        }
         rebuild();
     });
     rebuild();
@@ -238,6 +241,18 @@ void AppShell::startWhenSignedIn()
         m_container.listen(this, unreadNotificationsCountProvider, [this](const AsyncValue<int> &) { rebuild(); });
     // Queued behind the events of the first frame.
     QTimer::singleShot(0, this, &AppShell::startSync);
+}
+
+// A sync that ends well after one that could not reach the server: what failed meanwhile
+// loads again.
+void AppShell::noteServerReturn(SyncStatus status)
+{
+    if (status == SyncStatus::offline || status == SyncStatus::error) {
+        m_serverUnreachable = true;
+    } else if (status == SyncStatus::idle && m_serverUnreachable) {
+        m_serverUnreachable = false;
+        m_container.read(ui::serverReturnsProvider.notifier())->update([](int returns) { return returns + 1; });
+    }
 }
 
 void AppShell::startSync()

@@ -82,12 +82,14 @@ private:
     void rebuild();
     void startWhenSignedIn();
     void startSync();
+    void noteServerReturn(SyncStatus status);
 
     ProviderContainer &m_container;
     QString m_location;
     ProviderSubscription<AuthStatePtr> m_auth;
     ProviderSubscription<AsyncValue<int>> m_unread;
     ProviderSubscription<AsyncValue<SyncStatus>> m_syncStatus;
+    bool m_serverUnreachable = false;
     QList<NavGroup> m_groups;
     Sidebar *m_sidebar;
     SyncBanner *m_banner;

@@ -155,6 +155,7 @@ ui::RecordList<Activity> *ActivitiesListScreen::activityList(const QString &empt
     cards->setEstimatedHeight(tileHeight);
     cards->setSpacing(AppSpacing::sm);
     list->setRefresh([this] { refresh(); });
+    list->followServerReturns(m_container);
     return list;
 }
 

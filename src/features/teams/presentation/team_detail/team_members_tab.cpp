@@ -71,6 +71,7 @@ TeamMembersTab::TeamMembersTab(ProviderContainer &container, Team team, bool isO
         this->container().invalidate(teamDetailProvider(teamId));
         this->container().invalidate(teamMemberStatsProvider(teamId));
     });
+    m_list->followServerReturns(container);
     setRefresh([this] { m_list->refresh(); });
 
     m_detail = container.listen(this, teamDetailProvider(teamId),
