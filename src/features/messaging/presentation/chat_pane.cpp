@@ -60,10 +60,11 @@ QWidget *daySeparator(const QString &day)
     layout->setContentsMargins(0, AppSpacing::xs, 0, AppSpacing::xs);
     layout->addStretch();
     auto *pill = new PillText(
-        dayLabel(QDateTime(date, QTime(12, 0))),
-        ui::ColorRole([](const ui::ThemeData &t) { return t.colorScheme.surfaceVariant; }),
-        [](const ui::ThemeData &t) { return t.textTheme.labelSmall.withColor(t.colorScheme.onSurfaceVariant); },
+        dayLabel(QDateTime(date, QTime(12, 0))), ui::ColorRole([](const ui::ThemeData &t) { return t.divider.color; }),
+        [](const ui::ThemeData &t) { return t.textTheme.labelSmall.withColor(t.textTheme.bodyMedium.color); },
         AppRadius::md);
+    pill->layout()->setContentsMargins(AppSpacing::sm, AppSpacing::xxs, AppSpacing::sm, AppSpacing::xxs);
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     pill->setObjectName(QStringLiteral("chatDayLabel"));
     layout->addWidget(pill);
     layout->addStretch();

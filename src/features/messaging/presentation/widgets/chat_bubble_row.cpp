@@ -26,7 +26,9 @@ constexpr int kChatAvatarGap = 6; // kit: allow the gap between a picture and it
 constexpr int kChatBubbleRadius = AppRadius::fab;
 constexpr int kChatBubbleTailRadius = 4; // kit: allow the corner on the author's side
 constexpr int kChatReadMarkSize = 14; // kit: allow a mark the height of the time
-constexpr int kChatTimeAlpha = 200;
+constexpr int kChatUnreadMarkAlpha = 110;
+// A little above what small text needs, for the colours between the gradient's stops.
+constexpr qreal kChatTextContrast = 4.8;
 
 // The bubble's surface: the green gradient of the user's own messages, the card surface and
 // its border for the others'; rounded but for the lower corner on the author's side.
@@ -48,10 +50,13 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath path = shape(box);
         if (m_mine) {
+            // The greens deepened as far as the white text on them needs.
+            const QColor text = theme.brand.onGradient;
+            const QColor deepest = AppExtraColors::greenDeep;
             QLinearGradient gradient(box.topLeft(), box.bottomRight());
-            gradient.setColorAt(0, AppColors::primaryLight);
-            gradient.setColorAt(0.5, AppColors::primary);
-            gradient.setColorAt(1, AppExtraColors::greenDeep);
+            gradient.setColorAt(0, ui::readableOn(AppColors::primaryLight, text, deepest, kChatTextContrast));
+            gradient.setColorAt(0.5, ui::readableOn(AppColors::primary, text, deepest, kChatTextContrast));
+            gradient.setColorAt(1, ui::readableOn(AppExtraColors::greenDeep, text, deepest, kChatTextContrast));
             painter.fillPath(path, gradient);
         } else {
             painter.fillPath(path, theme.card.color);
@@ -98,7 +103,7 @@ ui::TextStylePicker chatTextStyle(bool mine)
 ui::TextStylePicker chatTimeStyle(bool mine)
 {
     return [mine](const ui::ThemeData &t) {
-        return t.textTheme.labelSmall.withWeight(500).withColor(mine ? ui::withAlpha(t.brand.onGradient, kChatTimeAlpha)
+        return t.textTheme.labelSmall.withWeight(500).withColor(mine ? t.brand.onGradient
                                                                      : t.textTheme.bodySmall.color);
     };
 }
@@ -155,7 +160,7 @@ ChatBubbleRow::ChatBubbleRow(const ChatBubble &bubble, bool isGroup, int maxWidt
         auto *mark = new ui::GlyphIcon(
             bubble.read ? QStringLiteral("done_all") : QStringLiteral("done"), kChatReadMarkSize,
             [read = bubble.read](const ui::ThemeData &t, QIcon::Mode, QIcon::State) {
-                return read ? t.brand.onGradient : ui::withAlpha(t.brand.onGradient, kChatTimeAlpha / 2);
+                return read ? t.brand.onGradient : ui::withAlpha(t.brand.onGradient, kChatUnreadMarkAlpha);
             });
         mark->setObjectName(bubble.read ? QStringLiteral("chatReadMark") : QStringLiteral("chatUnreadMark"));
         meta->addWidget(mark);
