@@ -623,6 +623,26 @@ private Q_SLOTS:
         QTRY_COMPARE(chat.requestsTo("GET", u"/api/conversations"_qs), groupLoads + (sent ? 1 : 0));
     }
 
+    // In the composer Enter starts a new line, and the field grows with its lines up to five.
+    void enterAddsALine()
+    {
+        Chat chat;
+        ChatPane *pane = chat.openPrivate("[]");
+        QVERIFY(pane);
+        MultiLineField *field = pane->composer()->field();
+        const int oneLine = field->height();
+        field->editor()->setFocus();
+        QTest::keyClicks(field->editor(), u"Bonjour"_qs);
+        for (int line = 2; line <= 6; ++line) {
+            QTest::keyClick(field->editor(), Qt::Key_Return);
+            QTest::keyClicks(field->editor(), QString::number(line));
+        }
+        QCOMPARE(pane->composer()->text(), u"Bonjour\n2\n3\n4\n5\n6"_qs);
+        QCOMPARE(field->shownLines(), 5);
+        QTRY_VERIFY(field->height() > oneLine);
+        QCOMPARE(chat.requestsTo("POST", u"/api/messages"_qs), 0);
+    }
+
     // A second press while a message is being sent sends nothing more.
     void secondPressWhileSending()
     {
