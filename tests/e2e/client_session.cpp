@@ -99,8 +99,10 @@ ClientSession::~ClientSession()
 {
     m_syncWatch.cancel();
     m_root.reset();
-    // A retry the shell left waiting starts nothing now that the shell is gone.
+    // A retry the shell left waiting starts nothing now that the shell is gone; nor does a
+    // wait a screen left (a poll).
     m_retrySleeper->completeAll();
+    m_sleeper->completeAll();
     test::waitForSyncEnd(*m_container);
     m_container.reset();
     // Downloads and decodings the providers ended resume now and finish.

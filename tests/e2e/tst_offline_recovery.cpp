@@ -269,6 +269,9 @@ private Q_SLOTS:
     void noPageShowsADevelopersTextWithTheServerStopped()
     {
         ClientSession session({teamsSyncResource});
+        // A page that reads its data again every few seconds (a chat) waits as it would in
+        // the application, not at once and without end.
+        session.screenSleeper().setMode(test::VirtualSleeper::Mode::Manual);
         QVERIFY(signInAsManager(session));
         const QList<Team> cached = QCoro::waitFor(session.container().read(teamsRepositoryProvider)->all());
         QVERIFY(!cached.isEmpty());

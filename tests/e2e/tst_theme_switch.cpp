@@ -17,6 +17,7 @@
 #include "platform/ui/shimmer.h"
 #include "platform/ui/theme_manager.h"
 #include "router/app_router.h"
+#include "shared/paths/messaging_paths.h"
 #include "support/test_main.h"
 #include "support/text_contrast.h"
 
@@ -134,6 +135,21 @@ qint64 demoPostWithComments(const devserver::RecordStore &store)
     return post ? post->value(QStringLiteral("id")).toInteger() : 0;
 }
 
+// The demo manager's chat with a player and with a group they administer.
+QStringList chatPaths(const devserver::RecordStore &store)
+{
+    QStringList paths;
+    if (const auto player = store.findFirst(QStringLiteral("users"), [](const QJsonObject &user) {
+            return user.value(QStringLiteral("email")) == QStringLiteral("yann.kouadio@kelza.test");
+        }))
+        paths.append(messaging_paths::privateChat(player->value(QStringLiteral("id")).toInteger()));
+    if (const auto group = store.findFirst(QStringLiteral("conversations"), [](const QJsonObject &conversation) {
+            return conversation.value(QStringLiteral("sujet")) == QStringLiteral("Parents des Cadets");
+        }))
+        paths.append(messaging_paths::group(group->value(QStringLiteral("id")).toInteger()));
+    return paths;
+}
+
 } // namespace
 
 class TestThemeSwitch : public QObject
@@ -190,6 +206,10 @@ void TestThemeSwitch::check(ClientSession &session, const QString &path)
     QFETCH(int, width);
     QFETCH(bool, toDark);
     QFETCH(Order, order);
+    // A chat reads its messages again every few seconds: its waits stay pending here.
+    session.screenSleeper().setMode(path.startsWith(QStringLiteral("/messaging/"))
+                                        ? test::VirtualSleeper::Mode::Manual
+                                        : test::VirtualSleeper::Mode::Immediate);
     App &window = session.showRoot();
     useTheme(session, !toDark);
     window.resize(startWidth(width), 760);
@@ -281,7 +301,7 @@ void TestThemeSwitch::signedInPages_data()
                             QStringLiteral("/career"),
                             QStringLiteral("/card"),
                             QStringLiteral("/plans")};
-    addRows(paths);
+    addRows(paths + chatPaths(probe.server().store()));
 }
 
 void TestThemeSwitch::signedInPages()

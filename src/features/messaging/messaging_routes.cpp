@@ -1,5 +1,7 @@
 #include "features/messaging/messaging_routes.h"
 
+#include "features/messaging/presentation/chat_screen.h"
+
 namespace kelza {
 
 QList<ScreenRoute> messagingRoutes()
@@ -9,19 +11,17 @@ QList<ScreenRoute> messagingRoutes()
     };
     return {
         placeholderRoute(QStringLiteral("/messaging"), QStringLiteral("ConversationsListScreen")),
-        placeholderRoute(
-            QStringLiteral("/messaging/private/:userId"), QStringLiteral("ChatScreen"),
-            [](const RouterState &state) {
-                return QVariantMap{{QStringLiteral("userId"), route_arguments::id(state, QStringLiteral("userId"))},
-                                   {QStringLiteral("conversationId"), QVariant()}};
-            },
-            true),
+        {QStringLiteral("/messaging/private/:userId"),
+         [](ProviderContainer &container, const RouterState &state) {
+             const auto *participant = state.extraAs<MessageParticipant>();
+             return new ChatScreen(container, state.intParameter(QStringLiteral("userId")), std::nullopt,
+                                   participant ? std::optional(*participant) : std::nullopt);
+         }},
         placeholderRoute(QStringLiteral("/messaging/groups/create"), QStringLiteral("CreateConversationScreen")),
-        placeholderRoute(QStringLiteral("/messaging/groups/:id"), QStringLiteral("ChatScreen"),
-                         [](const RouterState &state) {
-                             return QVariantMap{{QStringLiteral("conversationId"), route_arguments::id(state)},
-                                                {QStringLiteral("userId"), QVariant()}};
-                         }),
+        {QStringLiteral("/messaging/groups/:id"),
+         [](ProviderContainer &container, const RouterState &state) {
+             return new ChatScreen(container, std::nullopt, state.intParameter(QStringLiteral("id")), std::nullopt);
+         }},
         placeholderRoute(QStringLiteral("/messaging/directory"), QStringLiteral("GroupDirectoryScreen")),
         placeholderRoute(QStringLiteral("/messaging/groups/:id/details"), QStringLiteral("GroupDetailScreen"),
                          conversationId),

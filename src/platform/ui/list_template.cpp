@@ -237,6 +237,8 @@ void ListTemplate::followServerReturns(ProviderContainer &container)
 void ListTemplate::showLoading()
 {
     m_progress->hide();
+    if (m_keepsError && m_face == Face::Error)
+        return;
     setFace(Face::Loading);
 }
 

@@ -22,9 +22,8 @@ public:
     QPlainTextEdit *editor() const { return m_edit; }
     // The longest text the field takes, in characters: typing or pasting stops there.
     void setMaxLength(int length);
-    // Whether the editor grows with its text, from its `lines` up to `maxLines` lines (the text
-    // scrolls beyond them), and shrinks back as the text does.
-    void setGrowsTo(int maxLines);
+    // Grows with its text from its lines up to `lines`, then scrolls (a chat's composer).
+    void setMaxLines(int lines);
     // The lines the editor is as tall as now.
     int shownLines() const;
     // Whether the editor takes all the height the field is given (at least its lines), as

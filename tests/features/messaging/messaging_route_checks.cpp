@@ -1,3 +1,5 @@
+#include "features/messaging/presentation/chat_pane.h"
+#include "features/messaging/presentation/chat_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -6,9 +8,12 @@ QList<RouteCheck> messagingRouteChecks()
 {
     return {
         placeholder("/messaging"),
-        placeholder("/messaging/private/7", {{"userId", qint64(7)}, {"conversationId", QVariant()}}),
+        opensWhere<ChatScreen>(
+            "/messaging/private/7",
+            [](const ChatScreen &screen) { return screen.pane()->userId() == 7 && !screen.pane()->isGroup(); }),
         placeholder("/messaging/groups/create"),
-        placeholder("/messaging/groups/3", {{"conversationId", qint64(3)}, {"userId", QVariant()}}),
+        opensWhere<ChatScreen>("/messaging/groups/3",
+                               [](const ChatScreen &screen) { return screen.pane()->conversationId() == 3; }),
         placeholder("/messaging/directory"),
         placeholder("/messaging/groups/3/details", {{"conversationId", qint64(3)}}),
         placeholder("/messaging/groups/3/edit"),

@@ -139,7 +139,7 @@ QWidget *NewsDetailScreen::commentBar()
     m_field->setObjectName(QStringLiteral("commentField"));
     m_field->setHint(QStringLiteral("Entrez votre commentaire"));
     m_field->setDense(true);
-    m_field->setGrowsTo(kCommentMaxLines);
+    m_field->setMaxLines(kCommentMaxLines);
     m_field->setMaxLength(kCommentMaxLength);
     m_field->setReservesErrorSpace(false);
     composer->addWidget(m_field, 1);
