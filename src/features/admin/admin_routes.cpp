@@ -1,6 +1,8 @@
 #include "features/admin/admin_routes.h"
 
 #include "features/admin/data/models/admin_entity.h"
+#include "features/admin/presentation/admin_plan_form_screen.h"
+#include "features/admin/presentation/admin_plans_screen.h"
 
 namespace kelza {
 
@@ -35,14 +37,14 @@ QList<ScreenRoute> adminRoutes()
         ScreenRoute{QStringLiteral("/admin/moderation"),
                     {},
                     [](const RouterState &) { return std::optional<QString>(QStringLiteral("/admin/teams")); }},
-        placeholderRoute(QStringLiteral("/admin/plans"), QStringLiteral("AdminPlansScreen")),
-        placeholderRoute(QStringLiteral("/admin/plans/new"), QStringLiteral("AdminPlanFormScreen")),
-        placeholderRoute(
-            QStringLiteral("/admin/plans/:id/edit"), QStringLiteral("AdminPlanFormScreen"),
-            [](const RouterState &state) {
-                return QVariantMap{{QStringLiteral("planId"), route_arguments::id(state)}};
-            },
-            true),
+        screenRoute<AdminPlansScreen>(QStringLiteral("/admin/plans")),
+        screenRoute<AdminPlanFormScreen>(QStringLiteral("/admin/plans/new")),
+        {QStringLiteral("/admin/plans/:id/edit"),
+         [](ProviderContainer &container, const RouterState &state) {
+             const Plan *plan = state.extraAs<Plan>();
+             return new AdminPlanFormScreen(container, state.intParameter(QStringLiteral("id")),
+                                            plan ? std::optional<Plan>(*plan) : std::nullopt);
+         }},
         manage(),
     };
 }

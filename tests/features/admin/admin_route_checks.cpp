@@ -1,6 +1,24 @@
+#include "features/admin/presentation/admin_plan_form_screen.h"
+#include "features/admin/presentation/admin_plans_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
+
+namespace {
+
+// Without an id, the form creates a plan.
+bool createsNewPlan(const AdminPlanFormScreen &screen)
+{
+    return !screen.isEdit();
+}
+
+// With an id alone, the form edits that plan once the list brings it.
+bool editsAwaitedPlan(const AdminPlanFormScreen &screen)
+{
+    return screen.isEdit() && !screen.isFilled();
+}
+
+} // namespace
 
 QList<RouteCheck> adminRouteChecks()
 {
@@ -11,9 +29,9 @@ QList<RouteCheck> adminRouteChecks()
         placeholder("/admin/competitions"),
         placeholder("/admin/fields"),
         placeholder("/admin/moderation", {}, "/admin/teams"),
-        placeholder("/admin/plans"),
-        placeholder("/admin/plans/new"),
-        placeholder("/admin/plans/2/edit", {{"planId", qint64(2)}}),
+        opens<AdminPlansScreen>("/admin/plans"),
+        opensWhere<AdminPlanFormScreen>("/admin/plans/new", createsNewPlan),
+        opensWhere<AdminPlanFormScreen>("/admin/plans/2/edit", editsAwaitedPlan),
         placeholder("/admin/manage/terrains/5", {{"entity", "terrains"}, {"id", qint64(5)}}),
         // A table the administration does not manage goes back to its home.
         placeholder("/admin/manage/foo/5", {}, "/admin"),
