@@ -29,7 +29,7 @@ namespace kelza {
 namespace {
 
 constexpr int kPlanFormMaxWidth = 560; // kit: allow the column of the plan form
-constexpr int kPlanDescriptionLines = 4;
+constexpr int kPlanFormDescriptionLines = 4;
 constexpr int kPlanSpinnerSize = 36; // kit: allow the size of the page's progress indicator
 
 QString checkPlanName(const QString &text)
@@ -124,7 +124,7 @@ QWidget *AdminPlanFormScreen::buildForm()
         new ui::Label(QStringLiteral("F CFA"), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }));
     m_form->addField(m_price, &AdminPlanFormScreen::checkPrice);
 
-    m_description = new MultiLineField(QStringLiteral("Description"), kPlanDescriptionLines);
+    m_description = new MultiLineField(QStringLiteral("Description"), kPlanFormDescriptionLines);
     m_description->setObjectName(QStringLiteral("planDescription"));
     m_description->setMaxLength(text_limits::otherText);
     m_form->addCheckedInput(m_description, [] { return QString(); });

@@ -20,8 +20,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kPlanSkeletons = 3;
-constexpr int kPlanSkeletonHeight = 120; // kit: allow the height of a plan card's placeholder
+constexpr int kAdminPlanSkeletons = 3;
+constexpr int kAdminPlanSkeletonHeight = 120; // kit: allow the height of a plan card's placeholder
 constexpr int kAdminWideWindow = 1000; // kit: allow the width from which the administration is wide
 
 } // namespace
@@ -34,7 +34,7 @@ AdminPlansScreen::AdminPlansScreen(ProviderContainer &container, QWidget *parent
     setTitle(QStringLiteral("Administration"));
     m_list->setObjectName(QStringLiteral("adminPlansList"));
     m_list->addHeader(header(), AppSpacing::md);
-    m_list->setSkeleton(kPlanSkeletons, kPlanSkeletonHeight, AppSpacing::sm);
+    m_list->setSkeleton(kAdminPlanSkeletons, kAdminPlanSkeletonHeight, AppSpacing::sm);
     m_list->setEmptyState(QStringLiteral("card_membership"), QStringLiteral("Aucun plan pour le moment"),
                           QStringLiteral("Créez votre premier plan d'abonnement."));
     ui::CardView *cards = m_list->showCards([this](const Plan &plan) { return new AdminPlanCard(m_container, plan); },

@@ -27,7 +27,7 @@ inline QByteArray demoPlans()
 {
     return planList({planRecord(2, "Club", "15000", 1, R"("Toutes les équipes d'un club.")"),
                      planRecord(3, "Découverte", "0", 1, R"("")"), planRecord(5, "Ligue", "120000", 0),
-                     planRecord(6, "Saison 2025", "999.5", 2, R"("L'ancienne formule.")")});
+                     planRecord(6, "Saison 2025", "999.5", 2, R"("Formule de l'ancienne saison.")")});
 }
 
 } // namespace kelza::test

@@ -128,7 +128,7 @@ private Q_SLOTS:
             << qint64(5) << "Inactif" << u"120\u202F000 F CFA"_qs << "Aucune description."
             << "Activer";
         QTest::newRow("status 2, half franc rounded up")
-            << qint64(6) << "Inactif" << u"1\u202F000 F CFA"_qs << "L'ancienne formule."
+            << qint64(6) << "Inactif" << u"1\u202F000 F CFA"_qs << "Formule de l'ancienne saison."
             << "Activer";
     }
 
