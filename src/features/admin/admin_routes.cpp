@@ -1,6 +1,7 @@
 #include "features/admin/admin_routes.h"
 
 #include "features/admin/data/models/admin_entity.h"
+#include "features/admin/presentation/admin_manage_screen.h"
 #include "features/admin/presentation/admin_plan_form_screen.h"
 #include "features/admin/presentation/admin_plans_screen.h"
 
@@ -10,12 +11,11 @@ namespace {
 
 ScreenRoute manage()
 {
-    ScreenRoute route = placeholderRoute(
-        QStringLiteral("/admin/manage/:table/:id"), QStringLiteral("AdminManageScreen"), [](const RouterState &state) {
-            const AdminEntity entity = *AdminEntity::fromKey(state.parameter(QStringLiteral("table")));
-            return QVariantMap{{QStringLiteral("entity"), entity.key()},
-                               {QStringLiteral("id"), route_arguments::id(state)}};
-        });
+    ScreenRoute route{QStringLiteral("/admin/manage/:table/:id"),
+                      [](ProviderContainer &container, const RouterState &state) {
+                          const AdminEntity entity = *AdminEntity::fromKey(state.parameter(QStringLiteral("table")));
+                          return new AdminManageScreen(container, entity, state.intParameter(QStringLiteral("id")));
+                      }};
     route.redirect = [](const RouterState &state) -> std::optional<QString> {
         if (!AdminEntity::fromKey(state.parameter(QStringLiteral("table"))))
             return QStringLiteral("/admin");

@@ -1,3 +1,4 @@
+#include "features/admin/presentation/admin_manage_screen.h"
 #include "features/admin/presentation/admin_plan_form_screen.h"
 #include "features/admin/presentation/admin_plans_screen.h"
 #include "support/route_checks.h"
@@ -18,6 +19,12 @@ bool editsAwaitedPlan(const AdminPlanFormScreen &screen)
     return screen.isEdit() && !screen.isFilled();
 }
 
+// The venue of the path.
+bool managesVenue(const AdminManageScreen &screen)
+{
+    return screen.entity() == AdminEntity::terrains;
+}
+
 } // namespace
 
 QList<RouteCheck> adminRouteChecks()
@@ -32,7 +39,7 @@ QList<RouteCheck> adminRouteChecks()
         opens<AdminPlansScreen>("/admin/plans"),
         opensWhere<AdminPlanFormScreen>("/admin/plans/new", createsNewPlan),
         opensWhere<AdminPlanFormScreen>("/admin/plans/2/edit", editsAwaitedPlan),
-        placeholder("/admin/manage/terrains/5", {{"entity", "terrains"}, {"id", qint64(5)}}),
+        opensWhere<AdminManageScreen>("/admin/manage/terrains/5", managesVenue),
         // A table the administration does not manage goes back to its home.
         placeholder("/admin/manage/foo/5", {}, "/admin"),
         placeholder("/admin/manage/Equipes/5", {}, "/admin"),
