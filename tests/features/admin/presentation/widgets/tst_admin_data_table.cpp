@@ -136,7 +136,8 @@ private Q_SLOTS:
     {
         Fixture f;
         QTableView *view = f.table.view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, Age)).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(2, Age)).center());
         view->setFocus();
         view->setCurrentIndex(view->model()->index(1, Name));
         QTest::keyClick(view, Qt::Key_Return);

@@ -34,10 +34,12 @@ private Q_SLOTS:
             labels << tab.label;
             paths << tab.path;
         }
-        QCOMPARE(labels, (QStringList{"Tableau de bord", "Équipes", "Terrains", "Compétitions", "Utilisateurs",
-                                      "Abonnements"}));
-        QCOMPARE(paths, (QStringList{"/admin", "/admin/teams", "/admin/fields", "/admin/competitions", "/admin/users",
-                                     "/admin/plans"}));
+        QCOMPARE(
+            labels,
+            (QStringList{"Tableau de bord", "Équipes", "Terrains", "Compétitions", "Utilisateurs", "Abonnements"}));
+        QCOMPARE(paths,
+                 (QStringList{"/admin", "/admin/teams", "/admin/fields", "/admin/competitions", "/admin/users",
+                              "/admin/plans"}));
     }
 
     void tabs_data()

@@ -30,8 +30,9 @@ QList<Post::Entry> posts()
 struct DropdownFixture
 {
     explicit DropdownFixture(std::optional<int> value)
-        : dropdown(QStringLiteral("Poste"), posts(), value,
-                   [this](std::optional<int> chosen) { reports.append(chosen); }, 220)
+        : dropdown(
+              QStringLiteral("Poste"), posts(), value, [this](std::optional<int> chosen) { reports.append(chosen); },
+              220)
     {
         dropdown.show();
     }
