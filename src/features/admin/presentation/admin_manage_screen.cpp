@@ -35,7 +35,7 @@ void showManageSnack(QWidget *page, const QString &message, bool error)
 } // namespace
 
 AdminManageScreen::AdminManageScreen(ProviderContainer &container, AdminEntity entity, qint64 id, QWidget *parent)
-    : ui::Page(container, parent)
+    : AdminScaffold(container, sectionOf(entity), parent)
     , m_container(container)
     , m_key{entity, id}
     , m_view(new ui::AsyncView)
@@ -67,16 +67,27 @@ QWidget *AdminManageScreen::buildContent()
     auto *record = new QVBoxLayout(recordBody);
     record->setContentsMargins(0, 0, 0, 0);
     record->setSpacing(AppSpacing::md);
-    m_recordSlot = new QWidget;
-    auto *slot = new QVBoxLayout(m_recordSlot);
-    slot->setContentsMargins(0, 0, 0, 0);
-    record->addWidget(m_recordSlot);
+    m_avatarSlot = new QWidget;
+    m_avatarSlot->setFixedSize(kManageAvatarSize, kManageAvatarSize);
+    record->addWidget(m_avatarSlot, 0, Qt::AlignHCenter);
+    m_title = new ui::Label(QString(), [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; });
+    m_title->setObjectName(QStringLiteral("recordTitle"));
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_title->setMaxLines(2);
+    record->addWidget(m_title);
+    m_subtitle = new ui::Label(QString(), [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
+    m_subtitle->setObjectName(QStringLiteral("recordSubtitle"));
+    m_subtitle->setAlignment(Qt::AlignHCenter);
+    m_subtitle->setMaxLines(2);
+    record->addWidget(m_subtitle);
+    m_panel = new AdminStatusPanel;
+    record->addWidget(m_panel);
 
     m_choice = new ui::DropDown(QStringLiteral("Statut"));
     m_choice->setObjectName(QStringLiteral("statusChoice"));
     m_choice->setPrefixIconName(QStringLiteral("flag"));
     for (const StatusOption &option : offeredStatusOptions(m_key.entity))
-        m_choice->addItem(option.label, option.statut);
+        m_choice->addItem(option.label, option.statut, option.icon);
     connect(m_choice, &ui::DropDown::currentIndexChanged, this, [this](int) {
         if (m_showingChoice || m_choice->currentIndex() < 0)
             return;
@@ -124,6 +135,21 @@ QWidget *AdminManageScreen::buildContent()
     return content;
 }
 
+AdminSection AdminManageScreen::sectionOf(AdminEntity entity)
+{
+    switch (entity.value()) {
+    case AdminEntity::utilisateurs:
+        return AdminSection::users;
+    case AdminEntity::equipes:
+        return AdminSection::teams;
+    case AdminEntity::competitions:
+        return AdminSection::competitions;
+    case AdminEntity::terrains:
+        break;
+    }
+    return AdminSection::fields;
+}
+
 std::optional<qint64> AdminManageScreen::shownChoice() const
 {
     if (!m_target)
@@ -148,34 +174,22 @@ void AdminManageScreen::showTarget(const AdminManageTarget &target)
     if (m_target == target)
         return;
     m_target = target;
-    delete m_record;
-    m_record = new QWidget;
-    auto *column = new QVBoxLayout(m_record);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::sm);
     const bool user = m_key.entity == AdminEntity::utilisateurs;
-    auto *avatar = new AppAvatar(m_container.read(networkImageLoaderProvider).get(), target.image, target.title,
-                                 kManageAvatarSize, !user, [](const ui::ThemeData &t) {
-                                     return ui::BorderSide{t.card.border.color, kManageAvatarBorder};
-                                 });
-    avatar->setObjectName(QStringLiteral("recordAvatar"));
-    m_avatar = avatar;
-    column->addWidget(avatar, 0, Qt::AlignHCenter);
-    auto *title = new ui::Label(target.title, [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; });
-    title->setObjectName(QStringLiteral("recordTitle"));
-    title->setAlignment(Qt::AlignHCenter);
-    title->setMaxLines(2);
-    column->addWidget(title);
-    if (target.subtitle && !target.subtitle->isEmpty()) {
-        auto *subtitle = new ui::Label(*target.subtitle, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
-        subtitle->setObjectName(QStringLiteral("recordSubtitle"));
-        subtitle->setAlignment(Qt::AlignHCenter);
-        subtitle->setMaxLines(2);
-        column->addWidget(subtitle);
-    }
-    m_panel = new AdminStatusPanel(AdminStatus::optionFor(m_key.entity, target.statut), user && target.isBlocked);
-    column->addWidget(m_panel);
-    m_recordSlot->layout()->addWidget(m_record);
+    delete m_avatar;
+    m_avatar = new AppAvatar(
+        m_container.read(networkImageLoaderProvider).get(), target.image, target.title, kManageAvatarSize, !user,
+        [](const ui::ThemeData &t) {
+            return ui::BorderSide{t.card.border.color, kManageAvatarBorder};
+        },
+        m_avatarSlot);
+    m_avatar->setObjectName(QStringLiteral("recordAvatar"));
+    m_avatar->setGeometry(0, 0, kManageAvatarSize, kManageAvatarSize);
+    m_avatar->show();
+    m_title->setText(target.title);
+    const QString subtitle = target.subtitle.value_or(QString());
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+    m_panel->showStatus(AdminStatus::optionFor(m_key.entity, target.statut), user && target.isBlocked);
     if (m_privileges)
         m_privileges->showValues(target.isBlocked, target.isAdmin);
     renderControls();

@@ -3,9 +3,9 @@
 #include "features/admin/application/admin_providers.h"
 #include "features/admin/data/models/admin_entity.h"
 #include "features/admin/data/models/admin_manage_target.h"
+#include "features/admin/presentation/widgets/admin_scaffold.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
-#include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
 
 #include <QCoro/QCoroTask>
@@ -23,13 +23,14 @@ namespace ui {
 class AsyncView;
 class Button;
 class DropDown;
+class Label;
 } // namespace ui
 
 // The one page on which an administrator changes the status of a user, a team, a competition
 // or a venue, and blocks an account or gives it the site-administrator role. It shows the
 // record as the server holds it: after a change, the record and the administration lists are
 // read again, and the page follows. The status chosen stays chosen after a success.
-class AdminManageScreen : public ui::Page
+class AdminManageScreen : public AdminScaffold
 {
     Q_OBJECT
 
@@ -48,6 +49,9 @@ public:
     // Users only; null for the other kinds of record.
     UserPrivileges *privileges() const { return m_privileges; }
     QWidget *avatar() const { return m_avatar; }
+
+    // The tab of each kind of record.
+    static AdminSection sectionOf(AdminEntity entity);
 
     // Chooses a status in the drop-down, as the user does.
     void choose(qint64 statut);
@@ -68,9 +72,10 @@ private:
     bool m_showingChoice = false;
     bool m_busy = false;
     ui::AsyncView *m_view;
-    QWidget *m_recordSlot = nullptr;
-    QWidget *m_record = nullptr;
+    QWidget *m_avatarSlot = nullptr;
     QWidget *m_avatar = nullptr;
+    ui::Label *m_title = nullptr;
+    ui::Label *m_subtitle = nullptr;
     AdminStatusPanel *m_panel = nullptr;
     ui::DropDown *m_choice = nullptr;
     ui::Button *m_update = nullptr;

@@ -47,7 +47,7 @@ void showPlanSnack(QWidget *page, const QString &message)
 
 AdminPlanFormScreen::AdminPlanFormScreen(ProviderContainer &container, std::optional<qint64> id,
                                          std::optional<Plan> plan, QWidget *parent)
-    : ui::Page(container, parent)
+    : AdminScaffold(container, AdminSection::plans, parent)
     , m_container(container)
     , m_isEdit(id.has_value() || plan.has_value())
     , m_id(id)

@@ -2,9 +2,9 @@
 
 #include "features/admin/application/plan_saving.h"
 #include "features/admin/data/models/plan.h"
+#include "features/admin/presentation/widgets/admin_scaffold.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
-#include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
 #include "shared/widgets/image_picker.h"
 
@@ -32,7 +32,7 @@ class TextField;
 // overwrite what was typed). A save reads the plans list again and closes the page; a refusal
 // keeps everything typed and picked. When the picture fails after the plan was saved, the form
 // stays on that plan: saving again updates it and sends the picture, never creating it twice.
-class AdminPlanFormScreen : public ui::Page
+class AdminPlanFormScreen : public AdminScaffold
 {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include "core/constants/app_theme.h"
 #include "features/admin/application/admin_providers.h"
 #include "features/admin/presentation/widgets/admin_plan_card.h"
+#include "features/admin/presentation/widgets/admin_width.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -22,16 +23,14 @@ namespace {
 
 constexpr int kAdminPlanSkeletons = 3;
 constexpr int kAdminPlanSkeletonHeight = 120; // kit: allow the height of a plan card's placeholder
-constexpr int kAdminWideWindow = 1000; // kit: allow the width from which the administration is wide
 
 } // namespace
 
 AdminPlansScreen::AdminPlansScreen(ProviderContainer &container, QWidget *parent)
-    : ui::Page(container, parent)
+    : AdminScaffold(container, AdminSection::plans, parent)
     , m_container(container)
     , m_list(new ui::RecordList<Plan>([](const Plan &plan) { return plan.id; }))
 {
-    setTitle(QStringLiteral("Administration"));
     m_list->setObjectName(QStringLiteral("adminPlansList"));
     m_list->addHeader(header(), AppSpacing::md);
     m_list->setSkeleton(kAdminPlanSkeletons, kAdminPlanSkeletonHeight, AppSpacing::sm);
@@ -82,9 +81,12 @@ void AdminPlansScreen::resizeEvent(QResizeEvent *event)
 
 void AdminPlansScreen::placeBody()
 {
-    const QWidget *shown = window();
-    const int side = shown && shown->width() >= kAdminWideWindow ? AppSpacing::xl : AppSpacing::md;
-    setBodyMargins(QMargins(side, AppSpacing::md, side, AppSpacing::xl));
+    const int side = isAdminWide(this) ? AppSpacing::xl : AppSpacing::md;
+    const QMargins margins(side, AppSpacing::md, side, AppSpacing::xl);
+    if (margins != m_margins) {
+        m_margins = margins;
+        setBodyMargins(margins);
+    }
 }
 
 } // namespace kelza

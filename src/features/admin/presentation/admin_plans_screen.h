@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/data/models/plan.h"
-#include "platform/screen/page.h"
+#include "features/admin/presentation/widgets/admin_scaffold.h"
 #include "platform/ui/record_list.h"
 
 namespace kelza {
@@ -15,7 +15,7 @@ class Button;
 // The administrators' catalogue of subscription plans, active or not, as a grid of cards in
 // the server's order, with the button that creates one. The cards shown stay while the list
 // is read again.
-class AdminPlansScreen : public ui::Page
+class AdminPlansScreen : public AdminScaffold
 {
     Q_OBJECT
 
@@ -42,6 +42,7 @@ private:
     ProviderContainer &m_container;
     ui::RecordList<Plan> *m_list;
     ui::Button *m_create = nullptr;
+    QMargins m_margins;
 };
 
 } // namespace kelza

@@ -9,8 +9,9 @@ namespace kelza {
 class StatusBadge;
 
 namespace ui {
+class GlyphIcon;
 class Label;
-}
+} // namespace ui
 
 // A record's current status: the option's icon and label in its colour on a light tint of
 // it, and for a blocked account the solid "Compte bloqué" badge under the label.
@@ -19,11 +20,14 @@ class AdminStatusPanel : public QWidget
     Q_OBJECT
 
 public:
-    AdminStatusPanel(const StatusOption &option, bool blocked, QWidget *parent = nullptr);
+    explicit AdminStatusPanel(QWidget *parent = nullptr);
+
+    // Shows `option`, with the blocked badge when `blocked`.
+    void showStatus(const StatusOption &option, bool blocked);
 
     const StatusOption &option() const { return m_option; }
     ui::Label *label() const { return m_label; }
-    // The "Compte bloqué" badge; null for an account that is not blocked.
+    // The "Compte bloqué" badge, shown for a blocked account only.
     StatusBadge *blockedBadge() const { return m_blocked; }
 
 protected:
@@ -31,8 +35,9 @@ protected:
 
 private:
     StatusOption m_option;
+    ui::GlyphIcon *m_icon;
     ui::Label *m_label;
-    StatusBadge *m_blocked = nullptr;
+    StatusBadge *m_blocked;
 };
 
 } // namespace kelza
