@@ -217,10 +217,13 @@ private Q_SLOTS:
         editor.f.server.setRoute("PUT", kTeamStatus, ScriptedResponse::json(200, kDisqualifiedTeam));
         editor.f.server.setRoute("GET", kTeamPath, ScriptedResponse::json(200, kDisqualifiedTeam));
         bool busySeen = false;
+        std::optional<ui::AsyncView::Face> faceWhileRefetching;
         editor.f.server.setRequestObserver([&](const RecordedRequest &request) {
             if (request.path == kTeamStatus)
                 busySeen = editor.screen()->isBusy() && !editor.screen()->statusChoice()->isEnabled() &&
                     !editor.screen()->updateButton()->isEnabled();
+            if (request.path == kTeamPath)
+                faceWhileRefetching = editor.screen()->recordView()->face();
         });
         editor.screen()->choose(2);
         QTest::mouseClick(editor.screen()->updateButton(), Qt::LeftButton);
@@ -230,6 +233,8 @@ private Q_SLOTS:
         QTRY_COMPARE(listLoads(editor.f), (QList<qsizetype>{2, 2, 2, 2}));
         QTRY_COMPARE(editor.screen()->statusPanel()->label()->text(), QStringLiteral("Disqualifié"));
         QCOMPARE(editor.loads(kTeamPath), 2);
+        // The record stayed on screen while it was read again.
+        QCOMPARE(faceWhileRefetching, std::optional(ui::AsyncView::Face::Data));
         QCOMPARE(editor.screen()->shownChoice(), std::optional<qint64>(2));
         QVERIFY(!editor.screen()->updateButton()->isEnabled());
     }
