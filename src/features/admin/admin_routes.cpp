@@ -1,6 +1,10 @@
 #include "features/admin/admin_routes.h"
 
 #include "features/admin/data/models/admin_entity.h"
+#include "features/admin/presentation/admin_manage_screen.h"
+#include "features/admin/presentation/admin_plan_form_screen.h"
+#include "features/admin/presentation/admin_plans_screen.h"
+#include "features/admin/presentation/admin_section_placeholder.h"
 
 namespace kelza {
 
@@ -8,12 +12,11 @@ namespace {
 
 ScreenRoute manage()
 {
-    ScreenRoute route = placeholderRoute(
-        QStringLiteral("/admin/manage/:table/:id"), QStringLiteral("AdminManageScreen"), [](const RouterState &state) {
-            const AdminEntity entity = *AdminEntity::fromKey(state.parameter(QStringLiteral("table")));
-            return QVariantMap{{QStringLiteral("entity"), entity.key()},
-                               {QStringLiteral("id"), route_arguments::id(state)}};
-        });
+    ScreenRoute route{QStringLiteral("/admin/manage/:table/:id"),
+                      [](ProviderContainer &container, const RouterState &state) {
+                          const AdminEntity entity = *AdminEntity::fromKey(state.parameter(QStringLiteral("table")));
+                          return new AdminManageScreen(container, entity, state.intParameter(QStringLiteral("id")));
+                      }};
     route.redirect = [](const RouterState &state) -> std::optional<QString> {
         if (!AdminEntity::fromKey(state.parameter(QStringLiteral("table"))))
             return QStringLiteral("/admin");
@@ -22,27 +25,35 @@ ScreenRoute manage()
     return route;
 }
 
+// A section whose page is still to come: the frame with its tab.
+ScreenRoute sectionPlaceholder(AdminSection section)
+{
+    return {adminSectionRoute(section), [section](ProviderContainer &container, const RouterState &) {
+                return new AdminSectionPlaceholder(container, section);
+            }};
+}
+
 } // namespace
 
 QList<ScreenRoute> adminRoutes()
 {
     return {
-        placeholderRoute(QStringLiteral("/admin"), QStringLiteral("AdminDashboardScreen")),
-        placeholderRoute(QStringLiteral("/admin/users"), QStringLiteral("AdminUsersScreen")),
-        placeholderRoute(QStringLiteral("/admin/teams"), QStringLiteral("AdminTeamsScreen")),
-        placeholderRoute(QStringLiteral("/admin/competitions"), QStringLiteral("AdminCompetitionsScreen")),
-        placeholderRoute(QStringLiteral("/admin/fields"), QStringLiteral("AdminFieldsScreen")),
+        sectionPlaceholder(AdminSection::dashboard),
+        sectionPlaceholder(AdminSection::users),
+        sectionPlaceholder(AdminSection::teams),
+        sectionPlaceholder(AdminSection::competitions),
+        sectionPlaceholder(AdminSection::fields),
         ScreenRoute{QStringLiteral("/admin/moderation"),
                     {},
                     [](const RouterState &) { return std::optional<QString>(QStringLiteral("/admin/teams")); }},
-        placeholderRoute(QStringLiteral("/admin/plans"), QStringLiteral("AdminPlansScreen")),
-        placeholderRoute(QStringLiteral("/admin/plans/new"), QStringLiteral("AdminPlanFormScreen")),
-        placeholderRoute(
-            QStringLiteral("/admin/plans/:id/edit"), QStringLiteral("AdminPlanFormScreen"),
-            [](const RouterState &state) {
-                return QVariantMap{{QStringLiteral("planId"), route_arguments::id(state)}};
-            },
-            true),
+        screenRoute<AdminPlansScreen>(QStringLiteral("/admin/plans")),
+        screenRoute<AdminPlanFormScreen>(QStringLiteral("/admin/plans/new")),
+        {QStringLiteral("/admin/plans/:id/edit"),
+         [](ProviderContainer &container, const RouterState &state) {
+             const Plan *plan = state.extraAs<Plan>();
+             return new AdminPlanFormScreen(container, state.intParameter(QStringLiteral("id")),
+                                            plan ? std::optional<Plan>(*plan) : std::nullopt);
+         }},
         manage(),
     };
 }

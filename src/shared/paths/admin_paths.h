@@ -51,7 +51,8 @@ inline QString editPlan(qint64 id)
     return QStringLiteral("/admin/plans/%1/edit").arg(id);
 }
 
-// `table`: the record kind ("users", "teams", "competitions", "fields").
+// `table`: the key of the record's kind, AdminEntity::key() ("utilisateurs", "equipes",
+// "competitions", "terrains"); another text leads back to the administration's home.
 inline QString manage(const QString &table, qint64 id)
 {
     return QStringLiteral("/admin/manage/%1/%2").arg(table, QString::number(id));

@@ -1,23 +1,68 @@
+#include "features/admin/presentation/admin_manage_screen.h"
+#include "features/admin/presentation/admin_plan_form_screen.h"
+#include "features/admin/presentation/admin_plans_screen.h"
+#include "features/admin/presentation/admin_section_placeholder.h"
 #include "support/route_checks.h"
 
+#include <QLabel>
+
 namespace kelza::test {
+
+namespace {
+
+// Without an id, the form creates a plan.
+bool createsNewPlan(const AdminPlanFormScreen &screen)
+{
+    return !screen.isEdit();
+}
+
+// With an id alone, the form edits that plan once the list brings it.
+bool editsAwaitedPlan(const AdminPlanFormScreen &screen)
+{
+    return screen.isEdit() && !screen.isFilled();
+}
+
+// The venue of the path.
+bool managesVenue(const AdminManageScreen &screen)
+{
+    return screen.entity() == AdminEntity::terrains;
+}
+
+// `location` shows the frame of `section` with its tab, the page itself still to come.
+RouteCheck sectionToCome(const char *location, AdminSection section, const char *finalLocation = nullptr)
+{
+    return opensWhere<AdminSectionPlaceholder>(
+        location,
+        [section](const AdminSectionPlaceholder &page) {
+            QStringList texts;
+            for (const QLabel *label : page.findChildren<QLabel *>())
+                texts << label->text();
+            return page.section() == section && page.sectionTabs()->currentIndex() == int(section) &&
+                texts.contains(QStringLiteral("Bientôt disponible"));
+        },
+        finalLocation);
+}
+
+} // namespace
 
 QList<RouteCheck> adminRouteChecks()
 {
     return {
-        placeholder("/admin"),
-        placeholder("/admin/users"),
-        placeholder("/admin/teams"),
-        placeholder("/admin/competitions"),
-        placeholder("/admin/fields"),
-        placeholder("/admin/moderation", {}, "/admin/teams"),
-        placeholder("/admin/plans"),
-        placeholder("/admin/plans/new"),
-        placeholder("/admin/plans/2/edit", {{"planId", qint64(2)}}),
-        placeholder("/admin/manage/terrains/5", {{"entity", "terrains"}, {"id", qint64(5)}}),
+        sectionToCome("/admin", AdminSection::dashboard),
+        sectionToCome("/admin/users", AdminSection::users),
+        sectionToCome("/admin/teams", AdminSection::teams),
+        sectionToCome("/admin/competitions", AdminSection::competitions),
+        sectionToCome("/admin/fields", AdminSection::fields),
+        opensWhere<AdminSectionPlaceholder>(
+            "/admin/moderation",
+            [](const AdminSectionPlaceholder &page) { return page.section() == AdminSection::teams; }, "/admin/teams"),
+        opens<AdminPlansScreen>("/admin/plans"),
+        opensWhere<AdminPlanFormScreen>("/admin/plans/new", createsNewPlan),
+        opensWhere<AdminPlanFormScreen>("/admin/plans/2/edit", editsAwaitedPlan),
+        opensWhere<AdminManageScreen>("/admin/manage/terrains/5", managesVenue),
         // A table the administration does not manage goes back to its home.
-        placeholder("/admin/manage/foo/5", {}, "/admin"),
-        placeholder("/admin/manage/Equipes/5", {}, "/admin"),
+        sectionToCome("/admin/manage/foo/5", AdminSection::dashboard, "/admin"),
+        sectionToCome("/admin/manage/Equipes/5", AdminSection::dashboard, "/admin"),
     };
 }
 
