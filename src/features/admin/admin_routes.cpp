@@ -2,6 +2,8 @@
 
 #include "features/admin/data/models/admin_entity.h"
 #include "features/admin/presentation/admin_section_placeholder.h"
+#include "features/admin/presentation/screens/admin_competitions_screen.h"
+#include "features/admin/presentation/screens/admin_fields_screen.h"
 
 namespace kelza {
 
@@ -39,8 +41,8 @@ QList<ScreenRoute> adminRoutes()
         sectionPlaceholder(AdminSection::dashboard),
         sectionPlaceholder(AdminSection::users),
         sectionPlaceholder(AdminSection::teams),
-        sectionPlaceholder(AdminSection::competitions),
-        sectionPlaceholder(AdminSection::fields),
+        screenRoute<AdminCompetitionsScreen>(QStringLiteral("/admin/competitions")),
+        screenRoute<AdminFieldsScreen>(QStringLiteral("/admin/fields")),
         ScreenRoute{QStringLiteral("/admin/moderation"),
                     {},
                     [](const RouterState &) { return std::optional<QString>(QStringLiteral("/admin/teams")); }},

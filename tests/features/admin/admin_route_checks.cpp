@@ -1,4 +1,6 @@
 #include "features/admin/presentation/admin_section_placeholder.h"
+#include "features/admin/presentation/screens/admin_competitions_screen.h"
+#include "features/admin/presentation/screens/admin_fields_screen.h"
 #include "support/route_checks.h"
 
 #include <QLabel>
@@ -30,8 +32,8 @@ QList<RouteCheck> adminRouteChecks()
         sectionToCome("/admin", AdminSection::dashboard),
         sectionToCome("/admin/users", AdminSection::users),
         sectionToCome("/admin/teams", AdminSection::teams),
-        sectionToCome("/admin/competitions", AdminSection::competitions),
-        sectionToCome("/admin/fields", AdminSection::fields),
+        opens<AdminCompetitionsScreen>("/admin/competitions"),
+        opens<AdminFieldsScreen>("/admin/fields"),
         opensWhere<AdminSectionPlaceholder>(
             "/admin/moderation",
             [](const AdminSectionPlaceholder &page) { return page.section() == AdminSection::teams; }, "/admin/teams"),

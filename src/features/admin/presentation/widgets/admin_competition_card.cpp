@@ -50,7 +50,7 @@ ui::Label *competitionHeading(const QString &text)
     });
 }
 
-QWidget *coverTitle(const QString &name)
+QWidget *competitionCoverTitle(const QString &name)
 {
     ui::Label *title = competitionText(name, [](const ui::ThemeData &t) {
         return t.textTheme.titleLarge.withWeight(800).withColor(t.brand.onGradient);
@@ -69,7 +69,7 @@ StatusBadge *competitionBadge(const QString &label, StatusBadge::ColorRole color
 }
 
 // The status, then the category, the gender and the season when present.
-QWidget *badgeRow(const AdminCompetitionRow &row)
+QWidget *competitionBadgeRow(const AdminCompetitionRow &row)
 {
     auto *badges = new QWidget;
     auto *wrap = new ui::WrapLayout(AppSpacing::xs, kCompetitionBadgeLineGap, badges);
@@ -96,7 +96,7 @@ QWidget *badgeRow(const AdminCompetitionRow &row)
 }
 
 // The bar filled to the progression, the rounded percentage beside it.
-QWidget *progressRow(double progression)
+QWidget *competitionProgressRow(double progression)
 {
     auto *line = new QWidget;
     auto *row = new QHBoxLayout(line);
@@ -116,7 +116,7 @@ QWidget *progressRow(double progression)
     return line;
 }
 
-QWidget *buttonRow(const AdminCompetitionCardActions &actions)
+QWidget *competitionButtonRow(const AdminCompetitionCardActions &actions)
 {
     auto *buttons = new QWidget;
     auto *wrap = new ui::WrapLayout(AppSpacing::grid, AppSpacing::grid, buttons);
@@ -138,7 +138,7 @@ QWidget *competitionBody(const AdminCompetitionRow &row, const AdminCompetitionC
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md);
     column->setSpacing(AppSpacing::xs);
-    column->addWidget(badgeRow(row));
+    column->addWidget(competitionBadgeRow(row));
     column->addSpacing(AppSpacing::xxs);
     column->addWidget(competitionHeading(QStringLiteral("Description")));
     ui::Label *description = competitionText(
@@ -165,13 +165,13 @@ QWidget *competitionBody(const AdminCompetitionRow &row, const AdminCompetitionC
     column->addSpacing(AppSpacing::xxs);
     column->addWidget(competitionText(QStringLiteral("Progression de la compétition"),
                                       [](const ui::ThemeData &t) { return t.textTheme.titleSmall.withWeight(600); }));
-    column->addWidget(progressRow(row.progression));
+    column->addWidget(competitionProgressRow(row.progression));
     column->addWidget(competitionText(
         AdminCompetitionCard::matchesText(row),
         [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant); },
         QStringLiteral("competitionMatches")));
     column->addSpacing(AppSpacing::xxs);
-    column->addWidget(buttonRow(actions));
+    column->addWidget(competitionButtonRow(actions));
     column->addStretch();
     return body;
 }
@@ -185,7 +185,7 @@ QWidget *competitionContent(media::NetworkImageLoader *loader, const AdminCompet
         auto *line = new QHBoxLayout(content);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(0);
-        auto *cover = new AppCover(loader, row.photo, kCompetitionWideCoverHeight, coverTitle(row.nom),
+        auto *cover = new AppCover(loader, row.photo, kCompetitionWideCoverHeight, competitionCoverTitle(row.nom),
                                    CornerRadii{radius, 0, 0, radius});
         cover->setFixedWidth(kCompetitionCoverWidth);
         line->addWidget(cover, 0, Qt::AlignTop);
@@ -195,7 +195,7 @@ QWidget *competitionContent(media::NetworkImageLoader *loader, const AdminCompet
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new AppCover(loader, row.photo, kCompetitionNarrowCoverHeight, coverTitle(row.nom),
+    column->addWidget(new AppCover(loader, row.photo, kCompetitionNarrowCoverHeight, competitionCoverTitle(row.nom),
                                    CornerRadii{radius, radius, 0, 0}));
     column->addWidget(competitionBody(row, actions));
     return content;

@@ -22,7 +22,7 @@ constexpr int kFieldCardBadgeInset = 10; // kit: allow the status badge's distan
 constexpr int kFieldCardBodyBottom = 14; // kit: allow the space under the buttons
 
 // The cover, its top corners rounded, with the venue's status at its top right.
-QWidget *fieldCover(media::NetworkImageLoader *loader, const AdminFieldRow &row)
+QWidget *adminFieldCover(media::NetworkImageLoader *loader, const AdminFieldRow &row)
 {
     auto *cover = new QWidget;
     auto *stack = new QGridLayout(cover);
@@ -43,8 +43,8 @@ QWidget *fieldCover(media::NetworkImageLoader *loader, const AdminFieldRow &row)
     return cover;
 }
 
-ui::Button *fieldButton(ui::Button::Kind kind, const QString &text, const QString &name,
-                        const std::function<void()> &run)
+ui::Button *adminFieldButton(ui::Button::Kind kind, const QString &text, const QString &name,
+                             const std::function<void()> &run)
 {
     auto *button = new ui::Button(kind, text);
     button->setObjectName(name);
@@ -54,7 +54,7 @@ ui::Button *fieldButton(ui::Button::Kind kind, const QString &text, const QStrin
     return button;
 }
 
-QWidget *fieldBody(const AdminFieldRow &row, const AdminFieldCardActions &actions)
+QWidget *adminFieldBody(const AdminFieldRow &row, const AdminFieldCardActions &actions)
 {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -75,25 +75,26 @@ QWidget *fieldBody(const AdminFieldRow &row, const AdminFieldCardActions &action
     column->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(AppSpacing::grid);
-    ui::Button *locate = fieldButton(ui::Button::Kind::Outlined, QStringLiteral("Localiser"),
-                                     QStringLiteral("locateField"), actions.locate);
+    ui::Button *locate = adminFieldButton(ui::Button::Kind::Outlined, QStringLiteral("Localiser"),
+                                          QStringLiteral("locateField"), actions.locate);
     locate->setIconName(QStringLiteral("map"));
     buttons->addWidget(locate, 1);
-    buttons->addWidget(
-        fieldButton(ui::Button::Kind::Filled, QStringLiteral("Gérer"), QStringLiteral("manageField"), actions.manage),
-        1);
+    buttons->addWidget(adminFieldButton(ui::Button::Kind::Filled, QStringLiteral("Gérer"),
+                                        QStringLiteral("manageField"), actions.manage),
+                       1);
     column->addLayout(buttons);
     return body;
 }
 
-QWidget *fieldContent(media::NetworkImageLoader *loader, const AdminFieldRow &row, const AdminFieldCardActions &actions)
+QWidget *adminFieldContent(media::NetworkImageLoader *loader, const AdminFieldRow &row,
+                           const AdminFieldCardActions &actions)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(fieldCover(loader, row));
-    column->addWidget(fieldBody(row, actions), 1);
+    column->addWidget(adminFieldCover(loader, row));
+    column->addWidget(adminFieldBody(row, actions), 1);
     return content;
 }
 
@@ -101,7 +102,7 @@ QWidget *fieldContent(media::NetworkImageLoader *loader, const AdminFieldRow &ro
 
 AdminFieldCard::AdminFieldCard(media::NetworkImageLoader *loader, const AdminFieldRow &row,
                                AdminFieldCardActions actions, QWidget *parent)
-    : SurfaceCard(fieldContent(loader, row, actions), QMargins(0, 0, 0, 0), {}, parent)
+    : SurfaceCard(adminFieldContent(loader, row, actions), QMargins(0, 0, 0, 0), {}, parent)
 {
     setObjectName(QStringLiteral("adminFieldCard"));
     setProperty("fieldId", row.id);

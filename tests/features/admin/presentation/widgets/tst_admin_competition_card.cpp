@@ -18,7 +18,7 @@ using namespace kelza::test;
 namespace {
 
 // Nothing but a name and a status.
-AdminCompetitionRow bareCompetition(qint64 statut = 0)
+AdminCompetitionRow bareAdminCompetition(qint64 statut = 0)
 {
     AdminCompetitionRow row;
     row.id = 4;
@@ -27,7 +27,7 @@ AdminCompetitionRow bareCompetition(qint64 statut = 0)
     return row;
 }
 
-QStringList badgeLabelsOf(const QWidget &card)
+QStringList competitionBadgeLabels(const QWidget &card)
 {
     QStringList labels;
     for (const StatusBadge *badge : shown<StatusBadge>(card))
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QFETCH(int, barValue);
         QCOMPARE(AdminCompetitionCard::progressFraction(progression), fraction);
         QCOMPARE(AdminCompetitionCard::progressionText(progression), text);
-        AdminCompetitionRow row = bareCompetition();
+        AdminCompetitionRow row = bareAdminCompetition();
         row.progression = progression;
         const AdminCompetitionCard card(nullptr, row, false, {});
         const auto *bar = card.findChild<ui::ProgressBar *>(QStringLiteral("competitionProgress"));
@@ -140,10 +140,10 @@ private Q_SLOTS:
     void aCompetitionWithoutAnyOptionalValue()
     {
         QFETCH(bool, wide);
-        AdminCompetitionRow row = bareCompetition(2);
+        AdminCompetitionRow row = bareAdminCompetition(2);
         row.description = QString();
         const AdminCompetitionCard card(nullptr, row, wide, {});
-        QCOMPARE(badgeLabelsOf(card), QStringList{QStringLiteral("Annulé")});
+        QCOMPARE(competitionBadgeLabels(card), QStringList{QStringLiteral("Annulé")});
         QCOMPARE(competitionLabelText(card, QStringLiteral("competitionName")), row.nom);
         QCOMPARE(competitionLabelText(card, QStringLiteral("competitionDescription")),
                  QStringLiteral("Aucune description."));
@@ -156,7 +156,7 @@ private Q_SLOTS:
 
     void everyBadgeWhenEverythingIsKnown()
     {
-        AdminCompetitionRow row = bareCompetition(1);
+        AdminCompetitionRow row = bareAdminCompetition(1);
         row.description = QStringLiteral("La coupe des communes.");
         row.categorie = QStringLiteral("Senior");
         row.genre = QStringLiteral("Masculin");
@@ -167,7 +167,8 @@ private Q_SLOTS:
         row.matchesCount = 10;
         row.matchesFinishedCount = 3;
         const AdminCompetitionCard card(nullptr, row, true, {});
-        QCOMPARE(badgeLabelsOf(card), (QStringList{"En cours", "Catégorie : Senior", "Masculin", "2026-2027"}));
+        QCOMPARE(competitionBadgeLabels(card),
+                 (QStringList{"En cours", "Catégorie : Senior", "Masculin", "2026-2027"}));
         QCOMPARE(competitionLabelText(card, QStringLiteral("competitionDescription")), *row.description);
         QCOMPARE(infoRowValue(card, QStringLiteral("Date de début")), QStringLiteral("20 décembre 2026"));
         QCOMPARE(infoRowValue(card, QStringLiteral("Heure de début")), QStringLiteral("15:00"));
@@ -202,7 +203,7 @@ private Q_SLOTS:
         QFETCH(QString, statusLabel);
         QFETCH(QColor, statusColour);
         QFETCH(QColor, genreColour);
-        AdminCompetitionRow row = bareCompetition(statut);
+        AdminCompetitionRow row = bareAdminCompetition(statut);
         row.genre = genre;
         const AdminCompetitionCard card(nullptr, row, false, {});
         const auto *status = card.findChild<StatusBadge *>(QStringLiteral("competitionStatus"));
@@ -217,7 +218,7 @@ private Q_SLOTS:
     void buttonsRunTheirActions()
     {
         QStringList ran;
-        const AdminCompetitionCard card(nullptr, bareCompetition(), false,
+        const AdminCompetitionCard card(nullptr, bareAdminCompetition(), false,
                                         {.details = [&ran] { ran << QStringLiteral("details"); },
                                          .manage = [&ran] { ran << QStringLiteral("manage"); }});
         QAbstractButton *details = card.findChild<QAbstractButton *>(QStringLiteral("competitionDetails"));

@@ -12,12 +12,12 @@ using namespace kelza;
 
 namespace {
 
-AdminOwnerRef venueOwner(std::optional<QString> nom, std::optional<QString> prenoms)
+AdminOwnerRef adminVenueOwner(std::optional<QString> nom, std::optional<QString> prenoms)
 {
     return {.id = 3, .nom = std::move(nom), .prenoms = std::move(prenoms)};
 }
 
-QString venueText(const QWidget &card, const QString &name)
+QString adminVenueText(const QWidget &card, const QString &name)
 {
     const auto *label = card.findChild<ElidedLabel *>(name);
     return label ? label->fullText() : QStringLiteral("<none>");
@@ -42,13 +42,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ownerText");
         QTest::newRow("family name first")
             << std::optional<QString>("Bouaké")
-            << std::optional(venueOwner(QStringLiteral("Sylla"), QStringLiteral("Rokia"))) << "Bouaké"
+            << std::optional(adminVenueOwner(QStringLiteral("Sylla"), QStringLiteral("Rokia"))) << "Bouaké"
             << "Ajouté par Sylla Rokia";
         QTest::newRow("given names alone")
-            << std::optional<QString>("Man") << std::optional(venueOwner(QString(), QStringLiteral("Rokia"))) << "Man"
+            << std::optional<QString>("Man") << std::optional(adminVenueOwner(QString(), QStringLiteral("Rokia")))
+            << "Man"
             << "Ajouté par Rokia";
         QTest::newRow("owner without names, no place")
-            << std::optional<QString>() << std::optional(venueOwner(std::nullopt, std::nullopt)) << "—"
+            << std::optional<QString>() << std::optional(adminVenueOwner(std::nullopt, std::nullopt)) << "—"
             << "Ajouté par ";
         QTest::newRow("no owner") << std::optional<QString>("Daloa") << std::optional<AdminOwnerRef>() << "Daloa"
                                   << "Ajouté par —";
@@ -62,9 +63,9 @@ private Q_SLOTS:
         QFETCH(QString, ownerText);
         AdminFieldRow row{.id = 42, .nomTerrain = QStringLiteral("Stade de la Paix"), .lieu = lieu, .owner = owner};
         const AdminFieldCard card(nullptr, row, {});
-        QCOMPARE(venueText(card, QStringLiteral("fieldName")), row.nomTerrain);
-        QCOMPARE(venueText(card, QStringLiteral("fieldPlace")), place);
-        QCOMPARE(venueText(card, QStringLiteral("fieldOwner")), ownerText);
+        QCOMPARE(adminVenueText(card, QStringLiteral("fieldName")), row.nomTerrain);
+        QCOMPARE(adminVenueText(card, QStringLiteral("fieldPlace")), place);
+        QCOMPARE(adminVenueText(card, QStringLiteral("fieldOwner")), ownerText);
         QCOMPARE(card.height(), AdminFieldCard::cardHeight);
     }
 
