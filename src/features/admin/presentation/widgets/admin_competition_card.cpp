@@ -121,6 +121,8 @@ QWidget *competitionButtonRow(const AdminCompetitionCardActions &actions)
     auto *buttons = new QWidget;
     auto *wrap = new ui::WrapLayout(AppSpacing::grid, AppSpacing::grid, buttons);
     wrap->setContentsMargins(0, 0, 0, 0);
+    // The outlined and the filled button are not as tall: both on the middle of their line.
+    wrap->setCentresLines(true);
     auto *details = new ui::Button(ui::Button::Kind::Outlined, QStringLiteral("Voir les détails"));
     details->setObjectName(QStringLiteral("competitionDetails"));
     QObject::connect(details, &QPushButton::clicked, details, [run = actions.details] { run(); });
