@@ -70,8 +70,8 @@ struct AdminCompetitionsFixture
     QWidget *card(qint64 id) const
     {
         QWidget *found = nullptr;
-        QTest::qWaitFor([&] { return (found = cardOfRecord(*screen()->list(), id)) != nullptr; });
-        return found;
+        const bool built = QTest::qWaitFor([&] { return (found = cardOfRecord(*screen()->list(), id)) != nullptr; });
+        return built ? found : nullptr;
     }
 
     // "status=…", "category=…", "gender=…" (the entry's text), "search=text", "reset",

@@ -74,8 +74,8 @@ struct AdminVenuesFixture
     QWidget *card(qint64 id) const
     {
         QWidget *found = nullptr;
-        QTest::qWaitFor([&] { return (found = cardOfRecord(*screen()->list(), id)) != nullptr; });
-        return found;
+        const bool built = QTest::qWaitFor([&] { return (found = cardOfRecord(*screen()->list(), id)) != nullptr; });
+        return built ? found : nullptr;
     }
 
     // "search=text", "clear", "Croissant", "Décroissant", "page=2"; waits for the request it makes.
