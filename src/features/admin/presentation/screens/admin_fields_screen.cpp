@@ -70,13 +70,14 @@ int AdminFieldsScreen::gridColumns(int width)
 void AdminFieldsScreen::resizeEvent(QResizeEvent *event)
 {
     AdminScaffold::resizeEvent(event);
-    fitSpacing();
+    if (isAdminWide(this) != m_wideSpacing)
+        fitSpacing();
 }
 
 void AdminFieldsScreen::fitSpacing()
 {
-    if (ui::CardView *cards = m_list->cards())
-        cards->setSpacing(isAdminWide(this) ? AppSpacing::md : AppSpacing::form);
+    m_wideSpacing = isAdminWide(this);
+    m_list->cards()->setSpacing(m_wideSpacing ? AppSpacing::md : AppSpacing::form);
 }
 
 void AdminFieldsScreen::update(const AdminListFilter &filter)

@@ -65,6 +65,8 @@ private:
     UrlOpener m_opener;
     AdminListPage<AdminFieldRow> *m_list;
     ui::Button *m_add;
+    // Whether the cards are spaced as a grid's.
+    bool m_wideSpacing = false;
     ui::SearchField *m_search = nullptr;
     admin::OrderToggle *m_order = nullptr;
     ProviderSubscription<AdminListFilter> m_filter;

@@ -20,6 +20,7 @@ namespace {
 constexpr int kFieldCardCoverHeight = 150; // kit: allow the venue cover's fixed height
 constexpr int kFieldCardBadgeInset = 10; // kit: allow the status badge's distance from the cover's edges
 constexpr int kFieldCardBodyBottom = 14; // kit: allow the space under the buttons
+constexpr int kFieldCardOwnerGap = 6; // kit: allow the space above the owner's line
 
 // The cover, its top corners rounded, with the venue's status at its top right.
 QWidget *adminFieldCover(media::NetworkImageLoader *loader, const AdminFieldRow &row)
@@ -66,7 +67,7 @@ QWidget *adminFieldBody(const AdminFieldRow &row, const AdminFieldCardActions &a
     column->addSpacing(AppSpacing::hair);
     column->addWidget(
         iconTextLine(QStringLiteral("place"), row.lieu.value_or(QStringLiteral("—")), QStringLiteral("fieldPlace")));
-    column->addSpacing(AppSpacing::xs);
+    column->addSpacing(kFieldCardOwnerGap);
     auto *owner = new ElidedLabel(AdminFieldCard::ownerText(row.owner), [](const ui::ThemeData &t) {
         return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant);
     });
