@@ -158,12 +158,19 @@ class TestThemeSwitch : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase() { m_session.reset(); }
+    void cleanupTestCase()
+    {
+        m_session.reset();
+        m_adminSession.reset();
+    }
 
     void signedOutPages_data();
     void signedOutPages();
     void signedInPages_data();
     void signedInPages();
+    // The administration's venues and competitions, as the administrator sees them.
+    void adminCardPages_data();
+    void adminCardPages();
 
 private:
     static void addRows(const QStringList &paths);
@@ -172,6 +179,7 @@ private:
 
     QString m_folder;
     std::unique_ptr<ClientSession> m_session;
+    std::unique_ptr<ClientSession> m_adminSession;
     DemoIds m_ids;
 };
 
@@ -316,6 +324,22 @@ void TestThemeSwitch::signedInPages()
         QVERIFY(m_session->signIn(managerEmail, managerPassword));
     }
     check(*m_session, path);
+}
+
+void TestThemeSwitch::adminCardPages_data()
+{
+    addRows({QStringLiteral("/admin/fields"), QStringLiteral("/admin/competitions")});
+}
+
+void TestThemeSwitch::adminCardPages()
+{
+    QFETCH(QString, path);
+    if (!m_adminSession) {
+        m_session.reset();
+        m_adminSession = std::make_unique<ClientSession>();
+        QVERIFY(m_adminSession->signIn());
+    }
+    check(*m_adminSession, path);
 }
 
 KELZA_TEST_MAIN(TestThemeSwitch)

@@ -146,6 +146,8 @@ void addTeams(ServerContext &context, const QJsonObject &owner, Stamps &stamps)
 
 void addVenues(ServerContext &context, const QJsonObject &owner, Stamps &stamps)
 {
+    // Who added the venue: the administrator, nobody, or an account without names.
+    enum class VenueOwner { admin, none, nameless };
     struct VenueSeed
     {
         QString nom;
@@ -153,34 +155,40 @@ void addVenues(ServerContext &context, const QJsonObject &owner, Stamps &stamps)
         QJsonValue latitude;
         QJsonValue longitude;
         int statut;
-        bool owned;
+        VenueOwner owner;
     };
     const QList<VenueSeed> seeds = {
-        {QStringLiteral("Stade de la Paix"), QStringLiteral("Bouaké"), 7.6906, -5.0303, 0, true},
+        {QStringLiteral("Stade de la Paix"), QStringLiteral("Bouaké"), 7.6906, -5.0303, 0, VenueOwner::admin},
         {QStringLiteral("Stade Félix Houphouët-Boigny de Yamoussoukro"), QStringLiteral("Yamoussoukro"), 6.8206,
-         -5.2767, 2, true},
-        {QStringLiteral("Terrain du Port de San-Pédro"), QStringLiteral("San-Pédro"), 4.7485, -6.6363, 3, false},
-        {QStringLiteral("Complexe de Korhogo"), QString(), 9.4580, -5.6296, 1, true},
+         -5.2767, 2, VenueOwner::admin},
+        {QStringLiteral("Terrain du Port de San-Pédro"), QStringLiteral("San-Pédro"), 4.7485, -6.6363, 3,
+         VenueOwner::none},
+        {QStringLiteral("Complexe de Korhogo"), QString(), 9.4580, -5.6296, 1, VenueOwner::nameless},
         {QStringLiteral("Terrain Municipal de Man"), QStringLiteral("Man"), QJsonValue::Null, QJsonValue::Null, 9,
-         true},
-        {QStringLiteral("Stade Léon Robert"), QStringLiteral("Daloa"), 6.8774, -6.4502, 1, false},
+         VenueOwner::admin},
+        {QStringLiteral("Stade Léon Robert"), QStringLiteral("Daloa"), 6.8774, -6.4502, 1, VenueOwner::none},
     };
     for (const VenueSeed &seed : seeds) {
         const QString now = stamps.next();
         // The owner reference as the field records carry it: no avatar.
         QJsonObject ref = demoOwnerRef(owner);
         ref.remove(QStringLiteral("avatar"));
-        context.store.insert(tables::fields,
-                             {{QStringLiteral("id_utilisateur"), recordId(owner)},
-                              {QStringLiteral("nom_terrain"), seed.nom},
-                              {QStringLiteral("lieu"), orNull(seed.lieu)},
-                              {QStringLiteral("latitude"), seed.latitude},
-                              {QStringLiteral("longitude"), seed.longitude},
-                              {QStringLiteral("photo"), QJsonValue::Null},
-                              {QStringLiteral("statut"), seed.statut},
-                              {QStringLiteral("owner"), seed.owned ? QJsonValue(ref) : QJsonValue::Null},
-                              {QStringLiteral("created_at"), now},
-                              {QStringLiteral("updated_at"), now}});
+        if (seed.owner == VenueOwner::nameless) {
+            ref.insert(QStringLiteral("nom"), QJsonValue::Null);
+            ref.insert(QStringLiteral("prenoms"), QJsonValue::Null);
+        }
+        context.store.insert(
+            tables::fields,
+            {{QStringLiteral("id_utilisateur"), recordId(owner)},
+             {QStringLiteral("nom_terrain"), seed.nom},
+             {QStringLiteral("lieu"), orNull(seed.lieu)},
+             {QStringLiteral("latitude"), seed.latitude},
+             {QStringLiteral("longitude"), seed.longitude},
+             {QStringLiteral("photo"), QJsonValue::Null},
+             {QStringLiteral("statut"), seed.statut},
+             {QStringLiteral("owner"), seed.owner == VenueOwner::none ? QJsonValue::Null : QJsonValue(ref)},
+             {QStringLiteral("created_at"), now},
+             {QStringLiteral("updated_at"), now}});
     }
 }
 
@@ -205,8 +213,8 @@ void addCompetitions(ServerContext &context, const QJsonObject &owner, Stamps &s
          QStringLiteral("Pour les plus de quarante ans."), 3, false},
         {QStringLiteral("Ligue des Minimes"), QStringLiteral("Minime"), QString(), QStringLiteral("2025-2026"),
          QStringLiteral("La saison passée des minimes."), 3, true},
-        {QStringLiteral("Challenge de San-Pédro"), QString(), QStringLiteral("Masculin"), QStringLiteral("2026-2027"),
-         QString(), 2, true},
+        // Nothing but its name and status.
+        {QStringLiteral("Challenge de San-Pédro"), QString(), QString(), QString(), QString(), 2, true},
         {QStringLiteral("Trophée des Cadettes"), QStringLiteral("Cadet"), QStringLiteral("Féminin"),
          QStringLiteral("2026-2027"), QStringLiteral("Le premier trophée des cadettes."), 0, false},
         {QStringLiteral("Interclubs de Korhogo"), QStringLiteral("Senior"), QStringLiteral("Masculin"), QString(),

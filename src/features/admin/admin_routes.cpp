@@ -5,6 +5,8 @@
 #include "features/admin/presentation/admin_plan_form_screen.h"
 #include "features/admin/presentation/admin_plans_screen.h"
 #include "features/admin/presentation/admin_section_placeholder.h"
+#include "features/admin/presentation/screens/admin_competitions_screen.h"
+#include "features/admin/presentation/screens/admin_fields_screen.h"
 
 namespace kelza {
 
@@ -41,8 +43,8 @@ QList<ScreenRoute> adminRoutes()
         sectionPlaceholder(AdminSection::dashboard),
         sectionPlaceholder(AdminSection::users),
         sectionPlaceholder(AdminSection::teams),
-        sectionPlaceholder(AdminSection::competitions),
-        sectionPlaceholder(AdminSection::fields),
+        screenRoute<AdminCompetitionsScreen>(QStringLiteral("/admin/competitions")),
+        screenRoute<AdminFieldsScreen>(QStringLiteral("/admin/fields")),
         ScreenRoute{QStringLiteral("/admin/moderation"),
                     {},
                     [](const RouterState &) { return std::optional<QString>(QStringLiteral("/admin/teams")); }},

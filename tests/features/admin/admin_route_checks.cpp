@@ -2,6 +2,8 @@
 #include "features/admin/presentation/admin_plan_form_screen.h"
 #include "features/admin/presentation/admin_plans_screen.h"
 #include "features/admin/presentation/admin_section_placeholder.h"
+#include "features/admin/presentation/screens/admin_competitions_screen.h"
+#include "features/admin/presentation/screens/admin_fields_screen.h"
 #include "support/route_checks.h"
 
 #include <QLabel>
@@ -51,8 +53,8 @@ QList<RouteCheck> adminRouteChecks()
         sectionToCome("/admin", AdminSection::dashboard),
         sectionToCome("/admin/users", AdminSection::users),
         sectionToCome("/admin/teams", AdminSection::teams),
-        sectionToCome("/admin/competitions", AdminSection::competitions),
-        sectionToCome("/admin/fields", AdminSection::fields),
+        opens<AdminCompetitionsScreen>("/admin/competitions"),
+        opens<AdminFieldsScreen>("/admin/fields"),
         opensWhere<AdminSectionPlaceholder>(
             "/admin/moderation",
             [](const AdminSectionPlaceholder &page) { return page.section() == AdminSection::teams; }, "/admin/teams"),

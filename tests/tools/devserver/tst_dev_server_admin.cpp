@@ -140,6 +140,41 @@ private Q_SLOTS:
         QCOMPARE(inactive, (QList<int>{0, 2}));
     }
 
+    // What the venue and competition cards of the administration show, in every variant.
+    void cardVariantsAreServed()
+    {
+        AdminPeer peer;
+        const QJsonArray nameless = peer.rows("/admin/fields?search=Complexe%20de%20Korhogo");
+        QCOMPARE(nameless.size(), 1);
+        const QJsonObject owner = nameless.first().toObject().value("owner").toObject();
+        QVERIFY(owner.value("id").toInteger() > 0);
+        QVERIFY(owner.value("nom").isNull() && owner.value("prenoms").isNull());
+        int withPhoto = 0;
+        for (const QJsonValue &venue : peer.rows("/admin/fields?per_page=100"))
+            withPhoto += venue.toObject().value("photo").isString();
+        QCOMPARE(withPhoto, 5);
+
+        const QJsonArray bare = peer.rows("/admin/competitions?search=San-P%C3%A9dro");
+        QCOMPARE(bare.size(), 1);
+        const QJsonObject row = bare.first().toObject();
+        for (const char *key :
+             {"description", "categorie", "genre", "saison", "date_debut", "heure_debut", "photo", "nom_terrain"})
+            QVERIFY2(row.value(key).isNull(), key);
+        QCOMPARE(row.value("statut").toInt(), 2);
+        QCOMPARE(row.value("progression").toDouble(), 0.0);
+        QCOMPARE(row.value("matches_count").toInt(), 0);
+        int withCover = 0, dated = 0, underway = 0;
+        for (const QJsonValue &value : peer.rows("/admin/competitions?per_page=100")) {
+            const QJsonObject competition = value.toObject();
+            withCover += competition.value("photo").isString();
+            dated += competition.value("date_debut").isString() && competition.value("heure_debut").isString();
+            const double progression = competition.value("progression").toDouble();
+            underway += progression > 0 && progression < 100;
+        }
+        QCOMPARE((QList<int>{withCover, dated}), (QList<int>{5, 5}));
+        QVERIFY(underway >= 1);
+    }
+
     void tablesArePaged_data()
     {
         QTest::addColumn<QString>("path");
