@@ -74,7 +74,7 @@ QWidget *cardOfRecord(const AdminListPage<Row> &list, qint64 id)
 }
 
 // The texts of the shown labels under `root`.
-inline QStringList shownTexts(const QWidget &root)
+inline QStringList shownLabelTexts(const QWidget &root)
 {
     QStringList texts;
     for (const QLabel *label : shown<QLabel>(root))

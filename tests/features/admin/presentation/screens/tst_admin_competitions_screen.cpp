@@ -204,7 +204,7 @@ private Q_SLOTS:
         QTRY_VERIFY(c.screen() && c.screen()->list()->state() == AdminListState::empty);
         if (!step.isEmpty())
             QVERIFY(c.step(step));
-        const QStringList texts = shownTexts(*c.screen()->list()->faceWidget());
+        const QStringList texts = shownLabelTexts(*c.screen()->list()->faceWidget());
         QVERIFY(texts.contains(QStringLiteral("Aucune compétition trouvée")));
         QCOMPARE(texts.contains(QStringLiteral("Modifiez ou réinitialisez les filtres.")), message);
     }

@@ -253,7 +253,7 @@ private Q_SLOTS:
         QTRY_VERIFY(v.screen() && v.screen()->list()->state() == AdminListState::empty);
         if (!search.isEmpty())
             QVERIFY(v.step(QStringLiteral("search=") + search));
-        const QStringList texts = shownTexts(*v.screen()->list()->faceWidget());
+        const QStringList texts = shownLabelTexts(*v.screen()->list()->faceWidget());
         QVERIFY(texts.contains(QStringLiteral("Aucun terrain trouvé")));
         QCOMPARE(texts.contains(QStringLiteral("Essayez une autre recherche.")), message);
     }
@@ -262,7 +262,7 @@ private Q_SLOTS:
     {
         AdminVenuesFixture v(ScriptedResponse::json(200, adminVenuesPage({})), 1300, true);
         QTRY_VERIFY(v.screen() && v.screen()->list()->state() == AdminListState::failed);
-        QVERIFY(shownTexts(*v.screen()->list()->faceWidget())
+        QVERIFY(shownLabelTexts(*v.screen()->list()->faceWidget())
                     .contains(QStringLiteral("Pas de connexion au serveur. Mode hors-ligne activé.")));
     }
 };
