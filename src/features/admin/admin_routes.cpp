@@ -2,6 +2,7 @@
 
 #include "features/admin/data/models/admin_entity.h"
 #include "features/admin/presentation/admin_section_placeholder.h"
+#include "features/admin/presentation/dashboard/admin_dashboard_screen.h"
 
 namespace kelza {
 
@@ -36,7 +37,7 @@ ScreenRoute sectionPlaceholder(AdminSection section)
 QList<ScreenRoute> adminRoutes()
 {
     return {
-        sectionPlaceholder(AdminSection::dashboard),
+        screenRoute<AdminDashboardScreen>(adminSectionRoute(AdminSection::dashboard)),
         sectionPlaceholder(AdminSection::users),
         sectionPlaceholder(AdminSection::teams),
         sectionPlaceholder(AdminSection::competitions),

@@ -1,4 +1,5 @@
 #include "features/admin/presentation/admin_section_placeholder.h"
+#include "features/admin/presentation/dashboard/admin_dashboard_screen.h"
 #include "support/route_checks.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ RouteCheck sectionToCome(const char *location, AdminSection section, const char 
 QList<RouteCheck> adminRouteChecks()
 {
     return {
-        sectionToCome("/admin", AdminSection::dashboard),
+        opens<AdminDashboardScreen>("/admin"),
         sectionToCome("/admin/users", AdminSection::users),
         sectionToCome("/admin/teams", AdminSection::teams),
         sectionToCome("/admin/competitions", AdminSection::competitions),
@@ -40,8 +41,8 @@ QList<RouteCheck> adminRouteChecks()
         placeholder("/admin/plans/2/edit", {{"planId", qint64(2)}}),
         placeholder("/admin/manage/terrains/5", {{"entity", "terrains"}, {"id", qint64(5)}}),
         // A table the administration does not manage goes back to its home.
-        sectionToCome("/admin/manage/foo/5", AdminSection::dashboard, "/admin"),
-        sectionToCome("/admin/manage/Equipes/5", AdminSection::dashboard, "/admin"),
+        opens<AdminDashboardScreen>("/admin/manage/foo/5", "/admin"),
+        opens<AdminDashboardScreen>("/admin/manage/Equipes/5", "/admin"),
     };
 }
 

@@ -34,10 +34,12 @@ private Q_SLOTS:
             labels << tab.label;
             paths << tab.path;
         }
-        QCOMPARE(labels, (QStringList{"Tableau de bord", "Équipes", "Terrains", "Compétitions", "Utilisateurs",
-                                      "Abonnements"}));
-        QCOMPARE(paths, (QStringList{"/admin", "/admin/teams", "/admin/fields", "/admin/competitions", "/admin/users",
-                                     "/admin/plans"}));
+        QCOMPARE(
+            labels,
+            (QStringList{"Tableau de bord", "Équipes", "Terrains", "Compétitions", "Utilisateurs", "Abonnements"}));
+        QCOMPARE(paths,
+                 (QStringList{"/admin", "/admin/teams", "/admin/fields", "/admin/competitions", "/admin/users",
+                              "/admin/plans"}));
     }
 
     void tabs_data()
@@ -47,7 +49,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::newRow("another tab, clicked") << int(AdminSection::teams) << Qt::Key_unknown << "/admin/teams";
         QTest::newRow("another tab, Enter") << int(AdminSection::plans) << Qt::Key_Return << "/admin/plans";
-        QTest::newRow("another tab, Space") << int(AdminSection::dashboard) << Qt::Key_Space << "/admin";
+        QTest::newRow("another tab, Space") << int(AdminSection::fields) << Qt::Key_Space << "/admin/fields";
         QTest::newRow("the current tab") << int(AdminSection::users) << Qt::Key_unknown << "/admin/users";
     }
 
