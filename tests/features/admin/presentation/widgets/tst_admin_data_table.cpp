@@ -2,9 +2,12 @@
 #include "features/admin/presentation/widgets/name_cell.h"
 #include "support/test_main.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 using namespace kelza;
 
@@ -133,7 +136,8 @@ private Q_SLOTS:
     {
         Fixture f;
         QTableView *view = f.table.view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, Age)).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(2, Age)).center());
         view->setFocus();
         view->setCurrentIndex(view->model()->index(1, Name));
         QTest::keyClick(view, Qt::Key_Return);
@@ -149,6 +153,13 @@ private Q_SLOTS:
                  QString());
         QCOMPARE(f.table.model()->data(f.table.model()->index(0, Name), ui::TableModel::SecondaryTextRole).toString(),
                  QStringLiteral("zoe@club.fr"));
+        // The tool tip of the cell repeats the name as written.
+        QTableView *view = f.table.view();
+        const QPoint at = view->visualRect(view->model()->index(1, Name)).center();
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &help);
+        QCOMPARE(QToolTip::text(), QStringLiteral("<p>&lt;b&gt;Awa&lt;/b&gt;</p>"));
+        QToolTip::hideText();
     }
 };
 
