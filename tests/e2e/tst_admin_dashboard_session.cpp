@@ -13,11 +13,13 @@
 #include "platform/ui/async_view.h"
 #include "platform/ui/pressable_row.h"
 #include "platform/ui/refresh_action.h"
+#include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
 #include "support/test_main.h"
 #include "support/widget_queries.h"
 
 #include <QAbstractButton>
+#include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
 #include <QJsonArray>
@@ -28,6 +30,8 @@
 #include <QToolTip>
 
 #include <boost/json/parse.hpp>
+
+#include <algorithm>
 
 using namespace kelza;
 using namespace kelza::e2e;
@@ -129,7 +133,7 @@ private Q_SLOTS:
 
         // "Équipes" opens the teams page; back shows the dashboard without asking again.
         const qsizetype asked = session.server().requestLog().count(kDashboardRequest);
-        kpiTile(*body, u"Équipes"_qs)->click();
+        QTest::mouseClick(kpiTile(*body, u"Équipes"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(session.location(), u"/admin/teams"_qs, networkTimeout);
         QVERIFY(Navigation(session.container()).pop());
         QTRY_COMPARE_WITH_TIMEOUT(session.location(), u"/admin"_qs, networkTimeout);
