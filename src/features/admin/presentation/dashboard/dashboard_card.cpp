@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kDashboardCardPadding = AppSpacing::lg;
 constexpr qreal kDashboardCardRadius = AppRadius::hero;
-constexpr int kSubtitleAlpha = 179; // 70 %
+constexpr int kCardSubtitleAlpha = 179; // 70 %
 constexpr int kLegendSquareSize = 10; // kit: allow the legend's square
 constexpr int kLegendLabelGap = 6; // kit: allow the legend's gap after the square
 
@@ -58,7 +58,7 @@ DashboardCard::DashboardCard(Parts parts, QWidget *parent)
         auto *subtitle = new ui::Label(
             *parts.subtitle,
             [dark](const ui::ThemeData &t) {
-                return dark ? t.textTheme.bodySmall.withColor(ui::withAlpha(t.brand.onGradient, kSubtitleAlpha))
+                return dark ? t.textTheme.bodySmall.withColor(ui::withAlpha(t.brand.onGradient, kCardSubtitleAlpha))
                             : t.textTheme.bodySmall;
             },
             m_titles);

@@ -17,10 +17,6 @@ namespace kelza {
 
 namespace {
 
-using admin_dashboard::Tone;
-using admin_dashboard::toneColor;
-using admin_dashboard::toneRole;
-
 constexpr int kResultsChartHeight = 240; // kit: allow the results chart's height
 constexpr int kGoalsChartHeight = 220; // kit: allow the goals chart's height
 constexpr int kSummaryChartHeight = 130; // kit: allow the summary's line
@@ -49,7 +45,7 @@ charts::ChartLook monthLook(const ui::ThemeData &theme, QList<QColor> series)
 {
     charts::ChartLook look = ui::chartLook(theme, std::move(series));
     look.axisFont = theme.textTheme.bodySmall.withSize(kAxisPixels).withWeight(600).font();
-    look.axisText = toneColor(Tone::Grey, theme);
+    look.axisText = admin_dashboard::toneColor(admin_dashboard::Tone::Grey, theme);
     return look;
 }
 
@@ -85,8 +81,8 @@ QWidget *resultsBars(const admin_charts::ResultsChart &chart)
                               .height = kResultsChartHeight};
     QWidget *widget = ui::followTheme(ui::chartMaker().bars(data, nullptr), [](const ui::ThemeData &theme) {
         QList<QColor> series;
-        for (const Tone tone : admin_charts::kResultTones)
-            series.append(toneColor(tone, theme));
+        for (const admin_dashboard::Tone tone : admin_charts::kResultTones)
+            series.append(admin_dashboard::toneColor(tone, theme));
         return monthLook(theme, series);
     });
     widget->setObjectName(QStringLiteral("resultsChart"));
@@ -102,7 +98,7 @@ QWidget *goalsBars(const admin_charts::GoalsChart &chart)
                               .groupWidth = kGoalsGroupWidth,
                               .height = kGoalsChartHeight};
     QWidget *widget = ui::followTheme(ui::chartMaker().bars(data, nullptr), [](const ui::ThemeData &theme) {
-        charts::ChartLook look = monthLook(theme, {toneColor(Tone::Green, theme)});
+        charts::ChartLook look = monthLook(theme, {admin_dashboard::toneColor(admin_dashboard::Tone::Green, theme)});
         look.gradients = {
             {theme.brand.accent, theme.status.accent, theme.brand.avatarGradients.value(kDeepGreenGradient).second}};
         return look;
@@ -118,7 +114,8 @@ QWidget *planLine(const admin_charts::PlanLine &line)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, kPlanLineMargin, 0, kPlanLineMargin);
     layout->setSpacing(AppSpacing::xs);
-    layout->addWidget(new ColourSquare(toneRole(admin_charts::kPlanPalette.at(std::size_t(line.colour))), row));
+    layout->addWidget(
+        new ColourSquare(admin_dashboard::toneRole(admin_charts::kPlanPalette.at(std::size_t(line.colour))), row));
     auto *name = new ElidedLabel(
         line.name, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, row);
     name->setObjectName(QStringLiteral("planName"));
@@ -140,7 +137,8 @@ DashboardCard *resultsCard(const QList<MonthlyResult> &months)
     const admin_charts::ResultsChart chart = admin_charts::resultsChart(months);
     QList<std::pair<QString, ui::ColorRole>> legend;
     for (qsizetype i = 0; i < admin_charts::kResultSeries.size(); ++i)
-        legend.append({admin_charts::kResultSeries.at(i), toneRole(admin_charts::kResultTones.at(std::size_t(i)))});
+        legend.append({admin_charts::kResultSeries.at(i),
+                       admin_dashboard::toneRole(admin_charts::kResultTones.at(std::size_t(i)))});
     return chartCard({.title = QStringLiteral("Résultats des matchs passés"),
                       .subtitle = QStringLiteral("Victoires à domicile, nuls et victoires à l'extérieur par mois"),
                       .trailing = new DashboardLegend(legend),
@@ -154,7 +152,8 @@ DashboardCard *goalsCard(const QList<MonthlyResult> &months)
 {
     return chartCard({.title = QStringLiteral("Statistiques des matchs"),
                       .subtitle = QStringLiteral("Buts marqués par mois"),
-                      .trailing = new DashboardLegend({{QStringLiteral("Buts"), toneRole(Tone::Green)}}),
+                      .trailing = new DashboardLegend(
+                          {{QStringLiteral("Buts"), admin_dashboard::toneRole(admin_dashboard::Tone::Green)}}),
                       .body = goalsBars(admin_charts::goalsChart(months))},
                      QStringLiteral("goalsCard"));
 }
@@ -219,7 +218,7 @@ DashboardCard *plansCard(const QList<PlanStat> &plans)
         QWidget *ring = ui::followTheme(ui::chartMaker().ring(data, nullptr), [colours](const ui::ThemeData &theme) {
             QList<QColor> series;
             for (const qsizetype colour : colours)
-                series.append(toneColor(admin_charts::kPlanPalette.at(std::size_t(colour)), theme));
+                series.append(admin_dashboard::toneColor(admin_charts::kPlanPalette.at(std::size_t(colour)), theme));
             charts::ChartLook look = ui::chartLook(theme, series);
             look.sectionText = theme.brand.onGradient;
             look.sectionFont = theme.textTheme.labelSmall.withSize(kAxisPixels).withWeight(800).font();
@@ -251,7 +250,7 @@ DashboardCard *performanceCard(const QList<PerfMonth> &months)
         for (qsizetype i = 0; i < chart.labels.size(); ++i)
             data.labels.append({chart.labels.at(i), qreal(i)});
         body = ui::followTheme(ui::chartMaker().line(data, nullptr), [](const ui::ThemeData &theme) {
-            charts::ChartLook look = monthLook(theme, {toneColor(Tone::Blue, theme)});
+            charts::ChartLook look = monthLook(theme, {admin_dashboard::toneColor(admin_dashboard::Tone::Blue, theme)});
             look.areaAlpha = kPerformanceAreaAlpha;
             return look;
         });

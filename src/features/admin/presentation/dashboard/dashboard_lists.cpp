@@ -25,8 +25,6 @@ namespace kelza {
 
 namespace {
 
-using admin_dashboard::Tone;
-
 constexpr int kDashboardIconGap = 6; // kit: allow the gap after a row's small icon
 constexpr int kDashboardDateIcon = 14; // kit: allow the calendar glyph of an event
 constexpr int kDashboardArrowIcon = 18; // kit: allow the arrow of a "see all" button
@@ -98,7 +96,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        paintRoundedFill(this, admin_dashboard::toneRole(Tone::Green).resolve(), AppSpacing::xxs);
+        paintRoundedFill(this, admin_dashboard::toneRole(admin_dashboard::Tone::Green).resolve(), AppSpacing::xxs);
     }
 };
 
@@ -115,7 +113,8 @@ QWidget *eventRow(const DashboardEvent &event, const DashboardOpen &open)
     line->setContentsMargins(0, 0, 0, 0);
     line->setCentresLines(true);
     line->addWidget(new ui::Label(home, dashboardStyle(&ui::TextTheme::titleSmall), teams));
-    line->addWidget(new StatusBadge(QStringLiteral("VS"), admin_dashboard::toneRole(Tone::Green), {}, true, teams));
+    line->addWidget(new StatusBadge(QStringLiteral("VS"), admin_dashboard::toneRole(admin_dashboard::Tone::Green), {},
+                                    true, teams));
     line->addWidget(new ui::Label(away, dashboardStyle(&ui::TextTheme::titleSmall), teams));
     column->addWidget(teams);
     auto *when = new QHBoxLayout;
@@ -187,7 +186,8 @@ QWidget *taskRow(const admin_models::DashboardTask &task, const Clock &clock)
     line->addWidget(
         new ui::Label(timeElapsed(task.createdAt, clock), dashboardStyle(&ui::TextTheme::bodySmall), details));
     if (const std::optional<QString> recipient = admin_dashboard::recipientBadge(task)) {
-        auto *badge = new StatusBadge(*recipient, admin_dashboard::toneRole(Tone::Amber), {}, false, details);
+        auto *badge =
+            new StatusBadge(*recipient, admin_dashboard::toneRole(admin_dashboard::Tone::Amber), {}, false, details);
         badge->setObjectName(QStringLiteral("recipientBadge"));
         line->addWidget(badge);
     }

@@ -21,13 +21,12 @@ namespace kelza {
 
 namespace {
 
-using admin_dashboard::Tone;
 constexpr int kManagerRowHeight = 64; // kit: allow a row of the avatar and two lines
 
 QWidget *sinceBadge(const DashboardManager &manager, const Clock &clock, QWidget *parent)
 {
-    auto *badge =
-        new StatusBadge(timeElapsed(manager.depuis, clock), admin_dashboard::toneRole(Tone::Green), {}, false, parent);
+    auto *badge = new StatusBadge(timeElapsed(manager.depuis, clock),
+                                  admin_dashboard::toneRole(admin_dashboard::Tone::Green), {}, false, parent);
     badge->setObjectName(QStringLiteral("sinceBadge"));
     return badge;
 }
