@@ -6,6 +6,7 @@
 #include "demo_calendar.h"
 #include "demo_careers.h"
 #include "demo_competitions.h"
+#include "demo_dashboard.h"
 #include "demo_matches.h"
 #include "demo_media.h"
 #include "demo_messages.h"
@@ -1160,6 +1161,7 @@ void fill(ServerContext &context, const QString &mediaRoot)
     demo_messages::addMessageStates(context, mediaRoot);
     demo_admin::addAdminStates(context);
     demo_plans::addPlans(context, mediaRoot);
+    demo_dashboard::addDashboardStates(context);
     // Each match's events as a console records them: in the order of the match clock.
     for (QJsonObject match : context.store.all(matches::table)) {
         match.insert(QStringLiteral("game_events"),

@@ -75,6 +75,7 @@ DevServer::DevServer(Options options, QObject *parent)
     , m_idempotency(m_context)
     , m_lists(m_context, m_options.perPage)
     , m_admin(m_context)
+    , m_adminDashboard(m_context)
     , m_plans(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_media(joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_http([this](const HttpRequest &request) { return handle(request); }, httpOptions(m_options.timers))
@@ -99,6 +100,7 @@ DevServer::DevServer(Options options, QObject *parent)
     m_news.registerRoutes(m_router);
     m_lists.registerRoutes(m_router);
     m_admin.registerRoutes(m_router);
+    m_adminDashboard.registerRoutes(m_router);
     m_plans.registerRoutes(m_router);
     m_http.setDelayPolicy([this](const HttpRequest &request) { return answerDelayMs(request); });
     // Attempts held for one account pass one at a time: each asks again once its wait is
@@ -180,6 +182,7 @@ void DevServer::resetSwitches()
     m_delayMs = 0;
     m_forcedStatuses.clear();
     m_requestLog.clear();
+    m_adminDashboard.setEmpty(false);
 }
 
 void DevServer::purgeExpired()
@@ -265,8 +268,9 @@ HttpResponse DevServer::dispatchApi(const HttpRequest &request, const QString &a
 HttpResponse DevServer::handleControl(const HttpRequest &request, const QString &command)
 {
     // The switches change the server: POST only. The request list is read with GET.
-    static const QStringList switches = {QStringLiteral("delay"), QStringLiteral("status"), QStringLiteral("offline"),
-                                         QStringLiteral("reset"), QStringLiteral("notify")};
+    static const QStringList switches = {QStringLiteral("delay"),   QStringLiteral("status"),
+                                         QStringLiteral("offline"), QStringLiteral("reset"),
+                                         QStringLiteral("notify"),  QStringLiteral("dashboard")};
     const bool isSwitch = switches.contains(command);
     if (!isSwitch && command != QLatin1String("requests"))
         return HttpResponse::message(404, QStringLiteral("Commande inconnue."));
@@ -316,6 +320,13 @@ HttpResponse DevServer::handleControl(const HttpRequest &request, const QString 
              {QStringLiteral("id_destinataire"), userId}});
         m_store.commit();
         return HttpResponse::json(200, QJsonObject{{QStringLiteral("id"), added.value(QStringLiteral("id"))}});
+    }
+    if (command == QLatin1String("dashboard")) {
+        const QString empty = query.queryItemValue(QStringLiteral("empty"));
+        if (empty != QLatin1String("1") && empty != QLatin1String("0"))
+            return HttpResponse::message(400, QStringLiteral("Paramètre empty attendu (1 ou 0)."));
+        setEmptyDashboard(empty == QLatin1String("1"));
+        return HttpResponse::json(200, QJsonObject{{QStringLiteral("empty"), empty == QLatin1String("1")}});
     }
     if (command == QLatin1String("reset")) {
         resetSwitches();

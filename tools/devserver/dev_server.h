@@ -3,6 +3,7 @@
 #include "account_api.h"
 #include "activities_api.h"
 #include "admin_api.h"
+#include "admin_dashboard_api.h"
 #include "auth_api.h"
 #include "calendar_api.h"
 #include "competition_links_api.h"
@@ -77,6 +78,8 @@ public:
     void goOffline(int milliseconds = 0);
     bool goOnline();
     bool isOnline() const { return m_http.isListening(); }
+    // The administrators' dashboard answers zero counts and empty lists while set.
+    void setEmptyDashboard(bool empty) { m_adminDashboard.setEmpty(empty); }
     void resetSwitches();
     // Removes what has expired: tokens, one-time codes, kept answers to writes. The
     // server does it at start and then at most once a minute, before a request.
@@ -128,6 +131,7 @@ private:
     IdempotencyKeys m_idempotency;
     ListApi m_lists;
     AdminApi m_admin;
+    AdminDashboardApi m_adminDashboard;
     PlansApi m_plans;
     Router m_router;
     MediaFiles m_media;

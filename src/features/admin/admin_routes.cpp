@@ -5,6 +5,7 @@
 #include "features/admin/presentation/admin_plan_form_screen.h"
 #include "features/admin/presentation/admin_plans_screen.h"
 #include "features/admin/presentation/admin_section_placeholder.h"
+#include "features/admin/presentation/dashboard/admin_dashboard_screen.h"
 #include "features/admin/presentation/screens/admin_competitions_screen.h"
 #include "features/admin/presentation/screens/admin_fields_screen.h"
 
@@ -40,7 +41,7 @@ ScreenRoute sectionPlaceholder(AdminSection section)
 QList<ScreenRoute> adminRoutes()
 {
     return {
-        sectionPlaceholder(AdminSection::dashboard),
+        screenRoute<AdminDashboardScreen>(adminSectionRoute(AdminSection::dashboard)),
         sectionPlaceholder(AdminSection::users),
         sectionPlaceholder(AdminSection::teams),
         screenRoute<AdminCompetitionsScreen>(QStringLiteral("/admin/competitions")),

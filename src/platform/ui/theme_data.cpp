@@ -32,6 +32,7 @@ QFont TextStyle::font() const
     f.setPixelSize(qMax(1, qRound(size)));
     f.setWeight(static_cast<QFont::Weight>(weight));
     f.setItalic(italic);
+    f.setStrikeOut(strikeOut);
     if (letterSpacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return f;

@@ -49,6 +49,7 @@ struct TextStyle
     qreal height = 0; // line height as a multiple of the size; 0 = the font's own
     QColor color;
     bool italic = false;
+    bool strikeOut = false; // a line through the text (a task done)
 
     // The style with another size, weight or colour (the themes derive many styles this way).
     TextStyle withSize(qreal s) const
@@ -73,6 +74,12 @@ struct TextStyle
     {
         TextStyle t = *this;
         t.italic = i;
+        return t;
+    }
+    TextStyle withStrikeOut(bool s = true) const
+    {
+        TextStyle t = *this;
+        t.strikeOut = s;
         return t;
     }
 

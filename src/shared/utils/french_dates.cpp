@@ -31,6 +31,11 @@ QString shortMonthName(int month)
     return entry(months, month);
 }
 
+QString chartMonthLabel(int month)
+{
+    return shortMonthName(month).remove(u'.');
+}
+
 QString weekdayName(int weekday)
 {
     static const std::array<const char16_t *, 7> weekdays{u"lundi",    u"mardi",  u"mercredi", u"jeudi",

@@ -13,6 +13,10 @@ QString monthName(int month);
 // "juin", "juil.", "août", "sept.", "oct.", "nov.", "déc." for 1 to 12.
 QString shortMonthName(int month);
 
+// The month of a chart's axis, the abbreviation without its dot: "janv", "févr", "mars", "avr",
+// "mai", "juin", "juil", "août", "sept", "oct", "nov", "déc" for 1 to 12.
+QString chartMonthLabel(int month);
+
 // "lundi" … "dimanche" for 1 (Monday) to 7.
 QString weekdayName(int weekday);
 

@@ -2,6 +2,7 @@
 #include "features/admin/presentation/admin_plan_form_screen.h"
 #include "features/admin/presentation/admin_plans_screen.h"
 #include "features/admin/presentation/admin_section_placeholder.h"
+#include "features/admin/presentation/dashboard/admin_dashboard_screen.h"
 #include "features/admin/presentation/screens/admin_competitions_screen.h"
 #include "features/admin/presentation/screens/admin_fields_screen.h"
 #include "support/route_checks.h"
@@ -50,7 +51,7 @@ RouteCheck sectionToCome(const char *location, AdminSection section, const char 
 QList<RouteCheck> adminRouteChecks()
 {
     return {
-        sectionToCome("/admin", AdminSection::dashboard),
+        opens<AdminDashboardScreen>("/admin"),
         sectionToCome("/admin/users", AdminSection::users),
         sectionToCome("/admin/teams", AdminSection::teams),
         opens<AdminCompetitionsScreen>("/admin/competitions"),
@@ -63,8 +64,8 @@ QList<RouteCheck> adminRouteChecks()
         opensWhere<AdminPlanFormScreen>("/admin/plans/2/edit", editsAwaitedPlan),
         opensWhere<AdminManageScreen>("/admin/manage/terrains/5", managesVenue),
         // A table the administration does not manage goes back to its home.
-        sectionToCome("/admin/manage/foo/5", AdminSection::dashboard, "/admin"),
-        sectionToCome("/admin/manage/Equipes/5", AdminSection::dashboard, "/admin"),
+        opens<AdminDashboardScreen>("/admin/manage/foo/5", "/admin"),
+        opens<AdminDashboardScreen>("/admin/manage/Equipes/5", "/admin"),
     };
 }
 

@@ -75,6 +75,17 @@ private Q_SLOTS:
         QCOMPARE(italic.font().pixelSize(), plain.font().pixelSize());
     }
 
+    // A style may strike its text through (a task done); the label's font follows it.
+    void struckStyle()
+    {
+        Label plain(QStringLiteral("Ballons"), [](const ThemeData &theme) { return theme.textTheme.bodyLarge; });
+        Label struck(QStringLiteral("Ballons"),
+                     [](const ThemeData &theme) { return theme.textTheme.bodyLarge.withStrikeOut(); });
+        QVERIFY(!plain.font().strikeOut());
+        QVERIFY(struck.font().strikeOut());
+        QCOMPARE(struck.font().pixelSize(), plain.font().pixelSize());
+    }
+
     // A cut label's tool tip gives its whole text, also after the text changed; a label never
     // cut keeps the tool tip its owner gave it.
     void toolTipFollowsTheCutText_data()

@@ -22,6 +22,17 @@ private Q_SLOTS:
         QCOMPARE(french_dates::weekdayName(7), QStringLiteral("dimanche"));
     }
 
+    void chartMonthsLoseTheirDot()
+    {
+        QStringList labels;
+        for (int month = 1; month <= 12; ++month)
+            labels.append(french_dates::chartMonthLabel(month));
+        QCOMPARE(
+            labels,
+            (QStringList{"janv", "févr", "mars", "avr", "mai", "juin", "juil", "août", "sept", "oct", "nov", "déc"}));
+        QCOMPARE(french_dates::chartMonthLabel(0), QString());
+    }
+
     void numbersOutsideTheTablesGiveNothing()
     {
         QCOMPARE(french_dates::monthName(0), QString());

@@ -3,13 +3,13 @@
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
 #include "shared/models/birth_date.h"
+#include "shared/utils/french_dates.h"
 #include "shared/utils/lenient_json.h"
 #include "shared/utils/person_name.h"
 
 #include <boost/json/object.hpp>
 
 #include <algorithm>
-#include <array>
 
 namespace kelza {
 
@@ -87,8 +87,6 @@ MonthResult MonthResult::fromJson(const boost::json::object &json)
 
 QString MonthResult::shortLabel() const
 {
-    static const std::array<const char16_t *, 12> labels{u"janv", u"févr", u"mars", u"avr", u"mai", u"juin",
-                                                         u"juil", u"août", u"sept", u"oct", u"nov", u"déc"};
     int number = 1;
     if (month.size() >= 7) {
         bool ok = false;
@@ -96,7 +94,7 @@ QString MonthResult::shortLabel() const
         if (ok)
             number = parsed;
     }
-    return QString::fromUtf16(labels.at(std::size_t(std::clamp(number - 1, 0, 11))));
+    return french_dates::chartMonthLabel(std::clamp(number, 1, 12));
 }
 
 MiniTeam MiniTeam::fromJson(const boost::json::object &json)

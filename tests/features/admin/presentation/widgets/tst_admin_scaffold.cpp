@@ -49,7 +49,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::newRow("another tab, clicked") << int(AdminSection::teams) << Qt::Key_unknown << "/admin/teams";
         QTest::newRow("another tab, Enter") << int(AdminSection::plans) << Qt::Key_Return << "/admin/plans";
-        QTest::newRow("another tab, Space") << int(AdminSection::dashboard) << Qt::Key_Space << "/admin";
+        QTest::newRow("another tab, Space") << int(AdminSection::fields) << Qt::Key_Space << "/admin/fields";
         QTest::newRow("the current tab") << int(AdminSection::users) << Qt::Key_unknown << "/admin/users";
     }
 
