@@ -1,6 +1,7 @@
 #include "features/admin/admin_routes.h"
 
 #include "features/admin/data/models/admin_entity.h"
+#include "features/admin/presentation/admin_section_placeholder.h"
 
 namespace kelza {
 
@@ -22,20 +23,28 @@ ScreenRoute manage()
     return route;
 }
 
+// A section whose page is still to come: the frame with its tab.
+ScreenRoute sectionPlaceholder(AdminSection section)
+{
+    return {adminSectionRoute(section), [section](ProviderContainer &container, const RouterState &) {
+                return new AdminSectionPlaceholder(container, section);
+            }};
+}
+
 } // namespace
 
 QList<ScreenRoute> adminRoutes()
 {
     return {
-        placeholderRoute(QStringLiteral("/admin"), QStringLiteral("AdminDashboardScreen")),
-        placeholderRoute(QStringLiteral("/admin/users"), QStringLiteral("AdminUsersScreen")),
-        placeholderRoute(QStringLiteral("/admin/teams"), QStringLiteral("AdminTeamsScreen")),
-        placeholderRoute(QStringLiteral("/admin/competitions"), QStringLiteral("AdminCompetitionsScreen")),
-        placeholderRoute(QStringLiteral("/admin/fields"), QStringLiteral("AdminFieldsScreen")),
+        sectionPlaceholder(AdminSection::dashboard),
+        sectionPlaceholder(AdminSection::users),
+        sectionPlaceholder(AdminSection::teams),
+        sectionPlaceholder(AdminSection::competitions),
+        sectionPlaceholder(AdminSection::fields),
         ScreenRoute{QStringLiteral("/admin/moderation"),
                     {},
                     [](const RouterState &) { return std::optional<QString>(QStringLiteral("/admin/teams")); }},
-        placeholderRoute(QStringLiteral("/admin/plans"), QStringLiteral("AdminPlansScreen")),
+        sectionPlaceholder(AdminSection::plans),
         placeholderRoute(QStringLiteral("/admin/plans/new"), QStringLiteral("AdminPlanFormScreen")),
         placeholderRoute(
             QStringLiteral("/admin/plans/:id/edit"), QStringLiteral("AdminPlanFormScreen"),

@@ -5,6 +5,7 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/plain_tool_tip.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -631,6 +633,14 @@ bool DataTable::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         fitColumns();
         schedulePlacement();
+    }
+    // A cell's tool tip repeats its text as written.
+    if (watched == m_view->viewport() && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = m_view->indexAt(help->pos());
+        showPlainToolTip(help->globalPos(), index.isValid() ? index.data(Qt::ToolTipRole).toString() : QString(),
+                         m_view->viewport());
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -40,6 +40,16 @@ void DropDown::addItem(const QString &text, const QVariant &value)
         m_combo->setCurrentIndex(-1);
 }
 
+void DropDown::addItem(const QString &text, const QVariant &value, const QString &icon)
+{
+    addItem(text, value);
+    if (!icon.isEmpty())
+        m_combo->setItemIcon(
+            m_combo->count() - 1, materialIcon(icon, [](const ThemeData &theme, QIcon::Mode mode, QIcon::State) {
+                return mode == QIcon::Disabled ? theme.textTheme.labelMedium.color : theme.textTheme.bodyLarge.color;
+            }));
+}
+
 void DropDown::addHeading(const QString &text)
 {
     addItem(text);

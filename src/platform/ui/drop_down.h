@@ -17,6 +17,8 @@ public:
     explicit DropDown(const QString &label = {}, QWidget *parent = nullptr);
 
     void addItem(const QString &text, const QVariant &value = {});
+    // An item with a glyph before its text (a material icon name), drawn in the text's colour.
+    void addItem(const QString &text, const QVariant &value, const QString &icon);
     // An entry that cannot be chosen, heading the entries after it.
     void addHeading(const QString &text);
     void clear();

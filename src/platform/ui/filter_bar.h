@@ -41,6 +41,8 @@ struct FilterChoice
     QString text;
     std::optional<T> value;
     bool heading = false;
+    // A glyph before the text (a material icon name), none when empty.
+    QString icon = {};
 };
 
 // A filter bar writing one query: each control reads its field of the query and writes it
@@ -96,7 +98,7 @@ public:
             if (choices[index].heading)
                 choice->addHeading(choices[index].text);
             else
-                choice->addItem(choices[index].text, index);
+                choice->addItem(choices[index].text, index, choices[index].icon);
         }
         const auto show = [this, choice, choices, field] {
             const QSignalBlocker quiet(choice);

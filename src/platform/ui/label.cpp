@@ -1,8 +1,10 @@
 #include "platform/ui/label.h"
 
+#include "platform/ui/plain_tool_tip.h"
 #include "platform/ui/theme_manager.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -142,6 +144,15 @@ void Label::applyFont()
     const QFont font = shownStyle().font();
     if (font != this->font())
         setFont(font);
+}
+
+bool Label::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
+        showPlainToolTip(static_cast<QHelpEvent *>(event)->globalPos(), toolTip(), this);
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void Label::changeEvent(QEvent *event)

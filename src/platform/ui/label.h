@@ -45,6 +45,8 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    // The tool tip is shown as plain text.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 

@@ -125,6 +125,7 @@ ListTemplate::ListTemplate(QWidget *parent)
     , m_loadMore(new LoadMore(m_footer))
     , m_faces(new QVBoxLayout)
     , m_refreshAction(new RefreshAction(this, [this] { refresh(); }))
+    , m_layout(new QVBoxLayout(this))
 {
     m_headers->setContentsMargins(0, 0, 0, 0);
     m_headers->setSpacing(0);
@@ -135,13 +136,12 @@ ListTemplate::ListTemplate(QWidget *parent)
     m_faces->setSpacing(0);
     m_progress->hide();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(m_headers);
-    layout->addWidget(m_progress);
-    layout->addLayout(m_faces);
-    layout->addWidget(m_footer);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addLayout(m_headers);
+    m_layout->addWidget(m_progress);
+    m_layout->addLayout(m_faces);
+    m_layout->addWidget(m_footer);
     auto *footer = new QVBoxLayout(m_footer);
     footer->setContentsMargins(0, 0, 0, 0);
     footer->addWidget(m_loadMore);
@@ -187,7 +187,31 @@ void ListTemplate::setEmptyState(const QString &icon, const QString &title, cons
 void ListTemplate::setTableFrom(int width)
 {
     m_tableFrom = width;
+    m_tableFromWindow = false;
     updateDataViews();
+}
+
+void ListTemplate::setTableFromWindow(int width)
+{
+    m_tableFrom = width;
+    m_tableFromWindow = true;
+    updateDataViews();
+}
+
+void ListTemplate::setFillsHeight(bool fills)
+{
+    m_fillsHeight = fills;
+    m_layout->setStretchFactor(m_faces, fills ? 1 : 0);
+    if (m_table) {
+        m_table->setFitsRows(!fills);
+        m_dataLayout->setStretchFactor(m_table, fills ? 1 : 0);
+    }
+}
+
+void ListTemplate::setPageBarWhenEmpty(bool shows)
+{
+    m_pageBarWhenEmpty = shows;
+    setFace(m_face);
 }
 
 QWidget *ListTemplate::faceWidget() const
@@ -261,6 +285,7 @@ void ListTemplate::setDataTable(DataTable *table)
     delete m_table;
     m_table = table;
     m_dataLayout->insertWidget(0, table);
+    setFillsHeight(m_fillsHeight);
     updateDataViews();
 }
 
@@ -268,6 +293,26 @@ void ListTemplate::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateDataViews();
+}
+
+void ListTemplate::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window is known once shown; it may have changed since.
+    if (window() != this && window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    updateDataViews();
+}
+
+bool ListTemplate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        updateDataViews();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ListTemplate::setFace(Face face)
@@ -278,7 +323,7 @@ void ListTemplate::setFace(Face face)
         if (widget)
             widget->setVisible(widget == shownFace);
     // The page bar goes with the records.
-    m_footer->setVisible(face == Face::Data);
+    m_footer->setVisible(face == Face::Data || (face == Face::Empty && m_pageBarWhenEmpty));
     Q_EMIT shown();
 }
 
@@ -286,7 +331,7 @@ void ListTemplate::updateDataViews()
 {
     bool wide = m_table && !m_cards;
     if (m_table && m_cards)
-        wide = m_tableFrom && width() >= *m_tableFrom;
+        wide = m_tableFrom && (m_tableFromWindow ? window()->width() : width()) >= *m_tableFrom;
     if (m_table)
         m_table->setVisible(wide);
     if (m_cards)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <exception>
@@ -45,6 +46,13 @@ public:
                        QWidget *action = nullptr);
     // With both a table and cards: the table from this width of the list on, cards below it.
     void setTableFrom(int width);
+    // The same measured on the window's width rather than the list's.
+    void setTableFromWindow(int width);
+    // Whether the records take the height left to the list, a table scrolling its own rows and
+    // the page bar under them (a page that does not scroll), or are as tall as they are.
+    void setFillsHeight(bool fills);
+    // Whether the page bar also shows under the empty state (a page beyond the last one).
+    void setPageBarWhenEmpty(bool shows);
 
     Face face() const { return m_face; }
     // Whether the records show as the table (a list with a table from a width, that wide).
@@ -83,6 +91,8 @@ protected:
     virtual void wideChangedEvent() { }
 
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setFace(Face face);
@@ -105,6 +115,11 @@ private:
     std::function<void()> m_refresh;
     Face m_face = Face::Loading;
     std::optional<int> m_tableFrom;
+    bool m_tableFromWindow = false;
+    QPointer<QWidget> m_watchedWindow;
+    bool m_fillsHeight = false;
+    bool m_pageBarWhenEmpty = false;
+    QVBoxLayout *m_layout;
     bool m_wide = false;
 };
 

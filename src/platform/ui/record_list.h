@@ -101,6 +101,15 @@ public:
         shape();
         return table;
     }
+    // The records in `table`, a table its owner made over `model` and whose header it answers
+    // itself (the list does not sort on its clicks).
+    DataTable *showTable(DataTable *table, RecordTableModel<Row> *model)
+    {
+        m_model = model;
+        setDataTable(table);
+        shape();
+        return table;
+    }
     RecordTableModel<Row> *tableModel() const { return m_model; }
     void setServerSort(ServerSort sort) { m_serverSort = std::move(sort); }
     // Whether the page bar shows the range of rows of a server's page ("16–30 sur 40").
@@ -147,6 +156,16 @@ public:
             setPageValue(mapped(subscription->read(), pageOf));
         };
         m_watchPage(m_page);
+    }
+
+    // The server's pages come from the owner, through setPageValue(); a page chosen on the page
+    // bar goes to `choose` (which asks the server for it).
+    void followServerPages(std::function<void(qint64 page)> choose)
+    {
+        m_serverPaging = true;
+        m_watchQuery = {};
+        m_watchPage = {};
+        m_choosePage = std::move(choose);
     }
 
     // Shows pages 1, 2, … of a family member per page one after the other (a feed); `pageOf`
@@ -328,6 +347,8 @@ public:
         m_page = page;
         if (m_serverPaging && m_watchPage)
             m_watchPage(page);
+        else if (m_serverPaging && m_choosePage)
+            m_choosePage(page);
         else
             shape();
     }
@@ -556,6 +577,7 @@ private:
     bool m_showsRange = false;
     std::optional<ServerPage<Row>> m_serverPage;
     std::function<void(qint64 page)> m_watchPage;
+    std::function<void(qint64 page)> m_choosePage;
     std::function<void()> m_watchQuery;
     std::function<void(qint64 page)> m_addPage;
     QList<AppendedPage> m_appended;

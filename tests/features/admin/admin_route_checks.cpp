@@ -1,23 +1,47 @@
+#include "features/admin/presentation/admin_section_placeholder.h"
 #include "support/route_checks.h"
 
+#include <QLabel>
+
 namespace kelza::test {
+
+namespace {
+
+// `location` shows the frame of `section` with its tab, the page itself still to come.
+RouteCheck sectionToCome(const char *location, AdminSection section, const char *finalLocation = nullptr)
+{
+    return opensWhere<AdminSectionPlaceholder>(
+        location,
+        [section](const AdminSectionPlaceholder &page) {
+            QStringList texts;
+            for (const QLabel *label : page.findChildren<QLabel *>())
+                texts << label->text();
+            return page.section() == section && page.sectionTabs()->currentIndex() == int(section) &&
+                texts.contains(QStringLiteral("Bientôt disponible"));
+        },
+        finalLocation);
+}
+
+} // namespace
 
 QList<RouteCheck> adminRouteChecks()
 {
     return {
-        placeholder("/admin"),
-        placeholder("/admin/users"),
-        placeholder("/admin/teams"),
-        placeholder("/admin/competitions"),
-        placeholder("/admin/fields"),
-        placeholder("/admin/moderation", {}, "/admin/teams"),
-        placeholder("/admin/plans"),
+        sectionToCome("/admin", AdminSection::dashboard),
+        sectionToCome("/admin/users", AdminSection::users),
+        sectionToCome("/admin/teams", AdminSection::teams),
+        sectionToCome("/admin/competitions", AdminSection::competitions),
+        sectionToCome("/admin/fields", AdminSection::fields),
+        opensWhere<AdminSectionPlaceholder>(
+            "/admin/moderation",
+            [](const AdminSectionPlaceholder &page) { return page.section() == AdminSection::teams; }, "/admin/teams"),
+        sectionToCome("/admin/plans", AdminSection::plans),
         placeholder("/admin/plans/new"),
         placeholder("/admin/plans/2/edit", {{"planId", qint64(2)}}),
         placeholder("/admin/manage/terrains/5", {{"entity", "terrains"}, {"id", qint64(5)}}),
         // A table the administration does not manage goes back to its home.
-        placeholder("/admin/manage/foo/5", {}, "/admin"),
-        placeholder("/admin/manage/Equipes/5", {}, "/admin"),
+        sectionToCome("/admin/manage/foo/5", AdminSection::dashboard, "/admin"),
+        sectionToCome("/admin/manage/Equipes/5", AdminSection::dashboard, "/admin"),
     };
 }
 

@@ -1,0 +1,188 @@
+#include "core/network/failure.h"
+#include "features/admin/presentation/widgets/admin_list_page.h"
+#include "platform/ui/button.h"
+#include "platform/ui/card_view.h"
+#include "platform/ui/error_state.h"
+#include "platform/ui/label.h"
+#include "support/test_main.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace kelza;
+
+namespace {
+
+using Page = PagedResult<AdminUserRow>;
+using Value = AsyncValue<Page>;
+
+Page usersPage(int rows, qint64 total = 40)
+{
+    Page page;
+    for (int i = 1; i <= rows; ++i) {
+        AdminUserRow user;
+        user.id = i;
+        user.nom = QStringLiteral("Nom %1").arg(i);
+        page.data.append(user);
+    }
+    page.currentPage = 2;
+    page.lastPage = 3;
+    page.total = total;
+    page.perPage = 15;
+    return page;
+}
+
+std::exception_ptr offline()
+{
+    return std::make_exception_ptr(Failure::noConnection());
+}
+
+// The states a list provider goes through.
+enum class Step {
+    FirstLoad,
+    FirstLoadFailed,
+    RetryAfterFailure,
+    Loaded,
+    LoadedEmpty,
+    Reloading,
+    ReloadFailed,
+    ReloadingAfterFailedReload,
+};
+
+Value valueAt(Step step)
+{
+    const Value loaded = Value::data(usersPage(3));
+    const Value failedReload = Value::error(offline()).settledAfter(loaded.asReloading());
+    switch (step) {
+    case Step::FirstLoad:
+        return Value::loading();
+    case Step::FirstLoadFailed:
+        return Value::error(offline());
+    case Step::RetryAfterFailure:
+        return Value::error(offline()).asReloading();
+    case Step::Loaded:
+        return loaded;
+    case Step::LoadedEmpty:
+        return Value::data(usersPage(0, 0));
+    case Step::Reloading:
+        return loaded.asReloading();
+    case Step::ReloadFailed:
+        return failedReload;
+    case Step::ReloadingAfterFailedReload:
+        return failedReload.asReloading();
+    }
+    return {};
+}
+
+AdminListPage<AdminUserRow> *newList(QWidget *window)
+{
+    auto *list = new AdminListPage<AdminUserRow>(window);
+    list->setHeading(QStringLiteral("Utilisateurs"), QStringLiteral("Tous les comptes."));
+    list->setEmptyState(QStringLiteral("person_search"), QStringLiteral("Aucun utilisateur"));
+    list->showTable(
+        {{.label = QStringLiteral("Nom"),
+          .cell = {.kind = ui::CellKind::Text, .text = [](const AdminUserRow &u) { return u.nom.value_or(QString()); }},
+          .sortKey = QStringLiteral("nom")}});
+    list->showCards([](const AdminUserRow &u) { return new QLabel(u.nom.value_or(QString())); }, ui::singleColumn());
+    return list;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+
+class TestAdminListPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void precedence_data()
+    {
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<AdminListState>("state");
+        QTest::addColumn<ui::ListTemplate::Face>("face");
+        QTest::addColumn<bool>("progress");
+        using F = ui::ListTemplate::Face;
+        QTest::newRow("first load") << Step::FirstLoad << AdminListState::loading << F::Loading << false;
+        QTest::newRow("first load failed") << Step::FirstLoadFailed << AdminListState::failed << F::Error << false;
+        QTest::newRow("retry after a failure")
+            << Step::RetryAfterFailure << AdminListState::loading << F::Loading << false;
+        QTest::newRow("loaded") << Step::Loaded << AdminListState::page << F::Data << false;
+        QTest::newRow("no rows") << Step::LoadedEmpty << AdminListState::empty << F::Empty << false;
+        QTest::newRow("reloading") << Step::Reloading << AdminListState::page << F::Data << true;
+        QTest::newRow("reload failed") << Step::ReloadFailed << AdminListState::page << F::Data << false;
+        QTest::newRow("reloading after a failed reload")
+            << Step::ReloadingAfterFailedReload << AdminListState::page << F::Data << true;
+    }
+
+    // Each state shows its face in both layouts; a carried page keeps its rows and its bar.
+    void precedence()
+    {
+        QFETCH(Step, step);
+        QFETCH(AdminListState, state);
+        QFETCH(ui::ListTemplate::Face, face);
+        QFETCH(bool, progress);
+        for (const int width : {999, 1000}) {
+            QWidget window;
+            window.resize(width, 700);
+            auto *list = newList(&window);
+            list->setGeometry(0, 0, 900, 700);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            list->setValue(valueAt(step));
+            QCOMPARE(list->state(), state);
+            QCOMPARE(list->face(), face);
+            QCOMPARE(list->isRefreshing(), progress);
+            QCOMPARE(list->isWide(), width >= 1000);
+            if (face == ui::ListTemplate::Face::Data) {
+                QCOMPARE(list->records().size(), 3);
+                QCOMPARE(list->pageBar()->rangeText(), QStringLiteral("16–30 sur 40"));
+                QVERIFY(list->pageBar()->isVisibleTo(&window));
+            }
+            if (face == ui::ListTemplate::Face::Empty)
+                QVERIFY(!list->pageBar()->isVisibleTo(&window));
+        }
+    }
+
+    // "Réessayer" calls the retry once.
+    void retryAfterAFailure()
+    {
+        QWidget window;
+        auto *list = newList(&window);
+        int retries = 0;
+        list->onRetry([&retries] { ++retries; });
+        list->setValue(Value::error(offline()));
+        window.show();
+        auto *panel = list->findChild<ui::ErrorState *>();
+        QVERIFY(panel);
+        QLabel *message = nullptr;
+        for (QLabel *label : panel->findChildren<QLabel *>())
+            if (label->text() == Failure::noConnection().message())
+                message = label;
+        QVERIFY(message);
+        ui::Button *retry = nullptr;
+        for (ui::Button *button : panel->findChildren<ui::Button *>())
+            if (button->text() == QStringLiteral("Réessayer"))
+                retry = button;
+        QVERIFY(retry);
+        retry->click();
+        QCOMPARE(retries, 1);
+    }
+
+    // A page chosen on the bar goes to onPage, the current one included.
+    void pagesReported()
+    {
+        QWidget window;
+        auto *list = newList(&window);
+        QList<qint64> asked;
+        list->onPage([&asked](qint64 page) { asked.append(page); });
+        list->setValue(Value::data(usersPage(3)));
+        list->pageBar()->nextButton()->click();
+        list->pageBar()->previousButton()->click();
+        Q_EMIT list->pageBar()->pageChosen(2);
+        QCOMPARE(asked, (QList<qint64>{3, 1, 2}));
+    }
+};
+
+KELZA_TEST_MAIN(TestAdminListPage)
+#include "tst_admin_list_page.moc"
