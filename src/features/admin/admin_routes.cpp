@@ -2,6 +2,8 @@
 
 #include "features/admin/data/models/admin_entity.h"
 #include "features/admin/presentation/admin_section_placeholder.h"
+#include "features/admin/presentation/screens/admin_teams_screen.h"
+#include "features/admin/presentation/screens/admin_users_screen.h"
 
 namespace kelza {
 
@@ -37,8 +39,8 @@ QList<ScreenRoute> adminRoutes()
 {
     return {
         sectionPlaceholder(AdminSection::dashboard),
-        sectionPlaceholder(AdminSection::users),
-        sectionPlaceholder(AdminSection::teams),
+        screenRoute<AdminUsersScreen>(QStringLiteral("/admin/users")),
+        screenRoute<AdminTeamsScreen>(QStringLiteral("/admin/teams")),
         sectionPlaceholder(AdminSection::competitions),
         sectionPlaceholder(AdminSection::fields),
         ScreenRoute{QStringLiteral("/admin/moderation"),

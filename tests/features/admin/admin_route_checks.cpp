@@ -1,4 +1,6 @@
 #include "features/admin/presentation/admin_section_placeholder.h"
+#include "features/admin/presentation/screens/admin_teams_screen.h"
+#include "features/admin/presentation/screens/admin_users_screen.h"
 #include "support/route_checks.h"
 
 #include <QLabel>
@@ -28,13 +30,11 @@ QList<RouteCheck> adminRouteChecks()
 {
     return {
         sectionToCome("/admin", AdminSection::dashboard),
-        sectionToCome("/admin/users", AdminSection::users),
-        sectionToCome("/admin/teams", AdminSection::teams),
+        opens<AdminUsersScreen>("/admin/users"),
+        opens<AdminTeamsScreen>("/admin/teams"),
         sectionToCome("/admin/competitions", AdminSection::competitions),
         sectionToCome("/admin/fields", AdminSection::fields),
-        opensWhere<AdminSectionPlaceholder>(
-            "/admin/moderation",
-            [](const AdminSectionPlaceholder &page) { return page.section() == AdminSection::teams; }, "/admin/teams"),
+        opens<AdminTeamsScreen>("/admin/moderation", "/admin/teams"),
         sectionToCome("/admin/plans", AdminSection::plans),
         placeholder("/admin/plans/new"),
         placeholder("/admin/plans/2/edit", {{"planId", qint64(2)}}),

@@ -1,5 +1,5 @@
 #include "features/admin/admin_routes.h"
-#include "features/admin/presentation/admin_section_placeholder.h"
+#include "features/admin/presentation/widgets/admin_scaffold.h"
 #include "features/admin/presentation/widgets/admin_width.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
@@ -63,7 +63,7 @@ private Q_SLOTS:
         ScreenFixture f;
         f.signIn(administrator);
         f.start(routes(), QStringLiteral("/admin/users"), QStringLiteral("/home"));
-        auto *users = f.page<AdminSectionPlaceholder>();
+        auto *users = f.page<AdminScaffold>();
         QVERIFY(users);
         QCOMPARE(users->section(), AdminSection::users);
         QCOMPARE(users->title(), QStringLiteral("Administration"));
@@ -75,7 +75,7 @@ private Q_SLOTS:
             QTest::keyClick(button, key);
         }
         QCOMPARE(f.router->location(), location);
-        auto *shown = f.page<AdminSectionPlaceholder>();
+        auto *shown = f.page<AdminScaffold>();
         QVERIFY(shown);
         QCOMPARE(int(shown->section()), tab);
         QCOMPARE(shown->sectionTabs()->currentIndex(), tab);
