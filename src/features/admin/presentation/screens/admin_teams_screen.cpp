@@ -3,6 +3,8 @@
 #include "core/constants/app_theme.h"
 #include "features/admin/application/admin_providers.h"
 #include "features/admin/data/admin_config.h"
+#include "features/admin/presentation/widgets/admin_list_body.h"
+#include "features/admin/presentation/widgets/admin_manage_column.h"
 #include "features/admin/presentation/widgets/admin_status_look.h"
 #include "features/admin/presentation/widgets/filter_bar.h"
 #include "features/admin/presentation/widgets/name_cell.h"
@@ -29,7 +31,6 @@ namespace kelza {
 namespace {
 
 constexpr int kTeamSearchWidth = 300; // kit: allow the width the filter strip gives the search
-constexpr int kTeamActionWidth = 110; // kit: allow the fixed width of the tables' action column
 constexpr int kTeamRowHeight = AppAvatarSize::xxl + 2 * AppSpacing::grid;
 constexpr int kTeamOwnerAvatar = 30; // kit: allow the manager's avatar in the table, between the tokens sm and md
 constexpr int kTeamCardLogo = 52; // kit: allow the card's logo, between the tokens xxl and header
@@ -85,7 +86,7 @@ AdminTeamsScreen::AdminTeamsScreen(ProviderContainer &container, QWidget *parent
     cards->setSpacing(AppSpacing::grid);
     m_list->onPage([this](qint64 page) { update(current().copyWith({.page = page})); });
     m_list->watchPage(container, adminTeamsProvider);
-    setListPage(m_list);
+    setAdminListBody(*this, m_list);
     show(filter);
 }
 
@@ -143,9 +144,6 @@ QList<AdminColumn<AdminTeamRow>> AdminTeamsScreen::columns()
                                             return row.owner ? row.owner->avatar : std::nullopt;
                                         }};
     owner.avatarSize = kTeamOwnerAvatar;
-    const Cell manage{.kind = ui::CellKind::Actions,
-                      .actions = {{.view = {QStringLiteral("Gérer"), {}, ui::Button::Kind::Filled},
-                                   .run = [this](const AdminTeamRow &row) { this->manage(row.id); }}}};
     return {
         Column{.label = QStringLiteral("Équipe"), .cell = team, .flex = 4, .sortKey = kTeamSortKey},
         Column{.label = QStringLiteral("Responsable"), .cell = owner, .flex = 3},
@@ -154,7 +152,7 @@ QList<AdminColumn<AdminTeamRow>> AdminTeamsScreen::columns()
                .cell = {.text = [](const AdminTeamRow &row) { return QString::number(row.membersCount); }},
                .flex = 2},
         Column{.label = QStringLiteral("Statut"), .cell = adminStatusColumn<AdminTeamRow>(teamStatusLook), .flex = 2},
-        Column{.label = QStringLiteral("Action"), .cell = manage, .width = kTeamActionWidth},
+        adminManageColumn<AdminTeamRow>([this](const AdminTeamRow &row) { this->manage(row.id); }),
     };
 }
 

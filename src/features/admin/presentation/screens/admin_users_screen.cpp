@@ -3,6 +3,8 @@
 #include "core/constants/app_theme.h"
 #include "features/admin/application/admin_providers.h"
 #include "features/admin/data/admin_config.h"
+#include "features/admin/presentation/widgets/admin_list_body.h"
+#include "features/admin/presentation/widgets/admin_manage_column.h"
 #include "features/admin/presentation/widgets/admin_status_look.h"
 #include "features/admin/presentation/widgets/filter_bar.h"
 #include "features/admin/presentation/widgets/name_cell.h"
@@ -33,7 +35,6 @@ constexpr int kPosteFilterWidth = 250; // kit: allow the width the filter strip 
 constexpr int kCategorieFilterWidth = 220; // kit: allow the width the filter strip gives the category
 constexpr int kGenreFilterWidth = 160; // kit: allow the width the filter strip gives the gender
 constexpr int kUserSearchWidth = 260; // kit: allow the width the filter strip gives the search
-constexpr int kUserActionWidth = 110; // kit: allow the fixed width of the tables' action column
 constexpr int kUserRowHeight = AppAvatarSize::xl + 2 * AppSpacing::sm;
 constexpr int kUserCardAvatar = 48; // kit: allow the card's avatar, between the tokens xxl and header
 constexpr int kUserBadgeLineGap = 6; // kit: allow the lines of the card's wrapping badges
@@ -141,7 +142,7 @@ AdminUsersScreen::AdminUsersScreen(ProviderContainer &container, QWidget *parent
     cards->setSpacing(AppSpacing::grid);
     m_list->onPage([this](qint64 page) { update(current().copyWith({.page = page})); });
     m_list->watchPage(container, adminUsersProvider);
-    setListPage(m_list);
+    setAdminListBody(*this, m_list);
     show(filter);
 }
 
@@ -246,9 +247,6 @@ QList<AdminColumn<AdminUserRow>> AdminUsersScreen::columns()
     const Cell age{.kind = ui::CellKind::Badge,
                    .text = [](const AdminUserRow &row) { return row.age ? userAgeText(*row.age) : QString(); },
                    .color = [](const AdminUserRow &, const ui::ThemeData &t) { return userAgeColor(t); }};
-    const Cell manage{.kind = ui::CellKind::Actions,
-                      .actions = {{.view = {QStringLiteral("Gérer"), {}, ui::Button::Kind::Filled},
-                                   .run = [this](const AdminUserRow &row) { open(row.id); }}}};
     return {
         Column{.label = QStringLiteral("Nom complet"), .cell = name, .flex = 4, .sortKey = QStringLiteral("nom")},
         Column{.label = QStringLiteral("Catégorie"), .cell = {.text = text(&AdminUserRow::categorie)}, .flex = 2},
@@ -258,7 +256,7 @@ QList<AdminColumn<AdminUserRow>> AdminUsersScreen::columns()
         Column{
             .label = QStringLiteral("Équipe"), .cell = {.text = text(&AdminUserRow::equipe), .bold = true}, .flex = 3},
         Column{.label = QStringLiteral("Statut"), .cell = adminStatusColumn<AdminUserRow>(userStatusLook), .flex = 2},
-        Column{.label = QStringLiteral("Action"), .cell = manage, .width = kUserActionWidth},
+        adminManageColumn<AdminUserRow>([this](const AdminUserRow &row) { open(row.id); }),
     };
 }
 

@@ -472,6 +472,18 @@ private Q_SLOTS:
         QCOMPARE(screen->list()->adminTable()->rowsModel()->rowCount(), 6);
     }
 
+    // The window crosses the table's breakpoint both ways: the rows stay, as a table or as cards.
+    void resizedAcrossTheBreakpoint()
+    {
+        UsersScreen u({sampleUsers()}, 600);
+        QVERIFY(u.loaded());
+        for (const int width : {1300, 600, 1300}) {
+            u.f.window.resize(width, 760);
+            QTRY_COMPARE(u.screen()->list()->isWide(), width >= 1000);
+            QCOMPARE(u.screen()->list()->adminTable()->rowsModel()->rowCount(), 6);
+        }
+    }
+
     void renders_data() { addThemeWidthRows(); }
 
     void renders()
