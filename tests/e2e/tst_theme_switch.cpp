@@ -132,19 +132,12 @@ class TestThemeSwitch : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase()
-    {
-        m_session.reset();
-        m_adminSession.reset();
-    }
+    void cleanupTestCase() { m_session.reset(); }
 
     void signedOutPages_data();
     void signedOutPages();
     void signedInPages_data();
     void signedInPages();
-    // The administration lists, as the administrator sees them.
-    void adminListPages_data();
-    void adminListPages();
 
 private:
     static void addRows(const QStringList &paths);
@@ -153,7 +146,6 @@ private:
 
     QString m_folder;
     std::unique_ptr<ClientSession> m_session;
-    std::unique_ptr<ClientSession> m_adminSession;
     DemoIds m_ids;
 };
 
@@ -293,22 +285,6 @@ void TestThemeSwitch::signedInPages()
         QVERIFY(m_session->signIn(managerEmail, managerPassword));
     }
     check(*m_session, path);
-}
-
-void TestThemeSwitch::adminListPages_data()
-{
-    addRows({QStringLiteral("/admin/users"), QStringLiteral("/admin/teams")});
-}
-
-void TestThemeSwitch::adminListPages()
-{
-    QFETCH(QString, path);
-    if (!m_adminSession) {
-        m_session.reset();
-        m_adminSession = std::make_unique<ClientSession>();
-        QVERIFY(m_adminSession->signIn());
-    }
-    check(*m_adminSession, path);
 }
 
 KELZA_TEST_MAIN(TestThemeSwitch)

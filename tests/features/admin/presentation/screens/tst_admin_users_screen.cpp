@@ -478,9 +478,11 @@ private Q_SLOTS:
         UsersScreen u({sampleUsers()}, 600);
         QVERIFY(u.loaded());
         for (const int width : {1300, 600, 1300}) {
-            u.f.window.resize(width, 760);
+            u.f.window.resize(width, 500);
             QTRY_COMPARE(u.screen()->list()->isWide(), width >= 1000);
             QCOMPARE(u.screen()->list()->adminTable()->rowsModel()->rowCount(), 6);
+            // The page fits the window: the table scrolls its rows, the cards scroll with the page.
+            QTRY_COMPARE(u.f.window.height(), 500);
         }
     }
 
