@@ -4,10 +4,11 @@
 #include "features/admin/presentation/admin_manage_screen.h"
 #include "features/admin/presentation/admin_plan_form_screen.h"
 #include "features/admin/presentation/admin_plans_screen.h"
-#include "features/admin/presentation/admin_section_placeholder.h"
 #include "features/admin/presentation/dashboard/admin_dashboard_screen.h"
 #include "features/admin/presentation/screens/admin_competitions_screen.h"
 #include "features/admin/presentation/screens/admin_fields_screen.h"
+#include "features/admin/presentation/screens/admin_teams_screen.h"
+#include "features/admin/presentation/screens/admin_users_screen.h"
 
 namespace kelza {
 
@@ -28,22 +29,14 @@ ScreenRoute manage()
     return route;
 }
 
-// A section whose page is still to come: the frame with its tab.
-ScreenRoute sectionPlaceholder(AdminSection section)
-{
-    return {adminSectionRoute(section), [section](ProviderContainer &container, const RouterState &) {
-                return new AdminSectionPlaceholder(container, section);
-            }};
-}
-
 } // namespace
 
 QList<ScreenRoute> adminRoutes()
 {
     return {
         screenRoute<AdminDashboardScreen>(adminSectionRoute(AdminSection::dashboard)),
-        sectionPlaceholder(AdminSection::users),
-        sectionPlaceholder(AdminSection::teams),
+        screenRoute<AdminUsersScreen>(QStringLiteral("/admin/users")),
+        screenRoute<AdminTeamsScreen>(QStringLiteral("/admin/teams")),
         screenRoute<AdminCompetitionsScreen>(QStringLiteral("/admin/competitions")),
         screenRoute<AdminFieldsScreen>(QStringLiteral("/admin/fields")),
         ScreenRoute{QStringLiteral("/admin/moderation"),

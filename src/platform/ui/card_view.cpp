@@ -318,7 +318,8 @@ QSize CardView::sizeHint() const
 QRect CardView::window() const
 {
     const QWidget *viewport = m_viewport;
-    if (!viewport)
+    // Taken out of its scroll area (a page that stopped scrolling), the view shows as a whole.
+    if (!viewport || !viewport->isAncestorOf(this))
         return rect();
     const QRect visible(mapFrom(viewport, QPoint(0, 0)), viewport->size());
     const int margin = viewport->height();

@@ -390,7 +390,9 @@ private:
         const QColor color = cellText(index, theme);
         painter.setFont(badgeStyle(theme).font());
         const QFontMetrics metrics = painter.fontMetrics();
-        const bool hasIcon = !info.badgeIcon.isEmpty();
+        const QString rowIcon = index.data(TableModel::BadgeIconRole).toString();
+        const QString icon = rowIcon.isEmpty() ? info.badgeIcon : rowIcon;
+        const bool hasIcon = !icon.isEmpty();
         const int iconSpace = hasIcon ? kBadgeIconSize + AppSpacing::xxs : 0;
         const int maxText = qMax(0, box.width() - 2 * AppSpacing::grid - iconSpace);
         const QString text = metrics.elidedText(label, Qt::ElideRight, maxText);
@@ -404,8 +406,8 @@ private:
         qreal x = pill.left() + AppSpacing::grid;
         if (hasIcon) {
             paintMaterialIcon(painter,
-                              QRectF(x, pill.center().y() - kBadgeIconSize / 2.0, kBadgeIconSize, kBadgeIconSize),
-                              info.badgeIcon, content);
+                              QRectF(x, pill.center().y() - kBadgeIconSize / 2.0, kBadgeIconSize, kBadgeIconSize), icon,
+                              content);
             x += iconSpace;
         }
         painter.setPen(content);

@@ -63,6 +63,7 @@ public:
         GradientEndRole,
         ColorRole, // QColor: the badge's or the text's colour, read from the theme now
         BoldRole, // bool
+        BadgeIconRole, // QString: the glyph of a row's badge, empty for the column's own
     };
 
     struct ColumnInfo
@@ -115,6 +116,8 @@ struct TableColumn
     bool bold = false;
     bool solidBadge = false;
     QString badgeIcon;
+    // Badge: a glyph of each row's own (a status's), in place of `badgeIcon` when not empty.
+    std::function<QString(const Row &)> rowBadgeIcon;
     bool roundedAvatar = false;
     int avatarSize = 36;
     // Text: the lines the text wraps on before it is cut (the rows must be tall enough).
@@ -217,6 +220,8 @@ public:
             return column.color ? QVariant(column.color(row, currentTheme())) : QVariant();
         case BoldRole:
             return column.bold;
+        case BadgeIconRole:
+            return column.rowBadgeIcon ? column.rowBadgeIcon(row) : QString();
         default:
             return {};
         }

@@ -1,13 +1,12 @@
 #include "features/admin/presentation/admin_manage_screen.h"
 #include "features/admin/presentation/admin_plan_form_screen.h"
 #include "features/admin/presentation/admin_plans_screen.h"
-#include "features/admin/presentation/admin_section_placeholder.h"
 #include "features/admin/presentation/dashboard/admin_dashboard_screen.h"
 #include "features/admin/presentation/screens/admin_competitions_screen.h"
 #include "features/admin/presentation/screens/admin_fields_screen.h"
+#include "features/admin/presentation/screens/admin_teams_screen.h"
+#include "features/admin/presentation/screens/admin_users_screen.h"
 #include "support/route_checks.h"
-
-#include <QLabel>
 
 namespace kelza::test {
 
@@ -31,34 +30,17 @@ bool managesVenue(const AdminManageScreen &screen)
     return screen.entity() == AdminEntity::terrains;
 }
 
-// `location` shows the frame of `section` with its tab, the page itself still to come.
-RouteCheck sectionToCome(const char *location, AdminSection section, const char *finalLocation = nullptr)
-{
-    return opensWhere<AdminSectionPlaceholder>(
-        location,
-        [section](const AdminSectionPlaceholder &page) {
-            QStringList texts;
-            for (const QLabel *label : page.findChildren<QLabel *>())
-                texts << label->text();
-            return page.section() == section && page.sectionTabs()->currentIndex() == int(section) &&
-                texts.contains(QStringLiteral("Bientôt disponible"));
-        },
-        finalLocation);
-}
-
 } // namespace
 
 QList<RouteCheck> adminRouteChecks()
 {
     return {
         opens<AdminDashboardScreen>("/admin"),
-        sectionToCome("/admin/users", AdminSection::users),
-        sectionToCome("/admin/teams", AdminSection::teams),
+        opens<AdminUsersScreen>("/admin/users"),
+        opens<AdminTeamsScreen>("/admin/teams"),
         opens<AdminCompetitionsScreen>("/admin/competitions"),
         opens<AdminFieldsScreen>("/admin/fields"),
-        opensWhere<AdminSectionPlaceholder>(
-            "/admin/moderation",
-            [](const AdminSectionPlaceholder &page) { return page.section() == AdminSection::teams; }, "/admin/teams"),
+        opens<AdminTeamsScreen>("/admin/moderation", "/admin/teams"),
         opens<AdminPlansScreen>("/admin/plans"),
         opensWhere<AdminPlanFormScreen>("/admin/plans/new", createsNewPlan),
         opensWhere<AdminPlanFormScreen>("/admin/plans/2/edit", editsAwaitedPlan),

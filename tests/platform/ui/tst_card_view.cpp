@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -57,6 +59,33 @@ private Q_SLOTS:
         QVERIFY(!first->isVisible());
         QTRY_VERIFY(!first);
         QTRY_COMPARE(builds, 2);
+    }
+
+    // A view taken out of the scroll area it was shown in (a page that stops scrolling) and
+    // resized lays its cards out over its whole height.
+    void aViewTakenOutOfItsScrollAreaShowsAsAWhole()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *area = new QScrollArea;
+        area->setWidgetResizable(true);
+        layout->addWidget(area);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        auto *view = new CardView;
+        view->setBuilder(
+            [](CardView::Key key) -> QWidget * { return new QLabel(QStringLiteral("Carte %1").arg(key)); });
+        column->addWidget(view);
+        area->setWidget(content);
+        view->setKeys({1, 2, 3});
+        window.resize(300, 400);
+        window.show();
+        QTRY_VERIFY(view->cardOf(1));
+        area->takeWidget();
+        area->hide();
+        layout->addWidget(content, 1);
+        window.resize(320, 500);
+        QTRY_VERIFY(view->cardOf(1) && view->cardOf(3) && view->cardOf(3)->isVisible());
     }
 
     // A card's builder may read a provider whose listener discards cards (the record changed

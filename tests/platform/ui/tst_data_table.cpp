@@ -495,6 +495,55 @@ private Q_SLOTS:
         QCOMPARE(tilePixels(1), 0);
     }
 
+    // A badge may carry a glyph of its row's own (a status's), drawn before the label in the
+    // badge's colour; a row giving none keeps the column's.
+    void badgeGlyphOfEachRow_data()
+    {
+        QTest::addColumn<QString>("columnIcon");
+        QTest::addColumn<QList<bool>>("drawsGlyph"); // rows with "block", with "", with "check"
+        QTest::newRow("no glyph of the column") << QString() << QList<bool>{true, false, true};
+        QTest::newRow("the column's glyph as fallback") << QStringLiteral("star") << QList<bool>{true, true, true};
+    }
+
+    void badgeGlyphOfEachRow()
+    {
+        QFETCH(QString, columnIcon);
+        QFETCH(QList<bool>, drawsGlyph);
+        const QStringList icons{QStringLiteral("block"), QString(), QStringLiteral("check")};
+        RecordList<Member> list([](const Member &m) { return m.id; });
+        DataTable *table = list.showTable({{.title = QStringLiteral("Statut"),
+                                            .kind = CellKind::Badge,
+                                            .text = [](const Member &) { return QStringLiteral("Actif"); },
+                                            .color = [](const Member &, const ThemeData &t) { return t.status.danger; },
+                                            .badgeIcon = columnIcon,
+                                            .rowBadgeIcon = [icons](const Member &m) { return icons.at(m.id); }}});
+        list.setValue(AsyncValue<QList<Member>>::data({{0}, {1}, {2}}));
+        list.resize(400, 300);
+        list.show();
+        QCOMPARE(list.tableModel()->data(list.tableModel()->index(0, 0), TableModel::BadgeIconRole).toString(),
+                 QStringLiteral("block"));
+        const QImage image = table->view()->viewport()->grab().toImage();
+        // The pill's width: the span of the row's pixels that differ from the panel.
+        const auto pillWidth = [&](int row) {
+            const QRect cell = table->view()->visualRect(list.tableModel()->index(row, 0));
+            int left = cell.right(), right = cell.left();
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (image.pixelColor(x, cell.center().y()) != image.pixelColor(cell.right() - 1, cell.center().y())) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+            return right - left;
+        };
+        // Row 0 always draws a glyph: a pill with one is that wide, a pill without is narrower.
+        const int withGlyph = pillWidth(0);
+        for (int row = 0; row < icons.size(); ++row) {
+            if (drawsGlyph.at(row))
+                QCOMPARE(pillWidth(row), withGlyph);
+            else
+                QVERIFY(pillWidth(row) < withGlyph);
+        }
+    }
+
     // An avatar's picture is decoded to cover its cell, not at its own size: a large photo
     // on every row of a page would otherwise be held whole.
     void avatarPictureDecodedToItsCell()

@@ -248,6 +248,78 @@ private Q_SLOTS:
         QCOMPARE(row.value("date_inscription").toString().size(), 10);
     }
 
+    void usersFilteredByPostCategoryAndGender_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QList<int>>("counters"); // rows, current page, last page, total
+        QTest::newRow("a category over two pages") << "categorie=Senior"
+                                                   << "categorie"
+                                                   << "Senior" << QList<int>{15, 1, 2, 30};
+        QTest::newRow("its second page, by age") << "categorie=Senior&sort=age&order=desc&page=2"
+                                                 << "categorie"
+                                                 << "Senior" << QList<int>{15, 2, 2, 30};
+        QTest::newRow("a post") << "poste=Milieu%20Central"
+                                << "poste"
+                                << "Milieu Central" << QList<int>{5, 1, 1, 5};
+        QTest::newRow("a category and a gender") << "categorie=Senior&genre=F%C3%A9minin"
+                                                 << "genre"
+                                                 << "Féminin" << QList<int>{10, 1, 1, 10};
+        QTest::newRow("a category nobody holds") << "categorie=U17"
+                                                 << "categorie"
+                                                 << "U17" << QList<int>{0, 1, 1, 0};
+    }
+
+    void usersFilteredByPostCategoryAndGender()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QList<int>, counters);
+        AdminPeer peer;
+        const QJsonObject page = peer.call("GET", "/admin/users?" + query).object();
+        const QJsonArray rows = page.value("data").toArray();
+        QCOMPARE((QList<int>{int(rows.size()), page.value("current_page").toInt(), page.value("last_page").toInt(),
+                             page.value("total").toInt()}),
+                 counters);
+        for (const QJsonValue &row : rows)
+            QCOMPARE(row.toObject().value(key).toString(), value);
+    }
+
+    void namesOrderedBothWays_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("users") << "/admin/users?sort=nom&per_page=100"
+                               << "Achi"
+                               << "Zokora";
+        QTest::newRow("teams") << "/admin/teams?per_page=100"
+                               << "AS Marcory Juniors"
+                               << "US Treichville Seniors";
+    }
+
+    void namesOrderedBothWays()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        AdminPeer peer;
+        const auto ids = [&peer](const QString &pathAndQuery) {
+            QList<qint64> found;
+            for (const QJsonValue &row : peer.rows(pathAndQuery))
+                found.append(row.toObject().value("id").toInteger());
+            return found;
+        };
+        const QJsonArray up = peer.rows(path + "&order=asc");
+        QCOMPARE(up.first().toObject().value("nom").toString(), first);
+        QCOMPARE(up.last().toObject().value("nom").toString(), last);
+        QList<qint64> down = ids(path + "&order=desc");
+        std::reverse(down.begin(), down.end());
+        QCOMPARE(down, ids(path + "&order=asc"));
+    }
+
     void countsAreComputed()
     {
         AdminPeer peer;

@@ -1,5 +1,5 @@
 #include "features/admin/admin_routes.h"
-#include "features/admin/presentation/admin_section_placeholder.h"
+#include "features/admin/presentation/widgets/admin_scaffold.h"
 #include "features/admin/presentation/widgets/admin_width.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
