@@ -10,6 +10,7 @@
 #include "features/home/presentation/app_shell.h"
 #include "features/home/presentation/widgets/sidebar.h"
 #include "features/home/presentation/widgets/sidebar_tile.h"
+#include "platform/routing/navigation.h"
 #include "platform/ui/search_field.h"
 #include "router/app_router.h"
 #include "shared/paths/admin_paths.h"
