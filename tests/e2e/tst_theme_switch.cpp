@@ -132,12 +132,18 @@ class TestThemeSwitch : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase() { m_session.reset(); }
+    void cleanupTestCase()
+    {
+        m_session.reset();
+        m_administrator.reset();
+    }
 
     void signedOutPages_data();
     void signedOutPages();
     void signedInPages_data();
     void signedInPages();
+    void administrationPages_data();
+    void administrationPages();
 
 private:
     static void addRows(const QStringList &paths);
@@ -146,6 +152,7 @@ private:
 
     QString m_folder;
     std::unique_ptr<ClientSession> m_session;
+    std::unique_ptr<ClientSession> m_administrator;
     DemoIds m_ids;
 };
 
@@ -285,6 +292,23 @@ void TestThemeSwitch::signedInPages()
         QVERIFY(m_session->signIn(managerEmail, managerPassword));
     }
     check(*m_session, path);
+}
+
+void TestThemeSwitch::administrationPages_data()
+{
+    addRows({QStringLiteral("/admin"), QStringLiteral("/admin/users")});
+}
+
+// Signed in as the administrator.
+void TestThemeSwitch::administrationPages()
+{
+    QFETCH(QString, path);
+    if (!m_administrator) {
+        m_session.reset();
+        m_administrator = std::make_unique<ClientSession>();
+        QVERIFY(m_administrator->signIn());
+    }
+    check(*m_administrator, path);
 }
 
 KELZA_TEST_MAIN(TestThemeSwitch)
