@@ -34,7 +34,7 @@ namespace {
 using Users = AdminListPage<AdminUserRow>;
 using UsersValue = AsyncValue<PagedResult<AdminUserRow>>;
 
-PagedResult<AdminUserRow> usersPage()
+PagedResult<AdminUserRow> galleryUsersPage()
 {
     const QList<std::tuple<QString, QString, QString, qint64>> people{
         {QStringLiteral("Diallo"), QStringLiteral("<b>Awa</b>"), QStringLiteral("awa@club.fr"), 1},
@@ -170,7 +170,7 @@ private Q_SLOTS:
         ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
                                     ui::ThemeManager::Transition::Immediate);
         test::ScreenFixture f;
-        const UsersValue loaded = UsersValue::data(usersPage());
+        const UsersValue loaded = UsersValue::data(galleryUsersPage());
         AdminScaffold page(f.container, AdminSection::users);
         page.addSection(usersList(loaded, QStringLiteral("Chargée")), AppSpacing::xl);
         page.addSection(usersList(loaded.asReloading(), QStringLiteral("En rechargement")), AppSpacing::xl);
