@@ -161,16 +161,15 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_session.reset();
-        m_adminSession.reset();
+        m_administrator.reset();
     }
 
     void signedOutPages_data();
     void signedOutPages();
     void signedInPages_data();
     void signedInPages();
-    // The administration's venues and competitions, as the administrator sees them.
-    void adminCardPages_data();
-    void adminCardPages();
+    void administrationPages_data();
+    void administrationPages();
 
 private:
     static void addRows(const QStringList &paths);
@@ -179,7 +178,7 @@ private:
 
     QString m_folder;
     std::unique_ptr<ClientSession> m_session;
-    std::unique_ptr<ClientSession> m_adminSession;
+    std::unique_ptr<ClientSession> m_administrator;
     DemoIds m_ids;
 };
 
@@ -326,20 +325,22 @@ void TestThemeSwitch::signedInPages()
     check(*m_session, path);
 }
 
-void TestThemeSwitch::adminCardPages_data()
+void TestThemeSwitch::administrationPages_data()
 {
-    addRows({QStringLiteral("/admin/fields"), QStringLiteral("/admin/competitions")});
+    addRows({QStringLiteral("/admin"), QStringLiteral("/admin/users"), QStringLiteral("/admin/fields"),
+             QStringLiteral("/admin/competitions")});
 }
 
-void TestThemeSwitch::adminCardPages()
+// Signed in as the administrator.
+void TestThemeSwitch::administrationPages()
 {
     QFETCH(QString, path);
-    if (!m_adminSession) {
+    if (!m_administrator) {
         m_session.reset();
-        m_adminSession = std::make_unique<ClientSession>();
-        QVERIFY(m_adminSession->signIn());
+        m_administrator = std::make_unique<ClientSession>();
+        QVERIFY(m_administrator->signIn());
     }
-    check(*m_adminSession, path);
+    check(*m_administrator, path);
 }
 
 KELZA_TEST_MAIN(TestThemeSwitch)

@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QtMath>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ namespace {
 constexpr int kDefaultRowHeight = 56;
 constexpr int kHeaderHeight = 40;
 constexpr int kRowHoverAlpha = 12;
+constexpr int kHoverFadeMs = 120;
 constexpr int kCurrentAlpha = 20;
 constexpr int kSelectedRowAlpha = 36;
 constexpr int kPaleBadgeAlpha = 28;
@@ -64,6 +66,16 @@ QColor cellText(const QModelIndex &index, const ThemeData &theme)
     const QVariant color = index.data(TableModel::ColorRole);
     return color.isValid() ? color.value<QColor>() : theme.colorScheme.onSurface;
 }
+
+} // namespace
+
+QColor paleBadgeLabel(const QColor &color, const ThemeData &theme)
+{
+    const QColor pill = blend(theme.card.color, withAlpha(color, kPaleBadgeAlpha));
+    return readableOn(color, pill, theme.colorScheme.onSurface);
+}
+
+namespace {
 
 // The cell's content box inside its padding.
 QRect contentBox(const QRect &cell)
@@ -159,9 +171,23 @@ class TableView : public QTableView
 public:
     explicit TableView(QWidget *parent)
         : QTableView(parent)
-    { }
+    {
+        m_fade.setDuration(kHoverFadeMs);
+        m_fade.setStartValue(0.0);
+        m_fade.setEndValue(1.0);
+        connect(&m_fade, &QVariantAnimation::valueChanged, viewport(), [this] { viewport()->update(); });
+    }
 
     int hoveredRow() const { return m_hoveredRow; }
+    // How much of the hover tint `row` shows: the row under the pointer grows to all of it,
+    // the row it left fades out.
+    qreal hoverTint(int row) const
+    {
+        const qreal grown = m_fade.state() == QAbstractAnimation::Running ? m_fade.currentValue().toReal() : 1.0;
+        if (row == m_hoveredRow)
+            return grown;
+        return row == m_leftRow ? 1.0 - grown : 0.0;
+    }
     std::function<void(int row)> activate;
     // Enter on a cell of components: they take it (true), or the row is activated.
     std::function<bool(const QModelIndex &)> enterCell;
@@ -199,11 +225,16 @@ private:
     {
         if (row == m_hoveredRow)
             return;
+        m_leftRow = m_hoveredRow;
         m_hoveredRow = row;
+        m_fade.stop();
+        m_fade.start();
         viewport()->update();
     }
 
     int m_hoveredRow = -1;
+    int m_leftRow = -1;
+    QVariantAnimation m_fade;
 };
 
 namespace {
@@ -323,8 +354,8 @@ private:
         const int row = index.row();
         if (selected)
             painter.fillRect(cell, withAlpha(theme.colorScheme.primary, kSelectedRowAlpha));
-        if (row == m_view->hoveredRow())
-            painter.fillRect(cell, withAlpha(theme.colorScheme.primary, kRowHoverAlpha));
+        if (const qreal tint = m_view->hoverTint(row); tint > 0)
+            painter.fillRect(cell, withAlpha(theme.colorScheme.primary, qRound(kRowHoverAlpha * tint)));
         const QModelIndex current = m_view->currentIndex();
         if (m_view->hasFocus() && current.isValid() && current.row() == row) {
             painter.fillRect(cell, withAlpha(theme.colorScheme.primary, kCurrentAlpha));
@@ -402,7 +433,7 @@ private:
         painter.setPen(Qt::NoPen);
         painter.setBrush(info.solidBadge ? color : withAlpha(color, kPaleBadgeAlpha));
         painter.drawRoundedRect(pill, height / 2.0, height / 2.0);
-        const QColor content = info.solidBadge ? theme.colorScheme.onError : color;
+        const QColor content = info.solidBadge ? theme.colorScheme.onError : paleBadgeLabel(color, theme);
         qreal x = pill.left() + AppSpacing::grid;
         if (hasIcon) {
             paintMaterialIcon(painter,

@@ -16,6 +16,11 @@ class NetworkImageLoader;
 
 namespace kelza::ui {
 
+// The label colour of a pale badge of `color` in a table of `theme`: the colour itself, or
+// the nearest mix of it towards the theme's text colour that reads (4.5:1) on its pill, so
+// that dark statuses (navy, slate) stay readable on a dark table.
+QColor paleBadgeLabel(const QColor &color, const ThemeData &theme);
+
 // A table over a TableModel, painted from the theme when it paints: a panel with rounded
 // corners, a header strip whose sortable columns show their order, rows with a divider between
 // them and a hover tint, and the cells of their kinds (text on one or more lines, avatar with

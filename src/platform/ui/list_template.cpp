@@ -300,7 +300,8 @@ void ListTemplate::setDataTable(DataTable *table)
     delete m_table;
     m_table = table;
     m_dataLayout->insertWidget(0, table);
-    setFillsHeight(m_fillsHeight);
+    if (m_fillsHeight)
+        setFillsHeight(true);
     updateDataViews();
 }
 

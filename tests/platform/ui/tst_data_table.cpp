@@ -2,6 +2,7 @@
 #include "platform/media/network_image_loader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/toggle_switch.h"
 #include "support/loopback_server.h"
@@ -578,6 +579,30 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), QSize(48, 36));
         QCOMPARE(server.requests().size(), 1);
         QVERIFY(loader.cachedImage(address).isNull());
+    }
+
+    void paleBadgesRead_data()
+    {
+        QTest::addColumn<QColor>("status");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("navy, dark") << QColor(0x0B2540) << true << false;
+        QTest::newRow("slate, dark") << QColor(0x64748B) << true << false;
+        QTest::newRow("navy, light") << QColor(0x0B2540) << false << true;
+    }
+
+    // A pale badge's label reads on its pill; a colour that already reads is kept.
+    void paleBadgesRead()
+    {
+        QFETCH(QColor, status);
+        QFETCH(bool, dark);
+        QFETCH(bool, kept);
+        ThemeData theme = testing::fixtureTheme(dark ? Brightness::Dark : Brightness::Light);
+        theme.card.color = theme.colorScheme.surface;
+        const QColor label = paleBadgeLabel(status, theme);
+        const QColor pill = blend(theme.card.color, withAlpha(status, 28));
+        QVERIFY2(contrastRatio(label, pill) >= 4.5, qPrintable(label.name()));
+        QCOMPARE(label == status, kept);
     }
 };
 

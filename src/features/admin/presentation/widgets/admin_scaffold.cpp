@@ -1,6 +1,7 @@
 #include "features/admin/presentation/widgets/admin_scaffold.h"
 
 #include "platform/ui/list_template.h"
+#include "platform/ui/tokens.h"
 
 namespace kelza {
 
@@ -18,6 +19,8 @@ void AdminScaffold::setListPage(ui::ListTemplate *list)
     const auto fit = [this, list](bool wide) {
         setScrolls(!wide);
         list->setFillsHeight(wide);
+        setBodyMargins(wide ? QMargins(AppSpacing::xl, AppSpacing::md, AppSpacing::xl, AppSpacing::md)
+                            : QMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::xl));
     };
     connect(list, &ui::ListTemplate::wideChanged, this, fit);
     fit(list->isWide());

@@ -1,5 +1,6 @@
 #include "core/network/failure.h"
 #include "features/admin/presentation/widgets/admin_list_page.h"
+#include "platform/json/json_type_error.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card_view.h"
 #include "platform/ui/error_state.h"
@@ -144,22 +145,34 @@ private Q_SLOTS:
         }
     }
 
-    // "Réessayer" calls the retry once.
-    void retryAfterAFailure()
+    void failureShown_data()
     {
+        QTest::addColumn<bool>("noNetwork");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("offline") << true << Failure::noConnection().message();
+        QTest::newRow("malformed answer") << false << QStringLiteral("Une erreur est survenue.");
+    }
+
+    // The panel says what failed (never a reader's key path); "Réessayer" calls the retry once.
+    void failureShown()
+    {
+        QFETCH(bool, noNetwork);
+        QFETCH(QString, message);
         QWidget window;
         auto *list = newList(&window);
         int retries = 0;
         list->onRetry([&retries] { ++retries; });
-        list->setValue(Value::error(offline()));
+        list->setValue(
+            noNetwork ? Value::error(offline())
+                      : Value::error(std::make_exception_ptr(json::JsonTypeError("data[0].nom: expected a string"))));
         window.show();
         auto *panel = list->findChild<ui::ErrorState *>();
         QVERIFY(panel);
-        QLabel *message = nullptr;
+        QStringList texts;
         for (QLabel *label : panel->findChildren<QLabel *>())
-            if (label->text() == Failure::noConnection().message())
-                message = label;
-        QVERIFY(message);
+            texts << label->text();
+        QVERIFY2(texts.contains(message), qPrintable(texts.join(u'|')));
+        QVERIFY(!texts.join(u'|').contains(QStringLiteral("data[0]")));
         ui::Button *retry = nullptr;
         for (ui::Button *button : panel->findChildren<ui::Button *>())
             if (button->text() == QStringLiteral("Réessayer"))
