@@ -4,7 +4,7 @@
 
 #include "client_session.h"
 
-#include "features/admin/presentation/admin_section_placeholder.h"
+#include "features/admin/presentation/widgets/admin_scaffold.h"
 #include "features/admin/presentation/widgets/admin_width.h"
 #include "features/home/presentation/app_shell.h"
 #include "features/home/presentation/widgets/sidebar.h"
@@ -28,9 +28,9 @@ SidebarTile *tileTo(const AppShell &shell, const QString &path)
     return nullptr;
 }
 
-AdminSectionPlaceholder *shownSection(QWidget &window)
+AdminScaffold *shownSection(QWidget &window)
 {
-    for (AdminSectionPlaceholder *page : window.findChildren<AdminSectionPlaceholder *>())
+    for (AdminScaffold *page : window.findChildren<AdminScaffold *>())
         if (page->isVisible())
             return page;
     return nullptr;
@@ -61,13 +61,13 @@ private Q_SLOTS:
 
         // Tab after tab, each page in place of the last.
         for (const AdminSection section : {AdminSection::users, AdminSection::teams}) {
-            AdminSectionPlaceholder *page = shownSection(window);
+            AdminScaffold *page = shownSection(window);
             QTest::mouseClick(page->sectionTabs()->tab(int(section)), Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(session.location(), adminSectionRoute(section), networkTimeout);
             QTRY_VERIFY(shownSection(window) && shownSection(window)->section() == section);
         }
         // The current tab leaves the page as it is.
-        AdminSectionPlaceholder *teams = shownSection(window);
+        AdminScaffold *teams = shownSection(window);
         QTest::mouseClick(teams->sectionTabs()->tab(int(AdminSection::teams)), Qt::LeftButton);
         QCOMPARE(session.location(), QStringLiteral("/admin/teams"));
         QCOMPARE(shownSection(window), teams);
