@@ -64,6 +64,8 @@ public:
     QAction *refreshAction() const { return m_refreshAction; }
     // Whether a refresh runs with the rows on screen.
     bool isRefreshing() const;
+    // Whether the error face offers "Réessayer" (the default) or shows the error alone.
+    void setRetryOffered(bool offered) { m_retryOffered = offered; }
 
 Q_SIGNALS:
     // After every change of the face or of the records shown (filter, order, page, new data).
@@ -103,6 +105,7 @@ private:
     QVBoxLayout *m_faces;
     QAction *m_refreshAction;
     std::function<void()> m_refresh;
+    bool m_retryOffered = true;
     Face m_face = Face::Loading;
     std::optional<int> m_tableFrom;
     bool m_wide = false;

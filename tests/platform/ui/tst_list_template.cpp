@@ -228,6 +228,18 @@ private Q_SLOTS:
         QVERIFY(!s.list->pageBar()->isVisibleTo(s.list));
     }
 
+    // A list whose failure is not retried from its panel (a search that the next text redoes).
+    void errorWithoutRetry()
+    {
+        ListTemplateScreen s;
+        s.list->setRetryOffered(false);
+        s.list->watch(s.container, itemsProvider);
+        s.server.answer({}, true);
+        QCOMPARE(s.list->face(), ListTemplate::Face::Error);
+        QVERIFY(s.list->findChild<ErrorState *>());
+        QVERIFY(!s.retry());
+    }
+
     // The empty state's action shows with the empty face only, and stays the screen's to hide.
     void emptyStateAction()
     {
