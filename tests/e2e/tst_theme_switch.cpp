@@ -269,7 +269,8 @@ void TestThemeSwitch::signedInPages_data()
                             player + QStringLiteral("/career"),
                             QStringLiteral("/career"),
                             QStringLiteral("/card"),
-                            QStringLiteral("/plans")};
+                            QStringLiteral("/plans"),
+                            QStringLiteral("/messaging")};
     addRows(paths);
 }
 

@@ -1,5 +1,7 @@
 #include "features/messaging/messaging_routes.h"
 
+#include "features/messaging/presentation/conversations_list_screen.h"
+
 namespace kelza {
 
 QList<ScreenRoute> messagingRoutes()
@@ -8,7 +10,7 @@ QList<ScreenRoute> messagingRoutes()
         return QVariantMap{{QStringLiteral("conversationId"), route_arguments::id(state)}};
     };
     return {
-        placeholderRoute(QStringLiteral("/messaging"), QStringLiteral("ConversationsListScreen")),
+        screenRoute<ConversationsListScreen>(QStringLiteral("/messaging")),
         placeholderRoute(
             QStringLiteral("/messaging/private/:userId"), QStringLiteral("ChatScreen"),
             [](const RouterState &state) {

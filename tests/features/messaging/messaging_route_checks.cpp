@@ -1,3 +1,4 @@
+#include "features/messaging/presentation/conversations_list_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -5,7 +6,7 @@ namespace kelza::test {
 QList<RouteCheck> messagingRouteChecks()
 {
     return {
-        placeholder("/messaging"),
+        opens<ConversationsListScreen>("/messaging"),
         placeholder("/messaging/private/7", {{"userId", qint64(7)}, {"conversationId", QVariant()}}),
         placeholder("/messaging/groups/create"),
         placeholder("/messaging/groups/3", {{"conversationId", qint64(3)}, {"userId", QVariant()}}),
