@@ -1,14 +1,12 @@
 #include "features/messaging/messaging_routes.h"
 
 #include "features/messaging/presentation/conversations_list_screen.h"
+#include "features/messaging/presentation/group_detail_screen.h"
 
 namespace kelza {
 
 QList<ScreenRoute> messagingRoutes()
 {
-    const auto conversationId = [](const RouterState &state) {
-        return QVariantMap{{QStringLiteral("conversationId"), route_arguments::id(state)}};
-    };
     return {
         screenRoute<ConversationsListScreen>(QStringLiteral("/messaging")),
         placeholderRoute(
@@ -25,8 +23,10 @@ QList<ScreenRoute> messagingRoutes()
                                                 {QStringLiteral("userId"), QVariant()}};
                          }),
         placeholderRoute(QStringLiteral("/messaging/directory"), QStringLiteral("GroupDirectoryScreen")),
-        placeholderRoute(QStringLiteral("/messaging/groups/:id/details"), QStringLiteral("GroupDetailScreen"),
-                         conversationId),
+        {QStringLiteral("/messaging/groups/:id/details"),
+         [](ProviderContainer &container, const RouterState &state) {
+             return new GroupDetailScreen(container, state.intParameter(QStringLiteral("id")));
+         }},
         // The conversation to edit comes with the navigation; the :id segment is not read.
         placeholderRoute(QStringLiteral("/messaging/groups/:id/edit"), QStringLiteral("CreateConversationScreen"), {},
                          true),

@@ -1,4 +1,5 @@
 #include "features/messaging/presentation/conversations_list_screen.h"
+#include "features/messaging/presentation/group_detail_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -11,7 +12,7 @@ QList<RouteCheck> messagingRouteChecks()
         placeholder("/messaging/groups/create"),
         placeholder("/messaging/groups/3", {{"conversationId", qint64(3)}, {"userId", QVariant()}}),
         placeholder("/messaging/directory"),
-        placeholder("/messaging/groups/3/details", {{"conversationId", qint64(3)}}),
+        opens<GroupDetailScreen>("/messaging/groups/3/details"),
         placeholder("/messaging/groups/3/edit"),
     };
 }

@@ -25,7 +25,7 @@ constexpr int kContactSkeletonHeight = 68; // kit: allow the height of a contact
 
 // The unread sum of a list the provider holds; 0 while it loads for the first time or failed.
 template<typename Row>
-int countOf(const AsyncValue<QList<Row>> &state)
+int unreadCountOf(const AsyncValue<QList<Row>> &state)
 {
     if (state.hasError() || !state.hasValue())
         return 0;
@@ -171,8 +171,8 @@ void ContactsPanel::followSelection(ContactTile *tile, std::function<bool()> isS
 
 void ContactsPanel::updateCounts()
 {
-    m_tabs->setTabCount(0, countOf(m_threadCount.read()));
-    m_tabs->setTabCount(1, countOf(m_groupCount.read()));
+    m_tabs->setTabCount(0, unreadCountOf(m_threadCount.read()));
+    m_tabs->setTabCount(1, unreadCountOf(m_groupCount.read()));
 }
 
 } // namespace kelza
