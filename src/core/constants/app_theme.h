@@ -42,6 +42,8 @@ struct AppExtraColors
     static constexpr QColor darkDivider{0x1F, 0x3A, 0x5A};
     static constexpr QColor darkFill{0x14, 0x31, 0x50};
     static constexpr QColor pitchGreen{0x0F, 0x3D, 0x2E};
+    // The deep end of the green gradient of the own messages.
+    static constexpr QColor greenDeep{0x0D, 0x6B, 0x32};
     // The slate navy of secondary marks (a category, a corner).
     static constexpr QColor navySoft{0x16, 0x32, 0x4F};
     static constexpr std::array<std::pair<QColor, QColor>, 6> avatarGradients{{

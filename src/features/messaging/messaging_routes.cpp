@@ -1,5 +1,6 @@
 #include "features/messaging/messaging_routes.h"
 
+#include "features/messaging/presentation/chat_screen.h"
 #include "features/messaging/presentation/conversations_list_screen.h"
 #include "features/messaging/presentation/group_detail_screen.h"
 
@@ -9,19 +10,17 @@ QList<ScreenRoute> messagingRoutes()
 {
     return {
         screenRoute<ConversationsListScreen>(QStringLiteral("/messaging")),
-        placeholderRoute(
-            QStringLiteral("/messaging/private/:userId"), QStringLiteral("ChatScreen"),
-            [](const RouterState &state) {
-                return QVariantMap{{QStringLiteral("userId"), route_arguments::id(state, QStringLiteral("userId"))},
-                                   {QStringLiteral("conversationId"), QVariant()}};
-            },
-            true),
+        {QStringLiteral("/messaging/private/:userId"),
+         [](ProviderContainer &container, const RouterState &state) {
+             const auto *participant = state.extraAs<MessageParticipant>();
+             return new ChatScreen(container, state.intParameter(QStringLiteral("userId")), std::nullopt,
+                                   participant ? std::optional(*participant) : std::nullopt);
+         }},
         placeholderRoute(QStringLiteral("/messaging/groups/create"), QStringLiteral("CreateConversationScreen")),
-        placeholderRoute(QStringLiteral("/messaging/groups/:id"), QStringLiteral("ChatScreen"),
-                         [](const RouterState &state) {
-                             return QVariantMap{{QStringLiteral("conversationId"), route_arguments::id(state)},
-                                                {QStringLiteral("userId"), QVariant()}};
-                         }),
+        {QStringLiteral("/messaging/groups/:id"),
+         [](ProviderContainer &container, const RouterState &state) {
+             return new ChatScreen(container, std::nullopt, state.intParameter(QStringLiteral("id")), std::nullopt);
+         }},
         placeholderRoute(QStringLiteral("/messaging/directory"), QStringLiteral("GroupDirectoryScreen")),
         {QStringLiteral("/messaging/groups/:id/details"),
          [](ProviderContainer &container, const RouterState &state) {

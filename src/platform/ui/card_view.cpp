@@ -3,9 +3,11 @@
 #include "platform/ui/tokens.h"
 
 #include <QAbstractScrollArea>
+#include <QEasingCurve>
 #include <QEvent>
 #include <QScrollBar>
 #include <QSet>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -87,7 +89,8 @@ void CardView::setAnchoredAtBottom(bool anchored)
 
 void CardView::setKeys(QVector<Key> keys)
 {
-    if (m_anchoredAtBottom)
+    // A move to the end under way goes on to the new end.
+    if (m_anchoredAtBottom && !m_scrollAnimation)
         holdPlace();
     m_keys = std::move(keys);
     ++m_keysVersion;
@@ -145,9 +148,55 @@ void CardView::keepPlace()
     m_scrolling = false;
 }
 
+void CardView::scrollToEnd(std::chrono::milliseconds duration)
+{
+    QMetaObject::invokeMethod(
+        this, [this, duration] { startScrollToEnd(duration); }, Qt::QueuedConnection);
+}
+
+QAbstractAnimation *CardView::scrollAnimation() const
+{
+    return m_scrollAnimation;
+}
+
+void CardView::startScrollToEnd(std::chrono::milliseconds duration)
+{
+    layOut();
+    QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr;
+    if (!bar)
+        return;
+    if (m_scrollAnimation)
+        m_scrollAnimation->stop();
+    m_hold = Hold::None;
+    auto *animation = new QVariantAnimation(this);
+    animation->setDuration(int(duration.count()));
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    const int start = bar->value();
+    connect(animation, &QVariantAnimation::valueChanged, this, [this, start](const QVariant &progress) {
+        QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr;
+        if (!bar)
+            return;
+        m_scrolling = true;
+        bar->setValue(start + qRound((bar->maximum() - start) * progress.toReal()));
+        m_scrolling = false;
+        layOut();
+    });
+    connect(animation, &QAbstractAnimation::finished, this, [this] {
+        if (m_anchoredAtBottom)
+            m_hold = Hold::End;
+        keepPlace();
+    });
+    m_scrollAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 void CardView::scrolled(int value)
 {
     const QScrollBar *bar = m_area->verticalScrollBar();
+    if (!m_scrolling && m_scrollAnimation)
+        m_scrollAnimation->stop();
     // The user moved the page: it stays where they put it, or follows the end again there.
     if (!m_scrolling && m_anchoredAtBottom)
         m_hold = value >= bar->maximum() ? Hold::End : Hold::None;

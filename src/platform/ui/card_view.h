@@ -5,9 +5,12 @@
 #include <QVector>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
+class QAbstractAnimation;
 class QAbstractScrollArea;
+class QVariantAnimation;
 
 namespace kelza::ui {
 
@@ -55,6 +58,13 @@ public:
     // place when cards are added above them.
     void setAnchoredAtBottom(bool anchored);
     bool isAnchoredAtBottom() const { return m_anchoredAtBottom; }
+
+    // Moves the page it is in to the view's end in `duration`, eased out, once the cards are
+    // laid out (the end followed as it moves), and holds the end after it when anchored at the
+    // bottom. The user scrolling stops the move where it is.
+    void scrollToEnd(std::chrono::milliseconds duration);
+    // The move to the end under way, or null.
+    QAbstractAnimation *scrollAnimation() const;
 
     // The records shown, in order (keys are unique).
     void setKeys(QVector<Key> keys);
@@ -126,6 +136,7 @@ private:
     void holdPlace();
     void keepPlace();
     void scrolled(int value);
+    void startScrollToEnd(std::chrono::milliseconds duration);
     // The top of a key's row in the view (with the heights known now); -1 when not shown.
     int topOf(Key key) const;
 
@@ -149,6 +160,7 @@ private:
     int m_heldOffset = 0; // the held card's top from the top of the screen
     bool m_scrolling = false; // the view moves the page itself
     QMetaObject::Connection m_rangeChanged;
+    QPointer<QVariantAnimation> m_scrollAnimation;
     // The height of the cards as the last full pass placed them.
     int m_contentHeight = 0;
     bool m_layingOut = false;

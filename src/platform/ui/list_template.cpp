@@ -224,6 +224,8 @@ bool ListTemplate::isRefreshing() const
 void ListTemplate::showLoading()
 {
     m_progress->hide();
+    if (m_keepsError && m_face == Face::Error)
+        return;
     setFace(Face::Loading);
 }
 

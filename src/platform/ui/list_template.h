@@ -45,6 +45,9 @@ public:
                        QWidget *action = nullptr);
     // With both a table and cards: the table from this width of the list on, cards below it.
     void setTableFrom(int width);
+    // Whether a load that follows an error keeps the error shown until it ends, rather than
+    // the skeleton (a list that reloads on its own, every few seconds); off by default.
+    void setKeepsErrorWhileReloading(bool keeps) { m_keepsError = keeps; }
 
     Face face() const { return m_face; }
     // Whether the records show as the table (a list with a table from a width, that wide).
@@ -109,6 +112,7 @@ private:
     Face m_face = Face::Loading;
     std::optional<int> m_tableFrom;
     bool m_wide = false;
+    bool m_keepsError = false;
 };
 
 } // namespace kelza::ui

@@ -200,7 +200,9 @@ public:
     }
 
     // Section rows between the cards (day separators): one before the first record and one
-    // wherever `sectionOf` of a record differs from its predecessor's, made by `build`.
+    // wherever `sectionOf` of a record differs from the last section placed, made by `build`.
+    // A record whose section is empty gets no row and changes nothing (a message without a
+    // date between two of one day).
     void setSections(std::function<QString(const Row &)> sectionOf, std::function<QWidget *(const QString &)> build)
     {
         m_sectionOf = std::move(sectionOf);
@@ -448,14 +450,15 @@ private:
         if (CardView *view = cards()) {
             QVector<Key> keys;
             keys.reserve(m_shown.size());
-            QString section;
+            std::optional<QString> section;
             for (const int i : std::as_const(m_shown)) {
                 const Row &record = m_records.at(i);
                 if (m_sectionOf) {
                     const QString next = m_sectionOf(record);
-                    if (keys.isEmpty() || next != section)
+                    if (!next.isEmpty() && next != section) {
                         keys.append(sectionKey(next));
-                    section = next;
+                        section = next;
+                    }
                 }
                 keys.append(m_key(record));
             }

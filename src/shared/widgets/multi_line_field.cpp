@@ -1,7 +1,9 @@
 #include "shared/widgets/multi_line_field.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -16,11 +18,24 @@ class LinesEdit : public QPlainTextEdit
 public:
     explicit LinesEdit(int lines)
         : m_lines(lines)
+        , m_maxLines(lines)
     { }
 
+    int shownLines() const { return std::clamp(textLines(), m_lines, m_maxLines); }
     int linesHeight() const
     {
-        return m_lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + 2;
+        return shownLines() * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + 2;
+    }
+    void setMaxLines(int lines) { m_maxLines = qMax(m_lines, lines); }
+    // Whether the lines shown changed since last asked (the field then takes their height).
+    bool followText()
+    {
+        const int shown = shownLines();
+        if (shown == m_shown)
+            return false;
+        m_shown = shown;
+        updateGeometry();
+        return true;
     }
     // The height to take when it is more than the lines'; 0: the lines'.
     void setFillHeight(int height)
@@ -34,8 +49,43 @@ public:
     QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), qMax(linesHeight(), m_fillHeight)}; }
     QSize minimumSizeHint() const override { return {40, sizeHint().height()}; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        // A new width wraps the text anew.
+        if (followText())
+            parentWidget()->updateGeometry();
+    }
+
 private:
+    // The lines of the text as wrapped in the editor's width (only counted when it may grow).
+    int textLines() const
+    {
+        if (m_maxLines == m_lines)
+            return m_lines;
+        const qreal width = qMax(1, viewport()->width() - 2 * int(document()->documentMargin()));
+        int lines = 0;
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            QTextLayout layout(block.text(), font());
+            QTextOption option;
+            option.setWrapMode(wordWrapMode());
+            layout.setTextOption(option);
+            layout.beginLayout();
+            int blockLines = 0;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                ++blockLines;
+            }
+            layout.endLayout();
+            lines += qMax(1, blockLines);
+        }
+        return lines;
+    }
+
     int m_lines;
+    int m_maxLines;
+    int m_shown = 0;
     int m_fillHeight = 0;
 };
 
@@ -65,8 +115,22 @@ MultiLineField::MultiLineField(const QString &label, int lines, QWidget *parent)
         // The error was about the text before the user changed it.
         if (!m_settingText)
             setErrorText({});
+        if (linesEditOf(m_edit)->followText())
+            updateGeometry();
         refresh();
     });
+}
+
+void MultiLineField::setMaxLines(int lines)
+{
+    linesEditOf(m_edit)->setMaxLines(lines);
+    if (linesEditOf(m_edit)->followText())
+        updateGeometry();
+}
+
+int MultiLineField::shownLines() const
+{
+    return linesEditOf(m_edit)->shownLines();
 }
 
 void MultiLineField::setMaxLength(int length)

@@ -22,6 +22,10 @@ public:
     QPlainTextEdit *editor() const { return m_edit; }
     // The longest text the field takes, in characters: typing or pasting stops there.
     void setMaxLength(int length);
+    // Grows with its text from its lines up to `lines`, then scrolls (a chat's composer).
+    void setMaxLines(int lines);
+    // The lines the editor is as tall as now.
+    int shownLines() const;
     // Whether the editor takes all the height the field is given (at least its lines), as
     // the one field of a page does; off by default.
     void setFillsHeight(bool fills);

@@ -1,3 +1,5 @@
+#include "features/messaging/presentation/chat_pane.h"
+#include "features/messaging/presentation/chat_screen.h"
 #include "features/messaging/presentation/conversations_list_screen.h"
 #include "features/messaging/presentation/group_detail_screen.h"
 #include "support/route_checks.h"
@@ -8,9 +10,12 @@ QList<RouteCheck> messagingRouteChecks()
 {
     return {
         opens<ConversationsListScreen>("/messaging"),
-        placeholder("/messaging/private/7", {{"userId", qint64(7)}, {"conversationId", QVariant()}}),
+        opensWhere<ChatScreen>(
+            "/messaging/private/7",
+            [](const ChatScreen &screen) { return screen.pane()->userId() == 7 && !screen.pane()->isGroup(); }),
         placeholder("/messaging/groups/create"),
-        placeholder("/messaging/groups/3", {{"conversationId", qint64(3)}, {"userId", QVariant()}}),
+        opensWhere<ChatScreen>("/messaging/groups/3",
+                               [](const ChatScreen &screen) { return screen.pane()->conversationId() == 3; }),
         placeholder("/messaging/directory"),
         opens<GroupDetailScreen>("/messaging/groups/3/details"),
         placeholder("/messaging/groups/3/edit"),

@@ -10,6 +10,7 @@
 #include "platform/ui/tokens.h"
 #include "support/test_main.h"
 
+#include <QAbstractAnimation>
 #include <QAction>
 #include <QCoro/QCoroSignal>
 #include <QLabel>
@@ -240,6 +241,37 @@ private Q_SLOTS:
         QVERIFY(!s.retry());
     }
 
+    // A list that keeps its error while reloading shows the error, not the skeleton, until a
+    // load ends; a reload with records on screen keeps them.
+    void errorKeptWhileReloading()
+    {
+        ListTemplateScreen s;
+        s.list->setKeepsErrorWhileReloading(true);
+        s.list->watch(s.container, itemsProvider);
+        QCOMPARE(s.list->face(), ListTemplate::Face::Loading);
+        s.server.answer(items(2));
+        QTRY_COMPARE(s.list->face(), ListTemplate::Face::Data);
+
+        s.list->refresh();
+        QTRY_COMPARE(s.server.loads, 2);
+        QCOMPARE(s.list->face(), ListTemplate::Face::Data);
+        s.server.answer({}, true);
+        QTRY_COMPARE(s.list->face(), ListTemplate::Face::Error);
+
+        s.list->refresh();
+        QTRY_COMPARE(s.server.loads, 3);
+        QCOMPARE(s.list->face(), ListTemplate::Face::Error);
+        s.server.answer({}, true);
+        QTRY_COMPARE(s.list->face(), ListTemplate::Face::Error);
+
+        s.list->refresh();
+        QTRY_COMPARE(s.server.loads, 4);
+        QCOMPARE(s.list->face(), ListTemplate::Face::Error);
+        s.server.answer(items(3));
+        QTRY_COMPARE(s.list->face(), ListTemplate::Face::Data);
+        QCOMPARE(s.shownCards(), (Ids{1, 2, 3}));
+    }
+
     // The empty state's action shows with the empty face only, and stays the screen's to hide.
     void emptyStateAction()
     {
@@ -447,6 +479,48 @@ private Q_SLOTS:
         QTRY_VERIFY(isOnScreen(s, 33));
     }
 
+    // A move to the end, asked from anywhere: it starts once the cards are laid out, eases to
+    // the end (the end as it is when it gets there) and holds it; the user scrolling stops it.
+    void scrollToEnd()
+    {
+        using namespace std::chrono_literals;
+        ListTemplateScreen s(400, 500);
+        s.list->setBottomAnchored(true);
+        QScrollBar *bar = s.page.verticalScrollBar();
+        s.list->setValue(AsyncValue<QList<Item>>::data(items(30)));
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        bar->setValue(0);
+        QCoreApplication::processEvents();
+
+        s.list->cards()->scrollToEnd(250ms);
+        QCOMPARE(s.list->cards()->scrollAnimation(), nullptr);
+        QCoreApplication::processEvents();
+        QAbstractAnimation *move = s.list->cards()->scrollAnimation();
+        QVERIFY(move);
+        QCOMPARE(move->duration(), 250);
+        move->setCurrentTime(125);
+        QVERIFY(bar->value() > bar->maximum() / 2); // eased out: more than half of the way
+        QVERIFY(bar->value() < bar->maximum());
+        move->setCurrentTime(250);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTRY_COMPARE(s.list->cards()->scrollAnimation(), nullptr);
+        // At the end, it follows the rows that come.
+        s.list->setValue(AsyncValue<QList<Item>>::data(items(31)));
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QTRY_VERIFY(isOnScreen(s, 31));
+
+        bar->setValue(0);
+        s.list->cards()->scrollToEnd(250ms);
+        QCoreApplication::processEvents();
+        move = s.list->cards()->scrollAnimation();
+        QVERIFY(move);
+        move->setCurrentTime(50);
+        bar->setValue(10);
+        QTRY_COMPARE(s.list->cards()->scrollAnimation(), nullptr);
+        QCOMPARE(bar->value(), 10);
+    }
+
     // Section rows from a function: one before the first record and one where the section
     // changes, in the records' order.
     void sectionRows()
@@ -474,6 +548,35 @@ private Q_SLOTS:
         QVERIFY(sections.at(1)->y() < view->cardOf(4)->y());
         // Records and their sections keep their keys apart.
         QCOMPARE(s.list->shownRecords().size(), 7);
+    }
+
+    // A record without section gets no row and changes nothing: the next row comes where the
+    // section differs from the last one placed.
+    void sectionRowsSkipRecordsWithoutSection_data()
+    {
+        QTest::addColumn<QStringList>("sections");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("none at the start") << QStringList{"", "A", "A"} << QStringList{"1", "[A]", "2", "3"};
+        QTest::newRow("none between one section") << QStringList{"A", "", "A"} << QStringList{"[A]", "1", "2", "3"};
+        QTest::newRow("none between two sections")
+            << QStringList{"A", "", "B"} << QStringList{"[A]", "1", "2", "[B]", "3"};
+        QTest::newRow("none at all") << QStringList{"", ""} << QStringList{"1", "2"};
+    }
+
+    void sectionRowsSkipRecordsWithoutSection()
+    {
+        QFETCH(QStringList, sections);
+        QFETCH(QStringList, shown);
+        ListTemplateScreen s(400, 2000);
+        s.list->setSections([sections](const Item &item) { return sections.at(item.id - 1); },
+                            [](const QString &title) { return new QLabel(title); });
+        s.list->setValue(AsyncValue<QList<Item>>::data(items(int(sections.size()))));
+        QStringList keys;
+        for (const CardView::Key key : s.list->cards()->keys()) {
+            const auto *section = qobject_cast<QLabel *>(s.list->cards()->cardOf(key));
+            keys.append(key > 0 ? QString::number(key) : u"[%1]"_qs.arg(section ? section->text() : QString()));
+        }
+        QCOMPARE(keys, shown);
     }
 
     // A feed of appended pages: "Charger plus" asks the next page, a page that fails shows its

@@ -45,6 +45,44 @@ private Q_SLOTS:
         page.resize(400, 700);
         QTRY_COMPARE(filling->editor()->height(), linesHeight);
     }
+
+    // A growing field follows its text's lines, wrapped ones included, between its own lines
+    // and its most.
+    void growsWithItsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("empty") << QString() << 1;
+        QTest::newRow("one line") << u"Bonjour"_qs << 1;
+        QTest::newRow("three lines") << u"a\nb\nc"_qs << 3;
+        QTest::newRow("seven lines, five shown") << u"1\n2\n3\n4\n5\n6\n7"_qs << 5;
+        QTest::newRow("a long line wrapped") << u"mot "_qs.repeated(40) << 5;
+    }
+
+    void growsWithItsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *field = new MultiLineField(QString(), 1);
+        field->setMaxLines(5);
+        layout->addWidget(field);
+        layout->addStretch();
+        page.resize(300, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const int oneLine = field->editor()->height();
+        field->setText(text);
+        QCOMPARE(field->shownLines(), lines);
+        // The editor is given the height of its lines.
+        const int lineSpacing = field->editor()->fontMetrics().lineSpacing();
+        QTRY_VERIFY(field->editor()->height() >= lines * lineSpacing);
+        QVERIFY(field->editor()->height() < (lines + 1) * lineSpacing);
+        QVERIFY(lines == 1 || field->editor()->height() > oneLine);
+        field->setText(QString());
+        QTRY_COMPARE(field->editor()->height(), oneLine);
+    }
 };
 
 KELZA_TEST_MAIN(TestMultiLineField)
