@@ -3,6 +3,7 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/brand_gradient.h"
 
 #include <QGraphicsDropShadowEffect>

@@ -2,6 +2,7 @@
 
 #include "platform/ui/data_table.h"
 #include "platform/ui/sideways_scroll.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/table_cells.h"
 
 namespace kelza {

@@ -3,6 +3,7 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -10,6 +10,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
 #include "shared/paths/teams_paths.h"
 #include "shared/widgets/app_avatar.h"
