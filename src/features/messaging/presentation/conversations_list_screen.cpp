@@ -2,6 +2,7 @@
 
 #include "core/constants/app_theme.h"
 #include "features/messaging/application/messaging_providers.h"
+#include "features/messaging/presentation/chat_pane.h"
 #include "features/messaging/presentation/widgets/contacts_panel.h"
 #include "features/messaging/presentation/widgets/user_picker_sheet.h"
 #include "platform/providers/provider_container.h"
@@ -143,19 +144,13 @@ void ConversationsListScreen::showSelection()
         m_rightPane = new ui::EmptyState( // kit: allow the invitation to choose, not a list's state
             QStringLiteral("forum"), QStringLiteral("Sélectionnez une conversation"),
             QStringLiteral("Choisissez un contact ou un groupe dans la liste."));
+    } else if (m_selectedUserId) {
+        m_rightPane = new ChatPane(m_container, m_selectedUserId, std::nullopt, m_selectedUser, true);
     } else {
-        m_rightPane = chatFor(key);
+        m_rightPane = new ChatPane(m_container, std::nullopt, m_selectedGroupId, std::nullopt, true);
     }
     m_rightPane->setProperty("paneKey", key);
     m_rightSlot->layout()->addWidget(m_rightPane);
-}
-
-QWidget *ConversationsListScreen::chatFor(const QString &key)
-{
-    auto *chat = new QWidget;
-    chat->setObjectName(QStringLiteral("chatPane"));
-    Q_UNUSED(key);
-    return chat;
 }
 
 } // namespace kelza

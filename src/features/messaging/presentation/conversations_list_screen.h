@@ -49,7 +49,6 @@ private:
     void openGroup(qint64 id);
     // Builds the right pane for the choice of the moment, keeping the chat that shows it.
     void showSelection();
-    QWidget *chatFor(const QString &key);
 
     ProviderContainer &m_container;
     std::optional<qint64> m_selectedUserId;

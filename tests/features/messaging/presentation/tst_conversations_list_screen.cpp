@@ -1,3 +1,5 @@
+#include "core/constants/app_theme.h"
+#include "features/messaging/presentation/chat_pane.h"
 #include "features/messaging/presentation/conversations_list_screen.h"
 #include "features/messaging/presentation/widgets/contact_tile.h"
 #include "features/messaging/presentation/widgets/contacts_panel.h"
@@ -9,14 +11,18 @@
 #include "platform/ui/search_field.h"
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/tab_views.h"
+#include "platform/ui/theme_manager.h"
 #include "platform/ui/two_panes.h"
 #include "shared/paths/messaging_paths.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/empty_state.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
+#include "support/text_contrast.h"
+#include "support/theme_width_rows.h"
 #include "support/widget_queries.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,10 +68,22 @@ QByteArray threeGroups()
            R"("author":{"id":4,"prenoms":"Awa","nom":"Diallo"}}}]})";
 }
 
+// The chat pane polls through the screens' waits: they wait until the test completes them.
+const ScreenFixtureOptions homeOptions{.waits = VirtualSleeper::Mode::Manual, .waitForAnswers = true};
+
+// The two lists, and what the chats opened beside them read and write.
 void serveLists(ScreenFixture &f, const QByteArray &threads = threeThreads(), const QByteArray &groups = threeGroups())
 {
     f.server.setRoute("GET", kThreadsPath, ScriptedResponse::json(200, threads));
     f.server.setRoute("GET", kGroupsPath, ScriptedResponse::json(200, groups));
+    for (const qint64 user : {4, 5, 21}) {
+        f.server.setRoute("GET", QStringLiteral("/api/messages/with/%1").arg(user), ScriptedResponse::json(200, "[]"));
+        f.server.setRoute("PUT", QStringLiteral("/api/messages/with/%1/read").arg(user), ScriptedResponse::empty(204));
+    }
+    f.server.setRoute("GET", u"/api/conversations/13"_qs,
+                      ScriptedResponse::json(200, R"({"id":13,"id_utilisateur":9,"sujet":"Staff ES Plateau"})"));
+    f.server.setRoute("GET", u"/api/conversations/13/messages"_qs, ScriptedResponse::json(200, R"({"data":[]})"));
+    f.server.setRoute("PUT", u"/api/conversations/13/read"_qs, ScriptedResponse::empty(204));
 }
 
 QList<ScreenRoute> testRoutes()
@@ -152,7 +170,7 @@ private Q_SLOTS:
 
     void pageFrame()
     {
-        ScreenFixture f;
+        ScreenFixture f{homeOptions};
         f.signIn(manager);
         serveLists(f);
         MessagingHome s(f, 1300);
@@ -185,7 +203,7 @@ private Q_SLOTS:
         QFETCH(int, windowWidth);
         QFETCH(int, shellWidth);
         QFETCH(bool, wide);
-        ScreenFixture f;
+        ScreenFixture f{homeOptions};
         f.signIn(manager);
         serveLists(f);
         MessagingHome s(f, windowWidth, shellWidth);
@@ -206,7 +224,7 @@ private Q_SLOTS:
     // A thread, then a group, then the same group: the pane is replaced, then kept.
     void selection()
     {
-        ScreenFixture f;
+        ScreenFixture f{homeOptions};
         f.signIn(manager);
         serveLists(f);
         MessagingHome s(f, 1300);
@@ -215,6 +233,10 @@ private Q_SLOTS:
         QCOMPARE(s.screen->selectionKey(), u"u5");
         QPointer<QWidget> threadPane = s.screen->rightPane();
         QCOMPARE(threadPane->property("paneKey").toString(), u"u5");
+        auto *chat = qobject_cast<ChatPane *>(threadPane.data());
+        QVERIFY(chat);
+        QCOMPARE(chat->userId(), 5);
+        QVERIFY(!chat->isGroup());
         QVERIFY(s.tile("userId", 5)->isSelected());
 
         s.showTab(1);
@@ -224,6 +246,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!threadPane);
         QPointer<QWidget> groupPane = s.screen->rightPane();
         QCOMPARE(groupPane->property("paneKey").toString(), u"g13");
+        QCOMPARE(qobject_cast<ChatPane *>(groupPane.data())->conversationId(), 13);
         QVERIFY(s.tile("groupId", 13)->isSelected());
         s.showTab(0);
         QVERIFY(!s.tile("userId", 5)->isSelected());
@@ -236,7 +259,7 @@ private Q_SLOTS:
     // Narrow, the choice stays stored and tinted without a pane, and shows again once wide.
     void selectionOutlivesANarrowWindow()
     {
-        ScreenFixture f;
+        ScreenFixture f{homeOptions};
         f.signIn(manager);
         serveLists(f);
         MessagingHome s(f, 1300);
@@ -267,7 +290,7 @@ private Q_SLOTS:
         QFETCH(int, tab);
         QFETCH(qint64, id);
         QFETCH(QString, location);
-        ScreenFixture f;
+        ScreenFixture f{homeOptions};
         f.signIn(manager);
         serveLists(f);
         MessagingHome s(f, 800);
@@ -310,7 +333,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(Ids, threads);
         QFETCH(Ids, groups);
-        ScreenFixture f;
+        ScreenFixture f{homeOptions};
         f.signIn(manager);
         serveLists(f);
         MessagingHome s(f, 1300);
@@ -357,7 +380,7 @@ private Q_SLOTS:
         QFETCH(int, threadStatus);
         QFETCH(int, privateCount);
         QFETCH(int, groupCount);
-        ScreenFixture f;
+        ScreenFixture f{homeOptions};
         f.signIn(manager);
         serveLists(f, threads);
         f.server.setRoute("GET", kThreadsPath, ScriptedResponse::json(threadStatus, threads));
@@ -370,7 +393,7 @@ private Q_SLOTS:
     // While the threads load for the first time there is no pill.
     void noPillWhileLoading()
     {
-        ScreenFixture f;
+        ScreenFixture f{homeOptions};
         f.signIn(manager);
         serveLists(f);
         ScriptedResponse slow = ScriptedResponse::json(200, threeThreads());
@@ -386,7 +409,7 @@ private Q_SLOTS:
     // A failed list retries both lists; the other tab keeps its rows.
     void retryReloadsBothLists()
     {
-        ScreenFixture f;
+        ScreenFixture f{homeOptions};
         f.signIn(manager);
         serveLists(f);
         f.server.setRoute("GET", kThreadsPath, ScriptedResponse::json(500, R"({"message":"Panne"})"));
@@ -403,7 +426,7 @@ private Q_SLOTS:
 
     void tiles()
     {
-        ScreenFixture f;
+        ScreenFixture f{homeOptions};
         f.signIn(manager);
         serveLists(f);
         MessagingHome s(f, 1300);
@@ -436,7 +459,7 @@ private Q_SLOTS:
     void newMessage()
     {
         QFETCH(bool, picks);
-        ScreenFixture f;
+        ScreenFixture f{homeOptions};
         f.signIn(manager);
         serveLists(f);
         f.server.setRoute("GET", kHomeUsersPath,
@@ -460,7 +483,7 @@ private Q_SLOTS:
     // Closing the page while the picker is open opens nothing.
     void pickerOutlivingThePage()
     {
-        ScreenFixture f;
+        ScreenFixture f{homeOptions};
         f.signIn(manager);
         serveLists(f);
         f.server.setRoute("GET", kHomeUsersPath,
@@ -474,6 +497,41 @@ private Q_SLOTS:
         delete s.screen.data();
         QTest::mouseClick(row, Qt::LeftButton);
         QCOMPARE(f.router->location(), messaging_paths::conversations());
+    }
+
+    // A group chosen (two panes when wide, the list alone when narrow), then the picker over it.
+    void rendersInBothThemes_data() { test::addThemeWidthRows(); }
+
+    void rendersInBothThemes()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                                    ui::ThemeManager::Transition::Immediate);
+        ScreenFixture f{homeOptions};
+        f.signIn(manager);
+        serveLists(f);
+        f.server.setRoute("GET", kHomeUsersPath,
+                          ScriptedResponse::json(200, R"({"data":[{"id":21,"prenoms":"Franck","nom":"Kessié"}]})"));
+        MessagingHome s(f, width);
+        s.showTab(1);
+        QTRY_COMPARE(s.ids("groupId").size(), 3);
+        if (s.screen->panes()->isWide())
+            QTest::mouseClick(s.tile("groupId", 13), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const QString scene = QStringLiteral("messaging-home-%1-%2").arg(width).arg(dark ? "dark" : "light");
+        const QStringList failures = contrastFailures(measureTexts(scene, &s.window));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        const QString folder = qEnvironmentVariable("KELZA_SHOTS_DIR");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            QVERIFY(render(&s.window).save(QDir(folder).filePath(scene + QStringLiteral(".png"))));
+        }
+        QTest::mouseClick(s.screen->newMessageButton(), Qt::LeftButton);
+        QTRY_COMPARE(shown<QAbstractButton>(*s.window.findChild<UserPickerSheet *>(), u"userPickerRow"_qs).size(), 1);
+        if (!folder.isEmpty())
+            QVERIFY(render(&s.window).save(QDir(folder).filePath(scene + QStringLiteral("-picker.png"))));
+        ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
     }
 };
 

@@ -31,7 +31,7 @@ ContactTile::ContactTile(media::NetworkImageLoader *loader, const ContactTileCon
     , m_fade(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("contactTile"));
-    setText(content.title);
+    setAccessibleName(content.title);
     const bool unread = content.unread > 0;
 
     auto *row = new QHBoxLayout;

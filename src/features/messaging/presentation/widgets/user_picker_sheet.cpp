@@ -82,7 +82,7 @@ QWidget *UserPickerSheet::personRow(const MessageParticipant &person)
     auto *row = new ui::PressableRow;
     row->setObjectName(QStringLiteral("userPickerRow"));
     row->setProperty("userId", person.id);
-    row->setText(person.fullName());
+    row->setAccessibleName(person.fullName());
     auto *layout = new QHBoxLayout;
     layout->setContentsMargins(AppSpacing::xs, AppSpacing::xs, AppSpacing::xs, AppSpacing::xs);
     layout->setSpacing(AppSpacing::sm);
