@@ -56,7 +56,7 @@ ui::Label *textLine(const QString &text, ui::TextStylePicker style, const QStrin
     return label;
 }
 
-ui::Button *wideButton(ui::Button::Kind kind, const QString &text, const QString &icon, const QString &name)
+ui::Button *groupWideButton(ui::Button::Kind kind, const QString &text, const QString &icon, const QString &name)
 {
     auto *button = new ui::Button(kind, text);
     button->setIconName(icon);
@@ -202,29 +202,29 @@ QWidget *GroupDetailScreen::actionsOf(const Conversation &group)
     column->setContentsMargins(0, AppSpacing::xs, 0, 0);
     column->setSpacing(AppSpacing::xs);
     if (viewer.owner) {
-        ui::Button *edit = wideButton(ui::Button::Kind::Outlined, QStringLiteral("Mettre à jour"),
-                                      QStringLiteral("edit"), QStringLiteral("editGroup"));
+        ui::Button *edit = groupWideButton(ui::Button::Kind::Outlined, QStringLiteral("Mettre à jour"),
+                                           QStringLiteral("edit"), QStringLiteral("editGroup"));
         connect(edit, &QPushButton::clicked, this, [this, group] {
             ui::ScreenAction::detached(this, editThenReload(this, &m_container, group, [this] { reload(); }));
         });
         column->addWidget(edit);
     }
     if (viewer.member) {
-        ui::Button *messages = wideButton(ui::Button::Kind::Filled, QStringLiteral("Messages"),
-                                          QStringLiteral("chat_bubble"), QStringLiteral("groupMessages"));
+        ui::Button *messages = groupWideButton(ui::Button::Kind::Filled, QStringLiteral("Messages"),
+                                               QStringLiteral("chat_bubble"), QStringLiteral("groupMessages"));
         connect(messages, &QPushButton::clicked, this,
                 [this] { Navigation(m_container).open(messaging_paths::group(m_id)); });
         column->addWidget(messages);
     }
     if (!viewer.owner && viewer.member) {
-        ui::Button *quit = wideButton(ui::Button::Kind::Outlined, QStringLiteral("Quitter ce groupe"),
-                                      QStringLiteral("logout"), QStringLiteral("leaveGroup"));
+        ui::Button *quit = groupWideButton(ui::Button::Kind::Outlined, QStringLiteral("Quitter ce groupe"),
+                                           QStringLiteral("logout"), QStringLiteral("leaveGroup"));
         quit->setDanger(true);
         connect(quit, &QPushButton::clicked, this, &GroupDetailScreen::leave);
         column->addWidget(quit);
     } else if (!viewer.owner) {
-        ui::Button *join = wideButton(ui::Button::Kind::Filled, QStringLiteral("Intégrer ce groupe"),
-                                      QStringLiteral("login"), QStringLiteral("joinGroup"));
+        ui::Button *join = groupWideButton(ui::Button::Kind::Filled, QStringLiteral("Intégrer ce groupe"),
+                                           QStringLiteral("login"), QStringLiteral("joinGroup"));
         connect(join, &QPushButton::clicked, this, [this] {
             if (!m_change.isRunning())
                 change(m_repository->join(m_id), QStringLiteral("Vous avez rejoint le groupe"));
