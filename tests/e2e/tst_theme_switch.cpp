@@ -270,7 +270,9 @@ void TestThemeSwitch::signedInPages_data()
                             QStringLiteral("/career"),
                             QStringLiteral("/card"),
                             QStringLiteral("/plans"),
-                            QStringLiteral("/messaging")};
+                            QStringLiteral("/messaging"),
+                            QStringLiteral("/messaging/directory"),
+                            QStringLiteral("/messaging/groups/create")};
     addRows(paths);
 }
 

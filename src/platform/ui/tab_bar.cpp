@@ -3,8 +3,21 @@
 #include "platform/ui/count_badge.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 
 namespace kelza::ui {
+
+namespace {
+
+// A tab's count, kept apart from the label before it.
+class TabCountBadge : public CountBadge
+{
+public:
+    using CountBadge::CountBadge;
+    QSize sizeHint() const override { return CountBadge::sizeHint() + QSize(AppSpacing::xxs, 0); }
+};
+
+} // namespace
 
 TabBar::TabBar(QWidget *parent)
     : QTabBar(parent)
@@ -52,7 +65,7 @@ void TabBar::setTabCount(int index, int count)
         setTabText(index, tabText(index));
         return;
     }
-    badge = new CountBadge(this);
+    badge = new TabCountBadge(this);
     badge->setObjectName(QStringLiteral("tabCount"));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     badge->setCount(count);
@@ -64,6 +77,14 @@ int TabBar::tabCount(int index) const
 {
     const auto *badge = qobject_cast<const CountBadge *>(tabButton(index, QTabBar::RightSide));
     return badge ? badge->count() : 0;
+}
+
+QSize TabBar::tabSizeHint(int index) const
+{
+    QSize size = QTabBar::tabSizeHint(index);
+    if (tabCount(index) > 0)
+        size.rwidth() += AppSpacing::md;
+    return size;
 }
 
 void TabBar::tabLayoutChange()

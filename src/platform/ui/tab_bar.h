@@ -25,6 +25,8 @@ Q_SIGNALS:
 
 protected:
     void tabLayoutChange() override;
+    // Room for the label beside a count.
+    QSize tabSizeHint(int index) const override;
 };
 
 } // namespace kelza::ui
