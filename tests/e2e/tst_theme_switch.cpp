@@ -307,7 +307,10 @@ void TestThemeSwitch::signedInPages_data()
                             player + QStringLiteral("/career"),
                             QStringLiteral("/career"),
                             QStringLiteral("/card"),
-                            QStringLiteral("/plans")};
+                            QStringLiteral("/plans"),
+                            QStringLiteral("/messaging"),
+                            QStringLiteral("/messaging/directory"),
+                            QStringLiteral("/messaging/groups/create")};
     addRows(paths + chatPaths(probe.server().store()));
 }
 

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QJsonArray>
+#include <QSet>
 
 #include <algorithm>
 
@@ -261,13 +262,107 @@ void addGroupStates(ServerContext &context, const QString &mediaRoot)
              mediaRoot);
 }
 
+// The people the planned private messages involve, and those of them who write with the demo
+// manager.
+QSet<QString> plannedMails(bool withManagerOnly)
+{
+    QSet<QString> mails;
+    for (const PrivatePlan &plan : privatePlans()) {
+        if (!withManagerOnly) {
+            mails << plan.from << plan.to;
+        } else if (plan.from == managerMail || plan.to == managerMail) {
+            mails << (plan.from == managerMail ? plan.to : plan.from);
+        }
+    }
+    return mails;
+}
+
+const QStringList crowdTexts = {
+    QStringLiteral("Bonjour coach, le maillot numéro 10 est-il encore libre ?"),
+    QStringLiteral("Merci pour la séance d'hier."),
+    QStringLiteral("Je peux aider pour l'arbitrage samedi."),
+    QStringLiteral("À quelle heure est le rendez-vous au stade ?"),
+};
+
+// Fills the demo manager's threads up to `threads` with users in the directory's order, older
+// than the planned ones (added before them); the users after them keep no thread with him, to
+// start new ones with.
+void addManagerThreads(ServerContext &context, const QDateTime &now, qsizetype threads)
+{
+    const auto manager = users::findByEmail(context.store, managerMail);
+    if (!manager)
+        return;
+    const qint64 managerId = recordId(*manager);
+    const QSet<QString> planned = plannedMails(false);
+    const qsizetype wanted = threads - plannedMails(true).size();
+    int step = 0;
+    for (const QJsonObject &user : context.store.all(users::table)) {
+        if (step >= wanted)
+            break;
+        const qint64 id = recordId(user);
+        if (id == managerId || planned.contains(user.value(QStringLiteral("email")).toString()))
+            continue;
+        const bool received = step % 2 == 0;
+        const QString sent = ServerContext::timestamp(now.addSecs(-60LL * (7 * day + 97 * step)));
+        context.store.insert(MessagingApi::table,
+                             {{QStringLiteral("id_expediteur"), received ? id : managerId},
+                              {QStringLiteral("id_destinataire"), received ? managerId : id},
+                              {QStringLiteral("message"), crowdTexts.at(step % crowdTexts.size())},
+                              {QStringLiteral("statut"), step % 3 == 0 ? 0 : 1},
+                              {QStringLiteral("fichier"), QJsonValue::Null},
+                              {QStringLiteral("created_at"), sent},
+                              {QStringLiteral("updated_at"), sent}});
+        ++step;
+    }
+}
+
+// Private groups the demo manager is a member of, owned by other users, up to `groups` in all.
+void addManagerGroups(ServerContext &context, const QString &mediaRoot, qsizetype groups)
+{
+    const QStringList subjects = {
+        QStringLiteral("Bénévoles du club"),
+        QStringLiteral("Commission technique"),
+        QStringLiteral("Défenseurs centraux"),
+        QStringLiteral("Entraîneurs des jeunes"),
+        QStringLiteral("Filles U17"),
+        QStringLiteral("Gardiens de but"),
+        QStringLiteral("Intendance et matériel"),
+        QStringLiteral("Jeunes arbitres"),
+        QStringLiteral("Navette du mercredi"),
+        QStringLiteral("Tournoi de Yopougon"),
+        QStringLiteral("Vidéo et tactique"),
+    };
+    const QStringList owners = {sergeMail, mariamMail, yannMail, moussaMail, franckMail};
+    const auto manager = users::findByEmail(context.store, managerMail);
+    if (!manager)
+        return;
+    const auto isMember = [managerId = recordId(*manager)](const QJsonObject &group) {
+        for (const QJsonValue &member : group.value(QStringLiteral("users")).toArray())
+            if (intOf(member.toObject(), QStringLiteral("id")) == managerId)
+                return true;
+        return false;
+    };
+    qsizetype count = 0;
+    for (const QJsonObject &group : context.store.all(group_chat::conversationsTable))
+        count += isMember(group) ? 1 : 0;
+    for (qsizetype i = 0; i < subjects.size() && count < groups; ++i, ++count) {
+        const QString owner = owners.at(i % owners.size());
+        const QString other = owners.at((i + 1) % owners.size());
+        // Private, so that the directory of users outside them stays as it was.
+        const QJsonValue type = i % 2 == 0 ? QJsonValue(QStringLiteral("prive")) : QJsonValue(QJsonValue::Null);
+        addGroup(context, {subjects.at(i), type, owner, {managerMail, other}, i % 4 == 0}, mediaRoot);
+    }
+}
+
 } // namespace
 
 void addMessageStates(ServerContext &context, const QString &mediaRoot)
 {
     const QDateTime now = context.now();
     addGroupStates(context, mediaRoot);
+    addManagerThreads(context, now, managerThreadCount);
     addPrivateMessages(context, now);
+    addManagerGroups(context, mediaRoot, managerGroupCount);
     for (const QJsonObject &conversation : context.store.all(group_chat::conversationsTable))
         addGroupMessages(context, conversation, now);
 }

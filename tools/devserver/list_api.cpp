@@ -43,7 +43,13 @@ QList<ListedResource> ListApi::resources()
         {QStringLiteral("/activities"), QStringLiteral("activities"), everyone, true, &ActivitiesApi::listed, 100,
          true},
         {QStringLiteral("/news"), QStringLiteral("news"), &NewsApi::listed, false},
-        {QStringLiteral("/conversations"), QStringLiteral("conversations"), &ConversationsApi::listed, false},
+        {QStringLiteral("/conversations"),
+         QStringLiteral("conversations"),
+         &ConversationsApi::listed,
+         false,
+         {},
+         0,
+         true},
         {QStringLiteral("/notifications"), QStringLiteral("notifications"), ownNotification},
     };
 }

@@ -1,33 +1,43 @@
 #include "features/messaging/messaging_routes.h"
 
 #include "features/messaging/presentation/chat_screen.h"
+#include "features/messaging/presentation/conversations_list_screen.h"
+#include "features/messaging/presentation/create_conversation_screen.h"
+#include "features/messaging/presentation/group_detail_screen.h"
+#include "features/messaging/presentation/group_directory_screen.h"
 
 namespace kelza {
 
 QList<ScreenRoute> messagingRoutes()
 {
-    const auto conversationId = [](const RouterState &state) {
-        return QVariantMap{{QStringLiteral("conversationId"), route_arguments::id(state)}};
-    };
     return {
-        placeholderRoute(QStringLiteral("/messaging"), QStringLiteral("ConversationsListScreen")),
+        screenRoute<ConversationsListScreen>(QStringLiteral("/messaging")),
         {QStringLiteral("/messaging/private/:userId"),
          [](ProviderContainer &container, const RouterState &state) {
              const auto *participant = state.extraAs<MessageParticipant>();
              return new ChatScreen(container, state.intParameter(QStringLiteral("userId")), std::nullopt,
                                    participant ? std::optional(*participant) : std::nullopt);
          }},
-        placeholderRoute(QStringLiteral("/messaging/groups/create"), QStringLiteral("CreateConversationScreen")),
+        {QStringLiteral("/messaging/groups/create"),
+         [](ProviderContainer &container, const RouterState &) {
+             return new CreateConversationScreen(container, std::nullopt);
+         }},
         {QStringLiteral("/messaging/groups/:id"),
          [](ProviderContainer &container, const RouterState &state) {
              return new ChatScreen(container, std::nullopt, state.intParameter(QStringLiteral("id")), std::nullopt);
          }},
-        placeholderRoute(QStringLiteral("/messaging/directory"), QStringLiteral("GroupDirectoryScreen")),
-        placeholderRoute(QStringLiteral("/messaging/groups/:id/details"), QStringLiteral("GroupDetailScreen"),
-                         conversationId),
-        // The conversation to edit comes with the navigation; the :id segment is not read.
-        placeholderRoute(QStringLiteral("/messaging/groups/:id/edit"), QStringLiteral("CreateConversationScreen"), {},
-                         true),
+        screenRoute<GroupDirectoryScreen>(QStringLiteral("/messaging/directory")),
+        {QStringLiteral("/messaging/groups/:id/details"),
+         [](ProviderContainer &container, const RouterState &state) {
+             return new GroupDetailScreen(container, state.intParameter(QStringLiteral("id")));
+         }},
+        // The conversation to edit comes with the navigation (the creation form without it); the
+        // :id segment is not read.
+        {QStringLiteral("/messaging/groups/:id/edit"),
+         [](ProviderContainer &container, const RouterState &state) {
+             const auto *group = state.extraAs<Conversation>();
+             return new CreateConversationScreen(container, group ? std::optional(*group) : std::nullopt);
+         }},
     };
 }
 

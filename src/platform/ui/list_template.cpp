@@ -268,8 +268,10 @@ void ListTemplate::showLoading()
 
 void ListTemplate::showError(std::exception_ptr error)
 {
-    QWidget *panel = new ErrorState(
-        std::move(error), [this] { refresh(); }, this);
+    std::function<void()> retry;
+    if (m_retryOffered)
+        retry = [this] { refresh(); };
+    QWidget *panel = new ErrorState(std::move(error), std::move(retry), this);
     if (m_error) {
         delete m_faces->replaceWidget(m_error, panel);
         m_error->deleteLater();

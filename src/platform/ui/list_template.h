@@ -82,6 +82,8 @@ public:
     bool isRefreshing() const;
     // Refreshes the failed list each time the server answers again (serverReturnsProvider).
     void followServerReturns(ProviderContainer &container);
+    // Whether the error face offers "Réessayer" (the default) or shows the error alone.
+    void setRetryOffered(bool offered) { m_retryOffered = offered; }
 
 Q_SIGNALS:
     // After every change of the face or of the records shown (filter, order, page, new data).
@@ -124,6 +126,7 @@ private:
     QAction *m_refreshAction;
     std::function<void()> m_refresh;
     std::shared_ptr<void> m_serverReturns;
+    bool m_retryOffered = true;
     Face m_face = Face::Loading;
     std::optional<int> m_tableFrom;
     bool m_tableFromWindow = false;

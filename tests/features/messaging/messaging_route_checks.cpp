@@ -1,5 +1,9 @@
 #include "features/messaging/presentation/chat_pane.h"
 #include "features/messaging/presentation/chat_screen.h"
+#include "features/messaging/presentation/conversations_list_screen.h"
+#include "features/messaging/presentation/create_conversation_screen.h"
+#include "features/messaging/presentation/group_detail_screen.h"
+#include "features/messaging/presentation/group_directory_screen.h"
 #include "support/route_checks.h"
 
 namespace kelza::test {
@@ -7,16 +11,18 @@ namespace kelza::test {
 QList<RouteCheck> messagingRouteChecks()
 {
     return {
-        placeholder("/messaging"),
+        opens<ConversationsListScreen>("/messaging"),
         opensWhere<ChatScreen>(
             "/messaging/private/7",
             [](const ChatScreen &screen) { return screen.pane()->userId() == 7 && !screen.pane()->isGroup(); }),
-        placeholder("/messaging/groups/create"),
+        opensWhere<CreateConversationScreen>(
+            "/messaging/groups/create", [](const CreateConversationScreen &screen) { return !screen.isEditing(); }),
         opensWhere<ChatScreen>("/messaging/groups/3",
                                [](const ChatScreen &screen) { return screen.pane()->conversationId() == 3; }),
-        placeholder("/messaging/directory"),
-        placeholder("/messaging/groups/3/details", {{"conversationId", qint64(3)}}),
-        placeholder("/messaging/groups/3/edit"),
+        opens<GroupDirectoryScreen>("/messaging/directory"),
+        opens<GroupDetailScreen>("/messaging/groups/3/details"),
+        opensWhere<CreateConversationScreen>(
+            "/messaging/groups/3/edit", [](const CreateConversationScreen &screen) { return !screen.isEditing(); }),
     };
 }
 

@@ -1,6 +1,7 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/count_badge.h"
+#include "platform/ui/tab_bar.h"
 #include "support/test_main.h"
 
 #include <QStandardPaths>
@@ -49,6 +50,45 @@ private Q_SLOTS:
     {
         QVERIFY(countBadgeSize(1000).width() > countBadgeSize(7).width());
         QCOMPARE(countBadgeSize(0), QSize(0, 0));
+    }
+
+    // A tab's count follows its label and widens the tab only while above 0.
+    void tabCounts_data()
+    {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("none") << QList<int>{0} << 0;
+        QTest::newRow("one") << QList<int>{5} << 5;
+        QTest::newRow("changed") << QList<int>{5, 12} << 12;
+        QTest::newRow("back to zero") << QList<int>{5, 0} << 0;
+        QTest::newRow("negative") << QList<int>{-2} << 0;
+    }
+
+    void tabCounts()
+    {
+        QFETCH(QList<int>, counts);
+        QFETCH(int, shown);
+        TabBar tabs;
+        tabs.addTab(QStringLiteral("Messages privés"));
+        tabs.addTab(QStringLiteral("Groupes"));
+        tabs.show();
+        const int bare = tabs.tabRect(0).width();
+        for (const int count : counts)
+            tabs.setTabCount(0, count);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(tabs.tabCount(0), shown);
+        QCOMPARE(tabs.tabCount(1), 0);
+        const auto badges = tabs.findChildren<CountBadge *>();
+        QCOMPARE(badges.size(), shown > 0 ? 1 : 0);
+        if (shown > 0) {
+            QCOMPARE(badges.first()->text(), QString::number(shown));
+            QVERIFY(badges.first()->isVisible());
+            QVERIFY(tabs.tabRect(0).width() >= bare + countBadgeSize(shown).width());
+            QVERIFY(tabs.tabRect(0).contains(badges.first()->geometry().center()));
+        } else {
+            QCOMPARE(tabs.tabRect(0).width(), bare);
+        }
+        tabs.setTabCount(7, 3); // out of range: nothing
     }
 };
 

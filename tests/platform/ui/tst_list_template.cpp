@@ -253,6 +253,18 @@ private Q_SLOTS:
         QCOMPARE(s.shownCards(), (Ids{1, 2}));
     }
 
+    // A list whose failure is not retried from its panel (a search that the next text redoes).
+    void errorWithoutRetry()
+    {
+        ListTemplateScreen s;
+        s.list->setRetryOffered(false);
+        s.list->watch(s.container, itemsProvider);
+        s.server.answer({}, true);
+        QCOMPARE(s.list->face(), ListTemplate::Face::Error);
+        QVERIFY(s.list->findChild<ErrorState *>());
+        QVERIFY(!s.retry());
+    }
+
     // A list that keeps its error while reloading shows the error, not the skeleton, until a
     // load ends; a reload with records on screen keeps them.
     void errorKeptWhileReloading()

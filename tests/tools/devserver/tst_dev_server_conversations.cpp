@@ -1,4 +1,5 @@
 #include "conversations_api.h"
+#include "demo_messages.h"
 #include "group_chat.h"
 #include "signed_in_peer.h"
 #include "support/test_main.h"
@@ -8,12 +9,19 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace kelza::devserver;
 using namespace kelza::devserver::test;
 
 namespace {
 
 const QString refereesGroup = QStringLiteral("Arbitres et officiels d'Abidjan");
+// The groups that fill the demo manager's list, all with him as a member.
+const QStringList crowdGroups = {"Bénévoles du club",      "Commission technique", "Défenseurs centraux",
+                                 "Entraîneurs des jeunes", "Filles U17",           "Gardiens de but",
+                                 "Intendance et matériel", "Jeunes arbitres",      "Navette du mercredi",
+                                 "Tournoi de Yopougon",    "Vidéo et tactique"};
 
 // The signed-in peer (the demo manager) with the demo groups by subject.
 class GroupsPeer : public SignedInPeer
@@ -87,8 +95,11 @@ private Q_SLOTS:
             QVERIFY(group.value("last_message").isObject());
         }
         names.sort();
-        QCOMPARE(names,
-                 (QStringList{refereesGroup, "Covoiturage du samedi", "Parents des Cadets", "Staff ES Plateau"}));
+        QStringList expected =
+            QStringList{refereesGroup, "Covoiturage du samedi", "Parents des Cadets", "Staff ES Plateau"} + crowdGroups;
+        expected.sort();
+        QCOMPARE(names, expected);
+        QCOMPARE(names.size(), demo_messages::managerGroupCount);
         for (const QJsonValue &value : mine) {
             const QJsonObject group = value.toObject();
             const QString subject = group.value("sujet").toString();
@@ -127,12 +138,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("subjects");
         const QString supporters = QStringLiteral("Supporters de l'ES Plateau");
-        QTest::newRow("everything, by subject") << ""
-                                                << QStringList{refereesGroup, "Covoiturage du samedi",
-                                                               "Parents des Cadets", "Staff ES Plateau", supporters};
-        QTest::newRow("descending") << "?order=desc"
-                                    << QStringList{supporters, "Staff ES Plateau", "Parents des Cadets",
-                                                   "Covoiturage du samedi", refereesGroup};
+        const QStringList ascending{refereesGroup,      crowdGroups[0], crowdGroups[1], "Covoiturage du samedi",
+                                    crowdGroups[2],     crowdGroups[3], crowdGroups[4], crowdGroups[5],
+                                    crowdGroups[6],     crowdGroups[7], crowdGroups[8], "Parents des Cadets",
+                                    "Staff ES Plateau", supporters,     crowdGroups[9], crowdGroups[10]};
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        QTest::newRow("everything, by subject") << "" << ascending;
+        QTest::newRow("descending") << "?order=desc" << descending;
         QTest::newRow("search in any case")
             << "?search=PLATEAU&order=asc" << QStringList{"Staff ES Plateau", supporters};
         QTest::newRow("search, descending")

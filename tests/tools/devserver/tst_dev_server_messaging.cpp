@@ -1,3 +1,4 @@
+#include "demo_messages.h"
 #include "group_chat.h"
 #include "messaging_api.h"
 #include "signed_in_peer.h"
@@ -5,6 +6,7 @@
 #include "users.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -82,8 +84,14 @@ private Q_SLOTS:
             others.append(entry.toObject().value("user").toObject().value("id").toInteger());
             unread.append(entry.toObject().value("unread_count").toInt());
         }
-        QCOMPARE(others, (QList<qint64>{moussa, yann, admin, serge}));
-        QCOMPARE(unread, (QList<int>{2, 1, 0, 0}));
+        // Enough threads for the list to scroll, the demo ones first.
+        QCOMPARE(threads.size(), demo_messages::managerThreadCount);
+        QCOMPARE(others.mid(0, 4), (QList<qint64>{moussa, yann, admin, serge}));
+        QCOMPARE(unread.mid(0, 4), (QList<int>{2, 1, 0, 0}));
+        QCOMPARE(QSet<qint64>(others.cbegin(), others.cend()).size(), others.size());
+        QVERIFY(std::count(unread.cbegin(), unread.cend(), 1) >= 3);
+        // Users remain with whom he has no thread yet.
+        QVERIFY(peer.records(users::table).size() > others.size() + 2);
 
         const QJsonObject newest = threads.first().toObject().value("last_message").toObject();
         QCOMPARE(newest.value("id_expediteur").toInteger(), moussa);
