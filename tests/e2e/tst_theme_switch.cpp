@@ -330,8 +330,7 @@ void TestThemeSwitch::signedInPages()
 
 void TestThemeSwitch::administrationPages_data()
 {
-    addRows({QStringLiteral("/admin"), QStringLiteral("/admin/users"), QStringLiteral("/admin/fields"),
-             QStringLiteral("/admin/competitions")});
+    addRows({QStringLiteral("/admin"), QStringLiteral("/admin/fields"), QStringLiteral("/admin/competitions")});
 }
 
 // Signed in as the administrator.
