@@ -99,12 +99,18 @@ ClientSession::~ClientSession()
 {
     m_syncWatch.cancel();
     m_root.reset();
-    // A retry the shell left waiting starts nothing now that the shell is gone; nor does a
-    // wait a screen left (a poll).
+    // A retry the shell left waiting starts nothing now that the shell is gone.
     m_retrySleeper->completeAll();
-    m_sleeper->completeAll();
     test::waitForSyncEnd(*m_container);
     m_container.reset();
+    // Nor does a wait a screen left (a poll). A request's retry may still send and, refused
+    // by a stopped server, wait for its next try: rounds until none waits, each letting the
+    // requests it resumed end.
+    constexpr int retryRounds = 8;
+    for (int round = 0; round < retryRounds && m_sleeper->pendingCount() > 0; ++round) {
+        m_sleeper->completeAll();
+        QTest::qWait(20);
+    }
     // Downloads and decodings the providers ended resume now and finish.
     test::drainPendingWork();
 }

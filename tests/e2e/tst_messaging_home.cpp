@@ -88,7 +88,8 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->panes()->isWide());
         ContactsPanel *panel = screen->contacts();
         QTRY_COMPARE_WITH_TIMEOUT(listedThreads(panel).size() >= 6, true, networkTimeout);
-        const auto [strangerId, strangerName] = strangerOf(session, listedThreads(panel));
+        const auto [foundId, strangerName] = strangerOf(session, listedThreads(panel));
+        const qint64 strangerId = foundId;
         QVERIFY(strangerId > 0);
 
         QTest::mouseClick(screen->newMessageButton(), Qt::LeftButton);

@@ -111,7 +111,7 @@ private Q_SLOTS:
         QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(commentTexts(*detail), QStringList{QStringLiteral("Bravo les petits")},
                                   networkTimeout);
-        QCOMPARE(commentsCounter(*detail), QStringLiteral("Commentaires (1)"));
+        QTRY_COMPARE_WITH_TIMEOUT(commentsCounter(*detail), QStringLiteral("Commentaires (1)"), networkTimeout);
         QCOMPARE(detail->commentField()->text(), QString());
 
         QTest::mouseClick(detail->likeButton(), Qt::LeftButton);

@@ -29,7 +29,8 @@ void addSubscriptions(ServerContext &context)
     };
     const QList<QJsonObject> subscribers = context.store.all(users::table);
     qsizetype next = 0;
-    for (const auto &[name, count] : subscribed) {
+    for (const auto &[planName, count] : subscribed) {
+        const QString &name = planName;
         const auto plan = context.store.findFirst(
             PlansApi::table, [&name](const QJsonObject &p) { return p.value(QStringLiteral("nom")) == name; });
         if (!plan)

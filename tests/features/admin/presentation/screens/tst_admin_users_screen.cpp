@@ -11,6 +11,7 @@
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/status_badge.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "support/text_contrast.h"
 #include "support/theme_width_rows.h"
 

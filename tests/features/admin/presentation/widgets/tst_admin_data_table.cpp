@@ -1,6 +1,7 @@
 #include "features/admin/presentation/widgets/admin_data_table.h"
 #include "features/admin/presentation/widgets/name_cell.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

@@ -1,5 +1,6 @@
 #include "features/admin/presentation/widgets/time_elapsed.h"
 #include "support/test_main.h"
+#include "support/test_metatypes.h"
 #include "support/virtual_clock.h"
 
 #include <QTest>
