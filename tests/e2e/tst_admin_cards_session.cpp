@@ -96,8 +96,9 @@ private Q_SLOTS:
                                          expected.value(QStringLiteral("total")).toInt(),
                                  networkTimeout);
         QCOMPARE(cardsSettledPage(*screen->list())->rows.size(), 12);
-        QAbstractButton *second = test::buttonReading(*screen->list()->pageBar(), QStringLiteral("2"));
-        QVERIFY(second);
+        QAbstractButton *second = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((second = test::buttonReading(*screen->list()->pageBar(), QStringLiteral("2"))),
+                                 networkTimeout);
         second->click();
         QTRY_VERIFY_WITH_TIMEOUT(cardsSettledPage(*screen->list()) && cardsSettledPage(*screen->list())->page == 2,
                                  networkTimeout);
