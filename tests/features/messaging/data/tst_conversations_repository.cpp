@@ -7,6 +7,7 @@
 #include "platform/json/json_type_error.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
+#include "support/repository_fixture.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
@@ -21,11 +22,10 @@ namespace {
 
 // The repository over a store in a temporary folder and a client of the loopback server
 // (or of a closed port).
-struct ConversationsFixture
+struct ConversationsFixture : test::RepositoryFixture
 {
     explicit ConversationsFixture(bool reachable = true)
-        : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
-        , api(reachable ? test::loopbackApiClient(server) : test::refusedApiClient())
+        : RepositoryFixture(reachable)
         , repository(database, *api, &clock)
     { }
 
@@ -34,11 +34,6 @@ struct ConversationsFixture
         return test::awaitTask(database.allOfType(ConversationsRepository::entityTypeName));
     }
 
-    test::TemporaryFolder folder;
-    AppDatabase database;
-    test::LoopbackServer server;
-    test::VirtualClock clock;
-    std::shared_ptr<ApiClient> api;
     ConversationsRepository repository;
 };
 

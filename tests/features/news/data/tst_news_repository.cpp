@@ -9,6 +9,7 @@
 #include "support/fake_reachability.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
+#include "support/repository_fixture.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
@@ -39,36 +40,25 @@ const QByteArray newsComment = R"({"id": 9, "id_utilisateur": 2, "id_entre": 12,
 
 // The repository over a store in a temporary folder and a client of the loopback server
 // (or of a closed port), with post 12 cached.
-struct NewsFixture
+struct NewsFixture : test::RepositoryFixture
 {
     explicit NewsFixture(bool reachable = true)
-        : database([path = folder.filePath(QStringLiteral("kelza_local.sqlite"))] { return path; })
-        , api(reachable ? test::loopbackApiClient(server) : test::refusedApiClient())
+        : RepositoryFixture(reachable)
         , repository(database, *api, &clock)
     {
-        clock.setNow(QDateTime::fromMSecsSinceEpoch(1765700000123, Qt::UTC));
         cache(cachedPost12);
     }
 
     void cache(const QByteArray &record)
     {
         const boost::json::object object = json::parseJson(record).as_object();
-        test::awaitTask(database.upsertEntity(QStringLiteral("news"), QString::number(object.at("id").as_int64()),
-                                              record, clock.now().addSecs(-3600)));
+        RepositoryFixture::cache(QStringLiteral("news"), QString::number(object.at("id").as_int64()), record);
     }
 
-    std::optional<CachedEntity> row(const QString &key)
-    {
-        return test::awaitTask(database.findOne(QStringLiteral("news"), key));
-    }
+    std::optional<CachedEntity> row(const QString &key) { return cached(QStringLiteral("news"), key); }
 
     News cachedNews(qint64 id) { return *test::awaitTask(repository.findById(id)); }
 
-    test::TemporaryFolder folder;
-    AppDatabase database;
-    test::LoopbackServer server;
-    test::VirtualClock clock;
-    std::shared_ptr<ApiClient> api;
     NewsRepository repository;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/json/json_type_error.h"
 #include "support/loopback_api_client.h"
 #include "support/loopback_server.h"
+#include "support/repository_fixture.h"
 #include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
@@ -48,41 +49,35 @@ private:
     void useClient(std::shared_ptr<ApiClient> client);
     std::optional<QByteArray> cachedRow(const QString &type, const QString &id);
 
-    std::unique_ptr<test::TemporaryFolder> m_folder;
-    std::unique_ptr<LoopbackServer> m_server;
-    std::unique_ptr<AppDatabase> m_db;
-    std::shared_ptr<ApiClient> m_client;
+    std::unique_ptr<test::RepositoryFixture> m_fixture;
+    LoopbackServer *m_server = nullptr;
     std::unique_ptr<ProfileRepository> m_repository;
 };
 
 void TestProfileRepository::init()
 {
-    m_folder = std::make_unique<test::TemporaryFolder>();
-    m_server = std::make_unique<LoopbackServer>();
-    const QString path = m_folder->filePath(QStringLiteral("db.sqlite"));
-    m_db = std::make_unique<AppDatabase>([path] { return path; });
-    useClient(test::loopbackApiClient(*m_server));
+    m_fixture = std::make_unique<test::RepositoryFixture>();
+    m_server = &m_fixture->server;
+    m_repository = std::make_unique<ProfileRepository>(m_fixture->database, *m_fixture->api);
 }
 
 void TestProfileRepository::useClient(std::shared_ptr<ApiClient> client)
 {
     m_repository.reset();
-    m_client = std::move(client);
-    m_repository = std::make_unique<ProfileRepository>(*m_db, *m_client);
+    m_fixture->api = std::move(client);
+    m_repository = std::make_unique<ProfileRepository>(m_fixture->database, *m_fixture->api);
 }
 
 void TestProfileRepository::cleanup()
 {
     m_repository.reset();
-    m_client.reset();
-    m_db.reset();
-    m_server.reset();
-    m_folder.reset();
+    m_server = nullptr;
+    m_fixture.reset();
 }
 
 std::optional<QByteArray> TestProfileRepository::cachedRow(const QString &type, const QString &id)
 {
-    const std::optional<CachedEntity> row = test::runTask(m_db->findOne(type, id)).get();
+    const std::optional<CachedEntity> row = m_fixture->cached(type, id);
     return row ? std::optional<QByteArray>(row->data) : std::nullopt;
 }
 
@@ -184,7 +179,7 @@ void TestProfileRepository::profileUpdateSendsTheMapUnchanged()
 
 void TestProfileRepository::avatarIsOneFilePart()
 {
-    const QString path = m_folder->filePath(QStringLiteral("portrait.png"));
+    const QString path = m_fixture->folder.filePath(QStringLiteral("portrait.png"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("\x89PNG\r\n\x1a\nbytes");
