@@ -20,7 +20,8 @@ bool before(const MatchGame &a, const MatchGame &b)
     const int groupB = group(b);
     if (groupA != groupB)
         return groupA < groupB;
-    return a.dateDebut.value_or(QString()) > b.dateDebut.value_or(QString());
+    static const QString noDate;
+    return (a.dateDebut ? *a.dateDebut : noDate) > (b.dateDebut ? *b.dateDebut : noDate);
 }
 
 } // namespace kelza::match_list_order
