@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -320,14 +321,23 @@ private Q_SLOTS:
     void bannerLeavesTheSidebarInPlace_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("narrow sidebar") << 800;
-        QTest::newRow("extended sidebar") << 1200;
+        QTest::addColumn<bool>("listScrolled");
+        QTest::newRow("narrow sidebar") << 800 << false;
+        QTest::newRow("extended sidebar") << 1200 << false;
+        QTest::newRow("extended sidebar, its list at its end") << 1200 << true;
     }
     void bannerLeavesTheSidebarInPlace()
     {
         QFETCH(int, width);
+        QFETCH(bool, listScrolled);
         ShellFixture f;
         f.start(QStringLiteral("/teams"), width);
+        if (listScrolled) {
+            f.window.resize(width, 480);
+            QScrollBar *bar = f.shell()->sidebar()->scrollArea()->verticalScrollBar();
+            QTRY_VERIFY(bar->maximum() > 0);
+            bar->setValue(bar->maximum());
+        }
         QTRY_COMPARE(f.server.requestsTo(QStringLiteral("/api/notifications")).size(), 1);
         QTRY_VERIFY(!f.container.read(syncServiceProvider)->isRunning());
         QTRY_VERIFY(!f.shell()->banner()->isVisible());
