@@ -245,6 +245,7 @@ PlayerProfileBody::PlayerProfileBody(ProviderContainer &container, qint64 userId
     scrollArea()->setObjectName(QStringLiteral("profilePage"));
     m_states->setStandardStates(kProfileSkeletonItems, kSkeletonItemHeight,
                                 [this] { m_container.invalidate(userDetailProvider(m_userId)); });
+    // The placeholder, the one view so far.
     m_states->currentView()->setObjectName(QStringLiteral("profileLoading"));
     addSection(m_states);
 
