@@ -12,6 +12,7 @@ struct AppSpacing
 {
     static constexpr int hair = 2;
     static constexpr int xxs = 4;
+    static constexpr int chip = 6; // between chips; above and below a compact row
     static constexpr int xs = 8; // the banner's margin above and below
     static constexpr int sm = 12;
     static constexpr int form = 14; // between the rows of a form
@@ -50,10 +51,17 @@ struct AppAvatarSize
     static constexpr int xxl = 44;
     static constexpr int header = 56; // in the head of a card
     static constexpr int hero = 64;
+    static constexpr int formBadge = 72; // the icon badge over a form of its own
     static constexpr int banner = 84; // a page's header, the sign-in emblem
     static constexpr int card = 92; // a person's card
     static constexpr int profile = 112; // the profile being edited
     static constexpr int editor = 128; // the logo being chosen
+};
+
+// Sizes of the glyphs inside controls, in logical pixels.
+struct AppIconSize
+{
+    static constexpr int field = 20; // the eye at the end of a password field
 };
 
 // Window widths where the layout changes, and the widths that depend on them.

@@ -69,7 +69,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
     layout->addWidget(emblem);
 
     auto *tagline = new ui::Label(QStringLiteral("Le sport connecté, les talents révélés"), [](const ui::ThemeData &t) {
-        QColor tint(Qt::white);
+        QColor tint = t.brand.onGradient;
         tint.setAlpha(kTaglineAlpha);
         return t.textTheme.bodyMedium.withColor(tint);
     });
@@ -81,7 +81,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
     auto *signUpRow = new QHBoxLayout;
     signUpRow->addStretch();
     signUpRow->addWidget(new ui::Label(QStringLiteral("Pas encore de compte ?"), [](const ui::ThemeData &t) {
-        return t.textTheme.bodyMedium.withColor(Qt::white);
+        return t.textTheme.bodyMedium.withColor(t.brand.onGradient);
     }));
     auto *signUp = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Créer un compte"));
     signUp->setColors({.foreground = [](const ui::ThemeData &t) { return t.brand.accent; }});

@@ -12,6 +12,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
 #include "shared/widgets/icon_badge.h"
 
 #include <QAbstractButton>
@@ -25,8 +26,6 @@ namespace kelza {
 namespace {
 
 constexpr int kCodeLength = 6;
-constexpr int kRegisterBadgeSize = 72;
-constexpr int kCodeFontSize = 22;
 
 const QString kFormTitle = QStringLiteral("Créer un compte");
 const QString kCodeTitle = QStringLiteral("Vérification du téléphone");
@@ -151,7 +150,7 @@ QWidget *RegisterScreen::buildCodeStep()
     auto *column = new QVBoxLayout(step);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::form);
-    column->addWidget(new IconBadge(QStringLiteral("sms"), kRegisterBadgeSize), 0, Qt::AlignHCenter);
+    column->addWidget(new IconBadge(QStringLiteral("sms"), AppAvatarSize::formBadge), 0, Qt::AlignHCenter);
     column->addWidget(centred(new ui::Label(QStringLiteral("Confirmez votre numéro"),
                                             [](const ui::ThemeData &t) { return t.textTheme.headlineSmall; })));
     column->addWidget(m_information);
@@ -163,7 +162,7 @@ QWidget *RegisterScreen::buildCodeStep()
     code->setAlignment(Qt::AlignCenter);
     // Large figures.
     QFont figures = code->font();
-    figures.setPixelSize(kCodeFontSize);
+    figures.setPixelSize(qRound(ui::currentTheme().textTheme.titleLarge.size));
     figures.setWeight(QFont::Bold);
     code->setFont(figures);
     m_codeForm->addField(m_code);

@@ -23,6 +23,8 @@ namespace kelza {
 namespace {
 
 constexpr int sectionSpace = AppSpacing::lg;
+// The headings start at the left edge of the cards and of the page's title.
+constexpr QMargins headingPadding{0, AppSpacing::xl, 0, AppSpacing::grid};
 
 QLabel *plainLabel(const QString &text, ui::TextStylePicker style)
 {
@@ -89,7 +91,7 @@ void MoreMenuScreen::render()
     }
 
     for (const MenuGroup &group : std::as_const(m_groups)) {
-        m_bodyLayout->addWidget(new SectionHeader(group.title));
+        m_bodyLayout->addWidget(new SectionHeader(group.title, std::nullopt, nullptr, headingPadding));
         auto *grid = new MenuGrid(group.items);
         for (MenuTile *tile : grid->tiles())
             connect(tile, &MenuTile::clicked, this, [this, path = tile->item().path] { open(path); });

@@ -4,6 +4,7 @@
 #include "features/players/application/players_providers.h"
 #include "features/players/presentation/signed_in_member.h"
 #include "features/players/presentation/widgets/career_steps.h"
+#include "features/players/presentation/widgets/pending_part.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/error_message.h"
 #include "platform/routing/navigation.h"
@@ -12,14 +13,13 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/paths/matches_paths.h"
 #include "shared/paths/players_paths.h"
 #include "shared/paths/teams_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
-#include "shared/widgets/error_state.h"
 #include "shared/widgets/hero_header.h"
-#include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QBoxLayout>
@@ -30,7 +30,9 @@ namespace kelza {
 
 namespace {
 
-constexpr int kCareerGap = 16;
+constexpr int kCareerGap = AppSpacing::md;
+constexpr int kCareerHeaderPlaceholder = 96; // kit: allow the height of the header's placeholder
+constexpr int kCareerCardPlaceholder = 120; // kit: allow the height of a card's placeholder
 constexpr int kCareerAvatarSize = AppAvatarSize::header;
 constexpr int kAvatarBorderAlpha = 120;
 
@@ -40,10 +42,10 @@ SurfaceCard *titledCareerCard(const QString &title, const QString &name, QVBoxLa
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(AppSpacing::xs);
     column->addWidget(cardTitle(title, content));
     *slot = new QVBoxLayout;
-    (*slot)->setSpacing(4);
+    (*slot)->setSpacing(AppSpacing::xxs);
     column->addLayout(*slot);
     auto *card = new SurfaceCard(content);
     card->setObjectName(name);
@@ -206,10 +208,8 @@ void CareerScreen::renderHeader()
         auto *header = new HeroHeader(shown.fullName(), subtitle, avatar, actions);
         header->setObjectName(QStringLiteral("careerHeader"));
         m_headerSlot->addWidget(header);
-    } else if (user.hasError()) {
-        m_headerSlot->addWidget(new ErrorState(user.error()));
     } else {
-        m_headerSlot->addWidget(new SkeletonBox(std::nullopt, 96, 24));
+        m_headerSlot->addWidget(pendingPart(user.error(), kCareerHeaderPlaceholder));
     }
 }
 
@@ -224,10 +224,11 @@ void CareerScreen::renderTeams()
         for (const PlayerPosition &position : positions.value())
             m_teamsSlot->addWidget(new TeamStep(position, m_imageLoader.get(),
                                                 [this](qint64 teamId) { open(teams_paths::team(teamId)); }));
-    } else if (positions.hasError()) {
-        m_teamsSlot->addWidget(plainCareerText(errorMessageOf(positions.error()), u"teamsError"_qs));
     } else {
-        m_teamsSlot->addWidget(new SkeletonBox(std::nullopt, 120, 16));
+        const std::exception_ptr error = positions.error();
+        m_teamsSlot->addWidget(pendingPart(error, kCareerCardPlaceholder, {}, [error] {
+            return plainCareerText(errorMessageOf(error), u"teamsError"_qs);
+        }));
     }
 }
 
@@ -243,10 +244,11 @@ void CareerScreen::renderEvents()
         for (const GameEventItem &event : events)
             m_eventsSlot->addWidget(
                 new EventStep(event, [this](qint64 matchId) { open(matches_paths::match(matchId)); }));
-    } else if (stats.hasError()) {
-        m_eventsSlot->addWidget(plainCareerText(errorMessageOf(stats.error()), u"eventsError"_qs));
     } else {
-        m_eventsSlot->addWidget(new SkeletonBox(std::nullopt, 120, 16));
+        const std::exception_ptr error = stats.error();
+        m_eventsSlot->addWidget(pendingPart(error, kCareerCardPlaceholder, {}, [error] {
+            return plainCareerText(errorMessageOf(error), u"eventsError"_qs);
+        }));
     }
 }
 

@@ -5,19 +5,21 @@
 #include "features/players/presentation/signed_in_member.h"
 #include "features/players/presentation/widgets/flip_card.h"
 #include "features/players/presentation/widgets/membership_card.h"
+#include "features/players/presentation/widgets/pending_part.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/card_parts.h"
-#include "shared/widgets/error_state.h"
-#include "shared/widgets/skeleton_box.h"
 
 #include <QVBoxLayout>
 
 namespace kelza {
 
 namespace {
+
+constexpr int kMembershipCardPlaceholder = 260; // kit: allow the height of the card's placeholder
 
 QString turnText(bool flipped)
 {
@@ -79,14 +81,10 @@ void MembershipCardScreen::render()
     m_card = nullptr;
     m_turnButton = nullptr;
     m_shownUser.reset();
-    if (user.hasError()) {
-        const qint64 memberId = m_memberId;
-        m_slot->addWidget(
-            new ErrorState(user.error(), [this, memberId] { m_container.invalidate(userDetailProvider(memberId)); }));
-        return;
-    }
     if (!user.hasValue()) {
-        m_slot->addWidget(new SkeletonBox(std::nullopt, 260, 24));
+        const qint64 memberId = m_memberId;
+        m_slot->addWidget(pendingPart(user.error(), kMembershipCardPlaceholder,
+                                      [this, memberId] { m_container.invalidate(userDetailProvider(memberId)); }));
         return;
     }
     m_shownUser = user.value();
@@ -104,7 +102,7 @@ void MembershipCardScreen::render()
     FlipCard *card = m_card;
     connect(m_turnButton, &QPushButton::clicked, card, [card] { card->toggle(); });
     m_slot->addWidget(m_turnButton, 0, Qt::AlignHCenter);
-    m_slot->addSpacing(8);
+    m_slot->addSpacing(AppSpacing::xs);
     auto *hint =
         new ui::Label(QStringLiteral("Présentez cette carte pour justifier de votre appartenance à votre équipe."),
                       [](const ui::ThemeData &t) { return t.textTheme.bodySmall; });

@@ -4,6 +4,7 @@
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
+#include "platform/ui/tokens.h"
 #include "shared/models/player_user.h"
 
 #include <QWidget>
@@ -35,7 +36,7 @@ class MembershipCardScreen : public ui::Page
     Q_OBJECT
 
 public:
-    static constexpr int kMaxWidth = 640;
+    static constexpr int kMaxWidth = AppBreakpoints::narrowPageMaxWidth;
 
     explicit MembershipCardScreen(ProviderContainer &container, QWidget *parent = nullptr);
 

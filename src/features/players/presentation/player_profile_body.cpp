@@ -4,26 +4,26 @@
 #include "features/players/application/players_providers.h"
 #include "features/players/presentation/position_card.h"
 #include "features/players/presentation/skill_radar.h"
+#include "features/players/presentation/widgets/pending_part.h"
 #include "features/players/presentation/widgets/skill_tile.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/routing/navigation.h"
+#include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
 #include "shared/paths/messaging_paths.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/card_parts.h"
-#include "shared/widgets/error_state.h"
 #include "shared/widgets/follow_button.h"
 #include "shared/widgets/info_row.h"
-#include "shared/widgets/skeleton_box.h"
-#include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/social_links.h"
 #include "shared/widgets/status_badge.h"
 
@@ -40,11 +40,12 @@ namespace kelza {
 
 namespace {
 
-constexpr int kProfileCardGap = 16;
+constexpr int kProfileCardGap = AppSpacing::md;
 constexpr int kLeftShare = 5;
 constexpr int kRightShare = 6;
 constexpr int kProfileSkeletonItems = 4;
-constexpr int kSkeletonItemHeight = 96;
+constexpr int kSkeletonItemHeight = 96; // kit: allow the height of the page's placeholders
+constexpr int kProfileCardPlaceholder = 120; // kit: allow the height of a card's placeholder
 constexpr int kUnknownGroupRank = 99;
 constexpr int kHeroRadius = AppRadius::hero;
 constexpr int kChipAlpha = 24;
@@ -105,8 +106,8 @@ public:
     {
         setObjectName(QStringLiteral("heroStat"));
         auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(12, 10, 12, 10);
-        column->setSpacing(2);
+        column->setContentsMargins(AppSpacing::sm, AppSpacing::grid, AppSpacing::sm, AppSpacing::grid);
+        column->setSpacing(AppSpacing::hair);
         auto *number = new ui::Label(
             QString::number(value),
             onProfileGradient([](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withWeight(800); }), this);
@@ -121,7 +122,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        paintRoundedFill(this, ui::withAlpha(ui::currentTheme().brand.onGradient, kHeroStatAlpha), 14);
+        paintRoundedFill(this, ui::withAlpha(ui::currentTheme().brand.onGradient, kHeroStatAlpha), AppRadius::md);
     }
 };
 
@@ -135,8 +136,8 @@ public:
     {
         setObjectName(QStringLiteral("eventChip"));
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 8, 12, 8);
-        row->setSpacing(8);
+        row->setContentsMargins(AppSpacing::sm, AppSpacing::xs, AppSpacing::sm, AppSpacing::xs);
+        row->setSpacing(AppSpacing::xs);
         const QColor color = m_color;
         row->addWidget(new ui::GlyphIcon(
             football_constants::gameEventIcon(label), 18,
@@ -157,7 +158,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override { paintRoundedFill(this, ui::withAlpha(m_color, kChipAlpha), 12); }
+    void paintEvent(QPaintEvent *) override
+    {
+        paintRoundedFill(this, ui::withAlpha(m_color, kChipAlpha), AppRadius::tile);
+    }
 
 private:
     QColor m_color;
@@ -169,8 +173,8 @@ QWidget *historyRow(const Skill &skill, QWidget *parent)
     auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("historyRow"));
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 6, 0, 6);
-    layout->setSpacing(12);
+    layout->setContentsMargins(0, AppSpacing::chip, 0, AppSpacing::chip);
+    layout->setSpacing(AppSpacing::sm);
     layout->addWidget(new ui::GlyphIcon(
         football_constants::skillIcon(skill.performance), 22,
         [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.colorScheme.primary; }, row));
@@ -202,15 +206,13 @@ QWidget *historyRow(const Skill &skill, QWidget *parent)
     return row;
 }
 
-void loadingOrError(QVBoxLayout *column, const std::exception_ptr &error, const QString &message, QWidget *parent)
+void loadingOrError(QVBoxLayout *column, const std::exception_ptr &error, const QString &message)
 {
-    if (error) {
-        auto *text = plainProfileText(message, parent);
+    column->addWidget(pendingPart(error, kProfileCardPlaceholder, {}, [message] {
+        auto *text = plainProfileText(message, nullptr);
         text->setObjectName(QStringLiteral("cardError"));
-        column->addWidget(text);
-    } else {
-        column->addWidget(new SkeletonBox(std::nullopt, 120, 16, parent));
-    }
+        return text;
+    }));
 }
 
 } // namespace
@@ -223,6 +225,7 @@ PlayerProfileBody::PlayerProfileBody(ProviderContainer &container, qint64 userId
     , m_imageLoader(container.read(networkImageLoaderProvider))
     , m_extraCards(std::move(extraCards))
     , m_heroActions(std::move(heroActions))
+    , m_states(new ui::AsyncView)
 {
     for (QWidget *widget : std::as_const(m_extraCards)) {
         widget->setParent(this);
@@ -240,6 +243,11 @@ PlayerProfileBody::PlayerProfileBody(ProviderContainer &container, qint64 userId
                            [](const PositionCard *card) { return card->isChanged(); });
     });
     scrollArea()->setObjectName(QStringLiteral("profilePage"));
+    m_states->setStandardStates(kProfileSkeletonItems, kSkeletonItemHeight,
+                                [this] { m_container.invalidate(userDetailProvider(m_userId)); });
+    // The placeholder, the one view so far.
+    m_states->currentView()->setObjectName(QStringLiteral("profileLoading"));
+    addSection(m_states);
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) {
         if (m_page) {
@@ -356,20 +364,6 @@ bool PlayerProfileBody::eventFilter(QObject *watched, QEvent *event)
     return ui::Page::eventFilter(watched, event);
 }
 
-void PlayerProfileBody::showState(QWidget *state)
-{
-    if (m_state && m_state != m_page) {
-        m_state->hide();
-        m_state->deleteLater();
-    }
-    if (m_page && state != m_page)
-        m_page->hide();
-    m_state = state;
-    if (columnLayout()->indexOf(state) < 0)
-        addSection(state);
-    state->show();
-}
-
 void PlayerProfileBody::renderUser()
 {
     const AsyncValue<PlayerUser> user = m_user.read();
@@ -377,13 +371,9 @@ void PlayerProfileBody::renderUser()
         m_lastUserName = user.value().fullName();
         renderLoaded(user.value());
     } else if (user.hasError()) {
-        auto *error = new ErrorState(user.error(), [this] { m_container.invalidate(userDetailProvider(m_userId)); });
-        error->setObjectName(QStringLiteral("profileError"));
-        showState(error);
+        m_states->showError(user.error());
     } else {
-        auto *skeleton = new SkeletonList(kProfileSkeletonItems, kSkeletonItemHeight);
-        skeleton->setObjectName(QStringLiteral("profileLoading"));
-        showState(skeleton);
+        m_states->showLoading();
     }
     if (m_refreshing && !user.isLoading()) {
         m_refreshing = false;
@@ -404,7 +394,7 @@ void PlayerProfileBody::renderLoaded(const PlayerUser &user)
         m_accountCard = new ProfileCard(QStringLiteral("accountCard"), m_cardArea);
         m_noTeamCard = new ProfileCard(QStringLiteral("noTeamCard"), m_cardArea);
         m_noTeamCard->column()->addWidget(cardTitle(QStringLiteral("Informations du membre"), m_noTeamCard));
-        m_noTeamCard->column()->addSpacing(8);
+        m_noTeamCard->column()->addSpacing(AppSpacing::xs);
         m_noTeamCard->column()->addWidget(
             plainProfileText(QStringLiteral("Ce membre n'appartient à aucune équipe pour le moment."), m_noTeamCard));
         m_skillsCard = new ProfileCard(QStringLiteral("skillsCard"), m_cardArea);
@@ -427,8 +417,9 @@ void PlayerProfileBody::renderLoaded(const PlayerUser &user)
         m_twoColumns = false;
         renderStats();
         renderHistory();
+        m_states->setDataView(m_page);
     }
-    showState(m_page);
+    m_states->showData();
     renderHero(user);
     renderAccount(user);
     renderPositions(user);
@@ -460,20 +451,20 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
     auto *hero = new HeroCard(m_heroSlot);
     m_hero = hero;
     auto *column = new QVBoxLayout(hero);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(14);
+    column->setContentsMargins(AppSpacing::lg, AppSpacing::lg, AppSpacing::lg, AppSpacing::lg);
+    column->setSpacing(AppSpacing::form);
 
     auto *top = new QHBoxLayout;
-    top->setSpacing(16);
+    top->setSpacing(AppSpacing::md);
     top->addWidget(new AppAvatar(
-                       m_imageLoader.get(), user.avatar, user.fullName(), 84, false,
+                       m_imageLoader.get(), user.avatar, user.fullName(), AppAvatarSize::banner, false,
                        [](const ui::ThemeData &t) {
                            return ui::BorderSide{ui::withAlpha(t.brand.onGradient, kTranslucentWhite), 3};
                        },
                        hero),
                    0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(AppSpacing::xxs);
     auto *name = new ui::Label(
         user.fullName(), onProfileGradient([](const ui::ThemeData &t) { return t.textTheme.headlineSmall; }), hero);
     name->setObjectName(QStringLiteral("heroName"));
@@ -505,8 +496,8 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
     if (!badges.isEmpty()) {
         auto *chips = new QWidget(hero);
         chips->setObjectName(QStringLiteral("heroBadges"));
-        auto *wrap = new ui::WrapLayout(6, 6, chips);
-        wrap->setContentsMargins(0, 4, 0, 0);
+        auto *wrap = new ui::WrapLayout(AppSpacing::chip, AppSpacing::chip, chips);
+        wrap->setContentsMargins(0, AppSpacing::xxs, 0, 0);
         for (StatusBadge *badge : std::as_const(badges))
             wrap->addWidget(badge);
         texts->addWidget(chips);
@@ -528,8 +519,10 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
 
     auto *actions = new QWidget(hero);
     actions->setObjectName(QStringLiteral("heroActions"));
-    auto *actionsWrap = new ui::WrapLayout(10, 8, actions);
+    auto *actionsWrap = new ui::WrapLayout(AppSpacing::grid, AppSpacing::xs, actions);
     actionsWrap->setContentsMargins(0, 0, 0, 0);
+    // The follow button and the messages button stand on one line, centred on it.
+    actionsWrap->setCentresLines(true);
     if (!own) {
         actionsWrap->addWidget(new FollowButton(m_container, QStringLiteral("utilisateurs"), m_userId,
                                                 QStringLiteral("M'abonner"), QStringLiteral("Me désabonner"), true,
@@ -558,7 +551,7 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
         figures->setObjectName(QStringLiteral("heroStats"));
         auto *row = new QHBoxLayout(figures);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
+        row->setSpacing(AppSpacing::grid);
         row->addWidget(new HeroStat(stats.value().totalMatches, QStringLiteral("Matchs"), figures), 1);
         row->addWidget(new HeroStat(stats.value().totalGoals, QStringLiteral("Buts"), figures), 1);
         row->addWidget(new HeroStat(stats.value().teamsCount, QStringLiteral("Équipes"), figures), 1);
@@ -573,7 +566,7 @@ void PlayerProfileBody::renderAccount(const PlayerUser &user)
     QVBoxLayout *column = m_accountCard->clear();
     QWidget *card = m_accountCard->content();
     column->addWidget(cardTitle(QStringLiteral("Détails du compte"), card));
-    column->addSpacing(8);
+    column->addSpacing(AppSpacing::xs);
     std::optional<QString> birth;
     if (user.dateDeNaissance) {
         birth = football_constants::formatDateFr(user.dateDeNaissance);
@@ -600,7 +593,7 @@ void PlayerProfileBody::renderAccount(const PlayerUser &user)
         column->addWidget(
             new InfoRow(QStringLiteral("info_outline"), QStringLiteral("Biographie"), user.biographie, nullptr, card));
     if (user.hasSocials()) {
-        column->addSpacing(8);
+        column->addSpacing(AppSpacing::xs);
         column->addWidget(new SocialLinks(user, {}, card));
     }
 }
@@ -640,7 +633,7 @@ void PlayerProfileBody::renderStats()
         m_radar->setParent(nullptr);
     QVBoxLayout *skills = m_skillsCard->clear();
     skills->addWidget(cardTitle(QStringLiteral("Compétences du joueur"), m_skillsCard->content()));
-    skills->addSpacing(12);
+    skills->addSpacing(AppSpacing::sm);
     if (stats.hasValue()) {
         if (m_radar) {
             m_radar->setParent(m_skillsCard->content());
@@ -655,7 +648,7 @@ void PlayerProfileBody::renderStats()
             skills->addWidget(new CardDivider(12, m_skillsCard->content()));
             auto *chips = new QWidget(m_skillsCard->content());
             chips->setObjectName(QStringLiteral("eventChips"));
-            auto *wrap = new ui::WrapLayout(8, 8, chips);
+            auto *wrap = new ui::WrapLayout(AppSpacing::xs, AppSpacing::xs, chips);
             wrap->setContentsMargins(0, 0, 0, 0);
             for (const auto &[label, count] : events)
                 wrap->addWidget(new EventChip(label, count, chips));
@@ -663,7 +656,7 @@ void PlayerProfileBody::renderStats()
         }
     } else {
         delete m_radar;
-        loadingOrError(skills, stats.error(), stats.errorMessage(), m_skillsCard->content());
+        loadingOrError(skills, stats.error(), stats.errorMessage());
     }
 
     const QList<std::tuple<ProfileCard *, QString, QString>> byType{
@@ -673,9 +666,9 @@ void PlayerProfileBody::renderStats()
         QVBoxLayout *column = card->clear();
         QWidget *content = card->content();
         column->addWidget(cardTitle(title, content));
-        column->addSpacing(12);
+        column->addSpacing(AppSpacing::sm);
         if (!stats.hasValue()) {
-            loadingOrError(column, stats.error(), stats.errorMessage(), content);
+            loadingOrError(column, stats.error(), stats.errorMessage());
             continue;
         }
         const QList<QPair<QString, QList<Skill>>> groups = skillGroups(stats.value().skillsOfType(type), type);
@@ -694,9 +687,9 @@ void PlayerProfileBody::renderStats()
                 content);
             heading->setObjectName(QStringLiteral("groupHeading"));
             column->addWidget(heading);
-            column->addSpacing(8);
+            column->addSpacing(AppSpacing::xs);
             column->addWidget(new SkillGrid(skillsOfGroup, content));
-            column->addSpacing(14);
+            column->addSpacing(AppSpacing::form);
         }
     }
 }
@@ -706,10 +699,10 @@ void PlayerProfileBody::renderHistory()
     QVBoxLayout *column = m_historyCard->clear();
     QWidget *content = m_historyCard->content();
     column->addWidget(cardTitle(QStringLiteral("Historique des évaluations"), content));
-    column->addSpacing(8);
+    column->addSpacing(AppSpacing::xs);
     const AsyncValue<QList<Skill>> performances = m_performances.read();
     if (!performances.hasValue()) {
-        loadingOrError(column, performances.error(), performances.errorMessage(), content);
+        loadingOrError(column, performances.error(), performances.errorMessage());
         return;
     }
     if (performances.value().isEmpty()) {
@@ -746,6 +739,13 @@ void PlayerProfileBody::arrangeCards()
     if (!m_cardArea)
         return;
     const auto [left, right] = columnLists();
+    // The same cards in the same columns stay where they are: taking them out of their column
+    // would hide them for a moment, and the page would lose its scroll position and the focus.
+    const QList<QWidget *> order = cardsInOrder();
+    if (m_cardArea->layout() && order == m_arrangedCards && m_twoColumns == m_arrangedInTwoColumns)
+        return;
+    m_arrangedCards = order;
+    m_arrangedInTwoColumns = m_twoColumns;
 
     // Take the cards back before the old columns go.
     for (QWidget *card : left + right + QList<QWidget *>{m_noTeamCard})

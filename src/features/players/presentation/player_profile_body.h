@@ -6,6 +6,7 @@
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
+#include "platform/ui/tokens.h"
 #include "shared/models/player_user.h"
 
 #include <QList>
@@ -23,6 +24,10 @@ class PositionCard;
 class ProfileCard;
 class SkillRadar;
 class ProviderContainer;
+
+namespace ui {
+class AsyncView;
+} // namespace ui
 
 namespace media {
 class NetworkImageLoader;
@@ -46,7 +51,7 @@ class PlayerProfileBody : public ui::Page
 
 public:
     static constexpr int kTwoColumnsFrom = 900;
-    static constexpr int kMaxWidth = 1180;
+    static constexpr int kMaxWidth = AppBreakpoints::pageMaxWidth;
     static constexpr int kHistoryLength = 8;
 
     PlayerProfileBody(ProviderContainer &container, qint64 userId, QList<QWidget *> extraCards = {},
@@ -100,7 +105,6 @@ private:
     std::pair<QList<QWidget *>, QList<QWidget *>> columnLists() const;
     bool canEdit(const PlayerPosition &position) const;
     qint64 signedInId() const;
-    void showState(QWidget *state);
     void releaseHeroActions();
 
     ProviderContainer &m_container;
@@ -108,6 +112,7 @@ private:
     std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
     QList<QWidget *> m_extraCards;
     QList<QWidget *> m_heroActions;
+    ui::AsyncView *m_states;
 
     ProviderSubscription<AsyncValue<PlayerUser>> m_user;
     ProviderSubscription<AsyncValue<UserStats>> m_stats;
@@ -117,13 +122,14 @@ private:
     bool m_refreshing = false;
     std::optional<QString> m_lastUserName;
 
-    // One of: the skeleton list, the error panel, the profile.
-    QWidget *m_state = nullptr;
     // The profile: the hero above the cards.
     QWidget *m_page = nullptr;
     QWidget *m_heroSlot = nullptr;
     QWidget *m_hero = nullptr;
     QWidget *m_cardArea = nullptr;
+    // The cards as arrangeCards() last put them, and in how many columns.
+    QList<QWidget *> m_arrangedCards;
+    bool m_arrangedInTwoColumns = false;
     ProfileCard *m_accountCard = nullptr;
     ProfileCard *m_noTeamCard = nullptr;
     ProfileCard *m_skillsCard = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/paths/teams_paths.h"
 #include "shared/utils/football_constants.h"
 #include "shared/utils/lenient_json.h"
@@ -35,7 +36,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kFieldGap = 12;
+constexpr int kFieldGap = AppSpacing::sm;
 
 QStringList withCurrent(QStringList choices, const std::optional<QString> &current)
 {
@@ -58,9 +59,9 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         const QString name = position.teamName.value_or(QStringLiteral("Équipe"));
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 6, 0, 6);
-        row->setSpacing(12);
-        row->addWidget(new AppAvatar(loader, position.teamLogo, name, 40, true, {}, this));
+        row->setContentsMargins(0, AppSpacing::chip, 0, AppSpacing::chip);
+        row->setSpacing(AppSpacing::sm);
+        row->addWidget(new AppAvatar(loader, position.teamLogo, name, AppAvatarSize::xl, true, {}, this));
         auto *label = new ElidedLabel(
             name, [](const ui::ThemeData &t) { return t.textTheme.titleSmall.withWeight(700); }, this);
         label->setObjectName(QStringLiteral("teamName"));
@@ -145,7 +146,7 @@ PositionCard::PositionCard(ProviderContainer &container, const PlayerPosition &p
     , m_categorie(position.categorie)
     , m_save(
           this,
-          {.setBusy = [this](bool busy) { m_saveButton->setBusy(busy); },
+          {.setBusy = [this](bool busy) { setSaving(busy); },
            .showError = [this](const QString &message) { showError(message); },
            .showFieldErrors = [this](const QString &message,
                                      const FieldErrors &errors) { showError(m_serverFields.show(message, errors)); }})
@@ -155,11 +156,11 @@ PositionCard::PositionCard(ProviderContainer &container, const PlayerPosition &p
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(cardTitle(QStringLiteral("Informations du membre"), content));
-    column->addSpacing(8);
+    column->addSpacing(AppSpacing::xs);
     m_teamRowSlot = new QVBoxLayout;
     m_teamRowSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_teamRowSlot);
-    column->addSpacing(12);
+    column->addSpacing(AppSpacing::sm);
 
     m_form = new QWidget(content);
     m_form->setObjectName(QStringLiteral("positionForm"));
@@ -229,7 +230,7 @@ PositionCard::PositionCard(ProviderContainer &container, const PlayerPosition &p
         buildChoices();
     });
 
-    column->addSpacing(16);
+    column->addSpacing(AppSpacing::md);
     m_saveButton =
         new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Enregistrer les informations du joueur"), content);
     m_saveButton->setObjectName(QStringLiteral("savePosition"));
@@ -374,9 +375,9 @@ void PositionCard::renderStatistics(const AsyncValue<Team> &team)
     column->setSpacing(0);
     column->addWidget(new CardDivider(16, section));
     column->addWidget(sectionHeading(QStringLiteral("Statistiques de l'équipe"), section));
-    column->addSpacing(10);
+    column->addSpacing(AppSpacing::grid);
     auto *tiles = new QHBoxLayout;
-    tiles->setSpacing(10);
+    tiles->setSpacing(AppSpacing::grid);
     tiles->addWidget(new StatTile(
                          QStringLiteral("Victoires"), QString::number(statistics.wins), QStringLiteral("emoji_events"),
                          [](const ui::ThemeData &t) { return t.status.success; }, std::nullopt, section),
@@ -437,6 +438,18 @@ void PositionCard::save()
         m_changes.markUnchanged();
         ui::showSnack(this, kSavedMessage);
     });
+}
+
+// A busy button is disabled: the focus it had would go on to the next control, and the page
+// would scroll to it. The card keeps it while the save runs, and gives it back.
+void PositionCard::setSaving(bool saving)
+{
+    const bool focused = m_saveButton->hasFocus() || hasFocus();
+    if (saving && focused)
+        setFocus(Qt::OtherFocusReason);
+    m_saveButton->setBusy(saving);
+    if (!saving && focused)
+        m_saveButton->setFocus(Qt::OtherFocusReason);
 }
 
 QCoro::Task<> PositionCard::sendForm(ProviderContainer *container, std::shared_ptr<TeamsRepository> repository,

@@ -106,6 +106,7 @@ private:
     // null): its field says so and takes the focus. True when both can be sent.
     bool checkMeasures();
     void save();
+    void setSaving(bool saving);
     // A refusal the fields do not show, in a snack.
     void showError(const QString &message);
     static QCoro::Task<> sendForm(ProviderContainer *container, std::shared_ptr<TeamsRepository> repository,

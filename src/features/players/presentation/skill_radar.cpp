@@ -17,9 +17,9 @@ namespace kelza {
 namespace {
 
 constexpr int kRadarFillAlpha = 70;
-constexpr qreal kOutlineWidth = 2.5;
+constexpr qreal kOutlineWidth = 2.5; // kit: allow the stroke of the averages' outline
 constexpr qreal kPointRadius = AppRadius::point;
-constexpr qreal kGridWidth = 1;
+constexpr qreal kGridWidth = 1; // kit: allow the stroke of the rings and the axes
 constexpr qreal kTitleRoom = 34; // room left around the outer ring for the titles
 
 // The point of axis `index` at `fraction` of `radius` from `centre`; the first axis

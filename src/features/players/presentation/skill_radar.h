@@ -24,8 +24,8 @@ class SkillRadar : public QWidget
 public:
     using Averages = std::array<double, 6>;
 
-    static constexpr int kDefaultSize = 260;
-    static constexpr int kEmptyHeight = 156;
+    static constexpr int kDefaultSize = 260; // kit: allow the height of the chart on the profile
+    static constexpr int kEmptyHeight = 156; // kit: allow the height of the box without a skill
     static constexpr int kTickRings = 4;
     static constexpr int kAnimationMs = 150;
     // The axis titles stand this fraction of the radius beyond the outer ring.

@@ -28,14 +28,14 @@ namespace kelza {
 
 namespace {
 
-constexpr int kInfoColumnWidth = 110; // the button and the cell's padding
-constexpr int kAgeColumnWidth = 90; // "100 ans" in its badge
+constexpr int kInfoColumnWidth = 110; // kit: allow the "Infos" button and the cell's padding
+constexpr int kAgeColumnWidth = 90; // kit: allow "100 ans" in its badge
 constexpr int kUserSkeletonCount = 5;
-constexpr int kUserSkeletonHeight = 84;
-constexpr int kTableRowHeight = 68;
+constexpr int kUserSkeletonHeight = 84; // kit: allow the height of a row's placeholder
+constexpr int kTableRowHeight = 68; // kit: allow the avatar and its two lines in a row
 constexpr int kTableAvatarSize = AppAvatarSize::xxl;
-constexpr int kTeamLogoSize = 30;
-constexpr int kCardAvatarSize = 52;
+constexpr int kTeamLogoSize = 30; // kit: allow the team's logo in its cell
+constexpr int kCardAvatarSize = 52; // kit: allow the avatar of a narrow row
 // Column shares of the table: Utilisateur, Catégorie, Genre, Poste, Équipe (Âge is fixed).
 constexpr int kShares[] = {4, 2, 2, 3, 3};
 
@@ -290,7 +290,7 @@ QWidget *UsersDirectoryScreen::userCard(const PlayerUser &user)
             *main->poste, [](const ui::ThemeData &t) { return t.status.warning; }, {}, false, inner));
     if (!badges.isEmpty()) {
         auto *chips = new QWidget(inner);
-        auto *wrap = new ui::WrapLayout(6, 6, chips);
+        auto *wrap = new ui::WrapLayout(AppSpacing::chip, AppSpacing::chip, chips);
         wrap->setContentsMargins(0, 0, 0, 0);
         for (StatusBadge *badge : std::as_const(badges))
             wrap->addWidget(badge);

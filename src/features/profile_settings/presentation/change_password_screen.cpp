@@ -26,7 +26,7 @@ namespace kelza {
 namespace {
 
 const QString kSpecialCharacters = QStringLiteral("!@#$%^&*()_+~`|{}[]:;'<>?,./");
-constexpr int kMaxPageWidth = 480;
+constexpr int kMaxPageWidth = 480; // kit: allow the width the password page is given
 
 bool containsAny(const QString &text, const std::function<bool(QChar)> &test)
 {
@@ -71,7 +71,7 @@ ChangePasswordForm::ChangePasswordForm(ProviderContainer &container, bool useAut
     lines->setSpacing(AppSpacing::xxs);
     for (int i = 0; i < 4; ++i) {
         auto *line = new QHBoxLayout;
-        line->setSpacing(6);
+        line->setSpacing(AppSpacing::chip);
         m_ruleIcons[i] = new ui::GlyphIcon(
             QStringLiteral("radio_button_unchecked"), 16,
             [this, i](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return ruleColor(t, m_met[i]); });

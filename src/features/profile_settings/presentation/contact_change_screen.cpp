@@ -24,7 +24,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kContactFormMaxWidth = 440;
+constexpr int kContactFormMaxWidth = 440; // kit: allow the width the contact form is given
 
 // Confirms the code and makes the answer the signed-in user, also when the page has gone.
 QCoro::Task<> confirmCode(std::shared_ptr<AuthRepository> repository, std::shared_ptr<AuthNotifier> notifier,
@@ -109,7 +109,8 @@ ContactChangeScreen::ContactChangeScreen(ProviderContainer &container, const QSt
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(AppSpacing::sm);
-    layout->addWidget(new IconBadge(m_isEmail ? QStringLiteral("alternate_email") : QStringLiteral("smartphone"), 72),
+    layout->addWidget(new IconBadge(m_isEmail ? QStringLiteral("alternate_email") : QStringLiteral("smartphone"),
+                                    AppAvatarSize::formBadge),
                       0, Qt::AlignHCenter);
     layout->addWidget(heading);
     layout->addWidget(currentLine);

@@ -10,6 +10,7 @@
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
+#include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/date_time_pickers.h"
 #include "platform/ui/drop_down.h"
@@ -18,10 +19,8 @@
 #include "platform/ui/theme_manager.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
-#include "shared/widgets/error_state.h"
 #include "shared/widgets/image_picker.h"
 #include "shared/widgets/multi_line_field.h"
-#include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QEvent>
@@ -34,7 +33,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kProfileFormMaxWidth = 640;
+constexpr int kProfileFormMaxWidth = AppBreakpoints::narrowPageMaxWidth;
+constexpr int kEditProfileSkeletonCards = 3;
+constexpr int kEditProfileSkeletonHeight = 160; // kit: allow the height the placeholders are given
+constexpr int kCameraButtonSize = AppAvatarSize::lg;
 constexpr int kPairBreakpoint = 460;
 constexpr int kProfileAvatarSize = AppAvatarSize::profile;
 const QString kUnsetText = QStringLiteral("—");
@@ -150,7 +152,7 @@ private:
 EditProfileScreen::EditProfileScreen(ProviderContainer &container, QWidget *parent)
     : ui::Page(container, parent)
     , m_container(container)
-    , m_placeholder(new QWidget)
+    , m_placeholder(new ui::AsyncView)
     , m_save(
           this,
           {.setBusy =
@@ -173,8 +175,8 @@ EditProfileScreen::EditProfileScreen(ProviderContainer &container, QWidget *pare
 {
     setTitle(QStringLiteral("Modifier le profil"));
     setMaxWidth(kProfileFormMaxWidth);
-    m_placeholder->setLayout(new QVBoxLayout);
-    m_placeholder->layout()->setContentsMargins(0, 0, 0, 0);
+    m_placeholder->setStandardStates(kEditProfileSkeletonCards, kEditProfileSkeletonHeight,
+                                     [this] { m_container.invalidate(userDetailProvider(m_userId)); });
     addSection(m_placeholder);
 
     m_userId = currentUserId(container.read(authNotifierProvider));
@@ -188,12 +190,8 @@ EditProfileScreen::EditProfileScreen(ProviderContainer &container, QWidget *pare
 
 void EditProfileScreen::render()
 {
-    QLayout *slot = m_placeholder->layout();
-    while (QLayoutItem *item = slot->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     if (m_userId < 0) {
+        m_placeholder->showEmpty();
         showPart(m_placeholder);
         return;
     }
@@ -213,14 +211,10 @@ void EditProfileScreen::render()
         showPart(m_formPage);
         return;
     }
-    if (detail.isLoading()) {
-        slot->addWidget(new SkeletonList(3, 160));
-    } else {
-        ProviderContainer *container = &m_container;
-        const qint64 id = m_userId;
-        slot->addWidget(
-            new ErrorState(detail.error(), [container, id] { container->invalidate(userDetailProvider(id)); }));
-    }
+    if (detail.isLoading())
+        m_placeholder->showLoading();
+    else
+        m_placeholder->showError(detail.error());
     showPart(m_placeholder);
 }
 
@@ -342,8 +336,8 @@ void EditProfileScreen::renderAvatar()
                                  kProfileAvatarSize);
     auto *camera = ui::Button::icon(QStringLiteral("photo_camera"), QStringLiteral("Changer la photo"), avatar);
     camera->setObjectName(QStringLiteral("avatarButton"));
-    camera->setFixedSize(36, 36);
-    camera->move(kProfileAvatarSize - 36, kProfileAvatarSize - 36);
+    camera->setFixedSize(kCameraButtonSize, kCameraButtonSize);
+    camera->move(kProfileAvatarSize - kCameraButtonSize, kProfileAvatarSize - kCameraButtonSize);
     // A small green disc on the avatar's lower right corner.
     camera->setColors({.background = [](const ui::ThemeData &t) { return t.colorScheme.primary; },
                        .foreground = [](const ui::ThemeData &t) { return t.colorScheme.onPrimary; }});

@@ -30,6 +30,7 @@ class ProfileRepository;
 class ProviderContainer;
 
 namespace ui {
+class AsyncView;
 class Button;
 class DropDown;
 class InputDecorator;
@@ -94,7 +95,7 @@ private:
     std::optional<QDate> m_birth;
     bool m_preparingAvatar = false;
 
-    QWidget *m_placeholder;
+    ui::AsyncView *m_placeholder;
     QWidget *m_formPage = nullptr;
     QVBoxLayout *m_avatarSlot = nullptr;
     QList<ui::InputDecorator *> m_texts; // nom, prenoms, profession, adresse, biographie, citation, ville, pays,

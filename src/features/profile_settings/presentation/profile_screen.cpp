@@ -9,6 +9,7 @@
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
 #include "platform/screen/page.h"
+#include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/link_tile.h"
@@ -21,7 +22,6 @@
 #include "shared/paths/plans_paths.h"
 #include "shared/paths/players_paths.h"
 #include "shared/paths/teams_paths.h"
-#include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QFrame>
@@ -31,6 +31,9 @@
 namespace kelza {
 
 namespace {
+
+constexpr int kProfileSkeletonCards = 3;
+constexpr int kProfileSkeletonHeight = 140; // kit: allow the height the placeholders are given
 
 struct Shortcut
 {
@@ -69,7 +72,7 @@ QCoro::Task<> signOutFromProfile(std::shared_ptr<AuthNotifier> notifier)
 
 ProfileScreen::ProfileScreen(ProviderContainer &container, QWidget *parent)
     : ui::Page(container, parent)
-    , m_layout(new QVBoxLayout)
+    , m_view(new ui::AsyncView)
 {
     setTitle(QStringLiteral("Mon profil"));
     auto *settings = ui::Button::icon(QStringLiteral("settings"), QStringLiteral("Paramètres"));
@@ -80,11 +83,9 @@ ProfileScreen::ProfileScreen(ProviderContainer &container, QWidget *parent)
     // The body is a page of its own, edge to edge under this one's title bar.
     setBodyMargins({});
     setMaxWidth(QWIDGETSIZE_MAX);
-    auto *slot = new QWidget;
-    slot->setLayout(m_layout);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    addFillingSection(slot);
+    // Placeholders until the signed-in user is known.
+    m_view->setStandardStates(kProfileSkeletonCards, kProfileSkeletonHeight, {});
+    addFillingSection(m_view);
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
     render();
 }
@@ -97,13 +98,9 @@ void ProfileScreen::render()
     if (userId == m_shownUser)
         return;
     m_shownUser = userId;
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     if (userId < 0) {
-        m_layout->addWidget(new SkeletonList(3, 140));
-        m_layout->addStretch(1);
+        m_view->setDataView(nullptr);
+        m_view->showLoading();
         return;
     }
     auto *edit = new ui::Button(ui::Button::Kind::Tonal, QStringLiteral("Modifier le profil"));
@@ -111,7 +108,8 @@ void ProfileScreen::render()
     connect(edit, &QPushButton::clicked, this, &ProfileScreen::editProfile);
 
     ui::Page *body = container().read(profileLinksProvider).body(container(), userId, {shortcuts()}, {edit});
-    m_layout->addWidget(body, 1);
+    m_view->setDataView(body);
+    m_view->showData();
     // The body's refresh (F5 in the body) gets its button in this page's title bar.
     delete m_refreshButton;
     if (body->refreshAction()) {

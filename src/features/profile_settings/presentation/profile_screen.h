@@ -10,11 +10,13 @@
 
 #include <memory>
 
-class QVBoxLayout;
-
 namespace kelza {
 
 class ProviderContainer;
+
+namespace ui {
+class AsyncView;
+} // namespace ui
 
 // The signed-in user's own profile on "/profile": the profile body with an edit button and
 // a card of shortcuts to the personal pages, the settings and the sign-out, titled "Mon profil"
@@ -36,7 +38,7 @@ private:
 
     ProviderSubscription<AuthStatePtr> m_auth;
     qint64 m_shownUser = -2;
-    QVBoxLayout *m_layout;
+    ui::AsyncView *m_view;
     QPointer<QWidget> m_refreshButton;
 };
 

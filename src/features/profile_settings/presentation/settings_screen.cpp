@@ -13,6 +13,7 @@
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
+#include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/label.h"
@@ -24,10 +25,8 @@
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/toggle_switch.h"
 #include "shared/widgets/app_avatar.h"
-#include "shared/widgets/error_state.h"
 #include "shared/widgets/info_row.h"
 #include "shared/widgets/section_header.h"
-#include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QButtonGroup>
@@ -41,8 +40,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSettingsMaxWidth = 820;
-constexpr int kIconSquare = 36;
+constexpr int kSettingsMaxWidth = 820; // kit: allow the width the settings list is given
+constexpr int kSettingsSkeletonCards = 4;
+constexpr int kSettingsSkeletonHeight = 150; // kit: allow the height of a settings card
+constexpr int kIconSquare = AppAvatarSize::lg;
 constexpr int kIconGlyph = 20;
 constexpr qreal kIconSquareRadius = AppRadius::sm;
 constexpr int kIconTintAlpha = 31;
@@ -130,7 +131,7 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     : ui::Page(container, parent)
     , m_container(container)
     , m_spinner(new ui::Spinner(20))
-    , m_placeholder(new QWidget)
+    , m_placeholder(new ui::AsyncView)
     , m_clearing(this, {.showError = [this](const QString &error) { showMessage(error); }})
     , m_deletion(this, {.showError = [this](const QString &error) { showMessage(error); }})
 {
@@ -138,8 +139,8 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     m_spinner->setVisible(false);
     addAction(m_spinner);
     setMaxWidth(kSettingsMaxWidth);
-    m_placeholder->setLayout(new QVBoxLayout);
-    m_placeholder->layout()->setContentsMargins(0, 0, 0, 0);
+    m_placeholder->setStandardStates(kSettingsSkeletonCards, kSettingsSkeletonHeight,
+                                     [this] { m_container.invalidate(accountSettingsProvider); });
     addSection(m_placeholder);
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { renderUser(); });
@@ -168,20 +169,14 @@ void SettingsScreen::render()
         return;
     }
     // Nothing known yet: placeholders while loading, else the error with its retry.
-    QLayout *slot = m_placeholder->layout();
-    while (QLayoutItem *item = slot->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const AsyncValue<AccountSettings> value = m_settings.read();
     if (value.isLoading()) {
-        slot->addWidget(new SkeletonList(4, 150));
+        m_placeholder->showLoading();
     } else {
         std::exception_ptr error = value.error();
         if (!error)
             error = std::make_exception_ptr(std::runtime_error("Erreur"));
-        ProviderContainer *container = &m_container;
-        slot->addWidget(new ErrorState(error, [container] { container->invalidate(accountSettingsProvider); }));
+        m_placeholder->showError(error);
     }
     showPart(m_placeholder);
 }
@@ -318,9 +313,9 @@ QWidget *SettingsScreen::group(QWidget *content, const QString &icon, const QStr
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(AppSpacing::sm);
     auto *header = new QHBoxLayout;
-    header->setSpacing(12);
+    header->setSpacing(AppSpacing::sm);
     header->addWidget(iconBadge(icon, danger));
     auto *heading = new ui::Label(title, [danger](const ui::ThemeData &t) {
         return t.textTheme.titleMedium.withWeight(700).withColor(danger ? t.colorScheme.error
@@ -343,7 +338,7 @@ QWidget *SettingsScreen::privacyContent()
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(AppSpacing::xs);
     m_public = new ui::RadioButton(QStringLiteral("Public"));
     m_public->setSubtitle(QStringLiteral("Les informations sont disponibles pour tous les utilisateurs"));
     m_private = new ui::RadioButton(QStringLiteral("Privé"));
@@ -390,7 +385,7 @@ QWidget *SettingsScreen::contactContent(const QString &text, QLabel *&current, c
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(AppSpacing::xs);
     column->addWidget(bodyText(text));
     current = strongText(QString());
     current->setObjectName(QStringLiteral("currentContact"));
@@ -408,7 +403,7 @@ QWidget *SettingsScreen::channelContent(const QString &infoLabel, QWidget *&info
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(AppSpacing::xs);
     infoSlot = new QWidget;
     infoSlot->setObjectName(infoLabel);
     auto *slotLayout = new QVBoxLayout(infoSlot);
@@ -435,11 +430,11 @@ void SettingsScreen::renderUser()
         auto *identity = new QWidget;
         auto *row = new QHBoxLayout(identity);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(16);
+        row->setSpacing(AppSpacing::md);
         row->addWidget(
             new AppAvatar(m_container.read(networkImageLoaderProvider).get(), user->avatar, user->fullName(), 56));
         auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
+        texts->setSpacing(AppSpacing::hair);
         texts->addWidget(strongText(user->fullName()));
         texts->addWidget(bodyText(user->email));
         texts->addWidget(bodyText(user->telephone));

@@ -25,6 +25,7 @@ class CheckBox;
 class RadioButton;
 class Spinner;
 class Switch;
+class AsyncView;
 } // namespace ui
 
 // The account settings page of "/settings": identity, password change, privacy and data
@@ -78,7 +79,7 @@ private:
     int m_savesRunning = 0;
 
     QWidget *m_spinner;
-    QWidget *m_placeholder;
+    ui::AsyncView *m_placeholder;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_identitySlot = nullptr;
     QLabel *m_currentTelephone = nullptr;

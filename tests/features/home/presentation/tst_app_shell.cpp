@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -315,6 +316,49 @@ private Q_SLOTS:
                                        [](QLabel *label) { return label->text() == QStringLiteral("/"); });
         QVERIFY(page != labels.end());
         QTRY_COMPARE((*page)->mapTo(f.shell(), QPoint(0, 0)).y(), 0);
+    }
+
+    void bannerLeavesTheSidebarInPlace_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("listScrolled");
+        QTest::newRow("narrow sidebar") << 800 << false;
+        QTest::newRow("extended sidebar") << 1200 << false;
+        QTest::newRow("extended sidebar, its list at its end") << 1200 << true;
+    }
+    void bannerLeavesTheSidebarInPlace()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, listScrolled);
+        ShellFixture f;
+        f.start(QStringLiteral("/teams"), width);
+        if (listScrolled) {
+            f.window.resize(width, 480);
+            QScrollBar *bar = f.shell()->sidebar()->scrollArea()->verticalScrollBar();
+            QTRY_VERIFY(bar->maximum() > 0);
+            bar->setValue(bar->maximum());
+        }
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("/api/notifications")).size(), 1);
+        QTRY_VERIFY(!f.container.read(syncServiceProvider)->isRunning());
+        QTRY_VERIFY(!f.shell()->banner()->isVisible());
+        QCoreApplication::processEvents();
+        const auto places = [&f] {
+            QList<QRect> rects{
+                QRect(f.shell()->sidebar()->mapTo(&f.window, QPoint(0, 0)), f.shell()->sidebar()->size())};
+            for (SidebarTile *tile : f.shell()->sidebar()->tiles())
+                rects.append(QRect(tile->mapTo(&f.window, QPoint(0, 0)), tile->size()));
+            return rects;
+        };
+        const QList<QRect> before = places();
+
+        f.server.setRoute("GET", QStringLiteral("/api/notifications"), test::ScriptedResponse::json(500, "{}"));
+        QTest::mouseMove(tileFor(*f.shell(), QStringLiteral("/teams")));
+        f.shell()->retrySchedule()->runNow();
+        QTRY_COMPARE(f.shell()->banner()->status(), SyncStatus::error);
+        QTRY_VERIFY(f.shell()->banner()->isVisible());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(places(), before);
     }
 
     void oneSyncPerAppearance()

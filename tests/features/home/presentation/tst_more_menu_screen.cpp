@@ -2,6 +2,7 @@
 
 #include "features/home/presentation/widgets/menu_tile.h"
 #include "platform/ui/card.h"
+#include "shared/widgets/section_header.h"
 #include "support/test_main.h"
 
 #include <QStandardPaths>
@@ -112,6 +113,31 @@ private Q_SLOTS:
         const QRect second = grid->tiles().at(1)->geometry();
         QCOMPARE(second.left() - first.right() - 1, 10);
         QVERIFY(qAbs(double(first.width()) / first.height() - 1.35) < 0.02);
+    }
+
+    void titleHeadingsAndCardsStartOnOneLine_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("bottom bar") << 500;
+        QTest::newRow("sidebar") << 1200;
+    }
+    void titleHeadingsAndCardsStartOnOneLine()
+    {
+        QFETCH(int, width);
+        ShellFixture f;
+        f.start(QStringLiteral("/more"), width);
+        MoreMenuScreen *menu = menuOf(f);
+        QTRY_VERIFY(menu->userCard());
+        QCoreApplication::processEvents();
+        const auto left = [&f](const QWidget *widget) { return widget->mapTo(&f.window, QPoint(0, 0)).x(); };
+        const int title = left(menu->findChild<QLabel *>(QStringLiteral("pageTitle")));
+        QCOMPARE(left(menu->userCard()), title);
+        for (MenuGrid *grid : menu->grids())
+            QCOMPARE(left(grid->tiles().constFirst()), title);
+        const QList<SectionHeader *> headings = menu->findChildren<SectionHeader *>();
+        QCOMPARE(headings.size(), menu->grids().size());
+        for (SectionHeader *heading : headings)
+            QCOMPARE(left(heading->findChild<QLabel *>()), title);
     }
 };
 

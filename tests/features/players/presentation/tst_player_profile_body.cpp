@@ -1,4 +1,5 @@
 #include "core/constants/app_theme.h"
+#include "features/players/application/players_providers.h"
 #include "features/players/presentation/player_profile_body.h"
 #include "features/players/presentation/player_profile_screen.h"
 #include "features/players/presentation/position_card.h"
@@ -101,6 +102,9 @@ private Q_SLOTS:
     void editableOnlyForTheTeamsOwner_data();
     void editableOnlyForTheTeamsOwner();
     void cardsKeepTypedValuesAcrossReloads();
+    void savingAPositionKeepsTheScroll_data();
+    void savingAPositionKeepsTheScroll();
+    void heroActionsShareTheirLine();
     void messagesOpensThePrivateChat();
     void refreshLoadsTheThreeResourcesAgain();
     void screenTitleFollowsTheUser();
@@ -444,6 +448,64 @@ void TestPlayerProfileBody::cardsKeepTypedValuesAcrossReloads()
     QCOMPARE(m_body->positionCards().first(), card);
     QCOMPARE(card->form().nationalite, QStringLiteral("Malienne"));
     QCOMPARE(card->position().teamName, QStringLiteral("AS Lagune FC"));
+}
+
+void TestPlayerProfileBody::savingAPositionKeepsTheScroll_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("one column") << 800;
+    QTest::newRow("two columns") << 1300;
+}
+
+// The page reloads the user after a save: the card saved stays where it was on screen.
+void TestPlayerProfileBody::savingAPositionKeepsTheScroll()
+{
+    QFETCH(int, width);
+    m_f->signIn(kPlayerProfileBodyMember);
+    m_f->server.setRoute("POST", QStringLiteral("/api/teams/3/members"),
+                         ScriptedResponse::json(200, R"({"message":"Membre mis à jour."})"));
+    m_f->server.setRoute("GET", QStringLiteral("/api/teams/3/members"), ScriptedResponse::json(200, "[]"));
+    makeBody(width);
+    m_body->resize(width, 500);
+    QTRY_COMPARE(m_body->positionCards().size(), 2);
+    QTRY_VERIFY(m_teams->hasListener());
+    m_teams->add({test::cachedTeam(3, 2)});
+    PositionCard *card = m_body->positionCards().first();
+    QTRY_VERIFY(card->canEdit());
+    QTRY_COMPARE(shown<FollowButton>().size(), 1);
+    auto *save = card->findChild<QPushButton *>(QStringLiteral("savePosition"));
+    auto *page = m_body->findChild<QScrollArea *>(QStringLiteral("profilePage"));
+    QTRY_VERIFY(page->verticalScrollBar()->maximum() > 0);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    page->ensureWidgetVisible(save);
+    const int scrolled = page->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    const QPoint onScreen = save->mapTo(m_body.get(), QPoint(0, 0));
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.requestsTo(kPlayerProfileBodyUser).size(), 2);
+    QTRY_VERIFY(!m_f->container.read(userDetailProvider(5)).isLoading());
+    QTRY_VERIFY(save->isEnabled());
+    QTRY_COMPARE(save->mapTo(m_body.get(), QPoint(0, 0)), onScreen);
+    QCOMPARE(page->verticalScrollBar()->value(), scrolled);
+    // The button pressed keeps the focus.
+    QCOMPARE(QApplication::focusWidget(), save);
+}
+
+// The follow and messages buttons of another user's profile share the middle of their line.
+void TestPlayerProfileBody::heroActionsShareTheirLine()
+{
+    m_f->signIn(kPlayerProfileBodyMember);
+    makeBody(1000);
+    QTRY_COMPARE(shown<QPushButton>(QStringLiteral("messagesButton")).size(), 1);
+    QTRY_COMPARE(shown<FollowButton>().size(), 1);
+    QCoreApplication::processEvents();
+    const auto middle = [this](const QWidget *widget) {
+        return widget->mapTo(m_body.get(), QPoint(0, 0)).y() + widget->height() / 2;
+    };
+    QVERIFY(qAbs(middle(shown<FollowButton>().first()) -
+                 middle(shown<QPushButton>(QStringLiteral("messagesButton")).first())) <= 1);
 }
 
 void TestPlayerProfileBody::messagesOpensThePrivateChat()

@@ -2,16 +2,11 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/tokens.h"
 
 #include <QLineEdit>
 
 namespace kelza {
-
-namespace {
-
-constexpr int kEyeSize = 20;
-
-} // namespace
 
 ObscureToggle::ObscureToggle(QList<ui::TextField *> fields, QObject *parent)
     : QObject(parent)
@@ -19,7 +14,7 @@ ObscureToggle::ObscureToggle(QList<ui::TextField *> fields, QObject *parent)
     , m_eye(ui::Button::icon(QStringLiteral("visibility_off"), QStringLiteral("Afficher le mot de passe")))
 {
     m_eye->setFocusPolicy(Qt::NoFocus);
-    m_eye->setIconSize(QSize(kEyeSize, kEyeSize));
+    m_eye->setIconSize(QSize(AppIconSize::field, AppIconSize::field));
     m_fields.constFirst()->setSuffixWidget(m_eye);
     connect(m_eye, &QPushButton::clicked, this, [this] { setObscured(!m_obscured); });
     setObscured(true);

@@ -5,6 +5,7 @@
 #include "platform/ui/soft_shadow.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -105,8 +106,9 @@ CommandPalette::CommandPalette(const QList<NavGroup> &groups, QWidget *parent)
     m_noResult->setAlignment(Qt::AlignCenter);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12 + shadowMargin, 12 + shadowMargin, 12 + shadowMargin, 12 + shadowMargin);
-    layout->setSpacing(8);
+    const int inset = AppSpacing::sm + shadowMargin;
+    layout->setContentsMargins(inset, inset, inset, inset);
+    layout->setSpacing(AppSpacing::xs);
     layout->addWidget(m_field);
     layout->addWidget(m_scroll, 1);
     layout->addWidget(m_noResult, 1);

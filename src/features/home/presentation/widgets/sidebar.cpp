@@ -9,6 +9,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -63,7 +64,7 @@ public:
     Divider()
     {
         setFrameShape(QFrame::NoFrame);
-        setFixedHeight(1);
+        setFixedHeight(qRound(ui::currentTheme().divider.thickness));
     }
 
 protected:
@@ -88,7 +89,7 @@ QLabel *groupTitle(const QString &title)
         style.letterSpacing = 1.2;
         return style;
     });
-    label->setContentsMargins(14, 14, 0, 4);
+    label->setContentsMargins(AppSpacing::form, AppSpacing::form, 0, AppSpacing::xxs);
     return label;
 }
 
@@ -231,7 +232,7 @@ Sidebar::Sidebar(QWidget *parent)
     m_animation->setDuration(animationMs);
     m_animation->setEasingCurve(QEasingCurve::InOutCubic);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(2);
+    m_listLayout->setSpacing(AppSpacing::hair);
 
     m_scroll->setWidget(m_list);
     m_scroll->setWidgetResizable(true);
@@ -241,8 +242,8 @@ Sidebar::Sidebar(QWidget *parent)
     m_list->setAutoFillBackground(false);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 16, 12, 10);
-    layout->setSpacing(12);
+    layout->setContentsMargins(AppSpacing::sm, AppSpacing::md, AppSpacing::sm, AppSpacing::grid);
+    layout->setSpacing(AppSpacing::sm);
     layout->addWidget(m_logo);
     layout->addWidget(m_search);
     layout->addWidget(m_scroll, 1);

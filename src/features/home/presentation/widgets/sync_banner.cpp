@@ -3,6 +3,7 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -65,7 +66,7 @@ SyncBanner::SyncBanner(QWidget *parent)
 {
     m_label->setWordWrap(true);
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 8, 16, 8);
+    layout->setContentsMargins(AppSpacing::md, AppSpacing::xs, AppSpacing::md, AppSpacing::xs);
     layout->addWidget(m_label);
     setStatus(SyncStatus::idle);
 }

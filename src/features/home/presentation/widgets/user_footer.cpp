@@ -6,6 +6,7 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/paths/account_paths.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/elided_label.h"
@@ -49,11 +50,11 @@ UserFooter::UserFooter(QWidget *parent)
     setAccessibleName(toolTip());
 
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(AppSpacing::hair);
     texts->addWidget(m_name);
     texts->addWidget(m_email);
-    m_layout->setContentsMargins(10, 8, 10, 8);
-    m_layout->setSpacing(10);
+    m_layout->setContentsMargins(AppSpacing::grid, AppSpacing::xs, AppSpacing::grid, AppSpacing::xs);
+    m_layout->setSpacing(AppSpacing::grid);
     m_layout->addLayout(texts, 1);
     m_layout->addWidget(m_unfold);
 
@@ -109,7 +110,8 @@ void UserFooter::showMenu()
 {
     // The panel opens just above the footer, as wide as it when extended.
     const int margin = ui::PopupMenu::shadowMargin();
-    m_menu->setMinimumWidth(m_extended ? width() + 2 * margin : 0);
+    const int panelWidth = width() + 2 * margin;
+    m_menu->setMinimumWidth(m_extended ? panelWidth : 0);
     m_menu->popup(mapToGlobal(QPoint(-margin, margin - m_menu->sizeHint().height() - 4)));
 }
 

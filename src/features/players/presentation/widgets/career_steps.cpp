@@ -4,6 +4,7 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/elided_label.h"
@@ -20,7 +21,7 @@ namespace kelza {
 namespace {
 
 const QString kSeparator = QStringLiteral(" · ");
-constexpr int kLeadingSize = 44;
+constexpr int kLeadingSize = AppAvatarSize::xxl;
 constexpr int kStepTileAlpha = 28;
 constexpr int kStepHoverAlpha = 10;
 
@@ -92,14 +93,14 @@ CareerStepRow::CareerStepRow(QWidget *leading, const QString &title, const QStri
     , m_pressable(pressable)
 {
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 8);
-    row->setSpacing(12);
+    row->setContentsMargins(AppSpacing::xs, AppSpacing::xs, AppSpacing::xs, AppSpacing::xs);
+    row->setSpacing(AppSpacing::sm);
     if (leading) {
         leading->setParent(this);
         row->addWidget(leading, 0, Qt::AlignVCenter);
     }
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(AppSpacing::hair);
     auto *titleLabel = new ElidedLabel(
         title, [](const ui::ThemeData &t) { return t.listTile.titleStyle.withColor(t.colorScheme.onSurface); }, this);
     titleLabel->setObjectName(QStringLiteral("stepTitle"));

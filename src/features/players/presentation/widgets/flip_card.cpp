@@ -3,6 +3,7 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/soft_shadow.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
@@ -17,7 +18,7 @@ namespace kelza {
 
 namespace {
 
-constexpr qreal kShadowRadius = 22;
+constexpr qreal kShadowRadius = AppRadius::badge;
 constexpr int kShadowSpread = 30;
 constexpr int kFlipShadowAlpha = 90;
 

@@ -58,6 +58,17 @@ constexpr int kGreenDiscAlpha = 46;
 constexpr int kWhiteDiscAlpha = 15;
 const QString kNoMembershipValue = QStringLiteral("—");
 
+// The gaps of the card's design, and the band of its back, at k = 1 (scaled by k).
+constexpr qreal kCardGap = 14; // kit: allow the card's design, scaled
+constexpr qreal kCardNameGap = 4; // kit: allow the card's design, scaled
+constexpr qreal kCardContactGap = 6; // kit: allow the card's design, scaled
+constexpr qreal kCardPostGap = 10; // kit: allow the card's design, scaled
+constexpr qreal kCardLogoGap = 12; // kit: allow the card's design, scaled
+constexpr qreal kCardDetailGap = 5; // kit: allow the card's design, scaled
+constexpr qreal kCardLabelWidth = 92; // kit: allow the card's design, scaled
+constexpr qreal kCardBandTop = 4; // kit: allow the card's design, scaled
+constexpr qreal kCardBandHeight = 30; // kit: allow the card's design, scaled
+
 int px(qreal k, qreal size)
 {
     return qMax(1, qRound(k * size));
@@ -196,28 +207,28 @@ void MembershipCardFront::buildContent(QWidget *content, qreal k)
     };
     identity->addWidget(new AppAvatar(m_imageLoader, m_user.avatar, m_user.fullName(), px(k, 72), false, ring, content),
                         0, Qt::AlignBottom);
-    identity->addSpacing(px(k, 14));
+    identity->addSpacing(px(k, kCardGap));
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
     names->addWidget(
         line(m_user.nom.value_or(QString()).toUpper(), cardText(k, 20, 800, translucentWhite()), u"nom"_qs, content));
     names->addWidget(line(m_user.prenoms.value_or(QString()), cardText(k, 16, 700, accentOf), u"prenoms"_qs, content));
-    names->addSpacing(px(k, 4));
+    names->addSpacing(px(k, kCardNameGap));
     names->addWidget(line(membership_card::frontPostLine(m_user), cardText(k, 12, 400, translucentWhite(kWhite70)),
                           u"frontPost"_qs, content));
     identity->addLayout(names, 1);
     identity->setAlignment(names, Qt::AlignBottom);
     identity->addWidget(new MemberCodeBlock(m_memberId, px(k, 62), content), 0, Qt::AlignBottom);
     column->addLayout(identity);
-    column->addSpacing(px(k, 14));
+    column->addSpacing(px(k, kCardGap));
 
     auto *contact = new QHBoxLayout;
-    contact->setSpacing(px(k, 6));
+    contact->setSpacing(px(k, kCardContactGap));
     contact->addWidget(cardIcon(QStringLiteral("mail_outline"), k, content));
     contact->addWidget(
         line(m_user.email.value_or(QString()), cardText(k, 11, 400, translucentWhite(kWhite70)), u"email"_qs, content),
         1);
-    contact->addSpacing(px(k, 6));
+    contact->addSpacing(px(k, kCardContactGap));
     contact->addWidget(cardIcon(QStringLiteral("phone"), k, content));
     // The number is short: it keeps its whole width, the e-mail takes the rest.
     auto *telephone =
@@ -238,8 +249,8 @@ MembershipCardBack::MembershipCardBack(PlayerUser user, qint64 memberId, media::
 void MembershipCardBack::paintOverBackground(QPainter &painter, qreal k)
 {
     // The band runs from one edge of the card to the other, 4 k below the content's top.
-    painter.setBrush(QColor(0, 0, 0, kBandAlpha));
-    painter.drawRect(QRectF(0, membership_card::kMargin + 4 * k, width(), 30 * k));
+    painter.setBrush(ui::withAlpha(ui::currentTheme().colorScheme.shadow, kBandAlpha));
+    painter.drawRect(QRectF(0, membership_card::kMargin + kCardBandTop * k, width(), kCardBandHeight * k));
 }
 
 void MembershipCardBack::buildContent(QWidget *content, qreal k)
@@ -248,10 +259,10 @@ void MembershipCardBack::buildContent(QWidget *content, qreal k)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addSpacing(px(k, 4) + px(k, 30) + px(k, 14));
+    column->addSpacing(px(k, kCardBandTop) + px(k, kCardBandHeight) + px(k, kCardGap));
     column->addWidget(
         line(membership_card::backPostLine(m_user), cardText(k, 14, 800, accentOf), u"backPost"_qs, content));
-    column->addSpacing(px(k, 10));
+    column->addSpacing(px(k, kCardPostGap));
 
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
@@ -259,13 +270,13 @@ void MembershipCardBack::buildContent(QWidget *content, qreal k)
         auto *logo = new AppAvatar(m_imageLoader, main->teamLogo, *main->teamName, px(k, 54), true, {}, content);
         logo->setObjectName(QStringLiteral("teamLogo"));
         row->addWidget(logo, 0, Qt::AlignTop);
-        row->addSpacing(px(k, 12));
+        row->addSpacing(px(k, kCardLogoGap));
     }
     auto *details = new QGridLayout;
     details->setContentsMargins(0, 0, 0, 0);
     details->setHorizontalSpacing(0);
-    details->setVerticalSpacing(px(k, 5));
-    details->setColumnMinimumWidth(0, px(k, 92));
+    details->setVerticalSpacing(px(k, kCardDetailGap));
+    details->setColumnMinimumWidth(0, px(k, kCardLabelWidth));
     details->setColumnStretch(1, 1);
     const QList<std::pair<QString, QString>> rows = {
         {QStringLiteral("Équipe"), valueOrDash(main ? main->teamName : std::nullopt)},
@@ -277,7 +288,7 @@ void MembershipCardBack::buildContent(QWidget *content, qreal k)
     for (int i = 0; i < rows.size(); ++i) {
         const auto &[label, value] = rows.at(i);
         auto *name = line(label, cardText(k, 11, 400, translucentWhite(kWhite54)), u"detailLabel"_qs, content);
-        name->setFixedWidth(px(k, 92));
+        name->setFixedWidth(px(k, kCardLabelWidth));
         details->addWidget(name, i, 0, Qt::AlignVCenter);
         details->addWidget(
             line(value, cardText(k, 12, 600, translucentWhite()), QStringLiteral("detail ") + label, content), i, 1);

@@ -17,9 +17,9 @@ namespace membership_card {
 constexpr qreal kAspectRatio = 1.586;
 // Its corner radius and the margin around a face's content.
 constexpr qreal kRadius = AppRadius::badge;
-constexpr int kMargin = 20;
+constexpr int kMargin = AppSpacing::lg;
 // The content width at which the faces' sizes are as given (k = 1).
-constexpr qreal kReferenceWidth = 340;
+constexpr qreal kReferenceWidth = 340; // kit: allow the width the card's sizes are given for
 
 // "N° adhérent  KELZA-" and the id written on 6 digits at least (000042).
 QString memberNumber(qint64 memberId);

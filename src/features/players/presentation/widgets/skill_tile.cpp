@@ -18,11 +18,11 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSkillPadding = 12;
+constexpr int kSkillPadding = AppSpacing::sm;
 constexpr qreal kSkillRadius = AppRadius::field;
-constexpr int kSkillBarHeight = 6;
-constexpr int kBarGap = 8;
-constexpr int kSkillIconSize = 18;
+constexpr int kSkillBarHeight = 6; // kit: allow the height of the value's bar
+constexpr int kBarGap = AppSpacing::xs;
+constexpr int kSkillIconSize = 18; // kit: allow the size of the skill's glyph
 
 // The value's bar: a track in the card colour, filled to the value in the band colour.
 class ValueBar : public QWidget
@@ -66,7 +66,7 @@ SkillTile::SkillTile(const QString &name, double value, QWidget *parent)
     column->setContentsMargins(kSkillPadding, kSkillPadding, kSkillPadding, kSkillPadding);
     column->setSpacing(kBarGap);
     auto *row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(AppSpacing::xs);
     const auto bandColour = [value](const ui::ThemeData &theme, QIcon::Mode, QIcon::State) {
         return bandColor(bandOf(value), theme);
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/tokens.h"
 #include "shared/models/skill.h"
 
 #include <QColor>
@@ -48,7 +49,7 @@ class SkillGrid : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kSpacing = 10;
+    static constexpr int kSpacing = AppSpacing::grid;
 
     explicit SkillGrid(const QList<Skill> &skills, QWidget *parent = nullptr);
 
