@@ -2,6 +2,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace kelza::devserver {
 
 QJsonObject withFields(QJsonObject record, const QJsonObject &fields)
@@ -11,25 +13,97 @@ QJsonObject withFields(QJsonObject record, const QJsonObject &fields)
     return record;
 }
 
+namespace {
+
+// The end of the JSON string starting at `begin` (its opening quote): just past its closing quote.
+qsizetype stringEnd(QByteArrayView text, qsizetype begin)
+{
+    for (qsizetype at = begin + 1; at < text.size(); ++at) {
+        if (text[at] == '\\')
+            ++at;
+        else if (text[at] == '"')
+            return at + 1;
+    }
+    return text.size();
+}
+
+// The end of the compact JSON value starting at `begin`: the position of the ',' or '}' that
+// follows it in its object.
+qsizetype valueEnd(QByteArrayView text, qsizetype begin)
+{
+    int depth = 0;
+    qsizetype at = begin;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == '"') {
+            at = stringEnd(text, at);
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0)
+                return at;
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            return at;
+        }
+        ++at;
+    }
+    return at;
+}
+
+// "key":value, as QJsonDocument writes it.
+QByteArray memberText(const QString &key, const QJsonValue &value)
+{
+    const QByteArray text = QJsonDocument(QJsonObject{{key, value}}).toJson(QJsonDocument::Compact);
+    return text.sliced(1, text.size() - 2);
+}
+
+// The key part of a member's text: "key".
+QByteArrayView memberKey(QByteArrayView member)
+{
+    return member.first(stringEnd(member, 0));
+}
+
+} // namespace
+
 QByteArray withFieldsText(const QByteArray &text, const QJsonObject &record, const QJsonObject &fields)
 {
-    QJsonObject added;
+    QList<QByteArray> changed;
+    QList<QByteArray> added;
     for (auto field = fields.begin(); field != fields.end(); ++field) {
         const auto held = record.constFind(field.key());
         if (held == record.constEnd())
-            added.insert(field.key(), field.value());
+            added.append(memberText(field.key(), field.value()));
         else if (held.value() != field.value())
-            return QJsonDocument(withFields(record, fields)).toJson(QJsonDocument::Compact);
+            changed.append(memberText(field.key(), field.value()));
     }
-    if (added.isEmpty())
+    if (changed.isEmpty() && added.isEmpty())
         return text;
-    // {"a":1} and {"b":2} make {"a":1,"b":2}.
-    const QByteArray addedText = QJsonDocument(added).toJson(QJsonDocument::Compact);
-    QByteArray joined = text;
-    joined.chop(1);
-    if (!record.isEmpty())
-        joined += ',';
-    joined += QByteArrayView(addedText).sliced(1);
+    // The record's own members, each changed one written anew, then the added ones.
+    const QByteArrayView view(text);
+    QByteArray joined;
+    joined.reserve(text.size() + 64);
+    joined += '{';
+    qsizetype at = 1;
+    while (at < view.size() && view[at] == '"') {
+        const qsizetype end = valueEnd(view, stringEnd(view, at) + 1);
+        const QByteArrayView member = view.sliced(at, end - at);
+        const auto change = std::find_if(changed.cbegin(), changed.cend(), [&member](const QByteArray &candidate) {
+            return memberKey(candidate) == memberKey(member);
+        });
+        if (joined.size() > 1)
+            joined += ',';
+        joined += change == changed.cend() ? member : QByteArrayView(*change);
+        at = end + 1;
+    }
+    for (const QByteArray &member : std::as_const(added)) {
+        if (joined.size() > 1)
+            joined += ',';
+        joined += member;
+    }
+    joined += '}';
     return joined;
 }
 

@@ -18,8 +18,9 @@ using ShownFields = std::function<QJsonObject(const QJsonObject &record)>;
 // The record with `fields` set.
 QJsonObject withFields(QJsonObject record, const QJsonObject &fields);
 
-// `text`, the compact JSON of `record`, with `fields` set: the fields it lacks are written
-// after its own; one that changes a value it holds writes the whole record again.
+// `text`, the compact JSON of `record` as QJsonDocument writes it, with `fields` set: each
+// value it holds that a field changes is written anew in place, the fields it lacks after its
+// own members.
 QByteArray withFieldsText(const QByteArray &text, const QJsonObject &record, const QJsonObject &fields);
 
 // The JSON text of a list answer for `slice`, equal in value to listPage()'s: each record of

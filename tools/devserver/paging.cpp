@@ -1,6 +1,7 @@
 #include "paging.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -20,9 +21,23 @@ QDateTime parseTime(const QString &text)
     return time;
 }
 
-QDateTime updatedAt(const QJsonObject &item)
+constexpr qint64 unreadableTime = std::numeric_limits<qint64>::min();
+constexpr qsizetype rememberedTimesLimit = 100000;
+
+// The item's change time in milliseconds (unreadableTime when it has none that reads). The
+// same records are paged again and again: the texts already read are remembered.
+qint64 changeTimeOf(const QJsonObject &item)
 {
-    return parseTime(item.value(QStringLiteral("updated_at")).toString());
+    thread_local QHash<QString, qint64> remembered;
+    const QString text = item.value(QStringLiteral("updated_at")).toString();
+    if (const auto known = remembered.constFind(text); known != remembered.cend())
+        return *known;
+    if (remembered.size() >= rememberedTimesLimit)
+        remembered.clear();
+    const QDateTime time = parseTime(text);
+    const qint64 milliseconds = time.isValid() ? time.toMSecsSinceEpoch() : unreadableTime;
+    remembered.insert(text, milliseconds);
+    return milliseconds;
 }
 
 } // namespace
@@ -40,11 +55,12 @@ std::optional<PageSlice> pageSlice(const QList<QJsonObject> &items, const QUrlQu
                                    ChangeOrder order)
 {
     const QString since = query.queryItemValue(QStringLiteral("updated_since"), QUrl::FullyDecoded);
-    QDateTime threshold;
+    std::optional<qint64> threshold;
     if (!since.isEmpty()) {
-        threshold = parseTime(since);
-        if (!threshold.isValid())
+        const QDateTime time = parseTime(since);
+        if (!time.isValid())
             return std::nullopt;
+        threshold = time.toMSecsSinceEpoch();
     }
     // Each item's time is read once; then only the items up to the asked page are put in order,
     // the oldest or the newest change first (equal ones in the order of the list).
@@ -57,11 +73,10 @@ std::optional<PageSlice> pageSlice(const QList<QJsonObject> &items, const QUrlQu
     std::vector<Key> keys;
     keys.reserve(size_t(items.size()));
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QDateTime time = updatedAt(items.at(i));
-        if (threshold.isValid() && time.isValid() && time < threshold)
+        const qint64 time = changeTimeOf(items.at(i));
+        if (threshold && time != unreadableTime && time < *threshold)
             continue;
-        keys.push_back({time.isValid() ? time.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
-                        items.at(i).value(QStringLiteral("id")).toInteger(), i});
+        keys.push_back({time, items.at(i).value(QStringLiteral("id")).toInteger(), i});
     }
     const auto before = [order](const Key &a, const Key &b) {
         if (a.time != b.time || a.id != b.id) {
