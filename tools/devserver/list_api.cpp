@@ -22,11 +22,7 @@ bool ownNotification(const QJsonObject &record, const QJsonObject &user, const R
 // A team's member count, computed from its posts.
 QJsonObject teamMemberCount(const QJsonObject &record, const QJsonObject &, const RecordStore &store)
 {
-    const QJsonObject counted = team_roster::withMemberCount(store, record);
-    QJsonObject fields{{QStringLiteral("members_count"), counted.value(QStringLiteral("members_count"))}};
-    if (counted.contains(QStringLiteral("statistics")))
-        fields.insert(QStringLiteral("statistics"), counted.value(QStringLiteral("statistics")));
-    return fields;
+    return team_roster::memberCountFields(store, record);
 }
 
 QJsonObject conversationFields(const QJsonObject &group, const QJsonObject &user, const RecordStore &store)

@@ -110,14 +110,21 @@ QByteArray withFieldsText(const QByteArray &text, const QJsonObject &record, con
 QByteArray pageText(const RecordStore &store, const QString &table, const QList<QJsonObject> &records,
                     const QList<qsizetype> &positions, const PageSlice &slice, const ShownFields &shown)
 {
+    QList<QByteArray> items;
+    qsizetype size = 0;
+    for (const qsizetype item : slice.items) {
+        const QByteArray stored = store.jsonAt(table, positions.at(item));
+        items.append(shown ? withFieldsText(stored, records.at(item), shown(records.at(item))) : stored);
+        size += items.last().size() + 1;
+    }
+    QByteArray text;
+    text.reserve(size + 96);
     // The keys in the order QJsonDocument writes them.
-    QByteArray text = "{\"current_page\":" + QByteArray::number(slice.page) + ",\"data\":[";
-    for (qsizetype i = 0; i < slice.items.size(); ++i) {
-        const qsizetype item = slice.items.at(i);
+    text += "{\"current_page\":" + QByteArray::number(slice.page) + ",\"data\":[";
+    for (qsizetype i = 0; i < items.size(); ++i) {
         if (i > 0)
             text += ',';
-        const QByteArray stored = store.jsonAt(table, positions.at(item));
-        text += shown ? withFieldsText(stored, records.at(item), shown(records.at(item))) : stored;
+        text += items.at(i);
     }
     text += "],\"last_page\":" + QByteArray::number(slice.lastPage) +
         ",\"per_page\":" + QByteArray::number(slice.perPage) + ",\"total\":" + QByteArray::number(slice.total) + '}';
