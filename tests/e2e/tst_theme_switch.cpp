@@ -150,6 +150,19 @@ QStringList chatPaths(const devserver::RecordStore &store)
     return paths;
 }
 
+// The details of a group the demo manager owns and of a public group he is not in.
+QStringList groupDetailPaths(const devserver::RecordStore &store)
+{
+    QStringList paths;
+    for (const QString &subject : {QStringLiteral("Staff ES Plateau"), QStringLiteral("Supporters de l'ES Plateau")}) {
+        if (const auto group = store.findFirst(QStringLiteral("conversations"), [&subject](const QJsonObject &found) {
+                return found.value(QStringLiteral("sujet")) == subject;
+            }))
+            paths.append(messaging_paths::groupDetails(group->value(QStringLiteral("id")).toInteger()));
+    }
+    return paths;
+}
+
 } // namespace
 
 class TestThemeSwitch : public QObject
@@ -311,7 +324,7 @@ void TestThemeSwitch::signedInPages_data()
                             QStringLiteral("/messaging"),
                             QStringLiteral("/messaging/directory"),
                             QStringLiteral("/messaging/groups/create")};
-    addRows(paths + chatPaths(probe.server().store()));
+    addRows(paths + chatPaths(probe.server().store()) + groupDetailPaths(probe.server().store()));
 }
 
 void TestThemeSwitch::signedInPages()

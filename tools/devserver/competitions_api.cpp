@@ -5,6 +5,7 @@
 #include "follow_api.h"
 #include "json_fields.h"
 #include "matches.h"
+#include "page_text.h"
 #include "paging.h"
 #include "store_tables.h"
 #include "upload_parts.h"
@@ -193,18 +194,22 @@ void CompetitionsApi::registerRoutes(Router &router)
 HttpResponse CompetitionsApi::list(const ApiCall &call) const
 {
     const QUrlQuery &query = call.request.query;
+    const QList<QJsonObject> rows = m_context.store.all(competitions::table);
     QList<QJsonObject> listed;
-    for (const QJsonObject &competition : m_context.store.all(competitions::table)) {
-        if (matchesFilters(competition, query, call.user))
-            listed.append(competition);
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (matchesFilters(rows.at(i), query, call.user)) {
+            listed.append(rows.at(i));
+            positions.append(i);
+        }
     }
     const PageRequest request = pageRequest(query, m_perPage, maxPerPage);
-    const auto page = listPage(listed, query, request.perPage, request.order);
-    if (!page) {
+    const std::optional<PageSlice> slice = pageSlice(listed, query, request.perPage, request.order);
+    if (!slice) {
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));
     }
-    return HttpResponse::json(200, *page);
+    return {200, "application/json", pageText(m_context.store, competitions::table, listed, positions, *slice)};
 }
 
 HttpResponse CompetitionsApi::create(const ApiCall &call)

@@ -2,6 +2,7 @@
 
 #include "group_chat.h"
 #include "json_fields.h"
+#include "page_text.h"
 #include "users.h"
 
 #include <QJsonArray>
@@ -117,29 +118,28 @@ void ConversationsApi::registerRoutes(Router &router)
 
 QJsonObject ConversationsApi::view(const RecordStore &store, const QJsonObject &group, qint64 userId)
 {
-    const qint64 groupId = recordId(group);
-    const std::optional<int> role = group_chat::roleOf(group, userId);
-    QJsonObject shown = group;
-    shown.insert(QStringLiteral("users_count"), group.value(QStringLiteral("users")).toArray().size());
-    const auto owner = store.find(users::table, intOf(group, QStringLiteral("id_utilisateur")));
-    shown.insert(QStringLiteral("owner"), owner ? QJsonValue(users::personRef(*owner)) : QJsonValue::Null);
-    shown.insert(QStringLiteral("my_statut"), role ? QJsonValue(*role) : QJsonValue::Null);
-    shown.insert(QStringLiteral("unread_count"),
-                 role.value_or(0) >= 1 ? group_chat::unreadCount(store, groupId, userId) : 0);
-    // A private group's messages are for its members only, not for one who was banned.
-    const bool readsMessages = isPublicGroup(group) || role.value_or(0) >= 1;
-    shown.insert(QStringLiteral("last_message"),
-                 readsMessages ? group_chat::lastMessage(store, groupId) : QJsonValue(QJsonValue::Null));
-    return shown;
+    return withFields(group, shownTo(store, group, userId));
 }
 
-std::optional<QJsonObject> ConversationsApi::listed(const QJsonObject &group, const QJsonObject &user,
-                                                    const RecordStore &store)
+QJsonObject ConversationsApi::shownTo(const RecordStore &store, const QJsonObject &group, qint64 userId)
 {
-    const qint64 userId = recordId(user);
-    if (!group_chat::roleOf(group, userId))
-        return std::nullopt;
-    return view(store, group, userId);
+    const qint64 groupId = recordId(group);
+    const std::optional<int> role = group_chat::roleOf(group, userId);
+    const auto owner = store.find(users::table, intOf(group, QStringLiteral("id_utilisateur")));
+    // A private group's messages are for its members only, not for one who was banned.
+    const bool readsMessages = isPublicGroup(group) || role.value_or(0) >= 1;
+    return {
+        {QStringLiteral("users_count"), group.value(QStringLiteral("users")).toArray().size()},
+        {QStringLiteral("owner"), owner ? QJsonValue(users::personRef(*owner)) : QJsonValue::Null},
+        {QStringLiteral("my_statut"), role ? QJsonValue(*role) : QJsonValue::Null},
+        {QStringLiteral("unread_count"), role.value_or(0) >= 1 ? group_chat::unreadCount(store, groupId, userId) : 0},
+        {QStringLiteral("last_message"),
+         readsMessages ? group_chat::lastMessage(store, groupId) : QJsonValue(QJsonValue::Null)}};
+}
+
+bool ConversationsApi::isListedFor(const QJsonObject &group, const QJsonObject &user, const RecordStore &)
+{
+    return group_chat::roleOf(group, recordId(user)).has_value();
 }
 
 HttpResponse ConversationsApi::discover(const ApiCall &call) const

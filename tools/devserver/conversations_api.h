@@ -24,9 +24,10 @@ public:
     // The group as `userId` sees it: with "my_statut" (the user's role, null outside it),
     // "unread_count", "users_count", "owner" and "last_message".
     static QJsonObject view(const RecordStore &store, const QJsonObject &group, qint64 userId);
-    // The group in the user's own list: only when the user is listed in it (banned included).
-    static std::optional<QJsonObject> listed(const QJsonObject &group, const QJsonObject &user,
-                                             const RecordStore &store);
+    // What view() sets on the stored group.
+    static QJsonObject shownTo(const RecordStore &store, const QJsonObject &group, qint64 userId);
+    // Whether the group is in the user's own list: when the user is listed in it (banned included).
+    static bool isListedFor(const QJsonObject &group, const QJsonObject &user, const RecordStore &store);
 
 private:
     HttpResponse discover(const ApiCall &call) const;

@@ -7,7 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QTextStream>
+
+#include <cstdio>
 
 namespace kelza::devserver {
 
@@ -28,9 +29,11 @@ std::function<void(const QString &)> consoleOr(std::function<void(const QString 
 {
     if (console)
         return console;
+    // Each line leaves at once (a reader may be waiting for it), without a stream built per line.
     return [](const QString &line) {
-        QTextStream out(stdout);
-        out << line << Qt::endl;
+        const QByteArray text = line.toUtf8() + '\n';
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        std::fflush(stdout);
     };
 }
 

@@ -9,17 +9,18 @@ namespace kelza::devserver::group_chat {
 
 namespace {
 
-bool inGroup(const QJsonObject &message, qint64 conversationId)
+QList<QJsonObject> messagesOf(const RecordStore &store, qint64 conversationId)
 {
-    return intOf(message, QStringLiteral("id_conversation")) == conversationId;
+    return store.withValue(messagesTable, QStringLiteral("id_conversation"), conversationId);
 }
 
 std::optional<QJsonObject> readMarkOf(const RecordStore &store, qint64 conversationId, qint64 userId)
 {
-    return store.findFirst(readsTable, [conversationId, userId](const QJsonObject &mark) {
-        return intOf(mark, QStringLiteral("id_conversation")) == conversationId &&
-            intOf(mark, QStringLiteral("id_utilisateur")) == userId;
-    });
+    for (const QJsonObject &mark : store.withValue(readsTable, QStringLiteral("id_conversation"), conversationId)) {
+        if (intOf(mark, QStringLiteral("id_utilisateur")) == userId)
+            return mark;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -49,8 +50,8 @@ QJsonObject withAuthor(const RecordStore &store, QJsonObject message)
 QJsonValue lastMessage(const RecordStore &store, qint64 conversationId)
 {
     std::optional<QJsonObject> newest;
-    for (const QJsonObject &message : store.all(messagesTable)) {
-        if (inGroup(message, conversationId) && (!newest || recordId(message) > recordId(*newest)))
+    for (const QJsonObject &message : messagesOf(store, conversationId)) {
+        if (!newest || recordId(message) > recordId(*newest))
             newest = message;
     }
     return newest ? QJsonValue(withAuthor(store, *newest)) : QJsonValue(QJsonValue::Null);
@@ -61,18 +62,16 @@ int unreadCount(const RecordStore &store, qint64 conversationId, qint64 userId)
     const auto mark = readMarkOf(store, conversationId, userId);
     const qint64 lastRead = mark ? intOf(*mark, QStringLiteral("last_read_id")) : 0;
     int count = 0;
-    for (const QJsonObject &message : store.all(messagesTable))
-        count += inGroup(message, conversationId) && recordId(message) > lastRead ? 1 : 0;
+    for (const QJsonObject &message : messagesOf(store, conversationId))
+        count += recordId(message) > lastRead ? 1 : 0;
     return count;
 }
 
 void markRead(const ServerContext &context, qint64 conversationId, qint64 userId)
 {
     qint64 newestId = 0;
-    for (const QJsonObject &message : context.store.all(messagesTable)) {
-        if (inGroup(message, conversationId))
-            newestId = qMax(newestId, recordId(message));
-    }
+    for (const QJsonObject &message : messagesOf(context.store, conversationId))
+        newestId = qMax(newestId, recordId(message));
     if (auto mark = readMarkOf(context.store, conversationId, userId)) {
         mark->insert(QStringLiteral("last_read_id"), newestId);
         context.store.replace(readsTable, *mark);

@@ -4,6 +4,7 @@
 #include "conversations_api.h"
 #include "matches_api.h"
 #include "news_api.h"
+#include "page_text.h"
 #include "paging.h"
 #include "team_roster.h"
 
@@ -13,22 +14,20 @@ namespace kelza::devserver {
 
 namespace {
 
-std::optional<QJsonObject> everyone(const QJsonObject &record, const QJsonObject &, const RecordStore &)
+bool ownNotification(const QJsonObject &record, const QJsonObject &user, const RecordStore &)
 {
-    return record;
+    return record.value(QStringLiteral("id_destinataire")).toInteger() == user.value(QStringLiteral("id")).toInteger();
 }
 
-std::optional<QJsonObject> ownNotification(const QJsonObject &record, const QJsonObject &user, const RecordStore &)
+// A team's member count, computed from its posts.
+QJsonObject teamMemberCount(const QJsonObject &record, const QJsonObject &, const RecordStore &store)
 {
-    if (record.value(QStringLiteral("id_destinataire")).toInteger() != user.value(QStringLiteral("id")).toInteger())
-        return std::nullopt;
-    return record;
+    return team_roster::memberCountFields(store, record);
 }
 
-// A team with its member count computed from its posts.
-QJsonObject countedTeam(const QJsonObject &record, const RecordStore &store)
+QJsonObject conversationFields(const QJsonObject &group, const QJsonObject &user, const RecordStore &store)
 {
-    return team_roster::withMemberCount(store, record);
+    return ConversationsApi::shownTo(store, group, recordId(user));
 }
 
 } // namespace
@@ -36,20 +35,27 @@ QJsonObject countedTeam(const QJsonObject &record, const RecordStore &store)
 QList<ListedResource> ListApi::resources()
 {
     return {
-        {QStringLiteral("/teams"), QStringLiteral("teams"), everyone, false, {}, 0, false, countedTeam},
-        {QStringLiteral("/matches"), QStringLiteral("matches"), everyone, true, &MatchesApi::listed, 100},
-        {QStringLiteral("/competitions"), QStringLiteral("competitions"), everyone},
-        {QStringLiteral("/fields"), QStringLiteral("fields"), everyone},
-        {QStringLiteral("/activities"), QStringLiteral("activities"), everyone, true, &ActivitiesApi::listed, 100,
-         true},
-        {QStringLiteral("/news"), QStringLiteral("news"), &NewsApi::listed, false},
-        {QStringLiteral("/conversations"),
-         QStringLiteral("conversations"),
-         &ConversationsApi::listed,
+        {QStringLiteral("/teams"), QStringLiteral("teams"), {}, false, {}, 0, false, teamMemberCount},
+        {QStringLiteral("/matches"), QStringLiteral("matches"), {}, true, &MatchesApi::listed, 100},
+        {QStringLiteral("/competitions"), QStringLiteral("competitions")},
+        {QStringLiteral("/fields"), QStringLiteral("fields")},
+        {QStringLiteral("/activities"), QStringLiteral("activities"), {}, true, &ActivitiesApi::listed, 100, true},
+        {QStringLiteral("/news"),
+         QStringLiteral("news"),
+         &NewsApi::isVisibleTo,
          false,
          {},
          0,
-         true},
+         false,
+         &NewsApi::shownTo},
+        {QStringLiteral("/conversations"),
+         QStringLiteral("conversations"),
+         &ConversationsApi::isListedFor,
+         false,
+         {},
+         0,
+         true,
+         conversationFields},
         {QStringLiteral("/notifications"), QStringLiteral("notifications"), ownNotification},
     };
 }
@@ -69,35 +75,40 @@ void ListApi::registerRoutes(Router &router)
 HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) const
 {
     const QUrlQuery &query = call.request.query;
-    QList<QJsonObject> visible;
-    for (const QJsonObject &record : m_context.store.all(resource.table)) {
-        if (resource.filter && !resource.filter(m_context.store, record, query, call.user))
+    const RecordStore &store = m_context.store;
+    const QList<QJsonObject> rows = store.all(resource.table);
+    QList<QJsonObject> listed;
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QJsonObject &record = rows.at(i);
+        if (resource.filter && !resource.filter(store, record, query, call.user))
             continue;
-        if (auto view = resource.view(record, call.user, m_context.store))
-            visible.append(*view);
+        if (resource.visible && !resource.visible(record, call.user, store))
+            continue;
+        listed.append(record);
+        positions.append(i);
     }
     const PageRequest request = pageRequest(query, resource.wholeByDefault ? 0 : m_perPage, resource.maxPerPage);
-    auto page = listPage(visible, query, request.perPage, request.order);
-    if (!page) {
+    const std::optional<PageSlice> slice = pageSlice(listed, query, request.perPage, request.order);
+    if (!slice) {
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));
     }
-    if (resource.pageView) {
-        QJsonArray data;
-        for (const QJsonValue &record : page->value(QStringLiteral("data")).toArray())
-            data.append(resource.pageView(record.toObject(), m_context.store));
-        page->insert(QStringLiteral("data"), data);
-    }
-    return HttpResponse::json(200, *page);
+    ShownFields shown;
+    if (resource.shown)
+        shown = [&resource, &call, &store](const QJsonObject &record) {
+            return resource.shown(record, call.user, store);
+        };
+    return {200, "application/json", pageText(store, resource.table, listed, positions, *slice, shown)};
 }
 
 HttpResponse ListApi::detail(const ListedResource &resource, const ApiCall &call) const
 {
     const auto record = m_context.store.find(resource.table, call.ids.first());
-    const auto view = record ? resource.view(*record, call.user, m_context.store) : std::nullopt;
-    if (!view)
+    if (!record || (resource.visible && !resource.visible(*record, call.user, m_context.store)))
         return HttpResponse::message(404, QStringLiteral("Ressource introuvable."));
-    return HttpResponse::json(200, resource.pageView ? resource.pageView(*view, m_context.store) : *view);
+    return HttpResponse::json(
+        200, resource.shown ? withFields(*record, resource.shown(*record, call.user, m_context.store)) : *record);
 }
 
 } // namespace kelza::devserver

@@ -13,15 +13,13 @@
 
 namespace kelza::devserver {
 
-// A synchronised list: its path, its table, and what the signed-in user sees of each
-// record (none hides it), which may read other tables.
+// A synchronised list: its path, its table, and which records the signed-in user sees (none:
+// every record), which may read other tables.
 struct ListedResource
 {
     QString path;
     QString table;
-    std::function<std::optional<QJsonObject>(const QJsonObject &record, const QJsonObject &user,
-                                             const RecordStore &store)>
-        view;
+    std::function<bool(const QJsonObject &record, const QJsonObject &user, const RecordStore &store)> visible = {};
     bool withDetail = true; // also answer GET path/{id}
     // The list's own query filters (none: every visible record).
     std::function<bool(const RecordStore &store, const QJsonObject &record, const QUrlQuery &query,
@@ -32,9 +30,9 @@ struct ListedResource
     // Every record on one page when no "per_page" is asked (a list its screen reads once
     // without asking a size); otherwise pages of the server's size.
     bool wholeByDefault = false;
-    // What each record of the answered page adds that other tables hold (none: nothing),
-    // worked out for that page only.
-    std::function<QJsonObject(const QJsonObject &record, const RecordStore &store)> pageView = {};
+    // What each record shows the user beyond what is stored, which other tables hold (none:
+    // nothing), worked out for the answered page only.
+    std::function<QJsonObject(const QJsonObject &record, const QJsonObject &user, const RecordStore &store)> shown = {};
 };
 
 // The eight synchronised list endpoints as pages, and the detail of one record.

@@ -32,13 +32,10 @@ HttpResponse emptyNewsText(const QString &what)
 
 bool isLikedBy(const RecordStore &store, qint64 postId, qint64 userId)
 {
-    return store
-        .findFirst(NewsApi::likesTable,
-                   [postId, userId](const QJsonObject &like) {
-                       return intOf(like, QStringLiteral("id_entre")) == postId &&
-                           intOf(like, QStringLiteral("id_utilisateur")) == userId;
-                   })
-        .has_value();
+    const QList<QJsonObject> likes = store.withValue(NewsApi::likesTable, QStringLiteral("id_entre"), postId);
+    return std::any_of(likes.cbegin(), likes.cend(), [userId](const QJsonObject &like) {
+        return intOf(like, QStringLiteral("id_utilisateur")) == userId;
+    });
 }
 
 bool belongsToPost(const QJsonObject &record, qint64 postId)
@@ -50,13 +47,22 @@ bool belongsToPost(const QJsonObject &record, qint64 postId)
 
 std::optional<QJsonObject> NewsApi::listed(const QJsonObject &record, const QJsonObject &user, const RecordStore &store)
 {
-    const qint64 userId = recordId(user);
-    if (record.value(QStringLiteral("statut")).toInt(1) != 1 &&
-        intOf(record, QStringLiteral("id_utilisateur")) != userId)
+    if (!isVisibleTo(record, user, store))
         return std::nullopt;
     QJsonObject view = record;
-    view.insert(QStringLiteral("liked"), isLikedBy(store, recordId(record), userId));
+    view.insert(QStringLiteral("liked"), isLikedBy(store, recordId(record), recordId(user)));
     return view;
+}
+
+bool NewsApi::isVisibleTo(const QJsonObject &record, const QJsonObject &user, const RecordStore &)
+{
+    return record.value(QStringLiteral("statut")).toInt(1) == 1 ||
+        intOf(record, QStringLiteral("id_utilisateur")) == recordId(user);
+}
+
+QJsonObject NewsApi::shownTo(const QJsonObject &record, const QJsonObject &user, const RecordStore &store)
+{
+    return {{QStringLiteral("liked"), isLikedBy(store, recordId(record), recordId(user))}};
 }
 
 QJsonObject NewsApi::commentView(const QJsonObject &comment, const RecordStore &store)

@@ -33,6 +33,10 @@ public:
     // user's own unpublished ones; "liked" for that user.
     static std::optional<QJsonObject> listed(const QJsonObject &record, const QJsonObject &user,
                                              const RecordStore &store);
+    // Whether `user` sees the post: published, or his own.
+    static bool isVisibleTo(const QJsonObject &record, const QJsonObject &user, const RecordStore &store);
+    // What the post shows `user` beyond what is stored: "liked".
+    static QJsonObject shownTo(const QJsonObject &record, const QJsonObject &user, const RecordStore &store);
     // The comment as answered: with its author's person reference ("user", null when the
     // author is gone).
     static QJsonObject commentView(const QJsonObject &comment, const RecordStore &store);

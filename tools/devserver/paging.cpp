@@ -1,6 +1,7 @@
 #include "paging.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -20,9 +21,23 @@ QDateTime parseTime(const QString &text)
     return time;
 }
 
-QDateTime updatedAt(const QJsonObject &item)
+constexpr qint64 unreadableTime = std::numeric_limits<qint64>::min();
+constexpr qsizetype rememberedTimesLimit = 100000;
+
+// The item's change time in milliseconds (unreadableTime when it has none that reads). The
+// same records are paged again and again: the texts already read are remembered.
+qint64 changeTimeOf(const QJsonObject &item)
 {
-    return parseTime(item.value(QStringLiteral("updated_at")).toString());
+    thread_local QHash<QString, qint64> remembered;
+    const QString text = item.value(QStringLiteral("updated_at")).toString();
+    if (const auto known = remembered.constFind(text); known != remembered.cend())
+        return *known;
+    if (remembered.size() >= rememberedTimesLimit)
+        remembered.clear();
+    const QDateTime time = parseTime(text);
+    const qint64 milliseconds = time.isValid() ? time.toMSecsSinceEpoch() : unreadableTime;
+    remembered.insert(text, milliseconds);
+    return milliseconds;
 }
 
 } // namespace
@@ -36,20 +51,19 @@ PageRequest pageRequest(const QUrlQuery &query, int unasked, int maxPerPage)
     return {ok && asked >= 1 && asked <= maxPerPage ? asked : unasked, ChangeOrder::newestFirst};
 }
 
-std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &query, int perPage, ChangeOrder order)
+std::optional<PageSlice> pageSlice(const QList<QJsonObject> &items, const QUrlQuery &query, int perPage,
+                                   ChangeOrder order)
 {
     const QString since = query.queryItemValue(QStringLiteral("updated_since"), QUrl::FullyDecoded);
+    std::optional<qint64> threshold;
     if (!since.isEmpty()) {
-        const QDateTime threshold = parseTime(since);
-        if (!threshold.isValid())
+        const QDateTime time = parseTime(since);
+        if (!time.isValid())
             return std::nullopt;
-        items.removeIf([&threshold](const QJsonObject &item) {
-            const QDateTime time = updatedAt(item);
-            return time.isValid() && time < threshold;
-        });
+        threshold = time.toMSecsSinceEpoch();
     }
     // Each item's time is read once; then only the items up to the asked page are put in order,
-    // the oldest or the newest change first (equal ones in the order the store holds them).
+    // the oldest or the newest change first (equal ones in the order of the list).
     struct Key
     {
         qint64 time; // milliseconds; unreadable times first
@@ -59,9 +73,10 @@ std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &q
     std::vector<Key> keys;
     keys.reserve(size_t(items.size()));
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QDateTime time = updatedAt(items.at(i));
-        keys.push_back({time.isValid() ? time.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
-                        items.at(i).value(QStringLiteral("id")).toInteger(), i});
+        const qint64 time = changeTimeOf(items.at(i));
+        if (threshold && time != unreadableTime && time < *threshold)
+            continue;
+        keys.push_back({time, items.at(i).value(QStringLiteral("id")).toInteger(), i});
     }
     const auto before = [order](const Key &a, const Key &b) {
         if (a.time != b.time || a.id != b.id) {
@@ -71,26 +86,38 @@ std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &q
         return a.index < b.index;
     };
 
-    const qsizetype total = items.size();
+    PageSlice slice;
+    slice.total = qsizetype(keys.size());
     if (perPage < 1)
-        perPage = int(std::max<qsizetype>(1, total));
-    const qsizetype lastPage = std::max<qsizetype>(1, (total + perPage - 1) / perPage);
+        perPage = int(std::max<qsizetype>(1, slice.total));
+    slice.perPage = perPage;
+    slice.lastPage = std::max<qsizetype>(1, (slice.total + perPage - 1) / perPage);
     bool ok = false;
-    qsizetype page = query.queryItemValue(QStringLiteral("page")).toLongLong(&ok);
-    if (!ok || page < 1)
-        page = 1;
-    QJsonArray data;
-    if (page <= lastPage) {
-        const auto end = keys.begin() + std::min(total, page * perPage);
+    slice.page = query.queryItemValue(QStringLiteral("page")).toLongLong(&ok);
+    if (!ok || slice.page < 1)
+        slice.page = 1;
+    if (slice.page <= slice.lastPage) {
+        const auto end = keys.begin() + std::min(slice.total, slice.page * perPage);
         std::partial_sort(keys.begin(), end, keys.end(), before);
-        for (auto key = keys.begin() + (page - 1) * perPage; key != end; ++key)
-            data.append(items.at(key->index));
+        for (auto key = keys.begin() + (slice.page - 1) * perPage; key != end; ++key)
+            slice.items.append(key->index);
     }
-    return QJsonObject{{QStringLiteral("current_page"), page},
+    return slice;
+}
+
+std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &query, int perPage, ChangeOrder order)
+{
+    const std::optional<PageSlice> slice = pageSlice(items, query, perPage, order);
+    if (!slice)
+        return std::nullopt;
+    QJsonArray data;
+    for (const qsizetype index : slice->items)
+        data.append(items.at(index));
+    return QJsonObject{{QStringLiteral("current_page"), slice->page},
                        {QStringLiteral("data"), data},
-                       {QStringLiteral("last_page"), lastPage},
-                       {QStringLiteral("per_page"), perPage},
-                       {QStringLiteral("total"), total}};
+                       {QStringLiteral("last_page"), slice->lastPage},
+                       {QStringLiteral("per_page"), slice->perPage},
+                       {QStringLiteral("total"), slice->total}};
 }
 
 } // namespace kelza::devserver

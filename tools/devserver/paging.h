@@ -11,6 +11,21 @@ namespace kelza::devserver {
 // The order of a list by "updated_at" (then by id).
 enum class ChangeOrder { oldestFirst, newestFirst };
 
+// Which items of a list one page holds, and the figures of the answer.
+struct PageSlice
+{
+    qsizetype page = 1;
+    qsizetype lastPage = 1;
+    int perPage = 1;
+    qsizetype total = 0; // the items kept by "updated_since"
+    QList<qsizetype> items; // positions in the list, in the order of the page
+};
+
+// The page that listPage() answers, as positions in `items`; none when "updated_since" is not
+// an ISO-8601 date-time.
+std::optional<PageSlice> pageSlice(const QList<QJsonObject> &items, const QUrlQuery &query, int perPage,
+                                   ChangeOrder order = ChangeOrder::oldestFirst);
+
 // One page of a list answer: {"current_page", "data", "last_page", "per_page", "total"}.
 // Items are ordered by "updated_at", oldest first by default (then by id), so that a client
 // that pulls with "updated_since" set to the newest change time it has seen moves forward

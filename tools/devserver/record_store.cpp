@@ -210,6 +210,7 @@ void RecordStore::clear()
         for (Groups &groups : fields)
             groups.clear();
     }
+    m_texts.clear();
     m_changed.clear();
     m_cleared = true;
 }
@@ -218,6 +219,20 @@ QList<QJsonObject> RecordStore::all(const QString &table) const
 {
     const auto it = m_tables.find(table);
     return it == m_tables.end() ? QList<QJsonObject>{} : it->second;
+}
+
+QByteArray RecordStore::jsonAt(const QString &table, qsizetype position) const
+{
+    const auto rows = m_tables.find(table);
+    if (rows == m_tables.end() || position < 0 || position >= rows->second.size())
+        return {};
+    QList<QByteArray> &texts = m_texts[table];
+    if (texts.size() < rows->second.size())
+        texts.resize(rows->second.size());
+    QByteArray &text = texts[position];
+    if (text.isEmpty())
+        text = QJsonDocument(rows->second.at(position)).toJson(QJsonDocument::Compact);
+    return text;
 }
 
 std::optional<QJsonObject> RecordStore::find(const QString &table, qint64 id) const
@@ -252,6 +267,7 @@ QList<QJsonObject> RecordStore::withValue(const QString &table, const QString &f
 
 void RecordStore::reindex(const QString &table)
 {
+    m_texts.remove(table);
     QHash<qint64, qsizetype> &positions = m_positions[table];
     positions.clear();
     QHash<QString, Groups> &fields = m_groups[table];
@@ -317,6 +333,8 @@ bool RecordStore::replace(const QString &table, const QJsonObject &record)
         return row.value(field).toInteger() != record.value(field).toInteger();
     });
     row = record;
+    if (auto texts = m_texts.find(table); texts != m_texts.end() && positions->value(id) < texts->size())
+        (*texts)[positions->value(id)].clear();
     m_changed[table].insert(id);
     if (regroup)
         reindex(table);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -43,6 +44,9 @@ public:
     // look-up by a field groups the table by it; every change keeps the groups up to date, so
     // that later look-ups take the time of what they answer.
     QList<QJsonObject> withValue(const QString &table, const QString &field, qint64 value) const;
+    // The compact JSON text of the record at `position` of all(table): written once, then kept
+    // until that record changes. Empty when there is no such record.
+    QByteArray jsonAt(const QString &table, qsizetype position) const;
     std::optional<QJsonObject> findFirst(const QString &table,
                                          const std::function<bool(const QJsonObject &)> &match) const;
     // Gives the record the next id of its table when it has none; returns what was stored.
@@ -71,6 +75,7 @@ private:
     QHash<QString, qint64> m_nextIds;
     QHash<QString, QHash<qint64, qsizetype>> m_positions; // per table: id -> row
     mutable QHash<QString, QHash<QString, Groups>> m_groups; // per table and field
+    mutable QHash<QString, QList<QByteArray>> m_texts; // per table: each row's JSON text, empty until asked
     // What commit() has to write: the ids changed per table (kept or removed), and
     // whether everything was removed first.
     QHash<QString, QSet<qint64>> m_changed;

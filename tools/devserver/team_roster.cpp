@@ -17,14 +17,22 @@ QList<qint64> memberIds(const RecordStore &store, qint64 teamId)
 
 QJsonObject withMemberCount(const RecordStore &store, QJsonObject team)
 {
+    const QJsonObject fields = memberCountFields(store, team);
+    for (auto field = fields.begin(); field != fields.end(); ++field)
+        team.insert(field.key(), field.value());
+    return team;
+}
+
+QJsonObject memberCountFields(const RecordStore &store, const QJsonObject &team)
+{
     const qint64 count = memberIds(store, recordId(team)).size();
-    team.insert(QStringLiteral("members_count"), count);
+    QJsonObject fields{{QStringLiteral("members_count"), count}};
     QJsonObject statistics = team.value(QStringLiteral("statistics")).toObject();
     if (statistics.contains(QStringLiteral("members_count"))) {
         statistics.insert(QStringLiteral("members_count"), count);
-        team.insert(QStringLiteral("statistics"), statistics);
+        fields.insert(QStringLiteral("statistics"), statistics);
     }
-    return team;
+    return fields;
 }
 
 } // namespace kelza::devserver::team_roster

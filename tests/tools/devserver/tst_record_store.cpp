@@ -1,6 +1,7 @@
 #include "record_store.h"
 #include "support/test_main.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -14,6 +15,7 @@ private Q_SLOTS:
     void lookUpByValue_data();
     void lookUpByValue();
     void findById();
+    void keptTextsFollowChanges();
 };
 
 namespace {
@@ -89,6 +91,31 @@ void TestRecordStore::findById()
     QVERIFY(!store.replace(postsOfStore, storedPost(2, 1)));
     QCOMPARE(store.insert(postsOfStore, QJsonObject{{teamField, 3}}).value(QStringLiteral("id")).toInteger(), 6);
     QCOMPARE(store.find(postsOfStore, 6)->value(teamField).toInteger(), 3);
+}
+
+// Each record's JSON text, once written, is the record's as it now is after every change.
+void TestRecordStore::keptTextsFollowChanges()
+{
+    RecordStore store;
+    const auto texts = [&store] {
+        QList<QJsonObject> read;
+        for (qsizetype position = 0; position < store.all(postsOfStore).size(); ++position)
+            read.append(QJsonDocument::fromJson(store.jsonAt(postsOfStore, position)).object());
+        return read;
+    };
+    for (qint64 id = 1; id <= 4; ++id)
+        store.insert(postsOfStore, storedPost(id, id));
+    QCOMPARE(texts(), store.all(postsOfStore));
+    QVERIFY(store.replace(postsOfStore, storedPost(3, 9)));
+    QCOMPARE(texts(), store.all(postsOfStore));
+    QVERIFY(store.remove(postsOfStore, 1));
+    QCOMPARE(texts(), store.all(postsOfStore));
+    store.insert(postsOfStore, storedPost(5, 2));
+    QCOMPARE(texts(), store.all(postsOfStore));
+    QCOMPARE(storedIds(texts()), (QList<qint64>{2, 3, 4, 5}));
+    QVERIFY(store.jsonAt(postsOfStore, 4).isEmpty());
+    store.clear();
+    QVERIFY(store.jsonAt(postsOfStore, 0).isEmpty());
 }
 
 KELZA_TEST_GUILESS_MAIN(TestRecordStore)

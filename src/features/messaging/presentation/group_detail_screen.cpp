@@ -183,8 +183,8 @@ QWidget *GroupDetailScreen::avatarsRow(const QList<ConversationMember> &members)
     if (members.size() > kHeaderAvatars) {
         auto *more = new PillText(
             QStringLiteral("+%1").arg(members.size() - kHeaderAvatars),
-            ui::ColorRole([](const ui::ThemeData &t) { return t.colorScheme.surfaceVariant; }),
-            [](const ui::ThemeData &t) { return t.textTheme.labelMedium.withColor(t.colorScheme.onSurfaceVariant); },
+            ui::ColorRole([](const ui::ThemeData &t) { return t.divider.color; }),
+            [](const ui::ThemeData &t) { return t.textTheme.labelMedium.withColor(t.textTheme.bodyMedium.color); },
             AppAvatarSize::md / 2.0);
         more->setObjectName(QStringLiteral("moreMembers"));
         more->setFixedSize(AppAvatarSize::md, AppAvatarSize::md);

@@ -1,3 +1,4 @@
+#include "core/constants/app_theme.h"
 #include "features/messaging/presentation/create_conversation_screen.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -5,12 +6,16 @@
 #include "platform/ui/segmented_choice.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
 #include "shared/paths/messaging_paths.h"
 #include "shared/widgets/multi_line_field.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
+#include "support/text_contrast.h"
+#include "support/theme_width_rows.h"
 #include "support/widget_queries.h"
 
+#include <QDir>
 #include <QLineEdit>
 
 #include <boost/json/parse.hpp>
@@ -196,6 +201,42 @@ private Q_SLOTS:
         screen->conditionsBox()->setChecked(true);
         QTest::mouseClick(screen->form()->submitButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(f.router->location(), u"/messaging", 15000);
+    }
+
+    void errorsRenderInBothThemes_data() { addThemeWidthRows(); }
+
+    // The required subject's message, then the conditions' one, readable at every width in both themes.
+    void errorsRenderInBothThemes()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                                    ui::ThemeManager::Transition::Immediate);
+        ScreenFixture f;
+        f.signIn(member);
+        CreateConversationScreen *screen = openForm(f, false);
+        QVERIFY(screen);
+        f.window.resize(width, 900);
+        QStringList failures;
+        for (const bool subjectGiven : {false, true}) {
+            screen->subjectField()->setText(subjectGiven ? u"Staff"_qs : QString());
+            QTest::mouseClick(screen->form()->submitButton(), Qt::LeftButton);
+            QTRY_VERIFY(!(subjectGiven ? screen->form()->error() : screen->subjectField()->errorText()).isEmpty());
+            QCoreApplication::processEvents();
+            const QString scene = QStringLiteral("group-form-%1-%2-%3")
+                                      .arg(subjectGiven ? "conditions" : "subject")
+                                      .arg(width)
+                                      .arg(dark ? "dark" : "light");
+            const QList<TextContrast> measures = measureTexts(scene, &f.window);
+            QVERIFY(!measures.isEmpty());
+            failures += contrastFailures(measures);
+            if (const QString folder = qEnvironmentVariable("KELZA_SHOTS_DIR"); !folder.isEmpty()) {
+                QDir().mkpath(folder);
+                QVERIFY(render(&f.window).save(QDir(folder).filePath(scene + QStringLiteral(".png"))));
+            }
+        }
+        ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     }
 };
 

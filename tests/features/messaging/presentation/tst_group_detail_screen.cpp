@@ -4,7 +4,11 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/search_field.h"
+#include "platform/ui/theme_manager.h"
 #include "shared/paths/messaging_paths.h"
+#include "shared/widgets/pill_text.h"
+#include "shared/widgets/scaled_down_label.h"
+#include "shared/widgets/status_badge.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
 #include "support/widget_queries.h"
@@ -33,6 +37,22 @@ QByteArray groupJson(const QString &myStatut, qint64 ownRole = 1, const QString 
                           R"({"id":8,"prenoms":"Franck","nom":"Kessié"}]})")
         .arg(type, myStatut)
         .arg(ownRole)
+        .toUtf8();
+}
+
+// Group 3 of `type` (JSON) owned by user 9, with `shownCount` members who count (the owner, then
+// members 101, 102...; every third without pivot) and a banned member who does not.
+QByteArray groupOfSize(int shownCount, const QString &type)
+{
+    QStringList users{u"{\"id\":6,\"prenoms\":\"Moussa\",\"nom\":\"Bamba\",\"pivot\":{\"statut\":0}}"_qs};
+    for (int i = 0; i < shownCount; ++i) {
+        const qint64 id = i == 0 ? 9 : 100 + i;
+        const QString pivot = i % 3 == 2 ? QString() : QStringLiteral(",\"pivot\":{\"statut\":%1}").arg(i == 0 ? 2 : 1);
+        users.append(QStringLiteral("{\"id\":%1,\"prenoms\":\"Membre\",\"nom\":\"N%1\"%2}").arg(id).arg(pivot));
+    }
+    return QStringLiteral(R"({"id":3,"id_utilisateur":9,"sujet":"Staff","type":%1,"my_statut":1,)"
+                          R"("owner":{"id":9,"prenoms":"Serge","nom":"Yao"},"users":[%2]})")
+        .arg(type, users.join(u','))
         .toUtf8();
 }
 
@@ -151,6 +171,64 @@ private Q_SLOTS:
         for (const QLabel *label : shown<QLabel>(*screen, u"memberRole"_qs))
             roles.append(label->text());
         QCOMPARE(roles, (QStringList{"Administrateur", "Membre", "Membre", "Administrateur", "Membre"}));
+    }
+
+    // The header shows the first five members who count, a disc with the others' number
+    // beyond five, and the type's badge: green globe when public, amber padlock otherwise.
+    void avatarsAndTypeBadge_data()
+    {
+        QTest::addColumn<int>("shownCount");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("avatars");
+        QTest::addColumn<QString>("disc");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("fewer than five, public") << 3 << "\"public\"" << 3 << ""
+                                                 << "Public"
+                                                 << "public";
+        QTest::newRow("exactly five, private") << 5 << "\"prive\"" << 5 << ""
+                                               << "Prive"
+                                               << "lock";
+        QTest::newRow("one beyond five, other type") << 6 << "\"club\"" << 5 << "+1"
+                                                     << "Club"
+                                                     << "lock";
+        QTest::newRow("more than five, upper-case public") << 9 << "\"PUBLIC\"" << 5 << "+4"
+                                                           << "PUBLIC"
+                                                           << "public";
+        QTest::newRow("empty type") << 8 << "\"\"" << 5 << "+3"
+                                    << ""
+                                    << "";
+        QTest::newRow("no type") << 1 << "null" << 1 << ""
+                                 << ""
+                                 << "";
+    }
+
+    void avatarsAndTypeBadge()
+    {
+        QFETCH(int, shownCount);
+        QFETCH(QString, type);
+        QFETCH(int, avatars);
+        QFETCH(QString, disc);
+        QFETCH(QString, badge);
+        QFETCH(QString, icon);
+        ScreenFixture f;
+        f.signIn(member);
+        f.server.setRoute("GET", kGroupPath, ScriptedResponse::json(200, groupOfSize(shownCount, type)));
+        f.start(detailRoutes(), messaging_paths::groupDetails(3), {}, 1300);
+        QTRY_VERIFY(f.page<GroupDetailScreen>());
+        GroupDetailScreen *screen = f.page<GroupDetailScreen>();
+        QTRY_COMPARE(screen->body()->face(), ui::AsyncView::Face::Data);
+        QCOMPARE(labelText(*screen, u"membersTitle"_qs), QStringLiteral("Membres (%1)").arg(shownCount));
+        QCOMPARE(shown(*screen, u"groupAvatar"_qs).size(), avatars);
+        const QList<PillText *> discs = shown<PillText>(*screen, u"moreMembers"_qs);
+        QCOMPARE(discs.isEmpty() ? QString() : discs.first()->label()->text(), disc);
+        const QList<StatusBadge *> badges = shown<StatusBadge>(*screen, u"groupType"_qs);
+        QCOMPARE(badges.isEmpty() ? QString() : badges.first()->label(), badge);
+        if (badges.isEmpty())
+            return;
+        QCOMPARE(badges.first()->icon(), icon);
+        const ui::StatusColors &status = ui::currentTheme().status;
+        QCOMPARE(badges.first()->color(), icon == u"public" ? status.success : status.warning);
     }
 
     // A change sends its request, reloads and says what it did; a refusal says why and reloads nothing.

@@ -1,0 +1,134 @@
+#include "page_text.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace kelza::devserver {
+
+QJsonObject withFields(QJsonObject record, const QJsonObject &fields)
+{
+    for (auto field = fields.begin(); field != fields.end(); ++field)
+        record.insert(field.key(), field.value());
+    return record;
+}
+
+namespace {
+
+// The end of the JSON string starting at `begin` (its opening quote): just past its closing quote.
+qsizetype stringEnd(QByteArrayView text, qsizetype begin)
+{
+    for (qsizetype at = begin + 1; at < text.size(); ++at) {
+        if (text[at] == '\\')
+            ++at;
+        else if (text[at] == '"')
+            return at + 1;
+    }
+    return text.size();
+}
+
+// The end of the compact JSON value starting at `begin`: the position of the ',' or '}' that
+// follows it in its object.
+qsizetype valueEnd(QByteArrayView text, qsizetype begin)
+{
+    int depth = 0;
+    qsizetype at = begin;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == '"') {
+            at = stringEnd(text, at);
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0)
+                return at;
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            return at;
+        }
+        ++at;
+    }
+    return at;
+}
+
+// "key":value, as QJsonDocument writes it.
+QByteArray memberText(const QString &key, const QJsonValue &value)
+{
+    const QByteArray text = QJsonDocument(QJsonObject{{key, value}}).toJson(QJsonDocument::Compact);
+    return text.sliced(1, text.size() - 2);
+}
+
+// The key part of a member's text: "key".
+QByteArrayView memberKey(QByteArrayView member)
+{
+    return member.first(stringEnd(member, 0));
+}
+
+} // namespace
+
+QByteArray withFieldsText(const QByteArray &text, const QJsonObject &record, const QJsonObject &fields)
+{
+    QList<QByteArray> changed;
+    QList<QByteArray> added;
+    for (auto field = fields.begin(); field != fields.end(); ++field) {
+        const auto held = record.constFind(field.key());
+        if (held == record.constEnd())
+            added.append(memberText(field.key(), field.value()));
+        else if (held.value() != field.value())
+            changed.append(memberText(field.key(), field.value()));
+    }
+    if (changed.isEmpty() && added.isEmpty())
+        return text;
+    // The record's own members, each changed one written anew, then the added ones.
+    const QByteArrayView view(text);
+    QByteArray joined;
+    joined.reserve(text.size() + 64);
+    joined += '{';
+    qsizetype at = 1;
+    while (at < view.size() && view[at] == '"') {
+        const qsizetype end = valueEnd(view, stringEnd(view, at) + 1);
+        const QByteArrayView member = view.sliced(at, end - at);
+        const auto change = std::find_if(changed.cbegin(), changed.cend(), [&member](const QByteArray &candidate) {
+            return memberKey(candidate) == memberKey(member);
+        });
+        if (joined.size() > 1)
+            joined += ',';
+        joined += change == changed.cend() ? member : QByteArrayView(*change);
+        at = end + 1;
+    }
+    for (const QByteArray &member : std::as_const(added)) {
+        if (joined.size() > 1)
+            joined += ',';
+        joined += member;
+    }
+    joined += '}';
+    return joined;
+}
+
+QByteArray pageText(const RecordStore &store, const QString &table, const QList<QJsonObject> &records,
+                    const QList<qsizetype> &positions, const PageSlice &slice, const ShownFields &shown)
+{
+    QList<QByteArray> items;
+    qsizetype size = 0;
+    for (const qsizetype item : slice.items) {
+        const QByteArray stored = store.jsonAt(table, positions.at(item));
+        items.append(shown ? withFieldsText(stored, records.at(item), shown(records.at(item))) : stored);
+        size += items.last().size() + 1;
+    }
+    QByteArray text;
+    text.reserve(size + 96);
+    // The keys in the order QJsonDocument writes them.
+    text += "{\"current_page\":" + QByteArray::number(slice.page) + ",\"data\":[";
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += items.at(i);
+    }
+    text += "],\"last_page\":" + QByteArray::number(slice.lastPage) +
+        ",\"per_page\":" + QByteArray::number(slice.perPage) + ",\"total\":" + QByteArray::number(slice.total) + '}';
+    return text;
+}
+
+} // namespace kelza::devserver
