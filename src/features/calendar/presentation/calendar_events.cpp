@@ -52,6 +52,7 @@ std::optional<CalEvent> matchEvent(const MatchGame &match)
     CalEvent event;
     event.date = *day;
     event.isMatch = true;
+    event.recordId = match.id;
     event.title = eventTeamName(match.homeTeam, match.idEquipeDomicile) + QStringLiteral(" - ") +
         eventTeamName(match.awayTeam, match.idEquipeExterieur);
     event.subtitle = match.competition && !match.competition->nom.isEmpty()
@@ -72,6 +73,7 @@ std::optional<CalEvent> activityEvent(const Activity &activity)
         return std::nullopt;
     CalEvent event;
     event.date = *day;
+    event.recordId = activity.id;
     event.title = activity.titre;
     event.subtitle = activity.team ? QStringLiteral("Activité · ") + activity.team->nom : QStringLiteral("Activité");
     event.detail = truncateWords(activity.contenu);
