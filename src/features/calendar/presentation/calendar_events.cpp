@@ -14,12 +14,31 @@ namespace {
 
 constexpr qsizetype kWordLimit = 20;
 
-// The day of a record's date text: its first 10 characters as "yyyy-MM-dd".
+// The number written by `count` ASCII digits of `text` from `from`; -1 when one is no digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (const QChar c : text.sliced(from, count)) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// The day of a record's date text: its first 10 characters as "yyyy-MM-dd" (read by hand: a
+// month of records is read at each answer).
 std::optional<QDate> dayOf(const std::optional<QString> &text)
 {
-    if (!text || text->size() < 10)
+    if (!text || text->size() < 10 || text->at(4) != u'-' || text->at(7) != u'-')
         return std::nullopt;
-    const QDate day = QDate::fromString(text->left(10), QStringLiteral("yyyy-MM-dd"));
+    const QStringView head(*text);
+    const int year = digitsAt(head, 0, 4);
+    const int month = digitsAt(head, 5, 2);
+    const int dayOfMonth = digitsAt(head, 8, 2);
+    if (year < 0 || month < 0 || dayOfMonth < 0)
+        return std::nullopt;
+    const QDate day(year, month, dayOfMonth);
     return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
 }
 
