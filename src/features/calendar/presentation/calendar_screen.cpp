@@ -209,6 +209,11 @@ void CalendarScreen::buildMonthView()
         panel->setObjectName(QStringLiteral("dayPanel"));
         m_day = panel->dayEvents();
         m_monthView = new ui::TwoPanes(m_grid, panel, {.secondaryWidth = kDayPanelWidth, .spacing = AppSpacing::md});
+        // The panes side by side hold the window no wider: below the breakpoint the page
+        // turns to the narrow form anyway.
+        QSizePolicy policy = m_monthView->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        m_monthView->setSizePolicy(policy);
     } else {
         // Narrow, the day's events follow the month, both scrolling.
         m_grid->setFixedHeight(kNarrowGridHeight);

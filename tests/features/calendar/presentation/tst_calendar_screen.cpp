@@ -411,6 +411,31 @@ private Q_SLOTS:
         QVERIFY(f.cellOf(15)->isSelected());
     }
 
+    // A wide window shrinks to 600: the side-by-side panes hold it no wider.
+    void shrinksToANarrowWindow_data()
+    {
+        QTest::addColumn<bool>("agenda");
+        QTest::newRow("month") << false;
+        QTest::newRow("agenda") << true;
+    }
+
+    void shrinksToANarrowWindow()
+    {
+        QFETCH(bool, agenda);
+        CalendarFixture f(ScriptedResponse::json(200, kMarch), 1300);
+        QTRY_VERIFY(f.showsData());
+        QVERIFY(f.screen->isWide());
+        if (agenda)
+            f.views()->setSelectedIndex(1);
+        QCoreApplication::processEvents();
+        QVERIFY2(f.screen->minimumSizeHint().width() <= 600,
+                 qPrintable(QString::number(f.screen->minimumSizeHint().width())));
+        f.window.resize(600, f.window.height());
+        QTRY_COMPARE(f.window.width(), 600);
+        QTRY_VERIFY(!f.screen->isWide());
+        QVERIFY(f.screen->minimumSizeHint().width() <= 600);
+    }
+
     void theAgendaOfAMonthWithoutEvents()
     {
         CalendarFixture f;
