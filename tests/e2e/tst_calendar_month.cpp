@@ -4,11 +4,12 @@
 #include "demo_calendar.h"
 #include "features/calendar/presentation/calendar_screen.h"
 #include "features/calendar/presentation/widgets/day_cell.h"
-#include "features/calendar/presentation/widgets/event_card.h"
+#include "features/calendar/presentation/widgets/day_events.h"
 #include "features/calendar/presentation/widgets/month_grid.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/drop_down.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/segmented_choice.h"
 #include "support/test_main.h"
 
@@ -25,13 +26,15 @@ const QString kOtherMatch = QStringLiteral("AS Marcory Seniors - US Treichville 
 const QString kTeamActivity = QStringLiteral("Séance vidéo");
 const QString kClubActivity = QStringLiteral("Assemblée générale du club");
 
-// The titles of the cards of the selected day's panel.
+// The titles of the events of the selected day's panel (its cards are built as they come
+// into view).
 QStringList dayTitles(CalendarScreen *screen)
 {
     QStringList titles;
     if (QWidget *panel = screen->findChild<QWidget *>(QStringLiteral("dayPanel")))
-        for (const calendar::EventCard *card : panel->findChildren<calendar::EventCard *>())
-            titles.append(card->accessibleName());
+        if (const auto *day = panel->findChild<calendar::DayEvents *>())
+            for (const calendar::CalEvent &event : day->list()->shownRecords())
+                titles.append(event.title);
     return titles;
 }
 

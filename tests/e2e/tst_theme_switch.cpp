@@ -15,6 +15,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/routing/router.h"
 #include "platform/ui/shimmer.h"
+#include "platform/ui/tab_bar.h"
 #include "platform/ui/theme_manager.h"
 #include "router/app_router.h"
 #include "shared/paths/messaging_paths.h"
@@ -135,6 +136,21 @@ qint64 demoPostWithComments(const devserver::RecordStore &store)
     return post ? post->value(QStringLiteral("id")).toInteger() : 0;
 }
 
+// The demo activity whose attendance lists someone absent.
+qint64 demoActivityWithAbsentee(const devserver::RecordStore &store)
+{
+    const std::optional<QJsonObject> activity =
+        store.findFirst(QStringLiteral("activities"), [](const QJsonObject &record) {
+            for (const QJsonValue &person : record.value(QStringLiteral("participants")).toArray()) {
+                const QJsonValue pivot = person.toObject().value(QStringLiteral("pivot"));
+                if (pivot.isObject() && pivot.toObject().value(QStringLiteral("statut")).toInt() == 0)
+                    return true;
+            }
+            return false;
+        });
+    return activity ? activity->value(QStringLiteral("id")).toInteger() : 0;
+}
+
 // The demo manager's chat with a player and with a group they administer.
 QStringList chatPaths(const devserver::RecordStore &store)
 {
@@ -242,8 +258,14 @@ void TestThemeSwitch::check(ClientSession &session, const QString &path)
         Q_UNUSED(pushed);
         QTRY_VERIFY_WITH_TIMEOUT(window.findChild<EditProfileScreen *>(), networkTimeout);
     } else {
-        Navigation(session.container()).go(path);
-        QTRY_COMPARE_WITH_TIMEOUT(session.location(), path, networkTimeout);
+        // "#n" after a path: the page's tab n.
+        const QString location = path.section(u'#', 0, 0);
+        Navigation(session.container()).go(location);
+        QTRY_COMPARE_WITH_TIMEOUT(session.location(), location, networkTimeout);
+        if (path.contains(u'#')) {
+            QTRY_VERIFY_WITH_TIMEOUT(window.findChild<ui::TabBar *>(), networkTimeout);
+            window.findChild<ui::TabBar *>()->setCurrentIndex(path.section(u'#', 1).toInt());
+        }
     }
     settle();
     QTRY_VERIFY_WITH_TIMEOUT(!loading(&window), networkTimeout);
@@ -263,7 +285,8 @@ void TestThemeSwitch::check(ClientSession &session, const QString &path)
 
     const QString scene =
         QStringLiteral("%1-%2-%3%4")
-            .arg(path == QStringLiteral("/") ? QStringLiteral("home") : QString(path.mid(1)).replace(u'/', u'-'))
+            .arg(path == QStringLiteral("/") ? QStringLiteral("home")
+                                             : QString(path.mid(1)).replace(u'/', u'-').replace(u'#', u'-'))
             .arg(width)
             .arg(toDark ? "dark" : "light", order == Order::resizeThenSwitch ? "" : "-switched-first");
     // Quick compression: the flat colours of a screen compress well at any level.
@@ -323,7 +346,9 @@ void TestThemeSwitch::signedInPages_data()
                             QStringLiteral("/plans"),
                             QStringLiteral("/messaging"),
                             QStringLiteral("/messaging/directory"),
-                            QStringLiteral("/messaging/groups/create")};
+                            QStringLiteral("/messaging/groups/create"),
+                            QStringLiteral("/calendar"),
+                            QStringLiteral("/activities/%1#2").arg(demoActivityWithAbsentee(probe.server().store()))};
     addRows(paths + chatPaths(probe.server().store()) + groupDetailPaths(probe.server().store()));
 }
 

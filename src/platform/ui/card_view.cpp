@@ -74,6 +74,12 @@ void CardView::setSpacing(int spacing)
     scheduleLayout();
 }
 
+void CardView::setSpanning(std::function<bool(Key key)> spans)
+{
+    m_spans = std::move(spans);
+    scheduleLayout();
+}
+
 void CardView::setEstimatedHeight(int height)
 {
     m_estimatedHeight = height;
@@ -125,7 +131,8 @@ int CardView::topOf(Key key) const
     if (index < 0)
         return -1;
     const Geometry geometry = geometryFor(width());
-    return geometry.rowTops.at(index / geometry.columns);
+    const auto next = std::upper_bound(geometry.rowStarts.cbegin(), geometry.rowStarts.cend(), int(index));
+    return geometry.rowTops.at(int(next - geometry.rowStarts.cbegin()) - 1);
 }
 
 void CardView::keepPlace()
@@ -286,8 +293,8 @@ CardView::Geometry CardView::geometryFor(int width) const
     Geometry geometry;
     geometry.columns = qMax(1, m_columns(columnWidth(width)));
     geometry.cellWidth = cellWidthFor(width, geometry.columns);
-    const int count = int(m_keys.size());
-    const int rows = (count + geometry.columns - 1) / geometry.columns;
+    geometry.rowStarts = rowStartsFor(geometry.columns);
+    const int rows = int(geometry.rowStarts.size()) - 1;
     geometry.rowTops.reserve(rows + 1);
     // Heights measured at another cell width say nothing of this one.
     const bool measured = geometry.cellWidth == m_measuredWidth;
@@ -295,13 +302,30 @@ CardView::Geometry CardView::geometryFor(int width) const
     for (int row = 0; row < rows; ++row) {
         geometry.rowTops.append(top);
         int height = 0;
-        const int end = qMin(count, (row + 1) * geometry.columns);
-        for (int i = row * geometry.columns; i < end; ++i)
+        for (int i = geometry.rowStarts.at(row); i < geometry.rowStarts.at(row + 1); ++i)
             height = qMax(height, measured ? heightOf(m_keys.at(i)) : estimate());
         top += height + (row + 1 < rows ? m_spacing : 0);
     }
     geometry.rowTops.append(top);
     return geometry;
+}
+
+QVector<int> CardView::rowStartsFor(int columns) const
+{
+    const int count = int(m_keys.size());
+    QVector<int> starts;
+    starts.reserve(count / columns + 2);
+    for (int i = 0; i < count;) {
+        starts.append(i);
+        if (spans(m_keys.at(i))) {
+            ++i;
+            continue;
+        }
+        const int end = qMin(count, i + columns);
+        for (++i; i < end && !spans(m_keys.at(i)); ++i) { }
+    }
+    starts.append(count);
+    return starts;
 }
 
 int CardView::heightForWidth(int width) const
@@ -469,7 +493,6 @@ bool CardView::layOutKeys()
         geometry = geometryFor(viewWidth);
     }
 
-    const int count = int(m_keys.size());
     const int rows = int(geometry.rowTops.size()) - 1;
     int firstRow = 0;
     int lastRow = -1;
@@ -485,12 +508,13 @@ bool CardView::layOutKeys()
         while (lastRow + 1 < rows && geometry.rowTops.at(lastRow + 1) <= area.bottom())
             ++lastRow;
         bool measured = false;
-        for (int i = firstRow * geometry.columns; i < qMin(count, (lastRow + 1) * geometry.columns); ++i) {
-            Card &card = built(m_keys.at(i));
+        for (int i = geometry.rowStarts.at(firstRow); i < geometry.rowStarts.at(lastRow + 1); ++i) {
+            const Key key = m_keys.at(i);
+            Card &card = built(key);
             if (keysChanged())
                 return false;
             if (card.height < 0) {
-                measure(card, geometry.cellWidth);
+                measure(card, spans(key) ? viewWidth : geometry.cellWidth);
                 measured = true;
             }
         }
@@ -503,8 +527,8 @@ bool CardView::layOutKeys()
     for (int row = firstRow; row <= lastRow; ++row) {
         const int top = geometry.rowTops.at(row);
         const int height = geometry.rowTops.at(row + 1) - top - (row + 1 < rows ? m_spacing : 0);
-        const int end = qMin(count, (row + 1) * geometry.columns);
-        for (int i = row * geometry.columns; i < end; ++i) {
+        const int first = geometry.rowStarts.at(row);
+        for (int i = first; i < geometry.rowStarts.at(row + 1); ++i) {
             const Key key = m_keys.at(i);
             Card &card = built(key);
             if (keysChanged()) {
@@ -514,8 +538,9 @@ bool CardView::layOutKeys()
             }
             if (!card.widget)
                 continue;
-            const int column = i - row * geometry.columns;
-            card.widget->setGeometry(column * (geometry.cellWidth + m_spacing), top, geometry.cellWidth, height);
+            const int column = i - first;
+            const int cardWidth = spans(key) ? viewWidth : geometry.cellWidth;
+            card.widget->setGeometry(column * (geometry.cellWidth + m_spacing), top, cardWidth, height);
             card.lastShown = ++m_tick;
             if (card.widget->isHidden())
                 card.widget->show();

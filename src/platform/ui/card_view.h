@@ -26,7 +26,8 @@ ColumnRule cardGridColumns();
 ColumnRule twoPaneColumns();
 
 // The cards of a list, one per record, in rows of equal-width cells; a row takes the height of
-// its tallest card, and a short last row keeps the column width. The view lives in a page's
+// its tallest card, and a short last row keeps the column width. A spanning card (a section
+// heading) takes a whole row, and the cards after it start a new one. The view lives in a page's
 // scrolling column: it builds and shows only the cards of the rows near the visible part of the
 // page (cards of other rows count with the height of the cards measured so far).
 //
@@ -50,6 +51,8 @@ public:
     void setColumns(ColumnRule rule);
     // The gap between cards, across and down.
     void setSpacing(int spacing);
+    // The keys whose card takes a whole row of its own (a section heading in a grid).
+    void setSpanning(std::function<bool(Key key)> spans);
     // The height counted for a card not measured yet, until one is.
     void setEstimatedHeight(int height);
 
@@ -109,10 +112,14 @@ private:
     {
         int columns = 1;
         int cellWidth = 0;
+        QVector<int> rowStarts; // the index of each row's first key, then the key count
         QVector<int> rowTops; // one per row, then the total height
     };
 
     Geometry geometryFor(int width) const;
+    // Where each row starts in the keys with `columns` cards to a full row, then the key count.
+    QVector<int> rowStartsFor(int columns) const;
+    bool spans(Key key) const { return m_spans && m_spans(key); }
     // The width the columns are chosen from: the view's as it would be without the scroll bar
     // of the page it is in, so that the bar coming and going with the content moves no card.
     int columnWidth(int width) const;
@@ -142,6 +149,7 @@ private:
 
     Builder m_build;
     ColumnRule m_columns;
+    std::function<bool(Key)> m_spans;
     int m_spacing = 12;
     int m_estimatedHeight = 120;
     QVector<Key> m_keys;

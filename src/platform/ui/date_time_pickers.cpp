@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -39,9 +40,16 @@ void addCancelAndOk(QDialog *dialog, QVBoxLayout *layout)
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
 }
 
+// An hour or a minute as a clock writes it: "00", "05", "45".
+class TwoDigitSpinBox : public QSpinBox
+{
+protected:
+    QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0')); }
+};
+
 QSpinBox *timePart(int maximum)
 {
-    auto *box = new QSpinBox;
+    auto *box = new TwoDigitSpinBox;
     box->setRange(0, maximum);
     box->setWrapping(true);
     box->setAlignment(Qt::AlignCenter);
@@ -121,6 +129,21 @@ void TimePickerDialog::setSelectedTime(const QTime &time)
     m_minute->setValue(time.minute());
 }
 
+void TimePickerDialog::placeUnder(const QWidget *anchor)
+{
+    adjustSize();
+    QPoint place = anchor->mapToGlobal(QPoint(0, anchor->height()));
+    if (const QScreen *screen = anchor->screen()) {
+        const QRect room = screen->availableGeometry();
+        // Short of room below the field, the picker opens above it.
+        if (place.y() + height() > room.bottom())
+            place.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - height());
+        place.setX(qBound(room.left(), place.x(), qMax(room.left(), room.right() - width())));
+        place.setY(qMax(room.top(), place.y()));
+    }
+    move(place);
+}
+
 QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first, QDate last, QString helpText)
 {
     QPointer<DatePickerDialog> dialog = new DatePickerDialog(initial, first, last, parent, helpText);
@@ -134,9 +157,11 @@ QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate
     co_return chosen;
 }
 
-QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial, QString helpText)
+QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial, QString helpText, QWidget *anchor)
 {
     QPointer<TimePickerDialog> dialog = new TimePickerDialog(initial, parent, helpText);
+    if (anchor)
+        dialog->placeUnder(anchor);
     const int result = co_await openAndWait(dialog);
     if (!dialog)
         co_return std::nullopt;

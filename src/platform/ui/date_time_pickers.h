@@ -40,6 +40,9 @@ public:
     TimePickerDialog(const QTime &initial, QWidget *parent, const QString &helpText = {});
     QTime selectedTime() const;
     void setSelectedTime(const QTime &time);
+    // Opens under `anchor` (the field that asked), or above it when the screen has no room
+    // below, rather than over the middle of the window.
+    void placeUnder(const QWidget *anchor);
 
 private:
     QSpinBox *m_hour;
@@ -51,6 +54,8 @@ private:
 // chosen ("Date de naissance").
 QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first, QDate last,
                                            QString helpText = {});
-QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial, QString helpText = {});
+// The same for a time; with `anchor`, the picker opens under that field.
+QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial, QString helpText = {},
+                                           QWidget *anchor = nullptr);
 
 } // namespace kelza::ui

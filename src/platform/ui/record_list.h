@@ -84,6 +84,8 @@ public:
             const Row record = m_records.at(*it);
             return m_build(record);
         });
+        // A section row spans the grid.
+        view->setSpanning([this](Key key) { return m_sectionLabels.contains(key); });
         setCardView(view);
         shape();
         return view;
@@ -330,6 +332,16 @@ public:
         m_page = 1;
         shape();
     }
+    // Whether a record that leaves the records keeps its card, hidden, and gets it back when it
+    // returns unchanged (a month shown again); the view's bound on the cards it keeps holds.
+    // Off by default: a record that leaves loses its card.
+    void setKeepsCardsOfLeavers(bool keeps)
+    {
+        m_keepsLeavers = keeps;
+        if (!keeps)
+            m_leavers.clear();
+    }
+
     // The records' cards show something else than the records (counters read elsewhere):
     // builds them again when they show.
     void rebuildCards()
@@ -423,19 +435,48 @@ private:
         for (auto it = m_index.cbegin(); it != m_index.cend(); ++it) {
             const auto now = index.constFind(it.key());
             if (now == index.cend())
+                leave(it.key(), m_records.at(*it), gone);
+            else if (!same(records.at(*now), m_records.at(*it)))
                 gone.append(it.key());
-            else if constexpr (std::equality_comparable<Row>) {
-                if (!(records.at(*now) == m_records.at(*it)))
-                    gone.append(it.key());
-            } else {
-                gone.append(it.key());
-            }
         }
+        comeBack(records, index, gone);
         m_records = records;
         m_index = std::move(index);
         // Only now: the view builds the cards it shows again at once, from the new records.
         if (CardView *view = cards(); view && !gone.isEmpty())
             view->discard(gone);
+    }
+
+    static bool same(const Row &a, const Row &b)
+    {
+        if constexpr (std::equality_comparable<Row>)
+            return a == b;
+        else
+            return false;
+    }
+
+    // A record left the records: its card goes, or waits for it hidden.
+    void leave(Key key, const Row &record, QVector<Key> &gone)
+    {
+        if (m_keepsLeavers && cards() && cards()->cardOf(key))
+            m_leavers.insert(key, record);
+        else
+            gone.append(key);
+    }
+
+    // The records that came back keep their card when unchanged; the cards the view dropped
+    // meanwhile are forgotten.
+    void comeBack(const QList<Row> &records, const QHash<Key, int> &index, QVector<Key> &gone)
+    {
+        for (auto it = m_leavers.begin(); it != m_leavers.end();) {
+            const int now = index.value(it.key(), -1);
+            if (now >= 0 && !same(records.at(now), *it))
+                gone.append(it.key());
+            if (now >= 0 || !cards() || !cards()->cardOf(it.key()))
+                it = m_leavers.erase(it);
+            else
+                ++it;
+        }
     }
 
     void sortByColumn(int column, Qt::SortOrder order)
@@ -594,6 +635,9 @@ private:
     QHash<QString, Key> m_sectionKeys;
     QHash<Key, QString> m_sectionLabels;
     std::shared_ptr<void> m_subscription;
+    bool m_keepsLeavers = false;
+    // The records that left with their card kept, as they were.
+    QHash<Key, Row> m_leavers;
 };
 
 } // namespace kelza::ui

@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -148,6 +149,47 @@ private Q_SLOTS:
         delete window;
         QTRY_VERIFY(result.has_value());
         QCOMPARE(*result, std::optional<QTime>());
+    }
+
+    // Hours and minutes read as a clock writes them.
+    void timePartsShowTwoDigits_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("on the hour") << QTime(9, 0) << QStringList{"09", "00"};
+        QTest::newRow("five past") << QTime(18, 5) << QStringList{"18", "05"};
+        QTest::newRow("midnight") << QTime(0, 0) << QStringList{"00", "00"};
+        QTest::newRow("late") << QTime(23, 59) << QStringList{"23", "59"};
+    }
+
+    void timePartsShowTwoDigits()
+    {
+        QFETCH(QTime, time);
+        QFETCH(QStringList, texts);
+        TimePickerDialog dialog(time, nullptr);
+        QStringList shown;
+        for (const QSpinBox *box : dialog.findChildren<QSpinBox *>())
+            shown.append(box->text());
+        QCOMPARE(shown, texts);
+        QCOMPARE(dialog.selectedTime(), time);
+    }
+
+    // Given the field that asked, the picker opens under it, not over the fields beside.
+    void timePickerOpensUnderItsField()
+    {
+        QWidget window;
+        auto *field = new QPushButton(QStringLiteral("Heure"), &window);
+        field->setGeometry(40, 30, 200, 40);
+        window.resize(600, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::optional<std::optional<QTime>> result;
+        auto task = keep(pickTime(&window, QTime(9, 0), {}, field), &result);
+        auto *dialog = openDialog<TimePickerDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->pos(), field->mapToGlobal(QPoint(0, field->height())));
+        dialog->reject();
+        QTRY_VERIFY(result.has_value());
     }
 
     void pickTimeGivesTheChosenTime()

@@ -574,6 +574,70 @@ private Q_SLOTS:
         QCOMPARE(s.list->shownRecords().size(), 7);
     }
 
+    // In a grid a section row takes a whole row, and the cards after it start a new one.
+    void sectionRowsSpanTheGrid()
+    {
+        ListTemplateScreen s(400, 2000);
+        s.list->showCards(card, [](int) { return 2; });
+        s.list->setSections([](const Item &item) { return QStringLiteral("Groupe %1").arg(item.id < 4 ? 0 : 1); },
+                            [](const QString &title) { return new QLabel(title); });
+        s.list->setValue(AsyncValue<QList<Item>>::data(items(5)));
+        CardView *view = s.list->cards();
+        QTRY_VERIFY(view->cardOf(5) && view->cardOf(5)->isVisible());
+        const QList<CardView::Key> keys = view->keys();
+        QCOMPARE(keys.size(), 7);
+        const QWidget *second = view->cardOf(keys.at(4));
+        QCOMPARE(qobject_cast<const QLabel *>(second)->text(), u"Groupe 1"_qs);
+        QCOMPARE(second->x(), 0);
+        QCOMPARE(second->width(), view->width());
+        QCOMPARE(view->cardOf(keys.at(0))->width(), view->width());
+        // 1 and 2 side by side, 3 alone on its row, 4 and 5 under the second section.
+        QCOMPARE(view->cardOf(1)->y(), view->cardOf(2)->y());
+        QVERIFY(view->cardOf(2)->x() > 0);
+        QVERIFY(second->y() > view->cardOf(3)->y());
+        QCOMPARE(view->cardOf(4)->x(), 0);
+        QVERIFY(view->cardOf(4)->y() > second->y());
+        QCOMPARE(view->cardOf(4)->y(), view->cardOf(5)->y());
+    }
+
+    // Records that leave and come back (a month shown again): kept cards come back when the
+    // record is unchanged, a changed record gets a new card; by default a leaver loses its card.
+    void cardsOfLeavers_data()
+    {
+        QTest::addColumn<bool>("keeps");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("sameCard");
+        QTest::newRow("kept, unchanged: the same card") << true << false << true;
+        QTest::newRow("kept, changed: a new card") << true << true << false;
+        QTest::newRow("not kept: a new card") << false << false << false;
+    }
+
+    void cardsOfLeavers()
+    {
+        QFETCH(bool, keeps);
+        QFETCH(bool, changed);
+        QFETCH(bool, sameCard);
+        ListTemplateScreen s(400, 2000);
+        s.list->setKeepsCardsOfLeavers(keeps);
+        const QList<Item> first = items(3);
+        s.list->setValue(AsyncValue<QList<Item>>::data(first));
+        CardView *view = s.list->cards();
+        QTRY_VERIFY(view->cardOf(2) && view->cardOf(2)->isVisible());
+        const QPointer<QWidget> before = view->cardOf(2);
+        s.list->setValue(AsyncValue<QList<Item>>::data({{7, u"item 7"_qs, 60}}));
+        QTRY_COMPARE(s.shownCards(), (Ids{7}));
+        QList<Item> back = first;
+        if (changed)
+            back[1].name = u"renamed"_qs;
+        const int builds = view->buildCount();
+        s.list->setValue(AsyncValue<QList<Item>>::data(back));
+        QTRY_COMPARE(s.shownCards(), (Ids{1, 2, 3}));
+        QCOMPARE(view->cardOf(2) == before.data(), sameCard);
+        if (keeps)
+            QCOMPARE(view->buildCount() - builds, changed ? 1 : 0);
+        QCOMPARE(qobject_cast<QLabel *>(view->cardOf(2))->text(), back.at(1).name);
+    }
+
     // A record without section gets no row and changes nothing: the next row comes where the
     // section differs from the last one placed.
     void sectionRowsSkipRecordsWithoutSection_data()

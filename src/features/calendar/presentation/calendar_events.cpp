@@ -14,12 +14,31 @@ namespace {
 
 constexpr qsizetype kWordLimit = 20;
 
-// The day of a record's date text: its first 10 characters as "yyyy-MM-dd".
+// The number written by `count` ASCII digits of `text` from `from`; -1 when one is no digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (const QChar c : text.sliced(from, count)) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// The day of a record's date text: its first 10 characters as "yyyy-MM-dd" (read by hand: a
+// month of records is read at each answer).
 std::optional<QDate> dayOf(const std::optional<QString> &text)
 {
-    if (!text || text->size() < 10)
+    if (!text || text->size() < 10 || text->at(4) != u'-' || text->at(7) != u'-')
         return std::nullopt;
-    const QDate day = QDate::fromString(text->left(10), QStringLiteral("yyyy-MM-dd"));
+    const QStringView head(*text);
+    const int year = digitsAt(head, 0, 4);
+    const int month = digitsAt(head, 5, 2);
+    const int dayOfMonth = digitsAt(head, 8, 2);
+    if (year < 0 || month < 0 || dayOfMonth < 0)
+        return std::nullopt;
+    const QDate day(year, month, dayOfMonth);
     return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
 }
 
@@ -52,6 +71,7 @@ std::optional<CalEvent> matchEvent(const MatchGame &match)
     CalEvent event;
     event.date = *day;
     event.isMatch = true;
+    event.recordId = match.id;
     event.title = eventTeamName(match.homeTeam, match.idEquipeDomicile) + QStringLiteral(" - ") +
         eventTeamName(match.awayTeam, match.idEquipeExterieur);
     event.subtitle = match.competition && !match.competition->nom.isEmpty()
@@ -72,6 +92,7 @@ std::optional<CalEvent> activityEvent(const Activity &activity)
         return std::nullopt;
     CalEvent event;
     event.date = *day;
+    event.recordId = activity.id;
     event.title = activity.titre;
     event.subtitle = activity.team ? QStringLiteral("Activité · ") + activity.team->nom : QStringLiteral("Activité");
     event.detail = truncateWords(activity.contenu);

@@ -16,6 +16,8 @@ struct CalEvent
     // The event's day; days are compared and grouped by it.
     QDate date;
     bool isMatch = false;
+    // The id of the match or the activity.
+    qint64 recordId = 0;
     QString title;
     QString subtitle;
     // "" when there is nothing more to say.
@@ -28,6 +30,11 @@ struct CalEvent
     std::optional<QString> imageUrl;
     // The page of the record: "/matches/{id}" or "/activities/{id}".
     QString route;
+
+    // One key per record, matches and activities apart (views keep a widget per key).
+    qint64 key() const { return recordId * 2 + (isMatch ? 0 : 1); }
+
+    bool operator==(const CalEvent &) const = default;
 };
 
 // The matches, then the activities, sorted by day and, within a day, by time text ("" before

@@ -19,10 +19,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kCalendarMaxWidth = 1400;
-constexpr int kDayPanelWidth = 380;
-constexpr int kNarrowGridHeight = 330;
-constexpr int kCalendarSkeletonHeight = 420;
+constexpr int kCalendarMaxWidth = 1400; // kit: allow the calendar is wider than other pages
+constexpr int kDayPanelWidth = 380; // kit: allow the day column keeps one width
+constexpr int kNarrowGridHeight = 330; // kit: allow the narrow grid keeps one height
+constexpr int kCalendarSkeletonHeight = 420; // kit: allow one block as tall as a month
 
 QHash<QDate, QList<calendar::CalEvent>> byDay(const QList<calendar::CalEvent> &events)
 {
@@ -47,7 +47,10 @@ CalendarScreen::CalendarScreen(ProviderContainer &container, QWidget *parent)
     setMaxWidth(kCalendarMaxWidth);
     setScrolls(false);
     m_filter = container.listen(this, calendarFilterProvider, [this](const CalendarFilter &) { render(); });
-    m_data = container.listen(this, calendarDataProvider, [this](const AsyncValue<CalendarData> &) { render(); });
+    m_data = container.listen(this, calendarDataProvider, [this](const AsyncValue<CalendarData> &value) {
+        take(value);
+        render();
+    });
 
     m_toolbar = new calendar::CalendarToolbar(
         container, filter(), [this](const CalendarFilter &next) { setFilter(next); },
@@ -68,6 +71,7 @@ CalendarScreen::CalendarScreen(ProviderContainer &container, QWidget *parent)
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_main->setDataView(m_body);
     addFillingSection(m_main);
+    take(m_data.read());
     render();
 }
 
@@ -100,8 +104,7 @@ void CalendarScreen::goToMonth(const CalendarFilter &filter, const QDate &target
 void CalendarScreen::selectDay(const QDate &day)
 {
     m_selected = day;
-    // The tapped cell is replaced: not while it handles its own tap.
-    QMetaObject::invokeMethod(this, &CalendarScreen::render, Qt::QueuedConnection);
+    render();
 }
 
 void CalendarScreen::setView(calendar::CalendarView view)
@@ -136,52 +139,90 @@ void CalendarScreen::updateWidth()
     render();
 }
 
+void CalendarScreen::take(const AsyncValue<CalendarData> &value)
+{
+    // A reload holds the data already taken.
+    if (!value.hasValue() || (value.isReloading() && m_hasData))
+        return;
+    m_events = calendar::buildEvents(value.value());
+    m_days = byDay(m_events);
+    m_hasData = true;
+}
+
 void CalendarScreen::render()
 {
     const CalendarFilter current = filter();
     const AsyncValue<CalendarData> value = m_data.read();
-    if (value.hasValue())
-        m_shown = value.value();
     m_toolbar->showState(current, m_view);
     m_header->showMonth(current.month, value.isLoading());
-    if (!m_shown) {
+    if (!m_hasData) {
         if (value.hasError())
             m_main->showError(value.error());
         else
             m_main->showLoading();
         return;
     }
-    const QList<calendar::CalEvent> events = calendar::buildEvents(*m_shown);
-    if (m_view == calendar::CalendarView::agenda && calendar::Agenda::eventsOfMonth(events, current.month).isEmpty()) {
+    if (m_view == calendar::CalendarView::agenda &&
+        calendar::Agenda::eventsOfMonth(m_events, current.month).isEmpty()) {
         m_main->showEmpty();
         return;
     }
-    delete m_content;
-    m_content = m_view == calendar::CalendarView::agenda
-        ? new calendar::Agenda(m_imageLoader.get(), events, current.month,
-                               [this](const calendar::CalEvent &event) { openEvent(event); })
-        : monthView(events, current.month);
-    m_bodyLayout->addWidget(m_content);
+    if (m_view == calendar::CalendarView::agenda)
+        showAgenda(current.month);
+    else
+        showMonthView(current.month);
     m_main->showData();
 }
 
-QWidget *CalendarScreen::monthView(const QList<calendar::CalEvent> &events, const QDate &month)
+void CalendarScreen::showAgenda(const QDate &month)
 {
-    const QHash<QDate, QList<calendar::CalEvent>> days = byDay(events);
-    auto *grid =
-        new calendar::MonthGrid(month, m_selected, today(), days, m_wide, [this](const QDate &day) { selectDay(day); });
-    grid->setObjectName(QStringLiteral("monthGrid"));
+    if (!m_agenda) {
+        m_agenda =
+            new calendar::Agenda(m_imageLoader.get(), [this](const calendar::CalEvent &event) { openEvent(event); });
+        m_bodyLayout->addWidget(m_agenda);
+    }
+    if (m_monthView)
+        m_monthView->hide();
+    m_agenda->showMonth(m_events, month);
+    m_agenda->show();
+}
+
+void CalendarScreen::showMonthView(const QDate &month)
+{
+    if (!m_monthView || m_monthViewWide != m_wide)
+        buildMonthView();
+    if (m_agenda)
+        m_agenda->hide();
+    m_grid->showMonth(month, m_selected, today(), m_days, m_wide);
+    m_day->showDay(m_selected, m_days.value(m_selected));
+    m_monthView->show();
+}
+
+void CalendarScreen::buildMonthView()
+{
+    delete m_monthView;
+    m_grid = new calendar::MonthGrid([this](const QDate &day) { selectDay(day); });
+    m_grid->setObjectName(QStringLiteral("monthGrid"));
     auto open = [this](const calendar::CalEvent &event) { openEvent(event); };
     if (m_wide) {
-        auto *panel = new calendar::DayPanel(m_imageLoader.get(), m_selected, days.value(m_selected), open);
+        auto *panel = new calendar::DayPanel(m_imageLoader.get(), open);
         panel->setObjectName(QStringLiteral("dayPanel"));
-        return new ui::TwoPanes(grid, panel, {.secondaryWidth = kDayPanelWidth, .spacing = AppSpacing::md});
+        m_day = panel->dayEvents();
+        m_monthView = new ui::TwoPanes(m_grid, panel, {.secondaryWidth = kDayPanelWidth, .spacing = AppSpacing::md});
+        // The panes side by side hold the window no wider: below the breakpoint the page
+        // turns to the narrow form anyway.
+        QSizePolicy policy = m_monthView->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        m_monthView->setSizePolicy(policy);
+    } else {
+        // Narrow, the day's events follow the month, both scrolling.
+        m_grid->setFixedHeight(kNarrowGridHeight);
+        m_day = new calendar::DayEvents(m_imageLoader.get(), open);
+        m_day->setObjectName(QStringLiteral("dayEvents"));
+        m_monthView = new ui::TwoPanes(m_grid, m_day, {.spacing = AppSpacing::md, .stackScrolls = true});
     }
-    // Narrow, the day's events follow the month, both scrolling.
-    grid->setFixedHeight(kNarrowGridHeight);
-    auto *dayEvents = new calendar::DayEvents(m_imageLoader.get(), m_selected, days.value(m_selected), open);
-    dayEvents->setObjectName(QStringLiteral("dayEvents"));
-    return new ui::TwoPanes(grid, dayEvents, {.spacing = AppSpacing::md, .stackScrolls = true});
+    m_monthViewWide = m_wide;
+    m_bodyLayout->addWidget(m_monthView);
 }
 
 } // namespace kelza

@@ -10,9 +10,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 
 #include <memory>
-#include <optional>
 
 class QVBoxLayout;
 
@@ -29,8 +30,11 @@ class AsyncView;
 }
 
 namespace calendar {
+class Agenda;
+class DayEvents;
+class MonthGrid;
 class MonthHeader;
-}
+} // namespace calendar
 
 // The month calendar of matches and activities ("/calendar"): the toolbar, the month header
 // and, from a window 900 wide, the month grid beside the selected day's list (narrower: the
@@ -66,22 +70,34 @@ private:
     QDate today() const;
     CalendarFilter filter() const;
     void updateWidth();
+    // Takes the events of a new answer (a reload shows the previous ones meanwhile).
+    void take(const AsyncValue<CalendarData> &value);
     void render();
-    QWidget *monthView(const QList<calendar::CalEvent> &events, const QDate &month);
+    // The views are kept from one render to the next; the month view is built again only
+    // when the width crosses the two panes' breakpoint.
+    void showMonthView(const QDate &month);
+    void showAgenda(const QDate &month);
+    void buildMonthView();
 
     std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
     std::shared_ptr<const Clock> m_clock;
     calendar::CalendarView m_view = calendar::CalendarView::month;
     QDate m_selected;
     bool m_wide = false;
-    // The last data received, shown while a reload runs or after it failed.
-    std::optional<CalendarData> m_shown;
+    // The events of the last data received, shown while a reload runs or after it failed.
+    bool m_hasData = false;
+    QList<calendar::CalEvent> m_events;
+    QHash<QDate, QList<calendar::CalEvent>> m_days;
     calendar::CalendarToolbar *m_toolbar;
     calendar::MonthHeader *m_header;
     ui::AsyncView *m_main;
     QWidget *m_body;
     QVBoxLayout *m_bodyLayout;
-    QWidget *m_content = nullptr;
+    QWidget *m_monthView = nullptr;
+    bool m_monthViewWide = false;
+    calendar::MonthGrid *m_grid = nullptr;
+    calendar::DayEvents *m_day = nullptr;
+    calendar::Agenda *m_agenda = nullptr;
     ProviderSubscription<CalendarFilter> m_filter;
     ProviderSubscription<AsyncValue<CalendarData>> m_data;
 };

@@ -92,6 +92,38 @@ private Q_SLOTS:
         QCOMPARE(activity_date_text::dateLine(activity), "Le  à 10:00");
     }
 
+    // In a tile taller than its content the status stays under the title; the actions, when
+    // there are some, stand at the tile's foot.
+    void aTallTileKeepsItsStatusUnderItsTitle_data()
+    {
+        QTest::addColumn<bool>("withActions");
+        QTest::newRow("without actions") << false;
+        QTest::newRow("with actions") << true;
+    }
+
+    void aTallTileKeepsItsStatusUnderItsTitle()
+    {
+        QFETCH(bool, withActions);
+        const Activity activity = activityOf(activityJson(1, 7, 0, QStringLiteral("2026-03-07")));
+        auto *actions = withActions ? new ActivityStatusActions(
+                                          activity, [](qint64) {}, true)
+                                    : nullptr;
+        ActivityCard card(
+            nullptr, activity, [] {}, actions);
+        card.resize(360, 260);
+        card.show();
+        QCoreApplication::processEvents();
+        const auto *title = card.findChild<QLabel *>(QStringLiteral("activityTitle"));
+        const auto *status = card.findChild<StatusBadge *>(QStringLiteral("activityStatus"));
+        const int titleBottom = title->mapTo(&card, QPoint(0, title->height())).y();
+        const int statusTop = status->mapTo(&card, QPoint(0, 0)).y();
+        QVERIFY2(statusTop - titleBottom < 60, qPrintable(QString::number(statusTop - titleBottom)));
+        if (withActions) {
+            const int actionsBottom = actions->mapTo(&card, QPoint(0, actions->height())).y();
+            QVERIFY2(card.height() - actionsBottom <= 16, qPrintable(QString::number(card.height() - actionsBottom)));
+        }
+    }
+
     void statusActionsFollowTheStatus_data()
     {
         QTest::addColumn<int>("statut");

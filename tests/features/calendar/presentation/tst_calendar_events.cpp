@@ -68,6 +68,35 @@ private Q_SLOTS:
         QCOMPARE(events.last().date, QDate(2025, 3, 5));
     }
 
+    // Only "yyyy-MM-dd" in the first 10 characters, digits and dashes where they belong.
+    void dayTextsReadAsYearMonthDay_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("a day") << QStringLiteral("2025-03-04") << QDate(2025, 3, 4);
+        QTest::newRow("with a time") << QStringLiteral("2024-12-31T23:59:00Z") << QDate(2024, 12, 31);
+        QTest::newRow("a leap day") << QStringLiteral("2024-02-29") << QDate(2024, 2, 29);
+        QTest::newRow("no leap day") << QStringLiteral("2025-02-29") << QDate();
+        QTest::newRow("slashes") << QStringLiteral("2025/03/04") << QDate();
+        QTest::newRow("a blank first") << QStringLiteral(" 2025-03-04") << QDate();
+        QTest::newRow("a sign in the year") << QStringLiteral("+025-03-04") << QDate();
+        QTest::newRow("a letter in the day") << QStringLiteral("2025-03-0x") << QDate();
+        QTest::newRow("month 13") << QStringLiteral("2025-13-01") << QDate();
+        QTest::newRow("year 0") << QStringLiteral("0000-01-01") << QDate();
+    }
+
+    void dayTextsReadAsYearMonthDay()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, day);
+        CalendarData data;
+        data.activities = {activityOn(1, text)};
+        const QList<CalEvent> events = calendar::buildEvents(data);
+        QCOMPARE(events.isEmpty(), !day.isValid());
+        if (day.isValid())
+            QCOMPARE(events.first().date, day);
+    }
+
     void aDaysEventsGoByTimeTextWithoutTimeFirst()
     {
         CalendarData data;

@@ -1,15 +1,19 @@
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/calendar_routes.h"
 #include "features/calendar/presentation/calendar_screen.h"
+#include "features/calendar/presentation/widgets/agenda.h"
 #include "features/calendar/presentation/widgets/day_cell.h"
+#include "features/calendar/presentation/widgets/day_events.h"
 #include "features/calendar/presentation/widgets/event_card.h"
 #include "features/calendar/presentation/widgets/month_grid.h"
 #include "features/calendar/presentation/widgets/month_header.h"
 #include "platform/routing/placeholder_page.h"
 #include "platform/system/clock_provider.h"
 #include "platform/ui/async_view.h"
+#include "platform/ui/card_view.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/error_state.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/search_field.h"
 #include "platform/ui/segmented_choice.h"
 #include "support/screen_fixture.h"
@@ -19,6 +23,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace kelza;
@@ -37,6 +42,21 @@ const QByteArray kMarch = R"({"matches": [{"id": 5, "id_utilisateur": 2, "id_equ
     "home_team": {"id": 12, "nom": "Aigles"}, "away_team": {"id": 13, "nom": "Lions"}}],
   "activities": [{"id": 8, "id_utilisateur": 2, "titre": "Réunion du bureau", "statut": 1,
     "date": "2025-03-04"}]})";
+
+// `count` activities on `day`, and one match on 1 April 2025.
+QByteArray manyOn(const QString &day, int count)
+{
+    QByteArray activities;
+    for (int id = 1; id <= count; ++id)
+        activities += (activities.isEmpty() ? "" : ",") +
+            QStringLiteral(R"({"id": %1, "id_utilisateur": 2, "titre": "Séance %1", "statut": 0, "date": "%2"})")
+                .arg(id)
+                .arg(day)
+                .toUtf8();
+    return R"({"matches": [{"id": 5, "id_utilisateur": 2, "id_equipe_domicile": 12, "id_equipe_exterieur": 13,
+        "statut": 0, "date_debut": "2025-04-01", "heure_debut": "15:00:00"}], "activities": [)" +
+        activities + "]}";
+}
 
 QByteArray teamJson(qint64 id, const QString &name)
 {
@@ -77,6 +97,16 @@ struct CalendarFixture : ScreenFixture
     QString monthTitle() const { return header()->title(); }
     ui::AsyncView *main() const { return screen->findChild<ui::AsyncView *>(QStringLiteral("calendarMain")); }
     calendar::MonthGrid *grid() const { return screen->findChild<calendar::MonthGrid *>(); }
+    // The cards of the day's list, or of the agenda.
+    ui::CardView *cards(bool agenda) const
+    {
+        if (agenda) {
+            auto *view = screen->findChild<calendar::Agenda *>();
+            return view ? view->list()->cards() : nullptr;
+        }
+        auto *day = screen->findChild<calendar::DayEvents *>();
+        return day ? day->list()->cards() : nullptr;
+    }
     DayCell *cellOf(int day) const { return grid() ? grid()->cells().value(day - 1) : nullptr; }
     bool showsData() const { return main()->face() == ui::AsyncView::Face::Data; }
     ui::SegmentedChoice *scope() const
@@ -304,6 +334,106 @@ private Q_SLOTS:
         QCOMPARE(f.screen->view(), CalendarView::agenda);
         QCOMPARE(f.views()->selectedIndex(), 1);
         QCOMPARE(f.screen->selectedDay(), QDate(2025, 3, 20));
+    }
+
+    // A day of 2,000 events builds the cards near the screen only, in every form of the page.
+    void aLongDayBuildsOnlyWhatShows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("agenda");
+        QTest::newRow("wide: the day panel") << 1000 << false;
+        QTest::newRow("narrow: the day under the grid") << 700 << false;
+        QTest::newRow("the agenda") << 1000 << true;
+    }
+
+    void aLongDayBuildsOnlyWhatShows()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, agenda);
+        CalendarFixture f(ScriptedResponse::json(200, manyOn(QStringLiteral("2025-03-15"), 2000)), width);
+        QTRY_VERIFY(f.showsData());
+        if (agenda)
+            f.views()->setSelectedIndex(1);
+        ui::CardView *cards = f.cards(agenda);
+        QVERIFY(cards);
+        QTRY_VERIFY(cards->buildCount() > 0);
+        QCoreApplication::processEvents();
+        QVERIFY2(cards->buildCount() < 100, qPrintable(QString::number(cards->buildCount())));
+        QCOMPARE(cards->keys().size(), agenda ? 2001 : 2000);
+        if (!agenda) {
+            const auto *count = f.screen->findChild<QLabel *>(QStringLiteral("dayCount"));
+            QCOMPARE(count->text(), QStringLiteral("2000 événement(s)"));
+        }
+    }
+
+    // Switching month and back keeps the grid's cells and the cards of the events that did
+    // not change; only the other month's cards are built.
+    void switchingMonthAndBackKeepsWhatDidNotChange_data()
+    {
+        QTest::addColumn<bool>("agenda");
+        QTest::newRow("month") << false;
+        QTest::newRow("agenda") << true;
+    }
+
+    void switchingMonthAndBackKeepsWhatDidNotChange()
+    {
+        QFETCH(bool, agenda);
+        CalendarFixture f(ScriptedResponse::json(200, manyOn(QStringLiteral("2025-03-15"), 2)));
+        QTRY_VERIFY(f.showsData());
+        if (agenda)
+            f.views()->setSelectedIndex(1);
+        ui::CardView *cards = f.cards(agenda);
+        QTRY_VERIFY(cards->cardOf(2 * 2 + 1) && cards->cardOf(2 * 2 + 1)->isVisible());
+        const QPointer<QWidget> first = cards->cardOf(1 * 2 + 1);
+        const QPointer<QWidget> second = cards->cardOf(2 * 2 + 1);
+        const QPointer<calendar::MonthGrid> grid = f.grid();
+        const QList<DayCell *> cells = grid->cells();
+        const int builds = cards->buildCount();
+
+        f.click(QStringLiteral("nextMonth"));
+        QTRY_COMPARE(f.lastQuery().value("from"), QStringLiteral("2025-03-31"));
+        QTRY_VERIFY(!f.header()->isLoading());
+        // April's match: its card only.
+        QTRY_VERIFY(cards->cardOf(5 * 2) && cards->cardOf(5 * 2)->isVisible());
+        f.click(QStringLiteral("previousMonth"));
+        QTRY_COMPARE(f.lastQuery().value("from"), QStringLiteral("2025-02-24"));
+        QTRY_VERIFY(!f.header()->isLoading());
+        QTRY_VERIFY(second && second->isVisible());
+
+        QCOMPARE(cards, f.cards(agenda));
+        QCOMPARE(cards->cardOf(1 * 2 + 1), first.data());
+        QCOMPARE(cards->cardOf(2 * 2 + 1), second.data());
+        // The day headings of the agenda are kept too.
+        QCOMPARE(cards->buildCount() - builds, agenda ? 2 : 1);
+        QCOMPARE(f.grid(), grid.data());
+        QCOMPARE(f.grid()->cells().first(), cells.first());
+        QCOMPARE(f.grid()->cells().size(), cells.size());
+        QVERIFY(f.cellOf(15)->isSelected());
+    }
+
+    // A wide window shrinks to 600: the side-by-side panes hold it no wider.
+    void shrinksToANarrowWindow_data()
+    {
+        QTest::addColumn<bool>("agenda");
+        QTest::newRow("month") << false;
+        QTest::newRow("agenda") << true;
+    }
+
+    void shrinksToANarrowWindow()
+    {
+        QFETCH(bool, agenda);
+        CalendarFixture f(ScriptedResponse::json(200, kMarch), 1300);
+        QTRY_VERIFY(f.showsData());
+        QVERIFY(f.screen->isWide());
+        if (agenda)
+            f.views()->setSelectedIndex(1);
+        QCoreApplication::processEvents();
+        QVERIFY2(f.screen->minimumSizeHint().width() <= 600,
+                 qPrintable(QString::number(f.screen->minimumSizeHint().width())));
+        f.window.resize(600, f.window.height());
+        QTRY_COMPARE(f.window.width(), 600);
+        QTRY_VERIFY(!f.screen->isWide());
+        QVERIFY(f.screen->minimumSizeHint().width() <= 600);
     }
 
     void theAgendaOfAMonthWithoutEvents()

@@ -20,9 +20,12 @@ namespace {
 
 CalEvent eventOn(const QDate &day, bool isMatch, const QString &title = QStringLiteral("Aigles - Lions"))
 {
+    // Each event is a record of its own.
+    static qint64 lastId = 0;
     CalEvent event;
     event.date = day;
     event.isMatch = isMatch;
+    event.recordId = ++lastId;
     event.title = title;
     event.subtitle = isMatch ? QStringLiteral("Match amical") : QStringLiteral("Activité");
     event.route = QStringLiteral("/matches/5");
@@ -45,12 +48,22 @@ std::unique_ptr<DayCell> cell(int eventCount, int height, bool wide = true)
     return made;
 }
 
-QStringList labelTexts(const QWidget &root)
+// The texts of the labels under `root`, only those shown when `shownOnly`.
+QStringList labelTexts(const QWidget &root, bool shownOnly = false)
 {
     QStringList texts;
     for (const ui::Label *label : root.findChildren<ui::Label *>())
-        texts.append(label->text());
+        if (!shownOnly || label->isVisibleTo(&root))
+            texts.append(label->text());
     return texts;
+}
+
+int shownCards(const QWidget &root)
+{
+    int shown = 0;
+    for (const EventCard *card : root.findChildren<EventCard *>())
+        shown += card->isVisibleTo(&root) ? 1 : 0;
+    return shown;
 }
 
 QStringList badgeLabels(const QWidget &root)
@@ -94,7 +107,8 @@ private Q_SLOTS:
         QCOMPARE(MonthGrid::rowsOf(month), rows);
         // Only the month's own days get a cell, the selected one and today marked.
         const QHash<QDate, QList<CalEvent>> byDay{{month.addDays(-1), events(2)}, {month.addDays(2), events(3)}};
-        MonthGrid grid(month, month.addDays(9), month.addDays(2), byDay, true, [](QDate) {});
+        MonthGrid grid([](QDate) {});
+        grid.showMonth(month, month.addDays(9), month.addDays(2), byDay, true);
         QCOMPARE(grid.cells().size(), month.daysInMonth());
         QCOMPARE(grid.cells().first()->day(), 1);
         QVERIFY(grid.cells().at(2)->isToday());
@@ -105,8 +119,8 @@ private Q_SLOTS:
     void gridTapGivesTheDay()
     {
         QDate tapped;
-        MonthGrid grid(QDate(2025, 3, 1), QDate(2025, 3, 15), QDate(2025, 3, 15), {}, false,
-                       [&tapped](QDate day) { tapped = day; });
+        MonthGrid grid([&tapped](QDate day) { tapped = day; });
+        grid.showMonth(QDate(2025, 3, 1), QDate(2025, 3, 15), QDate(2025, 3, 15), {}, false);
         grid.resize(700, 330);
         grid.show();
         DayCell *twentieth = grid.cells().at(19);
@@ -223,15 +237,22 @@ private Q_SLOTS:
 
     void dayListsHeadTheirDay()
     {
-        DayEvents two(nullptr, QDate(2025, 3, 4), events(2), [](const CalEvent &) {});
+        DayEvents two(nullptr, [](const CalEvent &) {});
+        two.showDay(QDate(2025, 3, 4), events(2));
+        two.resize(380, 800);
+        two.show();
         QVERIFY(labelTexts(two).contains(QStringLiteral("Mardi 4 mars")));
         QVERIFY(labelTexts(two).contains(QStringLiteral("2 événement(s)")));
-        QCOMPARE(two.findChildren<EventCard *>().size(), 2);
+        QTRY_COMPARE(shownCards(two), 2);
+        QVERIFY(!labelTexts(two, true).contains(QStringLiteral("Rien de prévu ce jour-là.")));
 
-        DayEvents none(nullptr, QDate(2025, 3, 4), {}, [](const CalEvent &) {});
+        DayEvents none(nullptr, [](const CalEvent &) {});
+        none.showDay(QDate(2025, 3, 4), {});
+        none.resize(380, 800);
+        none.show();
         QVERIFY(labelTexts(none).contains(QStringLiteral("0 événement(s)")));
-        QVERIFY(labelTexts(none).contains(QStringLiteral("Rien de prévu ce jour-là.")));
-        QCOMPARE(none.findChildren<EventCard *>().size(), 0);
+        QVERIFY(labelTexts(none, true).contains(QStringLiteral("Rien de prévu ce jour-là.")));
+        QCOMPARE(shownCards(none), 0);
     }
 
     void agendaKeepsTheMonthsDays()
@@ -240,8 +261,11 @@ private Q_SLOTS:
                                         eventOn(QDate(2025, 3, 4), false), eventOn(QDate(2025, 3, 20), false),
                                         eventOn(QDate(2025, 4, 6), true)};
         QCOMPARE(Agenda::eventsOfMonth(answer, QDate(2025, 3, 1)).size(), 3);
-        Agenda agenda(nullptr, answer, QDate(2025, 3, 1), [](const CalEvent &) {});
-        QCOMPARE(agenda.findChildren<EventCard *>().size(), 3);
+        Agenda agenda(nullptr, [](const CalEvent &) {});
+        agenda.showMonth(answer, QDate(2025, 3, 1));
+        agenda.resize(700, 800);
+        agenda.show();
+        QTRY_COMPARE(shownCards(agenda), 3);
         QStringList weekdays;
         for (const ui::Label *label : agenda.findChildren<ui::Label *>(QStringLiteral("agendaWeekday")))
             weekdays.append(label->text());

@@ -93,7 +93,9 @@ QWidget *ActivityAttendanceTab::card(const ActivityParticipant &participant)
     row->addWidget(label, 1);
     auto *presence = participant.isPresent()
         ? new StatusBadge(QStringLiteral("Présent"), [](const ui::ThemeData &t) { return t.status.success; })
-        : new StatusBadge(QStringLiteral("Absent"), [](const ui::ThemeData &t) { return t.colorScheme.outline; });
+        // The muted text of the theme: readable on a card in both appearances.
+        : new StatusBadge(QStringLiteral("Absent"),
+                          [](const ui::ThemeData &t) { return t.colorScheme.onSurfaceVariant; });
     presence->setObjectName(QStringLiteral("presence"));
     row->addWidget(presence);
     auto *card = new SurfaceCard(content);

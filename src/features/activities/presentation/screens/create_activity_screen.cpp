@@ -250,7 +250,9 @@ QCoro::Task<> CreateActivityScreen::chooseDate(QPointer<CreateActivityScreen> se
 
 QCoro::Task<> CreateActivityScreen::chooseTime(QPointer<CreateActivityScreen> self, QTime initial)
 {
-    const std::optional<QTime> time = co_await ui::pickTime(self, initial, QStringLiteral("Heure"));
+    // Under the time field: the date beside it stays in sight.
+    const std::optional<QTime> time =
+        co_await ui::pickTime(self, initial, QStringLiteral("Heure"), self ? self->m_timeField : nullptr);
     if (self && time)
         self->setTime(*time);
 }

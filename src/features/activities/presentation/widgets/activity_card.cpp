@@ -95,8 +95,10 @@ QWidget *ActivityCard::content(media::NetworkImageLoader *loader, const Activity
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::xs);
     column->addWidget(headerRow(loader, activity, style));
-    column->addStretch();
     column->addWidget(statusRow(loader, activity, style));
+    // The room a tile has to spare goes under its content, and the actions stay at its foot:
+    // a card without actions shows no gap between its title and its status.
+    column->addStretch();
     if (actions)
         column->addWidget(actions);
     return inner;

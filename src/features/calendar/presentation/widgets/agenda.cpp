@@ -3,10 +3,11 @@
 #include "core/constants/app_theme.h"
 #include "features/calendar/presentation/widgets/event_card.h"
 #include "features/calendar/presentation/widgets/event_look.h"
+#include "platform/ui/card_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/utils/french_dates.h"
-#include "shared/widgets/columns_layout.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -16,7 +17,7 @@ namespace kelza::calendar {
 
 namespace {
 
-constexpr int kAgendaBadgeSize = 48;
+constexpr int kAgendaBadgeSize = AppAvatarSize::xxl;
 
 // The day of the month in white over the abbreviated month, on a navy square.
 class DayBadge : public QWidget
@@ -58,7 +59,8 @@ QWidget *dayHeading(const QDate &day)
 {
     auto *box = new QWidget;
     auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
+    // A little more room above a day than between its cards.
+    row->setContentsMargins(0, AppSpacing::xs, 0, 0);
     row->setSpacing(AppSpacing::sm);
     row->addWidget(new DayBadge(day));
     auto *weekday = new ui::Label(french_dates::capitalised(french_dates::weekdayName(day.dayOfWeek())),
@@ -85,33 +87,33 @@ int Agenda::columnsAt(int width)
     return width >= AppBreakpoints::twoPanes ? 2 : 1;
 }
 
-Agenda::Agenda(media::NetworkImageLoader *loader, const QList<CalEvent> &events, const QDate &month, OpenEvent open,
-               QWidget *parent)
+Agenda::Agenda(media::NetworkImageLoader *loader, OpenEvent open, QWidget *parent)
     : QScrollArea(parent)
+    , m_list(new ui::RecordList<CalEvent>([](const CalEvent &event) { return event.key(); }))
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setKeepsCardsOfLeavers(true);
+    m_list->showCards(
+        [loader, open = std::move(open)](const CalEvent &event) -> QWidget * {
+            return new EventCard(loader, event, [open, event] { open(event); });
+        },
+        &Agenda::columnsAt);
+    // A day is named by its ISO date: one heading per day, whatever the month shown.
+    m_list->setSections([](const CalEvent &event) { return event.date.toString(Qt::ISODate); },
+                        [](const QString &day) { return dayHeading(QDate::fromString(day, Qt::ISODate)); });
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::sm);
-    const QList<CalEvent> shown = eventsOfMonth(events, month);
-    for (qsizetype index = 0; index < shown.size();) {
-        const QDate day = shown.at(index).date;
-        column->addWidget(dayHeading(day));
-        auto *cards = new QWidget;
-        auto *layout = new ColumnsLayout(&Agenda::columnsAt, AppSpacing::sm, 0, cards);
-        layout->setContentsMargins(0, 0, 0, 0);
-        for (; index < shown.size() && shown.at(index).date == day; ++index) {
-            const CalEvent &event = shown.at(index);
-            layout->addWidget(new EventCard(loader, event, [open, event] { open(event); }));
-        }
-        column->addWidget(cards);
-        column->addSpacing(AppSpacing::xs);
-    }
+    column->addWidget(m_list);
     column->addStretch();
     setWidget(content);
+}
+
+void Agenda::showMonth(const QList<CalEvent> &events, const QDate &month)
+{
+    m_list->setValue(AsyncValue<QList<CalEvent>>::data(eventsOfMonth(events, month)));
 }
 
 } // namespace kelza::calendar

@@ -15,11 +15,11 @@ namespace kelza::calendar {
 namespace {
 
 constexpr int kPadding = AppSpacing::xxs;
-constexpr int kNumberSize = 22;
+constexpr int kNumberSize = 22; // kit: allow the disc of the day number
 // Where the chips start: under the number and a small gap.
 constexpr int kChipsTop = kPadding + kNumberSize + kPadding;
 constexpr int kChipHeight = DayCell::kLineHeight - AppSpacing::xxs;
-constexpr int kEventDotSize = 6;
+constexpr int kEventDotSize = 6; // kit: allow the dot of an event
 constexpr int kDayTintAlpha = 36;
 
 } // namespace
@@ -27,20 +27,28 @@ constexpr int kDayTintAlpha = 36;
 DayCell::DayCell(int day, QList<CalEvent> events, bool today, bool selected, bool wide, std::function<void()> onTap,
                  QWidget *parent)
     : QWidget(parent)
-    , m_day(day)
-    , m_events(std::move(events))
-    , m_today(today)
-    , m_selected(selected)
-    , m_wide(wide)
     , m_onTap(std::move(onTap))
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setDay(day, std::move(events), today, selected, wide);
+}
+
+void DayCell::setDay(int day, QList<CalEvent> events, bool today, bool selected, bool wide)
+{
+    if (day == m_day && events == m_events && today == m_today && selected == m_selected && wide == m_wide)
+        return;
+    m_day = day;
+    m_events = std::move(events);
+    m_today = today;
+    m_selected = selected;
+    m_wide = wide;
     setAccessibleName(QString::number(day));
     QStringList titles;
-    for (const CalEvent &event : m_events)
+    for (const CalEvent &event : std::as_const(m_events))
         titles.append(event.title);
     setToolTip(titles.join(u'\n'));
+    update();
 }
 
 int DayCell::capacity() const

@@ -20,12 +20,15 @@ class DayCell : public QWidget
 
 public:
     // The height of one chip line.
-    static constexpr int kLineHeight = 20;
+    static constexpr int kLineHeight = 20; // kit: allow one chip line per 20 px
     static constexpr int kMaxLines = 3;
     static constexpr int kMaxDots = 4;
 
     DayCell(int day, QList<CalEvent> events, bool today, bool selected, bool wide, std::function<void()> onTap,
             QWidget *parent = nullptr);
+
+    // Shows another day in the cell (a grid showing another month).
+    void setDay(int day, QList<CalEvent> events, bool today, bool selected, bool wide);
 
     int day() const { return m_day; }
     bool isToday() const { return m_today; }
@@ -50,11 +53,11 @@ private:
     void paintChips(QPainter &painter) const;
     void paintDots(QPainter &painter) const;
 
-    int m_day;
+    int m_day = 0;
     QList<CalEvent> m_events;
-    bool m_today;
-    bool m_selected;
-    bool m_wide;
+    bool m_today = false;
+    bool m_selected = false;
+    bool m_wide = false;
     std::function<void()> m_onTap;
 };
 

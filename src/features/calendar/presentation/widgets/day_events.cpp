@@ -2,8 +2,10 @@
 
 #include "core/constants/app_theme.h"
 #include "features/calendar/presentation/widgets/event_card.h"
+#include "platform/ui/card_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/record_list.h"
 #include "shared/utils/french_dates.h"
 #include "shared/widgets/surface_card.h"
 
@@ -14,7 +16,7 @@ namespace kelza::calendar {
 
 namespace {
 
-constexpr int kDayEventIconSize = 22;
+constexpr int kDayEventIconSize = AppAvatarSize::xs;
 
 QWidget *nothingPlanned()
 {
@@ -35,39 +37,52 @@ QWidget *nothingPlanned()
 
 } // namespace
 
-DayEvents::DayEvents(media::NetworkImageLoader *loader, const QDate &day, const QList<CalEvent> &events, OpenEvent open,
-                     QWidget *parent)
+DayEvents::DayEvents(media::NetworkImageLoader *loader, OpenEvent open, QWidget *parent)
     : QWidget(parent)
+    , m_title(new ui::Label(QString(), [](const ui::ThemeData &t) { return t.textTheme.titleMedium; }))
+    , m_count(new ui::Label(
+          QString(),
+          [](const ui::ThemeData &t) { return t.textTheme.labelMedium.withColor(t.colorScheme.onSurfaceVariant); }))
+    , m_nothing(nothingPlanned())
+    , m_list(new ui::RecordList<CalEvent>([](const CalEvent &event) { return event.key(); }))
 {
+    auto *heading = new QWidget;
+    auto *row = new QHBoxLayout(heading);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_title->setObjectName(QStringLiteral("dayTitle"));
+    row->addWidget(m_title, 1);
+    m_count->setObjectName(QStringLiteral("dayCount"));
+    row->addWidget(m_count);
+    m_list->addHeader(heading, AppSpacing::sm);
+    m_list->addHeader(m_nothing, AppSpacing::sm);
+    m_list->setKeepsCardsOfLeavers(true);
+    m_list->showCards(
+        [loader, open = std::move(open)](const CalEvent &event) -> QWidget * {
+            return new EventCard(loader, event, [open, event] { open(event); });
+        },
+        ui::singleColumn());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::sm);
-    auto *heading = new QHBoxLayout;
-    auto *title = new ui::Label(french_dates::capitalised(french_dates::dayTitle(day)),
-                                [](const ui::ThemeData &t) { return t.textTheme.titleMedium; });
-    title->setObjectName(QStringLiteral("dayTitle"));
-    heading->addWidget(title, 1);
-    auto *count = new ui::Label(QStringLiteral("%1 événement(s)").arg(events.size()), [](const ui::ThemeData &t) {
-        return t.textTheme.labelMedium.withColor(t.colorScheme.onSurfaceVariant);
-    });
-    count->setObjectName(QStringLiteral("dayCount"));
-    heading->addWidget(count);
-    column->addLayout(heading);
-    if (events.isEmpty())
-        column->addWidget(nothingPlanned());
-    for (const CalEvent &event : events)
-        column->addWidget(new EventCard(loader, event, [open, event] { open(event); }));
+    column->addWidget(m_list);
     column->addStretch();
 }
 
-DayPanel::DayPanel(media::NetworkImageLoader *loader, const QDate &day, const QList<CalEvent> &events, OpenEvent open,
-                   QWidget *parent)
+void DayEvents::showDay(const QDate &day, const QList<CalEvent> &events)
+{
+    m_title->setText(french_dates::capitalised(french_dates::dayTitle(day)));
+    m_count->setText(QStringLiteral("%1 événement(s)").arg(events.size()));
+    m_nothing->setVisible(events.isEmpty());
+    m_list->setValue(AsyncValue<QList<CalEvent>>::data(events));
+}
+
+DayPanel::DayPanel(media::NetworkImageLoader *loader, OpenEvent open, QWidget *parent)
     : QScrollArea(parent)
+    , m_events(new DayEvents(loader, std::move(open)))
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidget(new DayEvents(loader, day, events, std::move(open)));
+    setWidget(m_events);
 }
 
 } // namespace kelza::calendar

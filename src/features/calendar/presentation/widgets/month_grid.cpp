@@ -11,6 +11,7 @@ namespace kelza::calendar {
 namespace {
 
 constexpr int kWeekDays = 7;
+constexpr int kMaxWeeks = 6;
 
 const QStringList &weekdayHeaders()
 {
@@ -33,37 +34,53 @@ int MonthGrid::rowsOf(const QDate &month)
     return (offsetOf(month) + month.daysInMonth() + kWeekDays - 1) / kWeekDays;
 }
 
-MonthGrid::MonthGrid(const QDate &month, const QDate &selected, const QDate &today,
-                     const QHash<QDate, QList<CalEvent>> &eventsByDay, bool wide, std::function<void(QDate)> onDay,
-                     QWidget *parent)
+MonthGrid::MonthGrid(std::function<void(QDate)> onDay, QWidget *parent)
     : QWidget(parent)
+    , m_grid(new QGridLayout(this))
+    , m_onDay(std::move(onDay))
 {
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(wide ? AppSpacing::xxs : AppSpacing::hair);
+    m_grid->setContentsMargins(0, 0, 0, 0);
     for (int column = 0; column < kWeekDays; ++column) {
         auto *header = new ui::Label(weekdayHeaders().at(column), [](const ui::ThemeData &t) {
             return t.textTheme.labelMedium.withColor(t.colorScheme.onSurfaceVariant).withWeight(600);
         });
         header->setAlignment(Qt::AlignCenter);
-        grid->addWidget(header, 0, column);
-        grid->setColumnStretch(column, 1);
+        m_grid->addWidget(header, 0, column);
+        m_grid->setColumnStretch(column, 1);
     }
-    const int offset = offsetOf(month);
-    const int days = month.daysInMonth();
-    const int rows = rowsOf(month);
-    for (int row = 0; row < rows; ++row) {
-        grid->setRowStretch(row + 1, 1);
-        for (int column = 0; column < kWeekDays; ++column) {
-            const int number = row * kWeekDays + column - offset + 1;
-            if (number < 1 || number > days)
-                continue;
-            const QDate day(month.year(), month.month(), number);
-            auto *cell = new DayCell(number, eventsByDay.value(day), day == today, day == selected, wide,
-                                     [onDay, day] { onDay(day); });
-            grid->addWidget(cell, row + 1, column);
-            m_cells.append(cell);
+    for (int slot = 0; slot < kMaxWeeks * kWeekDays; ++slot) {
+        auto *cell = new DayCell(1, {}, false, false, false, [this, slot] {
+            const int number = slot - offsetOf(m_month) + 1;
+            m_onDay(QDate(m_month.year(), m_month.month(), number));
+        });
+        cell->hide();
+        m_grid->addWidget(cell, slot / kWeekDays + 1, slot % kWeekDays);
+        m_slots.append(cell);
+    }
+}
+
+void MonthGrid::showMonth(const QDate &month, const QDate &selected, const QDate &today,
+                          const QHash<QDate, QList<CalEvent>> &eventsByDay, bool wide)
+{
+    m_month = QDate(month.year(), month.month(), 1);
+    m_grid->setSpacing(wide ? AppSpacing::xxs : AppSpacing::hair);
+    const int offset = offsetOf(m_month);
+    const int days = m_month.daysInMonth();
+    const int rows = rowsOf(m_month);
+    for (int row = 0; row < kMaxWeeks; ++row)
+        m_grid->setRowStretch(row + 1, row < rows ? 1 : 0);
+    m_cells.clear();
+    for (int slot = 0; slot < m_slots.size(); ++slot) {
+        DayCell *cell = m_slots.at(slot);
+        const int number = slot - offset + 1;
+        if (number < 1 || number > days) {
+            cell->hide();
+            continue;
         }
+        const QDate day(m_month.year(), m_month.month(), number);
+        cell->setDay(number, eventsByDay.value(day), day == today, day == selected, wide);
+        cell->show();
+        m_cells.append(cell);
     }
 }
 

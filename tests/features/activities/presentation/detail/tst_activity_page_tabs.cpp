@@ -326,6 +326,41 @@ private Q_SLOTS:
         QCOMPARE(childText(named, QStringLiteral("reportValue")), QStringLiteral("7.4"));
         QVERIFY(!named->findChild<StatusBadge *>());
     }
+    // A tab of 2,000 rows builds the cards near the screen only.
+    void longTabsBuildOnlyWhatShows_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("tasks") << int(ActivityDetailScreen::tasks);
+        QTest::newRow("attendance") << int(ActivityDetailScreen::attendance);
+        QTest::newRow("reports") << int(ActivityDetailScreen::reports);
+    }
+
+    void longTabsBuildOnlyWhatShows()
+    {
+        QFETCH(int, tab);
+        constexpr int kRows = 2000;
+        QList<QByteArray> participants;
+        QList<QByteArray> tasks;
+        QByteArray reports;
+        for (int id = 1; id <= kRows; ++id) {
+            participants.append(participantJson(100 + id, QStringLiteral("Koné")));
+            tasks.append(taskJson(id, 9, 0));
+            reports += (reports.isEmpty() ? "" : ",") + QByteArray(R"({"id": )") + QByteArray::number(id) +
+                R"(, "id_utilisateur": 8, "performance": "Sprint", "valeur": 7})";
+        }
+        ScreenFixture f;
+        f.server.setRoute("GET", kReports, ScriptedResponse::json(200, "[" + reports + "]"));
+        ActivityDetailScreen *screen =
+            open(f, organiser, detailJson(1, participants), ScriptedResponse::json(200, listJson(tasks)));
+        QVERIFY(screen);
+        screen->tabBar()->setCurrentIndex(tab);
+        ui::CardView *cards = nullptr;
+        QTRY_VERIFY((cards = screen->tabView(ActivityDetailScreen::Tab(tab))->findChild<ui::CardView *>()) &&
+                    cards->keys().size() == kRows && cards->buildCount() > 0);
+        QCoreApplication::processEvents();
+        QVERIFY2(cards->buildCount() < 100, qPrintable(QString::number(cards->buildCount())));
+    }
+
     void rendersInBothThemes_data() { test::addThemeWidthRows(); }
 
     // Every tab of a full activity is readable in both themes at every width.

@@ -1,0 +1,256 @@
+// The calendar page switching between two months of 2,000 events each (matches and activities
+// spread over the weeks the month covers, about 65 a day), against a bare QListView (uniform
+// item sizes) over a QStringListModel filled with the same month's records, in the same run:
+// each step turns the month's records into what the view shows (one line of text per record
+// for the bare view) and paints the window. Both are measured in CPU time of the process over
+// alternating rounds; the medians and the median of the rounds' ratios (page / bare view; goal
+// at most 3) are printed.
+//
+// Then the page is opened and closed 20 times over another page; the growth of the heap in use
+// (and of the resident set) from the end of the second cycle to the end of the last is printed
+// (goal: at most 1 MB). Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_calendar_month
+
+#include "features/calendar/application/calendar_providers.h"
+#include "features/calendar/calendar_routes.h"
+#include "features/calendar/presentation/calendar_events.h"
+#include "features/calendar/presentation/calendar_screen.h"
+#include "platform/routing/navigation.h"
+#include "platform/system/clock_provider.h"
+#include "shared/paths/activities_paths.h"
+#include "support/screen_fixture.h"
+#include "support/virtual_clock.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListView>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <malloc.h>
+#include <vector>
+
+using namespace kelza;
+
+namespace {
+
+constexpr int kEvents = 2000;
+constexpr int kRounds = 15;
+constexpr int kCycles = 20;
+constexpr int kWarmCycles = 2;
+constexpr int kWidth = 1300;
+const QDate kToday(2025, 3, 15);
+
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+qint64 heapInUse()
+{
+    malloc_trim(0);
+    return qint64(mallinfo2().uordblks);
+}
+
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// The month's records: half matches, half activities, over the days of the weeks it covers. A
+// record is the same whichever month asks for it: it follows from its day and its place in it.
+CalendarData monthData(const QDate &month)
+{
+    const CalendarRequest range = CalendarRequest::of(CalendarFilter::initial(month));
+    const int days = int(range.from.daysTo(range.to)) + 1;
+    CalendarData data;
+    for (int i = 0; i < kEvents; ++i) {
+        const QDate date = range.from.addDays(i % days);
+        const int slot = i / days;
+        const qint64 id = date.toJulianDay() * 100 + slot;
+        const QString day = date.toString(Qt::ISODate);
+        const QString time = QStringLiteral("%1:00:00").arg(8 + slot % 12, 2, 10, QChar(u'0'));
+        if (slot % 2 == 0) {
+            MatchGame match;
+            match.id = id;
+            match.idEquipeDomicile = 1 + id % 40;
+            match.idEquipeExterieur = 2 + id % 40;
+            match.homeTeam = MatchTeamRef{match.idEquipeDomicile, QStringLiteral("Aigles %1").arg(id % 40), {}, {}};
+            match.awayTeam = MatchTeamRef{match.idEquipeExterieur, QStringLiteral("Lions %1").arg(id % 40), {}, {}};
+            match.dateDebut = day;
+            match.heureDebut = time;
+            match.statut = slot % 4;
+            data.matches.append(match);
+        } else {
+            Activity activity;
+            activity.id = id;
+            activity.titre = QStringLiteral("Séance d'entraînement %1").arg(id);
+            activity.contenu = QStringLiteral("Travail technique, jeu réduit et étirements.");
+            activity.date = day;
+            activity.heure = time;
+            activity.statut = slot % 4;
+            data.activities.append(activity);
+        }
+    }
+    return data;
+}
+
+const CalendarData &dataOf(const QDate &month)
+{
+    static const CalendarData march = monthData(QDate(2025, 3, 1));
+    static const CalendarData april = monthData(QDate(2025, 4, 1));
+    return month.month() == 3 ? march : april;
+}
+
+QCoro::Task<CalendarData> answer(CalendarFilter filter)
+{
+    co_return dataOf(filter.month);
+}
+
+// The calendar page in a fixture whose answers are the months above, at once.
+struct CalendarPage
+{
+    CalendarPage()
+        : fixture({.pictures = false})
+    {
+        clock->setNow(QDateTime(kToday, QTime(10, 0)));
+        fixture.container.overrideWith(clockProvider, std::shared_ptr<const Clock>(clock));
+        fixture.container.overrideWith(calendarDataProvider,
+                                       [](Ref &ref) { return answer(ref.watch(calendarFilterProvider)); });
+        fixture.signIn(test::manager);
+        QList<ScreenRoute> routes = test::labelRoutes({QStringLiteral("/home")});
+        routes += calendarRoutes();
+        fixture.start(routes, QStringLiteral("/home"), {}, kWidth);
+        fixture.window.resize(kWidth, 900);
+    }
+
+    void open()
+    {
+        Navigation(fixture.container).open(activities_paths::calendar());
+        settle();
+    }
+
+    void close()
+    {
+        Navigation(fixture.container).pop();
+        settle();
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            // Outside an event loop, what was deleted later goes here.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // One month forward or back, until the page shows it.
+    void switchMonth(bool forward)
+    {
+        auto *screen = fixture.page<CalendarScreen>();
+        auto *button = screen->findChild<QAbstractButton *>(forward ? u"nextMonth"_qs : u"previousMonth"_qs);
+        button->click();
+        settle();
+        fixture.window.repaint();
+    }
+
+    std::shared_ptr<test::VirtualClock> clock = std::make_shared<test::VirtualClock>();
+    test::ScreenFixture fixture;
+};
+
+// The bare view: one row per event of the month shown.
+struct BareWindow
+{
+    BareWindow()
+    {
+        view->setUniformItemSizes(true);
+        view->setModel(&model);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        window.resize(kWidth, 900);
+        window.show();
+    }
+
+    void show(const QDate &month)
+    {
+        // Straight from the records: the day and time texts as received, and the title.
+        const CalendarData &data = dataOf(month);
+        QStringList rows;
+        rows.reserve(data.matches.size() + data.activities.size());
+        for (const MatchGame &match : data.matches)
+            rows.append(match.dateDebut.value_or(QString()) + u' ' + match.heureDebut.value_or(QString()) + u' ' +
+                        match.homeTeam->nom + QStringLiteral(" - ") + match.awayTeam->nom);
+        for (const Activity &activity : data.activities)
+            rows.append(activity.date.value_or(QString()) + u' ' + activity.heure.value_or(QString()) + u' ' +
+                        activity.titre);
+        model.setStringList(rows);
+        QCoreApplication::processEvents();
+        window.repaint();
+    }
+
+    QWidget window;
+    QListView *view = new QListView;
+    QStringListModel model;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    test::prepareScreens();
+    {
+        CalendarPage page;
+        page.open();
+        BareWindow bare;
+        bare.show(QDate(2025, 3, 1));
+        std::vector<double> mine;
+        std::vector<double> theirs;
+        std::vector<double> ratios;
+        for (int round = 0; round < kRounds; ++round) {
+            const bool forward = round % 2 == 0;
+            double start = cpuMs();
+            page.switchMonth(forward);
+            mine.push_back(cpuMs() - start);
+            start = cpuMs();
+            bare.show(forward ? QDate(2025, 4, 1) : QDate(2025, 3, 1));
+            theirs.push_back(cpuMs() - start);
+            ratios.push_back(mine.back() / std::max(theirs.back(), 1e-3));
+        }
+        std::printf("month switch, %d events: page %7.2f ms   bare view %7.2f ms   ratio %5.2f (goal <= 3)\n", kEvents,
+                    median(mine), median(theirs), median(ratios));
+        page.close();
+
+        qint64 heap = 0;
+        qint64 resident = 0;
+        for (int cycle = 1; cycle <= kCycles + kWarmCycles; ++cycle) {
+            page.open();
+            page.switchMonth(true);
+            page.close();
+            if (cycle == kWarmCycles) {
+                heap = heapInUse();
+                resident = residentBytes();
+            }
+        }
+        std::printf("%d open/close cycles: heap in use %+.2f MB, resident %+.2f MB (goal <= 1 MB)\n", kCycles,
+                    (heapInUse() - heap) / 1048576.0, (residentBytes() - resident) / 1048576.0);
+    }
+    return 0;
+}
