@@ -48,7 +48,8 @@ LiveTeamPanel::LiveTeamPanel(media::NetworkImageLoader *loader, const QString &n
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SurfaceCard(inner));
+    // Beside a taller panel (its statistics open) the card keeps its own height, at the top.
+    layout->addWidget(new SurfaceCard(inner), 0, Qt::AlignTop);
 }
 
 QWidget *LiveTeamPanel::wrapOf(const QStringList &types, bool shortLabels)

@@ -9,8 +9,10 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QVBoxLayout;
 
@@ -58,6 +60,10 @@ private:
     void tick();
     void reload();
     void build(const MatchOverview &overview);
+    void buildActions(const MatchGame &match);
+    void buildEntry(const MatchGame &match);
+    // Puts `widget` at `index` of the page's column, in place of the actions or entry there.
+    void replaceAt(int index, QWidget *widget);
     void setBusy(bool busy);
     bool idle() const;
     void showFailure(const QString &message);
@@ -81,6 +87,24 @@ private:
     QPointer<LiveHeaderCard> m_header;
     QPointer<LiveActions> m_actions;
     QList<QPointer<LiveTeamPanel>> m_panels;
+    // The team panels (or the notice that entry is closed) and what they were built for.
+    struct LiveSide
+    {
+        qint64 teamId = 0;
+        QString name;
+        std::optional<QString> logo;
+        bool operator==(const LiveSide &) const = default;
+    };
+    struct EntryState
+    {
+        bool inProgress = false;
+        std::array<LiveSide, 2> sides;
+        bool operator==(const EntryState &) const = default;
+    };
+    QPointer<QWidget> m_entry;
+    EntryState m_entryFor;
+    // The status and clock state the actions were built for.
+    std::pair<qint64, bool> m_actionsFor;
     QPointer<LiveRecentEvents> m_events;
     // Whether each side's "Statistiques de jeu" is open, kept while the page is rebuilt.
     bool m_statisticsOpen[2] = {false, false};
