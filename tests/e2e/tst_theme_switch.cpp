@@ -22,6 +22,7 @@
 #include "support/text_contrast.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QTest>
 
 #include <optional>
@@ -150,6 +151,19 @@ QStringList chatPaths(const devserver::RecordStore &store)
     return paths;
 }
 
+// The demo manager's friendly match in progress with its clock running, which has a
+// cancelled goal: its live console.
+QString demoLiveConsole(const devserver::RecordStore &store)
+{
+    const std::optional<QJsonObject> match = store.findFirst(QStringLiteral("matches"), [](const QJsonObject &match) {
+        const QJsonArray events = match.value(QStringLiteral("game_events")).toArray();
+        return match.value(QStringLiteral("statut")).toInt() == 1 &&
+            match.value(QStringLiteral("id_competition")).isNull() && !events.isEmpty() &&
+            events.last().toObject().value(QStringLiteral("jeu")).toString() == QStringLiteral("Corners");
+    });
+    return match ? QStringLiteral("/matches/%1/live").arg(match->value(QStringLiteral("id")).toInteger()) : QString();
+}
+
 } // namespace
 
 class TestThemeSwitch : public QObject
@@ -214,7 +228,9 @@ void TestThemeSwitch::check(ClientSession &session, const QString &path)
     QFETCH(bool, toDark);
     QFETCH(Order, order);
     // A chat reads its messages again every few seconds: its waits stay pending here.
-    session.screenSleeper().setMode(path.startsWith(QStringLiteral("/messaging/"))
+    // So does the live console's clock.
+    session.screenSleeper().setMode(path.startsWith(QStringLiteral("/messaging/")) ||
+                                            path.endsWith(QStringLiteral("/live"))
                                         ? test::VirtualSleeper::Mode::Manual
                                         : test::VirtualSleeper::Mode::Immediate);
     App &window = session.showRoot();
@@ -311,7 +327,7 @@ void TestThemeSwitch::signedInPages_data()
                             QStringLiteral("/messaging"),
                             QStringLiteral("/messaging/directory"),
                             QStringLiteral("/messaging/groups/create")};
-    addRows(paths + chatPaths(probe.server().store()));
+    addRows(paths + chatPaths(probe.server().store()) + QStringList{demoLiveConsole(probe.server().store())});
 }
 
 void TestThemeSwitch::signedInPages()
