@@ -39,7 +39,8 @@ constexpr int kConsoleSkeletonItems = 3;
 constexpr int kConsoleSkeletonHeight = 150; // kit: allow the height of the console's placeholder cards
 constexpr int kConsoleMaxWidth = 1000; // kit: allow the console's column, fixed at 1000 pixels
 constexpr qint64 kInProgressStatus = 1;
-// Where the actions and the entry panels stand in the page's column, under the header.
+// Where the actions and the entry panels stand in the page's column when first built: under
+// the header, above the events.
 constexpr int kActionsSlot = 1;
 constexpr int kEntrySlot = 2;
 
@@ -185,7 +186,7 @@ void MatchLiveConsoleScreen::buildActions(const MatchGame &match)
         if (m_shown)
             end(*m_shown);
     });
-    replaceAt(m_actions ? m_column->indexOf(m_actions) : kActionsSlot, actions);
+    replace(m_actions, kActionsSlot, actions);
     m_actions = actions;
     m_actionsFor = {match.statut, m_running};
 }
@@ -225,19 +226,15 @@ void MatchLiveConsoleScreen::buildEntry(const MatchGame &match)
             QStringLiteral("sports_soccer"), QStringLiteral("Saisie indisponible"),
             QStringLiteral("La saisie des évènements est disponible pendant le match."));
     }
-    replaceAt(m_entry ? m_column->indexOf(m_entry) : kEntrySlot, entry);
+    replace(m_entry, kEntrySlot, entry);
     m_entry = entry;
     m_entryFor = state;
 }
 
-void MatchLiveConsoleScreen::replaceAt(int index, QWidget *widget)
+void MatchLiveConsoleScreen::replace(QWidget *former, int slot, QWidget *widget)
 {
-    if (QLayoutItem *item = index < m_column->count() ? m_column->itemAt(index) : nullptr;
-        item && item->widget() && item->widget() != m_header && item->widget() != m_events) {
-        QWidget *former = item->widget();
-        m_column->removeWidget(former);
-        delete former;
-    }
+    const int index = former ? m_column->indexOf(former) : slot;
+    delete former;
     m_column->insertWidget(index, widget);
 }
 

@@ -39,7 +39,9 @@ class AsyncView;
 // drawn from the match overview alone; every action goes to the server, then fetches the
 // overview again. The clock is set from each overview fetched (the time of the last valid
 // event, running after a kick-off or a resumption) and advances one second per second on
-// the page's own timer, which ends with the page.
+// the page's own timer, which ends with the page. A new overview changes only what differs
+// from the one shown: the header's score and status, the actions, the team panels and the
+// rows of the events are each kept while what they show stays the same.
 class MatchLiveConsoleScreen : public ui::Page
 {
     Q_OBJECT
@@ -62,8 +64,8 @@ private:
     void build(const MatchOverview &overview);
     void buildActions(const MatchGame &match);
     void buildEntry(const MatchGame &match);
-    // Puts `widget` at `index` of the page's column, in place of the actions or entry there.
-    void replaceAt(int index, QWidget *widget);
+    // Puts `widget` in the page's column where `former` stood (deleted), or at `slot` without it.
+    void replace(QWidget *former, int slot, QWidget *widget);
     void setBusy(bool busy);
     bool idle() const;
     void showFailure(const QString &message);
