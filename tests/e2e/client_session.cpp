@@ -63,6 +63,7 @@ ClientSession::ClientSession(const QList<SyncResourceDeclaration> &resources,
     options.dataDir = m_folder.filePath(QStringLiteral("server"));
     test::DemoServerFolder::copyTo(options.dataDir);
     options.console = [this](const QString &line) { m_consoleLines.append(line); };
+    options.clock = [this] { return m_serverClock ? m_serverClock() : QDateTime::currentDateTimeUtc(); };
     m_server = std::make_unique<devserver::DevServer>(options);
     if (!m_server->start(QHostAddress::LocalHost, 0))
         qFatal("the local server did not start: %s", qPrintable(m_server->errorString()));

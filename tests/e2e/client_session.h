@@ -16,6 +16,7 @@
 #include "support/test_environment.h"
 #include "support/virtual_sleeper.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -90,9 +91,13 @@ public:
     QJsonObject serverGet(const QString &apiPath);
     // The lines the local server printed on its console (its one-time codes), oldest first.
     const QStringList &consoleLines() const { return m_consoleLines; }
+    // The local server's clock (UTC) from now on; the system clock until set.
+    void setServerClock(std::function<QDateTime()> clock) { m_serverClock = std::move(clock); }
 
 private:
     test::TemporaryFolder m_folder;
+    // Before the server, which reads it until it ends.
+    std::function<QDateTime()> m_serverClock;
     std::unique_ptr<devserver::DevServer> m_server;
     std::shared_ptr<test::InMemoryCredentialStore> m_credentials;
     std::shared_ptr<test::InMemoryPreferencesStore> m_preferences;

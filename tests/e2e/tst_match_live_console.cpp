@@ -1,6 +1,5 @@
 #include "client_session.h"
 
-#include "features/matches/presentation/live/live_clock.h"
 #include "features/matches/presentation/live/live_clock_pill.h"
 #include "features/matches/presentation/live/live_team_panel.h"
 #include "features/matches/presentation/live/match_live_console_screen.h"
@@ -12,10 +11,15 @@
 #include "support/test_main.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
+
+#include <algorithm>
+#include <chrono>
 
 using namespace kelza;
 using namespace kelza::e2e;
@@ -43,16 +47,6 @@ struct ServerMatch
     qint64 statut = -1;
     QJsonArray events;
     QJsonObject match;
-
-    // The clock text of the server's last valid event.
-    QString lastValidTime() const
-    {
-        QString temps = QStringLiteral("00:00");
-        for (const QJsonValue &event : events)
-            if (event.toObject().value(QStringLiteral("statut")).toInt() == 1)
-                temps = event.toObject().value(QStringLiteral("temps")).toString();
-        return live_console::clockText(live_console::parseClock(temps));
-    }
 
     qsizetype validGoalsOf(qint64 teamId) const
     {
@@ -89,6 +83,37 @@ QString clockText(const QWidget *page)
     return clock && clock->isVisible() ? clock->text() : QString();
 }
 
+// The console's event rows as they read from the top: "<type> <time>", a cancelled one
+// marked "(annulé)".
+QStringList consoleEvents(const QWidget *page)
+{
+    QList<QWidget *> rows;
+    for (QWidget *row : page->findChildren<QWidget *>(QStringLiteral("eventRow")))
+        if (row->isVisible())
+            rows.append(row);
+    std::sort(rows.begin(), rows.end(),
+              [page](QWidget *a, QWidget *b) { return a->mapTo(page, QPoint()).y() < b->mapTo(page, QPoint()).y(); });
+    QStringList texts;
+    for (QWidget *row : rows) {
+        const auto *label = row->findChild<QLabel *>(QStringLiteral("eventLabel"));
+        const auto *time = row->findChild<QLabel *>(QStringLiteral("eventTime"));
+        texts << label->text() + u' ' + time->text() + (label->font().strikeOut() ? u" (annulé)"_qs : QString());
+    }
+    return texts;
+}
+
+// The same read from the server: its last twelve events, newest first.
+QStringList serverEvents(const ServerMatch &match)
+{
+    QStringList texts;
+    for (qsizetype index = match.events.size() - 1; index >= 0 && texts.size() < 12; --index) {
+        const QJsonObject event = match.events.at(index).toObject();
+        texts << event.value(u"jeu"_qs).toString() + u' ' + event.value(u"temps"_qs).toString() + u'\'' +
+                (event.value(u"statut"_qs).toInt() == 1 ? QString() : u" (annulé)"_qs);
+    }
+    return texts;
+}
+
 } // namespace
 
 class TestMatchLiveConsole : public QObject
@@ -98,15 +123,20 @@ class TestMatchLiveConsole : public QObject
 private Q_SLOTS:
     void initTestCase() { test::prepareTestEnvironment(); }
 
-    // The administrator runs a demo match from the console: start, a goal for each side,
-    // stop, resume, one goal cancelled, end. The server holds each step and the console's
-    // clock stands at the time of the server's last valid event after each.
+    // The administrator runs a demo match from the console, the console's clock and the
+    // server's in the same virtual time: start, a goal for each side, stop, resume, the away
+    // goal cancelled, end. After each step the console and the server agree on the clock
+    // (the minute of the pause and of the end as the server stamps them), the score and the
+    // list of events; the clock never goes back on the cancellation.
     void runAMatch()
     {
         ClientSession session;
-        // The console's clock waits in virtual time: it stands still unless moved.
+        // The console's clock waits in virtual time: it stands still unless moved, and the
+        // server's clock moves with it.
         test::VirtualSleeper &clockWaits = session.screenSleeper();
         clockWaits.setMode(test::VirtualSleeper::Mode::Manual);
+        const QDateTime kickOffDay = QDateTime::currentDateTimeUtc();
+        session.setServerClock([kickOffDay, &clockWaits] { return kickOffDay.addMSecs(clockWaits.elapsed().count()); });
         session.container().overrideWith(networkImageLoaderProvider, std::shared_ptr<media::NetworkImageLoader>());
         QVERIFY(session.signIn());
         const qint64 matchId = matchToComeWithPlayers(session);
@@ -121,13 +151,23 @@ private Q_SLOTS:
                                  networkTimeout);
         QCOMPARE(clockText(page), QStringLiteral("00:00"));
 
+        // The console and the server agree: the clock, the score and the events.
+        const auto agree = [&](const QString &clock) {
+            QTRY_COMPARE_WITH_TIMEOUT(clockText(page), clock, networkTimeout);
+            const ServerMatch server = serverMatch(session, matchId);
+            QTRY_COMPARE_WITH_TIMEOUT(consoleEvents(page), serverEvents(server), networkTimeout);
+            const auto *score = page->findChild<QLabel *>(QStringLiteral("liveScore"));
+            QVERIFY(score);
+            QCOMPARE(score->text(),
+                     QStringLiteral("%1 - %2").arg(server.validGoalsOf(homeId)).arg(server.validGoalsOf(awayId)));
+        };
+        const auto play = [&](std::chrono::seconds time) { clockWaits.advance(time); };
         const auto step = [&](const QString &button, qint64 statut, const QString &next) {
             QAbstractButton *pressed = shownButtonInMatchLiveConsole(page, button);
             QVERIFY2(pressed, qPrintable(button));
             pressed->click();
             QTRY_COMPARE_WITH_TIMEOUT(serverMatch(session, matchId).statut, statut, networkTimeout);
             QTRY_VERIFY_WITH_TIMEOUT(shownButtonInMatchLiveConsole(page, next), networkTimeout);
-            QTRY_COMPARE_WITH_TIMEOUT(clockText(page), serverMatch(session, matchId).lastValidTime(), networkTimeout);
         };
         const auto goal = [&](int side, qint64 teamId) {
             const qsizetype before = serverMatch(session, matchId).validGoalsOf(teamId);
@@ -143,26 +183,46 @@ private Q_SLOTS:
             player->click();
             QTRY_COMPARE_WITH_TIMEOUT(serverMatch(session, matchId).validGoalsOf(teamId), before + 1, networkTimeout);
             QTRY_VERIFY_WITH_TIMEOUT(!session.showRoot().window()->findChild<ui::BottomSheet *>(), networkTimeout);
-            QTRY_COMPARE_WITH_TIMEOUT(clockText(page), serverMatch(session, matchId).lastValidTime(), networkTimeout);
+        };
+        const auto lastServerEvent = [&] {
+            const QJsonObject event = serverMatch(session, matchId).events.last().toObject();
+            return event.value(u"jeu"_qs).toString() + u' ' + event.value(u"temps"_qs).toString();
         };
 
         step(QStringLiteral("Démarrer le match"), 1, QStringLiteral("Stopper le match"));
+        agree(QStringLiteral("00:00"));
+        play(std::chrono::seconds(12 * 60 + 30));
         goal(0, homeId);
+        agree(QStringLiteral("12:30"));
+        play(std::chrono::seconds(5 * 60 + 10));
         goal(1, awayId);
-        QTRY_VERIFY_WITH_TIMEOUT(shownButtonInMatchLiveConsole(page, QStringLiteral("Stopper le match")),
-                                 networkTimeout);
-        step(QStringLiteral("Stopper le match"), 1, QStringLiteral("Reprendre le match"));
-        QCOMPARE(serverMatch(session, matchId).events.last().toObject().value(u"jeu"_qs).toString(), u"Pause"_qs);
-        step(QStringLiteral("Reprendre le match"), 1, QStringLiteral("Stopper le match"));
+        agree(QStringLiteral("17:40"));
+        QCOMPARE(lastServerEvent(), QStringLiteral("Buts Marqués 17:40"));
 
-        // The away goal is the newest team event: its row comes first with "Annuler".
+        // The pause is stamped by the server's clock, at the minute the console shows.
+        play(std::chrono::seconds(27 * 60 + 20));
+        QCOMPARE(clockText(page), QStringLiteral("45:00"));
+        step(QStringLiteral("Stopper le match"), 1, QStringLiteral("Reprendre le match"));
+        QCOMPARE(lastServerEvent(), QStringLiteral("Pause 45:00"));
+        agree(QStringLiteral("45:00"));
+        play(std::chrono::minutes(15));
+        agree(QStringLiteral("45:00"));
+        step(QStringLiteral("Reprendre le match"), 1, QStringLiteral("Stopper le match"));
+        QCOMPARE(lastServerEvent(), QStringLiteral("Reprise de match 45:00"));
+        agree(QStringLiteral("45:00"));
+
+        // The away goal is the newest team event: its row comes first with "Annuler". The
+        // clock goes on from where it stood, not back to the event before.
+        play(std::chrono::seconds(90));
         QAbstractButton *cancel = shownButtonInMatchLiveConsole(page, QStringLiteral("Annuler"));
         QVERIFY(cancel);
         cancel->click();
         QTRY_COMPARE_WITH_TIMEOUT(serverMatch(session, matchId).validGoalsOf(awayId), 0, networkTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(shownButtonInMatchLiveConsole(page, QStringLiteral("Valider")), networkTimeout);
+        agree(QStringLiteral("46:30"));
         QCOMPARE(serverMatch(session, matchId).validGoalsOf(homeId), 1);
 
+        play(std::chrono::seconds(30));
         shownButtonInMatchLiveConsole(page, QStringLiteral("Terminer le match"))->click();
         ui::ModalDialog *dialog = nullptr;
         QTRY_VERIFY(dialog = page->findChild<ui::ModalDialog *>());
@@ -171,6 +231,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!page, networkTimeout);
         const ServerMatch ended = serverMatch(session, matchId);
         QCOMPARE(ended.statut, 3);
+        QCOMPARE(lastServerEvent(), QStringLiteral("Fin de match 47:00"));
         QCOMPARE(ended.validGoalsOf(homeId), 1);
         QCOMPARE(ended.validGoalsOf(awayId), 0);
         QString score;

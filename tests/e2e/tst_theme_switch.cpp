@@ -23,6 +23,7 @@
 #include "support/text_contrast.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QTest>
 
 #include <optional>
@@ -179,6 +180,19 @@ QStringList groupDetailPaths(const devserver::RecordStore &store)
     return paths;
 }
 
+// The demo manager's friendly match in progress with its clock running, which has a
+// cancelled goal: its live console.
+QString demoLiveConsole(const devserver::RecordStore &store)
+{
+    const std::optional<QJsonObject> match = store.findFirst(QStringLiteral("matches"), [](const QJsonObject &match) {
+        const QJsonArray events = match.value(QStringLiteral("game_events")).toArray();
+        return match.value(QStringLiteral("statut")).toInt() == 1 &&
+            match.value(QStringLiteral("id_competition")).isNull() && !events.isEmpty() &&
+            events.last().toObject().value(QStringLiteral("jeu")).toString() == QStringLiteral("Corners");
+    });
+    return match ? QStringLiteral("/matches/%1/live").arg(match->value(QStringLiteral("id")).toInteger()) : QString();
+}
+
 } // namespace
 
 class TestThemeSwitch : public QObject
@@ -243,7 +257,9 @@ void TestThemeSwitch::check(ClientSession &session, const QString &path)
     QFETCH(bool, toDark);
     QFETCH(Order, order);
     // A chat reads its messages again every few seconds: its waits stay pending here.
-    session.screenSleeper().setMode(path.startsWith(QStringLiteral("/messaging/"))
+    // So does the live console's clock.
+    session.screenSleeper().setMode(path.startsWith(QStringLiteral("/messaging/")) ||
+                                            path.endsWith(QStringLiteral("/live"))
                                         ? test::VirtualSleeper::Mode::Manual
                                         : test::VirtualSleeper::Mode::Immediate);
     App &window = session.showRoot();
@@ -349,7 +365,8 @@ void TestThemeSwitch::signedInPages_data()
                             QStringLiteral("/messaging/groups/create"),
                             QStringLiteral("/calendar"),
                             QStringLiteral("/activities/%1#2").arg(demoActivityWithAbsentee(probe.server().store()))};
-    addRows(paths + chatPaths(probe.server().store()) + groupDetailPaths(probe.server().store()));
+    addRows(paths + chatPaths(probe.server().store()) + groupDetailPaths(probe.server().store()) +
+            QStringList{demoLiveConsole(probe.server().store())});
 }
 
 void TestThemeSwitch::signedInPages()

@@ -4,6 +4,7 @@
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -140,6 +141,30 @@ void BottomSheet::mouseMoveEvent(QMouseEvent *event)
 void BottomSheet::mouseReleaseEvent(QMouseEvent *)
 {
     m_dragging = false;
+}
+
+bool BottomSheet::focusNextPrevChild(bool next)
+{
+    // The keyboard stays in the sheet: Tab and Shift+Tab go round its controls that show.
+    QList<QWidget *> controls;
+    for (QWidget *widget = m_content->nextInFocusChain(); widget != m_content; widget = widget->nextInFocusChain()) {
+        if (!m_content->isAncestorOf(widget))
+            continue;
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(this))
+            controls.append(widget);
+    }
+    if (m_content->focusPolicy() & Qt::TabFocus)
+        controls.prepend(m_content);
+    if (controls.isEmpty())
+        return true;
+    const qsizetype at = controls.indexOf(QApplication::focusWidget());
+    qsizetype to = 0;
+    if (at >= 0)
+        to = (at + (next ? 1 : controls.size() - 1)) % controls.size();
+    else if (!next)
+        to = controls.size() - 1;
+    controls.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void BottomSheet::keyPressEvent(QKeyEvent *event)

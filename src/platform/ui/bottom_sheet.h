@@ -9,7 +9,8 @@ namespace kelza::ui {
 
 // A modal sheet that rises from the bottom of the application window over a dimmed
 // backdrop. A click on the backdrop or Escape dismisses it (finished with an invalid
-// result); the content closes it with a result through done(result). The sheet is as tall as
+// result); the content closes it with a result through done(result). Tab and Shift+Tab go
+// round the content's controls and never leave the sheet. The sheet is as tall as
 // its content (at most 90 % of the window) unless given its heights.
 class BottomSheet : public QWidget
 {
@@ -37,6 +38,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -109,8 +109,14 @@ ButtonLook commonLook(ButtonKind kind, const ThemeData &theme, const State &stat
     look.font = b.textStyle.font();
     look.padding = paddingOf(b.padding);
     look.radius = clampedRadius(b.radius, b.padding, look.font, 0);
-    if (!state.enabled)
-        look.fill = own.disabledBackground.isNull() ? b.disabledBackground : own.disabledBackground(theme);
+    if (!state.enabled && !own.disabledBackground.isNull())
+        look.fill = own.disabledBackground(theme);
+    else if (!state.enabled && !own.background.isNull())
+        // A button of its own colour (an amber "stop", a red "end") stays that colour, dimmed
+        // as the theme dims its own.
+        look.fill = withAlpha(background, b.disabledBackground.alpha());
+    else if (!state.enabled)
+        look.fill = b.disabledBackground;
     else if (state.pressed)
         look.fill = transparent ? b.overlay : blend(background, b.overlay);
     else if (state.hovered)

@@ -95,6 +95,38 @@ private Q_SLOTS:
         testing::useFixtureTheme();
     }
 
+    // A button of its own colour keeps it when disabled, dimmed as the theme dims its own
+    // (amber stays amber, not the theme's pale disabled colour); its own disabled colour wins.
+    void disabledButtonKeepsItsOwnColourDimmed_data()
+    {
+        QTest::addColumn<bool>("ownDisabled");
+        QTest::addColumn<QColor>("expected");
+        const ThemeData theme = kelza::AppTheme::lightTheme();
+        const QColor amber(0xF59E0B);
+        QTest::newRow("own colour, dimmed")
+            << false << blend(QColor(0xF6F7F9), withAlpha(amber, theme.filledButton.disabledBackground.alpha()));
+        QTest::newRow("own disabled colour") << true << QColor(0x808080);
+    }
+
+    void disabledButtonKeepsItsOwnColourDimmed()
+    {
+        QFETCH(bool, ownDisabled);
+        QFETCH(QColor, expected);
+        ThemeManager().setTheme(kelza::AppTheme::lightTheme(), ThemeManager::Transition::Immediate);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        auto *button = new Button(Button::Kind::Filled, QStringLiteral("Stopper le match"), &page);
+        button->setColors({.background = ColorRole::fixed(QColor(0xF59E0B)),
+                           .disabledBackground = ownDisabled ? ColorRole::fixed(QColor(0x808080)) : ColorRole(),
+                           .foreground = ColorRole::fixed(Qt::white)});
+        button->setEnabled(false);
+        button->adjustSize();
+        page.resize(button->size());
+        const QColor actual = centreColumnPixel(page.grab().toImage());
+        QVERIFY2(near(actual, expected), qPrintable(actual.name() + QStringLiteral(" != ") + expected.name()));
+        testing::useFixtureTheme();
+    }
+
     void tonalButtonTakesTheSecondaryContainer_data()
     {
         QTest::addColumn<bool>("dark");

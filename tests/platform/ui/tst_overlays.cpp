@@ -94,6 +94,45 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet);
     }
 
+    // Tab goes round the sheet's controls that show, from the first one, and never to the page
+    // under it; Shift+Tab goes the other way.
+    void bottomSheetKeepsTheKeyboardInside_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("first tab") << QList<int>{Qt::Key_Tab} << QStringLiteral("Un");
+        QTest::newRow("second tab") << QList<int>{Qt::Key_Tab, Qt::Key_Tab} << QStringLiteral("Deux");
+        QTest::newRow("round") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab} << QStringLiteral("Un");
+        QTest::newRow("first backtab") << QList<int>{Qt::Key_Backtab} << QStringLiteral("Deux");
+    }
+
+    void bottomSheetKeepsTheKeyboardInside()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, focused);
+        QWidget window;
+        window.resize(600, 500);
+        auto *below = new QPushButton(QStringLiteral("Page"), &window);
+        below->move(10, 10);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->addWidget(new QPushButton(QStringLiteral("Un")));
+        auto *hidden = new QPushButton(QStringLiteral("Caché"));
+        hidden->hide();
+        column->addWidget(hidden);
+        column->addWidget(new QPushButton(QStringLiteral("Deux")));
+        QPointer<BottomSheet> sheet = BottomSheet::open(&window, content);
+        for (const int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        QVERIFY(button);
+        QCOMPARE(button->text(), focused);
+        sheet->done();
+        QTRY_VERIFY(!sheet);
+    }
+
     // A sheet given its heights starts at 60 % of the window whatever its content, grows by its
     // handle up to 90 % and no further, and shrinks back no lower than it started.
     void bottomSheetWithHeightsIsDraggedBetweenThem()

@@ -1,5 +1,7 @@
 #include "features/matches/data/models/match_overview.h"
 
+#include <QStringList>
+
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
 #include "shared/utils/json_text_form.h"
@@ -95,6 +97,18 @@ QString surnameThenFirstNames(const boost::json::object &person)
     return (jsonTextForm(person, "nom") + u' ' + jsonTextForm(person, "prenoms")).trimmed();
 }
 
+// prenoms then nom, an empty part left out, one blank between: the order of the players named
+// in the events.
+QString firstNamesThenSurname(const boost::json::object &person)
+{
+    QStringList parts;
+    for (const char *key : {"prenoms", "nom"}) {
+        if (const QString part = jsonTextForm(person, key); !part.isEmpty())
+            parts.append(part);
+    }
+    return parts.join(u' ');
+}
+
 } // namespace
 
 MatchOfficials MatchOfficials::fromJson(const boost::json::object &json)
@@ -115,6 +129,7 @@ SelectedPlayer SelectedPlayer::fromJson(const boost::json::object &json)
     SelectedPlayer player;
     player.id = wholeNumberOf(json, "id");
     player.name = surnameThenFirstNames(json);
+    player.fullName = firstNamesThenSurname(json);
     player.avatar = json::readOptionalString(json, "avatar");
     player.poste = json::readOptionalString(json, "poste");
     if (const boost::json::value *age = json.if_contains("age"); age && !age->is_null())

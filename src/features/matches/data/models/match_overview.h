@@ -50,6 +50,8 @@ struct SelectedPlayer
     std::optional<qint64> age;
     // 1 convoked for the match; any other value not convoked.
     qint64 statut = 0;
+    // prenoms then nom, an empty part left out: as the players of the events are named.
+    QString fullName;
 
     static SelectedPlayer fromJson(const boost::json::object &json);
 

@@ -1,7 +1,9 @@
 #include "features/matches/presentation/live/live_actions.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/color_role.h"
+#include "platform/ui/theme_data.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/status_badge.h"
 
@@ -15,10 +17,26 @@ constexpr qint64 kToCome = 0;
 constexpr qint64 kStatusInProgress = 1;
 constexpr qint64 kFinished = 3;
 
+// What reads on a status colour held to the large-text rule (3:1): white where it does (the
+// red), else the darkest text of the theme (on the amber).
+constexpr qreal kOnStatusContrast = 3.0;
+
+QColor onStatus(const QColor &background, const ui::ThemeData &t)
+{
+    if (ui::contrastRatio(t.colorScheme.onError, background) >= kOnStatusContrast)
+        return t.colorScheme.onError;
+    QColor best = t.colorScheme.onError;
+    for (const QColor &candidate : {t.colorScheme.onSurface, t.colorScheme.onPrimary, t.colorScheme.onBackground}) {
+        if (ui::contrastRatio(candidate, background) > ui::contrastRatio(best, background))
+            best = candidate;
+    }
+    return best;
+}
+
 void paint(ui::Button *button, QColor ui::StatusColors::*color)
 {
     button->setColors({.background = ui::ColorRole::status(color),
-                       .foreground = [](const ui::ThemeData &t) { return t.colorScheme.onError; }});
+                       .foreground = [color](const ui::ThemeData &t) { return onStatus(t.status.*color, t); }});
 }
 
 } // namespace

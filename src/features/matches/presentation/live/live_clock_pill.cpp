@@ -12,7 +12,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kClockIconSize = 20;
+constexpr int kClockIconSize = AppAvatarSize::xxs;
 constexpr qreal kPillRadius = AppRadius::fab;
 
 QString iconFor(bool running)

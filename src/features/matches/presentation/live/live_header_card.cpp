@@ -35,39 +35,65 @@ QWidget *side(media::NetworkImageLoader *loader, const std::optional<MatchTeamRe
     return box;
 }
 
+// Puts `fresh` where `slot` stood in `layout` (at `index` when there was none) and deletes the
+// former widget.
+void replaceIn(QBoxLayout *layout, QWidget *&slot, QWidget *fresh, int index, int stretch, Qt::Alignment alignment)
+{
+    if (slot) {
+        index = layout->indexOf(slot);
+        delete slot;
+    }
+    slot = fresh;
+    layout->insertWidget(index, fresh, stretch, alignment);
+}
+
 } // namespace
 
 LiveHeaderCard::LiveHeaderCard(media::NetworkImageLoader *loader, const MatchGame &match, QWidget *parent)
     : QWidget(parent)
+    , m_loader(loader)
     , m_clock(new LiveClockPill)
+    , m_status(new QHBoxLayout)
+    , m_sides(new QHBoxLayout)
+    , m_score(new ui::Label(QString(), [](const ui::ThemeData &t) { return t.textTheme.displaySmall.withWeight(800); }))
 {
     setObjectName(QStringLiteral("liveHeader"));
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::md);
-    auto *status = new QHBoxLayout;
-    status->setSpacing(AppSpacing::sm);
-    status->addStretch(1);
-    status->addWidget(new MatchStatusBadge(match.statut), 0, Qt::AlignVCenter);
-    status->addWidget(m_clock, 0, Qt::AlignVCenter);
-    status->addStretch(1);
-    column->addLayout(status);
+    m_status->setSpacing(AppSpacing::sm);
+    m_status->addStretch(1);
+    m_status->addWidget(m_clock, 0, Qt::AlignVCenter);
+    m_status->addStretch(1);
+    column->addLayout(m_status);
 
-    auto *row = new QHBoxLayout;
-    column->addLayout(row);
-    row->setSpacing(AppSpacing::md);
-    row->addWidget(side(loader, match.homeTeam, QStringLiteral("homeSide")), 1);
-    auto *score = new ui::Label(QStringLiteral("%1 - %2").arg(match.homeGoals()).arg(match.awayGoals()),
-                                [](const ui::ThemeData &t) { return t.textTheme.displaySmall.withWeight(800); });
-    score->setObjectName(QStringLiteral("liveScore"));
-    score->setAlignment(Qt::AlignCenter);
-    row->addWidget(score, 0, Qt::AlignVCenter);
-    row->addWidget(side(loader, match.awayTeam, QStringLiteral("awaySide")), 1);
+    column->addLayout(m_sides);
+    m_sides->setSpacing(AppSpacing::md);
+    m_score->setObjectName(QStringLiteral("liveScore"));
+    m_score->setAlignment(Qt::AlignCenter);
+    m_sides->addWidget(m_score, 0, Qt::AlignVCenter);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new SurfaceCard(inner));
+    showMatch(match);
+}
+
+void LiveHeaderCard::showMatch(const MatchGame &match)
+{
+    m_score->setText(QStringLiteral("%1 - %2").arg(match.homeGoals()).arg(match.awayGoals()));
+    const Shown now{match.statut, match.homeTeam, match.awayTeam};
+    if (m_shown == now)
+        return;
+    // Status: after the leading stretch, before the clock. Sides: either side of the score.
+    if (!m_shown || m_shown->statut != now.statut)
+        replaceIn(m_status, m_badge, new MatchStatusBadge(match.statut), 1, 0, Qt::AlignVCenter);
+    if (!m_shown || m_shown->home != now.home)
+        replaceIn(m_sides, m_home, side(m_loader, match.homeTeam, QStringLiteral("homeSide")), 0, 1, {});
+    if (!m_shown || m_shown->away != now.away)
+        replaceIn(m_sides, m_away, side(m_loader, match.awayTeam, QStringLiteral("awaySide")), m_sides->count(), 1, {});
+    m_shown = now;
 }
 
 } // namespace kelza

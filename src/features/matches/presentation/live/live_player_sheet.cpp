@@ -2,41 +2,54 @@
 
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
 #include "platform/ui/bottom_sheet.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/pressable_button.h"
 #include "platform/ui/see_through_scroll.h"
+#include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/match_palette.h"
 #include "shared/widgets/person_tile.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace kelza {
 
 namespace {
 
-constexpr qreal kInitialHeight = 0.6;
-constexpr qreal kMaximumHeight = 0.9;
-constexpr int kPlayerSheetIconSize = 22;
+// Parts of the window's height.
+constexpr qreal kSheetStartFraction = 0.6;
+constexpr qreal kSheetEndFraction = 0.9;
+constexpr int kPlayerSheetIconSize = AppAvatarSize::xxs;
 constexpr qreal kRowRadius = AppRadius::md;
+// The tint of the row the keyboard is on, as an alpha of 255.
+constexpr int kFocusTintAlpha = 48;
 
-// A candidate's row, pressed to choose them.
+// A candidate's row, pressed to choose them. Under the keyboard it stands out: tinted, and
+// ringed outside its tile.
 class PlayerChoice : public ui::PressableButton
 {
 public:
     PlayerChoice(media::NetworkImageLoader *loader, const SelectedPlayer &player)
     {
         setObjectName(QStringLiteral("playerChoice"));
-        setText(player.name);
+        // Named as the events name their players: first names, then surname.
+        setText(player.fullName);
         auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *tile = new PersonTile(loader, player.name, player.avatar, player.poste);
-        tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(tile);
+        layout->setContentsMargins(AppSpacing::hair, AppSpacing::hair, AppSpacing::hair, AppSpacing::hair);
+        m_tile = new PersonTile(
+            loader, player.fullName, player.avatar, player.poste, nullptr, [this](const ui::ThemeData &t) {
+                return ui::showsKeyboardFocus(*this)
+                    ? ui::blend(t.colorScheme.surface, ui::withAlpha(t.colorScheme.primary, kFocusTintAlpha))
+                    : t.colorScheme.surface;
+            });
+        m_tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(m_tile);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -48,8 +61,25 @@ protected:
         if (!ui::showsKeyboardFocus(*this))
             return;
         QPainter painter(this);
-        ui::paintFocusRing(painter, QRectF(rect()), kRowRadius);
+        ui::paintFocusRing(painter, QRectF(rect()), kRowRadius + AppSpacing::hair);
     }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        ui::PressableButton::focusInEvent(event);
+        update();
+        m_tile->update();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        ui::PressableButton::focusOutEvent(event);
+        update();
+        m_tile->update();
+    }
+
+private:
+    PersonTile *m_tile;
 };
 
 } // namespace
@@ -111,7 +141,10 @@ LivePlayerSheet::LivePlayerSheet(media::NetworkImageLoader *loader, const QStrin
         rows->addWidget(choice);
     }
     rows->addStretch(1);
-    column->addWidget(ui::seeThroughScroll(list), 1);
+    QScrollArea *scroll = ui::seeThroughScroll(list);
+    // The keyboard goes to the rows, not to the area around them.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    column->addWidget(scroll, 1);
 }
 
 void LivePlayerSheet::choose(QWidget *context, media::NetworkImageLoader *loader, const QString &type,
@@ -120,7 +153,7 @@ void LivePlayerSheet::choose(QWidget *context, media::NetworkImageLoader *loader
 {
     auto *content = new LivePlayerSheet(loader, type, candidates);
     ui::BottomSheet *sheet = ui::BottomSheet::open(context, content);
-    sheet->setHeights(kInitialHeight, kMaximumHeight);
+    sheet->setHeights(kSheetStartFraction, kSheetEndFraction);
     connect(content, &LivePlayerSheet::chosen, sheet, [sheet](int index) { sheet->done(index); });
     connect(sheet, &ui::BottomSheet::finished, context, [candidates, onChosen](const QVariant &result) {
         if (!result.isValid())

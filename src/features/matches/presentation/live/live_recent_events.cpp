@@ -7,47 +7,96 @@
 #include "shared/widgets/surface_card.h"
 
 #include <QAbstractButton>
-#include <QVBoxLayout>
 
 namespace kelza {
 
-LiveRecentEvents::LiveRecentEvents(media::NetworkImageLoader *loader, const MatchOverview &overview,
+LiveRecentEvents::LiveRecentEvents(media::NetworkImageLoader *loader,
                                    std::function<void(const GameEvent &event, bool valid)> onSetEvent, QWidget *parent)
     : QWidget(parent)
+    , m_loader(loader)
+    , m_onSetEvent(std::move(onSetEvent))
+    , m_rows(new QVBoxLayout)
+    , m_none(new ui::Label(QStringLiteral("Aucun évènement pour le moment."), [](const ui::ThemeData &t) {
+        return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant);
+    }))
 {
     setObjectName(QStringLiteral("recentEvents"));
+    m_none->setObjectName(QStringLiteral("noEvent"));
     auto *inner = new QWidget;
-    auto *rows = new QVBoxLayout(inner);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(AppSpacing::xxs);
-    const QList<GameEvent> &events = overview.events;
-    for (qsizetype index = events.size() - 1; index >= 0 && index >= events.size() - shownEvents; --index) {
-        const GameEvent event = events.at(index);
-        std::function<void(bool)> setValidity;
-        if (event.idEquipe != 0)
-            setValidity = [onSetEvent, event](bool valid) { onSetEvent(event, valid); };
-        rows->addWidget(new MatchEventRow(loader, overview.match, event, setValidity, false));
-    }
-    if (events.isEmpty()) {
-        auto *none = new ui::Label(QStringLiteral("Aucun évènement pour le moment."), [](const ui::ThemeData &t) {
-            return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant);
-        });
-        none->setObjectName(QStringLiteral("noEvent"));
-        rows->addWidget(none);
-    }
-    m_card = new SurfaceCard(inner);
-
-    auto *column = new QVBoxLayout(this);
+    auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new SectionHeader(QStringLiteral("Derniers évènements")));
-    column->addWidget(m_card);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(AppSpacing::xxs);
+    column->addLayout(m_rows);
+    column->addWidget(m_none);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new SectionHeader(QStringLiteral("Derniers évènements")));
+    layout->addWidget(new SurfaceCard(inner));
+}
+
+void LiveRecentEvents::showEvents(const MatchOverview &overview)
+{
+    const QList<GameEvent> &events = overview.events;
+    QHash<qint64, Row> shown;
+    QList<QWidget *> order;
+    for (qsizetype index = events.size() - 1; index >= 0 && order.size() < shownEvents; --index) {
+        const GameEvent &event = events.at(index);
+        // An id given twice shows once, where it is newest.
+        if (shown.contains(event.id))
+            continue;
+        // A row is kept while its event stays as it was; a new or changed event gets a new row.
+        Row row = m_shown.take(event.id);
+        if (!row.widget || row.event != event) {
+            delete row.widget;
+            row = {event, build(event)};
+        }
+        shown.insert(event.id, row);
+        order.append(row.widget);
+    }
+    for (const Row &gone : std::as_const(m_shown))
+        delete gone.widget;
+    m_shown = std::move(shown);
+
+    // Newest first: in the layout, among the children (as they are listed) and for the keyboard.
+    while (m_rows->count() > 0)
+        delete m_rows->takeAt(0);
+    QWidget *previous = nullptr;
+    for (QWidget *row : std::as_const(order)) {
+        m_rows->addWidget(row);
+        row->raise();
+        for (QAbstractButton *button : row->findChildren<QAbstractButton *>()) {
+            if (previous)
+                QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
+    }
+    m_none->setVisible(order.isEmpty());
+}
+
+QWidget *LiveRecentEvents::build(const GameEvent &event)
+{
+    ++m_built;
+    std::function<void(bool)> setValidity;
+    if (event.idEquipe != 0)
+        setValidity = [onSetEvent = m_onSetEvent, event](bool valid) { onSetEvent(event, valid); };
+    // The row names no team: the match it is given is not read.
+    auto *row = new MatchEventRow(m_loader, MatchGame(), event, setValidity, false);
+    for (QAbstractButton *button : row->findChildren<QAbstractButton *>())
+        button->setEnabled(m_enabled);
+    return row;
 }
 
 void LiveRecentEvents::setButtonsEnabled(bool enabled)
 {
-    for (QAbstractButton *button : m_card->findChildren<QAbstractButton *>())
-        button->setEnabled(enabled);
+    m_enabled = enabled;
+    for (const Row &row : std::as_const(m_shown)) {
+        for (QAbstractButton *button : row.widget->findChildren<QAbstractButton *>())
+            button->setEnabled(enabled);
+    }
 }
 
 } // namespace kelza

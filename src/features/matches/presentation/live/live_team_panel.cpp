@@ -4,12 +4,12 @@
 #include "features/matches/presentation/live/live_event_types.h"
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
 #include "platform/ui/button.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/expandable_section.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
 #include "shared/widgets/app_avatar.h"
-#include "shared/widgets/match_palette.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QHBoxLayout>
@@ -20,6 +20,18 @@ namespace kelza {
 namespace {
 
 constexpr int kLivePanelLogoSize = AppAvatarSize::lg;
+// An event's colour that reads on the card as a brand or status accent (3:1) is kept; one that
+// does not (the navy inks on the dark card, the amber on the light one) is mixed towards the
+// text colour until it reads as body text.
+constexpr qreal kAccentContrast = 3.0;
+constexpr qreal kBodyContrast = 4.5;
+
+QColor buttonInk(const QColor &color, const ui::ThemeData &t)
+{
+    if (ui::contrastRatio(color, t.card.color) >= kAccentContrast)
+        return color;
+    return ui::readableOn(color, t.card.color, t.colorScheme.onSurface, kBodyContrast);
+}
 
 } // namespace
 
@@ -48,7 +60,8 @@ LiveTeamPanel::LiveTeamPanel(media::NetworkImageLoader *loader, const QString &n
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SurfaceCard(inner));
+    // Beside a taller panel (its statistics open) the card keeps its own height, at the top.
+    layout->addWidget(new SurfaceCard(inner), 0, Qt::AlignTop);
 }
 
 QWidget *LiveTeamPanel::wrapOf(const QStringList &types, bool shortLabels)
@@ -69,7 +82,7 @@ ui::Button *LiveTeamPanel::button(const QString &type, const QString &text)
     button->setProperty("eventType", type);
     button->setIconName(style.icon);
     const ui::ColorRole color = [eventColor = style.color](const ui::ThemeData &t) {
-        return match_palette::eventOnCard(eventColor(t), t);
+        return buttonInk(eventColor(t), t);
     };
     button->setColors({.foreground = color, .outline = color});
     connect(button, &QPushButton::clicked, this, [this, type] { m_onEvent(type); });

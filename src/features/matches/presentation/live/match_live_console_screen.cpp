@@ -21,7 +21,6 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/two_panes.h"
-#include "shared/widgets/card_parts.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace kelza {
@@ -36,9 +36,13 @@ namespace kelza {
 namespace {
 
 constexpr int kConsoleSkeletonItems = 3;
-constexpr int kConsoleSkeletonHeight = 150;
-constexpr int kConsoleMaxWidth = 1000;
+constexpr int kConsoleSkeletonHeight = 150; // kit: allow the height of the console's placeholder cards
+constexpr int kConsoleMaxWidth = 1000; // kit: allow the console's column, fixed at 1000 pixels
 constexpr qint64 kInProgressStatus = 1;
+// Where the actions and the entry panels stand in the page's column when first built: under
+// the header, above the events.
+constexpr int kActionsSlot = 1;
+constexpr int kEntrySlot = 2;
 
 QString consoleSideName(const std::optional<MatchTeamRef> &team, const QString &fallback)
 {
@@ -128,78 +132,110 @@ void MatchLiveConsoleScreen::reload()
 
 void MatchLiveConsoleScreen::build(const MatchOverview &overview)
 {
-    if (m_shown == overview)
+    const bool actionsChanged = !m_actions || m_actionsFor != std::pair(overview.match.statut, m_running);
+    if (m_shown == overview && !actionsChanged)
         return;
     m_shown = overview;
     // A rebuild leaves the page where the user was.
     const int scrolled = scrollArea()->verticalScrollBar()->value();
+    const MatchGame &match = overview.match;
     if (!m_body) {
         m_body = new QWidget;
         m_body->setObjectName(QStringLiteral("liveConsole"));
         m_column = new QVBoxLayout(m_body);
         m_column->setContentsMargins(0, 0, 0, 0);
         m_column->setSpacing(AppSpacing::md);
+        m_header = new LiveHeaderCard(m_imageLoader.get(), match);
+        m_column->addWidget(m_header);
+        m_events = new LiveRecentEvents(m_imageLoader.get(),
+                                        [this](const GameEvent &event, bool valid) { setEvent(event, valid); });
+        m_column->addWidget(m_events);
+        m_column->addStretch(1);
         m_view->setDataView(m_body);
     }
-    clearLayout(m_column);
-    m_panels.clear();
-    const MatchGame &match = overview.match;
-
-    m_header = new LiveHeaderCard(m_imageLoader.get(), match);
+    // Only what changed is built again: the score and status in the header, the actions when
+    // the status or the clock's state moved, the entry panels when the sides or the status did,
+    // and the rows of the events that are new or changed.
+    m_header->showMatch(match);
     m_header->clock()->setClock(live_console::clockText(m_seconds), m_running);
-    m_column->addWidget(m_header);
+    bool actionsRebuilt = false;
+    if (actionsChanged) {
+        buildActions(match);
+        actionsRebuilt = true;
+    }
+    buildEntry(match);
+    m_events->showEvents(overview);
+    setBusy(m_busy);
+    // Once the new widgets are laid out: the same scroll position, and the focus back on the
+    // actions when one of them led to this rebuild.
+    const bool refocus = std::exchange(m_refocusActions, false) && actionsRebuilt;
+    QTimer::singleShot(0, this, [this, scrolled, refocus] {
+        scrollArea()->verticalScrollBar()->setValue(scrolled);
+        if (refocus && m_actions)
+            m_actions->focusFirst();
+    });
+}
 
-    m_actions = new LiveActions(match.statut, m_running);
-    connect(m_actions, &LiveActions::startRequested, this, &MatchLiveConsoleScreen::start);
-    connect(m_actions, &LiveActions::pauseRequested, this, &MatchLiveConsoleScreen::pause);
-    connect(m_actions, &LiveActions::resumeRequested, this, &MatchLiveConsoleScreen::resume);
-    connect(m_actions, &LiveActions::endRequested, this, [this, overview] { end(overview); });
-    m_column->addWidget(m_actions);
+void MatchLiveConsoleScreen::buildActions(const MatchGame &match)
+{
+    auto *actions = new LiveActions(match.statut, m_running);
+    connect(actions, &LiveActions::startRequested, this, &MatchLiveConsoleScreen::start);
+    connect(actions, &LiveActions::pauseRequested, this, &MatchLiveConsoleScreen::pause);
+    connect(actions, &LiveActions::resumeRequested, this, &MatchLiveConsoleScreen::resume);
+    connect(actions, &LiveActions::endRequested, this, [this] {
+        if (m_shown)
+            end(*m_shown);
+    });
+    replace(m_actions, kActionsSlot, actions);
+    m_actions = actions;
+    m_actionsFor = {match.statut, m_running};
+}
 
-    if (match.statut == kInProgressStatus) {
-        const struct
-        {
-            qint64 teamId;
-            QString name;
-            std::optional<QString> logo;
-        } sides[] = {
-            {match.idEquipeDomicile, consoleSideName(match.homeTeam, QStringLiteral("Domicile")),
-             match.homeTeam ? match.homeTeam->logo : std::nullopt},
-            {match.idEquipeExterieur, consoleSideName(match.awayTeam, QStringLiteral("Extérieur")),
-             match.awayTeam ? match.awayTeam->logo : std::nullopt},
-        };
+void MatchLiveConsoleScreen::buildEntry(const MatchGame &match)
+{
+    const bool inProgress = match.statut == kInProgressStatus;
+    const std::array<LiveSide, 2> sides = {
+        LiveSide{match.idEquipeDomicile, consoleSideName(match.homeTeam, QStringLiteral("Domicile")),
+                 match.homeTeam ? match.homeTeam->logo : std::nullopt},
+        LiveSide{match.idEquipeExterieur, consoleSideName(match.awayTeam, QStringLiteral("Extérieur")),
+                 match.awayTeam ? match.awayTeam->logo : std::nullopt},
+    };
+    const EntryState state{inProgress, inProgress ? sides : std::array<LiveSide, 2>{}};
+    if (m_entry && m_entryFor == state)
+        return;
+    m_panels.clear();
+    QWidget *entry = nullptr;
+    if (inProgress) {
         QList<QWidget *> panels;
         for (int index = 0; index < 2; ++index) {
-            const qint64 teamId = sides[index].teamId;
-            auto *panel =
-                new LiveTeamPanel(m_imageLoader.get(), sides[index].name, sides[index].logo,
-                                  [this, overview, teamId](const QString &type) { logEvent(overview, teamId, type); });
+            const qint64 teamId = sides.at(index).teamId;
+            auto *panel = new LiveTeamPanel(m_imageLoader.get(), sides.at(index).name, sides.at(index).logo,
+                                            [this, teamId](const QString &type) {
+                                                if (m_shown)
+                                                    logEvent(*m_shown, teamId, type);
+                                            });
             panel->statistics()->setExpanded(m_statisticsOpen[index]);
             connect(panel->statistics(), &ui::ExpandableSection::expandedChanged, this,
                     [this, index](bool open) { m_statisticsOpen[index] = open; });
             m_panels.append(panel);
             panels.append(panel);
         }
-        m_column->addWidget(new ui::TwoPanes(panels[0], panels[1], {.spacing = AppSpacing::md}));
+        entry = new ui::TwoPanes(panels[0], panels[1], {.spacing = AppSpacing::md});
     } else {
-        m_column->addWidget(new ui::EmptyState( // kit: allow a notice inside the page, not a list's state
+        entry = new ui::EmptyState( // kit: allow a notice inside the page, not a list's state
             QStringLiteral("sports_soccer"), QStringLiteral("Saisie indisponible"),
-            QStringLiteral("La saisie des évènements est disponible pendant le match.")));
+            QStringLiteral("La saisie des évènements est disponible pendant le match."));
     }
+    replace(m_entry, kEntrySlot, entry);
+    m_entry = entry;
+    m_entryFor = state;
+}
 
-    m_events = new LiveRecentEvents(m_imageLoader.get(), overview,
-                                    [this](const GameEvent &event, bool valid) { setEvent(event, valid); });
-    m_column->addWidget(m_events);
-    m_column->addStretch(1);
-    setBusy(m_busy);
-    // Once the new widgets are laid out: the same scroll position, and the focus back on the
-    // actions when one of them led to this rebuild.
-    const bool refocus = std::exchange(m_refocusActions, false);
-    QTimer::singleShot(0, this, [this, scrolled, refocus] {
-        scrollArea()->verticalScrollBar()->setValue(scrolled);
-        if (refocus && m_actions)
-            m_actions->focusFirst();
-    });
+void MatchLiveConsoleScreen::replace(QWidget *former, int slot, QWidget *widget)
+{
+    const int index = former ? m_column->indexOf(former) : slot;
+    delete former;
+    m_column->insertWidget(index, widget);
 }
 
 void MatchLiveConsoleScreen::setBusy(bool busy)

@@ -9,8 +9,10 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QVBoxLayout;
 
@@ -37,7 +39,9 @@ class AsyncView;
 // drawn from the match overview alone; every action goes to the server, then fetches the
 // overview again. The clock is set from each overview fetched (the time of the last valid
 // event, running after a kick-off or a resumption) and advances one second per second on
-// the page's own timer, which ends with the page.
+// the page's own timer, which ends with the page. A new overview changes only what differs
+// from the one shown: the header's score and status, the actions, the team panels and the
+// rows of the events are each kept while what they show stays the same.
 class MatchLiveConsoleScreen : public ui::Page
 {
     Q_OBJECT
@@ -58,6 +62,10 @@ private:
     void tick();
     void reload();
     void build(const MatchOverview &overview);
+    void buildActions(const MatchGame &match);
+    void buildEntry(const MatchGame &match);
+    // Puts `widget` in the page's column where `former` stood (deleted), or at `slot` without it.
+    void replace(QWidget *former, int slot, QWidget *widget);
     void setBusy(bool busy);
     bool idle() const;
     void showFailure(const QString &message);
@@ -81,6 +89,24 @@ private:
     QPointer<LiveHeaderCard> m_header;
     QPointer<LiveActions> m_actions;
     QList<QPointer<LiveTeamPanel>> m_panels;
+    // The team panels (or the notice that entry is closed) and what they were built for.
+    struct LiveSide
+    {
+        qint64 teamId = 0;
+        QString name;
+        std::optional<QString> logo;
+        bool operator==(const LiveSide &) const = default;
+    };
+    struct EntryState
+    {
+        bool inProgress = false;
+        std::array<LiveSide, 2> sides;
+        bool operator==(const EntryState &) const = default;
+    };
+    QPointer<QWidget> m_entry;
+    EntryState m_entryFor;
+    // The status and clock state the actions were built for.
+    std::pair<qint64, bool> m_actionsFor;
     QPointer<LiveRecentEvents> m_events;
     // Whether each side's "Statistiques de jeu" is open, kept while the page is rebuilt.
     bool m_statisticsOpen[2] = {false, false};

@@ -23,6 +23,8 @@ constexpr int kEventTileSize = 36;
 constexpr int kTileIconSize = 20;
 constexpr int kEventTileAlpha = 28;
 constexpr int kCancelledAlpha = 20;
+// On a dark card the light tint would not show: a stronger one.
+constexpr int kCancelledDarkAlpha = 56;
 constexpr int kSmallAvatar = AppAvatarSize::xxs;
 constexpr qreal kEventTileRadius = AppRadius::sm;
 // Lines of an event type: a longer text is cut.
@@ -162,8 +164,11 @@ MatchEventRow::MatchEventRow(media::NetworkImageLoader *loader, const MatchGame 
 
 void MatchEventRow::paintEvent(QPaintEvent *)
 {
-    if (!m_valid)
-        paintRoundedFill(this, withAlpha(ui::currentTheme().status.danger, kCancelledAlpha), kEventTileRadius);
+    if (m_valid)
+        return;
+    const ui::ThemeData &theme = ui::currentTheme();
+    const int alpha = theme.brightness == ui::Brightness::Dark ? kCancelledDarkAlpha : kCancelledAlpha;
+    paintRoundedFill(this, withAlpha(theme.status.danger, alpha), kEventTileRadius);
 }
 
 } // namespace kelza

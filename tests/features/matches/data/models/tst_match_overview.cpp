@@ -114,15 +114,19 @@ private Q_SLOTS:
             R"( "statut": "1"}, {"id": 34, "nom": 7, "prenoms": null, "age": null, "statut": 2}])");
         const QList<SelectedPlayer> rows = overview.homeSelection;
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(
-            rows.at(0),
-            (SelectedPlayer{31, QStringLiteral("Koné Awa"), std::nullopt, QStringLiteral("Gardien de But"), 19, 1}));
+        QCOMPARE(rows.at(0),
+                 (SelectedPlayer{31, QStringLiteral("Koné Awa"), std::nullopt, QStringLiteral("Gardien de But"), 19, 1,
+                                 QStringLiteral("Awa Koné")}));
         // Without "statut" not convoked, without "age" no age.
         QCOMPARE(rows.at(1),
-                 (SelectedPlayer{32, QStringLiteral("Bamba"), std::nullopt, std::nullopt, std::nullopt, 0}));
+                 (SelectedPlayer{32, QStringLiteral("Bamba"), std::nullopt, std::nullopt, std::nullopt, 0,
+                                 QStringLiteral("Bamba")}));
         // An age that is no number is 0.
-        QCOMPARE(rows.at(2), (SelectedPlayer{33, QStringLiteral("Yann"), std::nullopt, std::nullopt, 0, 1}));
+        QCOMPARE(
+            rows.at(2),
+            (SelectedPlayer{33, QStringLiteral("Yann"), std::nullopt, std::nullopt, 0, 1, QStringLiteral("Yann")}));
         QCOMPARE(rows.at(3).name, QStringLiteral("7"));
+        QCOMPARE(rows.at(3).fullName, QStringLiteral("7"));
         QCOMPARE(rows.at(3).age, std::nullopt);
         QCOMPARE(rows.at(3).statut, 2);
     }

@@ -1,5 +1,6 @@
 #include "features/matches/matches_routes.h"
 #include "features/matches/presentation/live/live_clock_pill.h"
+#include "features/matches/presentation/live/live_recent_events.h"
 #include "features/matches/presentation/live/live_team_panel.h"
 #include "features/matches/presentation/live/match_live_console_screen.h"
 #include "platform/routing/navigation.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/expandable_section.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/refresh_action.h"
+#include "shared/widgets/surface_card.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
 #include "support/widget_queries.h"
@@ -499,7 +501,7 @@ private Q_SLOTS:
         console.pressEvent(0, QStringLiteral("Buts Marqués"));
         QTRY_VERIFY(console.sheet());
         QCOMPARE(console.sheetPlayers(),
-                 QStringList({QStringLiteral("Bamba Joueur"), QStringLiteral("Diallo Joueur")}));
+                 QStringList({QStringLiteral("Joueur Bamba"), QStringLiteral("Joueur Diallo")}));
         QCOMPARE(shown<QLabel>(*console.sheet(), QStringLiteral("sheetTitle")).value(0)->text(),
                  QStringLiteral("Buts Marqués — choisir le joueur"));
         QCOMPARE(console.sheet()->heightFraction(), 0.6);
@@ -516,12 +518,122 @@ private Q_SLOTS:
 
         console.pressEvent(1, QStringLiteral("Duel Perdu"));
         QTRY_VERIFY(console.sheet());
-        QCOMPARE(console.sheetPlayers(), QStringList({QStringLiteral("Traoré Joueur"), QStringLiteral("Sow Joueur")}));
+        QCOMPARE(console.sheetPlayers(), QStringList({QStringLiteral("Joueur Traoré"), QStringLiteral("Joueur Sow")}));
         QCOMPARE(shown<QLabel>(*console.sheet(), QStringLiteral("sheetTitle")).value(0)->text(),
                  QStringLiteral("Duel Perdu — choisir le joueur"));
         QTest::keyClick(console.sheet(), Qt::Key_Escape);
         QTRY_VERIFY(!console.sheet());
         QCOMPARE(console.f.server.requestsTo(kEventsPath).size(), 1);
+    }
+
+    // The sheet names its players as the events do (first names, then surname); the first Tab
+    // lands on the first player's row, which shows it, and the next on the second.
+    void pickerIsReachedByTheKeyboard()
+    {
+        Overview overview = running();
+        overview.homeSelection = "[" + playerJson(11, "Bamba", 1) + ", " + playerJson(13, "Diallo", 1) + "]";
+        Console console(overview);
+        console.pressEvent(0, QStringLiteral("Corners"));
+        QTRY_VERIFY(console.sheet());
+        const QList<QAbstractButton *> rows =
+            console.sheet()->findChildren<QAbstractButton *>(QStringLiteral("playerChoice"));
+        QCOMPARE(rows.size(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rows.first());
+        QVERIFY(rows.first()->isVisible());
+        const QImage focused = rows.first()->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rows.at(1));
+        // The row the keyboard is on stands out: tinted all over and ringed, not a faint edge.
+        const QImage left = rows.first()->grab().toImage();
+        QCOMPARE(left.size(), focused.size());
+        int changed = 0;
+        for (int y = 0; y < left.height(); ++y)
+            for (int x = 0; x < left.width(); ++x)
+                changed += left.pixel(x, y) != focused.pixel(x, y);
+        QVERIFY2(changed > left.width() * left.height() / 2, qPrintable(QString::number(changed)));
+        QTest::keyClick(console.sheet(), Qt::Key_Escape);
+        QTRY_VERIFY(!console.sheet());
+    }
+
+    // A new event changes the events list by one row and the header's clock: the panels, the
+    // header, the actions and the rows already shown stay the same widgets. A cancelled event
+    // builds its own row again, and nothing else.
+    void liveEventRebuildsOnlyWhatItTouches_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("after");
+        QTest::addColumn<int>("built");
+        QTest::addColumn<QString>("clock");
+        const Overview before = running();
+        QTest::newRow("a new event") << (before.events + QList<QByteArray>{eventJson(3, 20, "Corners", "31:40")}) << 1
+                                     << "31:40";
+        QTest::newRow("an event cancelled")
+            << QList<QByteArray>{before.events.first(), eventJson(2, 10, "Buts Marqués", "30:10", 0)} << 1 << "30:10";
+        QTest::newRow("nothing new") << before.events << 0 << "30:10";
+    }
+
+    void liveEventRebuildsOnlyWhatItTouches()
+    {
+        QFETCH(QList<QByteArray>, after);
+        QFETCH(int, built);
+        QFETCH(QString, clock);
+        Console console(running(), 1300);
+        QList<LiveTeamPanel *> panels = shown<LiveTeamPanel>(*console.screen());
+        QCOMPARE(panels.size(), 2);
+        panels.at(0)->statistics()->setExpanded(true);
+        const QList<QPointer<QWidget>> kept = {
+            panels.at(0),
+            panels.at(1),
+            console.screen()->findChild<QWidget *>(QStringLiteral("liveHeader")),
+            console.screen()->findChild<QWidget *>(QStringLiteral("liveActions")),
+            console.screen()->findChild<QWidget *>(QStringLiteral("homeSide")),
+            console.screen()->findChild<QWidget *>(QStringLiteral("awaySide")),
+        };
+        QList<QPointer<QWidget>> otherPanel;
+        for (QWidget *widget : panels.at(1)->findChildren<QWidget *>())
+            otherPanel.append(widget);
+        const auto rowOf = [&console](qsizetype index) {
+            QList<QWidget *> rows = shown<QWidget>(*console.screen(), QStringLiteral("eventRow"));
+            std::sort(rows.begin(), rows.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+            return QPointer<QWidget>(rows.value(index));
+        };
+        const QPointer<QWidget> kickOff = rowOf(1);
+        QVERIFY(kickOff);
+        auto *events = console.screen()->findChild<LiveRecentEvents *>();
+        const int builtBefore = events->builtRows();
+
+        Overview next = running();
+        next.events = after;
+        console.f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, next.json()));
+        console.screen()->refreshAction()->trigger();
+        QTRY_COMPARE(console.overviewFetches(), 2);
+        QTRY_COMPARE(console.clockText(), clock);
+        QTRY_COMPARE(events->builtRows(), builtBefore + built);
+        for (const QPointer<QWidget> &widget : kept)
+            QVERIFY(widget);
+        for (const QPointer<QWidget> &widget : otherPanel)
+            QVERIFY(widget);
+        QVERIFY(panels.at(0)->statistics()->isExpanded());
+        QTRY_COMPARE(rowOf(after.size() - 1), kickOff);
+    }
+
+    // With one side's statistics open, side by side: both cards start at the same height and
+    // the other card keeps its own height, its name at its top.
+    void panelsAlignAtTheTop()
+    {
+        Console console(running(), 1300);
+        const QList<LiveTeamPanel *> panels = shown<LiveTeamPanel>(*console.screen());
+        QCOMPARE(panels.size(), 2);
+        panels.at(0)->statistics()->setExpanded(true);
+        const auto card = [](LiveTeamPanel *panel) { return panel->findChild<SurfaceCard *>(); };
+        const auto nameTop = [&console](LiveTeamPanel *panel) {
+            return shown<QLabel>(*panel, QStringLiteral("panelName")).value(0)->mapTo(console.screen(), QPoint()).y();
+        };
+        QTRY_VERIFY(card(panels.at(0))->height() > card(panels.at(1))->height() + 100);
+        QCOMPARE(card(panels.at(0))->mapTo(console.screen(), QPoint()).y(),
+                 card(panels.at(1))->mapTo(console.screen(), QPoint()).y());
+        QCOMPARE(nameTop(panels.at(0)), nameTop(panels.at(1)));
+        QCOMPARE(card(panels.at(1))->height(), card(panels.at(1))->heightForWidth(card(panels.at(1))->width()));
     }
 
     void emptySelectionSendsNothing()
