@@ -12,6 +12,7 @@ struct AppSpacing
 {
     static constexpr int hair = 2;
     static constexpr int xxs = 4;
+    static constexpr int chip = 6; // between chips; above and below a compact row
     static constexpr int xs = 8; // the banner's margin above and below
     static constexpr int sm = 12;
     static constexpr int form = 14; // between the rows of a form

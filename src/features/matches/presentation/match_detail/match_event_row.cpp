@@ -19,8 +19,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kEventTileSize = 36;
-constexpr int kTileIconSize = 20;
+constexpr int kEventTileSize = AppAvatarSize::lg;
+constexpr int kTileIconSize = 20; // kit: allow the glyph of an event's tile
 constexpr int kEventTileAlpha = 28;
 constexpr int kCancelledAlpha = 20;
 constexpr int kSmallAvatar = AppAvatarSize::xxs;
