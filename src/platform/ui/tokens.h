@@ -57,6 +57,17 @@ struct AppAvatarSize
     static constexpr int editor = 128; // the logo being chosen
 };
 
+// Sizes of the glyphs inside controls, in logical pixels.
+struct AppIconSize
+{
+    static constexpr int field = 20; // the eye at the end of a password field
+    static constexpr int badge = 13; // beside the small label of a badge
+    static constexpr int line = 16; // in a line of text
+    static constexpr int row = 18; // before a row's label; a spinner in a button
+    static constexpr int tile = 20; // in a tile
+    static constexpr int mark = 22; // in the middle of a tile; a selection mark
+};
+
 // Window widths where the layout changes, and the widths that depend on them.
 struct AppBreakpoints
 {

@@ -17,7 +17,7 @@ namespace kelza {
 namespace {
 
 constexpr int kLoadingBox = 40; // kit: allow the box of the spinner, as high as the button
-constexpr int kFollowSpinnerSize = 18; // kit: allow the spinner inside the button's box
+constexpr int kFollowSpinnerSize = AppIconSize::row;
 constexpr int kOutlineOnDarkAlpha = 138; // 54 %
 
 } // namespace

@@ -10,7 +10,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kInfoRowIconSize = 18; // kit: allow the glyph before a row's label
+constexpr int kInfoRowIconSize = AppIconSize::row;
 constexpr int kLabelWidth = 120; // kit: allow the column of the labels, the values lined up after it
 
 } // namespace

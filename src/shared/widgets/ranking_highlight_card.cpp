@@ -16,7 +16,7 @@ namespace kelza {
 namespace {
 
 constexpr int kHighlightTileSize = AppAvatarSize::xxl;
-constexpr int kGlyphSize = 22; // kit: allow the glyph in the middle of the tile
+constexpr int kGlyphSize = AppIconSize::mark;
 constexpr qreal kTileRadius = AppRadius::tile;
 constexpr int kHighlightTileAlpha = 28;
 constexpr int kHighlightAvatarSize = AppAvatarSize::xl;

@@ -14,7 +14,7 @@ namespace kelza {
 namespace {
 
 constexpr int kStatPadding = AppSpacing::form;
-constexpr int kStatIconSize = 20; // kit: allow the glyph of a tile
+constexpr int kStatIconSize = AppIconSize::tile;
 constexpr int kStatIconPadding = AppSpacing::xs;
 constexpr int kStatIconBox = kStatIconSize + 2 * kStatIconPadding;
 constexpr qreal kIconRadius = AppRadius::tile;

@@ -15,7 +15,7 @@ namespace {
 constexpr qreal kStatusRadius = AppRadius::pill;
 constexpr int kPaddingX = AppSpacing::grid;
 constexpr int kPaddingY = AppSpacing::xxs;
-constexpr int kStatusIconSize = 13; // kit: allow the glyph of a badge, beside its small label
+constexpr int kStatusIconSize = AppIconSize::badge;
 constexpr int kStatusIconGap = AppSpacing::xxs;
 constexpr int kPaleAlpha = 28;
 

@@ -20,7 +20,7 @@ namespace kelza {
 namespace {
 
 constexpr int kEventTileSize = AppAvatarSize::lg;
-constexpr int kTileIconSize = 20; // kit: allow the glyph of an event's tile
+constexpr int kTileIconSize = AppIconSize::tile;
 constexpr int kEventTileAlpha = 28;
 constexpr int kCancelledAlpha = 20;
 constexpr int kSmallAvatar = AppAvatarSize::xxs;

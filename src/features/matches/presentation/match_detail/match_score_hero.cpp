@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kHeroLogoSize = AppAvatarSize::hero;
 constexpr int kHeroCentreWidth = 150; // kit: allow the score's column between the teams
-constexpr int kHeroIconSize = 16; // kit: allow the glyph of a line of the hero
+constexpr int kHeroIconSize = AppIconSize::line;
 constexpr qreal kScoreHeroRadius = AppRadius::hero;
 constexpr int kDimAlpha = 178;
 constexpr int kBorderAlpha = 90;

@@ -25,8 +25,8 @@ constexpr int kScoreboardLogoSize = AppAvatarSize::header;
 constexpr int kScoreboardCentreWidth = 130; // kit: allow the score's column between the teams
 constexpr int kScoreHeight = 40; // kit: allow the height of the score
 constexpr int kLivePillAlpha = 20;
-constexpr int kScoreboardIconSize = 16; // kit: allow the glyph of a line of the card
-constexpr int kScoreboardScorerIconSize = 13; // kit: allow the glyph before a scorer
+constexpr int kScoreboardIconSize = AppIconSize::line;
+constexpr int kScoreboardScorerIconSize = AppIconSize::badge;
 const QString kGoal = QStringLiteral("Buts Marqués");
 
 bool isLive(const MatchGame &match)
