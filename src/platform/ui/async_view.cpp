@@ -57,9 +57,12 @@ void AsyncView::setStandardStates(int count, int height, std::function<void()> r
         [retry = std::move(retry)](std::exception_ptr error) { return new ErrorState(std::move(error), retry); });
 }
 
-void AsyncView::setEmptyState(const QString &icon, const QString &title, const std::optional<QString> &message)
+QWidget *AsyncView::setEmptyState(const QString &icon, const QString &title, const std::optional<QString> &message,
+                                  QWidget *action)
 {
-    setEmptyView(new EmptyState(icon, title, message));
+    auto *panel = new EmptyState(icon, title, message, action);
+    setEmptyView(panel);
+    return panel;
 }
 
 QWidget *AsyncView::currentView() const

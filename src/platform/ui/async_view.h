@@ -34,8 +34,10 @@ public:
     // The kit's faces of a page's provider: `count` skeleton placeholders `height` high while
     // it loads, and the error panel whose "Réessayer" runs `retry` (no button without one).
     void setStandardStates(int count, int height, std::function<void()> retry);
-    // The kit's empty panel as the empty view.
-    void setEmptyState(const QString &icon, const QString &title, const std::optional<QString> &message = {});
+    // The kit's empty panel as the empty view, with `action` (a button) under its texts when
+    // given; gives the panel.
+    QWidget *setEmptyState(const QString &icon, const QString &title, const std::optional<QString> &message = {},
+                           QWidget *action = nullptr);
 
     Face face() const { return m_face; }
     QWidget *currentView() const;

@@ -62,6 +62,11 @@ struct AppAvatarSize
 struct AppIconSize
 {
     static constexpr int field = 20; // the eye at the end of a password field
+    static constexpr int badge = 13; // beside the small label of a badge
+    static constexpr int line = 16; // in a line of text
+    static constexpr int row = 18; // before a row's label; a spinner in a button
+    static constexpr int tile = 20; // in a tile
+    static constexpr int mark = 22; // in the middle of a tile; a selection mark
 };
 
 // Window widths where the layout changes, and the widths that depend on them.

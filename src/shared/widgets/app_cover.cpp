@@ -3,6 +3,7 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/network_picture.h"
 
@@ -16,10 +17,10 @@ namespace {
 constexpr int kOverlaySide = 16;
 constexpr int kOverlayBottom = 14;
 constexpr int kShadeAlpha = 150;
-constexpr qreal kFootballSize = 0.35;
+constexpr qreal kFootballSize = 0.35; // kit: allow a share of the cover's height
 constexpr int kFootballAlpha = 61; // 24 %
 // A cover is never wider than a page's column: its picture is decoded for that width.
-constexpr int kWidestCover = 1180;
+constexpr int kWidestCover = AppBreakpoints::pageMaxWidth;
 
 QPainterPath roundedShape(const QRectF &r, const CornerRadii &c)
 {

@@ -15,7 +15,7 @@ CardDivider::CardDivider(int margin, QWidget *parent)
     : QWidget(parent)
     , m_margin(margin)
 {
-    setFixedHeight(2 * margin + 1);
+    setFixedHeight(2 * margin + 1); // kit: allow the one-pixel line between its margins
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -30,7 +30,7 @@ ProfileCard::ProfileCard(const QString &name, QWidget *parent)
 { }
 
 ProfileCard::ProfileCard(const QString &name, QWidget *content, QWidget *parent)
-    : SurfaceCard(content, QMargins(16, 16, 16, 16), {}, parent)
+    : SurfaceCard(content, QMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md), {}, parent)
     , m_content(content)
     , m_column(new QVBoxLayout(content))
 {

@@ -13,8 +13,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLegendDotSize = 10;
-constexpr int kLegendDotGap = 6;
+constexpr int kLegendDotSize = 10; // kit: allow the dot of a legend
+constexpr int kLegendDotGap = AppSpacing::chip;
 
 } // namespace
 

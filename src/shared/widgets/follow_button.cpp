@@ -16,8 +16,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLoadingBox = 40;
-constexpr int kFollowSpinnerSize = 18;
+constexpr int kLoadingBox = 40; // kit: allow the box of the spinner, as high as the button
+constexpr int kFollowSpinnerSize = AppIconSize::row;
 constexpr int kOutlineOnDarkAlpha = 138; // 54 %
 
 } // namespace

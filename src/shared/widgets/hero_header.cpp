@@ -30,14 +30,14 @@ HeroHeader::HeroHeader(const QString &title, const QString &subtitle, QWidget *l
     setGraphicsEffect(shadow);
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(16);
+    column->setContentsMargins(AppSpacing::lg, AppSpacing::lg, AppSpacing::lg, AppSpacing::lg);
+    column->setSpacing(AppSpacing::md);
     auto *row = new QHBoxLayout;
-    row->setSpacing(14);
+    row->setSpacing(AppSpacing::form);
     if (leading)
         row->addWidget(leading);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(AppSpacing::hair);
     auto *titleLabel = new ui::Label(
         title, [](const ui::ThemeData &t) { return t.textTheme.headlineSmall.withColor(t.brand.onGradient); }, this);
     titleLabel->setWordWrap(true);

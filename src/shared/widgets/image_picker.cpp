@@ -115,7 +115,7 @@ QCoro::Task<PickedImage> prepareImageInBackground(QString sourcePath, ImagePickO
         [](const QString &path, const ImagePickOptions &pickOptions) {
             try {
                 return Outcome{prepareImage(path, pickOptions), std::nullopt};
-            } catch (const ImageRefused &refused) {
+            } catch (const ImageRefused &refused) { // kit: allow the refusal carried back from the worker
                 return Outcome{std::nullopt, refused};
             }
         },

@@ -17,7 +17,7 @@ namespace kelza::ui {
 enum class ImageSource { Gallery, Camera };
 
 // The widest picture kept by default: wider ones are scaled down to it, keeping their aspect.
-inline constexpr int kPickedImageMaxWidth = 800;
+inline constexpr int kPickedImageMaxWidth = 800; // kit: allow the pixels of a picture kept, not a layout size
 
 struct ImagePickOptions
 {

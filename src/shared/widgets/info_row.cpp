@@ -2,6 +2,7 @@
 
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
 
@@ -9,8 +10,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kInfoRowIconSize = 18;
-constexpr int kLabelWidth = 120;
+constexpr int kInfoRowIconSize = AppIconSize::row;
+constexpr int kLabelWidth = 120; // kit: allow the column of the labels, the values lined up after it
 
 } // namespace
 
@@ -19,14 +20,14 @@ InfoRow::InfoRow(const QString &icon, const QString &label, const std::optional<
     : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 8, 0, 8);
+    layout->setContentsMargins(0, AppSpacing::xs, 0, AppSpacing::xs);
     layout->setSpacing(0);
     layout->addWidget(new ui::GlyphIcon(
                           icon, kInfoRowIconSize,
                           [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.textTheme.bodySmall.color; },
                           this),
                       0, Qt::AlignTop);
-    layout->addSpacing(12);
+    layout->addSpacing(AppSpacing::sm);
     auto *labelView = new ui::Label(
         label, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this);
     labelView->setFixedWidth(kLabelWidth);

@@ -13,7 +13,7 @@ class LabelBadge : public StatusBadge
     Q_OBJECT
 
 public:
-    static constexpr int kMaxWidth = 220;
+    static constexpr int kMaxWidth = 220; // kit: allow a longer label is cut
 
     LabelBadge(const QString &label, ui::ColorRole color, const QString &icon = {}, bool onDark = false,
                QWidget *parent = nullptr);

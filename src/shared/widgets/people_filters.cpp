@@ -3,6 +3,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/tokens.h"
 #include "shared/utils/football_constants.h"
 
 #include <QAbstractItemView>
@@ -118,7 +119,7 @@ void PeopleFilters::arrange(bool wide)
     grid->setContentsMargins(0, 0, 0, 0);
     const int count = int(choices.size());
     if (wide) {
-        grid->setHorizontalSpacing(12);
+        grid->setHorizontalSpacing(AppSpacing::sm);
         grid->setVerticalSpacing(0);
         grid->addWidget(m_search, 0, 0);
         grid->setColumnStretch(0, 3);
@@ -127,8 +128,8 @@ void PeopleFilters::arrange(bool wide)
             grid->setColumnStretch(i + 1, 2);
         }
     } else {
-        grid->setHorizontalSpacing(10);
-        grid->setVerticalSpacing(10);
+        grid->setHorizontalSpacing(AppSpacing::grid);
+        grid->setVerticalSpacing(AppSpacing::grid);
         grid->addWidget(m_search, 0, 0, 1, count);
         for (int i = 0; i < count; ++i) {
             grid->addWidget(choices.at(i), 1, i);

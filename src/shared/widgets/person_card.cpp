@@ -33,7 +33,7 @@ QWidget *counter(qint64 value, const QString &label, std::function<QColor(const 
     box->setObjectName(QStringLiteral("counter"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(AppSpacing::hair);
     auto *figure = centredLabel(
         QString::number(value),
         [color](const ui::ThemeData &theme) {
@@ -76,13 +76,13 @@ QWidget *personCardContent(const PersonCardData &data, UrlOpener opener)
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(AppSpacing::chip);
     column->addWidget(avatarWithBadge(data, content), 0, Qt::AlignHCenter);
 
     auto *name = centredLabel(
         data.name, [](const ui::ThemeData &theme) { return theme.textTheme.titleMedium.withWeight(700); }, content);
     name->setObjectName(QStringLiteral("name"));
-    name->setMaximumHeight(2 * name->fontMetrics().lineSpacing() + 2);
+    name->setMaxLines(2);
     column->addWidget(name);
 
     QStringList info;
@@ -114,9 +114,9 @@ QWidget *personCardContent(const PersonCardData &data, UrlOpener opener)
         column->addWidget(new SocialLinks(data.user, std::move(opener), content));
 
     if (!data.actions.isEmpty()) {
-        column->addSpacing(10);
+        column->addSpacing(AppSpacing::grid);
         auto *actions = new QWidget(content);
-        auto *wrap = new ui::WrapLayout(8, 8, actions);
+        auto *wrap = new ui::WrapLayout(AppSpacing::xs, AppSpacing::xs, actions);
         wrap->setContentsMargins(0, 0, 0, 0);
         for (QWidget *action : std::as_const(data.actions))
             wrap->addWidget(action);
@@ -124,12 +124,12 @@ QWidget *personCardContent(const PersonCardData &data, UrlOpener opener)
     }
 
     if (data.goals || data.assists || data.cards) {
-        column->addSpacing(12);
+        column->addSpacing(AppSpacing::sm);
         auto *divider = new QFrame(content);
         divider->setFrameShape(QFrame::HLine);
         divider->setObjectName(QStringLiteral("divider"));
         column->addWidget(divider);
-        column->addSpacing(12);
+        column->addSpacing(AppSpacing::sm);
         auto *counters = new QHBoxLayout;
         counters->setSpacing(0);
         counters->addWidget(counter(
@@ -155,7 +155,8 @@ QString PersonCard::joinedLine(const QStringList &parts)
 }
 
 PersonCard::PersonCard(PersonCardData data, UrlOpener opener, QWidget *parent)
-    : SurfaceCard(personCardContent(data, std::move(opener)), QMargins(16, 20, 16, 16), data.onTap, parent)
+    : SurfaceCard(personCardContent(data, std::move(opener)),
+                  QMargins(AppSpacing::md, AppSpacing::lg, AppSpacing::md, AppSpacing::md), data.onTap, parent)
 { }
 
 } // namespace kelza

@@ -15,8 +15,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kHighlightTileSize = 44;
-constexpr int kGlyphSize = 22;
+constexpr int kHighlightTileSize = AppAvatarSize::xxl;
+constexpr int kGlyphSize = AppIconSize::mark;
 constexpr qreal kTileRadius = AppRadius::tile;
 constexpr int kHighlightTileAlpha = 28;
 constexpr int kHighlightAvatarSize = AppAvatarSize::xl;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/snack_bar.h"
+#include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
 
 #include <QHBoxLayout>
@@ -10,24 +11,26 @@ namespace kelza {
 
 namespace {
 
-constexpr int kSocialLinkSpacing = 4;
-
 struct Network
 {
     std::optional<QString> PlayerUser::*link;
     QString icon;
+    QString label;
     // The network's own brand colour, the same in both themes.
     QColor color;
-    QString label;
 };
 
 const QList<Network> &networks()
 {
     static const QList<Network> list{
-        {&PlayerUser::facebook, QStringLiteral("facebook"), QColor(0x18, 0x77, 0xF2), QStringLiteral("Facebook")},
-        {&PlayerUser::twitter, QStringLiteral("alternate_email"), QColor(0x1D, 0xA1, 0xF2), QStringLiteral("Twitter")},
-        {&PlayerUser::instagram, QStringLiteral("photo_camera"), QColor(0xE1, 0x30, 0x6C), QStringLiteral("Instagram")},
-        {&PlayerUser::linkedin, QStringLiteral("work"), QColor(0x0A, 0x66, 0xC2), QStringLiteral("LinkedIn")},
+        {&PlayerUser::facebook, QStringLiteral("facebook"), QStringLiteral("Facebook"),
+         QColor(0x18, 0x77, 0xF2)}, // kit: allow the network's own colour
+        {&PlayerUser::twitter, QStringLiteral("alternate_email"), QStringLiteral("Twitter"),
+         QColor(0x1D, 0xA1, 0xF2)}, // kit: allow the network's own colour
+        {&PlayerUser::instagram, QStringLiteral("photo_camera"), QStringLiteral("Instagram"),
+         QColor(0xE1, 0x30, 0x6C)}, // kit: allow the network's own colour
+        {&PlayerUser::linkedin, QStringLiteral("work"), QStringLiteral("LinkedIn"),
+         QColor(0x0A, 0x66, 0xC2)}, // kit: allow the network's own colour
     };
     return list;
 }
@@ -56,7 +59,7 @@ SocialLinks::SocialLinks(const PlayerUser &user, UrlOpener opener, QWidget *pare
         return;
     }
     auto *row = new QWidget(this);
-    auto *wrap = new ui::WrapLayout(kSocialLinkSpacing, kSocialLinkSpacing, row);
+    auto *wrap = new ui::WrapLayout(AppSpacing::xxs, AppSpacing::xxs, row);
     wrap->setContentsMargins(0, 0, 0, 0);
     for (ui::Button *button : std::as_const(m_buttons))
         wrap->addWidget(button);

@@ -17,7 +17,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kCompareBarHeight = 8;
+constexpr int kCompareBarHeight = 8; // kit: allow the thickness of a comparison bar
 
 // One part of the split bar, filled with its colour; as wide as its stretch factor gives it.
 class BarPart : public QWidget

@@ -13,9 +13,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kStatPadding = 14;
-constexpr int kStatIconSize = 20;
-constexpr int kStatIconPadding = 8;
+constexpr int kStatPadding = AppSpacing::form;
+constexpr int kStatIconSize = AppIconSize::tile;
+constexpr int kStatIconPadding = AppSpacing::xs;
+constexpr int kStatIconBox = kStatIconSize + 2 * kStatIconPadding;
 constexpr qreal kIconRadius = AppRadius::tile;
 constexpr int kIconBackgroundAlpha = 28;
 
@@ -28,7 +29,7 @@ public:
         , m_icon(icon)
         , m_color(std::move(color))
     {
-        setFixedSize(kStatIconSize + 2 * kStatIconPadding, kStatIconSize + 2 * kStatIconPadding);
+        setFixedSize(kStatIconBox, kStatIconBox);
     }
 
 protected:
@@ -61,7 +62,7 @@ StatTile::StatTile(const QString &label, const QString &value, const QString &ic
     layout->setContentsMargins(kStatPadding, kStatPadding, kStatPadding, kStatPadding);
     layout->setSpacing(0);
     layout->addWidget(new StatIconSquare(icon, std::move(color), this), 0, Qt::AlignLeft);
-    layout->addSpacing(10);
+    layout->addSpacing(AppSpacing::grid);
     layout->addStretch();
     layout->addWidget(m_value);
     layout->addWidget(new ElidedLabel(

@@ -13,10 +13,10 @@ namespace kelza {
 namespace {
 
 constexpr qreal kStatusRadius = AppRadius::pill;
-constexpr int kPaddingX = 10;
-constexpr int kPaddingY = 4;
-constexpr int kStatusIconSize = 13;
-constexpr int kStatusIconGap = 4;
+constexpr int kPaddingX = AppSpacing::grid;
+constexpr int kPaddingY = AppSpacing::xxs;
+constexpr int kStatusIconSize = AppIconSize::badge;
+constexpr int kStatusIconGap = AppSpacing::xxs;
 constexpr int kPaleAlpha = 28;
 
 QFont statusLabelFont()

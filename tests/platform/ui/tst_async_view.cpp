@@ -136,6 +136,24 @@ private Q_SLOTS:
         QVERIFY(labelTexts(view.currentView()).contains(QStringLiteral("Rien pour l'instant.")));
     }
 
+    // The empty panel may hold an action, which acts.
+    void emptyStateWithAnAction()
+    {
+        AsyncView view;
+        auto *create = new QPushButton(QStringLiteral("Créer"));
+        int created = 0;
+        connect(create, &QPushButton::clicked, this, [&created] { ++created; });
+        QWidget *panel = view.setEmptyState(QStringLiteral("shield"), QStringLiteral("Aucune équipe"), {}, create);
+        view.show();
+        view.showEmpty();
+        QCOMPARE(view.currentView(), panel);
+        QVERIFY(qobject_cast<EmptyState *>(panel));
+        QVERIFY(panel->isAncestorOf(create));
+        QVERIFY(create->isVisible());
+        create->click();
+        QCOMPARE(created, 1);
+    }
+
 private:
     static QStringList labelTexts(QWidget *root)
     {

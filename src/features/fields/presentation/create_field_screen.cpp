@@ -21,7 +21,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kPhotoHeight = 180;
+constexpr int kPhotoHeight = 180; // kit: allow the picture band of the field form
 constexpr int kFieldHeroIcon = 36;
 const QString kFieldSaveError = QStringLiteral("Une erreur est survenue.");
 

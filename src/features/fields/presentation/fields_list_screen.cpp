@@ -30,12 +30,12 @@ namespace kelza {
 namespace {
 
 constexpr int kFieldSkeletonCount = 5;
-constexpr int kFieldSkeletonHeight = 260;
-constexpr int kStarSize = 20;
+constexpr int kFieldSkeletonHeight = 260; // kit: allow the placeholder of a field card
+constexpr int kStarSize = 20; // kit: allow the star of the default field
 // From this width of the list the cards sit in two columns.
 constexpr int kFieldTwoColumnsFrom = 900;
 // The radius searched when the typed one is no number.
-constexpr double kFallbackRadiusKm = 10;
+constexpr double kFallbackRadiusKm = 10; // kit: allow a distance in kilometres, not a layout size
 
 // The platform's default field, asked once each time the page is opened.
 const FutureProvider<std::optional<Field>> defaultFieldProvider{

@@ -16,7 +16,7 @@ namespace kelza {
 namespace {
 
 constexpr int kPropositionSkeletonCount = 4;
-constexpr int kPropositionSkeletonHeight = 180;
+constexpr int kPropositionSkeletonHeight = 180; // kit: allow the placeholder of a proposal card
 
 } // namespace
 

@@ -106,6 +106,12 @@ const FutureProviderFamily<Team, qint64> teamDetailProvider{
         co_return co_await repository->detail(teamId);
     }};
 
+const FutureProviderFamily<std::optional<Team>, qint64> cachedTeamProvider{
+    autoDispose, [](Ref &ref, qint64 teamId) -> QCoro::Task<std::optional<Team>> {
+        const std::shared_ptr<TeamsRepository> repository = ref.watch(teamsRepositoryProvider);
+        co_return co_await repository->cached(teamId);
+    }};
+
 const FutureProviderFamily<QList<TeamMember>, qint64> teamMembersProvider{
     autoDispose, [](Ref &ref, qint64 teamId) -> QCoro::Task<QList<TeamMember>> {
         const std::shared_ptr<TeamsRepository> repository = ref.watch(teamsRepositoryProvider);

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
 
 namespace kelza {
 
@@ -29,6 +30,10 @@ extern const StreamProvider<QList<Team>> teamsListProvider;
 // One team from the server, cached; the cached team when the server cannot be reached or
 // the team was created offline.
 extern const FutureProviderFamily<Team, qint64> teamDetailProvider;
+
+// The cached team (see TeamsRepository::cached), read once: what a page shows at once,
+// before the server answers or while it cannot be reached.
+extern const FutureProviderFamily<std::optional<Team>, qint64> cachedTeamProvider;
 
 // The members of one team.
 extern const FutureProviderFamily<QList<TeamMember>, qint64> teamMembersProvider;

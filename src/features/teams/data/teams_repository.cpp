@@ -53,7 +53,41 @@ QCoro::Task<Team> TeamsRepository::fetchDetail(qint64 teamId)
 {
     requireServerId(teamId);
     auto fetching = fetchAndCache(ApiConstants::teamById(teamId));
-    co_return co_await fetching;
+    Team team = co_await fetching;
+    auto keeping = keepMembers(teamId);
+    co_await keeping;
+    co_return team;
+}
+
+QCoro::Task<> TeamsRepository::keepMembers(qint64 teamId)
+{
+    const QString key = QString::number(teamId);
+    auto finding = db().findOne(entityType(), key);
+    const std::optional<CachedEntity> row = co_await finding;
+    if (!row)
+        co_return;
+    const boost::json::object record = recordOf(*row);
+    const boost::json::value *members = record.if_contains("members");
+    if (!members || !members->is_array())
+        co_return;
+    const boost::json::object kept{{"id", teamId}, {"members", *members}};
+    auto writing = db().upsertEntity(membersEntityTypeName, key, json::serializeJson(kept), now());
+    co_await writing;
+}
+
+QCoro::Task<QList<TeamMember>> TeamsRepository::keptMembers(qint64 teamId)
+{
+    auto finding = db().findOne(membersEntityTypeName, QString::number(teamId));
+    const std::optional<CachedEntity> row = co_await finding;
+    if (!row)
+        co_return QList<TeamMember>();
+    const boost::json::object record = recordOf(*row);
+    const boost::json::value *members = record.if_contains("members");
+    if (!members || !members->is_array())
+        co_return QList<TeamMember>();
+    co_return json::readRecordList(members->get_array(), "members", [teamId](const boost::json::object &member) {
+        return TeamMember::fromJson(member, teamId);
+    });
 }
 
 QCoro::Task<Team> TeamsRepository::detail(qint64 teamId)
@@ -82,7 +116,12 @@ QCoro::Task<std::optional<Team>> TeamsRepository::cached(qint64 teamId)
 {
     if (teamId > 0) {
         auto finding = findById(teamId);
-        co_return co_await finding;
+        std::optional<Team> team = co_await finding;
+        if (team && team->members.isEmpty()) {
+            auto reading = keptMembers(teamId);
+            team->members = co_await reading;
+        }
+        co_return team;
     }
     // A team created offline is cached under a temporary key, not under its id.
     auto reading = all();

@@ -54,9 +54,10 @@ struct NewMember
 
 // The teams: the list lives in the cache (rows of the entity type "team", filled by the
 // sync service's pull of "/teams"); one team is fetched and cached on demand; creating
-// and editing a team are local-first writes. Members, statistics, the dashboard and the
-// logo go to the server directly and are not cached, except the team a logo upload
-// answers.
+// and editing a team are local-first writes. The members a detail brings are kept apart
+// (rows of the entity type "team_members"), since a pull of "/teams" replaces the team's
+// row by one without them. Statistics, the dashboard and the logo go to the server
+// directly and are not cached, except the team a logo upload answers.
 //
 // Unless said otherwise, a transport error reaches the caller as a Failure and any other
 // error unchanged. A team created offline (a negative id) is never asked of the server:
@@ -65,6 +66,8 @@ class TeamsRepository final : public LocalFirstRepository<Team>
 {
 public:
     static inline const QString entityTypeName = QStringLiteral("team");
+    // The members of a team as its last detail brought them: {"id": team, "members": [...]}.
+    static inline const QString membersEntityTypeName = QStringLiteral("team_members");
     // The characters of a temporary password: letters without i, l, o, I, L, O, then 2 to 9.
     static inline const QString passwordAlphabet =
         QStringLiteral("abcdefghjkmnpqrstuvwxyzABCDEFGHJKMNPQRSTUVWXYZ23456789");
@@ -80,13 +83,16 @@ public:
     static inline const QString notSentMessage =
         QStringLiteral("Équipe pas encore envoyée au serveur : elle le sera au retour du réseau.");
 
-    // The team from the server, cached. Errors reach the caller unconverted.
+    // The team from the server, cached with its members. Errors reach the caller unconverted.
     QCoro::Task<Team> fetchDetail(qint64 teamId);
     // The team from the server, cached; the cached team when the server cannot be reached
     // (no answer) and for a team created offline, which is read from the cache only. With
     // no cached team, the error of the request (or notSentMessage) is thrown; an answer of
     // the server that is an error is thrown unconverted.
     QCoro::Task<Team> detail(qint64 teamId);
+    // The cached team, also one created offline (cached under a temporary key), with the
+    // members its last detail brought when its row holds none; none when not cached.
+    QCoro::Task<std::optional<Team>> cached(qint64 teamId);
     // The members of a team; an empty answer gives none. An element that is no object
     // throws json::JsonTypeError.
     QCoro::Task<QList<TeamMember>> members(qint64 teamId);
@@ -126,8 +132,10 @@ public:
     using LocalFirstRepository<Team>::watchAll;
 
 private:
-    // The cached team, also one created offline (cached under a temporary key).
-    QCoro::Task<std::optional<Team>> cached(qint64 teamId);
+    // Keeps the members of the cached row of the team, when it holds a list of them.
+    QCoro::Task<> keepMembers(qint64 teamId);
+    // The members kept for the team; none when none were kept.
+    QCoro::Task<QList<TeamMember>> keptMembers(qint64 teamId);
     // GET of `path` read as an object (an empty answer as an empty one).
     QCoro::Task<boost::json::object> getObject(QString path);
 };

@@ -33,9 +33,9 @@ namespace {
 
 constexpr int kNewTeamLogoSize = AppAvatarSize::editor;
 constexpr int kLogoRadius = AppRadius::sheet;
-constexpr int kCameraBadgeSize = 34;
+constexpr int kCameraBadgeSize = 34; // kit: allow the camera over the logo being chosen
 constexpr int kBadgeOverlap = 10;
-constexpr int kFormWidth = 520;
+constexpr int kFormWidth = 520; // kit: allow the column of the team form
 const QString kTeamRequired = QStringLiteral("Champ requis");
 const QString kTeamSaveError = QStringLiteral("Une erreur est survenue.");
 

@@ -6,25 +6,35 @@
 #include "features/teams/presentation/team_detail/team_detail_screen.h"
 #include "platform/routing/navigation.h"
 #include "platform/screen/page.h"
+#include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/tokens.h"
 #include "shared/paths/teams_paths.h"
-#include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_state.h"
-#include "shared/widgets/skeleton_list.h"
-
-#include <QVBoxLayout>
 
 namespace kelza {
 
+namespace {
+
+constexpr int kOwnTeamSkeletonCount = 3;
+constexpr int kOwnTeamSkeletonHeight = 140; // kit: allow the placeholder of the own team's page
+
+} // namespace
+
 MyTeamScreen::MyTeamScreen(ProviderContainer &container, QWidget *parent)
     : ui::Page(container, parent)
-    , m_layout(new QVBoxLayout)
+    , m_view(new ui::AsyncView)
 {
-    auto *slot = new QWidget;
-    slot->setLayout(m_layout);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    addFillingSection(slot);
+    m_view->setStandardStates(kOwnTeamSkeletonCount, kOwnTeamSkeletonHeight,
+                              [this] { this->container().invalidate(teamsListProvider); });
+    auto *create = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Créer mon équipe"));
+    create->setObjectName(QStringLiteral("createOwnTeam"));
+    create->setIconName(QStringLiteral("add"));
+    connect(create, &QPushButton::clicked, this, [this] { Navigation(this->container()).open(teams_paths::create()); });
+    m_view
+        ->setEmptyState(QStringLiteral("shield"), QStringLiteral("Vous n'avez pas encore d'équipe"),
+                        QStringLiteral("Créez votre équipe pour gérer vos membres, activités et compétitions."), create)
+        ->setObjectName(QStringLiteral("noOwnTeam"));
+    addFillingSection(m_view);
     m_teams = container.listen(this, teamsListProvider, [this](const AsyncValue<QList<Team>> &) { render(); });
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
     render();
@@ -34,62 +44,36 @@ void MyTeamScreen::render()
 {
     const AsyncValue<QList<Team>> teams = m_teams.read();
     if (teams.hasError() && !teams.isLoading()) {
-        show(Face::error,
-             stateView(new ErrorState(teams.error(), [this] { container().invalidate(teamsListProvider); })));
+        showTeam(std::nullopt);
+        m_view->showError(teams.error());
         return;
     }
     if (!teams.hasValue()) {
-        if (m_face != Face::loading)
-            show(Face::loading, stateView(new SkeletonList(3, 140)));
+        if (m_view->face() != ui::AsyncView::Face::Loading || m_shownTeam)
+            showTeam(std::nullopt);
+        m_view->showLoading();
         return;
     }
     const std::optional<Team> own = ownTeamOf(teams.value(), currentUserId(m_auth.read()));
-    if (own) {
-        if (m_face != Face::team || m_shownTeam != own->id)
-            show(Face::team, new TeamDetailScreen(container(), own->id, TeamTab::dashboard), own->id);
-        return;
-    }
-    if (m_face == Face::empty)
-        return;
-    auto *create = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Créer mon équipe"));
-    create->setObjectName(QStringLiteral("createOwnTeam"));
-    create->setIconName(QStringLiteral("add"));
-    connect(create, &QPushButton::clicked, this, [this] { Navigation(container()).open(teams_paths::create()); });
-    auto *empty =
-        new EmptyState(QStringLiteral("shield"), QStringLiteral("Vous n'avez pas encore d'équipe"),
-                       QStringLiteral("Créez votre équipe pour gérer vos membres, activités et compétitions."), create);
-    empty->setObjectName(QStringLiteral("noOwnTeam"));
-    show(Face::empty, stateView(empty));
+    showTeam(own ? std::optional(own->id) : std::nullopt);
+    if (own)
+        m_view->showData();
+    else
+        m_view->showEmpty();
 }
 
-void MyTeamScreen::show(Face face, QWidget *page, std::optional<qint64> teamId)
+// The team's page brings its title bar and its margins; a state shows under this page's.
+void MyTeamScreen::showTeam(std::optional<qint64> teamId)
 {
-    if (m_page) {
-        m_layout->removeWidget(m_page);
-        m_page->hide();
-        // Later: the click that changed the page may come from one of its widgets.
-        m_page->deleteLater();
-    }
-    m_face = face;
+    if (teamId && teamId != m_shownTeam)
+        m_view->setDataView(new TeamDetailScreen(container(), *teamId, TeamTab::dashboard));
+    else if (!teamId && m_shownTeam)
+        m_view->setDataView(nullptr);
     m_shownTeam = teamId;
-    m_page = page;
-    m_layout->addWidget(page);
-    // The team's page brings its title bar and its margins; a state shows under this page's.
-    const bool team = face == Face::team;
+    const bool team = teamId.has_value();
     setTitle(team ? QString() : QStringLiteral("Mon équipe"));
     setBodyMargins(team ? QMargins() : pageMargins());
     setMaxWidth(team ? QWIDGETSIZE_MAX : AppBreakpoints::pageMaxWidth);
-}
-
-// A state under the title, at the top of the page.
-QWidget *MyTeamScreen::stateView(QWidget *state)
-{
-    auto *view = new QWidget;
-    auto *column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(state);
-    column->addStretch(1);
-    return view;
 }
 
 } // namespace kelza

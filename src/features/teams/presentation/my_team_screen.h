@@ -11,11 +11,13 @@
 
 #include <optional>
 
-class QVBoxLayout;
-
 namespace kelza {
 
 class ProviderContainer;
+
+namespace ui {
+class AsyncView;
+} // namespace ui
 
 // The page of "/my-team": the team screen of the signed-in user's own team, in place (the
 // address stays), or an invitation to create one. It reads the cached teams only, and
@@ -32,17 +34,14 @@ public:
     std::optional<qint64> shownTeamId() const { return m_shownTeam; }
 
 private:
-    enum class Face { none, loading, error, empty, team };
-
     void render();
-    void show(Face face, QWidget *page, std::optional<qint64> teamId = std::nullopt);
-    QWidget *stateView(QWidget *state);
+    // Shows the page of the team `teamId` as the data view (kept while the team stays the
+    // same), or drops it for none.
+    void showTeam(std::optional<qint64> teamId);
 
     ProviderSubscription<AsyncValue<QList<Team>>> m_teams;
     ProviderSubscription<AuthStatePtr> m_auth;
-    QVBoxLayout *m_layout;
-    QWidget *m_page = nullptr;
-    Face m_face = Face::none;
+    ui::AsyncView *m_view;
     std::optional<qint64> m_shownTeam;
 };
 

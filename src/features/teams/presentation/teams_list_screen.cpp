@@ -33,7 +33,7 @@ namespace kelza {
 namespace {
 
 constexpr int kTeamSkeletonCount = 4;
-constexpr int kTeamSkeletonHeight = 120;
+constexpr int kTeamSkeletonHeight = 120; // kit: allow the placeholder of a team card
 
 ui::TextStylePicker mutedTeamStyle()
 {
@@ -83,8 +83,9 @@ TeamsListScreen::TeamsListScreen(ProviderContainer &container, QWidget *parent)
     m_list->showCards([this](const Team &team) { return teamCard(team); });
     m_list->setFilter([this](const Team &team) { return passes(team, m_filter); });
     connect(m_list, &ui::ListTemplate::shown, this, [this] { renderHeader(); });
-    addSection(m_list);
+    // The refresh button first: from the search, Tab goes on to the list.
     setRefresh([this] { m_list->refresh(); });
+    addSection(m_list);
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { authChanged(); });
     m_createAction->setVisible(isManager(m_auth.read()));

@@ -103,6 +103,50 @@ private Q_SLOTS:
         QCOMPARE(refused.errorAs<http::TransportError>()->response()->statusCode, 404);
     }
 
+    // A pull of "/teams" replaces a team's row by one without its members: the team read
+    // offline still has the members of the last detail that brought a list of them.
+    void offlineDetailHasTheMembersOfTheLastDetail_data()
+    {
+        QTest::addColumn<QStringList>("memberLists"); // of the details fetched, in order; "-": no list
+        QTest::addColumn<bool>("pulled"); // whether a pull replaced the row afterwards
+        QTest::addColumn<QStringList>("members");
+
+        const QString two = QStringLiteral(R"([{"id": 31, "nom": "Bamba"}, {"id": 32, "nom": "Koné"}])");
+        const QStringList both{QStringLiteral("Bamba"), QStringLiteral("Koné")};
+        QTest::newRow("pulled since the detail") << QStringList{two} << true << both;
+        QTest::newRow("not pulled since") << QStringList{two} << false << both;
+        QTest::newRow("no detail fetched") << QStringList{} << true << QStringList{};
+        QTest::newRow("the last detail had none") << QStringList{two, QStringLiteral("[]")} << true << QStringList{};
+        QTest::newRow("a detail without a list keeps the earlier one")
+            << QStringList{two, QStringLiteral("-")} << true << both;
+    }
+
+    void offlineDetailHasTheMembersOfTheLastDetail()
+    {
+        QFETCH(QStringList, memberLists);
+        QFETCH(bool, pulled);
+        QFETCH(QStringList, members);
+        Fixture fixture;
+        const QByteArray row = R"({"id": 12, "id_utilisateur": 7, "nom": "ASEC", "members_count": 5)";
+        for (const QString &list : std::as_const(memberLists)) {
+            const QByteArray answer =
+                list == QStringLiteral("-") ? row + "}" : row + R"(, "members": )" + list.toUtf8() + "}";
+            fixture.server.setRoute("GET", QStringLiteral("/api/teams/12"), ScriptedResponse::json(200, answer));
+            test::awaitTask(fixture.repository.fetchDetail(12));
+        }
+        if (pulled)
+            fixture.cache(row + "}");
+
+        const std::shared_ptr<ApiClient> refused = test::refusedApiClient();
+        TeamsRepository offline(fixture.database, *refused, &fixture.clock);
+        const Team team = test::awaitTask(offline.detail(12));
+        QStringList names;
+        for (const TeamMember &member : team.members)
+            names.append(member.user.nom.value_or(QString()));
+        QCOMPARE(names, members);
+        QCOMPARE(team.membersCount, 5);
+    }
+
     // The store may go while a detail waits for the server (the application closing): the
     // fallback to the cache then fails as a closed store does and reads nothing freed.
     void detailOutlivingItsStoreFailsAsAClosedStore()

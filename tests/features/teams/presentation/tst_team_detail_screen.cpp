@@ -1,18 +1,22 @@
+#include "core/network/api_client_provider.h"
 #include "features/teams/application/teams_providers.h"
 #include "features/teams/data/teams_repository.h"
 #include "features/teams/presentation/dashboard/team_dashboard_tab.h"
 #include "features/teams/presentation/team_detail/team_detail_screen.h"
 #include "features/teams/presentation/team_detail/team_header.h"
 #include "features/teams/presentation/team_detail/team_logo_picker.h"
+#include "features/teams/presentation/team_detail/team_members_tab.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/scroll_away_header.h"
 #include "platform/ui/scrolling_tab_bar.h"
+#include "platform/ui/skeleton_list.h"
 #include "platform/ui/tab_bar.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/follow_button.h"
 #include "shared/widgets/surface_card.h"
+#include "support/loopback_api_client.h"
 #include "support/people_widgets_fixture.h"
 #include "support/test_main.h"
 #include "support/widget_queries.h"
@@ -76,6 +80,7 @@ private Q_SLOTS:
     void headerScrollsAwayAndTheTabsStay();
     void tabsScrollWhenTheyNeedMoreRoom_data();
     void tabsScrollWhenTheyNeedMoreRoom();
+    void cachedTeamShowsAtOnceOffline();
 
 private:
     TeamDetailScreen *open(TeamTab tab, int width = 1100)
@@ -393,4 +398,55 @@ void TestTeamDetailScreen::tabsScrollWhenTheyNeedMoreRoom()
 }
 
 KELZA_TEST_MAIN(TestTeamDetailScreen)
+namespace {
+
+// The detail as the client gives it without the server, once `wait` ends: a request to a
+// server just gone is slow to fail (its retries wait), then the cached team comes.
+QCoro::Task<Team> slowOfflineDetail(std::shared_ptr<TeamsRepository> repository, std::shared_ptr<VirtualSleeper> wait,
+                                    qint64 teamId)
+{
+    co_await wait->sleep(std::chrono::seconds(6));
+    auto reading = repository->detail(teamId);
+    co_return co_await reading;
+}
+
+} // namespace
+
+// Offline, the page shows the cached team at once, before the request for it fails, and its
+// header counts the members its members tab lists.
+void TestTeamDetailScreen::cachedTeamShowsAtOnceOffline()
+{
+    auto retries = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
+    m_f->container.overrideWith(apiClientProvider, refusedApiClient(m_f->credentials));
+    m_f->container.overrideWith(teamDetailProvider, [retries](Ref &ref, qint64 teamId) {
+        return slowOfflineDetail(ref.watch(teamsRepositoryProvider), retries, teamId);
+    });
+    const auto completeRetries = qScopeGuard([retries] { retries->completeAll(); });
+    // The row as the pull of the teams wrote it (no members), and the members of the last detail.
+    m_f->cacheEntity(TeamsRepository::entityTypeName, teamJson(5, u"AS Lagune"_qs, kOwnerId, "\"members_count\":6"));
+    QByteArray members;
+    for (int i = 1; i <= 5; ++i)
+        members += (i > 1 ? "," : "") + userJson(20 + i, u"Joueur"_qs, u"Membre %1"_qs.arg(i));
+    m_f->cacheEntity(TeamsRepository::membersEntityTypeName, "{\"id\":5,\"members\":[" + members + "]}");
+
+    open(TeamTab::members);
+    QTRY_VERIFY(m_screen->findChild<TeamHeader *>());
+    auto *tab = qobject_cast<TeamMembersTab *>(m_screen->tabView(TeamTab::members));
+    QVERIFY(tab);
+    QTRY_COMPARE(tab->filteredMembers().size(), 5);
+    QCOMPARE(m_screen->title(), u"AS Lagune"_qs);
+    QCOMPARE(m_screen->findChild<TeamHeader *>()->badgeTexts().value(0), u"5 membres"_qs);
+    QVERIFY(shownTexts(*tab).contains(u"5 membres"_qs));
+    QVERIFY(shown<ui::SkeletonList>(*m_screen).isEmpty());
+    QCOMPARE(retries->pendingCount(), 1); // the request has not failed yet
+
+    // It fails: the cached team stays, the same in the header and the tab.
+    retries->completeAll();
+    QTRY_VERIFY(m_f->container.read(teamDetailProvider(5)).hasValue());
+    QCOMPARE(m_screen->title(), u"AS Lagune"_qs);
+    QCOMPARE(tab->filteredMembers().size(), 5);
+    QCOMPARE(m_screen->findChild<TeamHeader *>()->badgeTexts().value(0), u"5 membres"_qs);
+    QVERIFY(shownTexts(*tab).contains(u"5 membres"_qs));
+}
+
 #include "tst_team_detail_screen.moc"

@@ -350,6 +350,26 @@ private Q_SLOTS:
         QTRY_COMPARE(f.router->location(), QStringLiteral("/teams/2"));
     }
 
+    // Tab from the search goes on to the first card (what the search filters), Shift+Tab back.
+    void tabFromTheSearchGoesToTheList()
+    {
+        ScreenFixture f;
+        f.signIn(manager);
+        cacheFourTeams(f);
+        f.start(teamsRoutes(), QStringLiteral("/teams"));
+        QVERIFY(settle(f));
+        TeamsListScreen *screen = f.page<TeamsListScreen>();
+        QLineEdit *search = screen->searchField()->lineEdit();
+        search->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        QTest::keyClick(search, Qt::Key_Tab);
+        QWidget *first = cardOf(screen, shownCards(screen).value(0));
+        QVERIFY(first);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), search);
+    }
+
     void followsTheCache()
     {
         ScreenFixture f;

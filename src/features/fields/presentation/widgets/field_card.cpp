@@ -16,7 +16,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kFieldCoverHeight = 140;
+constexpr int kFieldCoverHeight = 140; // kit: allow the picture band of a field card
 constexpr int kFieldOwnerAvatar = AppAvatarSize::xs;
 
 // The name on one line over the cover, "Par défaut" at its right for the default field.

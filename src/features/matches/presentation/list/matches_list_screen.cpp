@@ -27,7 +27,7 @@ namespace kelza {
 namespace {
 
 constexpr int kMatchSkeletonCount = 4;
-constexpr int kMatchSkeletonHeight = 200;
+constexpr int kMatchSkeletonHeight = 200; // kit: allow the placeholder of a match card
 
 // The list of one query: the server's first page of at most 100 matches. Dropped once no
 // page watches it, so that coming back to a query asks the server again.

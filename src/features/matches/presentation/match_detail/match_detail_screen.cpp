@@ -29,7 +29,7 @@ namespace kelza {
 namespace {
 
 constexpr int kMatchDetailSkeletonItems = 3;
-constexpr int kMatchDetailSkeletonHeight = 150;
+constexpr int kMatchDetailSkeletonHeight = 150; // kit: allow the placeholder of a match's section
 
 const QStringList kMatchTabLabels = {QStringLiteral("Statistiques"), QStringLiteral("Évènements"),
                                      QStringLiteral("Classements"), QStringLiteral("Commentaires du jeu"),

@@ -19,8 +19,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kEventTileSize = 36;
-constexpr int kTileIconSize = 20;
+constexpr int kEventTileSize = AppAvatarSize::lg;
+constexpr int kTileIconSize = AppIconSize::tile;
 constexpr int kEventTileAlpha = 28;
 constexpr int kCancelledAlpha = 20;
 // On a dark card the light tint would not show: a stronger one.

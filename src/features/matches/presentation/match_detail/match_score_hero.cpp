@@ -21,8 +21,8 @@ namespace kelza {
 namespace {
 
 constexpr int kHeroLogoSize = AppAvatarSize::hero;
-constexpr int kHeroCentreWidth = 150;
-constexpr int kHeroIconSize = 16;
+constexpr int kHeroCentreWidth = 150; // kit: allow the score's column between the teams
+constexpr int kHeroIconSize = AppIconSize::line;
 constexpr qreal kScoreHeroRadius = AppRadius::hero;
 constexpr int kDimAlpha = 178;
 constexpr int kBorderAlpha = 90;

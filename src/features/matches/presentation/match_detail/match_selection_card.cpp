@@ -24,7 +24,7 @@ namespace {
 
 constexpr qint64 kConvoked = 1;
 constexpr int kSelectionCardLogoSize = AppAvatarSize::xl;
-constexpr int kSelectionCardMarkSize = 22;
+constexpr int kSelectionCardMarkSize = AppIconSize::mark;
 constexpr int kConvokedAlpha = 20;
 
 QWidget *header(media::NetworkImageLoader *loader, const std::optional<MatchTeamRef> &team)

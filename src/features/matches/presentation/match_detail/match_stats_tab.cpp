@@ -20,7 +20,7 @@ namespace kelza {
 namespace {
 
 // The ball before or after a scorer's name.
-constexpr int kStatsScorerIconSize = 16;
+constexpr int kStatsScorerIconSize = AppIconSize::line;
 
 QString statsTeamName(const std::optional<MatchTeamRef> &team)
 {

@@ -22,11 +22,11 @@ namespace kelza {
 namespace {
 
 constexpr int kScoreboardLogoSize = AppAvatarSize::header;
-constexpr int kScoreboardCentreWidth = 130;
-constexpr int kScoreHeight = 40;
+constexpr int kScoreboardCentreWidth = 130; // kit: allow the score's column between the teams
+constexpr int kScoreHeight = 40; // kit: allow the height of the score
 constexpr int kLivePillAlpha = 20;
-constexpr int kScoreboardIconSize = 16;
-constexpr int kScoreboardScorerIconSize = 13;
+constexpr int kScoreboardIconSize = AppIconSize::line;
+constexpr int kScoreboardScorerIconSize = AppIconSize::badge;
 const QString kGoal = QStringLiteral("Buts Marqués");
 
 bool isLive(const MatchGame &match)

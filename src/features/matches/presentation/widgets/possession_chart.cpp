@@ -14,8 +14,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kPreferredSize = 200;
-constexpr int kMinimumSize = 120;
+constexpr int kPreferredSize = 200; // kit: allow the ring's preferred box
+constexpr int kMinimumSize = 120; // kit: allow the ring's smallest box
 // The ring's thickness as a share of its outer radius.
 constexpr qreal kRingShare = 0.42;
 // The sections start at the top and run clockwise.

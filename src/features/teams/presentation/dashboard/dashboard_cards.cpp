@@ -7,6 +7,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/paths/activities_paths.h"
 #include "shared/paths/matches_paths.h"
 #include "shared/paths/players_paths.h"
@@ -29,6 +30,10 @@
 namespace kelza::dashboard_cards {
 
 namespace {
+
+constexpr int kAccentBarWidth = AppSpacing::xxs;
+constexpr int kAccentBarHeight = 36; // kit: allow the accent bar beside a figure and its label
+constexpr int kTeamDashboardCardPadding = 18; // kit: allow the padding of a dashboard card
 
 const QString kNoCardText = QStringLiteral("—");
 
@@ -92,7 +97,7 @@ public:
     explicit AccentBar(QWidget *parent)
         : QWidget(parent)
     {
-        setFixedSize(4, 36);
+        setFixedSize(kAccentBarWidth, kAccentBarHeight);
     }
 
 protected:
@@ -123,7 +128,7 @@ QWidget *forwardButton(const QString &text, std::function<void()> onClick, QWidg
     QObject::connect(button, &QPushButton::clicked, button, std::move(onClick));
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 4, 0, 0);
+    layout->setContentsMargins(0, AppSpacing::xxs, 0, 0);
     layout->addWidget(button);
     layout->addStretch();
     return row;
@@ -166,8 +171,8 @@ QWidget *categoriesTable(const dashboard_figures::CategoryTable &table, QWidget 
     grid->setObjectName(QStringLiteral("categoryTable"));
     auto *layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(20);
-    layout->setVerticalSpacing(10);
+    layout->setHorizontalSpacing(AppSpacing::lg);
+    layout->setVerticalSpacing(AppSpacing::grid);
     const int totalColumn = int(table.columns.size()) + 1;
     layout->addWidget(tableCell(QStringLiteral("Genre"), kExtraBold, false, grid), 0, 0);
     for (int c = 0; c < table.columns.size(); ++c)
@@ -239,13 +244,15 @@ QWidget *titledCard(const QString &title, const std::optional<QString> &subtitle
         auto *subtitleLabel = new ui::Label(*subtitle, smallStyle(), inner);
         subtitleLabel->setObjectName(QStringLiteral("cardSubtitle"));
         subtitleLabel->setWordWrap(true);
-        layout->addSpacing(2);
+        layout->addSpacing(AppSpacing::hair);
         layout->addWidget(subtitleLabel);
     }
-    layout->addSpacing(14);
+    layout->addSpacing(AppSpacing::form);
     content->setParent(inner);
     layout->addWidget(content);
-    auto *card = new SurfaceCard(inner, QMargins(18, 18, 18, 18));
+    auto *card = new SurfaceCard(inner,
+                                 QMargins(kTeamDashboardCardPadding, kTeamDashboardCardPadding,
+                                          kTeamDashboardCardPadding, kTeamDashboardCardPadding));
     card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
     return card;
 }
@@ -294,8 +301,8 @@ QWidget *membersCard(const QList<TeamMember> &members, qint64 teamId, media::Net
         auto *row = new TapRow([open, userId] { open(players_paths::profile(userId)); }, content);
         row->setObjectName(QStringLiteral("memberRow"));
         auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 6, 0, 6);
-        line->setSpacing(12);
+        line->setContentsMargins(0, AppSpacing::chip, 0, AppSpacing::chip);
+        line->setSpacing(AppSpacing::sm);
         line->addWidget(new AppAvatar(images, member.user.avatar, member.fullName(), 40, false, {}, row));
         auto *name = new ElidedLabel(member.fullName(), strongStyle(), row);
         auto *post =
@@ -329,9 +336,9 @@ QWidget *eventsCard(const QList<RecentMatch> &matches, const Open &open)
         auto *row = new TapRow([open, id] { open(matches_paths::match(id)); }, content);
         row->setObjectName(QStringLiteral("matchRow"));
         auto *rowLayout = column(row, 6);
-        rowLayout->setContentsMargins(0, 8, 0, 8);
+        rowLayout->setContentsMargins(0, AppSpacing::xs, 0, AppSpacing::xs);
         auto *teams = new QHBoxLayout;
-        teams->setSpacing(8);
+        teams->setSpacing(AppSpacing::xs);
         auto *home = new ElidedLabel(match.home ? match.home->nom : kNoCardText, strongStyle(), row);
         home->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         teams->addWidget(home, 1);
@@ -346,7 +353,7 @@ QWidget *eventsCard(const QList<RecentMatch> &matches, const Open &open)
         teams->addWidget(away, 1);
         rowLayout->addLayout(teams);
         auto *when = new QHBoxLayout;
-        when->setSpacing(6);
+        when->setSpacing(AppSpacing::chip);
         when->addWidget(new ui::GlyphIcon(
             QStringLiteral("calendar_today"), 14,
             [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.textTheme.bodySmall.color; }, row));
@@ -375,7 +382,7 @@ QWidget *activitiesCard(const TeamDashboard &dashboard, const Open &open)
         row->setObjectName(QStringLiteral("activityRow"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(10);
+        line->setSpacing(AppSpacing::grid);
         line->addWidget(new AccentBar(row), 0, Qt::AlignTop);
         auto *texts = column();
         texts->addWidget(new ElidedLabel(activity.titre, strongStyle(), row));
@@ -403,7 +410,7 @@ QWidget *tasksCard(const QList<team_dashboard::DashboardTask> &tasks)
         row->setObjectName(QStringLiteral("taskRow"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(10);
+        line->setSpacing(AppSpacing::grid);
         const bool done = task.statut == 2;
         auto *icon = new ui::GlyphIcon(
             done ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"), 20,
@@ -441,7 +448,7 @@ QWidget *performersCard(const QList<team_dashboard::TopPerformer> &performers, m
         row->setObjectName(QStringLiteral("performerRow"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
+        line->setSpacing(AppSpacing::sm);
         line->addWidget(new AppAvatar(images, performer.avatar, performer.name, 44, false, {}, row));
         auto *texts = column();
         texts->addWidget(new ElidedLabel(performer.name, strongStyle(), row));

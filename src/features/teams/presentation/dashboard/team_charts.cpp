@@ -5,6 +5,7 @@
 #include "platform/ui/chart_look.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
 #include "shared/widgets/chart_legend.h"
 
@@ -18,17 +19,17 @@ namespace kelza {
 
 namespace {
 
-constexpr int kLegendGap = 10;
+constexpr int kLegendGap = AppSpacing::grid;
 // Bars of one month: three 6 wide, 2 apart; of one category: one per gender, 10 wide.
-constexpr int kResultBarWidth = 6;
-constexpr int kResultBarGap = 2;
-constexpr int kGenderBarWidth = 10;
-constexpr int kGenderBarGap = 3;
+constexpr int kResultBarWidth = 6; // kit: allow a bar of the results chart
+constexpr int kResultBarGap = AppSpacing::hair;
+constexpr int kGenderBarWidth = 10; // kit: allow a bar of the genders chart
+constexpr int kGenderBarGap = 3; // kit: allow between the bars of one category
 constexpr int kDonutBox = 170;
-constexpr int kDonutEmptyBox = 120;
+constexpr int kDonutEmptyBox = 120; // kit: allow the ring's box without data
 constexpr qreal kDonutHole = 52;
 constexpr qreal kDonutThickness = 22;
-constexpr int kDonutSectionGap = 3;
+constexpr int kDonutSectionGap = 3; // kit: allow between the parts of the ring
 
 // The colours of a chart's series in a theme.
 using SeriesColors = std::function<QList<QColor>(const ui::ThemeData &theme)>;
@@ -122,7 +123,7 @@ ResultsDonut::ResultsDonut(qint64 wins, qint64 draws, qint64 defeats, QWidget *p
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(AppSpacing::xs);
     const qint64 total = wins + draws + defeats;
     if (total == 0) {
         auto *empty = new ui::Label(

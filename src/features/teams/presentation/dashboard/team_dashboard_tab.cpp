@@ -6,10 +6,10 @@
 #include "features/teams/presentation/dashboard/team_charts.h"
 #include "features/teams/presentation/team_detail/team_page_support.h"
 #include "platform/media/network_image_loader.h"
+#include "platform/ui/async_view.h"
 #include "platform/ui/theme_data.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/columns_layout.h"
-#include "shared/widgets/error_state.h"
-#include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/stat_tile.h"
 #include "shared/widgets/surface_card.h"
 
@@ -22,9 +22,11 @@ namespace kelza {
 
 namespace {
 
-constexpr int kDashboardStatHeight = 132;
-constexpr int kTileGap = 10;
-constexpr int kDashboardCardGap = 16;
+constexpr int kDashboardStatHeight = 132; // kit: allow the height of a figure tile
+constexpr int kTileGap = AppSpacing::grid;
+constexpr int kDashboardCardGap = AppSpacing::md;
+constexpr int kDashboardTabSkeletonCount = 3;
+constexpr int kDashboardTabSkeletonHeight = 200; // kit: allow the placeholder of a dashboard card
 
 // Navy on the light page; a light slate on the dark one, where navy would not show.
 QColor averageColor(const ui::ThemeData &t)
@@ -191,7 +193,10 @@ TeamDashboardTab::TeamDashboardTab(ProviderContainer &container, qint64 teamId, 
     , m_teamId(teamId)
     , m_open(openerOr(std::move(open), container))
     , m_images(container.read(networkImageLoaderProvider))
+    , m_view(new ui::AsyncView)
 {
+    m_view->setStandardStates(kDashboardTabSkeletonCount, kDashboardTabSkeletonHeight, [this] { retry(); });
+    addSection(m_view);
     setRefresh([this] { refresh(); });
 
     m_team = container.listen(this, teamDetailProvider(teamId), [this](const AsyncValue<Team> &) { render(); });
@@ -202,32 +207,22 @@ TeamDashboardTab::TeamDashboardTab(ProviderContainer &container, qint64 teamId, 
 
 QWidget *TeamDashboardTab::content() const
 {
-    return m_shown ? m_shown->findChild<QWidget *>(QStringLiteral("dashboardBody")) : nullptr;
+    return m_view->face() == ui::AsyncView::Face::Data ? m_view->currentView() : nullptr;
 }
 
 void TeamDashboardTab::render()
 {
-    if (m_shown) {
-        m_shown->hide();
-        // Later: the click that asked for this may come from a widget inside.
-        m_shown->deleteLater();
-    }
-    m_shown = new QWidget(column());
-    auto *layout = new QVBoxLayout(m_shown);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kDashboardCardGap);
     const AsyncValue<TeamDashboard> dashboard = m_dashboard.read();
     if (dashboard.hasValue()) {
         const AsyncValue<Team> team = m_team.read();
         const QList<TeamMember> members = team.hasValue() ? team.value().members : QList<TeamMember>();
-        layout->addWidget(new DashboardBody(dashboard.value(), members, m_teamId, m_images.get(), m_open));
+        m_view->setDataView(new DashboardBody(dashboard.value(), members, m_teamId, m_images.get(), m_open));
+        m_view->showData();
     } else if (dashboard.hasError()) {
-        layout->addWidget(new ErrorState(dashboard.error(), [this] { retry(); }));
+        m_view->showError(dashboard.error());
     } else {
-        for (const int height : {100, 260, 200})
-            layout->addWidget(new SkeletonBox(std::nullopt, height, 20));
+        m_view->showLoading();
     }
-    columnLayout()->insertWidget(0, m_shown);
 }
 
 void TeamDashboardTab::refresh()

@@ -19,6 +19,10 @@ namespace media {
 class NetworkImageLoader;
 }
 
+namespace ui {
+class AsyncView;
+} // namespace ui
+
 // The overview of one team: six statistic tiles, then its charts, members, recent
 // matches, activities, tasks and best performers in one column, or two from 900 pixels.
 // Shows the team's dashboard (or, when the server cannot give one, the dashboard of its
@@ -50,7 +54,8 @@ private:
     std::shared_ptr<media::NetworkImageLoader> m_images;
     ProviderSubscription<AsyncValue<TeamDashboard>> m_dashboard;
     ProviderSubscription<AsyncValue<Team>> m_team;
-    QWidget *m_shown = nullptr;
+    // The states of the dashboard, and its body.
+    ui::AsyncView *m_view;
 };
 
 } // namespace kelza

@@ -1,17 +1,20 @@
 #include "features/teams/presentation/team_detail/create_member_dialog.h"
 
 #include "core/constants/text_limits.h"
+#include "features/teams/application/member_creation.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/ui/change_tracker.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/tokens.h"
 #include "shared/utils/football_constants.h"
 #include "shared/utils/telephone_number.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace kelza {
@@ -67,7 +70,7 @@ CreateMemberDialog::CreateMemberDialog(std::shared_ptr<TeamsRepository> reposito
                                           const FieldErrors &errors) { m_form->showServerErrors(message, errors); }})
     , m_leave(this, {})
 {
-    setFixedWidth(420);
+    setFixedWidth(AppBreakpoints::formMaxWidth);
     m_prenoms->setMaxLength(text_limits::firstNames);
     m_nom->setMaxLength(text_limits::name);
     m_email->setMaxLength(text_limits::email);
@@ -149,21 +152,12 @@ void CreateMemberDialog::save()
         return;
     NewMember member{m_nom->text().trimmed(), m_prenoms->text().trimmed(), m_email->text().trimmed(),
                      m_telephone->text().trimmed(), m_categorie->currentValue().toString()};
-    m_action.run(createKeepingAccount(m_repository, m_teamId, std::move(member), QPointer(this)),
-                 [this](QString password) { succeed(password); });
-}
-
-QCoro::Task<QString> CreateMemberDialog::createKeepingAccount(std::shared_ptr<TeamsRepository> repository,
-                                                              qint64 teamId, NewMember member,
-                                                              QPointer<CreateMemberDialog> self)
-{
-    try {
-        co_return co_await repository->createMember(teamId, std::move(member));
-    } catch (const MemberNotAddedFailure &failure) {
+    KeepAccount keep = [self = QPointer(this)](qint64 userId, const QString &password) {
         if (self)
-            self->keepPendingAccount(failure.userId(), failure.temporaryPassword());
-        throw;
-    }
+            self->keepPendingAccount(userId, password);
+    };
+    m_action.run(createMemberKeepingAccount(m_repository, m_teamId, std::move(member), std::move(keep)),
+                 [this](QString password) { succeed(password); });
 }
 
 void CreateMemberDialog::keepPendingAccount(qint64 userId, const QString &password)

@@ -4,8 +4,6 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/screen_action.h"
 
-#include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -62,8 +60,6 @@ private:
     // The account exists but is not in the team: show its password and offer the retry.
     void keepPendingAccount(qint64 userId, const QString &password);
     void succeed(const QString &password);
-    static QCoro::Task<QString> createKeepingAccount(std::shared_ptr<TeamsRepository> repository, qint64 teamId,
-                                                     NewMember member, QPointer<CreateMemberDialog> self);
 
     std::shared_ptr<TeamsRepository> m_repository;
     qint64 m_teamId;

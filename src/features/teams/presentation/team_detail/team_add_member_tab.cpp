@@ -26,7 +26,7 @@ namespace kelza {
 namespace {
 
 constexpr int kCandidateSkeletonCount = 3;
-constexpr int kCandidateSkeletonHeight = 220;
+constexpr int kCandidateSkeletonHeight = 220; // kit: allow the placeholder of a candidate's card
 
 } // namespace
 
@@ -39,8 +39,8 @@ IntegrationSheet::IntegrationSheet(const QString &name, QWidget *parent)
 {
     setObjectName(QStringLiteral("integrationSheet"));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 8, 20, 20);
-    column->setSpacing(14);
+    column->setContentsMargins(AppSpacing::lg, AppSpacing::xs, AppSpacing::lg, AppSpacing::lg);
+    column->setSpacing(AppSpacing::form);
     auto *title = new ui::Label(QStringLiteral("Intégrer ") + name,
                                 [](const ui::ThemeData &t) { return t.textTheme.titleLarge; });
     title->setObjectName(QStringLiteral("integrationTitle"));

@@ -4,6 +4,7 @@
 #include "platform/providers/provider_container.h"
 #include "platform/ui/label.h"
 #include "platform/ui/record_list.h"
+#include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/widgets/app_cover.h"
@@ -37,13 +38,13 @@ QWidget *TeamCompetitionsTab::competitionCard(const TeamCompetition &competition
 {
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 14);
-    column->setSpacing(8);
+    column->setContentsMargins(0, 0, 0, AppSpacing::form);
+    column->setSpacing(AppSpacing::xs);
     column->addWidget(
         new AppCover(m_imageLoader.get(), competition.photo, 110, nullptr, CornerRadii{16, 16, 0, 0}, inner));
     auto *texts = new QVBoxLayout;
-    texts->setContentsMargins(14, 0, 14, 0);
-    texts->setSpacing(8);
+    texts->setContentsMargins(AppSpacing::form, 0, AppSpacing::form, 0);
+    texts->setSpacing(AppSpacing::xs);
     auto *name = new ui::Label(
         competition.nom, [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700); }, inner);
     name->setObjectName(QStringLiteral("competitionName"));
@@ -51,7 +52,7 @@ QWidget *TeamCompetitionsTab::competitionCard(const TeamCompetition &competition
     texts->addWidget(name);
     if (competition.saison || competition.categorie) {
         auto *badges = new QWidget(inner);
-        auto *wrap = new ui::WrapLayout(6, 6, badges);
+        auto *wrap = new ui::WrapLayout(AppSpacing::chip, AppSpacing::chip, badges);
         wrap->setContentsMargins(0, 0, 0, 0);
         if (competition.saison)
             wrap->addWidget(new StatusBadge(

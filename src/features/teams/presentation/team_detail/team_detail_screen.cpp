@@ -9,6 +9,7 @@
 #include "features/teams/presentation/team_detail/team_header.h"
 #include "features/teams/presentation/team_detail/team_members_tab.h"
 #include "features/teams/presentation/team_detail/team_performances_tab.h"
+#include "platform/ui/async_view.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -22,8 +23,6 @@
 #include "shared/paths/matches_paths.h"
 #include "shared/paths/plans_paths.h"
 #include "shared/paths/teams_paths.h"
-#include "shared/widgets/error_state.h"
-#include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QAbstractScrollArea>
@@ -36,9 +35,9 @@ namespace kelza {
 
 namespace {
 
-constexpr int kTeamDetailMaxWidth = 1180;
 constexpr int kMenuColumns = 3;
-constexpr int kMenuGap = 10;
+constexpr int kTeamPageSkeletonCount = 3;
+constexpr int kTeamPageSkeletonHeight = 150; // kit: allow the placeholder of a team's header
 
 struct MenuEntry
 {
@@ -52,7 +51,8 @@ class MenuTileCard : public SurfaceCard
 {
 public:
     MenuTileCard(const MenuEntry &entry, std::function<void()> onTap)
-        : SurfaceCard(content(entry), QMargins(8, 10, 8, 10), std::move(onTap))
+        : SurfaceCard(content(entry), QMargins(AppSpacing::xs, AppSpacing::grid, AppSpacing::xs, AppSpacing::grid),
+                      std::move(onTap))
     {
         setObjectName(QStringLiteral("teamMenuTile"));
         setProperty("label", entry.label);
@@ -68,7 +68,7 @@ private:
         auto *box = new QWidget;
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
+        column->setSpacing(AppSpacing::xs);
         column->addStretch(1);
         column->addWidget(new ui::GlyphIcon(
                               entry.icon, 28,
@@ -113,12 +113,14 @@ TeamDetailScreen::TeamDetailScreen(ProviderContainer &container, qint64 id, Team
     // The tabs scroll by themselves under the header, across the page's width.
     setBodyMargins({});
     setMaxWidth(QWIDGETSIZE_MAX);
-    auto *body = new QWidget;
-    m_body = new QVBoxLayout(body);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    addFillingSection(body);
+    m_view = new ui::AsyncView;
+    m_view->setStandardStates(kTeamPageSkeletonCount, kTeamPageSkeletonHeight,
+                              [this] { this->container().invalidate(teamDetailProvider(m_id)); });
+    addFillingSection(m_view);
 
     m_detail = container.listen(this, teamDetailProvider(id), [this](const AsyncValue<Team> &) { render(); });
+    m_cached =
+        container.listen(this, cachedTeamProvider(id), [this](const AsyncValue<std::optional<Team>> &) { render(); });
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
     render();
 }
@@ -145,7 +147,7 @@ QWidget *TeamDetailScreen::tabView(TeamTab tab) const
 
 void TeamDetailScreen::clearBody()
 {
-    clearLayout(m_body);
+    m_view->setDataView(nullptr);
     m_page = nullptr;
     m_headerSlot = nullptr;
     m_scrollAway = nullptr;
@@ -162,24 +164,26 @@ void TeamDetailScreen::render()
 {
     const AsyncValue<Team> detail = m_detail.read();
     if (detail.hasValue()) {
-        m_showsError = false;
         showTeam(detail.value());
         return;
     }
     // A retry keeps the error panel until its result arrives.
-    if (detail.isLoading() && m_showsError)
+    const bool showsError = m_view->face() == ui::AsyncView::Face::Error;
+    if (detail.isLoading() && showsError)
         return;
+    // Until the server answers (or is found unreachable), the cached team shows at once.
+    const AsyncValue<std::optional<Team>> cached = m_cached.read();
+    if (detail.isLoading() && cached.hasValue() && cached.value()) {
+        showTeam(*cached.value());
+        return;
+    }
     clearBody();
     setTitle(QStringLiteral("Équipe"));
     m_menuButton->hide();
-    if (detail.hasError()) {
-        m_showsError = true;
-        m_body->addWidget(new ErrorState(detail.error(), [this] { container().invalidate(teamDetailProvider(m_id)); }));
-        m_body->addStretch(1);
-    } else {
-        m_body->addWidget(new SkeletonList(3, 150));
-        m_body->addStretch(1);
-    }
+    if (detail.hasError())
+        m_view->showError(detail.error());
+    else
+        m_view->showLoading();
 }
 
 void TeamDetailScreen::showTeam(const Team &team)
@@ -193,17 +197,17 @@ void TeamDetailScreen::showTeam(const Team &team)
         clearBody();
         m_page = new QWidget;
         auto *column = new QVBoxLayout(m_page);
-        column->setContentsMargins(16, 8, 16, 0);
+        column->setContentsMargins(AppSpacing::md, AppSpacing::xs, AppSpacing::md, 0);
         column->setSpacing(0);
-        // The header, centred and at most 1180 wide.
+        // The header, centred and at most a page's width.
         auto *header = new QWidget;
         auto *headerRow = new QHBoxLayout(header);
         headerRow->setContentsMargins(0, 0, 0, 0);
         auto *headerHolder = new QWidget(header);
-        headerHolder->setMaximumWidth(kTeamDetailMaxWidth);
+        headerHolder->setMaximumWidth(AppBreakpoints::pageMaxWidth);
         headerHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         m_headerSlot = new QVBoxLayout(headerHolder);
-        m_headerSlot->setContentsMargins(0, 0, 0, 8);
+        m_headerSlot->setContentsMargins(0, 0, 0, AppSpacing::xs);
         headerRow->addStretch(0);
         headerRow->addWidget(headerHolder, 1);
         headerRow->addStretch(0);
@@ -217,7 +221,7 @@ void TeamDetailScreen::showTeam(const Team &team)
             m_stack->setCurrentIndex(index);
             m_scrollAway->setScrollArea(scrollAreaOf(m_stack->widget(index)));
         });
-        m_body->addWidget(m_page);
+        m_view->setDataView(m_page);
         buildTabs(team, relation);
     } else {
         if (m_membersTab)
@@ -227,6 +231,7 @@ void TeamDetailScreen::showTeam(const Team &team)
         if (m_competitionsTab)
             m_competitionsTab->setTeam(team);
     }
+    m_view->showData();
     m_team = team;
     m_relation = relation;
     clearLayout(m_headerSlot);
@@ -295,12 +300,12 @@ ui::BottomSheet *TeamDetailScreen::openMenu()
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("teamMenu"));
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 4, 20, 20);
-    column->setSpacing(14);
+    column->setContentsMargins(AppSpacing::lg, AppSpacing::xxs, AppSpacing::lg, AppSpacing::lg);
+    column->setSpacing(AppSpacing::form);
     column->addWidget(new ui::Label(
         QStringLiteral("Menu de l'équipe"), [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, content));
     auto *grid = new QGridLayout;
-    grid->setSpacing(kMenuGap);
+    grid->setSpacing(AppSpacing::grid);
     column->addLayout(grid);
     // The sheet the tiles close, once it is open.
     auto sheetOf = std::make_shared<QPointer<ui::BottomSheet>>();

@@ -23,17 +23,17 @@ class TeamMembersTab;
 class TeamPerformancesTab;
 
 namespace ui {
+class AsyncView;
 class BottomSheet;
 class Button;
 class ScrollAwayHeader;
 class TabBar;
 } // namespace ui
 
-// The page of one team: its header (identity, counters, the owner's logo and edit actions,
-// the follow button for other signed-in users), which scrolls away with the tab shown
-// while the tab bar stays at the top, the tabs the user may see (dashboard,
-// members, adding members for the owner, performances for the owner, members and
-// administrators, competitions) and the "Menu de l'équipe" sheet, opened from the title bar.
+// The page of one team, the cached team at once until the server's arrives: its header (identity, counters, the owner's
+// logo and edit actions, the follow button for other signed-in users), which scrolls away with the tab shown while the
+// tab bar stays at the top, the tabs the user may see (dashboard, members, adding members for the owner, performances
+// for the owner, members and administrators, competitions) and the "Menu de l'équipe" sheet, opened from the title bar.
 class TeamDetailScreen : public ui::Page
 {
     Q_OBJECT
@@ -65,10 +65,11 @@ private:
     TeamTab m_initialTab;
     LocationOpener m_open;
     ProviderSubscription<AsyncValue<Team>> m_detail;
+    ProviderSubscription<AsyncValue<std::optional<Team>>> m_cached;
     ProviderSubscription<AuthStatePtr> m_auth;
     ui::Button *m_menuButton;
-    QVBoxLayout *m_body;
-    bool m_showsError = false;
+    // The states of the team, and its page once loaded.
+    ui::AsyncView *m_view;
     // The page of a loaded team.
     QPointer<QWidget> m_page;
     QVBoxLayout *m_headerSlot = nullptr;

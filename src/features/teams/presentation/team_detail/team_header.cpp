@@ -28,8 +28,8 @@ namespace kelza {
 namespace {
 
 constexpr int kHeaderLogoSize = AppAvatarSize::banner;
-constexpr int kCameraSize = 30;
-constexpr int kCameraOverlap = 6;
+constexpr int kCameraSize = 30; // kit: allow the camera button over the logo
+constexpr int kCameraOverlap = AppSpacing::chip;
 constexpr qreal kTeamHeaderRadius = AppRadius::hero;
 
 ui::TextStylePicker onHeaderGradient(ui::TextStyle ui::TextTheme::*style, int weight = 0, int alpha = 255)
@@ -102,11 +102,11 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
 {
     setObjectName(QStringLiteral("teamHeader"));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(14);
+    column->setContentsMargins(AppSpacing::lg, AppSpacing::lg, AppSpacing::lg, AppSpacing::lg);
+    column->setSpacing(AppSpacing::form);
 
     auto *row = new QHBoxLayout;
-    row->setSpacing(16);
+    row->setSpacing(AppSpacing::md);
     auto *logoHolder = new QWidget(this);
     logoHolder->setFixedSize(kHeaderLogoSize + kCameraSize - kCameraOverlap,
                              kHeaderLogoSize + kCameraSize - kCameraOverlap);
@@ -127,14 +127,14 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
     row->addWidget(logoHolder, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(AppSpacing::xxs);
     auto *name = new ui::Label(team.nom, onHeaderGradient(&ui::TextTheme::headlineSmall, 800), this);
     name->setObjectName(QStringLiteral("teamName"));
     name->setWordWrap(true);
     texts->addWidget(name);
     if (team.lieu) {
         auto *place = new QHBoxLayout;
-        place->setSpacing(4);
+        place->setSpacing(AppSpacing::xxs);
         place->addWidget(new ui::GlyphIcon(
             QStringLiteral("place"), 16,
             [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return ui::withAlpha(t.brand.onGradient, 210); },
@@ -168,7 +168,7 @@ TeamHeader::TeamHeader(ProviderContainer &container, const Team &team, const Tea
 
     auto *badges = new QWidget(this);
     badges->setObjectName(QStringLiteral("teamBadges"));
-    auto *wrap = new ui::WrapLayout(8, 6, badges);
+    auto *wrap = new ui::WrapLayout(AppSpacing::xs, AppSpacing::chip, badges);
     wrap->setContentsMargins(0, 0, 0, 0);
     const auto white = [](const ui::ThemeData &t) { return t.brand.onGradient; };
     wrap->addWidget(new StatusBadge(headerMembersText(team), white, QStringLiteral("groups"), false, badges));

@@ -23,7 +23,7 @@ namespace kelza {
 namespace {
 
 constexpr int kMemberSkeletonCount = 3;
-constexpr int kMemberSkeletonHeight = 240;
+constexpr int kMemberSkeletonHeight = 240; // kit: allow the placeholder of a member's card
 
 QString membersTitle(qsizetype count)
 {
@@ -100,13 +100,18 @@ void TeamMembersTab::takeCounters(const AsyncValue<MemberStatsBundle> &stats)
 
 // The members of the detail, or of the team given while the detail has none. With no member
 // known while the server cannot be reached (a cached team whose record holds no members, a
-// team not yet sent), nothing says the team has none: the error is shown.
+// team not yet sent), nothing says the team has none: the error is shown, and while that is
+// not known yet, a team counted with members shows them loading rather than "0 membre".
 void TeamMembersTab::showMembers(const AsyncValue<Team> &detail)
 {
     const AsyncValue<MemberStatsBundle> stats = m_stats.read();
-    const QList<TeamMember> members = detail.hasValue() ? detail.value().members : m_team.members;
+    const Team &team = detail.hasValue() ? detail.value() : m_team;
+    const QList<TeamMember> members = team.members;
+    const bool unknown = members.isEmpty() && team.membersCount.value_or(0) > 0 && stats.isLoading();
     if (members.isEmpty() && stats.hasError() && !stats.isLoading() && !detail.isLoading())
         m_list->setValue(AsyncValue<QList<TeamMember>>::error(stats.error()));
+    else if (unknown)
+        m_list->setValue(AsyncValue<QList<TeamMember>>());
     else if (detail.hasValue())
         m_list->setValue(AsyncValue<QList<TeamMember>>::data(detail.value().members));
     else if (detail.isLoading() && m_team.members.isEmpty())
@@ -138,6 +143,12 @@ void TeamMembersTab::setFilter(const std::function<void()> &change)
 
 void TeamMembersTab::renderHeader()
 {
+    // Nothing known yet: no count, nor a button the loaded list's header would replace.
+    if (m_list->face() == ui::ListTemplate::Face::Loading) {
+        clearLayout(m_headerSlot);
+        m_headerCount.reset();
+        return;
+    }
     const qsizetype count = m_list->hasRecords() ? m_list->filteredCount() : 0;
     if (m_headerCount == count)
         return;

@@ -5,6 +5,7 @@
 #include "features/teams/application/teams_providers.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/system/sleeper_provider.h"
+#include "platform/ui/async_view.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
@@ -17,10 +18,7 @@
 #include "shared/paths/players_paths.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
-#include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_state.h"
 #include "shared/widgets/people_filters.h"
-#include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
 
@@ -38,9 +36,11 @@ namespace kelza {
 namespace {
 
 const QString kRangeMessage = QStringLiteral("La valeur doit être comprise entre 0 et 100.");
-constexpr int kRowGap = 10;
-constexpr int kPerformanceSkeletonHeight = 110;
+constexpr int kRowGap = AppSpacing::grid;
+constexpr int kPerformanceSkeletonCount = 4;
+constexpr int kPerformanceSkeletonHeight = 110; // kit: allow the placeholder of a member's row
 constexpr int kBarSteps = 1000;
+constexpr int kPerformanceBarHeight = 8; // kit: allow the thickness of a skill's bar
 
 QColor skillGreen(const ui::ThemeData &theme)
 {
@@ -101,14 +101,14 @@ PerformanceRow::PerformanceRow(ProviderContainer &container, TeamMember member, 
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(AppSpacing::grid);
 
     const QString name = m_member.fullName();
     auto *top = new QHBoxLayout;
-    top->setSpacing(14);
+    top->setSpacing(AppSpacing::form);
     top->addWidget(new AppAvatar(imageLoader, m_member.user.avatar, name, 60, false, {}, inner));
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(AppSpacing::hair);
     auto *nameLabel = new ui::Label(
         name, [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700); }, inner);
     nameLabel->setObjectName(QStringLiteral("memberName"));
@@ -148,14 +148,14 @@ PerformanceRow::PerformanceRow(ProviderContainer &container, TeamMember member, 
         m_bar = new ui::ProgressBar(inner);
         m_bar->setObjectName(QStringLiteral("skillBar"));
         m_bar->setRange(0, kBarSteps);
-        m_bar->setFixedHeight(8);
+        m_bar->setFixedHeight(kPerformanceBarHeight);
         m_bar->setBarColor(&skillGreen);
         column->addWidget(m_bar);
     }
 
     if (m_skill && isOwner) {
         auto *editor = new QHBoxLayout;
-        editor->setSpacing(10);
+        editor->setSpacing(AppSpacing::grid);
         m_field = new ui::TextField(m_skill->name, inner);
         m_field->setObjectName(QStringLiteral("skillValueField"));
         m_field->lineEdit()->setPlaceholderText(QStringLiteral("0 - 100"));
@@ -172,7 +172,7 @@ PerformanceRow::PerformanceRow(ProviderContainer &container, TeamMember member, 
     }
 
     const qint64 userId = m_member.user.id;
-    auto *card = new SurfaceCard(inner, QMargins(16, 16, 16, 16),
+    auto *card = new SurfaceCard(inner, QMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md),
                                  [open = std::move(open), userId] { open(players_paths::profile(userId)); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -225,8 +225,8 @@ SkillPicker::SkillPicker(const std::optional<SelectedSkill> &selected, QWidget *
 {
     setObjectName(QStringLiteral("skillPicker"));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 4, 20, 20);
-    column->setSpacing(10);
+    column->setContentsMargins(AppSpacing::lg, AppSpacing::xxs, AppSpacing::lg, AppSpacing::lg);
+    column->setSpacing(AppSpacing::grid);
     column->addWidget(new ui::Label(
         QStringLiteral("Liste des compétences"), [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, this));
     for (const football_constants::SkillType &type : football_constants::skillTaxonomy()) {
@@ -234,13 +234,13 @@ SkillPicker::SkillPicker(const std::optional<SelectedSkill> &selected, QWidget *
             QStringLiteral("Compétences ") + type.type,
             [](const ui::ThemeData &t) { return t.textTheme.titleMedium.withWeight(700).withColor(skillGreen(t)); },
             this);
-        column->addSpacing(6);
+        column->addSpacing(AppSpacing::chip);
         column->addWidget(heading);
         for (const football_constants::SkillGroup &group : type.groups) {
             column->addWidget(new ui::Label(
                 group.label, [](const ui::ThemeData &t) { return t.textTheme.labelLarge; }, this));
             auto *chips = new QWidget(this);
-            auto *wrap = new ui::WrapLayout(8, 8, chips);
+            auto *wrap = new ui::WrapLayout(AppSpacing::xs, AppSpacing::xs, chips);
             wrap->setContentsMargins(0, 0, 0, 0);
             for (const QString &name : group.skills) {
                 auto *chip = new ui::Chip(name, ui::Chip::Variant::Choice, chips);
@@ -298,10 +298,15 @@ TeamPerformancesTab::TeamPerformancesTab(ProviderContainer &container, qint64 te
     m_content = new QVBoxLayout(content);
     m_content->setContentsMargins(0, 0, 0, 0);
     m_content->setSpacing(kRowGap);
+    m_view = new ui::AsyncView;
+    m_view->setStandardStates(kPerformanceSkeletonCount, kPerformanceSkeletonHeight,
+                              [this] { m_container.invalidate(teamMembersProvider(m_teamId)); });
+    m_view->setEmptyState(QStringLiteral("person_off"), QStringLiteral("Aucun utilisateur trouvé"));
+    m_view->setDataView(content);
 
     addSection(skillLine, AppSpacing::sm);
     addSection(filtersCard, AppSpacing::sm);
-    addSection(content);
+    addSection(m_view);
     setRefresh([this] {
         m_container.invalidate(teamMembersProvider(m_teamId));
         m_container.invalidate(teamMemberStatsProvider(m_teamId));
@@ -343,7 +348,7 @@ ui::BottomSheet *TeamPerformancesTab::pickSkill()
     scroll->viewport()->setAutoFillBackground(false);
     picker->setAutoFillBackground(false);
     scroll->setWidget(picker);
-    scroll->setMinimumHeight(window()->height() * 8 / 10);
+    scroll->setMinimumHeight(window()->height() * 8 / 10); // kit: allow eight tenths of the window
     ui::BottomSheet *sheet = ui::BottomSheet::open(this, scroll);
     connect(picker, &SkillPicker::chosen, sheet,
             [sheet](const QString &category, const QString &name, const QString &type) {
@@ -363,7 +368,7 @@ void TeamPerformancesTab::renderSkillLine()
     auto *lineBox = new QWidget;
     auto *line = new QHBoxLayout(lineBox);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(AppSpacing::sm);
     auto *pick = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Afficher les compétences"));
     pick->setIconName(QStringLiteral("checklist"));
     pick->setObjectName(QStringLiteral("pickSkillButton"));
@@ -400,9 +405,9 @@ void TeamPerformancesTab::render()
         if (m_skill)
             list = rankedBySkill(list, stats, *m_skill);
         if (list.isEmpty()) {
-            m_content->addWidget(
-                new EmptyState(QStringLiteral("person_off"), QStringLiteral("Aucun utilisateur trouvé")));
+            m_view->showEmpty();
         } else {
+            m_view->showData();
             if (!m_skill) {
                 auto *hint = new ui::Label(
                     QStringLiteral("Choisissez une compétence pour voir et mettre à jour les valeurs de vos joueurs."),
@@ -430,11 +435,9 @@ void TeamPerformancesTab::render()
             }
         }
     } else if (members.hasError()) {
-        m_content->addWidget(
-            new ErrorState(members.error(), [this] { m_container.invalidate(teamMembersProvider(m_teamId)); }));
+        m_view->showError(members.error());
     } else {
-        for (int i = 0; i < 4; ++i)
-            m_content->addWidget(new SkeletonBox(std::nullopt, kPerformanceSkeletonHeight, 20));
+        m_view->showLoading();
     }
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (!wanted.contains(it.key())) {

@@ -32,6 +32,7 @@ class NetworkImageLoader;
 }
 
 namespace ui {
+class AsyncView;
 class BottomSheet;
 class Button;
 class TextField;
@@ -118,6 +119,8 @@ private:
     ProviderSubscription<AsyncValue<MemberStatsBundle>> m_stats;
     PeopleFilters *m_filters;
     QVBoxLayout *m_skillLine;
+    // The states of the members, and their rows.
+    ui::AsyncView *m_view;
     QVBoxLayout *m_content;
     // Rows by user id and skill name: a row keeps its typed text while both stay.
     QHash<QString, QPointer<PerformanceRow>> m_rows;
