@@ -78,6 +78,8 @@ MediaPhotoCard::MediaPhotoCard(const MediaItem &photo, media::NetworkImageLoader
             *photo.eventLabel, [](const ui::ThemeData &t) { return t.colorScheme.primary; }, QStringLiteral("bolt"),
             false, content);
         badge->setObjectName(QStringLiteral("eventBadge"));
+        // The card's width is the chip's limit: a long event is cut only at the card's edge.
+        badge->setMaximumWidth(QWIDGETSIZE_MAX);
         body->addWidget(badge, 0, Qt::AlignLeft);
     }
     if (photo.commentaire && !photo.commentaire->isEmpty()) {
