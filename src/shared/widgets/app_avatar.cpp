@@ -13,9 +13,9 @@ namespace kelza {
 namespace {
 
 constexpr std::chrono::milliseconds kFadeIn{180};
-constexpr qreal kRoundedRadius = 0.28;
-constexpr qreal kAvatarInitialsSize = 0.36;
-constexpr qreal kInitialsSpacing = 0.5;
+constexpr qreal kRoundedRadius = 0.28; // kit: allow a share of the avatar's size
+constexpr qreal kAvatarInitialsSize = 0.36; // kit: allow a share of the avatar's size
+constexpr qreal kInitialsSpacing = 0.5; // kit: allow the initials' letter spacing
 // The themes give six avatar gradients; the index of a name does not depend on the theme.
 constexpr quint32 kGradientCount = 6;
 
@@ -34,8 +34,8 @@ quint32 stableHash(const QString &text)
     return hash;
 }
 
-// On a dark surface, a tile whose lighter end is as dark as the surface is lifted towards white,
-// both ends alike, just enough for its lighter end to stand out.
+// On a dark surface, a tile whose lighter end is as dark as the surface is lifted towards the
+// surface's text colour, both ends alike, just enough for its lighter end to stand out.
 AvatarColors standingOut(AvatarColors tile, const ui::ThemeData &theme)
 {
     if (theme.brightness != ui::Brightness::Dark)
@@ -43,8 +43,8 @@ AvatarColors standingOut(AvatarColors tile, const ui::ThemeData &theme)
     const QColor &surface = theme.colorScheme.surface;
     const bool firstLighter = ui::relativeLuminance(tile.first) >= ui::relativeLuminance(tile.second);
     for (int step = 0; step <= kTileLiftSteps; ++step) {
-        const QColor white = ui::withAlpha(Qt::white, 255 * step / kTileLiftSteps);
-        const AvatarColors lifted{ui::blend(tile.first, white), ui::blend(tile.second, white)};
+        const QColor light = ui::withAlpha(theme.colorScheme.onSurface, 255 * step / kTileLiftSteps);
+        const AvatarColors lifted{ui::blend(tile.first, light), ui::blend(tile.second, light)};
         if (ui::contrastRatio(firstLighter ? lifted.first : lifted.second, surface) >= kTileContrast)
             return lifted;
     }
