@@ -150,6 +150,16 @@ QStringList chatPaths(const devserver::RecordStore &store)
     return paths;
 }
 
+// The first demo match with photos: its upload page shows the gallery, its event chips and
+// its authors' avatars.
+qint64 demoMatchWithPhotos(const devserver::RecordStore &store)
+{
+    const std::optional<QJsonObject> photo = store.findFirst(QStringLiteral("media"), [](const QJsonObject &media) {
+        return media.value(QStringLiteral("id_entre")).toInteger() > 0;
+    });
+    return photo ? photo->value(QStringLiteral("id_entre")).toInteger() : 0;
+}
+
 } // namespace
 
 class TestThemeSwitch : public QObject
@@ -311,7 +321,8 @@ void TestThemeSwitch::signedInPages_data()
                             QStringLiteral("/messaging"),
                             QStringLiteral("/messaging/directory"),
                             QStringLiteral("/messaging/groups/create")};
-    addRows(paths + chatPaths(probe.server().store()));
+    addRows(paths + chatPaths(probe.server().store()) +
+            QStringList{QStringLiteral("/matches/%1/media").arg(demoMatchWithPhotos(probe.server().store()))});
 }
 
 void TestThemeSwitch::signedInPages()
