@@ -34,7 +34,6 @@ public:
     // follows them itself (ListTemplate::followServerReturns) turns it off for its panel, which
     // then stops following any.
     void setFollowsPage(bool follows);
-    bool followsServerReturns() const { return m_serverReturns != nullptr; }
 
 protected:
     bool event(QEvent *event) override;
