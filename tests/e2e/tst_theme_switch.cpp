@@ -193,6 +193,16 @@ QString demoLiveConsole(const devserver::RecordStore &store)
     return match ? QStringLiteral("/matches/%1/live").arg(match->value(QStringLiteral("id")).toInteger()) : QString();
 }
 
+// The first demo match with photos: its upload page shows the gallery, its event chips and
+// its authors' avatars.
+qint64 demoMatchWithPhotos(const devserver::RecordStore &store)
+{
+    const std::optional<QJsonObject> photo = store.findFirst(QStringLiteral("media"), [](const QJsonObject &media) {
+        return media.value(QStringLiteral("id_entre")).toInteger() > 0;
+    });
+    return photo ? photo->value(QStringLiteral("id_entre")).toInteger() : 0;
+}
+
 } // namespace
 
 class TestThemeSwitch : public QObject
@@ -366,7 +376,8 @@ void TestThemeSwitch::signedInPages_data()
                             QStringLiteral("/calendar"),
                             QStringLiteral("/activities/%1#2").arg(demoActivityWithAbsentee(probe.server().store()))};
     addRows(paths + chatPaths(probe.server().store()) + groupDetailPaths(probe.server().store()) +
-            QStringList{demoLiveConsole(probe.server().store())});
+            QStringList{demoLiveConsole(probe.server().store()),
+                        QStringLiteral("/matches/%1/media").arg(demoMatchWithPhotos(probe.server().store()))});
 }
 
 void TestThemeSwitch::signedInPages()

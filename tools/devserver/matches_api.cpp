@@ -258,6 +258,8 @@ HttpResponse MatchesApi::start(QJsonObject match)
 {
     if (match.value(QStringLiteral("statut")).toInt() != 0)
         return wrongState(QStringLiteral("Seul un match à venir peut démarrer."));
+    if (PropositionsApi::awaitsAnswer(m_context.store, recordId(match)))
+        return wrongState(QStringLiteral("Le match amical attend la réponse de l'équipe adverse."));
     match.insert(QStringLiteral("statut"), 1);
     matches::storeClock(m_context, recordId(match), {0, m_context.now()});
     record(match, matches::startEvent, 0);

@@ -55,6 +55,17 @@ void PropositionsApi::proposeIfFriendly(ServerContext &context, const QJsonObjec
     notify(context, proposition, addressee, QStringLiteral("Proposition de match amical"), content, false);
 }
 
+bool PropositionsApi::awaitsAnswer(const RecordStore &store, qint64 matchId)
+{
+    return store
+        .findFirst(table,
+                   [matchId](const QJsonObject &proposition) {
+                       return intOf(proposition, QStringLiteral("id_entre")) == matchId &&
+                           intOf(proposition, QStringLiteral("statut")) == 0;
+                   })
+        .has_value();
+}
+
 void PropositionsApi::notify(ServerContext &context, const QJsonObject &proposition, qint64 recipient,
                              const QString &title, const QString &content, bool read)
 {

@@ -24,6 +24,10 @@ public:
     // creator becomes a pending proposal to that manager, who is notified of it.
     static void proposeIfFriendly(ServerContext &context, const QJsonObject &match, const QJsonObject &creator);
 
+    // Whether the match is a friendly whose proposal the other team's manager has not answered:
+    // it is not agreed, and does not start.
+    static bool awaitsAnswer(const RecordStore &store, qint64 matchId);
+
     // Tells `recipient` about `proposition` with a notification that carries it.
     static void notify(ServerContext &context, const QJsonObject &proposition, qint64 recipient, const QString &title,
                        const QString &content, bool read);

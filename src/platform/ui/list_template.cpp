@@ -251,6 +251,8 @@ void ListTemplate::followServerReturns(ProviderContainer &container)
 {
     if (m_serverReturns)
         return;
+    if (auto *panel = qobject_cast<ErrorState *>(m_error))
+        panel->setFollowsPage(false);
     m_serverReturns =
         std::make_shared<ProviderSubscription<int>>(container.listen(this, serverReturnsProvider, [this](int) {
             if (m_face == Face::Error)
@@ -271,7 +273,9 @@ void ListTemplate::showError(std::exception_ptr error)
     std::function<void()> retry;
     if (m_retryOffered)
         retry = [this] { refresh(); };
-    QWidget *panel = new ErrorState(std::move(error), std::move(retry), this);
+    auto *panel = new ErrorState(std::move(error), std::move(retry), this);
+    // A list that follows the server's returns refreshes itself: its panel leaves them to it.
+    panel->setFollowsPage(!m_serverReturns);
     if (m_error) {
         delete m_faces->replaceWidget(m_error, panel);
         m_error->deleteLater();

@@ -1,5 +1,6 @@
 #include "shared/widgets/app_avatar.h"
 
+#include "platform/ui/color_math.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/utils/media_url.h"
 #include "shared/widgets/network_picture.h"
@@ -12,11 +13,15 @@ namespace kelza {
 namespace {
 
 constexpr std::chrono::milliseconds kFadeIn{180};
-constexpr qreal kRoundedRadius = 0.28;
-constexpr qreal kAvatarInitialsSize = 0.36;
-constexpr qreal kInitialsSpacing = 0.5;
+constexpr qreal kRoundedRadius = 0.28; // kit: allow a share of the avatar's size
+constexpr qreal kAvatarInitialsSize = 0.36; // kit: allow a share of the avatar's size
+constexpr qreal kInitialsSpacing = 0.5; // kit: allow the initials' letter spacing
 // The themes give six avatar gradients; the index of a name does not depend on the theme.
 constexpr quint32 kGradientCount = 6;
+
+// A graphic stands out from what surrounds it from 3:1.
+constexpr qreal kTileContrast = 3.0;
+constexpr int kTileLiftSteps = 20;
 
 // 32-bit FNV-1a over the UTF-8 bytes: no per-process seed, no platform dependence.
 quint32 stableHash(const QString &text)
@@ -29,11 +34,33 @@ quint32 stableHash(const QString &text)
     return hash;
 }
 
+// On a dark surface, a tile whose lighter end is as dark as the surface is lifted towards the
+// surface's text colour, both ends alike, just enough for its lighter end to stand out.
+AvatarColors standingOut(AvatarColors tile, const ui::ThemeData &theme)
+{
+    if (theme.brightness != ui::Brightness::Dark)
+        return tile;
+    const QColor &surface = theme.colorScheme.surface;
+    const bool firstLighter = ui::relativeLuminance(tile.first) >= ui::relativeLuminance(tile.second);
+    for (int step = 0; step <= kTileLiftSteps; ++step) {
+        const QColor light = ui::withAlpha(theme.colorScheme.onSurface, 255 * step / kTileLiftSteps);
+        const AvatarColors lifted{ui::blend(tile.first, light), ui::blend(tile.second, light)};
+        if (ui::contrastRatio(firstLighter ? lifted.first : lifted.second, surface) >= kTileContrast)
+            return lifted;
+    }
+    return tile;
+}
+
 } // namespace
+
+QString avatarColorKey(const QString &name)
+{
+    return name.normalized(QString::NormalizationForm_C).simplified();
+}
 
 int avatarPaletteIndex(const QString &name)
 {
-    return int(stableHash(name) % kGradientCount);
+    return int(stableHash(avatarColorKey(name)) % kGradientCount);
 }
 
 AvatarColors avatarColorsFor(const QString &name)
@@ -47,7 +74,7 @@ AvatarColors avatarColorsFor(const QString &name, const ui::ThemeData &theme)
     if (gradients.isEmpty())
         return {theme.colorScheme.primary, theme.colorScheme.primary};
     const auto &[first, second] = gradients.at(avatarPaletteIndex(name) % gradients.size());
-    return {first, second};
+    return standingOut({first, second}, theme);
 }
 
 AppAvatar::AppAvatar(media::NetworkImageLoader *loader, const std::optional<QString> &url, const QString &name,

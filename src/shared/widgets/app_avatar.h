@@ -24,9 +24,14 @@ struct AvatarColors
     friend bool operator==(const AvatarColors &, const AvatarColors &) = default;
 };
 
-// The palette entry (0..5) of a name: a hash of its characters that is the same on every
-// run and every machine, modulo the palette's size.
+// What picks the colours of a name: the name with its accents composed one way and its blanks
+// collapsed, so that one person or team has one colour wherever its name comes from.
+QString avatarColorKey(const QString &name);
+// The palette entry (0..5) of a name: a hash of the characters of its key that is the same on
+// every run and every machine, modulo the palette's size.
 int avatarPaletteIndex(const QString &name);
+// The gradient of a name in the current theme or in `theme`. On a dark surface a gradient as
+// dark as the surface (the navy one on the dark theme's cards) is lifted until it stands out.
 AvatarColors avatarColorsFor(const QString &name);
 AvatarColors avatarColorsFor(const QString &name, const ui::ThemeData &theme);
 

@@ -2,12 +2,12 @@
 
 #include "platform/media/image_decoding.h"
 #include "platform/providers/error_message.h"
+#include "platform/ui/file_dialog.h"
 #include "shared/widgets/camera_photo.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -62,12 +62,8 @@ std::optional<QString> pickImage(QWidget *parent, ImageSource source)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString path =
-        QFileDialog::getOpenFileName(parent, QStringLiteral("Choisir une image"), folder,
-                                     QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp);;Tous les fichiers (*)"));
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
+    return openFileName(parent, QStringLiteral("Choisir une image"), folder,
+                        QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp);;Tous les fichiers (*)"));
 }
 
 PickedImage prepareImage(const QString &sourcePath, const ImagePickOptions &options)

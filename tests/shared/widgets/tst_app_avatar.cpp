@@ -2,8 +2,10 @@
 #include "picture_server.h"
 
 #include "core/constants/app_theme.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
+#include "shared/widgets/table_cells.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
 
@@ -102,6 +104,60 @@ private Q_SLOTS:
         QCOMPARE(colors.second, second);
         AppAvatar avatar(nullptr, std::nullopt, name, 32, true);
         QCOMPARE(avatar.colors(), colors);
+    }
+
+    // One person or team has one colour wherever its name comes from: blanks and the way its
+    // accents are written do not change it, in the avatar as in a table's picture column.
+    void oneColourForANameFromAnySource_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sameName");
+        QTest::newRow("blanks around and inside")
+            << QStringLiteral("ES Plateau Seniors") << QStringLiteral("  ES  Plateau\tSeniors ");
+        QTest::newRow("accent decomposed") << QStringLiteral("FC Lomé") << QStringLiteral("FC Lome\u0301");
+        QTest::newRow("accents of a person")
+            << QStringLiteral("Éloïse Martin") << QStringLiteral("E\u0301loi\u0308se Martin");
+    }
+
+    void oneColourForANameFromAnySource()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, sameName);
+        QCOMPARE(avatarPaletteIndex(sameName), avatarPaletteIndex(name));
+        const AvatarColors colors = avatarColorsFor(name);
+        QCOMPARE(AppAvatar(nullptr, std::nullopt, sameName, 32, true).colors(), colors);
+        const ui::TableColumn<QString> column = avatarColumn<QString>(
+            QStringLiteral("Équipe"), [](const QString &row) { return row; },
+            [](const QString &) { return std::optional<QString>(); });
+        QCOMPARE(column.gradient(sameName, ui::currentTheme()), std::pair(colors.first, colors.second));
+    }
+
+    // On the dark theme's cards every gradient stands out (3:1 for its lighter end): the navy
+    // one is lifted, the others keep their colours; the light theme keeps the palette.
+    void darkThemeTilesStandOut_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("lifted");
+        QTest::newRow("navy") << QString() << true;
+        QTest::newRow("amber") << QStringLiteral("Jean Dupont") << false;
+        QTest::newRow("green") << QStringLiteral("Kofi Annan") << false;
+        QTest::newRow("blue") << QStringLiteral("FC Lomé") << false;
+    }
+
+    void darkThemeTilesStandOut()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, lifted);
+        const ui::ThemeData dark = AppTheme::darkTheme();
+        const AvatarColors palette = avatarColorsFor(name, AppTheme::lightTheme());
+        const AvatarColors shown = avatarColorsFor(name, dark);
+        const QColor lighter =
+            ui::relativeLuminance(shown.first) >= ui::relativeLuminance(shown.second) ? shown.first : shown.second;
+        QVERIFY2(ui::contrastRatio(lighter, dark.colorScheme.surface) >= 3.0, qPrintable(lighter.name()));
+        QCOMPARE(shown != palette, lifted);
+        // Lifted, the initials still read on it.
+        if (lifted)
+            QVERIFY(ui::contrastRatio(dark.brand.onGradient, shown.first) >= 4.5);
     }
 
     void emptyNameShowsAQuestionMark()

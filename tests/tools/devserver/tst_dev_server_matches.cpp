@@ -66,6 +66,18 @@ public:
             call("GET", QStringLiteral("/matches?") + query).object().value(QStringLiteral("data")).toArray());
     }
 
+    // The proposal of the friendly `matchId`, accepted by its addressee; the manager signed in
+    // again afterwards.
+    void acceptProposalOf(qint64 matchId, const QString &email, const QString &password)
+    {
+        qint64 proposal = 0;
+        for (const QJsonObject &sent : records(QStringLiteral("propositions")))
+            proposal = sent.value(QStringLiteral("id_entre")).toInteger() == matchId ? idOf(sent) : proposal;
+        signIn(email, password);
+        call("PUT", QStringLiteral("/propositions/%1").arg(proposal), {{QStringLiteral("statut"), 1}});
+        signIn(managerEmail, managerPassword);
+    }
+
     // A match of two of the manager's own teams, to come.
     QJsonObject createOwnMatch()
     {
@@ -392,14 +404,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("matchStatus");
-        QTest::newRow("accepted: the match stays to come") << 1 << 0;
-        QTest::newRow("refused: the match is cancelled") << 2 << 2;
+        QTest::addColumn<int>("startAfter");
+        QTest::newRow("accepted: the match stays to come") << 1 << 0 << 200;
+        QTest::newRow("refused: the match is cancelled") << 2 << 2 << 422;
     }
 
     void aFriendlyAgainstAnotherManagersTeamIsProposedToThem()
     {
         QFETCH(int, answer);
         QFETCH(int, matchStatus);
+        QFETCH(int, startAfter);
         MatchesPeer peer;
         const QJsonObject away = peer.team(QStringLiteral("US Treichville Seniors"));
         const Reply created =
@@ -421,6 +435,13 @@ private Q_SLOTS:
         QCOMPARE(intOf(sent.value(QStringLiteral("proposer")).toObject(), "id"), peer.managerId);
         QCOMPARE(intOf(sent.value(QStringLiteral("proposed")).toObject(), "id"), intOf(away, "id_utilisateur"));
         QCOMPARE(intOf(sent.value(QStringLiteral("match")).toObject(), "id"), matchId);
+        // Not agreed yet: the match does not start, and stays to come with its proposal pending.
+        const QString start = QStringLiteral("/matches/%1/start").arg(matchId);
+        const Reply early = peer.call("POST", start);
+        QCOMPARE(early.status, 422);
+        QCOMPARE(early.object().value(QStringLiteral("message")).toString(),
+                 QStringLiteral("Le match amical attend la réponse de l'équipe adverse."));
+        QCOMPARE(intOf(peer.call("GET", QStringLiteral("/matches/%1").arg(matchId)).object(), "statut"), 0);
 
         // The addressee is notified, finds it received and answers it.
         peer.signIn(adminEmail, adminPassword);
@@ -460,6 +481,10 @@ private Q_SLOTS:
                                          .toObject();
         QCOMPARE(idOf(answered), idOf(sent));
         QCOMPARE(intOf(answered, "statut"), answer);
+        // Accepted, the match starts; refused, it is cancelled and does not.
+        QCOMPARE(peer.call("POST", start).status, startAfter);
+        QCOMPARE(intOf(peer.call("GET", QStringLiteral("/matches/%1").arg(matchId)).object(), "statut"),
+                 startAfter == 200 ? 1 : matchStatus);
     }
 
     void proposalsOfTheDemoManager()
@@ -706,6 +731,7 @@ private Q_SLOTS:
                      {QStringLiteral("heure_debut"), QStringLiteral("16:00")}})
                 .object();
         const QString path = QStringLiteral("/matches/%1").arg(idOf(created));
+        peer.acceptProposalOf(idOf(created), adminEmail, adminPassword);
         const QJsonObject before = peer.overview(idOf(created));
         const QList<QJsonObject> home = objects(before.value(QStringLiteral("selection_domicile")).toArray());
         QList<QJsonObject> away = objects(before.value(QStringLiteral("selection_exterieur")).toArray());

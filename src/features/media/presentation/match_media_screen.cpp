@@ -30,9 +30,9 @@ namespace kelza {
 namespace {
 
 constexpr int kMediaSkeletonRows = 3;
-constexpr int kMediaSkeletonHeight = 150;
+constexpr int kMediaSkeletonHeight = 150; // kit: allow the height of a loading card
 constexpr int kCommentLines = 2;
-constexpr int kHeaderIconSize = 36;
+constexpr int kHeaderIconSize = 36; // kit: allow the header's camera glyph
 const QString kSubmit = QStringLiteral("Valider");
 
 QString matchTitle(const MatchGame &match)

@@ -15,10 +15,10 @@ namespace kelza {
 
 namespace {
 
-constexpr int kPictureHeight = 190;
+constexpr int kPictureHeight = 190; // kit: allow the photo's height in its card
 constexpr int kPhotoAuthorAvatarSize = AppAvatarSize::sm;
-constexpr int kHeartSize = 34;
-constexpr int kHeartIconSize = 20;
+constexpr int kHeartSize = 34; // kit: allow the heart button's square
+constexpr int kHeartIconSize = 20; // kit: allow the heart glyph
 
 // The author's avatar and name taking the free width, or the free width alone; the age at
 // the end.
@@ -78,6 +78,8 @@ MediaPhotoCard::MediaPhotoCard(const MediaItem &photo, media::NetworkImageLoader
             *photo.eventLabel, [](const ui::ThemeData &t) { return t.colorScheme.primary; }, QStringLiteral("bolt"),
             false, content);
         badge->setObjectName(QStringLiteral("eventBadge"));
+        // The card's width is the chip's limit: a long event is cut only at the card's edge.
+        badge->setMaximumWidth(QWIDGETSIZE_MAX);
         body->addWidget(badge, 0, Qt::AlignLeft);
     }
     if (photo.commentaire && !photo.commentaire->isEmpty()) {

@@ -170,8 +170,8 @@ private Q_SLOTS:
         const auto *badge = goal->findChild<LabelBadge *>(QStringLiteral("eventBadge"));
         QVERIFY(badge);
         QCOMPARE(badge->label(), u"67' Buts Marqués de Moussa Bamba"_qs);
-        // A long label is cut at the badge's width.
-        QCOMPARE(badge->maximumWidth(), LabelBadge::kMaxWidth);
+        // The whole label shows while the card has room.
+        QCOMPARE(badge->width(), badge->sizeHint().width());
         QCOMPARE(labelText(goal, "photoComment"), u"Quel but ! <b>de la tête</b>"_qs);
         QCOMPARE(labelText(goal, "likesText"), u"3 likes"_qs);
         for (const QLabel *label : goal->findChildren<QLabel *>())
@@ -335,6 +335,40 @@ private Q_SLOTS:
             QVERIFY(f.gallery->addButton()->isVisible());
             QCOMPARE(f.gallery->addButton()->text(), u"Ajouter une photo"_qs);
         }
+    }
+
+    // The event chip takes the width its label needs, up to the card's: a long label is cut
+    // only at the card's edge, whatever the window's width.
+    void eventChipUsesTheCardsWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("player");
+        QTest::newRow("600, long name") << 600 << QStringLiteral("Jean-Baptiste Kouassi N'Guessan");
+        QTest::newRow("1300, long name") << 1300 << QStringLiteral("Jean-Baptiste Kouassi N'Guessan");
+        QTest::newRow("600, name longer than the card")
+            << 600 << QStringLiteral("Jean-Baptiste Kouassi N'Guessan Yao Kouadio Konan Ahoua Bamba Traoré");
+    }
+
+    void eventChipUsesTheCardsWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, player);
+        const MediaItem goal = photo(R"({"id": 9, "fichier": null, "created_at": ")" + minutesAgo(5).toUtf8() +
+                                     R"(", "likes_count": 0, "event": {"temps": 67, "jeu": "Buts Marqués",)"
+                                     R"( "player": {"nom": "", "prenoms": ")" +
+                                     player.toUtf8() + R"("}}})");
+        GalleryFixture f({goal}, true, width);
+        QTRY_VERIFY(f.cards().size() == 1 && f.cards().at(0));
+        QCoreApplication::processEvents();
+        MediaPhotoCard *card = f.cards().at(0);
+        const auto *badge = card->findChild<LabelBadge *>(QStringLiteral("eventBadge"));
+        QVERIFY(badge);
+        const QRect chip(badge->mapTo(card, QPoint()), badge->size());
+        // The card's body, inside its padding.
+        const int room = badge->parentWidget()->width() - 2 * AppSpacing::md;
+        QCOMPARE(badge->width(), std::min(badge->sizeHint().width(), room));
+        QVERIFY(badge->width() > LabelBadge::kMaxWidth);
+        QVERIFY2(chip.right() < card->width() - AppSpacing::md, qPrintable(QString::number(chip.right())));
     }
 
     void addButtonOpensTheUploadPageAndReportsItsClosing()

@@ -14,8 +14,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kZoneHeight = 220;
-constexpr int kPictureZoneIconSize = 56;
+constexpr int kZoneHeight = 220; // kit: allow the picture zone's height
+constexpr int kPictureZoneIconSize = 56; // kit: allow the zone's camera glyph
 
 } // namespace
 
