@@ -597,6 +597,17 @@ void DataTable::setFramed(bool framed)
     update();
 }
 
+int DataTable::badgeColumnWidth(const QStringList &labels, bool withIcon)
+{
+    const QFontMetrics metrics(badgeStyle(currentTheme()).font());
+    int text = 0;
+    for (const QString &label : labels)
+        text = qMax(text, metrics.horizontalAdvance(label));
+    // The cell's padding, the pill's padding, the glyph and its gap (as paintBadge draws them).
+    const int iconSpace = withIcon ? kBadgeIconSize + AppSpacing::xxs : 0;
+    return 2 * AppSpacing::sm + 2 * AppSpacing::grid + iconSpace + text + 1;
+}
+
 void DataTable::setFitsRows(bool fits)
 {
     m_fitsRows = fits;

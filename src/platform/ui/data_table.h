@@ -48,6 +48,10 @@ public:
     TableModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
 
+    // The width a Badge column needs to show each of `labels` whole, its pill with a glyph
+    // when `withIcon`, in the theme of the moment.
+    static int badgeColumnWidth(const QStringList &labels, bool withIcon);
+
     void setRowHeight(int height);
     // Whether the table draws its own panel (rounded, bordered), or sits in a card that is one.
     void setFramed(bool framed);

@@ -39,6 +39,8 @@ constexpr int kUserCardAvatar = 48; // kit: allow the card's avatar, between the
 constexpr int kUserBadgeLineGap = 6; // kit: allow the lines of the card's wrapping badges
 
 const QString kMasculin = QStringLiteral("Masculin");
+const QString kUserBlockedLabel = QStringLiteral("Bloqué");
+const QString kUserAdministratorLabel = QStringLiteral("Administrateur");
 
 // "Tous les postes", then each post type as a heading followed by its posts.
 UserChoices posteChoices()
@@ -101,10 +103,10 @@ QColor userCategoryColor(const ui::ThemeData &theme)
 AdminStatusLook userStatusLook(const AdminUserRow &row)
 {
     if (row.isBlocked)
-        return {QStringLiteral("Bloqué"), QStringLiteral("block"),
+        return {kUserBlockedLabel, QStringLiteral("block"),
                 [](const ui::ThemeData &theme) { return readableStatusColor(theme.status.danger, theme); }};
     if (row.isAdmin)
-        return {QStringLiteral("Administrateur"), QStringLiteral("shield_outlined"),
+        return {kUserAdministratorLabel, QStringLiteral("shield_outlined"),
                 [](const ui::ThemeData &theme) { return readableStatusColor(theme.status.ink, theme); }};
     return adminStatusLook(AdminStatus::optionFor(AdminEntity::utilisateurs, row.statut));
 }
@@ -254,7 +256,10 @@ QList<AdminColumn<AdminUserRow>> AdminUsersScreen::columns()
         Column{.label = QStringLiteral("Poste"), .cell = {.text = text(&AdminUserRow::poste)}, .flex = 3},
         Column{
             .label = QStringLiteral("Équipe"), .cell = {.text = text(&AdminUserRow::equipe), .bold = true}, .flex = 3},
-        Column{.label = QStringLiteral("Statut"), .cell = adminStatusColumn<AdminUserRow>(userStatusLook), .flex = 2},
+        Column{.label = QStringLiteral("Statut"),
+               .cell = adminStatusColumn<AdminUserRow>(userStatusLook),
+               .width =
+                   adminStatusColumnWidth(AdminEntity::utilisateurs, {kUserBlockedLabel, kUserAdministratorLabel})},
         adminManageColumn<AdminUserRow>([this](const AdminUserRow &row) { open(row.id); }),
     };
 }

@@ -497,6 +497,19 @@ private Q_SLOTS:
         }
     }
 
+    // The status column shows its longest label whole at the widest layout's narrowest width.
+    void statusColumnHoldsEveryLabel()
+    {
+        UsersScreen u({sampleUsers()}, 1000);
+        QVERIFY(u.loaded());
+        QStringList labels{QStringLiteral("Bloqué"), QStringLiteral("Administrateur")};
+        for (const StatusOption &option : AdminStatus::options(AdminEntity::utilisateurs))
+            labels.append(option.label);
+        QVERIFY(labels.contains(QStringLiteral("Super gestionnaire")));
+        const int column = columnLabelled(u.table(), QStringLiteral("Statut"));
+        QTRY_VERIFY(u.table().view()->columnWidth(column) >= ui::DataTable::badgeColumnWidth(labels, true));
+    }
+
     void renders_data() { addThemeWidthRows(); }
 
     void renders()
