@@ -57,6 +57,10 @@ public:
     void setFramed(bool framed);
     // Whether the table is as tall as its rows (inside a scrolling page), or scrolls them itself.
     void setFitsRows(bool fits);
+    // Whether a sortable header's arrow sits 4 pixels after its label, or at the column's right
+    // end (the default).
+    void setSortGlyphAfterLabel(bool after);
+    bool sortGlyphAfterLabel() const { return m_sortGlyphAfterLabel; }
     // Where the avatars' pictures load from (none: initials only).
     void setImageLoader(media::NetworkImageLoader *loader);
     // The column sorted now and its order (column -1: none).
@@ -105,6 +109,7 @@ private:
     TableModel *m_model;
     QTableView *m_view;
     bool m_fitsRows = true;
+    bool m_sortGlyphAfterLabel = false;
     bool m_framed = true;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
