@@ -396,7 +396,8 @@ void TestThemeSwitch::signedInPages()
 
 void TestThemeSwitch::administrationPages_data()
 {
-    addRows({QStringLiteral("/admin"), QStringLiteral("/admin/fields"), QStringLiteral("/admin/competitions")});
+    addRows({QStringLiteral("/admin"), QStringLiteral("/admin/fields"), QStringLiteral("/admin/competitions"),
+             QStringLiteral("/admin/users"), QStringLiteral("/admin/teams")});
 }
 
 // Signed in as the administrator.
@@ -409,6 +410,9 @@ void TestThemeSwitch::administrationPages()
         QVERIFY(m_administrator->signIn());
     }
     check(*m_administrator, path);
+    // The page fits the window it is given: nothing on it makes the window grow.
+    QFETCH(int, width);
+    QCOMPARE(m_administrator->showRoot().size(), QSize(width, 760));
 }
 
 KELZA_TEST_MAIN(TestThemeSwitch)

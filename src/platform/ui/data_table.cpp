@@ -278,8 +278,12 @@ protected:
         style.letterSpacing = kHeaderLetterSpacing;
         QRect box = contentBox(rect);
         if (info.sortable) {
-            const QRect icon(box.right() - kSortIconSize + 1, rect.center().y() - kSortIconSize / 2, kSortIconSize,
-                             kSortIconSize);
+            QRect icon(box.right() - kSortIconSize + 1, rect.center().y() - kSortIconSize / 2, kSortIconSize,
+                       kSortIconSize);
+            if (m_table->sortGlyphAfterLabel() && !(alignmentOf(info) & (Qt::AlignRight | Qt::AlignHCenter))) {
+                const int label = QFontMetrics(style.font()).horizontalAdvance(info.title.toUpper());
+                icon.moveLeft(qMin(box.left() + label + AppSpacing::xxs, icon.left()));
+            }
             const QString glyph = !active                    ? QStringLiteral("unfold_more")
                 : m_table->sortOrder() == Qt::AscendingOrder ? QStringLiteral("arrow_upward")
                                                              : QStringLiteral("arrow_downward");
@@ -595,6 +599,23 @@ void DataTable::setFramed(bool framed)
     m_framed = framed;
     layout()->setContentsMargins(framed ? QMargins(1, 1, 1, 1) : QMargins());
     update();
+}
+
+int DataTable::badgeColumnWidth(const QStringList &labels, bool withIcon)
+{
+    const QFontMetrics metrics(badgeStyle(currentTheme()).font());
+    int text = 0;
+    for (const QString &label : labels)
+        text = qMax(text, metrics.horizontalAdvance(label));
+    // The cell's padding, the pill's padding, the glyph and its gap (as paintBadge draws them).
+    const int iconSpace = withIcon ? kBadgeIconSize + AppSpacing::xxs : 0;
+    return 2 * AppSpacing::sm + 2 * AppSpacing::grid + iconSpace + text + 1;
+}
+
+void DataTable::setSortGlyphAfterLabel(bool after)
+{
+    m_sortGlyphAfterLabel = after;
+    m_view->horizontalHeader()->viewport()->update();
 }
 
 void DataTable::setFitsRows(bool fits)

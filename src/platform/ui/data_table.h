@@ -48,11 +48,19 @@ public:
     TableModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
 
+    // The width a Badge column needs to show each of `labels` whole, its pill with a glyph
+    // when `withIcon`, in the theme of the moment.
+    static int badgeColumnWidth(const QStringList &labels, bool withIcon);
+
     void setRowHeight(int height);
     // Whether the table draws its own panel (rounded, bordered), or sits in a card that is one.
     void setFramed(bool framed);
     // Whether the table is as tall as its rows (inside a scrolling page), or scrolls them itself.
     void setFitsRows(bool fits);
+    // Whether a sortable header's arrow sits 4 pixels after its label, or at the column's right
+    // end (the default).
+    void setSortGlyphAfterLabel(bool after);
+    bool sortGlyphAfterLabel() const { return m_sortGlyphAfterLabel; }
     // Where the avatars' pictures load from (none: initials only).
     void setImageLoader(media::NetworkImageLoader *loader);
     // The column sorted now and its order (column -1: none).
@@ -101,6 +109,7 @@ private:
     TableModel *m_model;
     QTableView *m_view;
     bool m_fitsRows = true;
+    bool m_sortGlyphAfterLabel = false;
     bool m_framed = true;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

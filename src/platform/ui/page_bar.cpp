@@ -6,6 +6,7 @@
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,11 +18,124 @@ namespace {
 constexpr qint64 kAroundSize = 5;
 constexpr qint64 kEndsReach = 2;
 constexpr int kButtonGap = 6;
+// A spread bar: the least space between the range and the buttons, and between their lines.
+constexpr int kSpreadGap = AppSpacing::md;
+constexpr int kSpreadLineGap = AppSpacing::xs;
 
 TextStyle smallBarText(const ThemeData &theme)
 {
     return theme.textTheme.bodySmall;
 }
+
+// The "…" of a gap: large enough for its three dots to read as the page numbers do.
+TextStyle gapText(const ThemeData &theme)
+{
+    return theme.textTheme.titleMedium.withWeight(700).withColor(theme.colorScheme.onSurface);
+}
+
+// The line of a spread bar: its first item (the range) at the left end, the others (the
+// buttons) side by side at the right end, all centred on the line; the buttons go on a second
+// line, at the left, when the width does not hold both.
+class SpreadPageLine : public QLayout
+{
+public:
+    explicit SpreadPageLine(QWidget *parent)
+        : QLayout(parent)
+    {
+        setContentsMargins(0, AppSpacing::sm, 0, AppSpacing::sm);
+    }
+    ~SpreadPageLine() override
+    {
+        while (QLayoutItem *item = takeAt(0))
+            delete item;
+    }
+
+    void addItem(QLayoutItem *item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem *takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override
+    {
+        const QSize range = rangeSize();
+        const QSize buttons = buttonsSize();
+        const int gap = range.isEmpty() || buttons.isEmpty() ? 0 : kSpreadGap;
+        return QSize(range.width() + gap + buttons.width(), qMax(range.height(), buttons.height()))
+            .grownBy(contentsMargins());
+    }
+    QSize minimumSize() const override
+    {
+        const QSize range = rangeSize();
+        const QSize buttons = buttonsSize();
+        return QSize(qMax(range.width(), buttons.width()), qMax(range.height(), buttons.height()))
+            .grownBy(contentsMargins());
+    }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+
+private:
+    // The widget's own size now: a restyled button (another theme) tells its new size before
+    // its layout items hear of it.
+    static QSize hintOf(QLayoutItem *item) { return item->widget() ? item->widget()->sizeHint() : item->sizeHint(); }
+    QLayoutItem *range() const
+    {
+        QLayoutItem *first = m_items.value(0);
+        return first && !first->isEmpty() ? first : nullptr;
+    }
+    QList<QLayoutItem *> buttons() const
+    {
+        QList<QLayoutItem *> shown;
+        for (qsizetype i = 1; i < m_items.size(); ++i)
+            if (!m_items.at(i)->isEmpty())
+                shown.append(m_items.at(i));
+        return shown;
+    }
+    QSize rangeSize() const { return range() ? hintOf(range()) : QSize(0, 0); }
+    QSize buttonsSize() const
+    {
+        QSize size;
+        for (QLayoutItem *item : buttons()) {
+            const QSize hint = hintOf(item);
+            size = size.isValid() ? QSize(size.width() + kButtonGap + hint.width(), qMax(size.height(), hint.height()))
+                                  : hint;
+        }
+        return size.isValid() ? size : QSize(0, 0);
+    }
+    // Places the items within `rect` (only measures when `apply` is false); returns the height.
+    int arrange(const QRect &rect, bool apply) const
+    {
+        const QRect area = rect.marginsRemoved(contentsMargins());
+        const QSize rangeHint = rangeSize();
+        const QSize buttonsHint = buttonsSize();
+        const bool oneLine = rangeHint.isEmpty() || buttonsHint.isEmpty() ||
+            rangeHint.width() + kSpreadGap + buttonsHint.width() <= area.width();
+        const int rangeLine = oneLine ? qMax(rangeHint.height(), buttonsHint.height()) : rangeHint.height();
+        const int buttonsTop = oneLine ? area.y() : area.y() + rangeHint.height() + kSpreadLineGap;
+        const int buttonsLine = oneLine ? rangeLine : buttonsHint.height();
+        if (apply) {
+            if (QLayoutItem *text = range())
+                text->setGeometry(QRect(QPoint(area.x(), area.y() + (rangeLine - rangeHint.height()) / 2), rangeHint));
+            int left = oneLine ? area.right() + 1 - buttonsHint.width() : area.x();
+            for (QLayoutItem *item : buttons()) {
+                const QSize hint = hintOf(item);
+                item->setGeometry(QRect(QPoint(left, buttonsTop + (buttonsLine - hint.height()) / 2), hint));
+                left += hint.width() + kButtonGap;
+            }
+        }
+        const int bottom = buttonsHint.isEmpty() ? area.y() + rangeLine : buttonsTop + buttonsLine;
+        return bottom - rect.y() + contentsMargins().bottom();
+    }
+
+    QList<QLayoutItem *> m_items;
+};
 
 } // namespace
 
@@ -75,6 +189,24 @@ void PageBar::setRange(qint64 total, qint64 perPage)
 void PageBar::setShowsPageLine(bool shows)
 {
     m_showsPageLine = shows;
+    rebuild();
+}
+
+void PageBar::setSpread(bool spread)
+{
+    if (spread == m_spread)
+        return;
+    m_spread = spread;
+    // The line's layout holds the range and the buttons, never owns them.
+    delete m_row;
+    if (spread) {
+        m_row = new SpreadPageLine(m_buttons);
+    } else {
+        auto *row = new QHBoxLayout(m_buttons);
+        row->setContentsMargins(0, AppSpacing::md, 0, AppSpacing::md);
+        row->setSpacing(kButtonGap);
+        m_row = row;
+    }
     rebuild();
 }
 
@@ -136,6 +268,8 @@ void PageBar::rebuild()
     m_gaps.clear();
     while (m_row->count() > 0)
         delete m_row->takeAt(0);
+    // A spread line places its items itself: the range first, then the buttons.
+    auto *box = qobject_cast<QHBoxLayout *>(m_row);
 
     const bool hasRange = m_perPage > 0;
     if (hasRange) {
@@ -143,14 +277,16 @@ void PageBar::rebuild()
         const qint64 last = std::clamp(m_page * m_perPage, qint64(0), m_total);
         m_range->setText(QString::number(first) + QStringLiteral("–") + QString::number(last) +
                          QStringLiteral(" sur ") + QString::number(m_total));
-        m_row->addWidget(m_range);
     }
+    if (hasRange || !box)
+        m_row->addWidget(m_range);
     m_range->setVisible(hasRange);
-    m_row->addStretch();
+    if (box)
+        box->addStretch();
     m_row->addWidget(m_previous);
     for (const qint64 number : window(m_window, m_page, m_lastPage)) {
         if (number == kGap) {
-            auto *gap = new Label(QStringLiteral("…"), smallBarText, m_buttons);
+            auto *gap = new Label(QStringLiteral("…"), gapText, m_buttons);
             m_gaps.append(gap);
             m_row->addWidget(gap);
             continue;
@@ -166,7 +302,8 @@ void PageBar::rebuild()
         m_row->addWidget(chip);
     }
     m_row->addWidget(m_next);
-    m_row->addStretch();
+    if (box)
+        box->addStretch();
     m_previous->setEnabled(m_page > 1);
     m_next->setEnabled(m_page < m_lastPage);
 

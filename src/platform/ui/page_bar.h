@@ -3,8 +3,8 @@
 #include <QList>
 #include <QWidget>
 
-class QHBoxLayout;
 class QLabel;
+class QLayout;
 
 namespace kelza::ui {
 
@@ -14,7 +14,8 @@ class Chip;
 // The page selector under a paged list or table: a previous arrow, the page buttons of a window
 // around the current page and a next arrow; optionally the range of rows shown ("16–30 sur 40")
 // and a line under it ("Page 3 sur 5"). A click reports the chosen page (pageChosen); the owner
-// shows that page and calls setPages again.
+// shows that page and calls setPages again. The buttons are centred beside the range, or, on a
+// spread bar, at the right end with the range at the left end, under it when short of room.
 class PageBar : public QWidget
 {
     Q_OBJECT
@@ -38,6 +39,9 @@ public:
     void setRange(qint64 total, qint64 perPage);
     // Whether the "Page X sur Y" line shows, also with a single page.
     void setShowsPageLine(bool shows);
+    // Whether the range and the buttons go to both ends of the bar, the buttons under the
+    // range when both do not fit on one line.
+    void setSpread(bool spread);
 
     static QList<qint64> window(Window window, qint64 page, qint64 lastPage);
 
@@ -61,8 +65,9 @@ private:
     qint64 m_total = 0;
     qint64 m_perPage = 0;
     bool m_showsPageLine = false;
+    bool m_spread = false;
     QWidget *m_buttons;
-    QHBoxLayout *m_row;
+    QLayout *m_row;
     Button *m_previous;
     Button *m_next;
     QList<QWidget *> m_pageButtons;

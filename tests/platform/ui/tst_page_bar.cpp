@@ -154,6 +154,53 @@ private Q_SLOTS:
         // The current page's button stays selected after its click.
         QVERIFY(bar.pageButtons().at(2)->isChecked());
     }
+
+    void spread_data()
+    {
+        QTest::addColumn<bool>("spread");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("spread, room for both") << true << 700 << true;
+        QTest::newRow("spread, short of room") << true << 250 << false;
+        QTest::newRow("centred") << false << 700 << true;
+    }
+
+    // A spread bar puts the range at the left end and the buttons at the right end, the buttons
+    // under the range (8 pixels below, at the left) when both do not fit; an ordinary bar
+    // centres the buttons beside the range.
+    void spread()
+    {
+        QFETCH(bool, spread);
+        QFETCH(int, width);
+        QFETCH(bool, oneLine);
+        QWidget window;
+        auto *bar = new PageBar(&window);
+        bar->setSpread(spread);
+        bar->setPages(1, 3);
+        bar->setRange(40, 15);
+        window.resize(width, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Laid out once shown, in the theme's fonts.
+        bar->setGeometry(0, 0, width, bar->hasHeightForWidth() ? bar->heightForWidth(width) : bar->sizeHint().height());
+        const QWidget *range = bar->findChild<QWidget *>(QStringLiteral("pageRange"));
+        QVERIFY(range);
+        const QRect text(range->mapTo(bar, QPoint()), range->size());
+        const QRect previous(bar->previousButton()->mapTo(bar, QPoint()), bar->previousButton()->size());
+        const QRect next(bar->nextButton()->mapTo(bar, QPoint()), bar->nextButton()->size());
+        QCOMPARE(text.left(), 0);
+        QCOMPARE(qAbs(previous.center().y() - text.center().y()) <= 1, oneLine);
+        if (!oneLine) {
+            QCOMPARE(previous.left(), 0);
+            QCOMPARE(previous.top(), text.bottom() + 1 + 8);
+            QVERIFY(bar->height() >= next.bottom());
+        } else if (spread) {
+            QCOMPARE(next.right(), width - 1);
+        } else {
+            QVERIFY(next.right() < width - 1);
+            QVERIFY(previous.left() > text.right() + 16);
+        }
+    }
 };
 
 KELZA_TEST_MAIN(TestPageBar)

@@ -3,7 +3,6 @@
 #include "core/constants/app_theme.h"
 #include "features/admin/application/admin_providers.h"
 #include "features/admin/data/admin_config.h"
-#include "features/admin/presentation/widgets/admin_list_body.h"
 #include "features/admin/presentation/widgets/admin_manage_column.h"
 #include "features/admin/presentation/widgets/admin_status_look.h"
 #include "features/admin/presentation/widgets/filter_bar.h"
@@ -86,7 +85,7 @@ AdminTeamsScreen::AdminTeamsScreen(ProviderContainer &container, QWidget *parent
     cards->setSpacing(AppSpacing::grid);
     m_list->onPage([this](qint64 page) { update(current().copyWith({.page = page})); });
     m_list->watchPage(container, adminTeamsProvider);
-    setAdminListBody(*this, m_list);
+    setListPage(m_list);
     show(filter);
 }
 

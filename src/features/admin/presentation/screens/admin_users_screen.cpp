@@ -3,7 +3,6 @@
 #include "core/constants/app_theme.h"
 #include "features/admin/application/admin_providers.h"
 #include "features/admin/data/admin_config.h"
-#include "features/admin/presentation/widgets/admin_list_body.h"
 #include "features/admin/presentation/widgets/admin_manage_column.h"
 #include "features/admin/presentation/widgets/admin_status_look.h"
 #include "features/admin/presentation/widgets/filter_bar.h"
@@ -40,6 +39,8 @@ constexpr int kUserCardAvatar = 48; // kit: allow the card's avatar, between the
 constexpr int kUserBadgeLineGap = 6; // kit: allow the lines of the card's wrapping badges
 
 const QString kMasculin = QStringLiteral("Masculin");
+const QString kUserBlockedLabel = QStringLiteral("Bloqué");
+const QString kUserAdministratorLabel = QStringLiteral("Administrateur");
 
 // "Tous les postes", then each post type as a heading followed by its posts.
 UserChoices posteChoices()
@@ -102,10 +103,10 @@ QColor userCategoryColor(const ui::ThemeData &theme)
 AdminStatusLook userStatusLook(const AdminUserRow &row)
 {
     if (row.isBlocked)
-        return {QStringLiteral("Bloqué"), QStringLiteral("block"),
+        return {kUserBlockedLabel, QStringLiteral("block"),
                 [](const ui::ThemeData &theme) { return readableStatusColor(theme.status.danger, theme); }};
     if (row.isAdmin)
-        return {QStringLiteral("Administrateur"), QStringLiteral("shield_outlined"),
+        return {kUserAdministratorLabel, QStringLiteral("shield_outlined"),
                 [](const ui::ThemeData &theme) { return readableStatusColor(theme.status.ink, theme); }};
     return adminStatusLook(AdminStatus::optionFor(AdminEntity::utilisateurs, row.statut));
 }
@@ -142,7 +143,7 @@ AdminUsersScreen::AdminUsersScreen(ProviderContainer &container, QWidget *parent
     cards->setSpacing(AppSpacing::grid);
     m_list->onPage([this](qint64 page) { update(current().copyWith({.page = page})); });
     m_list->watchPage(container, adminUsersProvider);
-    setAdminListBody(*this, m_list);
+    setListPage(m_list);
     show(filter);
 }
 
@@ -255,7 +256,10 @@ QList<AdminColumn<AdminUserRow>> AdminUsersScreen::columns()
         Column{.label = QStringLiteral("Poste"), .cell = {.text = text(&AdminUserRow::poste)}, .flex = 3},
         Column{
             .label = QStringLiteral("Équipe"), .cell = {.text = text(&AdminUserRow::equipe), .bold = true}, .flex = 3},
-        Column{.label = QStringLiteral("Statut"), .cell = adminStatusColumn<AdminUserRow>(userStatusLook), .flex = 2},
+        Column{.label = QStringLiteral("Statut"),
+               .cell = adminStatusColumn<AdminUserRow>(userStatusLook),
+               .width =
+                   adminStatusColumnWidth(AdminEntity::utilisateurs, {kUserBlockedLabel, kUserAdministratorLabel})},
         adminManageColumn<AdminUserRow>([this](const AdminUserRow &row) { open(row.id); }),
     };
 }

@@ -59,6 +59,7 @@ private:
         , m_columns(columns)
     {
         model->setParent(this);
+        setSortGlyphAfterLabel(true);
         QObject::connect(this, &ui::DataTable::sortRequested, this, [this](int column, Qt::SortOrder) {
             const std::optional<QString> key = m_columns.value(column).sortKey;
             if (key && m_onSort)

@@ -22,7 +22,8 @@
 // action that may shrink) and the filters in its header slot; the table from a window 1000
 // pixels wide (isAdminWide), cards below; the page bar under the records, fed from the page's
 // counters. What shows follows AdminListState: the skeleton while the first load runs, the
-// error panel with "Réessayer" (onRetry) without a page, the empty panel, else the page; a
+// error panel with "Réessayer" (onRetry) without a page, the empty panel (both in a box 320
+// high on a narrow window), else the page; a
 // failure or a reload while a page is carried keeps that page, with a thin bar while it
 // reloads.
 //
@@ -66,6 +67,7 @@ public:
                 m_onPage(page);
         });
         QObject::connect(this, &ui::ListTemplate::wideChanged, this, [this](bool wide) { fitSkeleton(wide); });
+        QObject::connect(this, &ui::ListTemplate::shown, this, [this] { fitPanel(); });
         fitSkeleton(false);
     }
 
@@ -133,9 +135,35 @@ public:
         setValue(subscription->read());
     }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        ui::RecordList<T>::resizeEvent(event);
+        fitPanel();
+    }
+
 private:
     // Between the heading, the filters and the records.
     static constexpr int kAdminListGap = AppSpacing::form;
+    // The box of the error and empty panels below the wide layout.
+    static constexpr int kNarrowPanelHeight = 320; // kit: allow the administration's narrow panel box
+
+    // The error or empty panel shown: in its box on a narrow window, the height left on a wide one.
+    void fitPanel()
+    {
+        const auto face = this->face();
+        if (face != ui::ListTemplate::Face::Error && face != ui::ListTemplate::Face::Empty)
+            return;
+        QWidget *panel = this->faceWidget();
+        if (!panel)
+            return;
+        if (isAdminWide(this)) {
+            panel->setMinimumHeight(0);
+            panel->setMaximumHeight(QWIDGETSIZE_MAX);
+        } else {
+            panel->setFixedHeight(kNarrowPanelHeight);
+        }
+    }
 
     void fitSkeleton(bool wide)
     {

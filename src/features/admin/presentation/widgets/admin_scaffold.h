@@ -3,6 +3,10 @@
 #include "features/admin/presentation/widgets/admin_section.h"
 #include "platform/screen/sectioned_page.h"
 
+#include <QPointer>
+
+#include <optional>
+
 namespace kelza {
 
 namespace ui {
@@ -35,8 +39,22 @@ public:
     // scrolls its rows, the page bar stays under it), and the page scrolls while it shows cards.
     void setListPage(ui::ListTemplate *list);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Lays the page out for the way the list shows its records. It runs once the window has
+    // laid out its new size, never inside that layout pass (the body cannot move in or out of
+    // the page's scroll area while the area is being laid out), and before the window reads
+    // the minimum size of the page's new state (a page that does not scroll around cards would
+    // make the window grow).
+    void fitList();
+
     AdminSection m_section;
+    ui::ListTemplate *m_list = nullptr;
+    std::optional<bool> m_fittedWide;
+    QPointer<QWidget> m_window;
 };
 
 } // namespace kelza

@@ -1,6 +1,7 @@
 #include "features/admin/presentation/widgets/admin_status_look.h"
 
 #include "platform/ui/color_math.h"
+#include "platform/ui/data_table.h"
 #include "shared/widgets/status_badge.h"
 
 namespace kelza {
@@ -30,6 +31,14 @@ QWidget *adminStatusBadge(const AdminStatusLook &look, QWidget *parent)
     badge->setObjectName(QStringLiteral("statusBadge"));
     badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return badge;
+}
+
+int adminStatusColumnWidth(AdminEntity entity, const QStringList &others)
+{
+    QStringList labels = others;
+    for (const StatusOption &option : AdminStatus::options(entity))
+        labels.append(option.label);
+    return ui::DataTable::badgeColumnWidth(labels, true);
 }
 
 } // namespace kelza

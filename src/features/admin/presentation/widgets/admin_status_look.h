@@ -38,6 +38,10 @@ QColor readableStatusColor(const QColor &color, const ui::ThemeData &theme);
 // A pale status badge of `look`, as wide as its label.
 QWidget *adminStatusBadge(const AdminStatusLook &look, QWidget *parent = nullptr);
 
+// The width of a status column showing every status of `entity` and the `others` a row may
+// show instead, each whole.
+int adminStatusColumnWidth(AdminEntity entity, const QStringList &others = {});
+
 // A table cell of a pale status badge per row, with the row's own glyph.
 template<typename T>
 ui::TableColumn<T> adminStatusColumn(std::function<AdminStatusLook(const T &)> lookOf)

@@ -20,6 +20,7 @@ void PaginationBar::setPage(qint64 page, qint64 lastPage, qint64 total, qint64 p
 void PaginationBar::applyRules(ui::PageBar *bar)
 {
     bar->setWindow(ui::PageBar::Window::Ends);
+    bar->setSpread(true);
 }
 
 } // namespace kelza

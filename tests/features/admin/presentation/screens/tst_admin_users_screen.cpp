@@ -474,17 +474,40 @@ private Q_SLOTS:
     }
 
     // The window crosses the table's breakpoint both ways: the rows stay, as a table or as cards.
+    void resizedAcrossTheBreakpoint_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("from narrow") << 600 << QList<int>{1300, 600, 1300};
+        QTest::newRow("from wide") << 1300 << QList<int>{600, 1300, 600, 1300};
+    }
+
     void resizedAcrossTheBreakpoint()
     {
-        UsersScreen u({sampleUsers()}, 600);
+        QFETCH(int, start);
+        QFETCH(QList<int>, widths);
+        UsersScreen u({sampleUsers()}, start);
         QVERIFY(u.loaded());
-        for (const int width : {1300, 600, 1300}) {
+        for (const int width : widths) {
             u.f.window.resize(width, 500);
             QTRY_COMPARE(u.screen()->list()->isWide(), width >= 1000);
             QCOMPARE(u.screen()->list()->adminTable()->rowsModel()->rowCount(), 6);
             // The page fits the window: the table scrolls its rows, the cards scroll with the page.
-            QTRY_COMPARE(u.f.window.height(), 500);
+            QTRY_COMPARE(u.f.window.size(), QSize(width, 500));
         }
+    }
+
+    // The status column shows its longest label whole at the widest layout's narrowest width.
+    void statusColumnHoldsEveryLabel()
+    {
+        UsersScreen u({sampleUsers()}, 1000);
+        QVERIFY(u.loaded());
+        QStringList labels{QStringLiteral("Bloqué"), QStringLiteral("Administrateur")};
+        for (const StatusOption &option : AdminStatus::options(AdminEntity::utilisateurs))
+            labels.append(option.label);
+        QVERIFY(labels.contains(QStringLiteral("Super gestionnaire")));
+        const int column = columnLabelled(u.table(), QStringLiteral("Statut"));
+        QTRY_VERIFY(u.table().view()->columnWidth(column) >= ui::DataTable::badgeColumnWidth(labels, true));
     }
 
     void renders_data() { addThemeWidthRows(); }

@@ -1,5 +1,6 @@
 #include "features/admin/presentation/widgets/admin_data_table.h"
 #include "features/admin/presentation/widgets/name_cell.h"
+#include "platform/ui/theme_manager.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
 
@@ -96,6 +97,30 @@ private Q_SLOTS:
         QTest::newRow("age descending") << std::optional<QString>(QStringLiteral("age")) << false << int(Age);
         QTest::newRow("no order") << std::optional<QString>() << true << -1;
         QTest::newRow("a key of no column") << std::optional<QString>(QStringLiteral("created_at")) << true << -1;
+    }
+
+    // The active column's arrow sits just after its label, not at the far end of the column.
+    void sortArrowFollowsTheLabel()
+    {
+        Fixture f;
+        f.table.setSort(QStringLiteral("nom"), true);
+        const QHeaderView *header = f.table.view()->horizontalHeader();
+        QTRY_VERIFY(header->sectionSize(Name) > 400);
+        const QImage image = header->viewport()->grab().toImage();
+        const QColor accent = ui::currentTheme().colorScheme.primary;
+        const int left = header->sectionViewportPosition(Name);
+        int rightmostAccent = -1;
+        for (int x = left; x < left + header->sectionSize(Name); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (qAbs(pixel.red() - accent.red()) + qAbs(pixel.green() - accent.green()) +
+                        qAbs(pixel.blue() - accent.blue()) <
+                    40)
+                    rightmostAccent = x;
+            }
+        }
+        QVERIFY(rightmostAccent > left);
+        QVERIFY2(rightmostAccent < left + 150, qPrintable(QString::number(rightmostAccent - left)));
     }
 
     void headerShowsTheAppliedOrder()

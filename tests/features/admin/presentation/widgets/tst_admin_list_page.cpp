@@ -182,6 +182,38 @@ private Q_SLOTS:
         QCOMPARE(retries, 1);
     }
 
+    void panelBox_data()
+    {
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("boxed");
+        QTest::newRow("empty, narrow") << false << 999 << true;
+        QTest::newRow("empty, wide") << false << 1000 << false;
+        QTest::newRow("failed, narrow") << true << 999 << true;
+        QTest::newRow("failed, wide") << true << 1000 << false;
+    }
+
+    // Below the wide layout the error and empty panels sit in a box 320 high; on a wide window
+    // they take the height left. Crossing the breakpoint changes the box of the panel shown.
+    void panelBox()
+    {
+        QFETCH(bool, failed);
+        QFETCH(int, width);
+        QFETCH(bool, boxed);
+        QWidget window;
+        window.resize(width, 900);
+        auto *list = newList(&window);
+        list->setGeometry(0, 0, 900, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        list->setValue(failed ? Value::error(offline()) : valueAt(Step::LoadedEmpty));
+        QWidget *panel = list->faceWidget();
+        QVERIFY(panel);
+        QCOMPARE(panel->maximumHeight() == 320 && panel->minimumHeight() == 320, boxed);
+        window.resize(boxed ? 1300 : 600, 900);
+        QTRY_COMPARE(panel->maximumHeight() == 320 && panel->minimumHeight() == 320, !boxed);
+    }
+
     // A page chosen on the bar goes to onPage, the current one included.
     void pagesReported()
     {

@@ -1,10 +1,14 @@
 #include "features/admin/admin_routes.h"
+#include "features/admin/presentation/widgets/admin_list_page.h"
 #include "features/admin/presentation/widgets/admin_scaffold.h"
 #include "features/admin/presentation/widgets/admin_width.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
 
+#include <QLabel>
+#include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace kelza;
 using namespace kelza::test;
@@ -14,6 +18,36 @@ namespace {
 QList<ScreenRoute> routes()
 {
     return adminRoutes() + labelRoutes({QStringLiteral("/home")});
+}
+
+// A full page of accounts, as cards taller than any window of the test.
+AdminListPage<AdminUserRow> *scaffoldUsersList()
+{
+    auto *list = new AdminListPage<AdminUserRow>;
+    list->setHeading(QStringLiteral("Utilisateurs"), QStringLiteral("Tous les comptes."));
+    list->showTable(
+        {{.label = QStringLiteral("Nom"),
+          .cell = {.kind = ui::CellKind::Text, .text = [](const AdminUserRow &u) { return u.nom.value_or(QString()); }},
+          .sortKey = QStringLiteral("nom")}});
+    list->showCards(
+        [](const AdminUserRow &u) {
+            auto *card = new QLabel(u.nom.value_or(QString()));
+            card->setMinimumHeight(120);
+            return card;
+        },
+        ui::singleColumn());
+    PagedResult<AdminUserRow> page;
+    for (int id = 1; id <= 15; ++id) {
+        AdminUserRow user;
+        user.id = id;
+        user.nom = QStringLiteral("Nom %1").arg(id);
+        page.data.append(user);
+    }
+    page.lastPage = 5;
+    page.total = 64;
+    page.perPage = 15;
+    list->setValue(AsyncValue<PagedResult<AdminUserRow>>::data(page));
+    return list;
 }
 
 } // namespace
@@ -83,6 +117,46 @@ private Q_SLOTS:
             QCOMPARE(shown, users);
         QVERIFY(f.router->back());
         QCOMPARE(f.router->location(), QStringLiteral("/home"));
+    }
+
+    void listBodyFollowsTheWindow_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("from narrow") << 600 << QList<int>{1300, 600, 1300};
+        QTest::newRow("from wide") << 1300 << QList<int>{600, 1300, 999, 1000, 600};
+    }
+
+    // Across the breakpoint, both ways: the table takes the height left with its page bar in
+    // the window, the cards scroll with the page, and the window keeps the size it is given.
+    void listBodyFollowsTheWindow()
+    {
+        QFETCH(int, start);
+        QFETCH(QList<int>, widths);
+        ScreenFixture f;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *page = new AdminScaffold(f.container, AdminSection::users);
+        layout->addWidget(page);
+        AdminListPage<AdminUserRow> *list = scaffoldUsersList();
+        page->setListPage(list);
+        window.resize(start, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const int width : widths) {
+            window.resize(width, 500);
+            const bool wide = width >= 1000;
+            QTRY_COMPARE(list->isWide(), wide);
+            QTRY_COMPARE(page->scrollArea()->isVisible(), !wide);
+            QCoreApplication::processEvents();
+            QCOMPARE(window.size(), QSize(width, 500));
+            if (wide) {
+                const QWidget *bar = list->pageBar();
+                QVERIFY(bar->isVisible());
+                QVERIFY(bar->mapTo(&window, QPoint(0, bar->height())).y() <= window.height());
+            }
+        }
     }
 
     void wideByTheWindow_data()
