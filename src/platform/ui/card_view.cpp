@@ -1,10 +1,12 @@
 #include "platform/ui/card_view.h"
 
+#include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 
 #include <QAbstractScrollArea>
 #include <QEasingCurve>
 #include <QEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSet>
 #include <QVariantAnimation>
@@ -78,6 +80,12 @@ void CardView::setEstimatedHeight(int height)
 {
     m_estimatedHeight = height;
     scheduleLayout();
+}
+
+void CardView::setDividers(bool dividers)
+{
+    m_dividers = dividers;
+    update();
 }
 
 void CardView::setAnchoredAtBottom(bool anchored)
@@ -405,6 +413,16 @@ void CardView::showEvent(QShowEvent *event)
     layOut();
 }
 
+void CardView::paintEvent(QPaintEvent *)
+{
+    if (!m_dividers || m_spacing <= 0 || m_gapTops.isEmpty())
+        return;
+    QPainter painter(this);
+    const QColor color = currentTheme().divider.color;
+    for (const int top : std::as_const(m_gapTops))
+        painter.fillRect(QRect(0, top + (m_spacing - 1) / 2, width(), 1), color);
+}
+
 CardView::Card &CardView::built(Key key)
 {
     const auto found = m_cards.constFind(key);
@@ -500,8 +518,11 @@ bool CardView::layOutKeys()
     }
 
     QVector<Key> shown;
+    QVector<int> gapTops;
     for (int row = firstRow; row <= lastRow; ++row) {
         const int top = geometry.rowTops.at(row);
+        if (row + 1 < rows)
+            gapTops.append(geometry.rowTops.at(row + 1) - m_spacing);
         const int height = geometry.rowTops.at(row + 1) - top - (row + 1 < rows ? m_spacing : 0);
         const int end = qMin(count, (row + 1) * geometry.columns);
         for (int i = row * geometry.columns; i < end; ++i) {
@@ -531,6 +552,9 @@ bool CardView::layOutKeys()
             it->widget->hide();
     }
     m_shown = std::move(shown);
+    if (m_dividers && gapTops != m_gapTops)
+        update();
+    m_gapTops = std::move(gapTops);
     m_contentHeight = geometry.rowTops.constLast();
     dropUnseen();
     return true;

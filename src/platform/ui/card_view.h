@@ -52,6 +52,9 @@ public:
     void setSpacing(int spacing);
     // The height counted for a card not measured yet, until one is.
     void setEstimatedHeight(int height);
+    // A hairline in the theme's divider colour across the middle of each gap between two rows
+    // (the rows of one panel); off by default.
+    void setDividers(bool dividers);
 
     // Anchored at the bottom (a chat): the page it is in starts at its end, stays on the
     // newest card while it grows unless the user scrolled up, and keeps the cards on screen in
@@ -97,6 +100,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     struct Card
@@ -154,6 +158,9 @@ private:
     quint64 m_tick = 0;
     quint64 m_keysVersion = 0;
     bool m_anchoredAtBottom = false;
+    bool m_dividers = false;
+    // The tops of the gaps below the rows shown, but the last row's.
+    QVector<int> m_gapTops;
     enum class Hold { None, End, Card };
     Hold m_hold = Hold::None;
     Key m_heldKey = 0;
