@@ -19,6 +19,11 @@ constexpr int kStatIconPadding = 8;
 constexpr qreal kIconRadius = AppRadius::tile;
 constexpr int kIconBackgroundAlpha = 28;
 
+ui::TextStyle statLabelStyle(const ui::ThemeData &t)
+{
+    return t.textTheme.labelMedium;
+}
+
 // The icon on its rounded square of the tile's colour.
 class StatIconSquare : public QWidget
 {
@@ -56,6 +61,8 @@ StatTile::StatTile(const QString &label, const QString &value, const QString &ic
     : ui::Card(parent)
     , m_value(new ScaledDownLabel(
           value, [](const ui::ThemeData &t) { return t.textTheme.headlineMedium.withWeight(800); }, this))
+    , m_label(new ElidedLabel(label, statLabelStyle, this))
+    , m_labelText(label)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kStatPadding, kStatPadding, kStatPadding, kStatPadding);
@@ -64,11 +71,26 @@ StatTile::StatTile(const QString &label, const QString &value, const QString &ic
     layout->addSpacing(10);
     layout->addStretch();
     layout->addWidget(m_value);
-    layout->addWidget(new ElidedLabel(
-        label, [](const ui::ThemeData &t) { return t.textTheme.labelMedium; }, this));
+    layout->addWidget(m_label);
     if (hint)
         layout->addWidget(new ElidedLabel(
             *hint, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this));
+}
+
+void StatTile::setLabelWraps(bool wraps)
+{
+    if (wraps == !qobject_cast<ElidedLabel *>(m_label))
+        return;
+    ui::Label *next = nullptr;
+    if (wraps) {
+        next = new ui::Label(m_labelText, statLabelStyle, this);
+        next->setWordWrap(true);
+    } else {
+        next = new ElidedLabel(m_labelText, statLabelStyle, this);
+    }
+    delete layout()->replaceWidget(m_label, next);
+    delete m_label;
+    m_label = next;
 }
 
 } // namespace kelza
