@@ -2,6 +2,7 @@
 
 #include "features/matches/data/match_date_text.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace kelza::competition_match_days {
@@ -14,12 +15,13 @@ QString datePart(const MatchGame &match)
 
 QList<std::pair<QString, QString>> dayEntries(const QList<MatchGame> &matches)
 {
-    QStringList days;
+    QSet<QString> distinct;
     for (const MatchGame &match : matches) {
         const QString day = datePart(match);
-        if (!day.isEmpty() && !days.contains(day))
-            days.append(day);
+        if (!day.isEmpty())
+            distinct.insert(day);
     }
+    QStringList days(distinct.cbegin(), distinct.cend());
     days.sort();
     QList<std::pair<QString, QString>> entries;
     for (qsizetype index = 0; index < days.size(); ++index) {
