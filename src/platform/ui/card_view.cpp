@@ -67,18 +67,21 @@ void CardView::setBuilder(Builder build)
 void CardView::setColumns(ColumnRule rule)
 {
     m_columns = std::move(rule);
+    ++m_shapeVersion;
     scheduleLayout();
 }
 
 void CardView::setSpacing(int spacing)
 {
     m_spacing = spacing;
+    ++m_shapeVersion;
     scheduleLayout();
 }
 
 void CardView::setEstimatedHeight(int height)
 {
     m_estimatedHeight = height;
+    ++m_shapeVersion;
     scheduleLayout();
 }
 
@@ -101,6 +104,11 @@ void CardView::setKeys(QVector<Key> keys)
     if (m_anchoredAtBottom && !m_scrollAnimation)
         holdPlace();
     m_keys = std::move(keys);
+    m_keyPlaces.clear();
+    m_keyPlaces.reserve(m_keys.size());
+    for (int i = int(m_keys.size()) - 1; i >= 0; --i)
+        m_keyPlaces.insert(m_keys.at(i), i);
+    ++m_shapeVersion;
     ++m_keysVersion;
     layOut();
     keepPlace();
@@ -129,9 +137,10 @@ void CardView::holdPlace()
 
 int CardView::topOf(Key key) const
 {
-    const qsizetype index = m_keys.indexOf(key);
-    if (index < 0)
+    const auto place = m_keyPlaces.constFind(key);
+    if (place == m_keyPlaces.cend())
         return -1;
+    const int index = *place;
     const Geometry geometry = geometryFor(width());
     return geometry.rowTops.at(index / geometry.columns);
 }
@@ -224,6 +233,7 @@ void CardView::discard(const QVector<Key> &keys)
         const auto it = m_cards.find(key);
         if (it == m_cards.end())
             continue;
+        ++m_shapeVersion;
         if (it->height >= 0) {
             m_measuredSum -= it->height;
             --m_measuredCount;
@@ -253,6 +263,7 @@ void CardView::discardAll()
     m_shown.clear();
     m_measuredSum = 0;
     m_measuredCount = 0;
+    ++m_shapeVersion;
     layOut();
 }
 
@@ -283,32 +294,44 @@ int CardView::estimate() const
     return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : m_estimatedHeight;
 }
 
-int CardView::heightOf(Key key) const
-{
-    const auto it = m_cards.constFind(key);
-    return it != m_cards.cend() && it->height >= 0 ? it->height : estimate();
-}
-
 CardView::Geometry CardView::geometryFor(int width) const
 {
+    // Asked again and again by the layouts while nothing changed: the last answer is kept.
+    const int across = columnWidth(width);
+    if (m_lastGeometry.version == m_shapeVersion && m_lastGeometry.width == width && m_lastGeometry.across == across)
+        return m_lastGeometry.geometry;
     Geometry geometry;
-    geometry.columns = qMax(1, m_columns(columnWidth(width)));
+    geometry.columns = qMax(1, m_columns(across));
     geometry.cellWidth = cellWidthFor(width, geometry.columns);
     const int count = int(m_keys.size());
     const int rows = (count + geometry.columns - 1) / geometry.columns;
     geometry.rowTops.reserve(rows + 1);
     // Heights measured at another cell width say nothing of this one.
     const bool measured = geometry.cellWidth == m_measuredWidth;
+    // A row is as tall as its tallest card, a card not measured counting the estimate. The
+    // cards built are few: their rows are found through the keys' places, not the other way.
+    QVector<int> tallest(rows, 0);
+    QVector<int> measuredInRow(rows, 0);
+    if (measured && m_measuredCount > 0) {
+        for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
+            const auto place = m_keyPlaces.constFind(it.key());
+            if (it->height < 0 || place == m_keyPlaces.cend())
+                continue;
+            const int row = *place / geometry.columns;
+            tallest[row] = qMax(tallest[row], it->height);
+            ++measuredInRow[row];
+        }
+    }
+    const int estimated = estimate();
     int top = 0;
     for (int row = 0; row < rows; ++row) {
         geometry.rowTops.append(top);
-        int height = 0;
-        const int end = qMin(count, (row + 1) * geometry.columns);
-        for (int i = row * geometry.columns; i < end; ++i)
-            height = qMax(height, measured ? heightOf(m_keys.at(i)) : estimate());
+        const int cells = qMin(count, (row + 1) * geometry.columns) - row * geometry.columns;
+        const int height = measuredInRow.at(row) == cells ? tallest.at(row) : qMax(tallest.at(row), estimated);
         top += height + (row + 1 < rows ? m_spacing : 0);
     }
     geometry.rowTops.append(top);
+    m_lastGeometry = {m_shapeVersion, width, across, geometry};
     return geometry;
 }
 
@@ -380,6 +403,7 @@ bool CardView::event(QEvent *event)
                 m_measuredSum -= card.height;
                 --m_measuredCount;
                 card.height = -1;
+                ++m_shapeVersion;
             }
         }
         layOut();
@@ -451,6 +475,7 @@ void CardView::measure(Card &card, int cellWidth)
         height = widget->sizeHint().height();
     height = qBound(widget->minimumHeight(), qMax(height, widget->minimumSizeHint().height()), widget->maximumHeight());
     card.height = height;
+    ++m_shapeVersion;
     m_measuredSum += height;
     ++m_measuredCount;
 }
@@ -484,6 +509,7 @@ bool CardView::layOutKeys()
         m_measuredSum = 0;
         m_measuredCount = 0;
         m_measuredWidth = geometry.cellWidth;
+        ++m_shapeVersion;
         geometry = geometryFor(viewWidth);
     }
 
@@ -576,6 +602,7 @@ void CardView::dropUnseen()
     const qsizetype excess = m_cards.size() - bound;
     for (qsizetype i = 0; i < excess && i < unseen.size(); ++i) {
         Card card = m_cards.take(unseen.at(i).second);
+        ++m_shapeVersion;
         if (card.height >= 0) {
             m_measuredSum -= card.height;
             --m_measuredCount;

@@ -121,7 +121,6 @@ private:
     // of the page it is in, so that the bar coming and going with the content moves no card.
     int columnWidth(int width) const;
     int cellWidthFor(int width, int columns) const;
-    int heightOf(Key key) const;
     int estimate() const;
     // The part of the view on screen, grown by a screen's height on each side; all of it
     // when the view is in no scrolling area.
@@ -149,9 +148,21 @@ private:
     int m_spacing = 12;
     int m_estimatedHeight = 120;
     QVector<Key> m_keys;
+    // The place of each key in m_keys (the first, were a key given twice).
+    QHash<Key, int> m_keyPlaces;
     QHash<Key, Card> m_cards;
     QVector<Key> m_shown;
     int m_measuredWidth = -1;
+    // Changes with anything the geometry is made of (keys, heights, columns, spacing).
+    quint64 m_shapeVersion = 0;
+    struct LastGeometry
+    {
+        quint64 version = quint64(-1);
+        int width = -1;
+        int across = -1;
+        Geometry geometry;
+    };
+    mutable LastGeometry m_lastGeometry;
     qint64 m_measuredSum = 0;
     int m_measuredCount = 0;
     int m_buildCount = 0;
