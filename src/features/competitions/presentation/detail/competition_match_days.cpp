@@ -9,8 +9,10 @@ namespace kelza::competition_match_days {
 
 QString datePart(const MatchGame &match)
 {
-    const QString text = match.dateDebut.value_or(QString());
-    return text.section(QLatin1Char('T'), 0, 0);
+    if (!match.dateDebut)
+        return {};
+    // Up to the first "T"; all of it without one.
+    return match.dateDebut->left(match.dateDebut->indexOf(QLatin1Char('T')));
 }
 
 QList<std::pair<QString, QString>> dayEntries(const QList<MatchGame> &matches)

@@ -115,6 +115,11 @@ void CompetitionMatchesTab::setOverview(const CompetitionOverview &overview, boo
     const bool ownerChanged = owner != m_owner;
     m_matches = overview.matchs;
     m_index = std::move(index);
+    m_listed.clear();
+    for (qsizetype i = 0; i < m_matches.size(); ++i)
+        if (m_index.value(m_matches.at(i).id) == i)
+            m_listed.append(i);
+    m_days = competition_match_days::dayEntries(m_matches);
     m_owner = owner;
     m_ownerButtons->setVisible(owner);
     // Only now: the view builds the rows it shows again at once, from the new matches.
@@ -134,13 +139,13 @@ void CompetitionMatchesTab::clearFilters()
 
 void CompetitionMatchesTab::render()
 {
-    m_dayFilter->show(competition_match_days::dayEntries(m_matches), m_day);
+    m_dayFilter->show(m_days, m_day);
     m_statusFilter->show(competition_match_days::statusEntries(), m_status);
     QVector<ui::CardView::Key> keys;
-    keys.reserve(m_matches.size());
-    for (qsizetype i = 0; i < m_matches.size(); ++i) {
+    keys.reserve(m_listed.size());
+    for (const qsizetype i : std::as_const(m_listed)) {
         const MatchGame &match = m_matches.at(i);
-        if (m_index.value(match.id) == i && competition_match_days::passes(match, m_day, m_status))
+        if (competition_match_days::passes(match, m_day, m_status))
             keys.append(match.id);
     }
     const bool none = keys.isEmpty();

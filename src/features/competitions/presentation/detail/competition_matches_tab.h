@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace kelza {
 
@@ -66,6 +67,9 @@ private:
     QList<MatchGame> m_matches;
     // The place of each match in m_matches by id (the first, when the server repeats one).
     QHash<qint64, qsizetype> m_index;
+    // The places of the matches listed, each id once, in the server's order.
+    QList<qsizetype> m_listed;
+    QList<std::pair<QString, QString>> m_days;
     bool m_owner = false;
     std::optional<QString> m_day;
     std::optional<qint64> m_status;
