@@ -66,7 +66,7 @@ CompetitionSelectionScreen::CompetitionSelectionScreen(ProviderContainer &contai
     , m_opener(allowListedUrlOpener())
     , m_view(new ui::AsyncView)
     , m_head(new QVBoxLayout)
-    , m_heading(new QVBoxLayout)
+    , m_heading(new SectionHeader(QStringLiteral("Liste des sélections"), countText(0, 0)))
     , m_closedNotice(closedNotice())
     , m_players(new ui::RecordList<TeamSelectionPlayer>([](const TeamSelectionPlayer &player) { return player.id; }))
 {
@@ -78,11 +78,8 @@ CompetitionSelectionScreen::CompetitionSelectionScreen(ProviderContainer &contai
     column->setSpacing(AppSpacing::md);
     m_head->setSpacing(AppSpacing::md);
     column->addLayout(m_head);
-    auto *heading = new QWidget;
-    m_heading->setContentsMargins(0, 0, 0, 0);
-    heading->setLayout(m_heading);
     m_players->setObjectName(QStringLiteral("selectionPlayers"));
-    m_players->addHeader(heading, AppSpacing::sm);
+    m_players->addHeader(m_heading, AppSpacing::sm);
     m_closedNotice->hide();
     m_players->addHeader(m_closedNotice, AppSpacing::sm);
     m_players->setEmptyState(QStringLiteral("groups"), QStringLiteral("Aucun joueur"),
@@ -162,9 +159,7 @@ void CompetitionSelectionScreen::renderHeading()
     qsizetype selected = 0;
     for (const TeamSelectionPlayer &player : m_shown->joueurs)
         selected += statutOf(player) == kSelected;
-    clearLayout(m_heading);
-    m_heading->addWidget(
-        new SectionHeader(QStringLiteral("Liste des sélections"), countText(selected, m_shown->joueurs.size())));
+    m_heading->setSubtitle(countText(selected, m_shown->joueurs.size()));
     m_closedNotice->setVisible(m_shown->isOwner && !m_shown->selectionOpen);
 }
 

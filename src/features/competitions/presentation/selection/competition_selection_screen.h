@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace kelza {
 
+class SectionHeader;
+
 namespace media {
 class NetworkImageLoader;
 }
@@ -70,7 +72,7 @@ private:
     ProviderSubscription<AsyncValue<TeamSelectionInfo>> m_selection;
     ui::AsyncView *m_view;
     QVBoxLayout *m_head;
-    QVBoxLayout *m_heading;
+    SectionHeader *m_heading;
     QWidget *m_closedNotice;
     ui::RecordList<TeamSelectionPlayer> *m_players;
     std::optional<TeamSelectionInfo> m_shown;
