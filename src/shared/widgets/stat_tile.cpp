@@ -6,6 +6,7 @@
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/scaled_down_label.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -85,6 +86,11 @@ void StatTile::setLabelWraps(bool wraps)
     if (wraps) {
         next = new ui::Label(m_labelText, statLabelStyle, this);
         next->setWordWrap(true);
+        // Room for two lines whatever the width, so that the tiles of a row keep one height.
+        QSizePolicy policy = next->sizePolicy();
+        policy.setHeightForWidth(false);
+        next->setSizePolicy(policy);
+        next->setMinimumHeight(2 * QFontMetrics(next->font()).lineSpacing()); // kit: allow two lines of text
     } else {
         next = new ElidedLabel(m_labelText, statLabelStyle, this);
     }

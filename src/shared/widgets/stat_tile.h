@@ -14,7 +14,7 @@ class Label;
 
 // A statistic on a card: an icon on a pale square of `color`, the value (shrunk to fit
 // the width rather than wrapped), its label and an optional hint, each on one line (the label
-// on as many as its words need when it wraps).
+// on two when it wraps).
 class StatTile : public ui::Card
 {
     Q_OBJECT
@@ -25,8 +25,8 @@ public:
 
     ScaledDownLabel *valueLabel() const { return m_value; }
     ui::Label *label() const { return m_label; }
-    // Whether the label wraps its words on more lines rather than being cut on one; a tile
-    // in a layout that asks for heights by width is then as tall as its label needs.
+    // Whether the label wraps its words on two lines rather than being cut on one; the tile
+    // then keeps room for both lines, so that tiles side by side keep one height.
     void setLabelWraps(bool wraps);
 
 private:
