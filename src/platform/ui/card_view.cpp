@@ -517,9 +517,7 @@ bool CardView::layOutKeys()
     const int rows = int(geometry.rowTops.size()) - 1;
     int firstRow = 0;
     int lastRow = -1;
-    // A hidden view has no part on screen: its cards are built once it shows (a view sized
-    // before it shows would otherwise build them all).
-    for (int pass = 0; pass < kLayoutPasses && rows > 0 && isVisible(); ++pass) {
+    for (int pass = 0; pass < kLayoutPasses && rows > 0; ++pass) {
         const QRect area = window();
         // The rows that meet the window: the first that ends below its top to the last that
         // starts above its bottom.

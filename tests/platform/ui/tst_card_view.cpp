@@ -6,7 +6,6 @@
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -182,35 +181,6 @@ private Q_SLOTS:
         for (int i = 0; i < newKeys.size(); ++i)
             QCOMPARE(view.cardOf(newKeys.at(i))->y(), i * (40 + AppSpacing::sm));
     }
-    // A view laid out at its whole height before it shows (a page's column filled while
-    // hidden) builds no card then, and once shown in its scrolling area only the cards near
-    // the screen.
-    void aHiddenViewBuildsNothing()
-    {
-        QScrollArea area;
-        area.setWidgetResizable(true);
-        auto *view = new CardView;
-        view->setBuilder([](CardView::Key) -> QWidget * {
-            auto *card = new QWidget;
-            card->setFixedHeight(40);
-            return card;
-        });
-        QVector<CardView::Key> keys;
-        for (CardView::Key key = 1; key <= 2000; ++key)
-            keys.append(key);
-        view->setKeys(keys);
-        area.setWidget(view);
-        area.resize(300, 400);
-        view->resize(300, view->heightForWidth(300));
-        QCoreApplication::processEvents();
-        QCOMPARE(view->buildCount(), 0);
-
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
-        QTRY_VERIFY(view->buildCount() > 0);
-        QVERIFY(view->buildCount() < 40);
-    }
-
     // With dividers, a hairline of the divider colour lies across each gap between two rows,
     // none on the cards nor below the last; without, the gaps stay empty.
     void dividersLieBetweenRows_data()
