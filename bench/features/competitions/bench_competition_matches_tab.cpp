@@ -1,8 +1,8 @@
 // The "Matchs" tab of the competition page against a bare Qt view showing the same matches, in
 // the same run, in CPU time of the process over alternating rounds; the medians and the median
 // of the rounds' ratios (tab / bare) are printed:
-//   - opening the tab with 500 and with 5,000 matches: the tab made, given the overview and
-//     shown in a page's scrolling column, painted; against a QListView (uniform item sizes)
+//   - opening the tab with 500 and with 5,000 matches: the tab made and shown in a page's
+//     scrolling column, given the overview, painted; against a QListView (uniform item sizes)
 //     over a QAbstractListModel of the same matches, made, shown and painted (goal: at most 3,
 //     and 5,000 within 1.5 times 500);
 //   - closing it (the widgets deleted) against closing the bare view;
@@ -128,14 +128,15 @@ struct TabWindow
     std::unique_ptr<QScrollArea> page = std::make_unique<QScrollArea>();
     CompetitionMatchesTab *tab = nullptr;
 
+    // The tab shown in its page, then given the overview (as when it arrives).
     void open(const CompetitionOverview &overview)
     {
         tab = new CompetitionMatchesTab(nullptr, {});
-        tab->setOverview(overview, false);
         page->setWidgetResizable(true);
         page->setWidget(tab);
         page->resize(kTabWindow);
         page->show();
+        tab->setOverview(overview, false);
         QCoreApplication::processEvents();
         page->repaint();
     }

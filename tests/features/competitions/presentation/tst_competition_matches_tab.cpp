@@ -6,6 +6,7 @@
 #include "features/competitions/presentation/detail/competition_matches_tab.h"
 #include "features/competitions/presentation/detail/schedule_matches_sheet.h"
 #include "features/matches/data/match_date_text.h"
+#include "platform/routing/navigation.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card_view.h"
@@ -18,6 +19,7 @@
 #include "support/widget_queries.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -65,14 +67,15 @@ struct CompetitionMatchesTabPage
     ScreenFixture f;
 
     explicit CompetitionMatchesTabPage(const Account &account,
-                                       const QByteArray &overview = overviewJsonInCompetitionMatchesTab(kMatches))
+                                       const QByteArray &overview = overviewJsonInCompetitionMatchesTab(kMatches),
+                                       const QString &under = {})
     {
         f.signIn(account);
         f.server.setRoute("GET", kCompetitionMatchesTabOverview, ScriptedResponse::json(200, overview));
         f.server.setRoute("GET", QStringLiteral("/api/follow/status"),
                           ScriptedResponse::json(200, R"({"following": false, "followers": 0})"));
         f.start(competitionScreensRoutes() + labelRoutes({QStringLiteral("/matches/create")}),
-                QStringLiteral("/competitions/5"));
+                QStringLiteral("/competitions/5"), under);
     }
 
     CompetitionDetailScreen *screen() const { return f.page<CompetitionDetailScreen>(); }
@@ -267,6 +270,21 @@ private Q_SLOTS:
         QTRY_COMPARE(tab->rows()->buildCount(), built + 1);
         QTRY_COMPARE(scoreOf(2), u"VS"_qs);
         QCOMPARE(tab->rows()->keys(), (QVector<ui::CardView::Key>{1, 2, 3, 4}));
+    }
+
+    // Closing the page frees its tabs and every row they built.
+    void closingThePageFreesItsRows()
+    {
+        CompetitionMatchesTabPage page(ownerInCompetitionMatchesTab, overviewJsonInCompetitionMatchesTab(kMatches),
+                                       QStringLiteral("/matches/create"));
+        QPointer<CompetitionMatchesTab> tab = page.openTab();
+        QVERIFY(tab);
+        QTRY_COMPARE(page.listed().size(), 4);
+        QPointer<QWidget> row = tab->rows()->cardOf(1);
+        QVERIFY(row);
+        Navigation(page.f.container).pop();
+        QTRY_VERIFY(!tab);
+        QVERIFY(!row);
     }
 
     void emptyCompetitionKeepsTheOrganisersButtons()
