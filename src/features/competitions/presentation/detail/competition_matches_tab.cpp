@@ -99,6 +99,8 @@ CompetitionMatchesTab::CompetitionMatchesTab(media::NetworkImageLoader *loader, 
     render();
 }
 
+CompetitionMatchesTab::~CompetitionMatchesTab() = default;
+
 void CompetitionMatchesTab::setOverview(const CompetitionOverview &overview, bool owner)
 {
     QHash<qint64, qsizetype> index;

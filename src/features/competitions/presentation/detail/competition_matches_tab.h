@@ -42,6 +42,7 @@ public:
     };
 
     CompetitionMatchesTab(media::NetworkImageLoader *loader, Actions actions, QWidget *parent = nullptr);
+    ~CompetitionMatchesTab() override;
 
     // Shows the overview's matches; the organiser's buttons and "Modifier" when `owner`.
     void setOverview(const CompetitionOverview &overview, bool owner);
