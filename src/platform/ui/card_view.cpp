@@ -1,10 +1,12 @@
 #include "platform/ui/card_view.h"
 
+#include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 
 #include <QAbstractScrollArea>
 #include <QEasingCurve>
 #include <QEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSet>
 #include <QVariantAnimation>
@@ -65,25 +67,35 @@ void CardView::setBuilder(Builder build)
 void CardView::setColumns(ColumnRule rule)
 {
     m_columns = std::move(rule);
+    ++m_shapeVersion;
     scheduleLayout();
 }
 
 void CardView::setSpacing(int spacing)
 {
     m_spacing = spacing;
+    ++m_shapeVersion;
     scheduleLayout();
 }
 
 void CardView::setSpanning(std::function<bool(Key key)> spans)
 {
     m_spans = std::move(spans);
+    ++m_shapeVersion;
     scheduleLayout();
 }
 
 void CardView::setEstimatedHeight(int height)
 {
     m_estimatedHeight = height;
+    ++m_shapeVersion;
     scheduleLayout();
+}
+
+void CardView::setDividers(bool dividers)
+{
+    m_dividers = dividers;
+    update();
 }
 
 void CardView::setAnchoredAtBottom(bool anchored)
@@ -99,6 +111,11 @@ void CardView::setKeys(QVector<Key> keys)
     if (m_anchoredAtBottom && !m_scrollAnimation)
         holdPlace();
     m_keys = std::move(keys);
+    m_keyPlaces.clear();
+    m_keyPlaces.reserve(m_keys.size());
+    for (int i = int(m_keys.size()) - 1; i >= 0; --i)
+        m_keyPlaces.insert(m_keys.at(i), i);
+    ++m_shapeVersion;
     ++m_keysVersion;
     layOut();
     keepPlace();
@@ -127,9 +144,10 @@ void CardView::holdPlace()
 
 int CardView::topOf(Key key) const
 {
-    const qsizetype index = m_keys.indexOf(key);
-    if (index < 0)
+    const auto place = m_keyPlaces.constFind(key);
+    if (place == m_keyPlaces.cend())
         return -1;
+    const int index = *place;
     const Geometry geometry = geometryFor(width());
     const auto next = std::upper_bound(geometry.rowStarts.cbegin(), geometry.rowStarts.cend(), int(index));
     return geometry.rowTops.at(int(next - geometry.rowStarts.cbegin()) - 1);
@@ -223,6 +241,7 @@ void CardView::discard(const QVector<Key> &keys)
         const auto it = m_cards.find(key);
         if (it == m_cards.end())
             continue;
+        ++m_shapeVersion;
         if (it->height >= 0) {
             m_measuredSum -= it->height;
             --m_measuredCount;
@@ -252,6 +271,7 @@ void CardView::discardAll()
     m_shown.clear();
     m_measuredSum = 0;
     m_measuredCount = 0;
+    ++m_shapeVersion;
     layOut();
 }
 
@@ -282,31 +302,45 @@ int CardView::estimate() const
     return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : m_estimatedHeight;
 }
 
-int CardView::heightOf(Key key) const
-{
-    const auto it = m_cards.constFind(key);
-    return it != m_cards.cend() && it->height >= 0 ? it->height : estimate();
-}
-
 CardView::Geometry CardView::geometryFor(int width) const
 {
+    // Asked again and again by the layouts while nothing changed: the last answer is kept.
+    const int across = columnWidth(width);
+    if (m_lastGeometry.version == m_shapeVersion && m_lastGeometry.width == width && m_lastGeometry.across == across)
+        return m_lastGeometry.geometry;
     Geometry geometry;
-    geometry.columns = qMax(1, m_columns(columnWidth(width)));
+    geometry.columns = qMax(1, m_columns(across));
     geometry.cellWidth = cellWidthFor(width, geometry.columns);
     geometry.rowStarts = rowStartsFor(geometry.columns);
     const int rows = int(geometry.rowStarts.size()) - 1;
     geometry.rowTops.reserve(rows + 1);
     // Heights measured at another cell width say nothing of this one.
     const bool measured = geometry.cellWidth == m_measuredWidth;
+    // A row is as tall as its tallest card, a card not measured counting the estimate. The
+    // cards built are few: their rows are found through the keys' places, not the other way.
+    QVector<int> tallest(rows, 0);
+    QVector<int> measuredInRow(rows, 0);
+    if (measured && m_measuredCount > 0) {
+        for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
+            const auto place = m_keyPlaces.constFind(it.key());
+            if (it->height < 0 || place == m_keyPlaces.cend())
+                continue;
+            const auto next = std::upper_bound(geometry.rowStarts.cbegin(), geometry.rowStarts.cend(), *place);
+            const int row = int(next - geometry.rowStarts.cbegin()) - 1;
+            tallest[row] = qMax(tallest[row], it->height);
+            ++measuredInRow[row];
+        }
+    }
+    const int estimated = estimate();
     int top = 0;
     for (int row = 0; row < rows; ++row) {
         geometry.rowTops.append(top);
-        int height = 0;
-        for (int i = geometry.rowStarts.at(row); i < geometry.rowStarts.at(row + 1); ++i)
-            height = qMax(height, measured ? heightOf(m_keys.at(i)) : estimate());
+        const int cells = geometry.rowStarts.at(row + 1) - geometry.rowStarts.at(row);
+        const int height = measuredInRow.at(row) == cells ? tallest.at(row) : qMax(tallest.at(row), estimated);
         top += height + (row + 1 < rows ? m_spacing : 0);
     }
     geometry.rowTops.append(top);
+    m_lastGeometry = {m_shapeVersion, width, across, geometry};
     return geometry;
 }
 
@@ -396,6 +430,7 @@ bool CardView::event(QEvent *event)
                 m_measuredSum -= card.height;
                 --m_measuredCount;
                 card.height = -1;
+                ++m_shapeVersion;
             }
         }
         layOut();
@@ -429,6 +464,16 @@ void CardView::showEvent(QShowEvent *event)
     layOut();
 }
 
+void CardView::paintEvent(QPaintEvent *)
+{
+    if (!m_dividers || m_spacing <= 0 || m_gapTops.isEmpty())
+        return;
+    QPainter painter(this);
+    const QColor color = currentTheme().divider.color;
+    for (const int top : std::as_const(m_gapTops))
+        painter.fillRect(QRect(0, top + (m_spacing - 1) / 2, width(), 1), color);
+}
+
 CardView::Card &CardView::built(Key key)
 {
     const auto found = m_cards.constFind(key);
@@ -457,6 +502,7 @@ void CardView::measure(Card &card, int cellWidth)
         height = widget->sizeHint().height();
     height = qBound(widget->minimumHeight(), qMax(height, widget->minimumSizeHint().height()), widget->maximumHeight());
     card.height = height;
+    ++m_shapeVersion;
     m_measuredSum += height;
     ++m_measuredCount;
 }
@@ -490,6 +536,7 @@ bool CardView::layOutKeys()
         m_measuredSum = 0;
         m_measuredCount = 0;
         m_measuredWidth = geometry.cellWidth;
+        ++m_shapeVersion;
         geometry = geometryFor(viewWidth);
     }
 
@@ -524,8 +571,11 @@ bool CardView::layOutKeys()
     }
 
     QVector<Key> shown;
+    QVector<int> gapTops;
     for (int row = firstRow; row <= lastRow; ++row) {
         const int top = geometry.rowTops.at(row);
+        if (row + 1 < rows)
+            gapTops.append(geometry.rowTops.at(row + 1) - m_spacing);
         const int height = geometry.rowTops.at(row + 1) - top - (row + 1 < rows ? m_spacing : 0);
         const int first = geometry.rowStarts.at(row);
         for (int i = first; i < geometry.rowStarts.at(row + 1); ++i) {
@@ -556,6 +606,9 @@ bool CardView::layOutKeys()
             it->widget->hide();
     }
     m_shown = std::move(shown);
+    if (m_dividers && gapTops != m_gapTops)
+        update();
+    m_gapTops = std::move(gapTops);
     m_contentHeight = geometry.rowTops.constLast();
     dropUnseen();
     return true;
@@ -575,6 +628,7 @@ void CardView::dropUnseen()
     const qsizetype excess = m_cards.size() - bound;
     for (qsizetype i = 0; i < excess && i < unseen.size(); ++i) {
         Card card = m_cards.take(unseen.at(i).second);
+        ++m_shapeVersion;
         if (card.height >= 0) {
             m_measuredSum -= card.height;
             --m_measuredCount;

@@ -55,6 +55,9 @@ public:
     void setSpanning(std::function<bool(Key key)> spans);
     // The height counted for a card not measured yet, until one is.
     void setEstimatedHeight(int height);
+    // A hairline in the theme's divider colour across the middle of each gap between two rows
+    // (the rows of one panel); off by default.
+    void setDividers(bool dividers);
 
     // Anchored at the bottom (a chat): the page it is in starts at its end, stays on the
     // newest card while it grows unless the user scrolled up, and keeps the cards on screen in
@@ -100,6 +103,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     struct Card
@@ -124,7 +128,6 @@ private:
     // of the page it is in, so that the bar coming and going with the content moves no card.
     int columnWidth(int width) const;
     int cellWidthFor(int width, int columns) const;
-    int heightOf(Key key) const;
     int estimate() const;
     // The part of the view on screen, grown by a screen's height on each side; all of it
     // when the view is in no scrolling area.
@@ -153,15 +156,30 @@ private:
     int m_spacing = 12;
     int m_estimatedHeight = 120;
     QVector<Key> m_keys;
+    // The place of each key in m_keys (the first, were a key given twice).
+    QHash<Key, int> m_keyPlaces;
     QHash<Key, Card> m_cards;
     QVector<Key> m_shown;
     int m_measuredWidth = -1;
+    // Changes with anything the geometry is made of (keys, heights, columns, spacing).
+    quint64 m_shapeVersion = 0;
+    struct LastGeometry
+    {
+        quint64 version = quint64(-1);
+        int width = -1;
+        int across = -1;
+        Geometry geometry;
+    };
+    mutable LastGeometry m_lastGeometry;
     qint64 m_measuredSum = 0;
     int m_measuredCount = 0;
     int m_buildCount = 0;
     quint64 m_tick = 0;
     quint64 m_keysVersion = 0;
     bool m_anchoredAtBottom = false;
+    bool m_dividers = false;
+    // The tops of the gaps below the rows shown, but the last row's.
+    QVector<int> m_gapTops;
     enum class Hold { None, End, Card };
     Hold m_hold = Hold::None;
     Key m_heldKey = 0;

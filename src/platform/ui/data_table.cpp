@@ -241,6 +241,20 @@ namespace {
 
 // The header strip: upper-case labels, the sorted column in the accent colour with its arrow,
 // the other sortable ones with a neutral double arrow.
+TextStyle headingStyle(const ThemeData &theme)
+{
+    TextStyle style = theme.textTheme.labelSmall;
+    style.weight = 800;
+    style.letterSpacing = kHeaderLetterSpacing;
+    return style;
+}
+
+// The width a heading's text has in its section's box, beside the sort glyph when sortable.
+int headingTextWidth(const QRect &box, bool sortable)
+{
+    return sortable ? box.width() - kSortIconSize - AppSpacing::xxs : box.width();
+}
+
 class TableHeader : public QHeaderView
 {
 public:
@@ -273,9 +287,7 @@ protected:
         const TableModel::ColumnInfo info = model->columnInfo(section);
         const bool active = m_table->sortColumn() == section;
         const QColor labelColor = active ? theme.colorScheme.primary : theme.textTheme.labelMedium.color;
-        TextStyle style = theme.textTheme.labelSmall;
-        style.weight = 800;
-        style.letterSpacing = kHeaderLetterSpacing;
+        const TextStyle style = headingStyle(theme);
         QRect box = contentBox(rect);
         if (info.sortable) {
             QRect icon(box.right() - kSortIconSize + 1, rect.center().y() - kSortIconSize / 2, kSortIconSize,
@@ -670,6 +682,14 @@ QList<Button *> DataTable::actionButtons(int row, int column) const
 QWidget *DataTable::cellWidget(int row, int column) const
 {
     return m_view->indexWidget(m_model->index(row, column));
+}
+
+bool DataTable::headingFits(int column) const
+{
+    const TableModel::ColumnInfo info = m_model->columnInfo(column);
+    const QRect section(0, 0, m_view->horizontalHeader()->sectionSize(column), kHeaderHeight);
+    const QFontMetrics metrics(headingStyle(currentTheme()).font());
+    return metrics.horizontalAdvance(info.title.toUpper()) <= headingTextWidth(contentBox(section), info.sortable);
 }
 
 QString DataTable::shownText(int row, int column) const

@@ -79,6 +79,8 @@ public:
     // The cell of an interactive column (the column's component inside it), while its row is
     // near the screen; null otherwise.
     QWidget *cellWidget(int row, int column) const;
+    // Whether a column's heading shows whole at the column's width, not cut with an ellipsis.
+    bool headingFits(int column) const;
     // The text a cell shows ("—" for an empty text cell).
     QString shownText(int row, int column) const;
 

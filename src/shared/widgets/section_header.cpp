@@ -20,14 +20,20 @@ SectionHeader::SectionHeader(const QString &title, const std::optional<QString> 
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
     if (subtitle) {
-        auto *subtitleLabel = new ui::Label(
+        m_subtitle = new ui::Label(
             *subtitle, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this);
-        subtitleLabel->setWordWrap(true);
-        texts->addWidget(subtitleLabel);
+        m_subtitle->setWordWrap(true);
+        texts->addWidget(m_subtitle);
     }
     row->addLayout(texts, 1);
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignBottom);
+}
+
+void SectionHeader::setSubtitle(const QString &subtitle)
+{
+    if (m_subtitle)
+        m_subtitle->setText(subtitle);
 }
 
 } // namespace kelza

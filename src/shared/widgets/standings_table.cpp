@@ -19,11 +19,13 @@ namespace kelza {
 
 namespace {
 
-// The cells' widths with their padding: the narrow numbers, the points pill.
-constexpr int kNarrowColumn = 44 + AppSpacing::xs;
-constexpr int kPointsColumn = 60 + AppSpacing::xs;
+// The cells' widths with their padding: the narrow numbers, the goal difference, the points
+// pill.
+constexpr int kNarrowColumn = 40 + AppSpacing::xxs;
+constexpr int kDifferenceColumn = 44 + AppSpacing::xs;
+constexpr int kPointsColumn = 48 + AppSpacing::xs;
 constexpr int kClubStretch = 5;
-constexpr int kProgressStretch = 3;
+constexpr int kProgressStretch = 5;
 constexpr int kRankSize = AppAvatarSize::sm;
 constexpr int kStandingsLogoSize = AppAvatarSize::md;
 constexpr int kPodiumAlpha = 30;
@@ -191,6 +193,7 @@ QList<StandingColumn> standingColumns()
         QStringLiteral("+/-"),
         [](const PlacedStanding &standing) { return StandingsTable::differenceText(standing.row.differenceButs); },
         standingsNavy);
+    difference.width = kDifferenceColumn;
     StandingColumn points{.title = QStringLiteral("PTS"),
                           .kind = ui::CellKind::Painted,
                           .width = kPointsColumn,

@@ -27,7 +27,7 @@ class StandingsTable : public SurfaceCard
     Q_OBJECT
 
 public:
-    static constexpr int kMinWidth = 820; // kit: allow the columns side by side, below it they scroll
+    static constexpr int kMinWidth = 620; // kit: allow the columns side by side, below it they scroll
     enum Column { Rank, Club, Played, Won, Drawn, Lost, GoalsFor, GoalsAgainst, Difference, Points, Progress };
 
     StandingsTable(media::NetworkImageLoader *loader, const QList<StandingRow> &rows,

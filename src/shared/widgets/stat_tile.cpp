@@ -6,6 +6,7 @@
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/scaled_down_label.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -19,6 +20,11 @@ constexpr int kStatIconPadding = AppSpacing::xs;
 constexpr int kStatIconBox = kStatIconSize + 2 * kStatIconPadding;
 constexpr qreal kIconRadius = AppRadius::tile;
 constexpr int kIconBackgroundAlpha = 28;
+
+ui::TextStyle statLabelStyle(const ui::ThemeData &t)
+{
+    return t.textTheme.labelMedium;
+}
 
 // The icon on its rounded square of the tile's colour.
 class StatIconSquare : public QWidget
@@ -57,6 +63,8 @@ StatTile::StatTile(const QString &label, const QString &value, const QString &ic
     : ui::Card(parent)
     , m_value(new ScaledDownLabel(
           value, [](const ui::ThemeData &t) { return t.textTheme.headlineMedium.withWeight(800); }, this))
+    , m_label(new ElidedLabel(label, statLabelStyle, this))
+    , m_labelText(label)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kStatPadding, kStatPadding, kStatPadding, kStatPadding);
@@ -65,11 +73,31 @@ StatTile::StatTile(const QString &label, const QString &value, const QString &ic
     layout->addSpacing(AppSpacing::grid);
     layout->addStretch();
     layout->addWidget(m_value);
-    layout->addWidget(new ElidedLabel(
-        label, [](const ui::ThemeData &t) { return t.textTheme.labelMedium; }, this));
+    layout->addWidget(m_label);
     if (hint)
         layout->addWidget(new ElidedLabel(
             *hint, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this));
+}
+
+void StatTile::setLabelWraps(bool wraps)
+{
+    if (wraps == !qobject_cast<ElidedLabel *>(m_label))
+        return;
+    ui::Label *next = nullptr;
+    if (wraps) {
+        next = new ui::Label(m_labelText, statLabelStyle, this);
+        next->setWordWrap(true);
+        // Room for two lines whatever the width, so that the tiles of a row keep one height.
+        QSizePolicy policy = next->sizePolicy();
+        policy.setHeightForWidth(false);
+        next->setSizePolicy(policy);
+        next->setMinimumHeight(2 * QFontMetrics(next->font()).lineSpacing()); // kit: allow two lines of text
+    } else {
+        next = new ElidedLabel(m_labelText, statLabelStyle, this);
+    }
+    delete layout()->replaceWidget(m_label, next);
+    delete m_label;
+    m_label = next;
 }
 
 } // namespace kelza

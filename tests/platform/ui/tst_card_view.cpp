@@ -1,10 +1,12 @@
 #include "platform/ui/card_view.h"
 
+#include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -178,6 +180,37 @@ private Q_SLOTS:
         QCOMPARE(view.heightForWidth(view.width()), int(newKeys.size()) * 40 + spacing);
         for (int i = 0; i < newKeys.size(); ++i)
             QCOMPARE(view.cardOf(newKeys.at(i))->y(), i * (40 + AppSpacing::sm));
+    }
+    // With dividers, a hairline of the divider colour lies across each gap between two rows,
+    // none on the cards nor below the last; without, the gaps stay empty.
+    void dividersLieBetweenRows_data()
+    {
+        QTest::addColumn<bool>("dividers");
+        QTest::newRow("with dividers") << true;
+        QTest::newRow("without") << false;
+    }
+    void dividersLieBetweenRows()
+    {
+        QFETCH(bool, dividers);
+        CardView view;
+        view.setDividers(dividers);
+        view.setSpacing(3);
+        view.setBuilder([](CardView::Key) -> QWidget * {
+            auto *card = new QWidget;
+            card->setFixedHeight(40);
+            return card;
+        });
+        view.resize(200, 200);
+        view.setKeys({1, 2, 3});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QImage image = view.grab().toImage();
+        const QColor divider = currentTheme().divider.color;
+        // Rows at 0, 43 and 86, 40 high; the gaps' middles at 41 and 84.
+        for (const int y : {41, 84})
+            QCOMPARE(image.pixelColor(100, y) == divider, dividers);
+        for (const int y : {20, 40, 42, 63, 127})
+            QVERIFY(image.pixelColor(100, y) != divider);
     }
 };
 

@@ -308,6 +308,39 @@ private Q_SLOTS:
         QCOMPARE(t.table->shownText(4, ComponentTable::Painted), QStringLiteral("4"));
     }
 
+    // A heading shows whole in a column wide enough for it (beside its glyph when sortable),
+    // and is told cut in a narrower one.
+    void headingFitsItsColumn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sortable");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("wide") << 200 << false << true;
+        QTest::newRow("narrow") << 60 << false << false;
+        QTest::newRow("wide, sortable") << 200 << true << true;
+        QTest::newRow("narrow, sortable") << 110 << true << false;
+    }
+    void headingFitsItsColumn()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, sortable);
+        QFETCH(bool, fits);
+        RecordList<Member> list{[](const Member &m) { return m.id; }};
+        TableColumn<Member> heading{
+            .title = QStringLiteral("Progression"), .width = width, .text = [](const Member &m) { return m.name; }};
+        if (sortable)
+            heading.less = [](const Member &a, const Member &b) { return a.name < b.name; };
+        DataTable *table = list.showTable(
+            {heading, {.title = QStringLiteral("Nom"), .stretch = 1, .text = [](const Member &m) { return m.name; }}});
+        list.setValue(AsyncValue<QList<Member>>::data(members().mid(0, 3)));
+        list.resize(600, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTRY_COMPARE(table->view()->horizontalHeader()->sectionSize(0), width);
+        QCOMPARE(table->headingFits(0), fits);
+        QVERIFY(table->headingFits(1));
+    }
+
     // The switch of a row acts on its own, by mouse and by keyboard, without activating the row;
     // a click elsewhere on the row activates it.
     void interactiveCellDoesNotActivateTheRow()

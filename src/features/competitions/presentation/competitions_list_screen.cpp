@@ -114,6 +114,8 @@ QWidget *CompetitionsListScreen::filters()
     auto *choices = new QWidget;
     auto *row = new ui::WrapLayout(AppSpacing::sm, AppSpacing::xs, choices);
     row->setContentsMargins(0, 0, 0, 0);
+    // The chip, lower than the drop-downs, on their middle line.
+    row->setCentresLines(true);
     m_category = textFilter(QStringLiteral("Toutes les catégories"), football_constants::ageCategories());
     m_category->setObjectName(QStringLiteral("categoryFilter"));
     connect(m_category, &ui::DropDown::currentIndexChanged, this,

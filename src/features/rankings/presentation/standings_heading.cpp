@@ -22,7 +22,7 @@ StandingsHeading::StandingsHeading(media::NetworkImageLoader *loader, const Comp
     : ui::PressableRow(parent)
 {
     setObjectName(QStringLiteral("standingsHeading"));
-    setText(standings.nom);
+    setAccessibleName(standings.nom);
     connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
 
     auto *row = new QHBoxLayout;

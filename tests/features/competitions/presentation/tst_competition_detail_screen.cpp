@@ -1,5 +1,6 @@
 #include "competition_records.h"
 
+#include "core/constants/app_theme.h"
 #include "core/database/app_database.h"
 #include "core/database/app_database_provider.h"
 #include "features/competitions/application/competitions_providers.h"
@@ -9,9 +10,14 @@
 #include "features/teams/application/teams_providers.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
+#include "platform/ui/data_table.h"
+#include "platform/ui/label.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/progress_bar.h"
+#include "platform/ui/sideways_scroll.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/filter_chips.h"
 #include "shared/widgets/follow_button.h"
 #include "shared/widgets/scaled_down_label.h"
@@ -20,8 +26,11 @@
 #include "support/leaderboard_queries.h"
 #include "support/standings_queries.h"
 #include "support/test_main.h"
+#include "support/text_contrast.h"
+#include "support/theme_width_rows.h"
 #include "support/widget_queries.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QTest>
 
@@ -62,6 +71,8 @@ struct OverviewSpec
     QByteArray owner = R"({"id": 2, "nom": "Diallo", "prenoms": "Awa", "avatar": null})";
     QByteArray nom = "Coupe de la Lagune";
     QByteArray joueurs = "[]";
+    QByteArray matchs = "[]";
+    QByteArray participants = "[]";
 };
 
 // The overview of competition 5, organised by user 2.
@@ -76,20 +87,28 @@ QByteArray overviewJson(const OverviewSpec &spec = {})
         R"(, "statistiques": {"equipes_participantes": 2, "nb_matchs": "8", "en_cours": 1, "termines": 3,)"
         R"( "futurs": 4, "buts": 17, "passes": 9, "CJ": 5, "CR": 1}, "progression": )" +
         spec.progression + R"(, "classement": )" + spec.classement + R"(, "terrains": )" + spec.terrains +
-        R"(, "followers": )" + people(spec.followers) + R"(, "joueurs": )" + spec.joueurs + "}";
+        R"(, "followers": )" + people(spec.followers) + R"(, "joueurs": )" + spec.joueurs + R"(, "matchs": )" +
+        spec.matchs + R"(, "participants": )" + spec.participants + "}";
+}
+
+void useDetailTheme(bool dark)
+{
+    ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                                ui::ThemeManager::Transition::Immediate);
 }
 
 struct CompetitionDetailPage
 {
     ScreenFixture f;
 
-    explicit CompetitionDetailPage(const Account &account, const OverviewSpec &spec = {}, const QString &under = {})
+    explicit CompetitionDetailPage(const Account &account, const OverviewSpec &spec = {}, const QString &under = {},
+                                   int width = 900)
     {
         f.signIn(account);
         f.server.setRoute("GET", kCompetitionDetailOverview, ScriptedResponse::json(200, overviewJson(spec)));
         f.server.setRoute("GET", kFollowStatus, ScriptedResponse::json(200, R"({"following": false, "followers": 2})"));
         f.start(competitionScreensRoutes() + labelRoutes({QStringLiteral("/home")}), QStringLiteral("/competitions/5"),
-                under);
+                under, width);
     }
 
     CompetitionDetailScreen *screen() const { return f.page<CompetitionDetailScreen>(); }
@@ -527,6 +546,89 @@ private Q_SLOTS:
         QCOMPARE(page.f.lastBody(kRegister), boost::json::parse(R"({"id_equipe": 31})"));
         QTRY_COMPARE(page.overviewRequests(), 2);
         QTRY_COMPARE(page.snack(), QStringLiteral("Équipe inscrite à la compétition."));
+    }
+    // Where the shell leaves the page 724 pixels (an 800-pixel window, the narrow sidebar) or
+    // 1,036 (1,300, the sidebar with its labels): every statistic's label shows whole, on two
+    // lines where it needs them, inside its tile; the standings fit without scrolling sideways,
+    // every heading whole.
+    void tilesAndStandingsFit_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800") << 800 - AppBreakpoints::sidebarNarrowWidth;
+        QTest::newRow("1300") << 1300 - AppBreakpoints::sidebarExtendedWidth;
+    }
+    void tilesAndStandingsFit()
+    {
+        QFETCH(int, width);
+        CompetitionDetailPage page(visitor, {}, {}, width);
+        QTRY_VERIFY(page.loaded());
+        QCoreApplication::processEvents();
+        const QList<StatTile *> tiles = shown<StatTile>(*page.screen(), QStringLiteral("statTile"));
+        QCOMPARE(tiles.size(), 9);
+        for (StatTile *tile : tiles) {
+            const ui::Label *label = tile->label();
+            const QString text = label->text();
+            QVERIFY2(QFontMetrics(label->font()).boundingRect(label->rect(), Qt::TextWordWrap, text).height() <=
+                         label->height(),
+                     qPrintable(text));
+            QVERIFY2(tile->rect().contains(label->geometry()), qPrintable(text));
+            QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+        }
+
+        page.selectTab(CompetitionDetailScreen::teams);
+        StandingsTable *table = nullptr;
+        QTRY_VERIFY((table = page.screen()->findChild<StandingsTable *>()) && table->isVisible());
+        auto *scroll = table->findChild<ui::SidewaysScroll *>();
+        QTRY_VERIFY(!scroll->overflows());
+        for (int column = StandingsTable::Rank; column <= StandingsTable::Progress; ++column)
+            QVERIFY2(table->table()->headingFits(column), qPrintable(QString::number(column)));
+    }
+    // Every tab of a full competition readable in both themes, in the width the shell leaves
+    // the page at 600, 800 and 1,300 pixels; drawn into KELZA_SHOTS_DIR when it is set.
+    void rendersEveryTab_data() { addThemeWidthRows(); }
+    void rendersEveryTab()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        const int pageWidth = width >= AppBreakpoints::extendedSidebar ? width - AppBreakpoints::sidebarExtendedWidth
+            : width >= AppBreakpoints::sidebar                         ? width - AppBreakpoints::sidebarNarrowWidth
+                                                                       : width;
+        OverviewSpec spec;
+        spec.classement = R"([{"id": 10, "nom": "FC Lions de la Lagune", "matchs_joues": 4, "victoire": 3, "nul": 1,)"
+                          R"( "buts_pour": 11, "buts_contre": 3, "difference_buts": 8, "points": 10, "nb_matchs": 10,)"
+                          R"( "progression": 40}, {"id": 20, "nom": "AS Aigles", "matchs_joues": 4, "defaite": 4,)"
+                          R"( "buts_contre": 12, "difference_buts": -12, "nb_matchs": 10, "progression": 40}])";
+        spec.matchs = R"([{"id": 41, "id_utilisateur": 2, "id_equipe_domicile": 10, "id_equipe_exterieur": 20,)"
+                      R"( "statut": 3, "date_debut": "2025-01-06T15:00:00", "heure_debut": "15:00:00",)"
+                      R"( "home_team": {"id": 10, "nom": "FC Lions de la Lagune"}, "away_team": {"id": 20,)"
+                      R"( "nom": "AS Aigles"}}, {"id": 42, "id_utilisateur": 2, "id_equipe_domicile": 20,)"
+                      R"( "id_equipe_exterieur": 10, "statut": 0, "date_debut": "2025-01-13T15:00:00",)"
+                      R"( "home_team": {"id": 20, "nom": "AS Aigles"}, "away_team": {"id": 10, "nom": "FC Lions"}}])";
+        spec.participants = R"([{"id": 31, "nom": "Koné", "prenoms": "Ali", "poste": "Arbitre", "age": 41},)"
+                            R"( {"id": 32, "nom": "Traoré", "prenoms": "Awa", "poste": "Commentatrice"}])";
+        spec.joueurs = R"([{"player": {"nom": "Koné", "prenoms": "Issa"}, "team": {"nom": "FC Lions"}, "buts": 2,)"
+                       R"( "passes": 1, "CJ": 1}])";
+        useDetailTheme(dark);
+        CompetitionDetailPage page(owner, spec, {}, pageWidth);
+        QTRY_VERIFY(page.loaded());
+        const QString folder = qEnvironmentVariable("KELZA_SHOTS_DIR");
+        for (int tab = CompetitionDetailScreen::description; tab <= CompetitionDetailScreen::players; ++tab) {
+            page.selectTab(tab);
+            QCoreApplication::processEvents();
+            const QString scene =
+                QStringLiteral("competition-tab%1-%2-%3").arg(tab).arg(width).arg(dark ? "dark" : "light");
+            const QList<TextContrast> measures = measureTexts(scene, &page.f.window);
+            QVERIFY(!measures.isEmpty());
+            const QStringList failures = contrastFailures(measures);
+            QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+            if (!folder.isEmpty()) {
+                QDir().mkpath(folder);
+                page.f.window.resize(pageWidth, 1400);
+                QCoreApplication::processEvents();
+                QVERIFY(render(&page.f.window).save(QDir(folder).filePath(scene + QStringLiteral(".png"))));
+            }
+        }
+        useDetailTheme(false);
     }
 };
 

@@ -2,11 +2,14 @@
 
 #include "features/competitions/application/competitions_providers.h"
 #include "features/competitions/presentation/detail/competition_detail_screen.h"
+#include "features/competitions/presentation/detail/competition_match_row.h"
 #include "features/competitions/presentation/detail/competition_matches_tab.h"
 #include "features/competitions/presentation/detail/schedule_matches_sheet.h"
 #include "features/matches/data/match_date_text.h"
+#include "platform/routing/navigation.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
+#include "platform/ui/card_view.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/text_field.h"
@@ -16,6 +19,9 @@
 #include "support/widget_queries.h"
 
 #include <QComboBox>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <boost/json/serialize.hpp>
@@ -61,14 +67,15 @@ struct CompetitionMatchesTabPage
     ScreenFixture f;
 
     explicit CompetitionMatchesTabPage(const Account &account,
-                                       const QByteArray &overview = overviewJsonInCompetitionMatchesTab(kMatches))
+                                       const QByteArray &overview = overviewJsonInCompetitionMatchesTab(kMatches),
+                                       const QString &under = {})
     {
         f.signIn(account);
         f.server.setRoute("GET", kCompetitionMatchesTabOverview, ScriptedResponse::json(200, overview));
         f.server.setRoute("GET", QStringLiteral("/api/follow/status"),
                           ScriptedResponse::json(200, R"({"following": false, "followers": 0})"));
         f.start(competitionScreensRoutes() + labelRoutes({QStringLiteral("/matches/create")}),
-                QStringLiteral("/competitions/5"));
+                QStringLiteral("/competitions/5"), under);
     }
 
     CompetitionDetailScreen *screen() const { return f.page<CompetitionDetailScreen>(); }
@@ -215,6 +222,69 @@ private Q_SLOTS:
         for (QLabel *label : shown<QLabel>(*tab, QStringLiteral("matchScore")))
             scores.append(label->text());
         QCOMPARE(scores, (QStringList{u"VS"_qs, u"0 - 0"_qs, u"VS"_qs, u"VS"_qs}));
+    }
+
+    // A season of 5,000 matches: only the rows near the screen are built, at the top and
+    // after a jump to the end.
+    void aLongScheduleBuildsOnlyTheRowsNearTheScreen()
+    {
+        constexpr int matchCount = 5000;
+        QByteArray matches = "[";
+        for (int id = 1; id <= matchCount; ++id)
+            matches += (id > 1 ? "," : "") + matchInCompetitionMatchesTab(id, 0, "2025-03-01");
+        matches += "]";
+        CompetitionMatchesTabPage page(ownerInCompetitionMatchesTab, overviewJsonInCompetitionMatchesTab(matches));
+        CompetitionMatchesTab *tab = page.openTab();
+        QVERIFY(tab);
+        QTRY_VERIFY(page.listed().contains(u"n° 1"_qs));
+        QCOMPARE(tab->rows()->keys().size(), matchCount);
+        QVERIFY(tab->findChildren<CompetitionMatchRow *>().size() < 100);
+
+        QScrollBar *bar = page.screen()->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(page.listed().contains(u"n° 5000"_qs));
+        QVERIFY(tab->findChildren<CompetitionMatchRow *>().size() < 100);
+    }
+
+    // A reloaded overview builds again only the row of the match that changed.
+    void aReloadRebuildsOnlyTheChangedMatch()
+    {
+        CompetitionMatchesTabPage page(ownerInCompetitionMatchesTab);
+        CompetitionMatchesTab *tab = page.openTab();
+        QVERIFY(tab);
+        QTRY_COMPARE(page.listed().size(), 4);
+        const int built = tab->rows()->buildCount();
+        const auto scoreOf = [tab](qint64 id) {
+            const QWidget *row = tab->rows()->cardOf(id);
+            return row ? row->findChild<QLabel *>(QStringLiteral("matchScore"))->text() : QString();
+        };
+        QCOMPARE(scoreOf(2), u"0 - 0"_qs);
+        // Match 2 is to come again.
+        QByteArray changed = kMatches;
+        changed.replace(matchInCompetitionMatchesTab(2, 3, "2025-03-01"),
+                        matchInCompetitionMatchesTab(2, 0, "2025-03-01"));
+        page.f.server.setRoute("GET", kCompetitionMatchesTabOverview,
+                               ScriptedResponse::json(200, overviewJsonInCompetitionMatchesTab(changed)));
+        page.f.container.invalidate(competitionOverviewProvider(5));
+        QTRY_COMPARE(tab->rows()->buildCount(), built + 1);
+        QTRY_COMPARE(scoreOf(2), u"VS"_qs);
+        QCOMPARE(tab->rows()->keys(), (QVector<ui::CardView::Key>{1, 2, 3, 4}));
+    }
+
+    // Closing the page frees its tabs and every row they built.
+    void closingThePageFreesItsRows()
+    {
+        CompetitionMatchesTabPage page(ownerInCompetitionMatchesTab, overviewJsonInCompetitionMatchesTab(kMatches),
+                                       QStringLiteral("/matches/create"));
+        QPointer<CompetitionMatchesTab> tab = page.openTab();
+        QVERIFY(tab);
+        QTRY_COMPARE(page.listed().size(), 4);
+        QPointer<QWidget> row = tab->rows()->cardOf(1);
+        QVERIFY(row);
+        Navigation(page.f.container).pop();
+        QTRY_VERIFY(!tab);
+        QVERIFY(!row);
     }
 
     void emptyCompetitionKeepsTheOrganisersButtons()

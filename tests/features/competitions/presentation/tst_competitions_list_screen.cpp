@@ -53,6 +53,22 @@ class TestCompetitionsListScreen : public QObject
 private Q_SLOTS:
     void initTestCase() { prepareScreens(); }
 
+    // The "Mes compétitions" chip sits on the middle line of the two drop-downs beside it.
+    void mineChipOnTheDropDownsLine()
+    {
+        ListFixture f(manager);
+        QVERIFY(f.screen);
+        auto *category = f.screen->findChild<ui::DropDown *>(QStringLiteral("categoryFilter"));
+        auto *gender = f.screen->findChild<ui::DropDown *>(QStringLiteral("genderFilter"));
+        auto *mine = f.screen->findChild<ui::Chip *>(QStringLiteral("mineFilter"));
+        QTRY_VERIFY(mine->isVisible() && mine->height() > 0);
+        const auto middle = [f = &f](const QWidget *widget) {
+            return widget->mapTo(f->screen, widget->rect().center()).y();
+        };
+        QTRY_COMPARE(middle(category), middle(gender));
+        QVERIFY(qAbs(middle(mine) - middle(category)) <= 1);
+    }
+
     // The search goes out when submitted, trimmed; the clear button shows only once a search
     // was applied, and takes it away.
     void searchIsAppliedOnSubmit()

@@ -1,15 +1,23 @@
+#include "core/constants/app_theme.h"
 #include "features/rankings/presentation/rankings_screen.h"
 #include "features/rankings/presentation/standings_heading.h"
 #include "features/rankings/rankings_routes.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/refresh_action.h"
+#include "platform/ui/sideways_scroll.h"
+#include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
 #include "support/screen_fixture.h"
 #include "support/standings_queries.h"
 #include "support/test_main.h"
+#include "support/text_contrast.h"
+#include "support/theme_width_rows.h"
 #include "support/widget_queries.h"
 
+#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTest>
 
@@ -32,14 +40,14 @@ struct Page
 {
     ScreenFixture f{{.pictures = false}};
 
-    explicit Page(const QByteArray &answer, int status = 200)
+    explicit Page(const QByteArray &answer, int status = 200, int width = 900)
     {
         f.signIn(member);
         f.server.setRoute("GET", kStandings, ScriptedResponse::json(status, answer));
         f.start(rankingsRoutes() +
                     labelRoutes({QStringLiteral("/competitions/:id"),
                                  QStringLiteral("/competitions/:id/teams/:teamId/selection")}),
-                QStringLiteral("/rankings"));
+                QStringLiteral("/rankings"), {}, width);
     }
 
     RankingsScreen *screen() const { return f.page<RankingsScreen>(); }
@@ -142,6 +150,64 @@ private Q_SLOTS:
         QTRY_VERIFY((retry = buttonReading(*page.screen(), QStringLiteral("Réessayer"))));
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_COMPARE(page.cards().size(), 2);
+    }
+    // Where the shell leaves the page 724 pixels (an 800-pixel window, the narrow sidebar) or
+    // 1,036 (1,300 with the labelled sidebar), each competition's standings fit without
+    // scrolling sideways: "PTS" and "PROGRESSION" on screen, every heading whole.
+    void standingsFit_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800") << 800 - AppBreakpoints::sidebarNarrowWidth;
+        QTest::newRow("1300") << 1300 - AppBreakpoints::sidebarExtendedWidth;
+    }
+    void standingsFit()
+    {
+        QFETCH(int, width);
+        Page page(kTwo, 200, width);
+        QTRY_COMPARE(page.cards().size(), 2);
+        for (const QWidget *card : page.cards()) {
+            const auto *table = card->findChild<StandingsTable *>();
+            QTRY_VERIFY(!table->findChild<ui::SidewaysScroll *>()->overflows());
+            for (int column = StandingsTable::Rank; column <= StandingsTable::Progress; ++column)
+                QVERIFY2(table->table()->headingFits(column), qPrintable(QString::number(column)));
+            const QTableView *view = table->table()->view();
+            const int end = view->horizontalHeader()->sectionViewportPosition(StandingsTable::Progress) +
+                view->horizontalHeader()->sectionSize(StandingsTable::Progress);
+            QVERIFY(end <= view->viewport()->width());
+        }
+    }
+    // The standings readable in both themes, in the width the shell leaves the page at 600,
+    // 800 and 1,300 pixels; drawn into KELZA_SHOTS_DIR when it is set.
+    void renders_data() { addThemeWidthRows(); }
+    void renders()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        const int pageWidth = width >= AppBreakpoints::extendedSidebar ? width - AppBreakpoints::sidebarExtendedWidth
+            : width >= AppBreakpoints::sidebar                         ? width - AppBreakpoints::sidebarNarrowWidth
+                                                                       : width;
+        const auto theme = [](bool darkTheme) {
+            ui::ThemeManager().setTheme(darkTheme ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                                        ui::ThemeManager::Transition::Immediate);
+        };
+        theme(dark);
+        Page page(kTwo, 200, pageWidth);
+        QTRY_COMPARE(page.cards().size(), 2);
+        QCoreApplication::processEvents();
+        const QString scene = QStringLiteral("rankings-%1-%2").arg(width).arg(dark ? "dark" : "light");
+        const QList<TextContrast> measures = measureTexts(scene, &page.f.window);
+        theme(false);
+        QVERIFY(!measures.isEmpty());
+        const QStringList failures = contrastFailures(measures);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        if (const QString folder = qEnvironmentVariable("KELZA_SHOTS_DIR"); !folder.isEmpty()) {
+            theme(dark);
+            QDir().mkpath(folder);
+            page.f.window.resize(pageWidth, 900);
+            QCoreApplication::processEvents();
+            QVERIFY(render(&page.f.window).save(QDir(folder).filePath(scene + QStringLiteral(".png"))));
+            theme(false);
+        }
     }
 };
 

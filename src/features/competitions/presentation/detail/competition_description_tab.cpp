@@ -20,7 +20,6 @@ namespace kelza {
 
 namespace {
 
-constexpr int kCompetitionStatHeight = 132;
 constexpr int kVenueWidth = 220;
 constexpr int kVenueCoverHeight = 110;
 
@@ -83,7 +82,8 @@ QWidget *competitionStatTiles(const CompetitionStats &s)
     for (const TileSpec &spec : specs) {
         auto *tile = new StatTile(spec.label, QString::number(spec.value), spec.icon, spec.color);
         tile->setObjectName(QStringLiteral("statTile"));
-        tile->setFixedHeight(kCompetitionStatHeight);
+        // A long label goes on two lines in a narrow tile; the tiles of a row take the tallest's height.
+        tile->setLabelWraps(true);
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         layout->addWidget(tile);
     }

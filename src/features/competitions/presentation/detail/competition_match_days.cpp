@@ -2,24 +2,28 @@
 
 #include "features/matches/data/match_date_text.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace kelza::competition_match_days {
 
 QString datePart(const MatchGame &match)
 {
-    const QString text = match.dateDebut.value_or(QString());
-    return text.section(QLatin1Char('T'), 0, 0);
+    if (!match.dateDebut)
+        return {};
+    // Up to the first "T"; all of it without one.
+    return match.dateDebut->left(match.dateDebut->indexOf(QLatin1Char('T')));
 }
 
 QList<std::pair<QString, QString>> dayEntries(const QList<MatchGame> &matches)
 {
-    QStringList days;
+    QSet<QString> distinct;
     for (const MatchGame &match : matches) {
         const QString day = datePart(match);
-        if (!day.isEmpty() && !days.contains(day))
-            days.append(day);
+        if (!day.isEmpty())
+            distinct.insert(day);
     }
+    QStringList days(distinct.cbegin(), distinct.cend());
     days.sort();
     QList<std::pair<QString, QString>> entries;
     for (qsizetype index = 0; index < days.size(); ++index) {

@@ -3,11 +3,11 @@
 #include "features/competitions/presentation/detail/competition_match_days.h"
 #include "features/competitions/presentation/detail/competition_match_row.h"
 #include "features/competitions/presentation/detail/tab_action_button.h"
+#include "platform/ui/card_view.h"
 #include "platform/ui/empty_state.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
-#include "shared/widgets/card_parts.h"
 #include "shared/widgets/filter_dropdown.h"
 #include "shared/widgets/match_palette.h"
 #include "shared/widgets/surface_card.h"
@@ -21,6 +21,8 @@ namespace {
 
 const QString kNoMatchIcon = QStringLiteral("sports_soccer");
 const QString kNoMatch = QStringLiteral("Aucun match");
+// The height counted for a row not built yet: the number, the teams and the buttons.
+constexpr int kMatchRowEstimate = 3 * AppAvatarSize::md + 2 * AppSpacing::md;
 
 QHBoxLayout *sideBySideIn(QWidget *holder)
 {
@@ -47,7 +49,10 @@ CompetitionMatchesTab::CompetitionMatchesTab(media::NetworkImageLoader *loader, 
                                                     m_status = status;
                                                     render();
                                                 }))
-    , m_list(new QVBoxLayout)
+    , m_rows(new ui::CardView)
+    , m_matchList(new SurfaceCard(m_rows, {0, 0, 0, 0}))
+    , m_noMatch(new ui::EmptyState(kNoMatchIcon, kNoMatch, // kit: allow filtered data, no load state
+                                   QStringLiteral("Aucun match programmé pour ce filtre.")))
 {
     setObjectName(QStringLiteral("matchesTab"));
     auto *column = new QVBoxLayout(this);
@@ -81,16 +86,49 @@ CompetitionMatchesTab::CompetitionMatchesTab(media::NetworkImageLoader *loader, 
     filterRow->addWidget(m_statusFilter, 1);
     column->addWidget(filters);
 
-    m_list->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_list);
+    // One row under another in one panel, a hairline between two.
+    m_rows->setColumns(ui::singleColumn());
+    m_rows->setSpacing(AppSpacing::hair);
+    m_rows->setDividers(true);
+    m_rows->setEstimatedHeight(kMatchRowEstimate);
+    m_rows->setBuilder([this](ui::CardView::Key id) { return matchRow(id); });
+    m_matchList->setObjectName(QStringLiteral("matchList"));
+    column->addWidget(m_matchList);
+    m_noMatch->setObjectName(QStringLiteral("noMatch"));
+    column->addWidget(m_noMatch);
     render();
 }
 
+CompetitionMatchesTab::~CompetitionMatchesTab() = default;
+
 void CompetitionMatchesTab::setOverview(const CompetitionOverview &overview, bool owner)
 {
+    QHash<qint64, qsizetype> index;
+    index.reserve(overview.matchs.size());
+    for (qsizetype i = overview.matchs.size() - 1; i >= 0; --i)
+        index.insert(overview.matchs.at(i).id, i);
+    // The rows of matches that changed or went are built again when they show.
+    QVector<ui::CardView::Key> changed;
+    for (auto it = m_index.cbegin(); it != m_index.cend(); ++it) {
+        const auto now = index.constFind(it.key());
+        if (now == index.cend() || !(overview.matchs.at(*now) == m_matches.at(*it)))
+            changed.append(it.key());
+    }
+    const bool ownerChanged = owner != m_owner;
     m_matches = overview.matchs;
+    m_index = std::move(index);
+    m_listed.clear();
+    for (qsizetype i = 0; i < m_matches.size(); ++i)
+        if (m_index.value(m_matches.at(i).id) == i)
+            m_listed.append(i);
+    m_days = competition_match_days::dayEntries(m_matches);
     m_owner = owner;
     m_ownerButtons->setVisible(owner);
+    // Only now: the view builds the rows it shows again at once, from the new matches.
+    if (ownerChanged)
+        m_rows->discardAll();
+    else if (!changed.isEmpty())
+        m_rows->discard(changed);
     render();
 }
 
@@ -103,38 +141,34 @@ void CompetitionMatchesTab::clearFilters()
 
 void CompetitionMatchesTab::render()
 {
-    m_dayFilter->show(competition_match_days::dayEntries(m_matches), m_day);
+    m_dayFilter->show(m_days, m_day);
     m_statusFilter->show(competition_match_days::statusEntries(), m_status);
-    clearLayout(m_list);
+    QVector<ui::CardView::Key> keys;
+    keys.reserve(m_listed.size());
+    for (const qsizetype i : std::as_const(m_listed)) {
+        const MatchGame &match = m_matches.at(i);
+        if (competition_match_days::passes(match, m_day, m_status))
+            keys.append(match.id);
+    }
+    const bool none = keys.isEmpty();
+    m_rows->setKeys(std::move(keys));
+    m_matchList->setVisible(!none);
+    m_noMatch->setVisible(none);
+}
 
-    auto *rows = new QWidget;
-    auto *rowColumn = new QVBoxLayout(rows);
-    rowColumn->setContentsMargins(0, 0, 0, 0);
-    rowColumn->setSpacing(0);
-    for (const MatchGame &match : m_matches) {
-        if (!competition_match_days::passes(match, m_day, m_status))
-            continue;
-        if (rowColumn->count() > 0)
-            rowColumn->addWidget(new CardDivider(0));
-        CompetitionMatchRow::Actions actions{.open = [open = m_actions.openMatch, id = match.id] {
-            if (open)
-                open(id);
-        }};
-        if (m_owner && m_actions.editMatch)
-            actions.edit = [edit = m_actions.editMatch, match] { edit(match); };
-        rowColumn->addWidget(new CompetitionMatchRow(m_loader, match, std::move(actions)));
-    }
-    if (rowColumn->count() == 0) {
-        delete rows;
-        const QString message = QStringLiteral("Aucun match programmé pour ce filtre.");
-        auto *empty = new ui::EmptyState(kNoMatchIcon, kNoMatch, message); // kit: allow filtered data, no load state
-        empty->setObjectName(QStringLiteral("noMatch"));
-        m_list->addWidget(empty);
-        return;
-    }
-    auto *card = new SurfaceCard(rows, {0, 0, 0, 0});
-    card->setObjectName(QStringLiteral("matchList"));
-    m_list->addWidget(card);
+QWidget *CompetitionMatchesTab::matchRow(qint64 id) const
+{
+    const auto found = m_index.constFind(id);
+    if (found == m_index.cend())
+        return nullptr;
+    const MatchGame &match = m_matches.at(*found);
+    CompetitionMatchRow::Actions actions{.open = [open = m_actions.openMatch, id] {
+        if (open)
+            open(id);
+    }};
+    if (m_owner && m_actions.editMatch)
+        actions.edit = [edit = m_actions.editMatch, match] { edit(match); };
+    return new CompetitionMatchRow(m_loader, match, std::move(actions));
 }
 
 } // namespace kelza

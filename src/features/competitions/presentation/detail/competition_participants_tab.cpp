@@ -1,10 +1,9 @@
 #include "features/competitions/presentation/detail/competition_participants_tab.h"
 
 #include "features/competitions/presentation/detail/tab_action_button.h"
-#include "platform/ui/empty_state.h"
 #include "platform/ui/label.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/tokens.h"
-#include "shared/widgets/column_grid.h"
 #include "shared/widgets/match_palette.h"
 #include "shared/widgets/person_tile.h"
 #include "shared/widgets/section_header.h"
@@ -15,9 +14,6 @@
 namespace kelza {
 
 namespace {
-
-const QString kNoParticipantIcon = QStringLiteral("groups");
-const QString kNoParticipant = QStringLiteral("Aucun participant");
 
 ui::Button *participantButton(const QString &name, const QString &text, const QString &icon, std::function<void()> run)
 {
@@ -56,27 +52,31 @@ CompetitionParticipantsTab::CompetitionParticipantsTab(media::NetworkImageLoader
                                       QStringLiteral("person_add"), actions.add);
     column->addWidget(new SectionHeader(QStringLiteral("Liste des utilisateurs"), std::nullopt, addButton));
 
+    // The tiles near the visible part of the page are built, two by two on a wide page.
+    auto *list = new ui::RecordList<CompetitionParticipant>(
+        [](const CompetitionParticipant &participant) { return participant.id; });
+    list->setObjectName(QStringLiteral("participantList"));
+    list->setEmptyState(QStringLiteral("groups"), QStringLiteral("Aucun participant"),
+                        QStringLiteral("Arbitres, commentateurs et autres officiels apparaîtront ici."));
+    list->showCards(
+            [loader, remove = actions.remove](const CompetitionParticipant &participant) -> QWidget * {
+                ui::Button *removeButton = nullptr;
+                if (remove) {
+                    removeButton = participantButton(QStringLiteral("removeParticipant"), QStringLiteral("Retirer"),
+                                                     QStringLiteral("person_remove"),
+                                                     [remove, participant] { remove(participant); });
+                    removeButton->setColors({.foreground = &match_palette::live});
+                }
+                auto *tile = new PersonTile(loader, displayName(participant), participant.avatar, subtitle(participant),
+                                            removeButton);
+                tile->setObjectName(QStringLiteral("participant"));
+                return tile;
+            },
+            ui::twoPaneColumns())
+        ->setSpacing(AppSpacing::sm);
     const QList<CompetitionParticipant> &participants = overview.participants;
-    if (participants.isEmpty()) {
-        const QString message = QStringLiteral("Arbitres, commentateurs et autres officiels apparaîtront ici.");
-        column->addWidget(new ui::EmptyState(kNoParticipantIcon, kNoParticipant, message)); // kit: allow empty data
-    } else {
-        QList<QWidget *> tiles;
-        for (const CompetitionParticipant &participant : participants) {
-            ui::Button *remove = nullptr;
-            if (actions.remove) {
-                remove = participantButton(QStringLiteral("removeParticipant"), QStringLiteral("Retirer"),
-                                           QStringLiteral("person_remove"),
-                                           [run = actions.remove, participant] { run(participant); });
-                remove->setColors({.foreground = &match_palette::live});
-            }
-            auto *tile =
-                new PersonTile(loader, displayName(participant), participant.avatar, subtitle(participant), remove);
-            tile->setObjectName(QStringLiteral("participant"));
-            tiles.append(tile);
-        }
-        column->addWidget(new ColumnGrid(tiles, AppSpacing::sm));
-    }
+    list->setValue(AsyncValue<QList<CompetitionParticipant>>::data(participants));
+    column->addWidget(list);
     auto *count = new ui::Label(
         QString::number(participants.size()) + QStringLiteral(" utilisateur(s) trouvé(s)"),
         [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant); });

@@ -10,15 +10,14 @@
 #include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_math.h"
-#include "platform/ui/empty_state.h"
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/screen_action.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/spinner.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/card_parts.h"
-#include "shared/widgets/column_grid.h"
 #include "shared/widgets/person_tile.h"
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/surface_card.h"
@@ -33,12 +32,10 @@ constexpr qint64 kSelected = 1;
 constexpr qint64 kNotSelected = 0;
 constexpr int kSelectionMaxWidth = 820;
 constexpr int kSelectionSkeletonRows = 5;
-constexpr int kSelectionSkeletonHeight = 64;
-constexpr int kSelectionMarkSize = 22;
-constexpr int kSelectionSpinnerSize = 20;
+constexpr int kSelectionSkeletonHeight = AppAvatarSize::hero;
+constexpr int kSelectionMarkSize = AppAvatarSize::xs;
+constexpr int kSelectionSpinnerSize = AppAvatarSize::xxs;
 constexpr int kSelectedAlpha = 20;
-const QString kNoPlayerIcon = QStringLiteral("groups");
-const QString kNoPlayer = QStringLiteral("Aucun joueur");
 
 QWidget *selectedMark()
 {
@@ -69,7 +66,9 @@ CompetitionSelectionScreen::CompetitionSelectionScreen(ProviderContainer &contai
     , m_opener(allowListedUrlOpener())
     , m_view(new ui::AsyncView)
     , m_head(new QVBoxLayout)
-    , m_body(new QVBoxLayout)
+    , m_heading(new SectionHeader(QStringLiteral("Liste des sélections"), countText(0, 0)))
+    , m_closedNotice(closedNotice())
+    , m_players(new ui::RecordList<TeamSelectionPlayer>([](const TeamSelectionPlayer &player) { return player.id; }))
 {
     setMaxWidth(kSelectionMaxWidth);
     auto *page = new QWidget;
@@ -79,7 +78,15 @@ CompetitionSelectionScreen::CompetitionSelectionScreen(ProviderContainer &contai
     column->setSpacing(AppSpacing::md);
     m_head->setSpacing(AppSpacing::md);
     column->addLayout(m_head);
-    column->addLayout(m_body);
+    m_players->setObjectName(QStringLiteral("selectionPlayers"));
+    m_players->addHeader(m_heading, AppSpacing::sm);
+    m_closedNotice->hide();
+    m_players->addHeader(m_closedNotice, AppSpacing::sm);
+    m_players->setEmptyState(QStringLiteral("groups"), QStringLiteral("Aucun joueur"),
+                             QStringLiteral("Cette équipe n'a pas encore de joueurs."));
+    m_players->showCards([this](const TeamSelectionPlayer &player) { return playerTile(player); }, ui::twoPaneColumns())
+        ->setSpacing(AppSpacing::sm);
+    column->addWidget(m_players);
     column->addStretch(1);
     m_view->setDataView(page);
     // The error panel's retry reloads and keeps the changes made here.
@@ -105,7 +112,8 @@ QString CompetitionSelectionScreen::countText(qsizetype selected, qsizetype tota
 void CompetitionSelectionScreen::pull()
 {
     m_overrides.clear();
-    renderPlayers();
+    m_players->rebuildCards();
+    renderHeading();
     container().invalidate(teamSelectionProvider(m_key));
 }
 
@@ -123,6 +131,7 @@ void CompetitionSelectionScreen::showSelection(const TeamSelectionInfo &info)
 {
     if (m_shown == info)
         return;
+    const bool editableBefore = m_shown && m_shown->isOwner && m_shown->selectionOpen;
     m_shown = info;
     clearLayout(m_head);
     m_head->addWidget(selection_hero::create(m_imageLoader.get(), info));
@@ -130,7 +139,12 @@ void CompetitionSelectionScreen::showSelection(const TeamSelectionInfo &info)
         // An address that cannot be opened shows nothing.
         m_opener(url);
     }));
-    renderPlayers();
+    // The tiles of players whose record changed are built again; all of them when the
+    // buttons come or go.
+    if (editableBefore != (info.isOwner && info.selectionOpen))
+        m_players->rebuildCards();
+    m_players->setValue(AsyncValue<QList<TeamSelectionPlayer>>::data(info.joueurs));
+    renderHeading();
 }
 
 qint64 CompetitionSelectionScreen::statutOf(const TeamSelectionPlayer &player) const
@@ -138,54 +152,37 @@ qint64 CompetitionSelectionScreen::statutOf(const TeamSelectionPlayer &player) c
     return m_overrides.value(player.id, player.statut);
 }
 
-void CompetitionSelectionScreen::renderPlayers()
+void CompetitionSelectionScreen::renderHeading()
 {
     if (!m_shown)
         return;
-    // The pressed button may be the one replaced: the old view goes once its signal is over.
-    if (m_players) {
-        m_players->hide();
-        m_players->deleteLater();
-    }
-    m_players = playersView(*m_shown);
-    m_body->addWidget(m_players);
+    qsizetype selected = 0;
+    for (const TeamSelectionPlayer &player : m_shown->joueurs)
+        selected += statutOf(player) == kSelected;
+    m_heading->setSubtitle(countText(selected, m_shown->joueurs.size()));
+    m_closedNotice->setVisible(m_shown->isOwner && !m_shown->selectionOpen);
 }
 
-QWidget *CompetitionSelectionScreen::playersView(const TeamSelectionInfo &info)
+void CompetitionSelectionScreen::renderPlayers(const QList<qint64> &playerIds)
 {
-    auto *view = new QWidget;
-    view->setObjectName(QStringLiteral("selectionPlayers"));
-    auto *column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::sm);
-    const bool editable = info.isOwner && info.selectionOpen;
-    qsizetype selected = 0;
-    for (const TeamSelectionPlayer &player : info.joueurs)
-        selected += statutOf(player) == kSelected;
-    column->addWidget(
-        new SectionHeader(QStringLiteral("Liste des sélections"), countText(selected, info.joueurs.size())));
-    if (info.isOwner && !info.selectionOpen)
-        column->addWidget(closedNotice());
-    if (info.joueurs.isEmpty()) {
-        const QString message = QStringLiteral("Cette équipe n'a pas encore de joueurs.");
-        column->addWidget(new ui::EmptyState(kNoPlayerIcon, kNoPlayer, message)); // kit: allow empty data
-        return view;
-    }
-    QList<QWidget *> tiles;
-    for (const TeamSelectionPlayer &player : info.joueurs) {
-        const bool chosen = statutOf(player) == kSelected;
-        auto *tile = new PersonTile(m_imageLoader.get(), player.name, player.avatar,
-                                    postAndAgeLine(player.poste, player.age), trailingFor(player, editable),
-                                    chosen ? ui::ColorRole([](const ui::ThemeData &t) {
-                                        return ui::withAlpha(t.status.accent, kSelectedAlpha);
-                                    })
-                                           : ui::ColorRole());
-        tile->setObjectName(chosen ? QStringLiteral("selectedPlayer") : QStringLiteral("player"));
-        tile->setProperty("playerId", player.id);
-        tiles.append(tile);
-    }
-    column->addWidget(new ColumnGrid(tiles, AppSpacing::sm));
-    return view;
+    // A pressed button may be in a tile discarded here: the tile goes once its signal is over.
+    if (ui::CardView *cards = m_players->cards())
+        cards->discard(QVector<ui::CardView::Key>(playerIds.cbegin(), playerIds.cend()));
+    renderHeading();
+}
+
+QWidget *CompetitionSelectionScreen::playerTile(const TeamSelectionPlayer &player)
+{
+    const bool editable = m_shown && m_shown->isOwner && m_shown->selectionOpen;
+    const bool chosen = statutOf(player) == kSelected;
+    auto *tile = new PersonTile(
+        m_imageLoader.get(), player.name, player.avatar, postAndAgeLine(player.poste, player.age),
+        trailingFor(player, editable),
+        chosen ? ui::ColorRole([](const ui::ThemeData &t) { return ui::withAlpha(t.status.accent, kSelectedAlpha); })
+               : ui::ColorRole());
+    tile->setObjectName(chosen ? QStringLiteral("selectedPlayer") : QStringLiteral("player"));
+    tile->setProperty("playerId", player.id);
+    return tile;
 }
 
 QWidget *CompetitionSelectionScreen::trailingFor(const TeamSelectionPlayer &player, bool editable)
@@ -213,8 +210,11 @@ void CompetitionSelectionScreen::toggle(qint64 playerId, qint64 statut)
 {
     // A statut other than 0 and 1 reads as not selected: the press adds the player.
     const bool add = statut != kSelected;
+    QList<qint64> touched{playerId};
+    if (m_inFlight)
+        touched.append(*m_inFlight);
     m_inFlight = playerId;
-    renderPlayers();
+    renderPlayers(touched);
     ui::ScreenAction change(this,
                             {.setBusy =
                                  [this, playerId](bool busy) {
@@ -233,7 +233,7 @@ void CompetitionSelectionScreen::toggle(qint64 playerId, qint64 statut)
                    ->setPlayerSelected(m_key.competitionId, m_key.teamId, playerId, add),
                [this, playerId, add] {
                    m_overrides.insert(playerId, add ? kSelected : kNotSelected);
-                   renderPlayers();
+                   renderPlayers({playerId});
                });
 }
 
@@ -243,7 +243,7 @@ void CompetitionSelectionScreen::settle(qint64 playerId)
     if (m_inFlight != playerId)
         return;
     m_inFlight.reset();
-    renderPlayers();
+    renderPlayers({playerId});
 }
 
 } // namespace kelza

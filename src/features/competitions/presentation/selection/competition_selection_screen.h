@@ -16,19 +16,24 @@ class QVBoxLayout;
 
 namespace kelza {
 
+class SectionHeader;
+
 namespace media {
 class NetworkImageLoader;
 }
 namespace ui {
 class AsyncView;
-}
+template<typename Row>
+class RecordList;
+} // namespace ui
 
 // The players' selection of one team in one competition, shown to anyone: the team's
 // header, its manager with telephone and e-mail links, the count of selected players and
 // every player of the team. The user the server marks as the selection's owner adds and
 // removes players while the competition's organiser keeps the selection open. A change
 // shows at once on the player's tile from the server's acceptance and stays until the
-// selection is pulled again (the refresh), not reloaded.
+// selection is pulled again (the refresh), not reloaded. Only the tiles near the visible part
+// of the page are built, and a change builds again only the tiles it touched.
 class CompetitionSelectionScreen : public ui::Page
 {
     Q_OBJECT
@@ -49,8 +54,11 @@ public:
 private:
     void render();
     void showSelection(const TeamSelectionInfo &info);
-    void renderPlayers();
-    QWidget *playersView(const TeamSelectionInfo &info);
+    // The count and the closed notice over the tiles, from the statuts shown.
+    void renderHeading();
+    // The tiles of these players are built again when they show, and the heading follows.
+    void renderPlayers(const QList<qint64> &playerIds);
+    QWidget *playerTile(const TeamSelectionPlayer &player);
     QWidget *trailingFor(const TeamSelectionPlayer &player, bool editable);
     // The player's statut as shown: the change made here, else the loaded one.
     qint64 statutOf(const TeamSelectionPlayer &player) const;
@@ -64,8 +72,9 @@ private:
     ProviderSubscription<AsyncValue<TeamSelectionInfo>> m_selection;
     ui::AsyncView *m_view;
     QVBoxLayout *m_head;
-    QVBoxLayout *m_body;
-    QWidget *m_players = nullptr;
+    SectionHeader *m_heading;
+    QWidget *m_closedNotice;
+    ui::RecordList<TeamSelectionPlayer> *m_players;
     std::optional<TeamSelectionInfo> m_shown;
     // Statuts set by the changes made here, by player id; they win over the loaded ones
     // until a pull.

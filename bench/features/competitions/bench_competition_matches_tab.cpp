@@ -1,0 +1,224 @@
+// The "Matchs" tab of the competition page against a bare Qt view showing the same matches, in
+// the same run, in CPU time of the process over alternating rounds; the medians and the median
+// of the rounds' ratios (tab / bare) are printed:
+//   - opening the tab with 500 and with 5,000 matches: the tab made and shown in a page's
+//     scrolling column, given the overview, painted; against a QListView (uniform item sizes)
+//     over a QAbstractListModel of the same matches, made, shown and painted (goal: at most 3,
+//     and 5,000 within 1.5 times 500);
+//   - closing it (the widgets deleted) against closing the bare view;
+//   - the memory resident after 20 open/close cycles of the 5,000-match tab, over what it was
+//     after 3 cycles that fill the process's caches (goal: at most 1 MB).
+// Run offscreen, release build: QT_QPA_PLATFORM=offscreen ./bench_competition_matches_tab
+
+#include "core/constants/app_theme.h"
+#include "features/competitions/presentation/detail/competition_matches_tab.h"
+#include "features/matches/data/match_date_text.h"
+#include "platform/system/fonts.h"
+#include "platform/ui/card_view.h"
+#include "platform/ui/theme_manager.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QFile>
+#include <QListView>
+#include <QScrollArea>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+using namespace kelza;
+
+namespace {
+
+constexpr int kTabRounds = 15;
+constexpr int kMemoryCycles = 20;
+constexpr int kWarmUpCycles = 3;
+constexpr QSize kTabWindow{1300, 900};
+
+CompetitionOverview overviewOf(int count)
+{
+    CompetitionOverview overview;
+    overview.competition.id = 5;
+    overview.competition.nom = QStringLiteral("Coupe de la Lagune");
+    overview.matchs.reserve(count);
+    for (int i = 1; i <= count; ++i) {
+        MatchGame match;
+        match.id = i;
+        match.statut = i % 4;
+        match.idEquipeDomicile = 10 + i % 16;
+        match.idEquipeExterieur = 30 + i % 16;
+        match.dateDebut = QDate(2025, 1, 4).addDays(7 * (i / 8)).toString(Qt::ISODate) + QStringLiteral("T15:00:00");
+        match.heureDebut = QStringLiteral("15:00:00");
+        match.homeTeam = MatchTeamRef{match.idEquipeDomicile, QStringLiteral("FC Lions %1").arg(i % 16), {}, {}};
+        match.awayTeam = MatchTeamRef{match.idEquipeExterieur, QStringLiteral("ES Plateau %1").arg(i % 16), {}, {}};
+        overview.matchs.append(match);
+    }
+    return overview;
+}
+
+// The line the bare view shows for a match: what the tab's row says.
+QString matchLine(const MatchGame &match)
+{
+    const QString score = match.statut == 0
+        ? QStringLiteral("VS")
+        : QStringLiteral("%1 - %2").arg(QString::number(match.homeGoals()), QString::number(match.awayGoals()));
+    return QStringLiteral("n° %1 · %2 · %3 %4 %5")
+        .arg(QString::number(match.id), match_widgets::formatDateTimeFr(match.dateDebut, match.heureDebut),
+             match.homeTeam->nom, score, match.awayTeam->nom);
+}
+
+class BareMatchModel : public QAbstractListModel
+{
+public:
+    explicit BareMatchModel(const QList<MatchGame> &matches, QObject *parent)
+        : QAbstractListModel(parent)
+        , m_matches(matches)
+    { }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_matches.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(matchLine(m_matches.at(index.row()))) : QVariant();
+    }
+
+private:
+    QList<MatchGame> m_matches;
+};
+
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+double report(const char *what, const std::vector<double> &mine, const std::vector<double> &bare)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < mine.size(); ++i)
+        ratios.push_back(mine[i] / std::max(bare[i], 1e-3));
+    std::printf("%-28s tab %8.2f ms   bare %8.2f ms   ratio %5.2f\n", what, median(mine), median(bare), median(ratios));
+    return median(mine);
+}
+
+// CPU milliseconds of `step` and the events and paint that follow it.
+template<typename Step>
+double measure(Step step)
+{
+    QCoreApplication::processEvents();
+    const double start = cpuMs();
+    step();
+    QCoreApplication::processEvents();
+    return cpuMs() - start;
+}
+
+// The tab in a page's scrolling column, as the competition page holds it.
+struct TabWindow
+{
+    std::unique_ptr<QScrollArea> page = std::make_unique<QScrollArea>();
+    CompetitionMatchesTab *tab = nullptr;
+
+    // The tab shown in its page, then given the overview (as when it arrives).
+    void open(const CompetitionOverview &overview)
+    {
+        tab = new CompetitionMatchesTab(nullptr, {});
+        page->setWidgetResizable(true);
+        page->setWidget(tab);
+        page->resize(kTabWindow);
+        page->show();
+        tab->setOverview(overview, false);
+        QCoreApplication::processEvents();
+        page->repaint();
+    }
+};
+
+struct BareWindow
+{
+    std::unique_ptr<QListView> view = std::make_unique<QListView>();
+
+    void open(const CompetitionOverview &overview)
+    {
+        view->setUniformItemSizes(true);
+        view->setModel(new BareMatchModel(overview.matchs, view.get()));
+        view->resize(kTabWindow);
+        view->show();
+        QCoreApplication::processEvents();
+        view->repaint();
+    }
+};
+
+double benchOpening(int count)
+{
+    const CompetitionOverview overview = overviewOf(count);
+    std::vector<double> openMine, openBare, closeMine, closeBare;
+    int built = 0;
+    for (int round = 0; round < kTabRounds; ++round) {
+        auto mine = std::make_unique<TabWindow>();
+        auto bare = std::make_unique<BareWindow>();
+        openMine.push_back(measure([&] { mine->open(overview); }));
+        openBare.push_back(measure([&] { bare->open(overview); }));
+        built = mine->tab->rows()->keptCount();
+        closeMine.push_back(measure([&] { mine.reset(); }));
+        closeBare.push_back(measure([&] { bare.reset(); }));
+    }
+    std::printf("matches tab of %d matches, %d rounds (%d rows built)\n", count, kTabRounds, built);
+    const double opening = report("open the tab", openMine, openBare);
+    report("close it", closeMine, closeBare);
+    return opening;
+}
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * 4096 : -1;
+}
+
+void benchMemory(int count)
+{
+    const CompetitionOverview overview = overviewOf(count);
+    const auto cycle = [&overview] {
+        auto window = std::make_unique<TabWindow>();
+        window->open(overview);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        malloc_trim(0);
+    };
+    // The caches of the process (glyphs, styles) fill on the first cycles.
+    for (int i = 0; i < kWarmUpCycles; ++i)
+        cycle();
+    const qint64 first = residentBytes();
+    for (int i = 0; i < kMemoryCycles; ++i)
+        cycle();
+    const qint64 last = residentBytes();
+    std::printf("memory, %d open/close cycles of %d matches after %d more: %.2f MB before, growth %.3f MB\n",
+                kMemoryCycles, count, kWarmUpCycles, first / 1048576.0, (last - first) / 1048576.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    fonts::registerApplicationFonts();
+    ui::ThemeManager themes;
+    themes.setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+    const double small = benchOpening(500);
+    const double large = benchOpening(5000);
+    std::printf("5,000 against 500 matches: %.2f\n", large / std::max(small, 1e-3));
+    benchMemory(5000);
+    return 0;
+}
