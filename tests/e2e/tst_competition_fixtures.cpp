@@ -6,6 +6,7 @@
 #include "features/competitions/presentation/detail/schedule_matches_sheet.h"
 #include "features/competitions/presentation/selection/competition_selection_screen.h"
 #include "platform/routing/navigation.h"
+#include "platform/ui/card_view.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/refresh_action.h"
 #include "shared/widgets/filter_dropdown.h"
@@ -36,13 +37,11 @@ QHash<qint64, QString> serverMatches(ClientSession &session, qint64 competitionI
 }
 
 // The numbers of the matches the tab lists.
-QStringList listed(QWidget *tab)
+// The matches the tab lists (their rows are built only near the visible part).
+QSet<qint64> listed(CompetitionMatchesTab *tab)
 {
-    QStringList numbers;
-    for (QLabel *label : tab->findChildren<QLabel *>(QStringLiteral("matchNumber")))
-        if (label->isVisible())
-            numbers.append(label->text());
-    return numbers;
+    const QVector<ui::CardView::Key> &keys = tab->rows()->keys();
+    return QSet<qint64>(keys.cbegin(), keys.cend());
 }
 
 qint64 recordNamed(ClientSession &session, const QString &table, const QString &name)
@@ -127,7 +126,7 @@ private Q_SLOTS:
         QTest::mouseClick(visibleButton(sheet, QStringLiteral("submitSchedule")), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!serverMatches(session, competitionId).isEmpty(), networkTimeout);
         const QHash<qint64, QString> created = serverMatches(session, competitionId);
-        QTRY_COMPARE_WITH_TIMEOUT(listed(tab).size(), created.size(), networkTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(tab), QSet<qint64>(created.keyBegin(), created.keyEnd()), networkTimeout);
 
         // The first match day: the earliest date the server set.
         QStringList days;
@@ -135,17 +134,13 @@ private Q_SLOTS:
             days.append(date.section(QLatin1Char('T'), 0, 0));
         std::sort(days.begin(), days.end());
         const QString firstDay = days.first();
-        QStringList onFirstDay;
+        QSet<qint64> onFirstDay;
         for (auto it = created.cbegin(); it != created.cend(); ++it)
             if (it.value().section(QLatin1Char('T'), 0, 0) == firstDay)
-                onFirstDay.append(QStringLiteral("n° %1").arg(it.key()));
+                onFirstDay.insert(it.key());
         QVERIFY(!onFirstDay.isEmpty() && onFirstDay.size() < created.size());
         tab->dayFilter()->setCurrentIndex(1);
-        const auto listedSet = [tab] {
-            const QStringList numbers = listed(tab);
-            return QSet<QString>(numbers.cbegin(), numbers.cend());
-        };
-        QTRY_COMPARE(listedSet(), QSet<QString>(onFirstDay.cbegin(), onFirstDay.cend()));
+        QTRY_COMPARE(listed(tab), onFirstDay);
 
         QTest::mouseClick(visibleButton(tab, QStringLiteral("clearMatches")), Qt::LeftButton);
         ui::ModalDialog *dialog = nullptr;

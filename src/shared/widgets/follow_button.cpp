@@ -65,6 +65,8 @@ FollowButton::FollowButton(ProviderContainer &container, const QString &tables, 
     connect(m_follow, &QPushButton::clicked, this, &FollowButton::toggle);
     connect(m_unfollow, &QPushButton::clicked, this, &FollowButton::toggle);
     auto *row = new ui::WrapLayout(AppSpacing::grid, AppSpacing::xs, m_loaded);
+    // The count reads on the button's middle line, not at its top.
+    row->setCentresLines(true);
     row->addWidget(m_follow);
     row->addWidget(m_unfollow);
     row->addWidget(m_count);

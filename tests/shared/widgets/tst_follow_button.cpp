@@ -128,6 +128,9 @@ void TestFollowButton::showsTheStatus()
     QCOMPARE(shownButton(*button)->text(), label);
     QCOMPARE(shownButton(*button)->kind(), label == kFollow ? ui::Button::Kind::Filled : ui::Button::Kind::Outlined);
     QCOMPARE(shownCount(*button), count);
+    // The count stands on the button's middle line.
+    const QLabel *countLabel = button->findChild<QLabel *>();
+    QTRY_COMPARE(countLabel->geometry().center().y(), shownButton(*button)->geometry().center().y());
     const test::RecordedRequest request = m_server->requestsTo(kStatusPath).constFirst();
     QCOMPARE(request.query.queryItemValue(QStringLiteral("tables")), QStringLiteral("equipes"));
     QCOMPARE(request.query.queryItemValue(QStringLiteral("id_entre")), QStringLiteral("3"));

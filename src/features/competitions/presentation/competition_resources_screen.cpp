@@ -26,8 +26,8 @@ namespace kelza {
 namespace {
 
 constexpr int kResourceSkeletonCount = 6;
-constexpr int kResourceSkeletonHeight = 64;
-constexpr int kResourceSpinnerSize = 20;
+constexpr int kResourceSkeletonHeight = 64; // kit: allow a resource placeholder's fixed height
+constexpr int kResourceSpinnerSize = 20; // kit: allow the spinner in a resource row
 // Green 0xFF16A34A at 7 %.
 constexpr int kLinkedAlpha = 18;
 

@@ -28,7 +28,7 @@ namespace kelza {
 namespace {
 
 constexpr int kCompetitionSkeletonCount = 4;
-constexpr int kCompetitionSkeletonHeight = 320;
+constexpr int kCompetitionSkeletonHeight = 320; // kit: allow a competition card placeholder's fixed height
 // From this width of the list the cards sit in two columns.
 constexpr int kCompetitionTwoColumnsFrom = 900;
 const QString kCreateText = QStringLiteral("Créer une compétition");

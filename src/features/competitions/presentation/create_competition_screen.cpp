@@ -26,7 +26,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kFormCoverHeight = 180;
+constexpr int kFormCoverHeight = 180; // kit: allow the cover picker's fixed height
 constexpr int kCompetitionDescriptionLines = 3;
 const QString kChooseCategory = QStringLiteral("Choisir");
 const QString kCompetitionSaveError = QStringLiteral("Une erreur est survenue.");

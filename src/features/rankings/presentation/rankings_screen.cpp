@@ -16,7 +16,7 @@ namespace kelza {
 namespace {
 
 constexpr int kRankingSkeletonCount = 3;
-constexpr int kRankingSkeletonHeight = 260;
+constexpr int kRankingSkeletonHeight = 260; // kit: allow the table placeholder's fixed height
 
 } // namespace
 

@@ -13,7 +13,7 @@ namespace kelza {
 namespace {
 
 constexpr int kPictureSize = AppAvatarSize::xxl;
-constexpr int kChevronSize = 22;
+constexpr int kChevronSize = 22; // kit: allow the drop-down chevron
 
 } // namespace
 

@@ -27,7 +27,7 @@ namespace kelza {
 namespace {
 
 constexpr int kActivityDetailSkeletonItems = 4;
-constexpr int kActivityDetailSkeletonHeight = 96;
+constexpr int kActivityDetailSkeletonHeight = 96; // kit: allow the page placeholder's fixed height
 
 const QString kTitle = QStringLiteral("Activité");
 const QStringList kActivityTabLabels = {QStringLiteral("Activité"), QStringLiteral("Tâches"),

@@ -14,6 +14,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
 #include "shared/widgets/info_row.h"
@@ -33,7 +34,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kInfoBadgeSize = 56;
+constexpr int kInfoBadgeSize = AppAvatarSize::header;
 constexpr int kTeamAvatar = AppAvatarSize::header;
 constexpr int kInfoOwnerAvatar = AppAvatarSize::xl;
 constexpr int kStatusIcon = 20;

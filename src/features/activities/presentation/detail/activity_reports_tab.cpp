@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kReporterAvatar = AppAvatarSize::lg;
 constexpr int kReportSkeletonItems = 4;
-constexpr int kReportSkeletonHeight = 110;
+constexpr int kReportSkeletonHeight = 110; // kit: allow a report placeholder's fixed height
 
 bool hasReportText(const std::optional<QString> &text)
 {

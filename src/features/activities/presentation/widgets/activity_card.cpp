@@ -5,6 +5,7 @@
 #include "features/activities/presentation/widgets/activity_status_style.h"
 #include "features/activities/presentation/widgets/date_badge_tile.h"
 #include "platform/ui/label.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/status_badge.h"
@@ -16,7 +17,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kActivityBadgeSize = 56;
+constexpr int kActivityBadgeSize = AppAvatarSize::header;
 constexpr int kTeamLogo = AppAvatarSize::xl;
 constexpr int kActivityOwnerAvatar = 22;
 

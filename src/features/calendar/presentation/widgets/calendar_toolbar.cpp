@@ -21,9 +21,9 @@ namespace kelza::calendar {
 
 namespace {
 
-constexpr int kSearchWidth = 240;
-constexpr int kChooserWidth = 220;
-constexpr int kToolbarDotSize = 10;
+constexpr int kSearchWidth = 240; // kit: allow the search field's fixed width
+constexpr int kChooserWidth = 220; // kit: allow the calendar chooser's fixed width
+constexpr int kToolbarDotSize = 10; // kit: allow the legend dot
 
 // The legend of the two event colours.
 QWidget *typeLegend()

@@ -16,7 +16,7 @@ namespace kelza::calendar {
 namespace {
 
 constexpr int kEventLogoSize = AppAvatarSize::lg;
-constexpr int kStripeWidth = 4;
+constexpr int kStripeWidth = 4; // kit: allow the colour stripe at the card's edge
 
 QWidget *eventBadges(const CalEvent &event)
 {

@@ -13,7 +13,7 @@ namespace kelza::calendar {
 
 namespace {
 
-constexpr int kLoadingWidth = 120;
+constexpr int kLoadingWidth = 120; // kit: allow the loading bar's fixed width
 
 ui::Button *button(ui::Button *made, const QString &name, std::function<void()> action)
 {

@@ -20,8 +20,8 @@ namespace kelza {
 
 namespace {
 
-constexpr int kVenueWidth = 220;
-constexpr int kVenueCoverHeight = 110;
+constexpr int kVenueWidth = 220; // kit: allow the venue card's fixed width
+constexpr int kVenueCoverHeight = 110; // kit: allow the venue cover's fixed height
 
 struct TileSpec
 {

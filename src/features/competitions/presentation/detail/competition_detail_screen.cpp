@@ -36,8 +36,8 @@ namespace kelza {
 namespace {
 
 constexpr int kCompetitionDetailSkeletonItems = 3;
-constexpr int kCompetitionDetailSkeletonHeight = 150;
-constexpr int kCompetitionDetailMaxWidth = 1100;
+constexpr int kCompetitionDetailSkeletonHeight = 150; // kit: allow the page placeholder's fixed height
+constexpr int kCompetitionDetailMaxWidth = 1100; // kit: allow the page column's maximum width
 
 const QStringList kCompetitionTabLabels = {QStringLiteral("Description"), QStringLiteral("Équipes"),
                                            QStringLiteral("Matchs"), QStringLiteral("Participants"),

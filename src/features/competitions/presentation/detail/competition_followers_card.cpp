@@ -19,7 +19,7 @@ namespace {
 
 constexpr qsizetype kShownAvatars = 5;
 constexpr int kFollowerAvatarSize = AppAvatarSize::xl;
-constexpr int kAvatarOverlap = 12;
+constexpr int kAvatarOverlap = 12; // kit: allow how far follower avatars overlap
 constexpr qreal kAvatarBorder = 2;
 
 // The avatars side by side, each over the right edge of the previous one.
@@ -41,8 +41,9 @@ QWidget *avatarStack(media::NetworkImageLoader *loader, const QList<GamePlayerRe
         avatar->setGeometry(int(index) * (kFollowerAvatarSize - kAvatarOverlap), 0, kFollowerAvatarSize,
                             kFollowerAvatarSize);
     }
-    stack->setFixedSize(count == 0 ? 0 : kFollowerAvatarSize + int(count - 1) * (kFollowerAvatarSize - kAvatarOverlap),
-                        kFollowerAvatarSize);
+    const int stackWidth =
+        count == 0 ? 0 : kFollowerAvatarSize + int(count - 1) * (kFollowerAvatarSize - kAvatarOverlap);
+    stack->setFixedSize(stackWidth, kFollowerAvatarSize); // kit: allow the overlapping avatars' stack
     return stack;
 }
 

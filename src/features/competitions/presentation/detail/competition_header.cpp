@@ -12,7 +12,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kHeaderCoverHeight = 220;
+constexpr int kHeaderCoverHeight = 220; // kit: allow the header cover's fixed height
 
 } // namespace
 

@@ -30,7 +30,7 @@ namespace {
 
 constexpr qint64 kSelected = 1;
 constexpr qint64 kNotSelected = 0;
-constexpr int kSelectionMaxWidth = 820;
+constexpr int kSelectionMaxWidth = 820; // kit: allow the page column's maximum width
 constexpr int kSelectionSkeletonRows = 5;
 constexpr int kSelectionSkeletonHeight = AppAvatarSize::hero;
 constexpr int kSelectionMarkSize = AppAvatarSize::xs;

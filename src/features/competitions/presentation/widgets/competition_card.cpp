@@ -23,7 +23,7 @@ namespace kelza {
 
 namespace {
 
-constexpr int kCompetitionCoverHeight = 150;
+constexpr int kCompetitionCoverHeight = 150; // kit: allow the card cover's fixed height
 constexpr int kCompetitionOwnerAvatar = AppAvatarSize::sm;
 const QString kNoDetail = QStringLiteral("—");
 
@@ -86,7 +86,8 @@ QWidget *CompetitionCard::content(media::NetworkImageLoader *loader, const Compe
         auto *description = new ui::Label(*competition.description, competitionBodyStyle());
         description->setObjectName(QStringLiteral("competitionDescription"));
         description->setWordWrap(true);
-        description->setMaximumHeight(2 * description->fontMetrics().lineSpacing() + AppSpacing::hair);
+        const int lines = 2 * description->fontMetrics().lineSpacing(); // kit: allow two lines at most
+        description->setMaximumHeight(lines + AppSpacing::hair);
         body->addWidget(description);
     }
     body->addWidget(iconTextLine(QStringLiteral("calendar_today"), dateText(competition), QStringLiteral("startDate")));

@@ -29,7 +29,8 @@ QWidget *competitionCoverTitle(const Competition &competition)
     });
     name->setObjectName(QStringLiteral("competitionName"));
     name->setWordWrap(true);
-    name->setMaximumHeight(2 * name->fontMetrics().lineSpacing() + AppSpacing::hair);
+    const int lines = 2 * name->fontMetrics().lineSpacing(); // kit: allow two lines at most
+    name->setMaximumHeight(lines + AppSpacing::hair);
     texts->addWidget(name);
     if (competition.saison) {
         auto *season = new ElidedLabel(QStringLiteral("Saison ") + *competition.saison, [](const ui::ThemeData &t) {
