@@ -17,6 +17,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/system/clock_provider.h"
 #include "shared/paths/activities_paths.h"
+#include "support/cpu_time.h"
 #include "support/screen_fixture.h"
 #include "support/virtual_clock.h"
 
@@ -33,6 +34,7 @@
 #include <vector>
 
 using namespace kelza;
+using namespace kelza::bench;
 
 namespace {
 
@@ -42,19 +44,6 @@ constexpr int kCycles = 20;
 constexpr int kWarmCycles = 2;
 constexpr int kWidth = 1300;
 const QDate kToday(2025, 3, 15);
-
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 qint64 heapInUse()
 {

@@ -16,6 +16,7 @@
 #include "platform/system/fonts.h"
 #include "platform/ui/card_view.h"
 #include "platform/ui/theme_manager.h"
+#include "support/cpu_time.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <vector>
 
 using namespace kelza;
+using namespace kelza::bench;
 
 namespace {
 
@@ -88,19 +90,6 @@ public:
 private:
     QList<MatchGame> m_matches;
 };
-
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 double report(const char *what, const std::vector<double> &mine, const std::vector<double> &bare)
 {

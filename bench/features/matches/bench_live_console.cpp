@@ -18,6 +18,7 @@
 #include "platform/system/sleeper_provider.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/theme_manager.h"
+#include "support/cpu_time.h"
 #include "support/virtual_sleeper.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <vector>
 
 using namespace kelza;
+using namespace kelza::bench;
 
 namespace {
 
@@ -82,19 +84,6 @@ MatchOverview overviewWith(qint64 count)
     for (qint64 id = 2; id <= count + 1; ++id)
         overview.events.append(teamEvent(id));
     return overview;
-}
-
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 void settle()

@@ -17,6 +17,7 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
 #include "shared/paths/matches_paths.h"
+#include "support/cpu_time.h"
 #include "support/screen_fixture.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@
 #include <vector>
 
 using namespace kelza;
+using namespace kelza::bench;
 using namespace kelza::test;
 
 namespace {
@@ -67,19 +69,6 @@ QByteArray page(int count)
             ",\"score_exterieur\":" + QByteArray::number(i % 3) + "}";
     }
     return "{\"data\":[" + items + "],\"current_page\":1,\"last_page\":1,\"total\":" + QByteArray::number(count) + "}";
-}
-
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 // The longest time between two turns of the event loop while it runs.

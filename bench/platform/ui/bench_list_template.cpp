@@ -23,6 +23,7 @@
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
+#include "support/cpu_time.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@
 #include <vector>
 
 using namespace kelza;
+using namespace kelza::bench;
 
 namespace {
 
@@ -63,19 +65,6 @@ QList<BenchTeam> teams()
         list.append({i + 1, QStringLiteral("Équipe %1").arg(i + 1), places.at(i % places.size()),
                      QStringLiteral("Responsable %1").arg(i % 37), 8 + i % 20});
     return list;
-}
-
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 ui::TextStylePicker muted()

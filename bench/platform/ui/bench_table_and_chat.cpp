@@ -13,6 +13,7 @@
 #include "platform/ui/data_table.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/theme_manager.h"
+#include "support/cpu_time.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -32,6 +33,7 @@
 #include <vector>
 
 using namespace kelza;
+using namespace kelza::bench;
 
 namespace {
 
@@ -56,19 +58,6 @@ QList<BenchRow> benchRows(int count)
     for (int i = 0; i < count; ++i)
         rows.append({i + 1, QStringLiteral("Joueur %1").arg(i + 1), QStringLiteral("Ville %1").arg(i % 50), i % 101});
     return rows;
-}
-
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 void report(const char *what, const std::vector<double> &mine, const std::vector<double> &bare)
