@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,7 +87,9 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(5000, 'x'));
         file.close();
-        // What the dialog's list shows once the folder is read; then the user's answer.
+        // What the dialog's list shows once the folder is read; then the user's answer, given
+        // again at each tick while the dialog stays open, and a refusal once it is plainly
+        // stuck, so that the test fails instead of waiting for ever.
         QStringList sizesShown;
         QTimer poll;
         int polls = 0;
@@ -99,15 +102,18 @@ private Q_SLOTS:
             if (!dialog)
                 return;
             const auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
-            if (list && list->model()->rowCount(list->rootIndex()) == 0 && ++polls < 200)
+            const int rows = list ? list->model()->rowCount(list->rootIndex()) : 0;
+            if (++polls < 200 && rows == 0)
                 return;
-            poll.stop();
-            if (list) {
-                for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            if (sizesShown.isEmpty()) {
+                for (int row = 0; row < rows; ++row)
                     sizesShown.append(list->model()->index(row, 1, list->rootIndex()).data().toString());
             }
-            if (choose) {
-                dialog->selectFile(folder.filePath(QStringLiteral("photo.png")));
+            if (choose && polls < 1000) {
+                // Typed as a user would: selectFile leaves the name field alone while it has the focus.
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (name)
+                    name->setText(QStringLiteral("photo.png"));
                 static_cast<QDialog *>(dialog)->accept();
             } else {
                 dialog->reject();
@@ -116,6 +122,7 @@ private Q_SLOTS:
         poll.start(20);
         const std::optional<QString> chosen =
             openFileName(nullptr, QStringLiteral("Choisir une image"), folder.path(), QStringLiteral("Images (*.png)"));
+        poll.stop();
         QVERIFY(sizesShown.contains(QStringLiteral("4,88 Kio")));
         QCOMPARE(chosen, choose ? std::optional<QString>(folder.filePath(QStringLiteral("photo.png"))) : std::nullopt);
     }
