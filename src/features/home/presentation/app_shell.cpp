@@ -161,6 +161,16 @@ void AppShell::showEvent(QShowEvent *event)
     startWhenSignedIn();
 }
 
+// Below its breakpoint the sidebar hides, and above it the page has room beside it: the shell
+// never needs more width than its page, and a window shrunk in one step is not held back.
+QSize AppShell::minimumSizeHint() const
+{
+    QSize size = QWidget::minimumSizeHint();
+    if (!m_sidebar->isHidden())
+        size.rwidth() = qMax(0, size.width() - m_sidebar->minimumWidth());
+    return size;
+}
+
 void AppShell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -73,6 +73,8 @@ public:
     SyncRetrySchedule *retrySchedule() const { return m_retry; }
     QList<QShortcut *> shortcuts() const { return m_shortcuts; }
 
+    QSize minimumSizeHint() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

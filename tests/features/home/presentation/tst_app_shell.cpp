@@ -170,6 +170,22 @@ private Q_SLOTS:
         QTRY_COMPARE(sidebar->width(), Sidebar::narrowWidth);
     }
 
+    // A window shrunk from 1200 px to 600 in one step gets there: the sidebar, which hides
+    // below 700, does not hold it at its own width plus the page's.
+    void sidebarHoldsNoMinimumWidth()
+    {
+        ShellFixture f;
+        f.start(QStringLiteral("/"), 1200);
+        QLabel *page = f.shell()->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(f.shell()->sidebar()->isVisible());
+        QVERIFY(f.shell()->minimumSizeHint().width() < Sidebar::extendedWidth);
+        if (page)
+            page->setMinimumWidth(420);
+        f.window.resize(600, 720);
+        QTRY_COMPARE(f.window.width(), 600);
+        QVERIFY(!f.shell()->sidebar()->isVisible());
+    }
+
     void bottomBarOnlyOnTheBarPages_data()
     {
         QTest::addColumn<QString>("location");

@@ -273,8 +273,8 @@ private Q_SLOTS:
         Navigation(c.f.container).replace(admin_paths::fields());
         QTRY_COMPARE(c.f.router->location(), QStringLiteral("/admin/fields"));
         QTRY_VERIFY(!left);
-        // The user's next tap comes after the event loop has turned.
-        QTest::qWait(20);
+        // The user's next tap comes once the page's requests have ended and its filter has gone.
+        QTRY_VERIFY(!c.f.container.contains(adminCompetitionsFilterProvider));
         Navigation(c.f.container).replace(admin_paths::competitions());
         QTRY_VERIFY(c.screen());
         QVERIFY(c.loaded());
