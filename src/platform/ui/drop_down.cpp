@@ -1,8 +1,10 @@
 #include "platform/ui/drop_down.h"
 
 #include "platform/ui/material_icon.h"
+#include "platform/ui/popup_item_delegate.h"
 #include "platform/ui/theme_manager.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -25,10 +27,24 @@ DropDown::DropDown(const QString &label, QWidget *parent)
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     setSuffixWidget(arrow);
     setLabel(label);
+    styleList();
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         refresh();
         Q_EMIT currentIndexChanged(index);
     });
+}
+
+void DropDown::styleList()
+{
+    // The list opens as one of the theme's menus: its rows drawn as menu items on a rounded
+    // panel, whose corners let the page show through.
+    m_combo->setItemDelegate(new PopupItemDelegate(m_combo));
+    QAbstractItemView *list = m_combo->view();
+    list->setFrameShape(QFrame::NoFrame);
+    list->viewport()->setAutoFillBackground(false);
+    QWidget *window = list->parentWidget();
+    window->setAutoFillBackground(false);
+    window->setAttribute(Qt::WA_TranslucentBackground);
 }
 
 void DropDown::addItem(const QString &text, const QVariant &value)

@@ -39,6 +39,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void styleList();
+
     QComboBox *m_combo;
 };
 
