@@ -9,11 +9,37 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
+#include <algorithm>
+
 namespace kelza::ui {
+
+namespace {
+
+// The combo box inside a drop-down, whose list spans the whole field, not only the text.
+class FieldComboBox : public QComboBox
+{
+public:
+    explicit FieldComboBox(QWidget *field)
+        : m_field(field)
+    { }
+
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        QWidget *list = view()->window();
+        const int left = m_field->mapToGlobal(QPoint(0, 0)).x();
+        list->setGeometry(left, list->y(), std::max(list->width(), m_field->width()), list->height());
+    }
+
+private:
+    QWidget *m_field;
+};
+
+} // namespace
 
 DropDown::DropDown(const QString &label, QWidget *parent)
     : InputDecorator(parent)
-    , m_combo(new QComboBox)
+    , m_combo(new FieldComboBox(this))
 {
     m_combo->setProperty("kind", "field");
     m_combo->setFrame(false);

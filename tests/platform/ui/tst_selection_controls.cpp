@@ -168,8 +168,8 @@ private Q_SLOTS:
         QCOMPARE(post.currentIndex(), -1);
     }
 
-    // The list opens as one of the theme's menus: rows of a menu item's height on the popup's
-    // rounded panel, the row the keyboard is on highlighted, a heading neither highlighted nor
+    // The list opens as one of the theme's menus under the whole field: rows of a menu item's
+    // height on the popup's rounded panel, the row the keyboard is on highlighted, a heading neither highlighted nor
     // chosen.
     void dropDownListIsAMenu()
     {
@@ -193,6 +193,9 @@ private Q_SLOTS:
 
         list->setCurrentIndex(chosen);
         QWidget *window = list->window();
+        // The list spans the whole field, not only the text inside it.
+        QCOMPARE(window->x(), event.mapToGlobal(QPoint(0, 0)).x());
+        QVERIFY(window->width() >= event.width());
         const QImage shot = window->grab().toImage();
         const PopupThemeData &popup = currentTheme().popup;
         QCOMPARE(shot.pixelColor(0, 0).alpha(), 0);
