@@ -17,8 +17,8 @@
 //     process held it;
 //   - the file-backed resident memory (libraries and fonts mapped from disk: pages read once
 //     for good, not memory a page keeps).
-// Each end is read the same way, in the same order. Run offscreen:
-// QT_QPA_PLATFORM=offscreen ./bench_calendar_month
+// Each end is read the same way, in the same order. Run offscreen, with the number of measured
+// cycles if not 20: QT_QPA_PLATFORM=offscreen ./bench_calendar_month [cycles]
 
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/calendar_routes.h"
@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <malloc.h>
 #include <memory>
@@ -73,14 +74,14 @@ MemoryReading readMemory()
     return reading;
 }
 
-// Runs `cycle` warm-up and measured times and prints the growth between the two ends.
+// Runs `cycle` for the warm-up, then `cycles` times, and prints the growth between the two ends.
 template<typename Cycle>
-void printGrowth(const char *what, Cycle cycle)
+void printGrowth(const char *what, int cycles, Cycle cycle)
 {
     for (int i = 0; i < kWarmCycles; ++i)
         cycle();
     const MemoryReading first = readMemory();
-    for (int i = 0; i < kCycles; ++i)
+    for (int i = 0; i < cycles; ++i)
         cycle();
     const MemoryReading last = readMemory();
     constexpr double mb = 1048576.0;
@@ -233,6 +234,7 @@ struct BareWindow
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    const int cycles = argc > 1 ? std::max(1, std::atoi(argv[1])) : kCycles;
     test::prepareScreens();
     {
         CalendarPage page;
@@ -256,14 +258,14 @@ int main(int argc, char **argv)
                     median(mine), median(theirs), median(ratios));
         page.close();
 
-        std::printf("%d open/close cycles after %d (goal: the page's anonymous resident <= 1 MB)\n", kCycles,
+        std::printf("%d open/close cycles after %d (goal: the page's anonymous resident <= 1 MB)\n", cycles,
                     kWarmCycles);
-        printGrowth("page", [&page] {
+        printGrowth("page", cycles, [&page] {
             page.open();
             page.switchMonth(true);
             page.close();
         });
-        printGrowth("bare view", [&page] {
+        printGrowth("bare view", cycles, [&page] {
             auto window = std::make_unique<BareWindow>();
             window->show(QDate(2025, 3, 1));
             window->show(QDate(2025, 4, 1));
