@@ -1,5 +1,6 @@
 #include "platform/ui/drop_down.h"
 
+#include "platform/ui/fitted_combo_box.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 
@@ -11,12 +12,11 @@ namespace kelza::ui {
 
 DropDown::DropDown(const QString &label, QWidget *parent)
     : InputDecorator(parent)
-    , m_combo(new QComboBox)
+    , m_combo(new FittedComboBox)
 {
     m_combo->setProperty("kind", "field");
     m_combo->setFrame(false);
     m_combo->setFont(currentTheme().textTheme.bodyLarge.font());
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setContent(m_combo);
     setCursor(Qt::PointingHandCursor);
     auto *arrow =
@@ -37,6 +37,14 @@ void DropDown::addItem(const QString &text, const QVariant &value)
     m_combo->addItem(text, value);
     // Nothing is chosen until the user or the caller chooses.
     if (first)
+        m_combo->setCurrentIndex(-1);
+}
+
+void DropDown::addItems(const QStringList &texts)
+{
+    const bool first = m_combo->count() == 0;
+    m_combo->addItems(texts);
+    if (first && !texts.isEmpty())
         m_combo->setCurrentIndex(-1);
 }
 
