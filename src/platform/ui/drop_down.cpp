@@ -1,5 +1,6 @@
 #include "platform/ui/drop_down.h"
 
+#include "platform/ui/fitted_combo_box.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/popup_item_delegate.h"
 #include "platform/ui/theme_manager.h"
@@ -16,7 +17,7 @@ namespace kelza::ui {
 namespace {
 
 // The combo box inside a drop-down, whose list spans the whole field, not only the text.
-class FieldComboBox : public QComboBox
+class FieldComboBox : public FittedComboBox
 {
 public:
     explicit FieldComboBox(QWidget *field)
@@ -25,7 +26,7 @@ public:
 
     void showPopup() override
     {
-        QComboBox::showPopup();
+        FittedComboBox::showPopup();
         QWidget *list = view()->window();
         const int left = m_field->mapToGlobal(QPoint(0, 0)).x();
         list->setGeometry(left, list->y(), std::max(list->width(), m_field->width()), list->height());
@@ -44,7 +45,6 @@ DropDown::DropDown(const QString &label, QWidget *parent)
     m_combo->setProperty("kind", "field");
     m_combo->setFrame(false);
     m_combo->setFont(currentTheme().textTheme.bodyLarge.font());
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setContent(m_combo);
     setCursor(Qt::PointingHandCursor);
     auto *arrow =
@@ -79,6 +79,14 @@ void DropDown::addItem(const QString &text, const QVariant &value)
     m_combo->addItem(text, value);
     // Nothing is chosen until the user or the caller chooses.
     if (first)
+        m_combo->setCurrentIndex(-1);
+}
+
+void DropDown::addItems(const QStringList &texts)
+{
+    const bool first = m_combo->count() == 0;
+    m_combo->addItems(texts);
+    if (first && !texts.isEmpty())
         m_combo->setCurrentIndex(-1);
 }
 
