@@ -45,6 +45,9 @@ DropDown::DropDown(const QString &label, QWidget *parent)
     m_combo->setProperty("kind", "field");
     m_combo->setFrame(false);
     m_combo->setFont(currentTheme().textTheme.bodyLarge.font());
+    // After the kind: setting the policy makes the box's list window, which takes the look of
+    // a field's list when it is made.
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setContent(m_combo);
     setCursor(Qt::PointingHandCursor);
     auto *arrow =

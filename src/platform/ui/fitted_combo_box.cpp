@@ -26,7 +26,6 @@ constexpr int kComboEmptyWidthInX = 7;
 FittedComboBox::FittedComboBox(QWidget *parent)
     : QComboBox(parent)
 {
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     watchModel();
 }
 
