@@ -54,6 +54,8 @@ CardView::CardView(QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // What it paints between rows stays where it is as rows are added below.
+    setAttribute(Qt::WA_StaticContents);
 }
 
 CardView::~CardView() = default;
@@ -384,6 +386,14 @@ QRect CardView::window() const
     return visible.adjusted(0, -margin, 0, margin).intersected(rect().adjusted(0, 0, 0, 1));
 }
 
+QRect CardView::onScreen() const
+{
+    const QWidget *viewport = m_viewport;
+    if (!viewport || !viewport->isAncestorOf(this))
+        return rect();
+    return QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(rect().adjusted(0, 0, 0, 1));
+}
+
 void CardView::watchScrollArea()
 {
     QAbstractScrollArea *area = nullptr;
@@ -492,6 +502,34 @@ CardView::Card &CardView::built(Key key)
     return card;
 }
 
+CardView::Card *CardView::cardInWindow(Key key, bool shown)
+{
+    if (!shown && m_build && !m_cards.contains(key)) {
+        if (m_offScreenBudget <= 0) {
+            scheduleFill();
+            return nullptr;
+        }
+        --m_offScreenBudget;
+    }
+    return &built(key);
+}
+
+void CardView::scheduleFill()
+{
+    if (m_fillPending)
+        return;
+    m_fillPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fillPending = false;
+            m_offScreenBudget = columnCount();
+            layOut();
+            m_offScreenBudget = 0;
+        },
+        Qt::QueuedConnection);
+}
+
 void CardView::measure(Card &card, int cellWidth)
 {
     if (!card.widget)
@@ -543,6 +581,10 @@ bool CardView::layOutKeys()
     const int rows = int(geometry.rowTops.size()) - 1;
     int firstRow = 0;
     int lastRow = -1;
+    // Whether a row meets the part of the view on screen.
+    const auto shownRow = [&geometry, screen = onScreen()](int row) {
+        return geometry.rowTops.at(row + 1) > screen.top() && geometry.rowTops.at(row) <= screen.bottom();
+    };
     for (int pass = 0; pass < kLayoutPasses && rows > 0; ++pass) {
         const QRect area = window();
         // The rows that meet the window: the first that ends below its top to the last that
@@ -555,14 +597,16 @@ bool CardView::layOutKeys()
         while (lastRow + 1 < rows && geometry.rowTops.at(lastRow + 1) <= area.bottom())
             ++lastRow;
         bool measured = false;
-        for (int i = geometry.rowStarts.at(firstRow); i < geometry.rowStarts.at(lastRow + 1); ++i) {
-            const Key key = m_keys.at(i);
-            Card &card = built(key);
-            if (keysChanged())
-                return false;
-            if (card.height < 0) {
-                measure(card, spans(key) ? viewWidth : geometry.cellWidth);
-                measured = true;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            for (int i = geometry.rowStarts.at(row); i < geometry.rowStarts.at(row + 1); ++i) {
+                const Key key = m_keys.at(i);
+                Card *card = cardInWindow(key, shownRow(row));
+                if (keysChanged())
+                    return false;
+                if (card && card->height < 0) {
+                    measure(*card, spans(key) ? viewWidth : geometry.cellWidth);
+                    measured = true;
+                }
             }
         }
         if (!measured)
@@ -580,20 +624,20 @@ bool CardView::layOutKeys()
         const int first = geometry.rowStarts.at(row);
         for (int i = first; i < geometry.rowStarts.at(row + 1); ++i) {
             const Key key = m_keys.at(i);
-            Card &card = built(key);
+            Card *card = cardInWindow(key, shownRow(row));
             if (keysChanged()) {
                 // The next pass hides what this one showed.
                 m_shown += shown;
                 return false;
             }
-            if (!card.widget)
+            if (!card || !card->widget)
                 continue;
             const int column = i - first;
             const int cardWidth = spans(key) ? viewWidth : geometry.cellWidth;
-            card.widget->setGeometry(column * (geometry.cellWidth + m_spacing), top, cardWidth, height);
-            card.lastShown = ++m_tick;
-            if (card.widget->isHidden())
-                card.widget->show();
+            card->widget->setGeometry(column * (geometry.cellWidth + m_spacing), top, cardWidth, height);
+            card->lastShown = ++m_tick;
+            if (card->widget->isHidden())
+                card->widget->show();
             shown.append(key);
         }
     }
