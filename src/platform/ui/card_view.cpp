@@ -596,8 +596,11 @@ bool CardView::layOutKeys()
         lastRow = firstRow;
         while (lastRow + 1 < rows && geometry.rowTops.at(lastRow + 1) <= area.bottom())
             ++lastRow;
+        // With no card measured yet, the rows on screen are guessed from the first card's height
+        // before any other is built.
+        const bool guessing = m_measuredCount == 0;
         bool measured = false;
-        for (int row = firstRow; row <= lastRow; ++row) {
+        for (int row = firstRow; row <= lastRow && !(guessing && measured); ++row) {
             for (int i = geometry.rowStarts.at(row); i < geometry.rowStarts.at(row + 1); ++i) {
                 const Key key = m_keys.at(i);
                 Card *card = cardInWindow(key, shownRow(row));

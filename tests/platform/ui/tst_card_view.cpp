@@ -183,23 +183,27 @@ private Q_SLOTS:
             QCOMPARE(view.cardOf(newKeys.at(i))->y(), i * (40 + AppSpacing::sm));
     }
     // In a scrolling page, setting the keys builds at once only the cards of the rows on
-    // screen; the rows of a screen's height above and below follow on later turns of the event
-    // loop, and none past them.
+    // screen (found from the first card's height when the estimate is off); the rows of a
+    // screen's height above and below follow on later turns of the event loop, and none past
+    // them.
     void cardsAroundTheScreenFollowOnLaterTurns_data()
     {
         QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("estimate");
         QTest::addColumn<int>("scrolledTo");
         QTest::addColumn<int>("rowsOnScreen");
         QTest::addColumn<int>("rowsNear");
         // Rows every 50 pixels on a 400-pixel screen; near: a screen above and below.
-        QTest::newRow("one column, at the top") << 1 << 0 << 8 << 16;
-        QTest::newRow("two columns, at the top") << 2 << 0 << 8 << 16;
-        QTest::newRow("one column, further down") << 1 << 2025 << 9 << 25;
-        QTest::newRow("two columns, further down") << 2 << 2025 << 9 << 25;
+        QTest::newRow("one column, at the top") << 1 << 40 << 0 << 8 << 16;
+        QTest::newRow("two columns, at the top") << 2 << 40 << 0 << 8 << 16;
+        QTest::newRow("one column, further down") << 1 << 40 << 2025 << 9 << 25;
+        QTest::newRow("two columns, further down") << 2 << 40 << 2025 << 9 << 25;
+        QTest::newRow("estimate far too small") << 2 << 5 << 0 << 8 << 16;
     }
     void cardsAroundTheScreenFollowOnLaterTurns()
     {
         QFETCH(int, columns);
+        QFETCH(int, estimate);
         QFETCH(int, scrolledTo);
         QFETCH(int, rowsOnScreen);
         QFETCH(int, rowsNear);
@@ -210,7 +214,7 @@ private Q_SLOTS:
         area.resize(300, 400);
         auto *view = new CardView;
         view->setSpacing(10);
-        view->setEstimatedHeight(40);
+        view->setEstimatedHeight(estimate);
         view->setColumns([columns](int) { return columns; });
         view->setBuilder([](CardView::Key key) -> QWidget * {
             auto *card = new QLabel(QString::number(key));
