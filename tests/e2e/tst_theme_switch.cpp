@@ -374,6 +374,7 @@ void TestThemeSwitch::signedInPages_data()
                             QStringLiteral("/messaging/directory"),
                             QStringLiteral("/messaging/groups/create"),
                             QStringLiteral("/calendar"),
+                            QStringLiteral("/activities"),
                             QStringLiteral("/activities/%1#2").arg(demoActivityWithAbsentee(probe.server().store()))};
     addRows(paths + chatPaths(probe.server().store()) + groupDetailPaths(probe.server().store()) +
             QStringList{demoLiveConsole(probe.server().store()),

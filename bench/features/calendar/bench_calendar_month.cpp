@@ -6,9 +6,19 @@
 // alternating rounds; the medians and the median of the rounds' ratios (page / bare view; goal
 // at most 3) are printed.
 //
-// Then the page is opened and closed 20 times over another page; the growth of the heap in use
-// (and of the resident set) from the end of the second cycle to the end of the last is printed
-// (goal: at most 1 MB). Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_calendar_month
+// Then the page is opened, switched to the next month and closed 20 times over another page,
+// after 2 such cycles that fill the process's bounded caches (glyphs, styles, the threads of
+// the global pool, each with its allocator arena); then a bare view is built, shown with both
+// months and destroyed as many times. For each, the growth from the end of the warm cycles to
+// the end of the last is printed (goal: at most 1 MB of the page's):
+//   - the heap in use (what is allocated and not freed: a leak shows here);
+//   - the anonymous resident memory, the process's own pages, once the allocator gave back
+//     the free memory it keeps (malloc_trim); in brackets, the same read just before, as the
+//     process held it;
+//   - the file-backed resident memory (libraries and fonts mapped from disk: pages read once
+//     for good, not memory a page keeps).
+// Each end is read the same way, in the same order. Run offscreen, with the number of measured
+// cycles if not 20: QT_QPA_PLATFORM=offscreen ./bench_calendar_month [cycles]
 
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/calendar_routes.h"
@@ -18,6 +28,7 @@
 #include "platform/system/clock_provider.h"
 #include "shared/paths/activities_paths.h"
 #include "support/cpu_time.h"
+#include "support/process_memory.h"
 #include "support/screen_fixture.h"
 #include "support/virtual_clock.h"
 
@@ -29,8 +40,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <malloc.h>
+#include <memory>
 #include <vector>
 
 using namespace kelza;
@@ -45,21 +58,38 @@ constexpr int kWarmCycles = 2;
 constexpr int kWidth = 1300;
 const QDate kToday(2025, 3, 15);
 
-qint64 heapInUse()
+// The memory of the process at one end of the cycles.
+struct MemoryReading
 {
+    qint64 heldAnonymous = 0;
+    ProcessMemory trimmed;
+};
+
+MemoryReading readMemory()
+{
+    MemoryReading reading;
+    reading.heldAnonymous = processMemory().anonymous;
     malloc_trim(0);
-    return qint64(mallinfo2().uordblks);
+    reading.trimmed = processMemory();
+    return reading;
 }
 
-qint64 residentBytes()
+// Runs `cycle` for the warm-up, then `cycles` times, and prints the growth between the two ends.
+template<typename Cycle>
+void printGrowth(const char *what, int cycles, Cycle cycle)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
+    for (int i = 0; i < kWarmCycles; ++i)
+        cycle();
+    const MemoryReading first = readMemory();
+    for (int i = 0; i < cycles; ++i)
+        cycle();
+    const MemoryReading last = readMemory();
+    constexpr double mb = 1048576.0;
+    std::printf("%-10s heap in use %+.2f MB, anonymous resident %+.2f MB (%+.2f MB held), file-backed %+.2f MB\n", what,
+                (last.trimmed.heapInUse - first.trimmed.heapInUse) / mb,
+                (last.trimmed.anonymous - first.trimmed.anonymous) / mb,
+                (last.heldAnonymous - first.heldAnonymous) / mb,
+                (last.trimmed.fileBacked - first.trimmed.fileBacked) / mb);
 }
 
 // The month's records: half matches, half activities, over the days of the weeks it covers. A
@@ -204,6 +234,7 @@ struct BareWindow
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    const int cycles = argc > 1 ? std::max(1, std::atoi(argv[1])) : kCycles;
     test::prepareScreens();
     {
         CalendarPage page;
@@ -227,19 +258,20 @@ int main(int argc, char **argv)
                     median(mine), median(theirs), median(ratios));
         page.close();
 
-        qint64 heap = 0;
-        qint64 resident = 0;
-        for (int cycle = 1; cycle <= kCycles + kWarmCycles; ++cycle) {
+        std::printf("%d open/close cycles after %d (goal: the page's anonymous resident <= 1 MB)\n", cycles,
+                    kWarmCycles);
+        printGrowth("page", cycles, [&page] {
             page.open();
             page.switchMonth(true);
             page.close();
-            if (cycle == kWarmCycles) {
-                heap = heapInUse();
-                resident = residentBytes();
-            }
-        }
-        std::printf("%d open/close cycles: heap in use %+.2f MB, resident %+.2f MB (goal <= 1 MB)\n", kCycles,
-                    (heapInUse() - heap) / 1048576.0, (residentBytes() - resident) / 1048576.0);
+        });
+        printGrowth("bare view", cycles, [&page] {
+            auto window = std::make_unique<BareWindow>();
+            window->show(QDate(2025, 3, 1));
+            window->show(QDate(2025, 4, 1));
+            window.reset();
+            page.settle();
+        });
     }
     return 0;
 }

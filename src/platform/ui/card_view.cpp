@@ -23,6 +23,21 @@ constexpr int kKeptScreens = 4;
 // Building the cards of a window may change the heights, and so the window: a few passes settle it.
 constexpr int kLayoutPasses = 4;
 
+// The first of the rows from `from` to before `to` where `reached` holds, it holding on every
+// row after one; `to` when it holds on none.
+template<typename Reached>
+int firstRowWhere(int from, int to, Reached reached)
+{
+    while (from < to) {
+        const int middle = from + (to - from) / 2;
+        if (reached(middle))
+            to = middle;
+        else
+            from = middle + 1;
+    }
+    return from;
+}
+
 } // namespace
 
 ColumnRule singleColumn()
@@ -83,6 +98,7 @@ void CardView::setSpacing(int spacing)
 void CardView::setSpanning(std::function<bool(Key key)> spans)
 {
     m_spans = std::move(spans);
+    ++m_spansVersion;
     ++m_shapeVersion;
     scheduleLayout();
 }
@@ -151,8 +167,7 @@ int CardView::topOf(Key key) const
         return -1;
     const int index = *place;
     const Geometry geometry = geometryFor(width());
-    const auto next = std::upper_bound(geometry.rowStarts.cbegin(), geometry.rowStarts.cend(), int(index));
-    return geometry.rowTops.at(int(next - geometry.rowStarts.cbegin()) - 1);
+    return geometry.rowTop(geometry.rowOf(index));
 }
 
 void CardView::keepPlace()
@@ -304,6 +319,24 @@ int CardView::estimate() const
     return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : m_estimatedHeight;
 }
 
+int CardView::Geometry::rowOf(int index) const
+{
+    const auto next = std::upper_bound(rowStarts.cbegin(), rowStarts.cend(), index);
+    return int(next - rowStarts.cbegin()) - 1;
+}
+
+int CardView::Geometry::rowTop(int row) const
+{
+    const int rows = rowCount();
+    if (rows <= 0)
+        return 0;
+    // The tall rows above it add what they have over the estimate.
+    const int above = int(std::lower_bound(tallRows.cbegin(), tallRows.cend(), row) - tallRows.cbegin());
+    const int top = row * (estimate + spacing) + extraBefore.at(above);
+    // Below the last row there is no gap.
+    return row < rows ? top : top - spacing;
+}
+
 CardView::Geometry CardView::geometryFor(int width) const
 {
     // Asked again and again by the layouts while nothing changed: the last answer is kept.
@@ -313,41 +346,44 @@ CardView::Geometry CardView::geometryFor(int width) const
     Geometry geometry;
     geometry.columns = qMax(1, m_columns(across));
     geometry.cellWidth = cellWidthFor(width, geometry.columns);
+    geometry.spacing = m_spacing;
+    geometry.estimate = estimate();
     geometry.rowStarts = rowStartsFor(geometry.columns);
-    const int rows = int(geometry.rowStarts.size()) - 1;
-    geometry.rowTops.reserve(rows + 1);
-    // Heights measured at another cell width say nothing of this one.
-    const bool measured = geometry.cellWidth == m_measuredWidth;
-    // A row is as tall as its tallest card, a card not measured counting the estimate. The
-    // cards built are few: their rows are found through the keys' places, not the other way.
-    QVector<int> tallest(rows, 0);
-    QVector<int> measuredInRow(rows, 0);
-    if (measured && m_measuredCount > 0) {
+    // A row is as tall as its tallest card, a card not measured counting the estimate. Heights
+    // measured at another cell width say nothing of this one. The cards built are few: their
+    // rows are found through the keys' places, not the other way.
+    QVector<std::pair<int, int>> measured; // (row, height) of each measured card
+    if (geometry.cellWidth == m_measuredWidth && m_measuredCount > 0) {
+        measured.reserve(m_measuredCount);
         for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
             const auto place = m_keyPlaces.constFind(it.key());
-            if (it->height < 0 || place == m_keyPlaces.cend())
-                continue;
-            const auto next = std::upper_bound(geometry.rowStarts.cbegin(), geometry.rowStarts.cend(), *place);
-            const int row = int(next - geometry.rowStarts.cbegin()) - 1;
-            tallest[row] = qMax(tallest[row], it->height);
-            ++measuredInRow[row];
+            if (it->height >= 0 && place != m_keyPlaces.cend())
+                measured.append({geometry.rowOf(*place), it->height});
         }
+        std::sort(measured.begin(), measured.end());
     }
-    const int estimated = estimate();
-    int top = 0;
-    for (int row = 0; row < rows; ++row) {
-        geometry.rowTops.append(top);
+    geometry.extraBefore.append(0);
+    for (qsizetype i = 0; i < measured.size();) {
+        const int row = measured.at(i).first;
+        int tallest = 0;
+        int count = 0;
+        for (; i < measured.size() && measured.at(i).first == row; ++i, ++count)
+            tallest = qMax(tallest, measured.at(i).second);
         const int cells = geometry.rowStarts.at(row + 1) - geometry.rowStarts.at(row);
-        const int height = measuredInRow.at(row) == cells ? tallest.at(row) : qMax(tallest.at(row), estimated);
-        top += height + (row + 1 < rows ? m_spacing : 0);
+        const int height = count == cells ? tallest : qMax(tallest, geometry.estimate);
+        geometry.tallRows.append(row);
+        geometry.tallHeights.append(height);
+        geometry.extraBefore.append(geometry.extraBefore.constLast() + height - geometry.estimate);
     }
-    geometry.rowTops.append(top);
     m_lastGeometry = {m_shapeVersion, width, across, geometry};
     return geometry;
 }
 
-QVector<int> CardView::rowStartsFor(int columns) const
+const QVector<int> &CardView::rowStartsFor(int columns) const
 {
+    LastRowStarts &last = m_lastRowStarts;
+    if (last.keysVersion == m_keysVersion && last.spansVersion == m_spansVersion && last.columns == columns)
+        return last.starts;
     const int count = int(m_keys.size());
     QVector<int> starts;
     starts.reserve(count / columns + 2);
@@ -361,12 +397,14 @@ QVector<int> CardView::rowStartsFor(int columns) const
         for (++i; i < end && !spans(m_keys.at(i)); ++i) { }
     }
     starts.append(count);
-    return starts;
+    last = {m_keysVersion, m_spansVersion, columns, std::move(starts)};
+    return last.starts;
 }
 
 int CardView::heightForWidth(int width) const
 {
-    return geometryFor(width).rowTops.constLast();
+    const Geometry geometry = geometryFor(width);
+    return geometry.rowTop(geometry.rowCount());
 }
 
 QSize CardView::sizeHint() const
@@ -550,6 +588,8 @@ void CardView::layOut()
     if (m_layingOut)
         return;
     m_layingOut = true;
+    // Put in a page and sized before it shows, the view builds only what the page will show.
+    watchScrollArea();
     // A builder may give the view other keys (it reads a provider whose refresh changes the
     // list): the pass stops at once and one more runs over the new keys. Keys changed again
     // in that pass are laid out on the next event-loop turn.
@@ -578,24 +618,19 @@ bool CardView::layOutKeys()
         geometry = geometryFor(viewWidth);
     }
 
-    const int rows = int(geometry.rowTops.size()) - 1;
+    const int rows = geometry.rowCount();
     int firstRow = 0;
     int lastRow = -1;
     // Whether a row meets the part of the view on screen.
     const auto shownRow = [&geometry, screen = onScreen()](int row) {
-        return geometry.rowTops.at(row + 1) > screen.top() && geometry.rowTops.at(row) <= screen.bottom();
+        return geometry.rowTop(row + 1) > screen.top() && geometry.rowTop(row) <= screen.bottom();
     };
     for (int pass = 0; pass < kLayoutPasses && rows > 0; ++pass) {
         const QRect area = window();
-        // The rows that meet the window: the first that ends below its top to the last that
-        // starts above its bottom.
-        const auto ends = [&geometry](int row) { return geometry.rowTops.at(row + 1); };
-        firstRow = 0;
-        while (firstRow < rows - 1 && ends(firstRow) < area.top())
-            ++firstRow;
-        lastRow = firstRow;
-        while (lastRow + 1 < rows && geometry.rowTops.at(lastRow + 1) <= area.bottom())
-            ++lastRow;
+        // The rows that meet the window: the first that ends below its top (the last row at
+        // most) to the last that starts above its bottom.
+        firstRow = firstRowWhere(0, rows - 1, [&](int row) { return geometry.rowTop(row + 1) >= area.top(); });
+        lastRow = firstRowWhere(firstRow + 1, rows, [&](int row) { return geometry.rowTop(row) > area.bottom(); }) - 1;
         // With no card measured yet, the rows on screen are guessed from the first card's height
         // before any other is built.
         const bool guessing = m_measuredCount == 0;
@@ -620,10 +655,11 @@ bool CardView::layOutKeys()
     QVector<Key> shown;
     QVector<int> gapTops;
     for (int row = firstRow; row <= lastRow; ++row) {
-        const int top = geometry.rowTops.at(row);
+        const int top = geometry.rowTop(row);
+        const int next = geometry.rowTop(row + 1);
         if (row + 1 < rows)
-            gapTops.append(geometry.rowTops.at(row + 1) - m_spacing);
-        const int height = geometry.rowTops.at(row + 1) - top - (row + 1 < rows ? m_spacing : 0);
+            gapTops.append(next - m_spacing);
+        const int height = next - top - (row + 1 < rows ? m_spacing : 0);
         const int first = geometry.rowStarts.at(row);
         for (int i = first; i < geometry.rowStarts.at(row + 1); ++i) {
             const Key key = m_keys.at(i);
@@ -656,7 +692,7 @@ bool CardView::layOutKeys()
     if (m_dividers && gapTops != m_gapTops)
         update();
     m_gapTops = std::move(gapTops);
-    m_contentHeight = geometry.rowTops.constLast();
+    m_contentHeight = geometry.rowTop(rows);
     dropUnseen();
     return true;
 }

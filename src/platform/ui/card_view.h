@@ -114,17 +114,31 @@ private:
         int height = -1; // measured at m_measuredWidth; -1 when not measured
         quint64 lastShown = 0;
     };
+    // Where the rows are, in work that grows with the cards measured, not with the keys: a
+    // row without a measured card is as tall as the estimate, and only the other rows are
+    // listed.
     struct Geometry
     {
         int columns = 1;
         int cellWidth = 0;
+        int spacing = 0;
+        int estimate = 0;
         QVector<int> rowStarts; // the index of each row's first key, then the key count
-        QVector<int> rowTops; // one per row, then the total height
+        QVector<int> tallRows; // the rows of measured cards, in order
+        QVector<int> tallHeights; // their heights
+        QVector<int> extraBefore; // before each of them, and after the last, what they add to the estimates
+
+        int rowCount() const { return int(rowStarts.size()) - 1; }
+        // The top of a row; of the row past the last: the total height.
+        int rowTop(int row) const;
+        // The row of the key at this place in the keys.
+        int rowOf(int index) const;
     };
 
     Geometry geometryFor(int width) const;
-    // Where each row starts in the keys with `columns` cards to a full row, then the key count.
-    QVector<int> rowStartsFor(int columns) const;
+    // Where each row starts in the keys with `columns` cards to a full row, then the key count;
+    // made again only when the keys, the spanning cards or the columns change.
+    const QVector<int> &rowStartsFor(int columns) const;
     bool spans(Key key) const { return m_spans && m_spans(key); }
     // The width the columns are chosen from: the view's as it would be without the scroll bar
     // of the page it is in, so that the bar coming and going with the content moves no card.
@@ -179,6 +193,15 @@ private:
         Geometry geometry;
     };
     mutable LastGeometry m_lastGeometry;
+    struct LastRowStarts
+    {
+        quint64 keysVersion = quint64(-1);
+        quint64 spansVersion = quint64(-1);
+        int columns = -1;
+        QVector<int> starts;
+    };
+    mutable LastRowStarts m_lastRowStarts;
+    quint64 m_spansVersion = 0;
     qint64 m_measuredSum = 0;
     int m_measuredCount = 0;
     int m_buildCount = 0;

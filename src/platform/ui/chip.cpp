@@ -2,6 +2,8 @@
 
 #include "platform/ui/material_icon.h"
 
+#include <QEvent>
+
 namespace kelza::ui {
 
 Chip::Chip(const QString &label, Variant variant, QWidget *parent)
@@ -26,6 +28,14 @@ void Chip::setColors(ChipColors colors)
     m_colors = std::move(colors);
     updateGeometry();
     update();
+}
+
+void Chip::changeEvent(QEvent *event)
+{
+    // A theme's chips may differ from the last one's in padding and type size.
+    if (event->type() == QEvent::PaletteChange)
+        updateGeometry();
+    QPushButton::changeEvent(event);
 }
 
 void Chip::updateIcon()

@@ -34,6 +34,9 @@ public:
     void setColors(ChipColors colors);
     const ChipColors &colors() const { return m_colors; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void updateIcon();
 

@@ -1,22 +1,50 @@
 #include "platform/ui/drop_down.h"
 
+#include "platform/ui/fitted_combo_box.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/popup_item_delegate.h"
 #include "platform/ui/theme_manager.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
+#include <algorithm>
+
 namespace kelza::ui {
+
+namespace {
+
+// The combo box inside a drop-down, whose list spans the whole field, not only the text.
+class FieldComboBox : public FittedComboBox
+{
+public:
+    explicit FieldComboBox(QWidget *field)
+        : m_field(field)
+    { }
+
+    void showPopup() override
+    {
+        FittedComboBox::showPopup();
+        QWidget *list = view()->window();
+        const int left = m_field->mapToGlobal(QPoint(0, 0)).x();
+        list->setGeometry(left, list->y(), std::max(list->width(), m_field->width()), list->height());
+    }
+
+private:
+    QWidget *m_field;
+};
+
+} // namespace
 
 DropDown::DropDown(const QString &label, QWidget *parent)
     : InputDecorator(parent)
-    , m_combo(new QComboBox)
+    , m_combo(new FieldComboBox(this))
 {
     m_combo->setProperty("kind", "field");
     m_combo->setFrame(false);
     m_combo->setFont(currentTheme().textTheme.bodyLarge.font());
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setContent(m_combo);
     setCursor(Qt::PointingHandCursor);
     auto *arrow =
@@ -25,10 +53,24 @@ DropDown::DropDown(const QString &label, QWidget *parent)
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     setSuffixWidget(arrow);
     setLabel(label);
+    styleList();
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         refresh();
         Q_EMIT currentIndexChanged(index);
     });
+}
+
+void DropDown::styleList()
+{
+    // The list opens as one of the theme's menus: its rows drawn as menu items on a rounded
+    // panel, whose corners let the page show through.
+    m_combo->setItemDelegate(new PopupItemDelegate(m_combo));
+    QAbstractItemView *list = m_combo->view();
+    list->setFrameShape(QFrame::NoFrame);
+    list->viewport()->setAutoFillBackground(false);
+    QWidget *window = list->parentWidget();
+    window->setAutoFillBackground(false);
+    window->setAttribute(Qt::WA_TranslucentBackground);
 }
 
 void DropDown::addItem(const QString &text, const QVariant &value)
@@ -37,6 +79,14 @@ void DropDown::addItem(const QString &text, const QVariant &value)
     m_combo->addItem(text, value);
     // Nothing is chosen until the user or the caller chooses.
     if (first)
+        m_combo->setCurrentIndex(-1);
+}
+
+void DropDown::addItems(const QStringList &texts)
+{
+    const bool first = m_combo->count() == 0;
+    m_combo->addItems(texts);
+    if (first && !texts.isEmpty())
         m_combo->setCurrentIndex(-1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/input_decorator.h"
 
+#include <QStringList>
 #include <QVariant>
 
 class QComboBox;
@@ -19,6 +20,8 @@ public:
     void addItem(const QString &text, const QVariant &value = {});
     // An item with a glyph before its text (a material icon name), drawn in the text's colour.
     void addItem(const QString &text, const QVariant &value, const QString &icon);
+    // Items of these texts and no value, added at once (a long list).
+    void addItems(const QStringList &texts);
     // An entry that cannot be chosen, heading the entries after it.
     void addHeading(const QString &text);
     void clear();
@@ -39,6 +42,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void styleList();
+
     QComboBox *m_combo;
 };
 

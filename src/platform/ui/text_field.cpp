@@ -2,6 +2,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -62,7 +63,7 @@ PasswordField::PasswordField(const QString &label, QWidget *parent)
     , m_eye(Button::icon(QStringLiteral("visibility_off"), QStringLiteral("Afficher le mot de passe")))
 {
     m_eye->setFocusPolicy(Qt::NoFocus);
-    m_eye->setIconSize(QSize(20, 20));
+    m_eye->setIconSize(QSize(AppIconSize::field, AppIconSize::field));
     setSuffixWidget(m_eye);
     setRevealed(false);
     connect(m_eye, &QPushButton::clicked, this, [this] { setRevealed(!isRevealed()); });

@@ -72,6 +72,12 @@ bool isField(const QWidget *widget)
     return widget && widget->property("kind").toByteArray() == "field";
 }
 
+// The window around a decorated field's drop-down list.
+bool isFieldList(const QWidget *widget)
+{
+    return widget && widget->inherits("QComboBoxPrivateContainer") && isField(widget->parentWidget());
+}
+
 bool isPopupMenu(const QWidget *widget)
 {
     return widget && widget->property("kind").toByteArray() == "popup";
@@ -501,6 +507,10 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
         }
         break;
     case PE_Frame:
+        if (isFieldList(widget)) {
+            paintMenuPanel(*painter, option->rect, theme.popup);
+            return;
+        }
         if (isTable(widget)) {
             paintTableFrame(*painter, *option, theme);
             return;
@@ -732,6 +742,8 @@ int ThemeStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, cons
     case PM_DefaultFrameWidth:
         if (isTable(widget))
             return 1;
+        if (isFieldList(widget))
+            return kMenuPadding;
         break;
     default:
         break;

@@ -41,10 +41,12 @@ public:
         m_showing = true;
         if (items != m_items) {
             m_items = items;
-            clear();
-            addItem(m_label);
+            QStringList texts{m_label};
+            texts.reserve(m_items.size() + 1);
             for (const auto &[itemValue, text] : m_items)
-                addItem(text);
+                texts.append(text);
+            clear();
+            addItems(texts);
         }
         setCurrentIndex(indexOf(value));
         m_showing = false;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <numeric>
 
 using namespace kelza;
 using namespace kelza::ui;
@@ -182,6 +183,55 @@ private Q_SLOTS:
         for (int i = 0; i < newKeys.size(); ++i)
             QCOMPARE(view.cardOf(newKeys.at(i))->y(), i * (40 + AppSpacing::sm));
     }
+    // Of a long list in a page, only the cards near the screen are built, at the top and after
+    // a jump to the end, where the last card sits below all the rows before it.
+    void aLongListBuildsOnlyTheCardsNearTheScreen_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("headingEvery");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one column") << 1 << 0 << 10000;
+        QTest::newRow("three columns") << 3 << 0 << 3334;
+        // Each ten keys: a heading row, then nine cards in three rows.
+        QTest::newRow("three columns, a heading every ten cards") << 3 << 10 << 4000;
+    }
+    void aLongListBuildsOnlyTheCardsNearTheScreen()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, headingEvery);
+        QFETCH(int, rows);
+        constexpr int keyCount = 10000;
+        constexpr int cardHeight = 40;
+        constexpr int spacing = 4;
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *view = new CardView;
+        view->setSpacing(spacing);
+        view->setColumns([columns](int) { return columns; });
+        view->setSpanning([headingEvery](CardView::Key key) { return headingEvery > 0 && key % headingEvery == 0; });
+        view->setBuilder([](CardView::Key key) -> QWidget * {
+            auto *card = new QLabel(QString::number(key));
+            card->setFixedHeight(cardHeight);
+            return card;
+        });
+        QVector<CardView::Key> keys(keyCount);
+        std::iota(keys.begin(), keys.end(), 0);
+        view->setKeys(keys);
+        area.setWidget(view);
+        area.resize(600, 400);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTRY_VERIFY(view->cardOf(0) && view->cardOf(0)->isVisible());
+        QVERIFY2(view->buildCount() < 100, qPrintable(QString::number(view->buildCount())));
+        QTRY_COMPARE(view->height(), rows * cardHeight + (rows - 1) * spacing);
+
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        const CardView::Key last = keyCount - 1;
+        QTRY_VERIFY(view->cardOf(last) && view->cardOf(last)->isVisible());
+        QCOMPARE(view->cardOf(last)->y(), (rows - 1) * (cardHeight + spacing));
+        QVERIFY(view->buildCount() < 200);
+    }
+
     // In a scrolling page, setting the keys builds at once only the cards of the rows on
     // screen (found from the first card's height when the estimate is off); the rows of a
     // screen's height above and below follow on later turns of the event loop, and none past

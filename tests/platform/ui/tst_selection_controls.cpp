@@ -1,17 +1,20 @@
 #include "kit_theme_fixture.h"
 
 #include "platform/ui/chip.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/segmented_choice.h"
 #include "platform/ui/selection_controls.h"
 #include "platform/ui/toggle_switch.h"
 #include "support/test_main.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -163,6 +166,55 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         post.setCurrentValue(99);
         QCOMPARE(post.currentIndex(), -1);
+    }
+
+    // The list opens as one of the theme's menus under the whole field: rows of a menu item's
+    // height on the popup's rounded panel, the row the keyboard is on highlighted, a heading neither highlighted nor
+    // chosen.
+    void dropDownListIsAMenu()
+    {
+        DropDown event(QStringLiteral("Évènement"));
+        event.addHeading(QStringLiteral("Matchs"));
+        event.addItem(QStringLiteral("Séance du mardi"), 1);
+        event.addItem(QStringLiteral("Tournoi"), 2);
+        event.resize(320, event.sizeHint().height());
+        event.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&event));
+        event.comboBox()->showPopup();
+        QAbstractItemView *list = event.comboBox()->view();
+        QTRY_VERIFY(list->isVisible());
+
+        QStyleOptionMenuItem item;
+        item.menuItemType = QStyleOptionMenuItem::Normal;
+        item.text = QStringLiteral("Tournoi");
+        const int menuRow = list->style()->sizeFromContents(QStyle::CT_MenuItem, &item, QSize(), list).height();
+        const QModelIndex chosen = list->model()->index(2, 0);
+        QCOMPARE(list->visualRect(chosen).height(), menuRow);
+
+        list->setCurrentIndex(chosen);
+        QWidget *window = list->window();
+        // The list spans the whole field, not only the text inside it.
+        QCOMPARE(window->x(), event.mapToGlobal(QPoint(0, 0)).x());
+        QVERIFY(window->width() >= event.width());
+        const QImage shot = window->grab().toImage();
+        const PopupThemeData &popup = currentTheme().popup;
+        QCOMPARE(shot.pixelColor(0, 0).alpha(), 0);
+        const QPoint inPadding(window->width() / 2, window->height() - 3);
+        QCOMPARE(shot.pixelColor(inPadding).rgb(), popup.background.rgb());
+        const QRect row = list->visualRect(chosen).translated(list->viewport()->mapTo(window, QPoint(0, 0)));
+        const QColor highlighted = shot.pixelColor(row.center().x(), row.top() + 2);
+        const QColor hover = blend(popup.background, popup.hoverColor);
+        QVERIFY(qAbs(highlighted.red() - hover.red()) + qAbs(highlighted.green() - hover.green()) +
+                    qAbs(highlighted.blue() - hover.blue()) <=
+                3);
+        const QRect heading =
+            list->visualRect(list->model()->index(0, 0)).translated(list->viewport()->mapTo(window, QPoint(0, 0)));
+        QCOMPARE(shot.pixelColor(heading.center().x(), heading.top() + 2).rgb(), popup.background.rgb());
+
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(event.currentValue(), QVariant(1));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/segmented_choice.h"
+#include "platform/ui/sideways_scroll.h"
 #include "platform/ui/theme_style.h"
 #include "support/test_main.h"
 
@@ -192,6 +193,34 @@ private Q_SLOTS:
         kelza::ui::ThemeManager().setTheme(kelza::AppTheme::darkTheme(), ThemeManager::Transition::Immediate);
         QTRY_COMPARE(button->size(), expected(kelza::AppTheme::darkTheme()));
         QVERIFY(button->height() < expected(kelza::AppTheme::lightTheme()).height());
+    }
+
+    // The dark theme's chips take a larger type: after a switch the layout gives the chip the
+    // width of its whole label.
+    void chipSizesFollowTheTheme()
+    {
+        kelza::ui::ThemeManager().setTheme(kelza::AppTheme::lightTheme(), ThemeManager::Transition::Immediate);
+        ThemeStylePage page;
+        // In a row that scrolls sideways, as the chips of a page's tabs.
+        auto *row = new QWidget;
+        auto *chip = new Chip(QStringLiteral("Commentaires du jeu"));
+        auto *chips = new QHBoxLayout(row);
+        chips->addWidget(chip);
+        chips->addStretch(1);
+        page.column->addWidget(new SidewaysScroll(row));
+        page.show();
+        const int lightWidth = chip->width();
+        const auto labelWidth = [chip](const ThemeData &t) {
+            return QFontMetrics(t.chip.labelStyle.font()).horizontalAdvance(chip->text()) +
+                2 * t.chip.padding.horizontal;
+        };
+        QVERIFY(lightWidth >= labelWidth(kelza::AppTheme::lightTheme()));
+        kelza::ui::ThemeManager().setTheme(kelza::AppTheme::darkTheme(), ThemeManager::Transition::Immediate);
+        // The layout pass the switch queues, and nothing after it.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(chip->width() >= labelWidth(kelza::AppTheme::darkTheme()));
+        QVERIFY(chip->width() > lightWidth);
     }
 
     // A chip's selected colour and a segment's corners are read when they are painted.

@@ -1,10 +1,14 @@
 #include "activity_records.h"
 
+#include "core/constants/app_theme.h"
 #include "features/activities/presentation/widgets/activity_card.h"
 #include "features/activities/presentation/widgets/activity_date_text.h"
 #include "features/activities/presentation/widgets/activity_status_actions.h"
 #include "features/activities/presentation/widgets/date_badge_tile.h"
 #include "platform/ui/button.h"
+#include "platform/ui/color_math.h"
+#include "platform/ui/label.h"
+#include "platform/ui/theme_manager.h"
 #include "shared/widgets/status_badge.h"
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
@@ -62,6 +66,46 @@ private Q_SLOTS:
         QCOMPARE(badge.dayText(), day);
         QCOMPARE(badge.monthText(), month);
         QCOMPARE(badge.size(), QSize(56, 56));
+    }
+
+    // The day and the month read on the badge's tint, whatever the status and the theme.
+    void cardBadgeReadsInEitherTheme_data()
+    {
+        QTest::addColumn<int>("statut");
+        QTest::addColumn<bool>("dark");
+        for (const bool dark : {false, true}) {
+            for (const int statut : {0, 1, 2, 3})
+                QTest::addRow("status %d, %s", statut, dark ? "dark" : "light") << statut << dark;
+        }
+    }
+
+    void cardBadgeReadsInEitherTheme()
+    {
+        QFETCH(int, statut);
+        QFETCH(bool, dark);
+        ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                                    ui::ThemeManager::Transition::Immediate);
+        const Activity activity = activityOf(activityJson(1, 7, statut, QStringLiteral("2026-12-17")));
+        // Away from the window's corner, where the pointer would hover it.
+        QWidget window;
+        window.resize(440, 280);
+        auto *card = new ActivityCard(
+            nullptr, activity, [] {}, nullptr, &window);
+        card->setGeometry(40, 40, 360, 200);
+        window.show();
+        QCoreApplication::processEvents();
+        const auto *badge = card->findChild<DateBadgeTile *>();
+        const QImage rendered = window.grab().toImage();
+        // Above the day: the tint alone.
+        const QColor tint =
+            rendered.pixelColor(badge->mapTo(&window, QPoint(badge->width() / 2, 3)) * rendered.devicePixelRatio());
+        for (const QString &name : {QStringLiteral("badgeDay"), QStringLiteral("badgeMonth")}) {
+            const QColor text = badge->findChild<ui::Label *>(name)->shownStyle().color;
+            const qreal ratio = ui::contrastRatio(text, tint);
+            QVERIFY2(ratio >= 4.5,
+                     qPrintable(QStringLiteral("%1 %2 on %3: %4").arg(name, text.name(), tint.name()).arg(ratio)));
+        }
+        ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
     }
 
     void dateLineAddsTheTimeWhenThereIsOne_data()

@@ -7,6 +7,7 @@
 #include "features/calendar/presentation/widgets/event_card.h"
 #include "features/calendar/presentation/widgets/month_grid.h"
 #include "features/calendar/presentation/widgets/month_header.h"
+#include "platform/routing/navigation.h"
 #include "platform/routing/placeholder_page.h"
 #include "platform/system/clock_provider.h"
 #include "platform/ui/async_view.h"
@@ -16,11 +17,13 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/search_field.h"
 #include "platform/ui/segmented_choice.h"
+#include "shared/paths/activities_paths.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
 #include "support/virtual_clock.h"
 #include "support/widget_queries.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -65,18 +68,18 @@ QByteArray teamJson(qint64 id, const QString &name)
 
 QList<ScreenRoute> routes()
 {
-    QList<ScreenRoute> all = calendarRoutes();
+    QList<ScreenRoute> all = calendarRoutes() + labelRoutes({QStringLiteral("/home")});
     all.append(placeholderRoute(QStringLiteral("/matches/:id"), QStringLiteral("MatchDetailScreen")));
     all.append(placeholderRoute(QStringLiteral("/activities/:id"), QStringLiteral("ActivityDetailScreen")));
     return all;
 }
 
 // The calendar on 15 March 2025 over a server answering `answer`, with two teams and a
-// competition cached.
+// competition cached; opened over `under` when given.
 struct CalendarFixture : ScreenFixture
 {
     explicit CalendarFixture(const ScriptedResponse &answer = ScriptedResponse::json(200, kMarch), int width = 1000,
-                             ScreenFixtureOptions options = {.pictures = false})
+                             ScreenFixtureOptions options = {.pictures = false}, const QString &under = {})
         : ScreenFixture(options)
     {
         clock->setNow(QDateTime(QDate(2025, 3, 15), QTime(10, 0)));
@@ -86,7 +89,7 @@ struct CalendarFixture : ScreenFixture
         cacheEntity(QStringLiteral("team"), teamJson(13, QStringLiteral("Lions")), 5);
         cacheEntity(QStringLiteral("competition"), teamJson(3, QStringLiteral("Coupe du District")));
         signIn(manager);
-        start(routes(), QStringLiteral("/calendar"), {}, width);
+        start(routes(), QStringLiteral("/calendar"), under, width);
         screen = page<CalendarScreen>();
     }
 
@@ -450,6 +453,49 @@ private Q_SLOTS:
             texts.append(label->text());
         QVERIFY(texts.contains(QStringLiteral("Aucun événement ce mois-ci")));
         QVERIFY(texts.contains(QStringLiteral("Changez de mois ou de filtre.")));
+    }
+
+    void closingThePageLeavesNothingBehind_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("agenda");
+        QTest::newRow("month, side by side") << 1300 << false;
+        QTest::newRow("month, narrow") << 600 << false;
+        QTest::newRow("agenda") << 1300 << true;
+    }
+
+    // Opened, moved to the next month and back, then closed: each time the page goes with its
+    // providers, and the widgets alive are as many as after the first time.
+    void closingThePageLeavesNothingBehind()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, agenda);
+        CalendarFixture f(ScriptedResponse::json(200, manyOn(QStringLiteral("2025-03-15"), 30)), width,
+                          {.pictures = false}, QStringLiteral("/home"));
+        qsizetype widgetsAfterFirst = -1;
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            if (cycle > 0)
+                Navigation(f.container).open(activities_paths::calendar());
+            QTRY_VERIFY((f.screen = f.page<CalendarScreen>()) && f.showsData());
+            if (agenda)
+                f.views()->setSelectedIndex(1);
+            QCOMPARE(f.cards(agenda)->findChildren<calendar::EventCard *>().isEmpty(), false);
+            f.click(QStringLiteral("nextMonth"));
+            QTRY_COMPARE(f.monthTitle(), QStringLiteral("Avril 2025"));
+            f.click(QStringLiteral("previousMonth"));
+            QTRY_COMPARE(f.monthTitle(), QStringLiteral("Mars 2025"));
+            QTRY_VERIFY(!f.header()->isLoading() && f.showsData());
+
+            const QPointer<CalendarScreen> page = f.screen;
+            QVERIFY(Navigation(f.container).pop());
+            QTRY_VERIFY(page.isNull());
+            QTRY_VERIFY(!f.container.contains(calendarDataProvider));
+            QTRY_VERIFY(!f.container.contains(calendarFilterProvider));
+            const qsizetype widgets = QApplication::allWidgets().size();
+            if (cycle == 0)
+                widgetsAfterFirst = widgets;
+            QCOMPARE(widgets, widgetsAfterFirst);
+        }
     }
 };
 

@@ -55,11 +55,11 @@ CreateConversationScreen *openForm(ScreenFixture &f, bool editing)
         Navigation(f.container).open(messaging_paths::editGroup(3), std::any(editedGroup()));
     else
         Navigation(f.container).open(messaging_paths::createGroup());
-    QTest::qWaitFor([&f, editing] {
+    const bool opened = QTest::qWaitFor([&f, editing] {
         const auto *screen = f.page<CreateConversationScreen>();
         return screen && screen->isEditing() == editing;
     });
-    return f.page<CreateConversationScreen>();
+    return opened ? f.page<CreateConversationScreen>() : nullptr;
 }
 
 } // namespace
@@ -117,6 +117,7 @@ private Q_SLOTS:
         ScreenFixture f;
         f.signIn(member);
         CreateConversationScreen *screen = openForm(f, false);
+        QVERIFY(screen);
         screen->subjectField()->setText(subject);
         screen->conditionsBox()->setChecked(ticked);
         QTest::mouseClick(screen->form()->submitButton(), Qt::LeftButton);
@@ -149,6 +150,7 @@ private Q_SLOTS:
             ScriptedResponse::json(201, R"({"id":40,"id_utilisateur":7,"sujet":"Staff","type":"public"})"));
         f.server.setRoute("PUT", kEditPath, ScriptedResponse::json(200, "{}"));
         CreateConversationScreen *screen = openForm(f, editing);
+        QVERIFY(screen);
         screen->subjectField()->setText(u"  Staff "_qs);
         screen->visibilityChoice()->setSelectedValue(makePublic);
         screen->conditionsBox()->setChecked(true);
@@ -182,6 +184,7 @@ private Q_SLOTS:
                               : ScriptedResponse::json(status, "{\"message\":\"Vous n'êtes pas le propriétaire.\"}"));
         f.server.setRoute("POST", kCreatePath, ScriptedResponse::json(200, "[1]"));
         CreateConversationScreen *screen = openForm(f, status != 200);
+        QVERIFY(screen);
         screen->subjectField()->setText(u"Staff"_qs);
         screen->conditionsBox()->setChecked(true);
         QTest::mouseClick(screen->form()->submitButton(), Qt::LeftButton);
@@ -197,6 +200,7 @@ private Q_SLOTS:
         f.signIn(member);
         f.server.setRoute("POST", kCreatePath, ScriptedResponse::dropped());
         CreateConversationScreen *screen = openForm(f, false);
+        QVERIFY(screen);
         screen->subjectField()->setText(u"Hors ligne"_qs);
         screen->conditionsBox()->setChecked(true);
         QTest::mouseClick(screen->form()->submitButton(), Qt::LeftButton);

@@ -76,8 +76,8 @@ void selectInEditor(ComposeNewsScreen *screen, int start, int end)
 NewsAddressDialog *shownAddressDialog()
 {
     NewsAddressDialog *dialog = nullptr;
-    QTest::qWaitFor([&] { return (dialog = shownDialog<NewsAddressDialog>()) != nullptr; });
-    return dialog;
+    const bool shown = QTest::qWaitFor([&] { return (dialog = shownDialog<NewsAddressDialog>()) != nullptr; });
+    return shown ? dialog : nullptr;
 }
 
 } // namespace

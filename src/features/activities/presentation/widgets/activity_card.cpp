@@ -27,7 +27,9 @@ QWidget *headerRow(media::NetworkImageLoader *loader, const Activity &activity, 
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AppSpacing::sm);
-    row->addWidget(new DateBadgeTile(activity.date, style.color, kActivityBadgeSize), 0, Qt::AlignTop);
+    row->addWidget(new DateBadgeTile(activity.date, style.color, kActivityBadgeSize,
+                                     [](const ui::ThemeData &t) { return t.card.color; }),
+                   0, Qt::AlignTop);
 
     auto *column = new QVBoxLayout;
     column->setSpacing(AppSpacing::xxs);

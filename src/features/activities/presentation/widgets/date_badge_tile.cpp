@@ -17,16 +17,28 @@ constexpr int kDateTintAlpha = 30;
 constexpr qreal kDayScale = 0.36;
 constexpr qreal kMonthScale = 0.17;
 
+// The badge's texts: `color`, or on a known ground the nearest tone of it that reads on the tint.
+ui::ColorRole dateBadgeTextRole(const ui::ColorRole &color, const ui::ColorRole &ground)
+{
+    if (ground.isNull())
+        return color;
+    return [color, ground](const ui::ThemeData &t) {
+        const QColor fill = ui::blend(ground(t), ui::withAlpha(color(t), kDateTintAlpha));
+        return ui::readableOn(color(t), fill, t.colorScheme.onSurface);
+    };
+}
+
 } // namespace
 
-DateBadgeTile::DateBadgeTile(const std::optional<QString> &date, ui::ColorRole color, int size, QWidget *parent)
+DateBadgeTile::DateBadgeTile(const std::optional<QString> &date, ui::ColorRole color, int size, ui::ColorRole ground,
+                             QWidget *parent)
     : QWidget(parent)
     , m_color(std::move(color))
 {
     setObjectName(QStringLiteral("dateBadge"));
     setFixedSize(size, size);
     const std::optional<QDateTime> day = parseApiDate(date.value_or(QString()));
-    const ui::ColorRole role = m_color;
+    const ui::ColorRole role = dateBadgeTextRole(m_color, ground);
     m_day = new ui::Label(
         day ? QString::number(day->date().day()) : QStringLiteral("--"), [role, size](const ui::ThemeData &t) {
             return t.textTheme.titleLarge.withSize(size * kDayScale).withWeight(900).withColor(role(t));

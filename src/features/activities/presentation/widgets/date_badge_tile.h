@@ -14,13 +14,16 @@ class Label;
 }
 
 // A square badge tinted with its colour: the day of the month over the abbreviated month
-// ("7" over "MAR"), both in the colour; "--" over nothing when the date cannot be read.
+// ("7" over "MAR"), both in the colour; "--" over nothing when the date cannot be read. Given
+// the colour the badge stands on (`ground`), the texts take the nearest tone of the colour that
+// reads on the tinted badge, in either theme.
 class DateBadgeTile : public QWidget
 {
     Q_OBJECT
 
 public:
-    DateBadgeTile(const std::optional<QString> &date, ui::ColorRole color, int size, QWidget *parent = nullptr);
+    DateBadgeTile(const std::optional<QString> &date, ui::ColorRole color, int size, ui::ColorRole ground = {},
+                  QWidget *parent = nullptr);
 
     QString dayText() const;
     QString monthText() const;

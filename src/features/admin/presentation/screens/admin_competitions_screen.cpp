@@ -59,10 +59,10 @@ AdminCompetitionsScreen::AdminCompetitionsScreen(ProviderContainer &container, Q
     , m_imageLoader(container.read(networkImageLoaderProvider))
     , m_list(new AdminListPage<AdminCompetitionRow>)
     , m_create(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Créer une compétition")))
+    , m_filter(this, container, adminCompetitionsFilterProvider,
+               [this](const AdminCompetitionsFilter &filter) { show(filter); })
 {
-    m_filter = container.listen(this, adminCompetitionsFilterProvider,
-                                [this](const AdminCompetitionsFilter &filter) { show(filter); });
-    const AdminCompetitionsFilter filter = m_filter.read();
+    const AdminCompetitionsFilter filter = m_filter.current();
 
     m_create->setObjectName(QStringLiteral("createCompetition"));
     m_create->setIconName(QStringLiteral("add"));
@@ -77,7 +77,7 @@ AdminCompetitionsScreen::AdminCompetitionsScreen(ProviderContainer &container, Q
         m_list->showCards([this](const AdminCompetitionRow &row) { return competitionCard(row); }, ui::singleColumn());
     cards->setSpacing(AppSpacing::md);
     m_wideCards = isAdminWide(this);
-    m_list->onPage([this](qint64 page) { update(current().copyWith({.page = page})); });
+    m_list->onPage([this](qint64 page) { m_filter.change({.page = page}); });
     m_list->watchPage(container, adminCompetitionsProvider);
     setListPage(m_list);
     show(filter);
@@ -91,16 +91,6 @@ void AdminCompetitionsScreen::resizeEvent(QResizeEvent *event)
         m_wideCards = !m_wideCards;
         m_list->rebuildCards();
     }
-}
-
-void AdminCompetitionsScreen::update(const AdminCompetitionsFilter &filter)
-{
-    container().read(adminCompetitionsFilterProvider.notifier())->setState(filter);
-}
-
-AdminCompetitionsFilter AdminCompetitionsScreen::current() const
-{
-    return container().read(adminCompetitionsFilterProvider);
 }
 
 void AdminCompetitionsScreen::show(const AdminCompetitionsFilter &filter)
@@ -118,34 +108,32 @@ QWidget *AdminCompetitionsScreen::filters(const AdminCompetitionsFilter &filter)
 {
     m_status = new admin::FilterDropdown<qint64>(
         QStringLiteral("Statut"), competitionStatusChoices(), filter.statut,
-        [this](std::optional<qint64> statut) {
-            update(current().copyWith({.statut = statut, .clearStatut = !statut}));
-        },
+        [this](std::optional<qint64> statut) { m_filter.change({.statut = statut, .clearStatut = !statut}); },
         kCompetitionsStatusWidth);
     m_status->setObjectName(QStringLiteral("statusChoice"));
     m_category = new admin::FilterDropdown<QString>(
         QStringLiteral("Catégorie"), competitionCategoryChoices(), filter.categorie,
         [this](std::optional<QString> categorie) {
-            update(current().copyWith({.categorie = categorie, .clearCategorie = !categorie}));
+            m_filter.change({.categorie = categorie, .clearCategorie = !categorie});
         },
         kCompetitionsCategoryWidth);
     m_category->setObjectName(QStringLiteral("categoryChoice"));
     m_gender = new admin::FilterDropdown<QString>(
         QStringLiteral("Genre"), competitionGenderChoices(), filter.genre,
-        [this](std::optional<QString> genre) { update(current().copyWith({.genre = genre, .clearGenre = !genre})); },
+        [this](std::optional<QString> genre) { m_filter.change({.genre = genre, .clearGenre = !genre}); },
         kCompetitionsGenderWidth);
     m_gender->setObjectName(QStringLiteral("genderChoice"));
     m_search = new ui::DebouncedSearchField(
         filter.search, QStringLiteral("Rechercher ici"),
-        [this](const QString &text) { update(current().copyWith({.search = text})); },
-        ui::DebouncedSearchField::kDebounce, container().read(sleeperProvider));
+        [this](const QString &text) { m_filter.change({.search = text}); }, ui::DebouncedSearchField::kDebounce,
+        container().read(sleeperProvider));
     m_search->setObjectName(QStringLiteral("filterSearch"));
     m_search->setFixedWidth(kCompetitionsSearchWidth);
     m_reset = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Réinitialiser"));
     m_reset->setObjectName(QStringLiteral("resetFilters"));
     m_reset->setIconName(QStringLiteral("filter_alt_off"));
     // The text typed in the search field stays there; the list is fetched without it.
-    connect(m_reset, &QPushButton::clicked, this, [this] { update(AdminCompetitionsFilter()); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { m_filter.update(AdminCompetitionsFilter()); });
     return new admin::FilterBar({m_status, m_category, m_gender, m_search, m_reset});
 }
 

@@ -2,9 +2,9 @@
 
 #include "features/admin/application/admin_filters.h"
 #include "features/admin/data/models/admin_models.h"
+#include "features/admin/presentation/widgets/admin_filter_state.h"
 #include "features/admin/presentation/widgets/admin_list_page.h"
 #include "features/admin/presentation/widgets/admin_scaffold.h"
-#include "platform/providers/provider_subscription.h"
 
 #include <QString>
 
@@ -52,10 +52,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void update(const AdminCompetitionsFilter &filter);
     // Shows the filter written last in the drop-downs, "Réinitialiser" and the empty panel.
     void show(const AdminCompetitionsFilter &filter);
-    AdminCompetitionsFilter current() const;
     QWidget *filters(const AdminCompetitionsFilter &filter);
     QWidget *competitionCard(const AdminCompetitionRow &row);
 
@@ -69,7 +67,7 @@ private:
     ui::Button *m_reset = nullptr;
     // The cards' form: wide ones on a wide window.
     bool m_wideCards = false;
-    ProviderSubscription<AdminCompetitionsFilter> m_filter;
+    AdminFilterState<AdminCompetitionsFilter> m_filter;
 };
 
 } // namespace kelza

@@ -33,10 +33,9 @@ AdminFieldsScreen::AdminFieldsScreen(ProviderContainer &container, QWidget *pare
     , m_opener(allowListedUrlOpener())
     , m_list(new AdminListPage<AdminFieldRow>)
     , m_add(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Ajouter un terrain")))
+    , m_filter(this, container, adminFieldsFilterProvider, [this](const AdminListFilter &filter) { show(filter); })
 {
-    m_filter =
-        container.listen(this, adminFieldsFilterProvider, [this](const AdminListFilter &filter) { show(filter); });
-    const AdminListFilter filter = m_filter.read();
+    const AdminListFilter filter = m_filter.current();
 
     m_add->setObjectName(QStringLiteral("addField"));
     m_add->setIconName(QStringLiteral("add"));
@@ -49,7 +48,7 @@ AdminFieldsScreen::AdminFieldsScreen(ProviderContainer &container, QWidget *pare
     m_list->showCards([this](const AdminFieldRow &row) { return fieldCard(row); },
                       [this](int width) { return isAdminWide(this) ? gridColumns(width) : 1; });
     fitSpacing();
-    m_list->onPage([this](qint64 page) { update(current().copyWith({.page = page})); });
+    m_list->onPage([this](qint64 page) { m_filter.change({.page = page}); });
     m_list->watchPage(container, adminFieldsProvider);
     setListPage(m_list);
     show(filter);
@@ -80,16 +79,6 @@ void AdminFieldsScreen::fitSpacing()
     m_list->cards()->setSpacing(m_wideSpacing ? AppSpacing::md : AppSpacing::form);
 }
 
-void AdminFieldsScreen::update(const AdminListFilter &filter)
-{
-    container().read(adminFieldsFilterProvider.notifier())->setState(filter);
-}
-
-AdminListFilter AdminFieldsScreen::current() const
-{
-    return container().read(adminFieldsFilterProvider);
-}
-
 void AdminFieldsScreen::show(const AdminListFilter &filter)
 {
     m_order->setAscending(filter.ascending);
@@ -102,12 +91,12 @@ QWidget *AdminFieldsScreen::filters(const AdminListFilter &filter)
 {
     m_search = new ui::DebouncedSearchField(
         filter.search, QStringLiteral("Rechercher ici"),
-        [this](const QString &text) { update(current().copyWith({.search = text})); },
-        ui::DebouncedSearchField::kDebounce, container().read(sleeperProvider));
+        [this](const QString &text) { m_filter.change({.search = text}); }, ui::DebouncedSearchField::kDebounce,
+        container().read(sleeperProvider));
     m_search->setObjectName(QStringLiteral("filterSearch"));
     m_search->setFixedWidth(kFieldsSearchWidth);
-    m_order = new admin::OrderToggle(filter.ascending,
-                                     [this](bool ascending) { update(current().copyWith({.ascending = ascending})); });
+    m_order =
+        new admin::OrderToggle(filter.ascending, [this](bool ascending) { m_filter.change({.ascending = ascending}); });
     return new admin::FilterBar({m_search, m_order});
 }
 

@@ -2,9 +2,9 @@
 
 #include "features/admin/application/admin_filters.h"
 #include "features/admin/data/models/admin_models.h"
+#include "features/admin/presentation/widgets/admin_filter_state.h"
 #include "features/admin/presentation/widgets/admin_list_page.h"
 #include "features/admin/presentation/widgets/admin_scaffold.h"
-#include "platform/providers/provider_subscription.h"
 #include "shared/widgets/url_opener.h"
 
 #include <memory>
@@ -52,10 +52,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void update(const AdminListFilter &filter);
     // Shows the filter written last in the order switch and the empty panel.
     void show(const AdminListFilter &filter);
-    AdminListFilter current() const;
     QWidget *filters(const AdminListFilter &filter);
     QWidget *fieldCard(const AdminFieldRow &row);
     // The gap between the cards: across and down the grid, under each card of the column.
@@ -69,7 +67,7 @@ private:
     bool m_wideSpacing = false;
     ui::SearchField *m_search = nullptr;
     admin::OrderToggle *m_order = nullptr;
-    ProviderSubscription<AdminListFilter> m_filter;
+    AdminFilterState<AdminListFilter> m_filter;
 };
 
 } // namespace kelza

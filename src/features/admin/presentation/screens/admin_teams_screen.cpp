@@ -58,10 +58,9 @@ AdminTeamsScreen::AdminTeamsScreen(ProviderContainer &container, QWidget *parent
     : AdminScaffold(container, AdminSection::teams, parent)
     , m_imageLoader(container.read(networkImageLoaderProvider))
     , m_list(new AdminListPage<AdminTeamRow>)
+    , m_filter(this, container, adminTeamsFilterProvider, [this](const AdminListFilter &filter) { show(filter); })
 {
-    m_filter =
-        container.listen(this, adminTeamsFilterProvider, [this](const AdminListFilter &filter) { show(filter); });
-    const AdminListFilter filter = m_filter.read();
+    const AdminListFilter filter = m_filter.current();
 
     auto *create = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Créer mon équipe"));
     create->setObjectName(QStringLiteral("createTeam"));
@@ -76,27 +75,17 @@ AdminTeamsScreen::AdminTeamsScreen(ProviderContainer &container, QWidget *parent
     table->setRowHeight(kTeamRowHeight);
     // "Équipe" is the only sortable column and always the active one: a tap turns the order round.
     table->onSort([this](const QString &) {
-        const AdminListFilter now = current();
-        update(now.copyWith({.ascending = !now.ascending}));
+        const AdminListFilter now = m_filter.current();
+        m_filter.update(now.copyWith({.ascending = !now.ascending}));
     });
     table->onTap([this](const AdminTeamRow &row) { openTeam(row.id); });
     ui::CardView *cards =
         m_list->showCards([this](const AdminTeamRow &row) { return teamCard(row); }, ui::singleColumn());
     cards->setSpacing(AppSpacing::grid);
-    m_list->onPage([this](qint64 page) { update(current().copyWith({.page = page})); });
+    m_list->onPage([this](qint64 page) { m_filter.change({.page = page}); });
     m_list->watchPage(container, adminTeamsProvider);
     setListPage(m_list);
     show(filter);
-}
-
-void AdminTeamsScreen::update(const AdminListFilter &filter)
-{
-    container().read(adminTeamsFilterProvider.notifier())->setState(filter);
-}
-
-AdminListFilter AdminTeamsScreen::current() const
-{
-    return container().read(adminTeamsFilterProvider);
 }
 
 void AdminTeamsScreen::show(const AdminListFilter &filter)
@@ -122,12 +111,12 @@ QWidget *AdminTeamsScreen::filters(const AdminListFilter &filter)
 {
     m_search = new ui::DebouncedSearchField(
         filter.search, QStringLiteral("Rechercher ici"),
-        [this](const QString &text) { update(current().copyWith({.search = text})); },
-        ui::DebouncedSearchField::kDebounce, container().read(sleeperProvider));
+        [this](const QString &text) { m_filter.change({.search = text}); }, ui::DebouncedSearchField::kDebounce,
+        container().read(sleeperProvider));
     m_search->setObjectName(QStringLiteral("filterSearch"));
     m_search->setFixedWidth(kTeamSearchWidth);
-    m_order = new admin::OrderToggle(filter.ascending,
-                                     [this](bool ascending) { update(current().copyWith({.ascending = ascending})); });
+    m_order =
+        new admin::OrderToggle(filter.ascending, [this](bool ascending) { m_filter.change({.ascending = ascending}); });
     return new admin::FilterBar({m_search, m_order});
 }
 

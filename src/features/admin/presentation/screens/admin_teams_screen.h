@@ -2,9 +2,9 @@
 
 #include "features/admin/application/admin_filters.h"
 #include "features/admin/data/models/admin_models.h"
+#include "features/admin/presentation/widgets/admin_filter_state.h"
 #include "features/admin/presentation/widgets/admin_list_page.h"
 #include "features/admin/presentation/widgets/admin_scaffold.h"
-#include "platform/providers/provider_subscription.h"
 
 #include <memory>
 
@@ -41,10 +41,8 @@ public:
     admin::OrderToggle *orderToggle() const { return m_order; }
 
 private:
-    void update(const AdminListFilter &filter);
     // Shows the filter written last in the order switch, the table's header and the empty panel.
     void show(const AdminListFilter &filter);
-    AdminListFilter current() const;
     void openTeam(qint64 id);
     void manage(qint64 id);
 
@@ -56,7 +54,7 @@ private:
     AdminListPage<AdminTeamRow> *m_list;
     ui::SearchField *m_search = nullptr;
     admin::OrderToggle *m_order = nullptr;
-    ProviderSubscription<AdminListFilter> m_filter;
+    AdminFilterState<AdminListFilter> m_filter;
 };
 
 } // namespace kelza

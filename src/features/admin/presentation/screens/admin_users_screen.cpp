@@ -124,10 +124,9 @@ AdminUsersScreen::AdminUsersScreen(ProviderContainer &container, QWidget *parent
     : AdminScaffold(container, AdminSection::users, parent)
     , m_imageLoader(container.read(networkImageLoaderProvider))
     , m_list(new AdminListPage<AdminUserRow>)
+    , m_filter(this, container, adminUsersFilterProvider, [this](const AdminUsersFilter &filter) { show(filter); })
 {
-    m_filter =
-        container.listen(this, adminUsersFilterProvider, [this](const AdminUsersFilter &filter) { show(filter); });
-    const AdminUsersFilter filter = m_filter.read();
+    const AdminUsersFilter filter = m_filter.current();
 
     m_list->setObjectName(QStringLiteral("adminUsersList"));
     m_list->setHeading(QStringLiteral("Utilisateurs"),
@@ -141,20 +140,10 @@ AdminUsersScreen::AdminUsersScreen(ProviderContainer &container, QWidget *parent
     ui::CardView *cards =
         m_list->showCards([this](const AdminUserRow &row) { return userCard(row); }, ui::singleColumn());
     cards->setSpacing(AppSpacing::grid);
-    m_list->onPage([this](qint64 page) { update(current().copyWith({.page = page})); });
+    m_list->onPage([this](qint64 page) { m_filter.change({.page = page}); });
     m_list->watchPage(container, adminUsersProvider);
     setListPage(m_list);
     show(filter);
-}
-
-void AdminUsersScreen::update(const AdminUsersFilter &filter)
-{
-    container().read(adminUsersFilterProvider.notifier())->setState(filter);
-}
-
-AdminUsersFilter AdminUsersScreen::current() const
-{
-    return container().read(adminUsersFilterProvider);
 }
 
 void AdminUsersScreen::show(const AdminUsersFilter &filter)
@@ -172,8 +161,8 @@ void AdminUsersScreen::show(const AdminUsersFilter &filter)
 // The column already sorted on turns round; another one starts ascending.
 void AdminUsersScreen::sortBy(const QString &key)
 {
-    const AdminUsersFilter filter = current();
-    update(filter.copyWith({.sort = key, .ascending = filter.sort == key ? !filter.ascending : true}));
+    const AdminUsersFilter filter = m_filter.current();
+    m_filter.update(filter.copyWith({.sort = key, .ascending = filter.sort == key ? !filter.ascending : true}));
 }
 
 void AdminUsersScreen::open(qint64 id)
@@ -187,7 +176,7 @@ QWidget *AdminUsersScreen::filters(const AdminUsersFilter &filter)
         return [this, apply](const std::optional<QString> &value) {
             AdminUsersFilterChanges changes;
             apply(changes, value);
-            update(current().copyWith(changes));
+            m_filter.change(changes);
         };
     };
     m_poste =
@@ -217,8 +206,8 @@ QWidget *AdminUsersScreen::filters(const AdminUsersFilter &filter)
     m_search = new ui::DebouncedSearchField(
         filter.search.value_or(QString()), QStringLiteral("Rechercher ici"),
         [this](const QString &text) {
-            update(current().copyWith(text.isEmpty() ? AdminUsersFilterChanges{.clearSearch = true}
-                                                     : AdminUsersFilterChanges{.search = text}));
+            m_filter.change(text.isEmpty() ? AdminUsersFilterChanges{.clearSearch = true}
+                                           : AdminUsersFilterChanges{.search = text});
         },
         ui::DebouncedSearchField::kDebounce, container().read(sleeperProvider));
     m_search->setObjectName(QStringLiteral("filterSearch"));
@@ -226,7 +215,7 @@ QWidget *AdminUsersScreen::filters(const AdminUsersFilter &filter)
     m_reset = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Réinitialiser"));
     m_reset->setObjectName(QStringLiteral("resetFilters"));
     m_reset->setIconName(QStringLiteral("filter_alt_off_outlined"));
-    connect(m_reset, &QPushButton::clicked, this, [this] { update(AdminUsersFilter()); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { m_filter.update(AdminUsersFilter()); });
     return new admin::FilterBar({m_poste, m_categorie, m_genre, m_search, m_reset});
 }
 

@@ -2,10 +2,10 @@
 
 #include "features/admin/application/admin_filters.h"
 #include "features/admin/data/models/admin_models.h"
+#include "features/admin/presentation/widgets/admin_filter_state.h"
 #include "features/admin/presentation/widgets/admin_list_page.h"
 #include "features/admin/presentation/widgets/admin_scaffold.h"
 #include "features/admin/presentation/widgets/filter_dropdown.h"
-#include "platform/providers/provider_subscription.h"
 
 #include <QString>
 
@@ -43,11 +43,8 @@ public:
     ui::Button *resetButton() const { return m_reset; }
 
 private:
-    // Writes the filter the list is to show.
-    void update(const AdminUsersFilter &filter);
     // Shows the filter written last in the controls, the table's header and the empty panel.
     void show(const AdminUsersFilter &filter);
-    AdminUsersFilter current() const;
     void sortBy(const QString &key);
     void open(qint64 id);
 
@@ -62,7 +59,7 @@ private:
     admin::FilterDropdown<QString> *m_genre = nullptr;
     ui::SearchField *m_search = nullptr;
     ui::Button *m_reset = nullptr;
-    ProviderSubscription<AdminUsersFilter> m_filter;
+    AdminFilterState<AdminUsersFilter> m_filter;
 };
 
 } // namespace kelza
