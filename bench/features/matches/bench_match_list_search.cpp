@@ -2,11 +2,14 @@
 // ignores "per_page"), from the Enter key to the painted window, against a bare QListView
 // (uniform item sizes) over a QStandardItemModel that fetches the same answer from the same
 // loopback server, parses it with QJsonDocument and shows one row per match, in the same run.
-// Each round first empties both lists (a query answered with no match), then measures. It
-// prints the medians of the process's CPU time, the median of the rounds' ratios (list / bare
-// view; goal at most 3) and the longest stall of the event loop during each side's rounds (a
-// 1 ms timer counts the loop's turns; goal for the list at most 16 ms; a stall counts wall
-// time, so a loaded machine lengthens both sides alike). Then it opens the list with the same
+// Each round first empties both lists (a query answered with no match), then measures. A side
+// is done once it shows the matches and its event loop ran a further 100 ms, so that the work
+// it leaves for later turns (the cards around the screen) is its own; the window is then
+// painted once more, whole. It prints the medians of the process's CPU time, the median of the
+// rounds' ratios (list / bare view; goal at most 3) and the longest stall of the event loop
+// during each side's rounds until that last paint (a 1 ms timer counts the loop's turns; goal
+// for the list at most 16 ms; a stall counts wall time, so a loaded machine lengthens both
+// sides alike). Then it opens the list with the same
 // answer and closes it 20 times, and prints the resident memory's growth from the end of the
 // first cycle to the end of the last (goal at most 1 MB).
 // Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_match_list_search [rounds [matches]]
@@ -22,6 +25,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,6 +56,7 @@ constexpr int kDefaultMatches = 10000;
 constexpr int kDefaultRounds = 9;
 constexpr int kCycles = 20;
 constexpr QSize kWindow{1300, 900};
+constexpr int kSettleMs = 100;
 const QString kListPath = QStringLiteral("/api/matches");
 
 QByteArray page(int count)
@@ -109,6 +114,14 @@ bool waitUntil(const std::function<bool()> &done)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return done();
+}
+
+// Runs the event loop for `ms` without spinning: what a side posted for later turns runs.
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // The resident memory of the process in bytes, once freed memory went back to the system.
@@ -170,7 +183,8 @@ struct ListWindow
         waitUntil([this] { return screen->list()->face() != ui::ListTemplate::Face::Loading; });
     }
 
-    // Applies the search `text`, answered with `count` matches, until the list shows them.
+    // Applies the search `text`, answered with `count` matches, until the list shows them and
+    // settled.
     bool apply(const QString &text, int count, const QByteArray &answer)
     {
         fixture.server.setRoute("GET", kListPath, ScriptedResponse::json(200, answer));
@@ -184,7 +198,7 @@ struct ListWindow
             return screen->list()->records().size() == count &&
                 (face == ui::ListTemplate::Face::Data || (count == 0 && face == ui::ListTemplate::Face::Empty));
         });
-        fixture.window.repaint();
+        settle(kSettleMs);
         return shown;
     }
 
@@ -228,7 +242,7 @@ struct BareWindow
             done = true;
         });
         const bool shown = waitUntil([&] { return done && model.rowCount() == count; });
-        window.repaint();
+        settle(kSettleMs);
         return shown;
     }
 
@@ -266,13 +280,15 @@ int main(int argc, char **argv)
         stalls.start();
         double start = cpuMs();
         const bool listShown = list.apply(text, matches, full);
-        const double listTime = cpuMs() - start;
         longestStall = std::max(longestStall, stalls.stop());
+        list.fixture.window.repaint();
+        const double listTime = cpuMs() - start;
         stalls.start();
         start = cpuMs();
         const bool bareShown = bare.apply(text, matches, full);
-        const double bareTime = cpuMs() - start;
         longestBareStall = std::max(longestBareStall, stalls.stop());
+        bare.window.repaint();
+        const double bareTime = cpuMs() - start;
         if (!listShown || !bareShown) {
             std::fprintf(stderr, "the lists did not show %d matches\n", matches);
             return 1;

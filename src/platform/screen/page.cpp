@@ -54,6 +54,9 @@ Page::Page(ProviderContainer &container, QWidget *parent)
     m_contentRow->setContentsMargins(pageMargins());
     m_contentRow->setSpacing(0);
     m_column->setObjectName(QStringLiteral("pageColumn"));
+    // Neither paints: content that grows below the screen repaints nothing on it.
+    m_content->setAttribute(Qt::WA_StaticContents);
+    m_column->setAttribute(Qt::WA_StaticContents);
     m_column->setMaximumWidth(AppBreakpoints::pageMaxWidth);
     m_column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_contentRow->addStretch(0);

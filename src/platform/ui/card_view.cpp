@@ -69,6 +69,8 @@ CardView::CardView(QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // What it paints between rows stays where it is as rows are added below.
+    setAttribute(Qt::WA_StaticContents);
 }
 
 CardView::~CardView() = default;
@@ -422,6 +424,14 @@ QRect CardView::window() const
     return visible.adjusted(0, -margin, 0, margin).intersected(rect().adjusted(0, 0, 0, 1));
 }
 
+QRect CardView::onScreen() const
+{
+    const QWidget *viewport = m_viewport;
+    if (!viewport || !viewport->isAncestorOf(this))
+        return rect();
+    return QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(rect().adjusted(0, 0, 0, 1));
+}
+
 void CardView::watchScrollArea()
 {
     QAbstractScrollArea *area = nullptr;
@@ -530,6 +540,34 @@ CardView::Card &CardView::built(Key key)
     return card;
 }
 
+CardView::Card *CardView::cardInWindow(Key key, bool shown)
+{
+    if (!shown && m_build && !m_cards.contains(key)) {
+        if (m_offScreenBudget <= 0) {
+            scheduleFill();
+            return nullptr;
+        }
+        --m_offScreenBudget;
+    }
+    return &built(key);
+}
+
+void CardView::scheduleFill()
+{
+    if (m_fillPending)
+        return;
+    m_fillPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fillPending = false;
+            m_offScreenBudget = columnCount();
+            layOut();
+            m_offScreenBudget = 0;
+        },
+        Qt::QueuedConnection);
+}
+
 void CardView::measure(Card &card, int cellWidth)
 {
     if (!card.widget)
@@ -583,21 +621,30 @@ bool CardView::layOutKeys()
     const int rows = geometry.rowCount();
     int firstRow = 0;
     int lastRow = -1;
+    // Whether a row meets the part of the view on screen.
+    const auto shownRow = [&geometry, screen = onScreen()](int row) {
+        return geometry.rowTop(row + 1) > screen.top() && geometry.rowTop(row) <= screen.bottom();
+    };
     for (int pass = 0; pass < kLayoutPasses && rows > 0; ++pass) {
         const QRect area = window();
         // The rows that meet the window: the first that ends below its top (the last row at
         // most) to the last that starts above its bottom.
         firstRow = firstRowWhere(0, rows - 1, [&](int row) { return geometry.rowTop(row + 1) >= area.top(); });
         lastRow = firstRowWhere(firstRow + 1, rows, [&](int row) { return geometry.rowTop(row) > area.bottom(); }) - 1;
+        // With no card measured yet, the rows on screen are guessed from the first card's height
+        // before any other is built.
+        const bool guessing = m_measuredCount == 0;
         bool measured = false;
-        for (int i = geometry.rowStarts.at(firstRow); i < geometry.rowStarts.at(lastRow + 1); ++i) {
-            const Key key = m_keys.at(i);
-            Card &card = built(key);
-            if (keysChanged())
-                return false;
-            if (card.height < 0) {
-                measure(card, spans(key) ? viewWidth : geometry.cellWidth);
-                measured = true;
+        for (int row = firstRow; row <= lastRow && !(guessing && measured); ++row) {
+            for (int i = geometry.rowStarts.at(row); i < geometry.rowStarts.at(row + 1); ++i) {
+                const Key key = m_keys.at(i);
+                Card *card = cardInWindow(key, shownRow(row));
+                if (keysChanged())
+                    return false;
+                if (card && card->height < 0) {
+                    measure(*card, spans(key) ? viewWidth : geometry.cellWidth);
+                    measured = true;
+                }
             }
         }
         if (!measured)
@@ -616,20 +663,20 @@ bool CardView::layOutKeys()
         const int first = geometry.rowStarts.at(row);
         for (int i = first; i < geometry.rowStarts.at(row + 1); ++i) {
             const Key key = m_keys.at(i);
-            Card &card = built(key);
+            Card *card = cardInWindow(key, shownRow(row));
             if (keysChanged()) {
                 // The next pass hides what this one showed.
                 m_shown += shown;
                 return false;
             }
-            if (!card.widget)
+            if (!card || !card->widget)
                 continue;
             const int column = i - first;
             const int cardWidth = spans(key) ? viewWidth : geometry.cellWidth;
-            card.widget->setGeometry(column * (geometry.cellWidth + m_spacing), top, cardWidth, height);
-            card.lastShown = ++m_tick;
-            if (card.widget->isHidden())
-                card.widget->show();
+            card->widget->setGeometry(column * (geometry.cellWidth + m_spacing), top, cardWidth, height);
+            card->lastShown = ++m_tick;
+            if (card->widget->isHidden())
+                card->widget->show();
             shown.append(key);
         }
     }

@@ -29,7 +29,9 @@ ColumnRule twoPaneColumns();
 // its tallest card, and a short last row keeps the column width. A spanning card (a section
 // heading) takes a whole row, and the cards after it start a new one. The view lives in a page's
 // scrolling column: it builds and shows only the cards of the rows near the visible part of the
-// page (cards of other rows count with the height of the cards measured so far).
+// page (cards of other rows count with the height of the cards measured so far). The cards on
+// screen are built at once; those of the rows around it follow, a row in each later turn of
+// the event loop, so that a page of new records never holds the loop for more than a screen.
 //
 // A card is built once for its record key and kept while its record stays in the list: a new
 // order, a filter or a theme change moves, hides and shows cards but builds none. A record
@@ -148,6 +150,12 @@ private:
     QRect window() const;
     void watchScrollArea();
     void scheduleLayout();
+    // The part of the view on screen; all of it when the view is in no scrolling area.
+    QRect onScreen() const;
+    // The card of a key in the window: built now when on screen or when the turn may still
+    // build one off screen; null when it waits for a later turn.
+    Card *cardInWindow(Key key, bool shown);
+    void scheduleFill();
     void layOut();
     // One pass over the keys; false when a builder changed the keys before it ended.
     bool layOutKeys();
@@ -214,6 +222,9 @@ private:
     int m_contentHeight = 0;
     bool m_layingOut = false;
     bool m_layoutPending = false;
+    // The cards off screen this turn may still build, and whether a turn is asked to build more.
+    int m_offScreenBudget = 0;
+    bool m_fillPending = false;
     // The viewport of the scrolling area the view is in, and its scroll bar's connection.
     QPointer<QWidget> m_viewport;
     QPointer<QAbstractScrollArea> m_area;

@@ -134,6 +134,9 @@ ListTemplate::ListTemplate(QWidget *parent)
     m_dataLayout->setContentsMargins(0, 0, 0, 0);
     m_dataLayout->setSpacing(0);
     m_data->setObjectName(QStringLiteral("listData"));
+    // Neither paints: rows added below those on screen repaint nothing on screen.
+    setAttribute(Qt::WA_StaticContents);
+    m_data->setAttribute(Qt::WA_StaticContents);
     m_faces->setContentsMargins(0, 0, 0, 0);
     m_faces->setSpacing(0);
     m_progress->hide();

@@ -232,6 +232,63 @@ private Q_SLOTS:
         QVERIFY(view->buildCount() < 200);
     }
 
+    // In a scrolling page, setting the keys builds at once only the cards of the rows on
+    // screen (found from the first card's height when the estimate is off); the rows of a
+    // screen's height above and below follow on later turns of the event loop, and none past
+    // them.
+    void cardsAroundTheScreenFollowOnLaterTurns_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("estimate");
+        QTest::addColumn<int>("scrolledTo");
+        QTest::addColumn<int>("rowsOnScreen");
+        QTest::addColumn<int>("rowsNear");
+        // Rows every 50 pixels on a 400-pixel screen; near: a screen above and below.
+        QTest::newRow("one column, at the top") << 1 << 40 << 0 << 8 << 16;
+        QTest::newRow("two columns, at the top") << 2 << 40 << 0 << 8 << 16;
+        QTest::newRow("one column, further down") << 1 << 40 << 2025 << 9 << 25;
+        QTest::newRow("two columns, further down") << 2 << 40 << 2025 << 9 << 25;
+        QTest::newRow("estimate far too small") << 2 << 5 << 0 << 8 << 16;
+    }
+    void cardsAroundTheScreenFollowOnLaterTurns()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, estimate);
+        QFETCH(int, scrolledTo);
+        QFETCH(int, rowsOnScreen);
+        QFETCH(int, rowsNear);
+        QScrollArea area;
+        area.setFrameShape(QFrame::NoFrame);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.resize(300, 400);
+        auto *view = new CardView;
+        view->setSpacing(10);
+        view->setEstimatedHeight(estimate);
+        view->setColumns([columns](int) { return columns; });
+        view->setBuilder([](CardView::Key key) -> QWidget * {
+            auto *card = new QLabel(QString::number(key));
+            card->setFixedHeight(40);
+            return card;
+        });
+        area.setWidget(view);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        view->resize(300, 10000);
+        area.verticalScrollBar()->setValue(scrolledTo);
+        QVector<CardView::Key> keys;
+        for (CardView::Key key = 1; key <= 200; ++key)
+            keys.append(key);
+
+        view->setKeys(keys);
+        QCOMPARE(view->buildCount(), rowsOnScreen * columns);
+        QTRY_COMPARE(view->buildCount(), rowsNear * columns);
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(view->buildCount(), rowsNear * columns);
+        QCOMPARE(view->keptCount(), rowsNear * columns);
+    }
+
     // With dividers, a hairline of the divider colour lies across each gap between two rows,
     // none on the cards nor below the last; without, the gaps stay empty.
     void dividersLieBetweenRows_data()
