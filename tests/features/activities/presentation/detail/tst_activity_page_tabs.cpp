@@ -3,6 +3,7 @@
 #include "core/constants/app_theme.h"
 
 #include "features/activities/presentation/detail/activity_attendance_tab.h"
+#include "features/activities/presentation/detail/activity_info_tab.h"
 #include "features/activities/presentation/detail/activity_reports_tab.h"
 #include "features/activities/presentation/detail/activity_tasks_tab.h"
 #include "features/activities/presentation/widgets/activity_status_actions.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
+#include "shared/widgets/scaled_down_label.h"
+#include "shared/widgets/stat_tile.h"
 #include "shared/widgets/status_badge.h"
 #include "support/test_main.h"
 #include "support/text_contrast.h"
@@ -56,6 +59,14 @@ QWidget *participantCard(ActivityDetailScreen *screen, qint64 id)
 {
     auto *tab = qobject_cast<ActivityAttendanceTab *>(screen->tabView(ActivityDetailScreen::attendance));
     return tab ? tab->list()->cards()->cardOf(id) : nullptr;
+}
+
+// The value of the info tab's task count.
+QString taskTileValue(ActivityDetailScreen *screen)
+{
+    auto *tab = qobject_cast<ActivityInfoTab *>(screen->tabView(ActivityDetailScreen::info));
+    const QList<StatTile *> tiles = tab ? tab->tiles() : QList<StatTile *>();
+    return tiles.size() == 4 ? tiles.last()->valueLabel()->text() : QString();
 }
 
 QString childText(const QWidget *root, const QString &name)
@@ -386,11 +397,14 @@ private Q_SLOTS:
                  ScriptedResponse::json(200, listJson({taskJson(1, 9, 0, owner), taskJson(2, 11, 2)})), width);
         QVERIFY(screen);
         // The whole page: the info tab counts the tasks, which load beside the activity.
-        QTRY_VERIFY(taskCard(screen, 2));
+        QTRY_COMPARE(taskTileValue(screen), QStringLiteral("2"));
         const QStringList names{QStringLiteral("info"), QStringLiteral("tasks"), QStringLiteral("attendance"),
                                 QStringLiteral("reports")};
         for (int tab = 0; tab < names.size(); ++tab) {
             screen->tabBar()->setCurrentIndex(tab);
+            // A tab's cards are built once it shows.
+            if (tab == ActivityDetailScreen::tasks)
+                QTRY_VERIFY(taskCard(screen, 2));
             if (tab == ActivityDetailScreen::reports) {
                 auto *reports = qobject_cast<ActivityReportsTab *>(screen->tabView(ActivityDetailScreen::reports));
                 QTRY_VERIFY(reports->list()->cards()->cardOf(1));
