@@ -542,9 +542,12 @@ private Q_SLOTS:
                                 QStringLiteral("reports")};
         for (int tab = 0; tab < names.size(); ++tab) {
             screen->tabBar()->setCurrentIndex(tab);
-            // A tab's cards are built once it shows.
-            if (tab == ActivityDetailScreen::tasks)
+            // A tab's cards are built once it shows, and their list then takes their height.
+            if (tab == ActivityDetailScreen::tasks) {
                 QTRY_VERIFY(taskCard(screen, 2));
+                const QWidget *cards = taskCard(screen, 2)->parentWidget();
+                QTRY_COMPARE(cards->height(), cards->heightForWidth(cards->width()));
+            }
             if (tab == ActivityDetailScreen::reports) {
                 auto *reports = qobject_cast<ActivityReportsTab *>(screen->tabView(ActivityDetailScreen::reports));
                 QTRY_VERIFY(reports->list()->cards()->cardOf(1));
