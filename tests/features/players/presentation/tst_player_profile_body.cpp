@@ -298,6 +298,7 @@ void TestPlayerProfileBody::reloadBuildsAgainOnlyWhatChanged()
     QFETCH(QString, profession);
     makeBody(1000);
     QTRY_COMPARE(shown<QWidget>(QStringLiteral("heroStats")).size(), 1);
+    QTRY_COMPARE(shown<QWidget>(QStringLiteral("accountCard")).size(), 1);
     const QPointer<QWidget> hero = shown<QWidget>(QStringLiteral("profileHero")).value(0);
     const QPointer<QWidget> account = shown<QWidget>(QStringLiteral("accountCard")).value(0)->findChild<InfoRow *>();
     QVERIFY(hero && account);
