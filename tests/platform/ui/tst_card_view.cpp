@@ -182,6 +182,38 @@ private Q_SLOTS:
         for (int i = 0; i < newKeys.size(); ++i)
             QCOMPARE(view.cardOf(newKeys.at(i))->y(), i * (40 + AppSpacing::sm));
     }
+    // With dividers, a hairline of the divider colour lies across each gap between two rows,
+    // none on the cards nor below the last; without, the gaps stay empty.
+    void dividersLieBetweenRows_data()
+    {
+        QTest::addColumn<bool>("dividers");
+        QTest::newRow("with dividers") << true;
+        QTest::newRow("without") << false;
+    }
+    void dividersLieBetweenRows()
+    {
+        QFETCH(bool, dividers);
+        CardView view;
+        view.setDividers(dividers);
+        view.setSpacing(3);
+        view.setBuilder([](CardView::Key) -> QWidget * {
+            auto *card = new QWidget;
+            card->setFixedHeight(40);
+            return card;
+        });
+        view.resize(200, 200);
+        view.setKeys({1, 2, 3});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QImage image = view.grab().toImage();
+        const QColor divider = currentTheme().divider.color;
+        // Rows at 0, 43 and 86, 40 high; the gaps' middles at 41 and 84.
+        for (const int y : {41, 84})
+            QCOMPARE(image.pixelColor(100, y) == divider, dividers);
+        for (const int y : {20, 40, 42, 63, 127})
+            QVERIFY(image.pixelColor(100, y) != divider);
+    }
+
     // A view sized to its whole height while it is not on screen (a page filled before it
     // shows, a tab not selected) builds no card; once shown in its scrolling area, only the
     // cards near the screen.
@@ -229,38 +261,6 @@ private Q_SLOTS:
         // The screen and a screen's height above and below it: 1,200 px of 40 px cards.
         QVERIFY2(view->buildCount() <= 40, qPrintable(QString::number(view->buildCount())));
         QVERIFY(view->cardOf(1) && view->cardOf(1)->isVisible());
-    }
-
-    // With dividers, a hairline of the divider colour lies across each gap between two rows,
-    // none on the cards nor below the last; without, the gaps stay empty.
-    void dividersLieBetweenRows_data()
-    {
-        QTest::addColumn<bool>("dividers");
-        QTest::newRow("with dividers") << true;
-        QTest::newRow("without") << false;
-    }
-    void dividersLieBetweenRows()
-    {
-        QFETCH(bool, dividers);
-        CardView view;
-        view.setDividers(dividers);
-        view.setSpacing(3);
-        view.setBuilder([](CardView::Key) -> QWidget * {
-            auto *card = new QWidget;
-            card->setFixedHeight(40);
-            return card;
-        });
-        view.resize(200, 200);
-        view.setKeys({1, 2, 3});
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        const QImage image = view.grab().toImage();
-        const QColor divider = currentTheme().divider.color;
-        // Rows at 0, 43 and 86, 40 high; the gaps' middles at 41 and 84.
-        for (const int y : {41, 84})
-            QCOMPARE(image.pixelColor(100, y) == divider, dividers);
-        for (const int y : {20, 40, 42, 63, 127})
-            QVERIFY(image.pixelColor(100, y) != divider);
     }
 };
 
