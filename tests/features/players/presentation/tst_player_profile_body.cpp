@@ -311,7 +311,8 @@ void TestPlayerProfileBody::reloadBuildsAgainOnlyWhatChanged()
     const bool same = profession == QStringLiteral("Étudiante");
     QCOMPARE(shown<QWidget>(QStringLiteral("profileHero")).value(0) == hero, same);
     QCOMPARE(shown<QWidget>(QStringLiteral("accountCard")).value(0)->findChild<InfoRow *>() == account, same);
-    QVERIFY(test::shownTexts(*shown<QWidget>(QStringLiteral("accountCard")).value(0)).contains(profession));
+    // Rows added to a shown card show on the next turn of the event loop.
+    QTRY_VERIFY(test::shownTexts(*shown<QWidget>(QStringLiteral("accountCard")).value(0)).contains(profession));
 }
 
 void TestPlayerProfileBody::statisticsTilesOnlyWithStatistics()
