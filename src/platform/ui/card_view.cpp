@@ -585,6 +585,13 @@ void CardView::measure(Card &card, int cellWidth)
 
 void CardView::layOut()
 {
+    // A view not on screen builds no card (sized to its whole height while hidden, it would
+    // build them all): it lays its cards out when it shows. Its height still follows its keys.
+    if (!isVisible()) {
+        if (heightForWidth(width()) != height())
+            updateGeometry();
+        return;
+    }
     if (m_layingOut)
         return;
     m_layingOut = true;

@@ -6,6 +6,7 @@
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -319,6 +320,55 @@ private Q_SLOTS:
             QCOMPARE(image.pixelColor(100, y) == divider, dividers);
         for (const int y : {20, 40, 42, 63, 127})
             QVERIFY(image.pixelColor(100, y) != divider);
+    }
+
+    // A view sized to its whole height while it is not on screen (a page filled before it
+    // shows, a tab not selected) builds no card; once shown in its scrolling area, only the
+    // cards near the screen.
+    void aHiddenViewBuildsNoCardUntilShown_data()
+    {
+        QTest::addColumn<bool>("windowShown");
+        QTest::newRow("window never shown") << false;
+        QTest::newRow("view hidden in a shown window") << true;
+    }
+    void aHiddenViewBuildsNoCardUntilShown()
+    {
+        QFETCH(bool, windowShown);
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        auto *view = new CardView;
+        view->setBuilder([](CardView::Key) -> QWidget * {
+            auto *card = new QWidget;
+            card->setFixedHeight(40);
+            return card;
+        });
+        QVector<CardView::Key> keys;
+        for (CardView::Key key = 1; key <= 1000; ++key)
+            keys.append(key);
+        view->setKeys(keys);
+        column->addWidget(view);
+        area.setWidget(content);
+        area.resize(300, 400);
+        if (windowShown) {
+            view->hide();
+            area.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&area));
+        }
+        view->resize(300, view->heightForWidth(300));
+        QCoreApplication::processEvents();
+        QCOMPARE(view->buildCount(), 0);
+        QCOMPARE(view->keptCount(), 0);
+
+        view->show();
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTRY_VERIFY(view->buildCount() > 0);
+        QCoreApplication::processEvents();
+        // The screen and a screen's height above and below it: 1,200 px of 40 px cards.
+        QVERIFY2(view->buildCount() <= 40, qPrintable(QString::number(view->buildCount())));
+        QVERIFY(view->cardOf(1) && view->cardOf(1)->isVisible());
     }
 };
 

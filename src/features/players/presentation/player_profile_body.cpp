@@ -442,6 +442,11 @@ qint64 PlayerProfileBody::signedInId() const
 
 void PlayerProfileBody::renderHero(const PlayerUser &user)
 {
+    const AsyncValue<UserStats> stats = m_stats.read();
+    HeroFacts facts{user, signedInId(), stats.hasValue() ? std::optional(stats.value()) : std::nullopt};
+    if (m_hero && facts == m_heroFacts)
+        return;
+    m_heroFacts = std::move(facts);
     releaseHeroActions();
     if (m_hero) {
         m_hero->hide();
@@ -545,16 +550,15 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
     else
         actions->hide();
 
-    const AsyncValue<UserStats> stats = m_stats.read();
-    if (stats.hasValue()) {
+    if (const std::optional<UserStats> &stats = m_heroFacts->stats) {
         auto *figures = new QWidget(hero);
         figures->setObjectName(QStringLiteral("heroStats"));
         auto *row = new QHBoxLayout(figures);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(AppSpacing::grid);
-        row->addWidget(new HeroStat(stats.value().totalMatches, QStringLiteral("Matchs"), figures), 1);
-        row->addWidget(new HeroStat(stats.value().totalGoals, QStringLiteral("Buts"), figures), 1);
-        row->addWidget(new HeroStat(stats.value().teamsCount, QStringLiteral("Équipes"), figures), 1);
+        row->addWidget(new HeroStat(stats->totalMatches, QStringLiteral("Matchs"), figures), 1);
+        row->addWidget(new HeroStat(stats->totalGoals, QStringLiteral("Buts"), figures), 1);
+        row->addWidget(new HeroStat(stats->teamsCount, QStringLiteral("Équipes"), figures), 1);
         column->addWidget(figures);
     }
     m_heroSlot->layout()->addWidget(hero);
@@ -563,6 +567,9 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
 
 void PlayerProfileBody::renderAccount(const PlayerUser &user)
 {
+    if (user == m_accountUser)
+        return;
+    m_accountUser = user;
     QVBoxLayout *column = m_accountCard->clear();
     QWidget *card = m_accountCard->content();
     column->addWidget(cardTitle(QStringLiteral("Détails du compte"), card));

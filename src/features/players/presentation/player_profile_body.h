@@ -126,6 +126,17 @@ private:
     QWidget *m_page = nullptr;
     QWidget *m_heroSlot = nullptr;
     QWidget *m_hero = nullptr;
+    // What the hero and the account card show: each is built again only when it changed.
+    struct HeroFacts
+    {
+        PlayerUser user;
+        qint64 viewer = -1;
+        std::optional<UserStats> stats;
+
+        bool operator==(const HeroFacts &) const = default;
+    };
+    std::optional<HeroFacts> m_heroFacts;
+    std::optional<PlayerUser> m_accountUser;
     QWidget *m_cardArea = nullptr;
     // The cards as arrangeCards() last put them, and in how many columns.
     QList<QWidget *> m_arrangedCards;

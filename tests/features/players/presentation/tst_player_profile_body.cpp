@@ -10,10 +10,12 @@
 #include "profile_setup.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/follow_button.h"
+#include "shared/widgets/info_row.h"
 #include "support/test_main.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -90,6 +92,8 @@ private Q_SLOTS:
     void twoColumnsFromNineHundredOfCardArea();
     void heroActionsByWhoIsSignedIn_data();
     void heroActionsByWhoIsSignedIn();
+    void reloadBuildsAgainOnlyWhatChanged_data();
+    void reloadBuildsAgainOnlyWhatChanged();
     void statisticsTilesOnlyWithStatistics();
     void userWithoutTeamShowsTheSentence();
     void eventChipsByCountTiesInServerOrder();
@@ -278,6 +282,37 @@ void TestPlayerProfileBody::heroActionsByWhoIsSignedIn()
     QTRY_COMPARE(finished.size(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(action->isVisibleTo(m_body.get()));
+}
+
+void TestPlayerProfileBody::reloadBuildsAgainOnlyWhatChanged_data()
+{
+    QTest::addColumn<QString>("profession"); // as read again
+    QTest::newRow("same user") << QStringLiteral("Étudiante");
+    QTest::newRow("new profession") << QStringLiteral("Infirmière");
+}
+
+// A refresh that reads the same user keeps the hero and the account details as they were; a
+// changed user shows its change.
+void TestPlayerProfileBody::reloadBuildsAgainOnlyWhatChanged()
+{
+    QFETCH(QString, profession);
+    makeBody(1000);
+    QTRY_COMPARE(shown<QWidget>(QStringLiteral("heroStats")).size(), 1);
+    QTRY_COMPARE(shown<QWidget>(QStringLiteral("accountCard")).size(), 1);
+    const QPointer<QWidget> hero = shown<QWidget>(QStringLiteral("profileHero")).value(0);
+    const QPointer<QWidget> account = shown<QWidget>(QStringLiteral("accountCard")).value(0)->findChild<InfoRow *>();
+    QVERIFY(hero && account);
+    m_f->server.setRoute("GET", kPlayerProfileBodyUser,
+                         ScriptedResponse::json(200, QByteArray(kUserJson).replace("Étudiante", profession.toUtf8())));
+    QSignalSpy finished(m_body.get(), &PlayerProfileBody::refreshFinished);
+    m_body->refresh();
+    QTRY_COMPARE(finished.size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool same = profession == QStringLiteral("Étudiante");
+    QCOMPARE(shown<QWidget>(QStringLiteral("profileHero")).value(0) == hero, same);
+    QCOMPARE(shown<QWidget>(QStringLiteral("accountCard")).value(0)->findChild<InfoRow *>() == account, same);
+    // Rows added to a shown card show on the next turn of the event loop.
+    QTRY_VERIFY(test::shownTexts(*shown<QWidget>(QStringLiteral("accountCard")).value(0)).contains(profession));
 }
 
 void TestPlayerProfileBody::statisticsTilesOnlyWithStatistics()

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void tabsAndActionsByRelation_data();
     void tabsAndActionsByRelation();
     void headerCounters();
+    void headerBuiltAgainOnlyWhenTheTeamChanged_data();
+    void headerBuiltAgainOnlyWhenTheTeamChanged();
     void menuOfTheOwner();
     void menuSwitchesTabAndCloses();
     void failedLoadRetries();
@@ -144,6 +147,35 @@ void TestTeamDetailScreen::headerCounters()
     QCOMPARE(m_screen->findChild<TeamHeader *>()->badgeTexts(),
              (QStringList{u"2 membres"_qs, u"17 pts"_qs, u"2 compétitions"_qs}));
     QTRY_VERIFY(shownTexts(*m_screen).contains(u"Responsable : Koné Issa"_qs));
+}
+
+void TestTeamDetailScreen::headerBuiltAgainOnlyWhenTheTeamChanged_data()
+{
+    QTest::addColumn<int>("points"); // of the team read again
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("team unchanged") << 17 << true;
+    QTest::newRow("points changed") << 20 << false;
+}
+
+// The team read again keeps its header when nothing it shows changed; otherwise the header
+// shows the change.
+void TestTeamDetailScreen::headerBuiltAgainOnlyWhenTheTeamChanged()
+{
+    QFETCH(int, points);
+    QFETCH(bool, kept);
+    open(TeamTab::dashboard);
+    QTRY_VERIFY(m_screen->findChild<TeamHeader *>());
+    const QPointer<TeamHeader> header = m_screen->findChild<TeamHeader *>();
+    QByteArray extra = kCompetitions;
+    extra.replace("\"points\":17", "\"points\":" + QByteArray::number(points));
+    m_f->server.setRoute("GET", kTeamDetailTeamPath, ScriptedResponse::json(200, teamJson(kTeamDetailMembers, extra)));
+    const qsizetype asked = m_f->server.requestsTo(kTeamDetailTeamPath).size();
+    m_f->container.invalidate(teamDetailProvider(5));
+    QTRY_VERIFY(m_f->server.requestsTo(kTeamDetailTeamPath).size() > asked &&
+                !m_f->container.read(teamDetailProvider(5)).isLoading());
+    QTRY_COMPARE(m_screen->findChildren<TeamHeader *>().size(), 1);
+    QCOMPARE(m_screen->findChild<TeamHeader *>() == header, kept);
+    QCOMPARE(m_screen->findChild<TeamHeader *>()->badgeTexts().value(1), u"%1 pts"_qs.arg(points));
 }
 
 void TestTeamDetailScreen::menuOfTheOwner()

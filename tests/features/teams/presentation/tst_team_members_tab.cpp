@@ -147,8 +147,9 @@ void TestTeamMembersTab::pagesOfFifteen()
     open(members(15), false); // 16 with the owner
     QTRY_COMPARE(cards().size(), 15);
     QCOMPARE(header(), u"16 membres"_qs);
+    // The page bar under the cards shows once they are laid out.
+    QTRY_COMPARE(shown<ui::Chip>(*m_tab).size(), 2);
     QList<ui::Chip *> chips = shown<ui::Chip>(*m_tab);
-    QCOMPARE(chips.size(), 2);
     QTest::mouseClick(chips.at(1), Qt::LeftButton);
     QTRY_COMPARE(cards().size(), 1);
     // Sorted by family name: N01…N15, then Koné's "K" comes before "N": page 2 holds N15.

@@ -47,24 +47,57 @@ QCoro::Task<> sendPresence(QPointer<ui::CheckBox> box, ProviderContainer *contai
 
 } // namespace
 
-ActivityAttendanceTab::ActivityAttendanceTab(ProviderContainer &container, const Activity &activity, qint64 userId,
-                                             ActivityRun run, QWidget *parent)
+ActivityAttendanceTab::ActivityAttendanceTab(ProviderContainer &container, ActivityRun run, QWidget *parent)
     : QWidget(parent)
     , m_container(&container)
-    , m_in(ActivityTabInputs::of(container, activity, userId, std::move(run)))
+    , m_in(ActivityTabInputs::of(container, std::move(run)))
     , m_list(new ui::RecordList<ActivityParticipant>([](const ActivityParticipant &person) { return person.id; }))
+    , m_header(activity_tab_parts::header(QStringLiteral("Liste de présence")))
 {
     setObjectName(QStringLiteral("activityAttendanceTab"));
-    const QList<ActivityParticipant> participants = activity.participants.value_or(QList<ActivityParticipant>());
-    m_count = new StatusBadge(
-        QStringLiteral("%1/%2 présents").arg(activity.presentCount()).arg(participants.size()),
-        [](const ui::ThemeData &t) { return t.status.success; }, QStringLiteral("how_to_reg"));
-    m_count->setObjectName(QStringLiteral("presentCount"));
-    m_list->addHeader(activity_tab_parts::header(QStringLiteral("Liste de présence"), m_count), AppSpacing::md);
+    m_list->addHeader(m_header, AppSpacing::md);
     m_list->setEmptyState(QStringLiteral("group"), QStringLiteral("Aucun participant pour le moment"));
     m_list->showCards([this](const ActivityParticipant &person) { return card(person); }, ui::singleColumn());
-    m_list->setValue(AsyncValue<QList<ActivityParticipant>>::data(participants));
     activity_tab_parts::fill(this, m_list);
+}
+
+void ActivityAttendanceTab::setActivity(const Activity &activity, qint64 userId)
+{
+    const bool rolesChanged = m_in.take(activity, userId);
+    const QList<ActivityParticipant> participants = activity.participants.value_or(QList<ActivityParticipant>());
+    const QString count = QStringLiteral("%1/%2 présents").arg(activity.presentCount()).arg(participants.size());
+    if (!m_count || m_count->label() != count) {
+        QWidget *part = m_count;
+        activity_tab_parts::replacePart(m_header->layout(), part, countBadge(count));
+        m_count = static_cast<StatusBadge *>(part);
+    }
+    activity_tab_parts::keepCardFocus(m_list->cards(), [this, rolesChanged, &participants] {
+        // Who may tick which box follows who looks.
+        if (rolesChanged)
+            m_list->rebuildCards();
+        m_list->setValue(AsyncValue<QList<ActivityParticipant>>::data(participants));
+    });
+    showPresences(participants);
+}
+
+StatusBadge *ActivityAttendanceTab::countBadge(const QString &label) const
+{
+    auto *badge = new StatusBadge(
+        label, [](const ui::ThemeData &t) { return t.status.success; }, QStringLiteral("how_to_reg"));
+    badge->setObjectName(QStringLiteral("presentCount"));
+    return badge;
+}
+
+void ActivityAttendanceTab::showPresences(const QList<ActivityParticipant> &participants)
+{
+    for (const ActivityParticipant &participant : participants) {
+        const QWidget *card = m_list->cards()->cardOf(participant.id);
+        auto *box = card ? card->findChild<ui::CheckBox *>(QStringLiteral("presenceBox")) : nullptr;
+        if (box && box->isChecked() != participant.isPresent()) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(participant.isPresent());
+        }
+    }
 }
 
 QWidget *ActivityAttendanceTab::card(const ActivityParticipant &participant)

@@ -110,32 +110,44 @@ void ActivityDetailScreen::buildPage()
         m_tabs->addTab(label);
     m_views = new ui::TabViews(m_tabs->count());
     connect(m_tabs, &QTabBar::currentChanged, m_views, &ui::TabViews::select);
+    m_views->setView(info, m_infoTab);
+    m_views->setView(tasks, m_tasksTab);
+    m_views->setView(attendance, m_attendanceTab);
+    // The reports follow their own provider.
+    m_views->setView(reports, new ActivityReportsTab(container(), m_id));
     column->addWidget(m_tabs, 0, Qt::AlignLeft);
     column->addWidget(m_views);
     column->addStretch(1);
     m_view->setDataView(page);
 }
 
+void ActivityDetailScreen::makeTabs()
+{
+    const ActivityRun run = [this](QCoro::Task<> action) { this->run(std::move(action)); };
+    m_infoTab = new ActivityInfoTab(
+        container(), [this](const Activity &shown) { edit(shown); }, run, this);
+    m_tasksTab = new ActivityTasksTab(container(), run, this);
+    m_attendanceTab = new ActivityAttendanceTab(container(), run, this);
+}
+
 void ActivityDetailScreen::showActivity(const Activity &activity)
 {
-    if (!m_views)
-        buildPage();
+    const bool first = !m_infoTab;
+    if (first)
+        makeTabs();
     setTitle(activity.titre);
     const qint64 userId = currentUserId();
     m_menuButton->setVisible(activity.idUtilisateur == userId);
     // A failed or running load of the tasks reads as no task.
     const AsyncValue<QList<ActivityTask>> loaded = m_tasks.read();
     const QList<ActivityTask> taskList = loaded.hasValue() ? loaded.value() : QList<ActivityTask>();
-    const ActivityRun run = [this](QCoro::Task<> action) { this->run(std::move(action)); };
-    m_views->setView(
-        info,
-        new ActivityInfoTab(
-            container(), activity, userId, taskList.size(), [this](const Activity &shown) { edit(shown); }, run));
-    m_views->setView(tasks, new ActivityTasksTab(container(), activity, userId, taskList, run));
-    m_views->setView(attendance, new ActivityAttendanceTab(container(), activity, userId, run));
-    // The reports follow their own provider.
-    if (!qobject_cast<ActivityReportsTab *>(m_views->view(reports)))
-        m_views->setView(reports, new ActivityReportsTab(container(), m_id));
+    // Each tab keeps its widgets and builds again only what changed.
+    m_infoTab->setActivity(activity, userId, taskList.size());
+    m_tasksTab->setActivity(activity, userId, taskList);
+    m_attendanceTab->setActivity(activity, userId);
+    // The page shows its tabs once they hold the activity, and lays them out with it.
+    if (first)
+        buildPage();
 }
 
 void ActivityDetailScreen::run(QCoro::Task<> action)

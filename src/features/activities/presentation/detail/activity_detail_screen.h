@@ -12,15 +12,14 @@
 #include <QList>
 #include <QPointer>
 
-#include <memory>
-
 class QAction;
 
 namespace kelza {
 
-namespace media {
-class NetworkImageLoader;
-}
+class ActivityAttendanceTab;
+class ActivityInfoTab;
+class ActivityTasksTab;
+
 namespace ui {
 class AsyncView;
 class Button;
@@ -33,7 +32,8 @@ class TabViews;
 // the user's actions), its tasks, the attendance list and the reports. The organiser edits the
 // activity while it is to come, moves it through its statuses and deletes it from the top
 // bar's menu; everybody else joins or leaves it. Every action reads the activity, its tasks,
-// its reports and the activity lists again once done; a refusal shows in a snack bar.
+// its reports and the activity lists again once done; a refusal shows in a snack bar. The tabs
+// are built once: what is read again updates them where it changed.
 class ActivityDetailScreen : public ui::Page
 {
     Q_OBJECT
@@ -61,6 +61,7 @@ public:
 
 private:
     void render();
+    void makeTabs();
     void buildPage();
     void showActivity(const Activity &activity);
     void run(QCoro::Task<> action);
@@ -72,7 +73,6 @@ private:
     static QCoro::Task<> openForm(QPointer<ActivityDetailScreen> self, ProviderContainer *container, Activity activity);
 
     qint64 m_id;
-    std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
     ProviderSubscription<AsyncValue<Activity>> m_detail;
     ProviderSubscription<AsyncValue<QList<ActivityTask>>> m_tasks;
     ProviderSubscription<AuthStatePtr> m_auth;
@@ -82,6 +82,9 @@ private:
     QAction *m_deleteEntry;
     ui::TabBar *m_tabs = nullptr;
     ui::TabViews *m_views = nullptr;
+    ActivityInfoTab *m_infoTab = nullptr;
+    ActivityTasksTab *m_tasksTab = nullptr;
+    ActivityAttendanceTab *m_attendanceTab = nullptr;
     ui::ScreenAction m_deletion;
 };
 

@@ -3,6 +3,7 @@
 #include "core/constants/app_theme.h"
 #include "features/activities/application/activities_providers.h"
 #include "features/activities/data/activities_repository.h"
+#include "features/activities/presentation/detail/activity_tab_parts.h"
 #include "features/activities/presentation/widgets/activity_date_text.h"
 #include "features/activities/presentation/widgets/activity_status_actions.h"
 #include "features/activities/presentation/widgets/activity_status_style.h"
@@ -115,19 +116,50 @@ ui::Button *wideButton(ui::Button::Kind kind, const QString &text, const QString
 
 } // namespace
 
-ActivityInfoTab::ActivityInfoTab(ProviderContainer &container, const Activity &activity, qint64 userId,
-                                 qint64 taskCount, std::function<void(const Activity &)> onEdit, ActivityRun run,
-                                 QWidget *parent)
+ActivityInfoTab::ActivityInfoTab(ProviderContainer &container, std::function<void(const Activity &)> onEdit,
+                                 ActivityRun run, QWidget *parent)
     : QWidget(parent)
+    , m_repository(container.read(activitiesRepositoryProvider))
+    , m_imageLoader(container.read(networkImageLoaderProvider))
+    , m_onEdit(std::move(onEdit))
+    , m_run(std::move(run))
     , m_layout(new QBoxLayout(QBoxLayout::TopToBottom, this))
 {
     setObjectName(QStringLiteral("activityInfoTab"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(AppSpacing::md);
-    const std::shared_ptr<media::NetworkImageLoader> loader = container.read(networkImageLoaderProvider);
-    m_layout->addWidget(headerCard(loader.get(), activity), 2, Qt::AlignTop);
-    m_layout->addWidget(figures(container, activity, userId, taskCount, std::move(onEdit), std::move(run)), 1,
-                        Qt::AlignTop);
+    m_header = new QWidget;
+    m_layout->addWidget(m_header, 2, Qt::AlignTop);
+    auto *figures = new QWidget;
+    figures->setObjectName(QStringLiteral("activityFigures"));
+    m_side = new QVBoxLayout(figures);
+    m_side->setContentsMargins(0, 0, 0, 0);
+    m_side->setSpacing(AppSpacing::md);
+    m_layout->addWidget(figures, 1, Qt::AlignTop);
+}
+
+void ActivityInfoTab::setActivity(const Activity &activity, qint64 userId, qint64 taskCount)
+{
+    m_activity = activity;
+    // The header card shows neither the participants nor the time of the last change.
+    Activity headerFacts = activity;
+    headerFacts.participants.reset();
+    headerFacts.updatedAt.reset();
+    if (headerFacts != m_headerFacts) {
+        activity_tab_parts::replacePart(m_layout, m_header, headerCard(activity));
+        m_headerFacts = std::move(headerFacts);
+    }
+    const qint64 invited = activity.participants ? activity.participants->size() : 0;
+    const QList<qint64> figures{invited, activity.presentCount(), activity.absentCount(), taskCount};
+    if (!m_tileGrid || figures != m_figures) {
+        activity_tab_parts::replacePart(m_side, m_tileGrid, figureTiles(figures));
+        m_figures = figures;
+    }
+    const ActionFacts facts{activity.idUtilisateur == userId, activity.statut, activity.isParticipant(userId)};
+    if (facts != m_actionFacts) {
+        activity_tab_parts::replacePart(m_side, m_actions, actions(facts));
+        m_actionFacts = facts;
+    }
 }
 
 bool ActivityInfoTab::isSideBySide() const
@@ -148,13 +180,14 @@ void ActivityInfoTab::resizeEvent(QResizeEvent *event)
     }
 }
 
-QWidget *ActivityInfoTab::headerCard(media::NetworkImageLoader *loader, const Activity &activity)
+QWidget *ActivityInfoTab::headerCard(const Activity &activity)
 {
+    media::NetworkImageLoader *loader = m_imageLoader.get();
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(banner(loader, activity));
+    column->addWidget(banner(activity));
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md);
@@ -204,11 +237,14 @@ QWidget *ActivityInfoTab::headerCard(media::NetworkImageLoader *loader, const Ac
     if (hasInfoText(activity.genre))
         addRow(QStringLiteral("wc"), QStringLiteral("Genre"), activity.genre, QStringLiteral("genderRow"));
     body->addWidget(new StatusStrip(ActivityStatusStyle::of(activity.statut)));
-    return new SurfaceCard(content, QMargins());
+    auto *card = new SurfaceCard(content, QMargins());
+    card->setObjectName(QStringLiteral("activityHeader"));
+    return card;
 }
 
-QWidget *ActivityInfoTab::banner(media::NetworkImageLoader *loader, const Activity &activity)
+QWidget *ActivityInfoTab::banner(const Activity &activity)
 {
+    media::NetworkImageLoader *loader = m_imageLoader.get();
     auto *band = new Banner;
     band->setObjectName(QStringLiteral("activityBanner"));
     auto *row = new QHBoxLayout(band);
@@ -240,60 +276,54 @@ QWidget *ActivityInfoTab::banner(media::NetworkImageLoader *loader, const Activi
     return band;
 }
 
-QWidget *ActivityInfoTab::figures(ProviderContainer &container, const Activity &activity, qint64 userId,
-                                  qint64 taskCount, std::function<void(const Activity &)> onEdit, ActivityRun run)
+QWidget *ActivityInfoTab::figureTiles(const QList<qint64> &figures)
 {
     auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("activityFigures"));
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::md);
-    auto *grid = new QGridLayout;
+    box->setObjectName(QStringLiteral("activityTiles"));
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(AppSpacing::sm);
-    const qint64 invited = activity.participants ? activity.participants->size() : 0;
-    const QList<StatTile *> tiles{
-        new StatTile(QStringLiteral("Personnes conviées"), QString::number(invited), QStringLiteral("groups"),
+    m_tiles = {
+        new StatTile(QStringLiteral("Personnes conviées"), QString::number(figures.at(0)), QStringLiteral("groups"),
                      [](const ui::ThemeData &t) { return t.status.info; }),
-        new StatTile(QStringLiteral("Personnes présentes"), QString::number(activity.presentCount()),
+        new StatTile(QStringLiteral("Personnes présentes"), QString::number(figures.at(1)),
                      QStringLiteral("how_to_reg"), [](const ui::ThemeData &t) { return t.status.success; }),
-        new StatTile(QStringLiteral("Personnes absentes"), QString::number(activity.absentCount()),
-                     QStringLiteral("person_off"), [](const ui::ThemeData &t) { return t.colorScheme.error; }),
-        new StatTile(QStringLiteral("Nombre de tâches"), QString::number(taskCount), QStringLiteral("assignment"),
+        new StatTile(QStringLiteral("Personnes absentes"), QString::number(figures.at(2)), QStringLiteral("person_off"),
+                     [](const ui::ThemeData &t) { return t.colorScheme.error; }),
+        new StatTile(QStringLiteral("Nombre de tâches"), QString::number(figures.at(3)), QStringLiteral("assignment"),
                      [](const ui::ThemeData &t) { return t.status.warning; }),
     };
-    for (int i = 0; i < tiles.size(); ++i)
-        grid->addWidget(tiles.at(i), i / 2, i % 2);
-    m_tiles = tiles;
-    column->addLayout(grid);
-    column->addWidget(actions(container, activity, userId, std::move(onEdit), std::move(run)));
+    for (int i = 0; i < m_tiles.size(); ++i)
+        grid->addWidget(m_tiles.at(i), i / 2, i % 2);
     return box;
 }
 
-QWidget *ActivityInfoTab::actions(ProviderContainer &container, const Activity &activity, qint64 userId,
-                                  std::function<void(const Activity &)> onEdit, ActivityRun run)
+QWidget *ActivityInfoTab::actions(const ActionFacts &facts)
 {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("activityActions"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::sm);
-    const std::shared_ptr<ActivitiesRepository> repository = container.read(activitiesRepositoryProvider);
-    const qint64 id = activity.id;
-    if (activity.idUtilisateur == userId) {
-        if (activity.statut == 0) {
+    const std::shared_ptr<ActivitiesRepository> repository = m_repository;
+    const ActivityRun run = m_run;
+    const qint64 id = m_activity.id;
+    if (facts.organiser) {
+        if (facts.statut == 0) {
             auto *edit = wideButton(ui::Button::Kind::Outlined, QStringLiteral("Mettre à jour"), QStringLiteral("edit"),
                                     QStringLiteral("editActivity"));
-            connect(edit, &QPushButton::clicked, this, [onEdit, activity] { onEdit(activity); });
+            // The form opens on the activity as shown at the press.
+            connect(edit, &QPushButton::clicked, this, [this] { m_onEdit(m_activity); });
             column->addWidget(edit);
         }
         column->addWidget(new ActivityStatusActions(
-            activity,
+            m_activity,
             [repository, run, id](qint64 statut) {
                 run(withoutAnswer(repository->update(id, ActivityChanges{.statut = statut})));
             },
             false));
-    } else if (activity.statut != 2 && activity.statut != 3) {
-        if (activity.isParticipant(userId)) {
+    } else if (facts.statut != 2 && facts.statut != 3) {
+        if (facts.participant) {
             auto *leave = wideButton(ui::Button::Kind::Outlined, QStringLiteral("Se désinscrire"),
                                      QStringLiteral("logout"), QStringLiteral("leaveActivity"));
             connect(leave, &QPushButton::clicked, this, [repository, run, id] { run(repository->leave(id)); });

@@ -6,9 +6,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QLayout;
 class QVBoxLayout;
 class QWidget;
 
@@ -21,6 +23,9 @@ class ProviderContainer;
 namespace media {
 class NetworkImageLoader;
 }
+namespace ui {
+class CardView;
+}
 
 // What a tab acting on the activity works with: the activity, the signed-in user (-1: nobody),
 // the page's action runner, the repository and the picture loader.
@@ -32,7 +37,10 @@ struct ActivityTabInputs
     std::shared_ptr<ActivitiesRepository> repository;
     std::shared_ptr<media::NetworkImageLoader> imageLoader;
 
-    static ActivityTabInputs of(ProviderContainer &container, const Activity &activity, qint64 userId, ActivityRun run);
+    static ActivityTabInputs of(ProviderContainer &container, ActivityRun run);
+    // Takes the activity and the user shown now; true when the organiser, the user or the
+    // activity changed identity, which the cards of a tab read.
+    bool take(const Activity &shown, qint64 user);
 };
 
 // The parts the tabs of an activity's page share.
@@ -46,6 +54,15 @@ QVBoxLayout *cardColumn(QWidget *content);
 AppAvatar *personAvatar(media::NetworkImageLoader *loader, const std::optional<PersonRef> &person, int size);
 // Puts `list` as the only content of `tab`, edge to edge, at the top.
 void fill(QWidget *tab, QWidget *list);
+// Puts `next` in the place of `part` in `layout` (or adds it when `part` is null) and makes it
+// the part. The keyboard focus inside the old part goes to the first control of the new one;
+// the old part is hidden at once and deleted from the event loop (a press in it may have led
+// here).
+void replacePart(QLayout *layout, QWidget *&part, QWidget *next);
+// Runs `change`, which may build cards of `cards` again; a card holding the keyboard focus
+// before it and built again gives the focus to its new card: to the control of the same name,
+// else to its first control.
+void keepCardFocus(ui::CardView *cards, const std::function<void()> &change);
 
 } // namespace activity_tab_parts
 } // namespace kelza

@@ -44,25 +44,39 @@ QString buttonIcon(qint64 statut)
 
 } // namespace
 
-ActivityTasksTab::ActivityTasksTab(ProviderContainer &container, const Activity &activity, qint64 userId,
-                                   const QList<ActivityTask> &tasks, ActivityRun run, QWidget *parent)
+ActivityTasksTab::ActivityTasksTab(ProviderContainer &container, ActivityRun run, QWidget *parent)
     : QWidget(parent)
-    , m_in(ActivityTabInputs::of(container, activity, userId, std::move(run)))
+    , m_in(ActivityTabInputs::of(container, std::move(run)))
     , m_list(new ui::RecordList<ActivityTask>([](const ActivityTask &task) { return task.id; }))
+    , m_add(new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Ajouter une tâche")))
 {
     setObjectName(QStringLiteral("activityTasksTab"));
-    if (activity.idUtilisateur == userId) {
-        m_add = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Ajouter une tâche"));
-        m_add->setIconName(QStringLiteral("add"));
-        m_add->setObjectName(QStringLiteral("addTask"));
-        connect(m_add, &QPushButton::clicked, this,
-                [this] { ui::ScreenAction::detached(this, add(this, m_in.activity, m_in.run, m_in.repository)); });
-    }
+    m_add->setIconName(QStringLiteral("add"));
+    m_add->setObjectName(QStringLiteral("addTask"));
+    m_add->hide();
+    connect(m_add, &QPushButton::clicked, this,
+            [this] { ui::ScreenAction::detached(this, add(this, m_in.activity, m_in.run, m_in.repository)); });
     m_list->addHeader(activity_tab_parts::header(QStringLiteral("Liste des tâches"), m_add), AppSpacing::md);
     m_list->setEmptyState(QStringLiteral("assignment"), QStringLiteral("Aucune tâche disponible"));
     m_list->showCards([this](const ActivityTask &task) { return card(task); }, ui::singleColumn());
-    m_list->setValue(AsyncValue<QList<ActivityTask>>::data(tasks));
     activity_tab_parts::fill(this, m_list);
+}
+
+void ActivityTasksTab::setActivity(const Activity &activity, qint64 userId, const QList<ActivityTask> &tasks)
+{
+    const bool rolesChanged = m_in.take(activity, userId);
+    m_add->setVisible(activity.idUtilisateur == userId);
+    activity_tab_parts::keepCardFocus(m_list->cards(), [this, rolesChanged, &tasks] {
+        // The buttons of every card follow who looks.
+        if (rolesChanged)
+            m_list->rebuildCards();
+        m_list->setValue(AsyncValue<QList<ActivityTask>>::data(tasks));
+    });
+}
+
+ui::Button *ActivityTasksTab::addButton() const
+{
+    return m_add->isHidden() ? nullptr : m_add;
 }
 
 QList<TaskButton> ActivityTasksTab::buttonsFor(const Activity &activity, const ActivityTask &task, qint64 userId)

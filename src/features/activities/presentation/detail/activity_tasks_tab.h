@@ -37,14 +37,18 @@ struct TaskButton
 
 // The "Tâches" tab of an activity's page: "Ajouter une tâche" for the organiser, then one card per
 // task (the assignee, how long ago it was handed out, its status, its wording and the buttons the
-// user may press), or "Aucune tâche disponible". The buttons set the status at once.
+// user may press), or "Aucune tâche disponible". The buttons set the status at once. Shown
+// again, the tab builds again only the cards of the tasks that changed (all of them when the
+// user or the organiser changed).
 class ActivityTasksTab : public QWidget
 {
     Q_OBJECT
 
 public:
-    ActivityTasksTab(ProviderContainer &container, const Activity &activity, qint64 userId,
-                     const QList<ActivityTask> &tasks, ActivityRun run, QWidget *parent = nullptr);
+    ActivityTasksTab(ProviderContainer &container, ActivityRun run, QWidget *parent = nullptr);
+
+    // Shows the tasks of `activity` as the user `userId` (-1: nobody) sees them.
+    void setActivity(const Activity &activity, qint64 userId, const QList<ActivityTask> &tasks);
 
     // "Piger" (1) for the assignee of a waiting task; "Effectuer" (2) for the organiser or the
     // assignee and "Annuler" (3) for the organiser, on a task neither done nor cancelled.
@@ -52,7 +56,7 @@ public:
 
     ui::RecordList<ActivityTask> *list() const { return m_list; }
     // The organiser's "Ajouter une tâche", null for everybody else.
-    ui::Button *addButton() const { return m_add; }
+    ui::Button *addButton() const;
 
 private:
     QWidget *card(const ActivityTask &task);
@@ -61,7 +65,7 @@ private:
 
     ActivityTabInputs m_in;
     ui::RecordList<ActivityTask> *m_list;
-    ui::Button *m_add = nullptr;
+    ui::Button *m_add;
 };
 
 } // namespace kelza

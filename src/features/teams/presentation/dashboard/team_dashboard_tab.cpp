@@ -216,7 +216,13 @@ void TeamDashboardTab::render()
     if (dashboard.hasValue()) {
         const AsyncValue<Team> team = m_team.read();
         const QList<TeamMember> members = team.hasValue() ? team.value().members : QList<TeamMember>();
-        m_view->setDataView(new DashboardBody(dashboard.value(), members, m_teamId, m_images.get(), m_open));
+        // The body is built again only when what it shows changed: a reload that brings the
+        // same figures keeps it.
+        if (dashboard.value() != m_shownDashboard || members != m_shownMembers) {
+            m_view->setDataView(new DashboardBody(dashboard.value(), members, m_teamId, m_images.get(), m_open));
+            m_shownDashboard = dashboard.value();
+            m_shownMembers = members;
+        }
         m_view->showData();
     } else if (dashboard.hasError()) {
         m_view->showError(dashboard.error());

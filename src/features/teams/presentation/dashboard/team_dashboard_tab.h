@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kelza {
 
@@ -56,6 +57,9 @@ private:
     ProviderSubscription<AsyncValue<Team>> m_team;
     // The states of the dashboard, and its body.
     ui::AsyncView *m_view;
+    // What the body shows.
+    std::optional<TeamDashboard> m_shownDashboard;
+    QList<TeamMember> m_shownMembers;
 };
 
 } // namespace kelza

@@ -232,10 +232,15 @@ void TeamDetailScreen::showTeam(const Team &team)
             m_competitionsTab->setTeam(team);
     }
     m_view->showData();
+    // The header is built again only when what it shows changed (a logo upload under way in it
+    // stays).
+    const bool headerChanged = !m_team || *m_team != team || m_relation != relation;
     m_team = team;
     m_relation = relation;
-    clearLayout(m_headerSlot);
-    m_headerSlot->addWidget(new TeamHeader(container(), team, relation));
+    if (headerChanged) {
+        clearLayout(m_headerSlot);
+        m_headerSlot->addWidget(new TeamHeader(container(), team, relation));
+    }
 }
 
 void TeamDetailScreen::buildTabs(const Team &team, const TeamRelation &relation)

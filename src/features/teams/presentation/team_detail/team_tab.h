@@ -30,6 +30,8 @@ struct TeamRelation
     bool showsFollow = false;
 
     static TeamRelation of(const AppUser *user, const Team &team);
+
+    bool operator==(const TeamRelation &) const = default;
 };
 
 // The tabs shown: dashboard, members, "add" for the owner, performances when allowed,

@@ -2,7 +2,9 @@
 
 #include "core/constants/app_theme.h"
 
+#include "features/activities/application/activities_providers.h"
 #include "features/activities/presentation/detail/activity_attendance_tab.h"
+#include "features/activities/presentation/detail/activity_info_tab.h"
 #include "features/activities/presentation/detail/activity_reports_tab.h"
 #include "features/activities/presentation/detail/activity_tasks_tab.h"
 #include "features/activities/presentation/widgets/activity_status_actions.h"
@@ -17,6 +19,8 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/app_avatar.h"
+#include "shared/widgets/scaled_down_label.h"
+#include "shared/widgets/stat_tile.h"
 #include "shared/widgets/status_badge.h"
 #include "support/test_main.h"
 #include "support/text_contrast.h"
@@ -56,6 +60,35 @@ QWidget *participantCard(ActivityDetailScreen *screen, qint64 id)
 {
     auto *tab = qobject_cast<ActivityAttendanceTab *>(screen->tabView(ActivityDetailScreen::attendance));
     return tab ? tab->list()->cards()->cardOf(id) : nullptr;
+}
+
+// The values of the info tab's figures.
+QStringList figureValues(ActivityDetailScreen *screen)
+{
+    auto *tab = qobject_cast<ActivityInfoTab *>(screen->tabView(ActivityDetailScreen::info));
+    QStringList values;
+    for (const StatTile *tile : tab ? tab->tiles() : QList<StatTile *>())
+        values.append(tile->valueLabel()->text());
+    return values;
+}
+
+// Refreshes the page and waits until the activity and its tasks were read again.
+bool reloaded(ScreenFixture &f, ActivityDetailScreen *screen)
+{
+    const qsizetype before = f.server.requestsTo(kDetail).size();
+    screen->refreshAction()->trigger();
+    return QTest::qWaitFor([&] {
+        return f.server.requestsTo(kDetail).size() == before + 1 &&
+            !f.container.read(activityDetailProvider(5)).isLoading() &&
+            !f.container.read(activityTasksProvider(5)).isLoading();
+    });
+}
+
+// The value of the info tab's task count.
+QString taskTileValue(ActivityDetailScreen *screen)
+{
+    const QStringList values = figureValues(screen);
+    return values.size() == 4 ? values.last() : QString();
 }
 
 QString childText(const QWidget *root, const QString &name)
@@ -276,18 +309,136 @@ private Q_SLOTS:
         showTab<ActivityAttendanceTab>(screen, ActivityDetailScreen::attendance);
         f.server.setRoute("PUT", kAttendance, ScriptedResponse::json(403, R"({"message": "Liste close."})"));
         QTRY_VERIFY(participantCard(screen, 11));
-        const QPointer<ui::CheckBox> ticked = participantCard(screen, 11)->findChild<ui::CheckBox *>();
+        const QPointer<QWidget> row = participantCard(screen, 11);
+        const QPointer<ui::CheckBox> ticked = row->findChild<ui::CheckBox *>();
+        // Read again, participant 9 left the room meanwhile; participant 11 is as before.
+        f.server.setRoute(
+            "GET", kDetail,
+            ScriptedResponse::json(
+                200, detailJson(1, {participantJson(9, QStringLiteral("Koné"), 0), kParticipants.at(1)})));
         ticked->click();
         QTRY_COMPARE(snackText(screen), QStringLiteral("Liste close."));
         QCOMPARE(sentBody(f, "PUT", kAttendance), QByteArray(R"({"present":true,"id_utilisateur":11})"));
         // The refused tick goes back, and the activity is read again.
-        if (ticked)
-            QVERIFY(!ticked->isChecked());
+        QVERIFY(ticked && !ticked->isChecked());
         QTRY_COMPARE(f.server.requestsTo(kDetail).size(), 2);
-        QTRY_VERIFY(participantCard(screen, 11) && participantCard(screen, 11)->findChild<ui::CheckBox *>() != ticked);
-        QVERIFY(!participantCard(screen, 11)->findChild<ui::CheckBox *>()->isChecked());
-        QCOMPARE(participantCard(screen, 11)->findChild<StatusBadge *>(QStringLiteral("presence"))->label(),
+        QTRY_COMPARE(showTab<ActivityAttendanceTab>(screen, ActivityDetailScreen::attendance)->countBadge()->label(),
+                     QStringLiteral("0/2 présents"));
+        // The unchanged row stays as it was, its box as read; the changed row shows its change.
+        QCOMPARE(participantCard(screen, 11), row.data());
+        QVERIFY(ticked && !ticked->isChecked());
+        QCOMPARE(row->findChild<StatusBadge *>(QStringLiteral("presence"))->label(), QStringLiteral("Absent"));
+        QTRY_VERIFY(participantCard(screen, 9));
+        QVERIFY(!participantCard(screen, 9)->findChild<ui::CheckBox *>()->isChecked());
+        QCOMPARE(participantCard(screen, 9)->findChild<StatusBadge *>(QStringLiteral("presence"))->label(),
                  QStringLiteral("Absent"));
+    }
+
+    void reloadBuildsAgainOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QByteArray>("reread"); // the activity as read again
+        QTest::addColumn<bool>("headerKept");
+        QTest::addColumn<bool>("tilesKept");
+        QTest::addColumn<bool>("actionsKept");
+        QTest::addColumn<QStringList>("tiles");
+        QTest::newRow("nothing changed") << detailJson(0, kParticipants) << true << true << true
+                                         << QStringList{"2", "1", "1", "1"};
+        QTest::newRow("a presence changed")
+            << detailJson(0, {kParticipants.at(0), participantJson(11, QStringLiteral("Diallo"), 1)}) << true << false
+            << true << QStringList{"2", "2", "0", "1"};
+        QTest::newRow("the status changed")
+            << detailJson(1, kParticipants) << false << true << false << QStringList{"2", "1", "1", "1"};
+        QTest::newRow("the place changed") << detailJson(0, kParticipants, R"("lieu": "Stade annexe")") << false << true
+                                           << true << QStringList{"2", "1", "1", "1"};
+    }
+
+    // Read again, the page keeps its tabs, the rows that did not change and, in the first tab,
+    // the parts whose facts did not change: the header card, the figures, the actions.
+    void reloadBuildsAgainOnlyWhatChanged()
+    {
+        QFETCH(QByteArray, reread);
+        QFETCH(bool, headerKept);
+        QFETCH(bool, tilesKept);
+        QFETCH(bool, actionsKept);
+        QFETCH(QStringList, tiles);
+        ScreenFixture f;
+        ActivityDetailScreen *screen = open(f, organiser, detailJson(0, kParticipants),
+                                            ScriptedResponse::json(200, listJson({taskJson(1, 9, 0)})));
+        QVERIFY(screen);
+        QTRY_COMPARE(figureValues(screen), (QStringList{"2", "1", "1", "1"}));
+        QList<QPointer<QWidget>> tabs;
+        for (int tab = 0; tab < 4; ++tab)
+            tabs.append(screen->tabView(ActivityDetailScreen::Tab(tab)));
+        const auto part = [screen](const char *name) {
+            return screen->tabView(ActivityDetailScreen::info)->findChild<QWidget *>(QLatin1String(name));
+        };
+        const QPointer<QWidget> header = part("activityHeader");
+        const QPointer<QWidget> tileGrid = part("activityTiles");
+        const QPointer<QWidget> actions = part("activityActions");
+        QVERIFY(header && tileGrid && actions);
+        showTab<ActivityTasksTab>(screen, ActivityDetailScreen::tasks);
+        QTRY_VERIFY(taskCard(screen, 1));
+        const QPointer<QWidget> task = taskCard(screen, 1);
+        screen->tabBar()->setCurrentIndex(ActivityDetailScreen::info);
+
+        f.server.setRoute("GET", kDetail, ScriptedResponse::json(200, reread));
+        QVERIFY(reloaded(f, screen));
+        for (int tab = 0; tab < 4; ++tab)
+            QCOMPARE(screen->tabView(ActivityDetailScreen::Tab(tab)), tabs.at(tab).data());
+        QCOMPARE(taskCard(screen, 1), task.data());
+        QCOMPARE(part("activityHeader") == header, headerKept);
+        QCOMPARE(part("activityTiles") == tileGrid, tilesKept);
+        QCOMPARE(part("activityActions") == actions, actionsKept);
+        QCOMPARE(figureValues(screen), tiles);
+        // What was built again replaced what it showed before.
+        QCOMPARE(screen->findChildren<QWidget *>(QStringLiteral("activityHeader")).size(), 1);
+        QCOMPARE(screen->findChildren<QWidget *>(QStringLiteral("activityActions")).size(), 1);
+    }
+
+    void reloadKeepsTheScrollAndTheFocus_data()
+    {
+        QTest::addColumn<bool>("presenceChanges"); // of the focused participant
+        QTest::newRow("row unchanged") << false;
+        QTest::newRow("row changed") << true;
+    }
+
+    // Read again, the attendance list stays where it was scrolled, and the box with the keyboard
+    // focus keeps it, also when its row is built again with the participant's new presence.
+    void reloadKeepsTheScrollAndTheFocus()
+    {
+        QFETCH(bool, presenceChanges);
+        constexpr qint64 kFocused = 130;
+        QList<QByteArray> participants;
+        QList<QByteArray> reread;
+        for (qint64 id = 101; id <= 160; ++id) {
+            participants.append(participantJson(id, QStringLiteral("Koné")));
+            const bool present = presenceChanges && id == kFocused;
+            reread.append(participantJson(id, QStringLiteral("Koné"), present ? std::optional<int>(1) : std::nullopt));
+        }
+        ScreenFixture f;
+        ActivityDetailScreen *screen = open(f, organiser, detailJson(1, participants));
+        QVERIFY(screen);
+        showTab<ActivityAttendanceTab>(screen, ActivityDetailScreen::attendance);
+        QScrollBar *bar = screen->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_VERIFY(participantCard(screen, 101));
+        // The focused row in the middle of the screen.
+        bar->setValue(bar->maximum() / 2);
+        QTRY_VERIFY(participantCard(screen, kFocused) && participantCard(screen, kFocused)->isVisible());
+        const int scrolled = bar->value();
+        const QPointer<QWidget> row = participantCard(screen, kFocused);
+        row->findChild<ui::CheckBox *>()->setFocus();
+        QCOMPARE(f.window.focusWidget(), row->findChild<ui::CheckBox *>());
+
+        f.server.setRoute("GET", kDetail, ScriptedResponse::json(200, detailJson(1, reread)));
+        QVERIFY(reloaded(f, screen));
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), scrolled);
+        QWidget *now = participantCard(screen, kFocused);
+        QVERIFY(now);
+        QCOMPARE(now == row, !presenceChanges);
+        QCOMPARE(now->findChild<ui::CheckBox *>()->isChecked(), presenceChanges);
+        QCOMPARE(f.window.focusWidget(), now->findChild<ui::CheckBox *>());
     }
 
     // The reports' error panel reads the reports again, and them only; a report without user
@@ -386,11 +537,17 @@ private Q_SLOTS:
                  ScriptedResponse::json(200, listJson({taskJson(1, 9, 0, owner), taskJson(2, 11, 2)})), width);
         QVERIFY(screen);
         // The whole page: the info tab counts the tasks, which load beside the activity.
-        QTRY_VERIFY(taskCard(screen, 2));
+        QTRY_COMPARE(taskTileValue(screen), QStringLiteral("2"));
         const QStringList names{QStringLiteral("info"), QStringLiteral("tasks"), QStringLiteral("attendance"),
                                 QStringLiteral("reports")};
         for (int tab = 0; tab < names.size(); ++tab) {
             screen->tabBar()->setCurrentIndex(tab);
+            // A tab's cards are built once it shows, and their list then takes their height.
+            if (tab == ActivityDetailScreen::tasks) {
+                QTRY_VERIFY(taskCard(screen, 2));
+                const QWidget *cards = taskCard(screen, 2)->parentWidget();
+                QTRY_COMPARE(cards->height(), cards->heightForWidth(cards->width()));
+            }
             if (tab == ActivityDetailScreen::reports) {
                 auto *reports = qobject_cast<ActivityReportsTab *>(screen->tabView(ActivityDetailScreen::reports));
                 QTRY_VERIFY(reports->list()->cards()->cardOf(1));

@@ -70,12 +70,13 @@ QCoro::Task<TeamDashboard> fakeDashboard(Ref &, qint64)
     ++g_dashboardCalls;
     if (g_dashboardFails)
         throw Failure(QStringLiteral("Serveur indisponible."));
-    co_return g_dashboard;
+    // A copy: the global stays whole for the next call.
+    co_return TeamDashboard(g_dashboard);
 }
 
 QCoro::Task<Team> fakeTeam(Ref &, qint64)
 {
-    co_return g_team;
+    co_return Team(g_team);
 }
 
 QStringList shownTexts(const QWidget &root)
@@ -125,6 +126,8 @@ private Q_SLOTS:
     void rowsAndButtonsOpenTheirPages();
     void errorOffersARetry();
     void aThemeSwitchKeepsTheDashboard();
+    void aReloadBuildsAgainOnlyAChangedDashboard_data();
+    void aReloadBuildsAgainOnlyAChangedDashboard();
     void rendersAtDesktopWidth_data();
     void rendersAtDesktopWidth();
 
@@ -381,6 +384,33 @@ void TestTeamDashboardTab::errorOffersARetry()
     retry->click();
     QTRY_VERIFY(content());
     QCOMPARE(g_dashboardCalls, 2);
+}
+
+void TestTeamDashboardTab::aReloadBuildsAgainOnlyAChangedDashboard_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("activities"); // the activity counts shown after the reload
+    QTest::newRow("same dashboard") << false << u"1 terminée, 2 en cours"_qs;
+    QTest::newRow("an activity fewer") << true << u"0 terminée, 2 en cours"_qs;
+}
+
+// Read again, the dashboard keeps its body when its figures did not change, and shows the new
+// figures otherwise.
+void TestTeamDashboardTab::aReloadBuildsAgainOnlyAChangedDashboard()
+{
+    QFETCH(bool, changed);
+    QFETCH(QString, activities);
+    makeTab(1000);
+    // Once the team (its members) and the dashboard are both in.
+    QTRY_VERIFY(content() && !m_container->read(teamDetailProvider(kTeamId)).isLoading());
+    const QPointer<QWidget> body = content();
+    if (changed)
+        g_dashboard.finished = 0;
+    m_container->invalidate(teamDashboardProvider(kTeamId));
+    QTRY_VERIFY(g_dashboardCalls == 2 && !m_container->read(teamDashboardProvider(kTeamId)).isLoading());
+    QTRY_VERIFY(content());
+    QCOMPARE(content() == body, !changed);
+    QVERIFY(shownTexts(*m_tab).contains(activities));
 }
 
 // The cards and charts take the new theme themselves: nothing is built again.
