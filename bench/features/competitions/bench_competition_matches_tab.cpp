@@ -1,10 +1,12 @@
 // The "Matchs" tab of the competition page against a bare Qt view showing the same matches, in
-// the same run, in CPU time of the process over alternating rounds; the medians and the median
-// of the rounds' ratios (tab / bare) are printed:
+// the same run, in CPU time of the process over alternating rounds (of 500 and of 5,000
+// matches, one after the other); the medians and the median of the rounds' ratios (tab / bare)
+// are printed:
 //   - opening the tab with 500 and with 5,000 matches: the tab made and shown in a page's
 //     scrolling column, given the overview, painted; against a QListView (uniform item sizes)
 //     over a QAbstractListModel of the same matches, made, shown and painted (goal: at most 3,
-//     and 5,000 within 1.5 times 500);
+//     and 5,000 within 1.5 times 500: the median of the ratios of two rounds run one after the
+//     other, printed for the bare view as well);
 //   - closing it (the widgets deleted) against closing the bare view;
 //   - the memory resident after 20 open/close cycles of the 5,000-match tab, over what it was
 //     after 3 cycles that fill the process's caches (goal: at most 1 MB).
@@ -91,13 +93,21 @@ private:
     QList<MatchGame> m_matches;
 };
 
-double report(const char *what, const std::vector<double> &mine, const std::vector<double> &bare)
+void report(const char *what, const std::vector<double> &mine, const std::vector<double> &bare)
 {
     std::vector<double> ratios;
     for (size_t i = 0; i < mine.size(); ++i)
         ratios.push_back(mine[i] / std::max(bare[i], 1e-3));
     std::printf("%-28s tab %8.2f ms   bare %8.2f ms   ratio %5.2f\n", what, median(mine), median(bare), median(ratios));
-    return median(mine);
+}
+
+// The median of the rounds' ratios of `large` to `small`, taken in the same round.
+double growth(const std::vector<double> &large, const std::vector<double> &small)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < large.size(); ++i)
+        ratios.push_back(large[i] / std::max(small[i], 1e-3));
+    return median(ratios);
 }
 
 // CPU milliseconds of `step` and the events and paint that follow it.
@@ -146,12 +156,14 @@ struct BareWindow
     }
 };
 
-double benchOpening(int count)
+// The times of opening and closing the tab and the bare view, a round after another.
+struct Opening
 {
-    const CompetitionOverview overview = overviewOf(count);
     std::vector<double> openMine, openBare, closeMine, closeBare;
     int built = 0;
-    for (int round = 0; round < kTabRounds; ++round) {
+
+    void round(const CompetitionOverview &overview)
+    {
         auto mine = std::make_unique<TabWindow>();
         auto bare = std::make_unique<BareWindow>();
         openMine.push_back(measure([&] { mine->open(overview); }));
@@ -160,11 +172,14 @@ double benchOpening(int count)
         closeMine.push_back(measure([&] { mine.reset(); }));
         closeBare.push_back(measure([&] { bare.reset(); }));
     }
-    std::printf("matches tab of %d matches, %d rounds (%d rows built)\n", count, kTabRounds, built);
-    const double opening = report("open the tab", openMine, openBare);
-    report("close it", closeMine, closeBare);
-    return opening;
-}
+
+    void print(int count) const
+    {
+        std::printf("matches tab of %d matches, %d rounds (%d rows built)\n", count, kTabRounds, built);
+        report("open the tab", openMine, openBare);
+        report("close it", closeMine, closeBare);
+    }
+};
 
 qint64 residentBytes()
 {
@@ -205,9 +220,17 @@ int main(int argc, char **argv)
     fonts::registerApplicationFonts();
     ui::ThemeManager themes;
     themes.setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
-    const double small = benchOpening(500);
-    const double large = benchOpening(5000);
-    std::printf("5,000 against 500 matches: %.2f\n", large / std::max(small, 1e-3));
+    const CompetitionOverview fewer = overviewOf(500);
+    const CompetitionOverview more = overviewOf(5000);
+    Opening small, large;
+    for (int round = 0; round < kTabRounds; ++round) {
+        small.round(fewer);
+        large.round(more);
+    }
+    small.print(500);
+    large.print(5000);
+    std::printf("5,000 against 500 matches, opening: tab %.2f, bare view %.2f\n",
+                growth(large.openMine, small.openMine), growth(large.openBare, small.openBare));
     benchMemory(5000);
     return 0;
 }
