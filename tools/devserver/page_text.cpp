@@ -76,7 +76,7 @@ QByteArray withFieldsText(const QByteArray &text, const QJsonObject &record, con
         const auto held = record.constFind(field.key());
         if (held == record.constEnd())
             added.append(memberText(field.key(), field.value()));
-        else if (held.value() != field.value())
+        else if (QJsonValue(held.value()) != QJsonValue(field.value()))
             changed.append(memberText(field.key(), field.value()));
     }
     if (changed.isEmpty() && added.isEmpty())
