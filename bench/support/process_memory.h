@@ -72,4 +72,15 @@ inline ProcessMemory processMemory()
     return memory;
 }
 
+// The whole resident set of the process in bytes (all kinds), once the allocator gave its free
+// memory back to the system.
+inline qint64 residentBytes()
+{
+    malloc_trim(0);
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return process_memory_detail::statusField(file.readAll(), "VmRSS:");
+}
+
 } // namespace kelza::bench

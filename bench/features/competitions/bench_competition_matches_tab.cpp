@@ -19,14 +19,12 @@
 #include "platform/ui/card_view.h"
 #include "platform/ui/theme_manager.h"
 #include "support/cpu_time.h"
+#include "support/process_memory.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
-#include <QFile>
 #include <QListView>
 #include <QScrollArea>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -181,15 +179,6 @@ struct Opening
     }
 };
 
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * 4096 : -1;
-}
-
 void benchMemory(int count)
 {
     const CompetitionOverview overview = overviewOf(count);
@@ -199,7 +188,6 @@ void benchMemory(int count)
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        malloc_trim(0);
     };
     // The caches of the process (glyphs, styles) fill on the first cycles.
     for (int i = 0; i < kWarmUpCycles; ++i)

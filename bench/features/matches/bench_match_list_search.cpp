@@ -21,12 +21,12 @@
 #include "platform/ui/text_field.h"
 #include "shared/paths/matches_paths.h"
 #include "support/cpu_time.h"
+#include "support/process_memory.h"
 #include "support/screen_fixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,8 +37,6 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -122,20 +120,6 @@ void settle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-// The resident memory of the process in bytes, once freed memory went back to the system.
-qint64 residentBytes()
-{
-    malloc_trim(0);
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
 }
 
 // Opens the match list answered with `answer` over a first page and closes it, `cycles` times;
