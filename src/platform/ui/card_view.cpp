@@ -372,7 +372,6 @@ CardView::Geometry CardView::geometryFor(int width) const
         const int cells = geometry.rowStarts.at(row + 1) - geometry.rowStarts.at(row);
         const int height = count == cells ? tallest : qMax(tallest, geometry.estimate);
         geometry.tallRows.append(row);
-        geometry.tallHeights.append(height);
         geometry.extraBefore.append(geometry.extraBefore.constLast() + height - geometry.estimate);
     }
     m_lastGeometry = {m_shapeVersion, width, across, geometry};

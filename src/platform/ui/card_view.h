@@ -125,7 +125,6 @@ private:
         int estimate = 0;
         QVector<int> rowStarts; // the index of each row's first key, then the key count
         QVector<int> tallRows; // the rows of measured cards, in order
-        QVector<int> tallHeights; // their heights
         QVector<int> extraBefore; // before each of them, and after the last, what they add to the estimates
 
         int rowCount() const { return int(rowStarts.size()) - 1; }
