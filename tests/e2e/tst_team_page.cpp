@@ -72,9 +72,12 @@ private Q_SLOTS:
 
         // Creates a member: the password is shown once, and the account is in the team.
         page->switchTo(TeamTab::members);
-        QTRY_VERIFY_WITH_TIMEOUT(page->findChild<QAbstractButton *>(QStringLiteral("createMemberButton")),
+        // The button of the header on screen: a header the loaded list replaces goes a turn later.
+        QAbstractButton *create = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((create = page->findChild<QAbstractButton *>(QStringLiteral("createMemberButton"))) &&
+                                     create->isVisible(),
                                  networkTimeout);
-        QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("createMemberButton")), Qt::LeftButton);
+        QTest::mouseClick(create, Qt::LeftButton);
         auto *dialog = qobject_cast<CreateMemberDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         QTest::keyClicks(dialog->prenomsField()->lineEdit(), QStringLiteral("Aya"));

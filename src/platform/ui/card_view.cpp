@@ -265,7 +265,8 @@ void CardView::discard(const QVector<Key> &keys)
         }
         release(it->widget);
         m_cards.erase(it);
-        m_shown.removeOne(key);
+        if (m_shown.removeOne(key))
+            m_replacing.insert(key);
     }
     layOut();
 }
@@ -285,6 +286,7 @@ void CardView::discardAll()
     for (const Card &card : std::as_const(m_cards))
         release(card.widget);
     m_cards.clear();
+    m_replacing.unite(QSet<Key>(m_shown.cbegin(), m_shown.cend()));
     m_shown.clear();
     m_measuredSum = 0;
     m_measuredCount = 0;
@@ -541,12 +543,19 @@ CardView::Card &CardView::built(Key key)
 
 CardView::Card *CardView::cardInWindow(Key key, bool shown)
 {
-    if (!shown && m_build && !m_cards.contains(key)) {
-        if (m_offScreenBudget <= 0) {
+    // A card on screen built again takes its old one's place at once.
+    const bool replacing = shown && m_replacing.remove(key);
+    if (m_build && !m_cards.contains(key) && !replacing) {
+        // A turn builds a row's worth of new cards at most: however many a screen shows, the
+        // event loop turns (and paints what was built) between rows.
+        const bool mayBuild = m_builtThisTurn < columnCount() && (shown || (m_fillTurn && !m_screenWaiting));
+        if (!mayBuild) {
             scheduleFill();
             return nullptr;
         }
-        --m_offScreenBudget;
+        // The next turn counts from nothing again.
+        if (m_builtThisTurn++ == 0)
+            scheduleFill();
     }
     return &built(key);
 }
@@ -560,9 +569,10 @@ void CardView::scheduleFill()
         this,
         [this] {
             m_fillPending = false;
-            m_offScreenBudget = columnCount();
+            m_builtThisTurn = 0;
+            m_fillTurn = true;
             layOut();
-            m_offScreenBudget = 0;
+            m_fillTurn = false;
         },
         Qt::QueuedConnection);
 }
@@ -637,6 +647,14 @@ bool CardView::layOutKeys()
         // most) to the last that starts above its bottom.
         firstRow = firstRowWhere(0, rows - 1, [&](int row) { return geometry.rowTop(row + 1) >= area.top(); });
         lastRow = firstRowWhere(firstRow + 1, rows, [&](int row) { return geometry.rowTop(row) > area.bottom(); }) - 1;
+        // Cards off screen wait while one on screen does.
+        m_screenWaiting = false;
+        for (int row = firstRow; row <= lastRow && !m_screenWaiting; ++row) {
+            if (!shownRow(row))
+                continue;
+            for (int i = geometry.rowStarts.at(row); i < geometry.rowStarts.at(row + 1); ++i)
+                m_screenWaiting = m_screenWaiting || !m_cards.contains(m_keys.at(i));
+        }
         // With no card measured yet, the rows on screen are guessed from the first card's height
         // before any other is built.
         const bool guessing = m_measuredCount == 0;
@@ -699,6 +717,7 @@ bool CardView::layOutKeys()
         update();
     m_gapTops = std::move(gapTops);
     m_contentHeight = geometry.rowTop(rows);
+    m_replacing.clear();
     dropUnseen();
     return true;
 }

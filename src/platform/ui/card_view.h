@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QVector>
 #include <QWidget>
 
@@ -29,9 +30,10 @@ ColumnRule twoPaneColumns();
 // its tallest card, and a short last row keeps the column width. A spanning card (a section
 // heading) takes a whole row, and the cards after it start a new one. The view lives in a page's
 // scrolling column: it builds and shows only the cards of the rows near the visible part of the
-// page (cards of other rows count with the height of the cards measured so far). The cards on
-// screen are built at once; those of the rows around it follow, a row in each later turn of
-// the event loop, so that a page of new records never holds the loop for more than a screen.
+// page (cards of other rows count with the height of the cards measured so far). New cards come
+// a row in each turn of the event loop, those on screen first, then those of the rows around
+// it, so that a page of new records never holds the loop (nor its next paint) for more than a
+// row. A card on screen built again (discarded) takes its old one's place in the same turn.
 //
 // A card is built once for its record key and kept while its record stays in the list: a new
 // order, a filter or a theme change moves, hides and shows cards but builds none. A record
@@ -151,8 +153,9 @@ private:
     void scheduleLayout();
     // The part of the view on screen; all of it when the view is in no scrolling area.
     QRect onScreen() const;
-    // The card of a key in the window: built now when on screen or when the turn may still
-    // build one off screen; null when it waits for a later turn.
+    // The card of a key in the window: built now when the turn may still build one (a row's
+    // worth a turn, those on screen first, those off screen only on a turn asked for them);
+    // null when it waits for a later turn.
     Card *cardInWindow(Key key, bool shown);
     void scheduleFill();
     void layOut();
@@ -221,8 +224,13 @@ private:
     int m_contentHeight = 0;
     bool m_layingOut = false;
     bool m_layoutPending = false;
-    // The cards off screen this turn may still build, and whether a turn is asked to build more.
-    int m_offScreenBudget = 0;
+    // The cards built in this event-loop turn, whether the turn is one asked to build more,
+    // whether a card on screen still waits, and whether such a turn is asked for.
+    int m_builtThisTurn = 0;
+    // The cards shown when discarded, to be built again in their place.
+    QSet<Key> m_replacing;
+    bool m_fillTurn = false;
+    bool m_screenWaiting = false;
     bool m_fillPending = false;
     // The viewport of the scrolling area the view is in, and its scroll bar's connection.
     QPointer<QWidget> m_viewport;

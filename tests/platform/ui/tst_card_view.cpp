@@ -24,6 +24,9 @@ using namespace kelza::ui;
 
 namespace {
 
+// Event-loop turns after which a view has built the cards of a screen, a row a turn.
+constexpr int kTurnsForAScreen = 20;
+
 // The cards the view made that it no longer holds: children of the view outside its map.
 int strayCards(const CardView &view, const QVector<CardView::Key> &keys)
 {
@@ -166,8 +169,10 @@ private Q_SLOTS:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.setKeys({1, 2, 3, 4, 5, 6, 7, 8});
+        QTRY_VERIFY(changed);
+        for (int turn = 0; turn < kTurnsForAScreen; ++turn)
+            QCoreApplication::processEvents();
 
-        QVERIFY(changed);
         QCOMPARE(view.keys(), newKeys);
         // Nothing past key 3 of the old keys was built.
         QVERIFY(!built.contains(4));
@@ -233,10 +238,10 @@ private Q_SLOTS:
         QVERIFY(view->buildCount() < 200);
     }
 
-    // In a scrolling page, setting the keys builds at once only the cards of the rows on
-    // screen (found from the first card's height when the estimate is off); the rows of a
-    // screen's height above and below follow on later turns of the event loop, and none past
-    // them.
+    // In a scrolling page, setting the keys builds at once one row of the cards on screen
+    // (found from the first card's height when the estimate is off); the other rows on screen
+    // follow a row a turn of the event loop, then the rows of a screen's height above and
+    // below, and none past them.
     void cardsAroundTheScreenFollowOnLaterTurns_data()
     {
         QTest::addColumn<int>("columns");
@@ -267,7 +272,9 @@ private Q_SLOTS:
         view->setSpacing(10);
         view->setEstimatedHeight(estimate);
         view->setColumns([columns](int) { return columns; });
-        view->setBuilder([](CardView::Key key) -> QWidget * {
+        QVector<CardView::Key> built;
+        view->setBuilder([&built](CardView::Key key) -> QWidget * {
+            built.append(key);
             auto *card = new QLabel(QString::number(key));
             card->setFixedHeight(40);
             return card;
@@ -281,8 +288,19 @@ private Q_SLOTS:
         for (CardView::Key key = 1; key <= 200; ++key)
             keys.append(key);
 
+        // A row a turn, those on screen first.
         view->setKeys(keys);
-        QCOMPARE(view->buildCount(), rowsOnScreen * columns);
+        QCOMPARE(view->buildCount(), columns);
+        int turns = 1;
+        while (view->buildCount() < rowsOnScreen * columns && turns < kTurnsForAScreen) {
+            const int before = view->buildCount();
+            QCoreApplication::processEvents();
+            QCOMPARE(view->buildCount() - before, columns);
+            ++turns;
+        }
+        const QRect screen(0, scrolledTo, 300, 400);
+        for (const CardView::Key key : std::as_const(built))
+            QVERIFY2(view->cardOf(key)->geometry().intersects(screen), qPrintable(QString::number(key)));
         QTRY_COMPARE(view->buildCount(), rowsNear * columns);
         for (int turn = 0; turn < 10; ++turn)
             QCoreApplication::processEvents();

@@ -27,6 +27,16 @@ using namespace kelza::ui;
 
 namespace {
 
+// Event-loop turns after which a list has built the cards of a screen.
+constexpr int kListTurns = 20;
+
+// Lets a list show what it was given: its cards on screen come a row a turn.
+void settleList()
+{
+    for (int turn = 0; turn < kListTurns; ++turn)
+        QCoreApplication::processEvents();
+}
+
 struct Item
 {
     qint64 id = 0;
@@ -64,7 +74,7 @@ public:
         fails = failing;
         lastPage = last;
         Q_EMIT answered();
-        QCoreApplication::processEvents();
+        settleList();
     }
 
 Q_SIGNALS:
@@ -141,8 +151,10 @@ struct ListTemplateScreen
         page.show();
     }
 
+    // The cards shown once the list has built those of its screen, a row a turn.
     Ids shownCards() const
     {
+        settleList();
         Ids ids;
         QList<QWidget *> cards;
         for (QWidget *widget : list->findChildren<QWidget *>(QStringLiteral("card")))
@@ -399,6 +411,7 @@ private Q_SLOTS:
         heldRows = items(1);
         s.container.invalidate(heldRowsProvider);
         s.list->rebuildCards(); // builds 1, 2, then 3, whose read refreshes the records
+        settleList();
         QCOMPARE(s.list->records().size(), 1);
         QCOMPARE(s.list->cards()->keys(), (QVector<CardView::Key>{1}));
         QCOMPARE(s.shownCards(), (Ids{1}));
@@ -622,7 +635,7 @@ private Q_SLOTS:
         const QList<Item> first = items(3);
         s.list->setValue(AsyncValue<QList<Item>>::data(first));
         CardView *view = s.list->cards();
-        QTRY_VERIFY(view->cardOf(2) && view->cardOf(2)->isVisible());
+        QCOMPARE(s.shownCards(), (Ids{1, 2, 3}));
         const QPointer<QWidget> before = view->cardOf(2);
         s.list->setValue(AsyncValue<QList<Item>>::data({{7, u"item 7"_qs, 60}}));
         QTRY_COMPARE(s.shownCards(), (Ids{7}));
@@ -659,6 +672,7 @@ private Q_SLOTS:
         s.list->setSections([sections](const Item &item) { return sections.at(item.id - 1); },
                             [](const QString &title) { return new QLabel(title); });
         s.list->setValue(AsyncValue<QList<Item>>::data(items(int(sections.size()))));
+        settleList();
         QStringList keys;
         for (const CardView::Key key : s.list->cards()->keys()) {
             const auto *section = qobject_cast<QLabel *>(s.list->cards()->cardOf(key));
@@ -831,8 +845,7 @@ private Q_SLOTS:
         QVERIFY2(first < 40, qPrintable(QString::number(first)));
         QTRY_COMPARE(view->height(), 1000 * 100 + 999 * 12);
         s.page.verticalScrollBar()->setValue(50000);
-        QCoreApplication::processEvents();
-        QVERIFY(view->cardOf(450));
+        QTRY_VERIFY(view->cardOf(450));
         QVERIFY2(view->buildCount() < 80, qPrintable(QString::number(view->buildCount())));
         s.page.verticalScrollBar()->setValue(0);
         QCoreApplication::processEvents();

@@ -193,7 +193,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.cellOf(4) && f.cellOf(4)->isSelected());
         auto *panel = f.screen->findChild<QWidget *>(QStringLiteral("dayPanel"));
         QVERIFY(panel);
-        QCOMPARE(panel->findChildren<calendar::EventCard *>().size(), 2);
+        QTRY_COMPARE(panel->findChildren<calendar::EventCard *>().size(), 2);
         // The activity without time comes first.
         QCOMPARE(panel->findChildren<calendar::EventCard *>().first()->accessibleName(),
                  QStringLiteral("Réunion du bureau"));
@@ -205,8 +205,10 @@ private Q_SLOTS:
         CalendarFixture f;
         QTRY_VERIFY(f.showsData());
         QTest::mouseClick(f.cellOf(4), Qt::LeftButton);
-        QTRY_VERIFY(f.screen->findChild<QWidget *>(QStringLiteral("dayPanel")) &&
-                    f.screen->findChild<QWidget *>(QStringLiteral("dayPanel"))->findChild<calendar::EventCard *>());
+        QTRY_VERIFY(
+            f.screen->findChild<QWidget *>(QStringLiteral("dayPanel")) &&
+            f.screen->findChild<QWidget *>(QStringLiteral("dayPanel"))->findChildren<calendar::EventCard *>().size() ==
+                2);
         QList<calendar::EventCard *> cards =
             f.screen->findChild<QWidget *>(QStringLiteral("dayPanel"))->findChildren<calendar::EventCard *>();
         QTest::mouseClick(cards.last(), Qt::LeftButton, {}, QPoint(cards.last()->width() - 10, 10));
@@ -445,7 +447,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.showsData());
         f.views()->setSelectedIndex(1);
         QVERIFY(f.showsData());
-        QCOMPARE(f.screen->findChildren<calendar::EventCard *>().size(), 2);
+        QTRY_COMPARE(f.screen->findChildren<calendar::EventCard *>().size(), 2);
         f.click(QStringLiteral("nextMonth"));
         QTRY_COMPARE(f.main()->face(), ui::AsyncView::Face::Empty);
         QStringList texts;

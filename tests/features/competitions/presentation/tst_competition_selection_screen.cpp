@@ -70,8 +70,10 @@ QByteArray selectionJson(const SelectionSpec &spec = {})
 struct Page
 {
     ScreenFixture f;
+    int players = 0;
 
     explicit Page(const SelectionSpec &spec = {}, int width = 900)
+        : players(int(spec.statuts.size()))
     {
         f.signIn(manager);
         f.server.setRoute("GET", kSelection, ScriptedResponse::json(200, selectionJson(spec)));
@@ -80,7 +82,12 @@ struct Page
     }
 
     CompetitionSelectionScreen *screen() const { return f.page<CompetitionSelectionScreen>(); }
-    bool loaded() const { return screen() && !shown<QWidget>(*screen(), QStringLiteral("selectionHeader")).isEmpty(); }
+    // The header and every player's tile shown.
+    bool loaded() const
+    {
+        return screen() && !shown<QWidget>(*screen(), QStringLiteral("selectionHeader")).isEmpty() &&
+            shown<PersonTile>(*screen()).size() == players;
+    }
 
     int count(const QString &name) const { return int(shown<QWidget>(*screen(), name).size()); }
 

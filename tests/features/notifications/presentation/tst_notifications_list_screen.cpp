@@ -302,10 +302,10 @@ private Q_SLOTS:
         QVERIFY(screen);
         QTRY_COMPARE(shownCards(screen).size(), 6);
         tap(cardOf(screen, 12));
-        QTRY_VERIFY(cardOf(screen, 12)->property("expanded").toBool());
+        QTRY_VERIFY(cardOf(screen, 12) && cardOf(screen, 12)->property("expanded").toBool());
         tap(cardOf(screen, 3));
-        QTRY_VERIFY(cardOf(screen, 3)->property("expanded").toBool());
-        QTRY_VERIFY(!cardOf(screen, 12)->property("expanded").toBool());
+        QTRY_VERIFY(cardOf(screen, 3) && cardOf(screen, 3)->property("expanded").toBool());
+        QTRY_VERIFY(cardOf(screen, 12) && !cardOf(screen, 12)->property("expanded").toBool());
     }
 
     void propositionBlock_data()
