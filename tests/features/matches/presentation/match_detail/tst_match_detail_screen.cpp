@@ -320,7 +320,7 @@ private Q_SLOTS:
         screen->selectTab(MatchDetailScreen::rankings);
         f.server.setRoute("GET", kDetailOverviewPath, ScriptedResponse::json(200, overviewJson(2)));
         screen->refreshAction()->trigger();
-        // The header is built again from the new overview: no score shows for a moment.
+        // The header shows the new overview's score.
         const auto score = [screen] {
             const QList<QLabel *> labels = shown<QLabel>(*screen, QStringLiteral("score"));
             return labels.isEmpty() ? QString() : labels.constFirst()->text();
