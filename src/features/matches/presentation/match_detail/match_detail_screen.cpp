@@ -19,7 +19,6 @@
 #include "platform/ui/tab_views.h"
 #include "platform/ui/tokens.h"
 #include "shared/paths/teams_paths.h"
-#include "shared/widgets/card_parts.h"
 #include "shared/widgets/filter_chips.h"
 
 #include <QVBoxLayout>
@@ -119,17 +118,34 @@ void MatchDetailScreen::showOverview(const MatchOverview &overview, const match_
     m_shownViewer = viewer;
     const bool canAnnounce = match_detail::canAnnounce(overview.match, viewer);
 
-    clearLayout(m_head);
-    m_head->addWidget(new MatchScoreHero(m_imageLoader.get(), overview.match, [this](qint64 teamId) {
-        Navigation(container()).open(teams_paths::team(teamId));
-    }));
-    m_head->addWidget(new MatchActionBar(container(), overview.match, viewer));
-
+    // Each part is given the new overview and builds again only what changed in it.
+    if (m_hero) {
+        m_hero->setMatch(overview.match);
+    } else {
+        m_hero = new MatchScoreHero(m_imageLoader.get(), overview.match,
+                                    [this](qint64 teamId) { Navigation(container()).open(teams_paths::team(teamId)); });
+        m_head->addWidget(m_hero);
+    }
+    if (m_actionBar) {
+        m_actionBar->setMatch(overview.match, viewer);
+    } else {
+        m_actionBar = new MatchActionBar(container(), overview.match, viewer);
+        m_head->addWidget(m_actionBar);
+    }
     const auto replace = [this](int index, QWidget *view) { m_tabs->setView(index, view); };
-    replace(statistics, new MatchStatsTab(overview));
-    replace(events,
-            new MatchEventsTab(m_imageLoader.get(), overview, canAnnounce,
-                               [this](const GameEvent &event, bool valid) { setEvent(event, valid); }));
+    if (m_statsTab) {
+        m_statsTab->setOverview(overview);
+    } else {
+        m_statsTab = new MatchStatsTab(overview);
+        replace(statistics, m_statsTab);
+    }
+    if (m_eventsTab) {
+        m_eventsTab->setOverview(overview, canAnnounce);
+    } else {
+        m_eventsTab = new MatchEventsTab(m_imageLoader.get(), overview, canAnnounce,
+                                         [this](const GameEvent &event, bool valid) { setEvent(event, valid); });
+        replace(events, m_eventsTab);
+    }
     const MatchGalleryLink galleries = container().read(matchGalleryLinkProvider);
     if (!m_gallery || signedInChanged) {
         m_gallery = galleries.make(container(), m_id, overview.media, viewer.signedIn(), [this] { reload(); });

@@ -18,9 +18,13 @@ class QVBoxLayout;
 namespace kelza {
 
 class FilterChipBar;
+class MatchActionBar;
 class MatchesRepository;
+class MatchEventsTab;
 class MatchRankingTab;
+class MatchScoreHero;
 class MatchSelectionsTab;
+class MatchStatsTab;
 
 namespace media {
 class NetworkImageLoader;
@@ -33,7 +37,8 @@ class TabViews;
 // The page of one match, drawn from its overview: the score header, the actions the viewer
 // may take, and five tabs ("Statistiques", "Évènements", "Classements", "Commentaires du jeu",
 // "Sélections"). The tab chosen stays chosen while the overview reloads; every change made
-// here fetches the overview again.
+// here fetches the overview again. A new overview is given to the parts shown, each building
+// again only what changed in it.
 class MatchDetailScreen : public ui::Page
 {
     Q_OBJECT
@@ -67,9 +72,12 @@ private:
     QWidget *m_page = nullptr;
     QVBoxLayout *m_head = nullptr;
     FilterChipBar *m_chips = nullptr;
-    // The tabs of the overview shown; the statistics and events are drawn anew with it, the
-    // others take it.
+    QPointer<MatchScoreHero> m_hero;
+    QPointer<MatchActionBar> m_actionBar;
+    // The tabs of the overview shown.
     ui::TabViews *m_tabs;
+    QPointer<MatchStatsTab> m_statsTab;
+    QPointer<MatchEventsTab> m_eventsTab;
     QPointer<QWidget> m_gallery;
     QPointer<MatchRankingTab> m_rankingTab;
     QPointer<MatchSelectionsTab> m_selectionsTab;

@@ -56,6 +56,9 @@ MatchRankingTab::MatchRankingTab(media::NetworkImageLoader *loader, const MatchO
 
 void MatchRankingTab::setOverview(const MatchOverview &overview)
 {
+    if (m_content && overview.rankings == m_rankings)
+        return;
+    m_rankings = overview.rankings;
     delete m_content;
     m_content = rankingContent(m_loader, overview.rankings);
     m_layout->insertWidget(0, m_content);

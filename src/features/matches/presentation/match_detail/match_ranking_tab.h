@@ -14,7 +14,7 @@ class NetworkImageLoader;
 
 // The match's best scorer, best passer and most booked players on four cards, over the
 // table of every player's goals, assists and cards, the pictures from `loader`; "Pas encore de
-// classement" while the match has no ranking.
+// classement" while the match has no ranking. Built again only when the rankings change.
 class MatchRankingTab : public QWidget
 {
 public:
@@ -25,6 +25,7 @@ public:
 private:
     media::NetworkImageLoader *m_loader;
     QVBoxLayout *m_layout;
+    QList<MatchPlayerRank> m_rankings;
     QWidget *m_content = nullptr;
 };
 

@@ -87,45 +87,38 @@ QWidget *teamColumn(media::NetworkImageLoader *loader, const std::optional<Match
     return column;
 }
 
-QWidget *centreColumn(const MatchGame &match)
+// The column between the teams: the score over the date and the time, filled by setMatch.
+QWidget *centreColumn(ui::Label *score, ui::Label *date, ui::Label *time)
 {
     auto *centre = new QWidget;
     centre->setFixedWidth(kHeroCentreWidth);
     auto *layout = new QVBoxLayout(centre);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(AppSpacing::xxs);
-    auto *score = heroText(match_detail::scoreText(match), [](const ui::ThemeData &t) {
-        return t.textTheme.displaySmall.withWeight(800).withColor(onHeroGradient(t));
-    });
     score->setObjectName(QStringLiteral("score"));
     layout->addWidget(score);
-    auto *date = heroText(match_widgets::formatDateFr(match.dateDebut), [](const ui::ThemeData &t) {
-        return t.textTheme.bodySmall.withColor(onHeroGradient(t, kDimAlpha));
-    });
     date->setObjectName(QStringLiteral("date"));
     layout->addWidget(date);
-    auto *time = heroText(match_widgets::formatTimeFr(match.heureDebut), [](const ui::ThemeData &t) {
-        return t.textTheme.titleSmall.withWeight(700).withColor(onHeroGradient(t));
-    });
     time->setObjectName(QStringLiteral("time"));
     layout->addWidget(time);
     layout->addStretch(1);
     return centre;
 }
 
-QLayout *heroFieldLine(const QString &name)
+// The field's name under the teams, after its icon, filled by setMatch.
+QWidget *heroFieldLine(ui::Label *name)
 {
-    auto *line = new QHBoxLayout;
-    line->setSpacing(AppSpacing::xs);
-    line->addStretch(1);
-    line->addWidget(new ui::GlyphIcon(
+    auto *line = new QWidget;
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(AppSpacing::xs);
+    layout->addStretch(1);
+    layout->addWidget(new ui::GlyphIcon(
         QStringLiteral("stadium"), kHeroIconSize,
         [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return onHeroGradient(t, kDimAlpha); }));
-    auto *label = heroText(
-        name, [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(onHeroGradient(t, kDimAlpha)); });
-    label->setObjectName(QStringLiteral("field"));
-    line->addWidget(label);
-    line->addStretch(1);
+    name->setObjectName(QStringLiteral("field"));
+    layout->addWidget(name);
+    layout->addStretch(1);
     return line;
 }
 
@@ -134,32 +127,66 @@ QLayout *heroFieldLine(const QString &name)
 MatchScoreHero::MatchScoreHero(media::NetworkImageLoader *loader, const MatchGame &match,
                                std::function<void(qint64)> openTeam, QWidget *parent)
     : QWidget(parent)
+    , m_loader(loader)
+    , m_openTeam(std::move(openTeam))
+    , m_top(new QHBoxLayout)
+    , m_teams(new QHBoxLayout)
+    , m_score(heroText(
+          {},
+          [](const ui::ThemeData &t) { return t.textTheme.displaySmall.withWeight(800).withColor(onHeroGradient(t)); }))
+    , m_date(heroText(
+          {}, [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(onHeroGradient(t, kDimAlpha)); }))
+    , m_time(heroText(
+          {},
+          [](const ui::ThemeData &t) { return t.textTheme.titleSmall.withWeight(700).withColor(onHeroGradient(t)); }))
+    , m_field(heroText(
+          {}, [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(onHeroGradient(t, kDimAlpha)); }))
+    , m_fieldLine(heroFieldLine(m_field))
 {
     setObjectName(QStringLiteral("scoreHero"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(AppSpacing::lg, AppSpacing::md, AppSpacing::lg, AppSpacing::lg);
     column->setSpacing(AppSpacing::md);
+    m_top->addStretch(1);
+    column->addLayout(m_top);
+    m_teams->setSpacing(AppSpacing::sm);
+    m_teams->addWidget(centreColumn(m_score, m_date, m_time));
+    column->addLayout(m_teams);
+    column->addWidget(m_fieldLine);
+    setMatch(match);
+}
 
-    auto *top = new QHBoxLayout;
-    const bool friendly = !match.competition;
-    top->addWidget(new LabelBadge(friendly ? QStringLiteral("Match amical") : match.competition->nom,
-                                  ui::ColorRole(match_palette::accent),
-                                  friendly ? QStringLiteral("handshake") : QStringLiteral("emoji_events"), true));
-    top->addStretch(1);
-    top->addWidget(new MatchStatusBadge(match.statut));
-    column->addLayout(top);
-
-    auto *teams = new QHBoxLayout;
-    teams->setSpacing(AppSpacing::sm);
-    teams->addWidget(
-        teamColumn(loader, match.homeTeam, QStringLiteral("Domicile"), openTeam, QStringLiteral("homeTeam")), 1);
-    teams->addWidget(centreColumn(match));
-    teams->addWidget(
-        teamColumn(loader, match.awayTeam, QStringLiteral("Extérieur"), openTeam, QStringLiteral("awayTeam")), 1);
-    column->addLayout(teams);
-
-    if (match.field && match.field->nomTerrain && !match.field->nomTerrain->isEmpty())
-        column->addLayout(heroFieldLine(*match.field->nomTerrain));
+void MatchScoreHero::setMatch(const MatchGame &match)
+{
+    // The texts change in place; a badge or a side is built again only when it shows another
+    // value, so that a new score keeps the clubs (and the keyboard focus on a logo).
+    const std::optional<QString> competition = match.competition ? std::optional(match.competition->nom) : std::nullopt;
+    m_competition.show(m_top, 0, competition, [&competition] {
+        return new LabelBadge(competition.value_or(QStringLiteral("Match amical")),
+                              ui::ColorRole(match_palette::accent),
+                              competition ? QStringLiteral("emoji_events") : QStringLiteral("handshake"), true);
+    });
+    m_status.show(m_top, m_top->count(), match.statut, [&match] { return new MatchStatusBadge(match.statut); });
+    m_home.show(
+        m_teams, 0, match.homeTeam,
+        [this, &match] {
+            return teamColumn(m_loader, match.homeTeam, QStringLiteral("Domicile"), m_openTeam,
+                              QStringLiteral("homeTeam"));
+        },
+        1);
+    m_away.show(
+        m_teams, m_teams->count(), match.awayTeam,
+        [this, &match] {
+            return teamColumn(m_loader, match.awayTeam, QStringLiteral("Extérieur"), m_openTeam,
+                              QStringLiteral("awayTeam"));
+        },
+        1);
+    m_score->setText(match_detail::scoreText(match));
+    m_date->setText(match_widgets::formatDateFr(match.dateDebut));
+    m_time->setText(match_widgets::formatTimeFr(match.heureDebut));
+    const bool named = match.field && match.field->nomTerrain && !match.field->nomTerrain->isEmpty();
+    m_field->setText(named ? *match.field->nomTerrain : QString());
+    m_fieldLine->setVisible(named);
 }
 
 void MatchScoreHero::paintEvent(QPaintEvent *)

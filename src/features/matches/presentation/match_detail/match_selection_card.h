@@ -27,6 +27,8 @@ struct SelectionSide
     qint64 matchId = 0;
     qint64 teamId = 0;
     std::optional<MatchTeamRef> team;
+
+    bool operator==(const SelectionSide &) const = default;
 };
 
 // One team's players chosen for a match: the club's logo and name over "Joueurs sélectionnés

@@ -2,6 +2,7 @@
 
 #include "features/auth/application/auth_providers.h"
 #include "features/matches/application/matches_providers.h"
+#include "features/matches/presentation/match_detail/kept_part.h"
 #include "features/matches/presentation/match_detail/match_selection_card.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/media/network_image_loader.h"
@@ -25,6 +26,15 @@ bool owns(const AsyncValue<Team> &team, qint64 userId)
     return team.hasValue() && team.value().idUtilisateur == userId;
 }
 
+// The place of a team's card: the card alone, edge to edge.
+QWidget *selectionPane()
+{
+    auto *pane = new QWidget;
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return pane;
+}
+
 } // namespace
 
 MatchSelectionsTab::MatchSelectionsTab(ProviderContainer &container, const MatchOverview &overview,
@@ -33,27 +43,40 @@ MatchSelectionsTab::MatchSelectionsTab(ProviderContainer &container, const Match
     , m_container(container)
     , m_onChanged(std::move(onChanged))
     , m_loader(container.read(networkImageLoaderProvider))
-    , m_layout(new QVBoxLayout(this))
+    , m_homePane(selectionPane())
+    , m_awayPane(selectionPane())
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ui::TwoPanes(m_homePane, m_awayPane, {.spacing = kSelectionCardSpacing}));
+    layout->addStretch();
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { showOwners(); });
     setOverview(overview);
 }
 
 void MatchSelectionsTab::setOverview(const MatchOverview &overview)
 {
-    const std::shared_ptr<MatchExtrasRepository> repository = m_container.read(matchExtrasRepositoryProvider);
     const MatchGame &match = overview.match;
-    m_home = new TeamSelectionCard(repository, m_loader.get(), {match.id, match.idEquipeDomicile, match.homeTeam},
-                                   overview.homeSelection, m_onChanged);
-    m_away = new TeamSelectionCard(repository, m_loader.get(), {match.id, match.idEquipeExterieur, match.awayTeam},
-                                   overview.awaySelection, m_onChanged);
-    delete m_content;
-    m_content = new ui::TwoPanes(m_home, m_away, {.spacing = kSelectionCardSpacing});
-    m_layout->insertWidget(0, m_content);
+    showSide(m_home, m_homePane, {match.id, match.idEquipeDomicile, match.homeTeam}, overview.homeSelection);
+    showSide(m_away, m_awayPane, {match.id, match.idEquipeExterieur, match.awayTeam}, overview.awaySelection);
     watchTeams(overview);
     showOwners();
+}
+
+void MatchSelectionsTab::showSide(Side &shown, QWidget *pane, const SelectionSide &side,
+                                  const QList<SelectedPlayer> &players)
+{
+    // A card that shows these players already is kept: after a convocation the server accepted,
+    // the card shows the selection the overview fetched next brings.
+    if (shown.card && shown.side == side && shown.card->players() == players)
+        return;
+    auto *card = new TeamSelectionCard(m_container.read(matchExtrasRepositoryProvider), m_loader.get(), side, players,
+                                       m_onChanged);
+    if (shown.card)
+        match_detail::swapWidget(pane->layout(), shown.card, card);
+    else
+        pane->layout()->addWidget(card);
+    shown = {side, card};
 }
 
 void MatchSelectionsTab::watchTeams(const MatchOverview &overview)
@@ -73,11 +96,11 @@ void MatchSelectionsTab::watchTeams(const MatchOverview &overview)
 
 void MatchSelectionsTab::showOwners()
 {
-    if (!m_home || !m_homeTeam.isActive() || !m_awayTeam.isActive())
+    if (!m_home.card || !m_away.card || !m_homeTeam.isActive() || !m_awayTeam.isActive())
         return;
     const qint64 userId = currentUserId(m_auth.read());
-    m_home->setOwner(owns(m_homeTeam.read(), userId));
-    m_away->setOwner(owns(m_awayTeam.read(), userId));
+    m_home.card->setOwner(owns(m_homeTeam.read(), userId));
+    m_away.card->setOwner(owns(m_awayTeam.read(), userId));
 }
 
 } // namespace kelza

@@ -2,21 +2,20 @@
 
 #include "features/auth/application/auth_state.h"
 #include "features/matches/data/models/match_overview.h"
+#include "features/matches/presentation/match_detail/match_selection_card.h"
 #include "features/teams/data/models/team.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class QVBoxLayout;
-
 namespace kelza {
 
 class ProviderContainer;
-class TeamSelectionCard;
 
 namespace media {
 class NetworkImageLoader;
@@ -31,10 +30,17 @@ public:
     MatchSelectionsTab(ProviderContainer &container, const MatchOverview &overview, std::function<void()> onChanged,
                        QWidget *parent = nullptr);
 
-    // Builds both cards anew from the overview's selections.
+    // Builds again the card of a team whose side or selection differs from the one it shows.
     void setOverview(const MatchOverview &overview);
 
 private:
+    struct Side
+    {
+        SelectionSide side;
+        QPointer<TeamSelectionCard> card;
+    };
+
+    void showSide(Side &shown, QWidget *pane, const SelectionSide &side, const QList<SelectedPlayer> &players);
     void showOwners();
     // Follows the home and away teams of `overview`.
     void watchTeams(const MatchOverview &overview);
@@ -42,10 +48,10 @@ private:
     ProviderContainer &m_container;
     std::function<void()> m_onChanged;
     std::shared_ptr<media::NetworkImageLoader> m_loader;
-    QVBoxLayout *m_layout;
-    QWidget *m_content = nullptr;
-    TeamSelectionCard *m_home = nullptr;
-    TeamSelectionCard *m_away = nullptr;
+    QWidget *m_homePane;
+    QWidget *m_awayPane;
+    Side m_home;
+    Side m_away;
     qint64 m_homeId = 0;
     qint64 m_awayId = 0;
     ProviderSubscription<AsyncValue<Team>> m_homeTeam;

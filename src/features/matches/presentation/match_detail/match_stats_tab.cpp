@@ -57,67 +57,68 @@ QWidget *scorerColumn(const QList<GamePlayerRef> &scorers, bool home)
     return column;
 }
 
-QWidget *matchStatistics(const MatchOverview &overview)
+QWidget *possessionRow(const MatchStatsTab::Possession &possession)
 {
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::sm);
-    column->addWidget(cardTitle(QStringLiteral("Statistiques du match")));
-
-    auto *possession = new QHBoxLayout;
-    possession->setSpacing(AppSpacing::sm);
-    possession->addWidget(statsSideName(statsTeamName(overview.match.homeTeam), true), 1);
-    possession->addWidget(new PossessionChart(overview.homePossession, overview.awayPossession), 1);
-    possession->addWidget(statsSideName(statsTeamName(overview.match.awayTeam), false), 1);
-    column->addLayout(possession);
-    auto *caption =
-        new ui::Label(QStringLiteral("Possession"), [](const ui::ThemeData &t) { return t.textTheme.bodySmall; });
-    caption->setAlignment(Qt::AlignHCenter);
-    column->addWidget(caption);
-
-    for (const match_detail::StatLine &line : match_detail::statLines(overview))
-        column->addWidget(new StatCompareRow(line.label, line.home, line.away, line.percent));
-
-    if (!overview.homeScorers.isEmpty() || !overview.awayScorers.isEmpty()) {
-        column->addWidget(new CardDivider);
-        column->addWidget(cardTitle(QStringLiteral("Buteurs")));
-        auto *scorers = new QHBoxLayout;
-        scorers->addWidget(scorerColumn(overview.homeScorers, true), 1);
-        scorers->addWidget(scorerColumn(overview.awayScorers, false), 1);
-        column->addLayout(scorers);
-    }
-    return new SurfaceCard(content);
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(AppSpacing::sm);
+    layout->addWidget(statsSideName(possession.home, true), 1);
+    layout->addWidget(new PossessionChart(possession.homeShare, possession.awayShare), 1);
+    layout->addWidget(statsSideName(possession.away, false), 1);
+    return row;
 }
 
-QWidget *information(const MatchOverview &overview)
+// The scorers of each side under a divider and "Buteurs"; hidden while nobody scored.
+QWidget *scorersSection(const MatchStatsTab::Scorers &scorers)
+{
+    auto *section = new QWidget;
+    section->setObjectName(QStringLiteral("scorers"));
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppSpacing::sm);
+    if (scorers.home.isEmpty() && scorers.away.isEmpty()) {
+        section->hide();
+        return section;
+    }
+    column->addWidget(new CardDivider);
+    column->addWidget(cardTitle(QStringLiteral("Buteurs")));
+    auto *sides = new QHBoxLayout;
+    sides->addWidget(scorerColumn(scorers.home, true), 1);
+    sides->addWidget(scorerColumn(scorers.away, false), 1);
+    column->addLayout(sides);
+    return section;
+}
+
+// The rows of the card "Informations", in their order.
+QList<MatchStatsTab::InfoLine> informationLines(const MatchOverview &overview)
 {
     const MatchGame &match = overview.match;
     const MatchOfficials &officials = overview.officials;
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("information"));
+    return {
+        {QStringLiteral("emoji_events"), QStringLiteral("Compétition"),
+         match.competition ? match.competition->nom : QStringLiteral("Match amical")},
+        {QStringLiteral("stadium"), QStringLiteral("Lieu"), match.field ? match.field->nomTerrain : std::nullopt},
+        {QStringLiteral("sports"), QStringLiteral("Arbitre principal"), officials.arbitrePrincipal},
+        {QStringLiteral("flag"), QStringLiteral("Arbitres de touche"),
+         match_detail::joinedNames(officials.arbitreTouche1, officials.arbitreTouche2)},
+        {QStringLiteral("mic"), QStringLiteral("Commentateurs"),
+         match_detail::joinedNames(officials.commentateur1, officials.commentateur2)},
+        {QStringLiteral("timer"), QStringLiteral("Chronométreur"), officials.chronometreur},
+        {QStringLiteral("campaign"), QStringLiteral("Annonceur public"), officials.annonciateurPublic},
+        {QStringLiteral("category"), QStringLiteral("Catégorie"), match.categorie},
+        {QStringLiteral("wc"), QStringLiteral("Genre"), match.genre},
+        {QStringLiteral("calendar_today"), QStringLiteral("Saison"), match.saison},
+    };
+}
+
+// The column of a card's content, inside `content`.
+QVBoxLayout *statsCardColumn(QWidget *content, int spacing)
+{
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::xs);
-    column->addWidget(cardTitle(QStringLiteral("Informations")));
-    const auto row = [column](const QString &icon, const QString &label, const std::optional<QString> &value) {
-        column->addWidget(new InfoRow(icon, label, value));
-    };
-    row(QStringLiteral("emoji_events"), QStringLiteral("Compétition"),
-        match.competition ? match.competition->nom : QStringLiteral("Match amical"));
-    row(QStringLiteral("stadium"), QStringLiteral("Lieu"), match.field ? match.field->nomTerrain : std::nullopt);
-    row(QStringLiteral("sports"), QStringLiteral("Arbitre principal"), officials.arbitrePrincipal);
-    row(QStringLiteral("flag"), QStringLiteral("Arbitres de touche"),
-        match_detail::joinedNames(officials.arbitreTouche1, officials.arbitreTouche2));
-    row(QStringLiteral("mic"), QStringLiteral("Commentateurs"),
-        match_detail::joinedNames(officials.commentateur1, officials.commentateur2));
-    row(QStringLiteral("timer"), QStringLiteral("Chronométreur"), officials.chronometreur);
-    row(QStringLiteral("campaign"), QStringLiteral("Annonceur public"), officials.annonciateurPublic);
-    row(QStringLiteral("category"), QStringLiteral("Catégorie"), match.categorie);
-    row(QStringLiteral("wc"), QStringLiteral("Genre"), match.genre);
-    row(QStringLiteral("calendar_today"), QStringLiteral("Saison"), match.saison);
-    column->addStretch(1);
-    return new SurfaceCard(content);
+    column->setSpacing(spacing);
+    return column;
 }
 
 } // namespace
@@ -126,9 +127,51 @@ MatchStatsTab::MatchStatsTab(const MatchOverview &overview, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("statsTab"));
+    auto *statistics = new QWidget;
+    m_statistics = statsCardColumn(statistics, AppSpacing::sm);
+    m_statistics->addWidget(cardTitle(QStringLiteral("Statistiques du match")));
+    auto *caption =
+        new ui::Label(QStringLiteral("Possession"), [](const ui::ThemeData &t) { return t.textTheme.bodySmall; });
+    caption->setAlignment(Qt::AlignHCenter);
+    m_statistics->addWidget(caption);
+
+    auto *information = new QWidget;
+    information->setObjectName(QStringLiteral("information"));
+    m_information = statsCardColumn(information, AppSpacing::xs);
+    m_information->addWidget(cardTitle(QStringLiteral("Informations")));
+    m_information->addStretch(1);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ui::TwoPanes(matchStatistics(overview), information(overview), {.spacing = AppSpacing::sm}));
+    layout->addWidget(
+        new ui::TwoPanes(new SurfaceCard(statistics), new SurfaceCard(information), {.spacing = AppSpacing::sm}));
+    setOverview(overview);
+}
+
+void MatchStatsTab::setOverview(const MatchOverview &overview)
+{
+    // The card's rows: its title, the possession, its caption, the lines, the scorers.
+    const Possession possession{statsTeamName(overview.match.homeTeam), statsTeamName(overview.match.awayTeam),
+                                overview.homePossession, overview.awayPossession};
+    m_possession.show(m_statistics, 1, possession, [&possession] { return possessionRow(possession); });
+    const QList<match_detail::StatLine> lines = match_detail::statLines(overview);
+    m_lines.resize(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const match_detail::StatLine &line = lines.at(i);
+        m_lines[i].show(m_statistics, int(3 + i), line,
+                        [&line] { return new StatCompareRow(line.label, line.home, line.away, line.percent); });
+    }
+    const Scorers scorers{overview.homeScorers, overview.awayScorers};
+    m_scorers.show(m_statistics, m_statistics->count(), scorers, [&scorers] { return scorersSection(scorers); });
+
+    // Its rows: the title, the lines, the stretch.
+    const QList<InfoLine> information = informationLines(overview);
+    m_informationLines.resize(information.size());
+    for (qsizetype i = 0; i < information.size(); ++i) {
+        const InfoLine &line = information.at(i);
+        m_informationLines[i].show(m_information, int(1 + i), line,
+                                   [&line] { return new InfoRow(line.icon, line.label, line.value); });
+    }
 }
 
 } // namespace kelza

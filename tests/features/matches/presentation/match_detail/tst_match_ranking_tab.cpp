@@ -8,6 +8,7 @@
 #include "support/test_main.h"
 #include "support/widget_queries.h"
 
+#include <QPointer>
 #include <QTest>
 
 using namespace kelza;
@@ -45,6 +46,28 @@ private Q_SLOTS:
         QVERIFY(showsNoLeaderboard(tab));
 
         tab.setOverview(overviewOf({rankRow(u"Koné Issa"_qs, 1, 0, 0, 0)}));
+        QTRY_COMPARE(shown<ui::DataTable>(tab).size(), 1);
+    }
+
+    // An overview whose rankings stayed (a new event, a photo) keeps the table; other rankings
+    // build it again.
+    void onlyNewRankingsBuildTheTableAgain()
+    {
+        const QList<MatchPlayerRank> rankings{rankRow(u"Koné Issa"_qs, 1, 0, 0, 0)};
+        MatchRankingTab tab(nullptr, overviewOf(rankings));
+        tab.resize(800, 600);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        const QPointer<ui::DataTable> table = shown<ui::DataTable>(tab).value(0);
+        QVERIFY(table);
+
+        MatchOverview sameRankings = overviewOf(rankings);
+        sameRankings.events.append(GameEvent{.id = 40, .jeu = u"Corners"_qs});
+        tab.setOverview(sameRankings);
+        QCOMPARE(shown<ui::DataTable>(tab).value(0), table.data());
+
+        tab.setOverview(overviewOf({rankRow(u"Koné Issa"_qs, 2, 0, 0, 0)}));
+        QTRY_VERIFY(table.isNull());
         QTRY_COMPARE(shown<ui::DataTable>(tab).size(), 1);
     }
 

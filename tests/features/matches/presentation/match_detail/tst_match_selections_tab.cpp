@@ -9,6 +9,7 @@
 #include "support/test_metatypes.h"
 #include "support/widget_queries.h"
 
+#include <QPointer>
 #include <QTest>
 
 using namespace kelza;
@@ -46,6 +47,9 @@ MatchOverview overview(QList<SelectedPlayer> home, QList<SelectedPlayer> away)
 
 const MatchOverview kTwoSides = overview({selection(21, u"Koné Issa"_qs, 1), selection(22, u"Bamba Awa"_qs, 0)},
                                          {selection(31, u"Yao Jean"_qs, 0), selection(32, u"Traoré Ali"_qs, 1)});
+
+const MatchOverview kThreeAway =
+    overview(kTwoSides.homeSelection, kTwoSides.awaySelection + QList{selection(33, u"Diallo Sékou"_qs, 0)});
 
 QByteArray teamJson(qint64 id, qint64 owner)
 {
@@ -213,14 +217,49 @@ private Q_SLOTS:
         bool answered = false;
         m_f->server.setAnswerObserver([&answered](const RecordedRequest &) { answered = true; });
         QTest::mouseClick(buttonFor(u"Convoquer"_qs), Qt::LeftButton);
-        // Built anew before the answer arrives: the new card is not patched, nothing is told.
-        m_tab->setOverview(kTwoSides);
+        // Built anew before the answer arrives (another player joined the selection): the new
+        // card is not patched, nothing is told.
+        m_tab->setOverview(kThreeAway);
         QTRY_VERIFY(answered);
         m_f->server.setAnswerObserver({});
         // Time for the client to read the answer.
         QTest::qWait(50);
         QCOMPARE(rows(*cards().at(1)).value(0), u"Yao Jean +"_qs);
         QCOMPARE(m_changes, 0);
+    }
+
+    // A card is built again only when its team's selection differs from the one it shows: not
+    // for an overview that changed elsewhere, nor for the one that follows a convocation.
+    void onlyAChangedSelectionBuildsItsCardAgain_data()
+    {
+        QTest::addColumn<bool>("convokeFirst");
+        QTest::addColumn<QList<SelectedPlayer>>("away");
+        QTest::addColumn<bool>("awayRebuilt");
+        QTest::newRow("an event added") << false << kTwoSides.awaySelection << false;
+        QTest::newRow("a player added") << false << kThreeAway.awaySelection << true;
+        QTest::newRow("the overview after a convocation")
+            << true << QList{selection(31, u"Yao Jean"_qs, 1), selection(32, u"Traoré Ali"_qs, 1)} << false;
+    }
+
+    void onlyAChangedSelectionBuildsItsCardAgain()
+    {
+        QFETCH(bool, convokeFirst);
+        QFETCH(QList<SelectedPlayer>, away);
+        QFETCH(bool, awayRebuilt);
+        ownAwayTeam();
+        if (convokeFirst) {
+            m_f->server.setRoute("POST", kTogglePath, ScriptedResponse::json(200, R"({"statut": 1})"));
+            QTest::mouseClick(buttonFor(u"Convoquer"_qs), Qt::LeftButton);
+            QTRY_COMPARE(m_changes, 1);
+        }
+        const QPointer<TeamSelectionCard> home = cards().at(0);
+        const QPointer<TeamSelectionCard> awayCard = cards().at(1);
+        MatchOverview next = overview(kTwoSides.homeSelection, away);
+        next.events.append(GameEvent{.id = 40, .jeu = u"Corners"_qs});
+        m_tab->setOverview(next);
+        QCOMPARE(cards().at(0), home.data());
+        QCOMPARE(cards().at(1) != awayCard.data(), awayRebuilt);
+        QCOMPARE(cards().at(1)->players(), away);
     }
 
 private:
