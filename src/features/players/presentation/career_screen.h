@@ -11,6 +11,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,8 @@ class QVBoxLayout;
 namespace kelza {
 
 class ProviderContainer;
+template<typename Record>
+class CareerRows;
 
 namespace media {
 class NetworkImageLoader;
@@ -82,8 +85,11 @@ private:
     QVBoxLayout *m_headerSlot;
     QWidget *m_cards;
     QBoxLayout *m_cardsLayout;
-    QVBoxLayout *m_teamsSlot;
-    QVBoxLayout *m_eventsSlot;
+    CareerRows<PlayerPosition> *m_teams;
+    CareerRows<GameEventItem> *m_events;
+    // What the header shows: the user, or the error of their record (null while it loads).
+    std::optional<PlayerUser> m_headerUser;
+    std::exception_ptr m_headerError;
 };
 
 } // namespace kelza
