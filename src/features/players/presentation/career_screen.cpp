@@ -196,19 +196,14 @@ void CareerScreen::renderHeader()
 {
     const AsyncValue<PlayerUser> user = m_user.isActive() ? m_user.read() : AsyncValue<PlayerUser>();
     // The header is built again only when what it shows changed.
-    const bool same = user.hasValue() ? m_headerUser == user.value()
-                                      : !m_headerUser && m_headerSlot->count() > 0 && m_headerError == user.error();
-    if (same)
+    if (!m_shownHeader.take(user))
         return;
     clearLayout(m_headerSlot);
-    m_headerUser.reset();
-    m_headerError = user.error();
     if (!user.hasValue()) {
         m_headerSlot->addWidget(pendingPart(user.error(), kCareerHeaderPlaceholder));
         return;
     }
     const PlayerUser &shown = user.value();
-    m_headerUser = shown;
     const std::optional<PlayerPosition> main = shown.mainPosition();
     const QString subtitle = main && main->poste ? *main->poste : QStringLiteral("Parcours sportif");
     const auto ring = [](const ui::ThemeData &t) {

@@ -2,6 +2,7 @@
 
 #include "features/auth/application/auth_state.h"
 #include "features/players/data/models/user_stats.h"
+#include "features/players/presentation/shown_state.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
@@ -11,7 +12,6 @@
 #include <QList>
 #include <QWidget>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,9 +87,8 @@ private:
     QBoxLayout *m_cardsLayout;
     CareerRows<PlayerPosition> *m_teams;
     CareerRows<GameEventItem> *m_events;
-    // What the header shows: the user, or the error of their record (null while it loads).
-    std::optional<PlayerUser> m_headerUser;
-    std::exception_ptr m_headerError;
+    // What the header shows.
+    ShownState<PlayerUser> m_shownHeader;
 };
 
 } // namespace kelza
