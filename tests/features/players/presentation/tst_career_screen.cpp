@@ -67,6 +67,7 @@ private Q_SLOTS:
     void sideBySideFromTheBreakpoint();
     void refreshReloadsTheCardsNotTheHeader();
     void failedPositionsStayInTheirCard();
+    void recordsOfOneIdEachShow();
     void reloadRebuildsOnlyWhatChanged_data();
     void reloadRebuildsOnlyWhatChanged();
 
@@ -282,6 +283,18 @@ void TestCareerScreen::failedPositionsStayInTheirCard()
     QCOMPARE(shown<QLabel>(u"teamsError"_qs).first()->text(), u"Utilisateur introuvable."_qs);
     QTRY_COMPARE(shown<EventStep>().size(), 2);
     QVERIFY(showsText(u"Koné Awa"_qs));
+}
+
+void TestCareerScreen::recordsOfOneIdEachShow()
+{
+    start(Session::member, 7, 7, ScriptedResponse::json(200, R"([
+        {"id":1,"id_utilisateur":7,"id_equipe":5,"poste":"Attaquant","team":{"nom":"AS Lagune"}},
+        {"id":1,"id_utilisateur":7,"id_equipe":6,"poste":"Remplaçant","team":{"nom":"US Plateau"}}])"));
+    QTRY_COMPARE(shown<TeamStep>().size(), 2);
+    QStringList titles;
+    for (const TeamStep *step : shown<TeamStep>())
+        titles.append(step->title());
+    QCOMPARE(titles, (QStringList{u"AS Lagune"_qs, u"US Plateau"_qs}));
 }
 
 void TestCareerScreen::reloadRebuildsOnlyWhatChanged_data()
