@@ -27,9 +27,6 @@ public:
         return true;
     }
 
-    // Forgets what was shown: the next state is taken whatever it is.
-    void reset() { m_taken = false; }
-
 private:
     bool m_taken = false;
     std::optional<T> m_value;

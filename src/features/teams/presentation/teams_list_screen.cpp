@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelza {
 
@@ -128,16 +129,15 @@ void TeamsListScreen::authChanged()
     m_createAction->setVisible(isManager(m_auth.read()));
     // The "Mon équipe" badges follow the user: only the cards of the teams whose badge comes
     // or goes are built again.
-    const qint64 user = currentUserId(m_auth.read());
-    if (user != m_cardsUser && m_list->cards()) {
+    const qint64 before = std::exchange(m_cardsUser, currentUserId(m_auth.read()));
+    if (m_cardsUser != before && m_list->cards()) {
         QVector<ui::CardView::Key> changed;
         for (const Team &team : m_list->records())
-            if (ownsTeam(team, user) != ownsTeam(team, m_cardsUser))
+            if (ownsTeam(team, m_cardsUser) != ownsTeam(team, before))
                 changed.append(team.id);
         if (!changed.isEmpty())
             m_list->cards()->discard(changed);
     }
-    m_cardsUser = user;
     renderHeader();
 }
 

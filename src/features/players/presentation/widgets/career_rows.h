@@ -45,8 +45,6 @@ public:
         m_column->addWidget(m_rows);
     }
 
-    ui::CardView *rows() const { return m_rows; }
-
     // Shows these records in order; a record already shown and unchanged keeps its row.
     void showRecords(const QList<Record> &records)
     {
