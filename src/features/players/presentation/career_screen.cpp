@@ -3,6 +3,7 @@
 #include "features/auth/application/auth_providers.h"
 #include "features/players/application/players_providers.h"
 #include "features/players/presentation/signed_in_member.h"
+#include "features/players/presentation/widgets/career_rows.h"
 #include "features/players/presentation/widgets/career_steps.h"
 #include "features/players/presentation/widgets/pending_part.h"
 #include "platform/media/network_image_loader.h"
@@ -35,18 +36,19 @@ constexpr int kCareerHeaderPlaceholder = 96; // kit: allow the height of the hea
 constexpr int kCareerCardPlaceholder = 120; // kit: allow the height of a card's placeholder
 constexpr int kCareerAvatarSize = AppAvatarSize::header;
 constexpr int kAvatarBorderAlpha = 120;
+constexpr int kCareerRowGap = AppSpacing::xxs;
+// The height counted for a step not built yet: its leading tile and the row's margins.
+constexpr int kCareerRowEstimate = AppAvatarSize::xxl + 2 * AppSpacing::xs;
 
-// A card titled `title` whose content goes into the returned slot.
-SurfaceCard *titledCareerCard(const QString &title, const QString &name, QVBoxLayout **slot)
+// A card titled `title` showing `body` under its title.
+SurfaceCard *titledCareerCard(const QString &title, const QString &name, QWidget *body)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::xs);
     column->addWidget(cardTitle(title, content));
-    *slot = new QVBoxLayout;
-    (*slot)->setSpacing(AppSpacing::xxs);
-    column->addLayout(*slot);
+    column->addWidget(body);
     auto *card = new SurfaceCard(content);
     card->setObjectName(name);
     card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -80,10 +82,21 @@ CareerScreen::CareerScreen(ProviderContainer &container, std::optional<qint64> i
     m_cardsLayout = new QBoxLayout(QBoxLayout::TopToBottom, m_cards);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(kCareerGap);
-    m_cardsLayout->addWidget(titledCareerCard(QStringLiteral("Équipes"), QStringLiteral("teamsCard"), &m_teamsSlot), 1,
+    m_teams = new CareerRows<PlayerPosition>(
+        [this](const PlayerPosition &position) {
+            return new TeamStep(position, m_imageLoader.get(),
+                                [this](qint64 teamId) { this->open(teams_paths::team(teamId)); });
+        },
+        kCareerRowGap, kCareerRowEstimate);
+    m_events = new CareerRows<GameEventItem>(
+        [this](const GameEventItem &event) {
+            return new EventStep(event, [this](qint64 matchId) { this->open(matches_paths::match(matchId)); });
+        },
+        kCareerRowGap, kCareerRowEstimate);
+    m_cardsLayout->addWidget(titledCareerCard(QStringLiteral("Équipes"), QStringLiteral("teamsCard"), m_teams), 1,
                              Qt::AlignTop);
-    m_cardsLayout->addWidget(
-        titledCareerCard(QStringLiteral("Faits de jeu"), QStringLiteral("eventsCard"), &m_eventsSlot), 1, Qt::AlignTop);
+    m_cardsLayout->addWidget(titledCareerCard(QStringLiteral("Faits de jeu"), QStringLiteral("eventsCard"), m_events),
+                             1, Qt::AlignTop);
     m_cards->installEventFilter(this);
 
     setTitle(QStringLiteral("Parcours"));
@@ -181,75 +194,75 @@ void CareerScreen::render()
 
 void CareerScreen::renderHeader()
 {
-    clearLayout(m_headerSlot);
     const AsyncValue<PlayerUser> user = m_user.isActive() ? m_user.read() : AsyncValue<PlayerUser>();
-    if (user.hasValue()) {
-        const PlayerUser &shown = user.value();
-        const std::optional<PlayerPosition> main = shown.mainPosition();
-        const QString subtitle = main && main->poste ? *main->poste : QStringLiteral("Parcours sportif");
-        const auto ring = [](const ui::ThemeData &t) {
-            return ui::BorderSide{ui::withAlpha(t.brand.onGradient, kAvatarBorderAlpha), 2};
-        };
-        auto *avatar =
-            new AppAvatar(m_imageLoader.get(), shown.avatar, shown.fullName(), kCareerAvatarSize, false, ring);
-        QList<QWidget *> actions;
-        if (m_id) {
-            auto *profile = ui::Button::icon(QStringLiteral("person"), QStringLiteral("Voir le profil"));
-            profile->setObjectName(QStringLiteral("profileButton"));
-            profile->setToolTip(QStringLiteral("Voir le profil"));
-            // White on the header's gradient, in both themes.
-            profile->setIcon(
-                ui::materialIcon(QStringLiteral("person"),
-                                 [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.brand.onGradient; }));
-            const QString location = players_paths::profile(shown.id);
-            connect(profile, &QPushButton::clicked, this, [this, location] { open(location); });
-            actions.append(profile);
-        }
-        auto *header = new HeroHeader(shown.fullName(), subtitle, avatar, actions);
-        header->setObjectName(QStringLiteral("careerHeader"));
-        m_headerSlot->addWidget(header);
-    } else {
+    // The header is built again only when what it shows changed.
+    if (!m_shownHeader.take(user))
+        return;
+    clearLayout(m_headerSlot);
+    if (!user.hasValue()) {
         m_headerSlot->addWidget(pendingPart(user.error(), kCareerHeaderPlaceholder));
+        return;
     }
+    const PlayerUser &shown = user.value();
+    const std::optional<PlayerPosition> main = shown.mainPosition();
+    const QString subtitle = main && main->poste ? *main->poste : QStringLiteral("Parcours sportif");
+    const auto ring = [](const ui::ThemeData &t) {
+        return ui::BorderSide{ui::withAlpha(t.brand.onGradient, kAvatarBorderAlpha), 2};
+    };
+    auto *avatar = new AppAvatar(m_imageLoader.get(), shown.avatar, shown.fullName(), kCareerAvatarSize, false, ring);
+    QList<QWidget *> actions;
+    if (m_id) {
+        auto *profile = ui::Button::icon(QStringLiteral("person"), QStringLiteral("Voir le profil"));
+        profile->setObjectName(QStringLiteral("profileButton"));
+        profile->setToolTip(QStringLiteral("Voir le profil"));
+        // White on the header's gradient, in both themes.
+        profile->setIcon(
+            ui::materialIcon(QStringLiteral("person"),
+                             [](const ui::ThemeData &t, QIcon::Mode, QIcon::State) { return t.brand.onGradient; }));
+        const QString location = players_paths::profile(shown.id);
+        connect(profile, &QPushButton::clicked, this, [this, location] { open(location); });
+        actions.append(profile);
+    }
+    auto *header = new HeroHeader(shown.fullName(), subtitle, avatar, actions);
+    header->setObjectName(QStringLiteral("careerHeader"));
+    m_headerSlot->addWidget(header);
 }
 
 void CareerScreen::renderTeams()
 {
-    clearLayout(m_teamsSlot);
     const AsyncValue<QList<PlayerPosition>> positions =
         m_positions.isActive() ? m_positions.read() : AsyncValue<QList<PlayerPosition>>();
-    if (positions.hasValue()) {
-        if (positions.value().isEmpty())
-            m_teamsSlot->addWidget(plainCareerText(QStringLiteral("Aucune équipe pour l'instant."), u"teamsEmpty"_qs));
-        for (const PlayerPosition &position : positions.value())
-            m_teamsSlot->addWidget(new TeamStep(position, m_imageLoader.get(),
-                                                [this](qint64 teamId) { open(teams_paths::team(teamId)); }));
-    } else {
+    if (!positions.hasValue()) {
         const std::exception_ptr error = positions.error();
-        m_teamsSlot->addWidget(pendingPart(error, kCareerCardPlaceholder, {}, [error] {
-            return plainCareerText(errorMessageOf(error), u"teamsError"_qs);
-        }));
+        m_teams->showPending(error, [error] {
+            return pendingPart(error, kCareerCardPlaceholder, {},
+                               [error] { return plainCareerText(errorMessageOf(error), u"teamsError"_qs); });
+        });
+    } else if (positions.value().isEmpty()) {
+        m_teams->showEmpty(
+            [] { return plainCareerText(QStringLiteral("Aucune équipe pour l'instant."), u"teamsEmpty"_qs); });
+    } else {
+        m_teams->showRecords(positions.value());
     }
 }
 
 void CareerScreen::renderEvents()
 {
-    clearLayout(m_eventsSlot);
     const AsyncValue<UserStats> stats = m_stats.isActive() ? m_stats.read() : AsyncValue<UserStats>();
-    if (stats.hasValue()) {
-        const QList<GameEventItem> events = validEvents(stats.value().recentEvents);
-        if (events.isEmpty())
-            m_eventsSlot->addWidget(
-                plainCareerText(QStringLiteral("Aucun fait de jeu enregistré."), u"eventsEmpty"_qs));
-        for (const GameEventItem &event : events)
-            m_eventsSlot->addWidget(
-                new EventStep(event, [this](qint64 matchId) { open(matches_paths::match(matchId)); }));
-    } else {
+    if (!stats.hasValue()) {
         const std::exception_ptr error = stats.error();
-        m_eventsSlot->addWidget(pendingPart(error, kCareerCardPlaceholder, {}, [error] {
-            return plainCareerText(errorMessageOf(error), u"eventsError"_qs);
-        }));
+        m_events->showPending(error, [error] {
+            return pendingPart(error, kCareerCardPlaceholder, {},
+                               [error] { return plainCareerText(errorMessageOf(error), u"eventsError"_qs); });
+        });
+        return;
     }
+    const QList<GameEventItem> events = validEvents(stats.value().recentEvents);
+    if (events.isEmpty())
+        m_events->showEmpty(
+            [] { return plainCareerText(QStringLiteral("Aucun fait de jeu enregistré."), u"eventsEmpty"_qs); });
+    else
+        m_events->showRecords(events);
 }
 
 } // namespace kelza

@@ -2,6 +2,7 @@
 
 #include "features/auth/application/auth_state.h"
 #include "features/players/data/models/user_stats.h"
+#include "features/players/presentation/shown_state.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
@@ -21,6 +22,8 @@ class QVBoxLayout;
 namespace kelza {
 
 class ProviderContainer;
+template<typename Record>
+class CareerRows;
 
 namespace media {
 class NetworkImageLoader;
@@ -82,8 +85,10 @@ private:
     QVBoxLayout *m_headerSlot;
     QWidget *m_cards;
     QBoxLayout *m_cardsLayout;
-    QVBoxLayout *m_teamsSlot;
-    QVBoxLayout *m_eventsSlot;
+    CareerRows<PlayerPosition> *m_teams;
+    CareerRows<GameEventItem> *m_events;
+    // What the header shows.
+    ShownState<PlayerUser> m_shownHeader;
 };
 
 } // namespace kelza

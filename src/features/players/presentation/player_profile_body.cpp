@@ -634,6 +634,8 @@ void PlayerProfileBody::renderPositions(const PlayerUser &user)
 void PlayerProfileBody::renderStats()
 {
     const AsyncValue<UserStats> stats = m_stats.read();
+    if (!m_shownStats.take(stats))
+        return;
 
     // The radar is kept across reloads so that a change of data animates.
     if (m_radar)
@@ -703,11 +705,13 @@ void PlayerProfileBody::renderStats()
 
 void PlayerProfileBody::renderHistory()
 {
+    const AsyncValue<QList<Skill>> performances = m_performances.read();
+    if (!m_shownHistory.take(performances))
+        return;
     QVBoxLayout *column = m_historyCard->clear();
     QWidget *content = m_historyCard->content();
     column->addWidget(cardTitle(QStringLiteral("Historique des évaluations"), content));
     column->addSpacing(AppSpacing::xs);
-    const AsyncValue<QList<Skill>> performances = m_performances.read();
     if (!performances.hasValue()) {
         loadingOrError(column, performances.error(), performances.errorMessage());
         return;

@@ -2,6 +2,7 @@
 
 #include "features/auth/application/auth_state.h"
 #include "features/players/data/models/user_stats.h"
+#include "features/players/presentation/shown_state.h"
 #include "features/teams/data/models/team.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
@@ -137,6 +138,9 @@ private:
     };
     std::optional<HeroFacts> m_heroFacts;
     std::optional<PlayerUser> m_accountUser;
+    // What the statistics' cards and the history show: each is built again only when it changed.
+    ShownState<UserStats> m_shownStats;
+    ShownState<QList<Skill>> m_shownHistory;
     QWidget *m_cardArea = nullptr;
     // The cards as arrangeCards() last put them, and in how many columns.
     QList<QWidget *> m_arrangedCards;

@@ -364,10 +364,15 @@ void PositionCard::renderTeamRow()
 
 void PositionCard::renderStatistics(const AsyncValue<Team> &team)
 {
-    clearLayout(m_statisticsSlot);
-    if (!team.hasValue() || !team.value().statistics)
+    // Built again only when the figures changed: a reload of the same team keeps them.
+    const std::optional<TeamStatistics> shown = team.hasValue() ? team.value().statistics : std::nullopt;
+    if (shown == m_statistics)
         return;
-    const TeamStatistics &statistics = *team.value().statistics;
+    m_statistics = shown;
+    clearLayout(m_statisticsSlot);
+    if (!shown)
+        return;
+    const TeamStatistics &statistics = *shown;
     auto *section = new QWidget(this);
     section->setObjectName(QStringLiteral("teamStatistics"));
     auto *column = new QVBoxLayout(section);

@@ -135,6 +135,8 @@ private:
     ui::TextField *m_nationaliteField;
     ui::Button *m_saveButton;
     QVBoxLayout *m_statisticsSlot;
+    // The team's figures the statistics show (none: no statistics shown).
+    std::optional<TeamStatistics> m_statistics;
     ProviderSubscription<AsyncValue<Team>> m_team;
     ui::ServerFieldErrors m_serverFields{this};
     ui::ChangeTracker m_changes;

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelza {
 
@@ -89,6 +90,7 @@ TeamsListScreen::TeamsListScreen(ProviderContainer &container, QWidget *parent)
 
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { authChanged(); });
     m_createAction->setVisible(isManager(m_auth.read()));
+    m_cardsUser = currentUserId(m_auth.read());
     m_list->watch(container, teamsListProvider);
     m_list->setRefresh([this] { refresh(); });
 }
@@ -125,8 +127,17 @@ void TeamsListScreen::refresh()
 void TeamsListScreen::authChanged()
 {
     m_createAction->setVisible(isManager(m_auth.read()));
-    // The "Mon équipe" badges follow the user.
-    m_list->rebuildCards();
+    // The "Mon équipe" badges follow the user: only the cards of the teams whose badge comes
+    // or goes are built again.
+    const qint64 before = std::exchange(m_cardsUser, currentUserId(m_auth.read()));
+    if (m_cardsUser != before && m_list->cards()) {
+        QVector<ui::CardView::Key> changed;
+        for (const Team &team : m_list->records())
+            if (ownsTeam(team, m_cardsUser) != ownsTeam(team, before))
+                changed.append(team.id);
+        if (!changed.isEmpty())
+            m_list->cards()->discard(changed);
+    }
     renderHeader();
 }
 
@@ -195,7 +206,7 @@ void TeamsListScreen::renderHeader()
 QWidget *TeamsListScreen::teamCard(const Team &team)
 {
     const QString location = teams_paths::team(team.id);
-    const bool mine = ownsTeam(team, currentUserId(m_auth.read()));
+    const bool mine = ownsTeam(team, m_cardsUser);
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);

@@ -72,6 +72,8 @@ private:
     QVBoxLayout *m_headerSlot;
     std::optional<HeaderState> m_headerShown;
     ui::RecordList<Team> *m_list;
+    // The user the cards' "Mon équipe" badges are for.
+    qint64 m_cardsUser = 0;
 };
 
 } // namespace kelza

@@ -1,5 +1,6 @@
 #include "../../home/presentation/shell_fixture.h"
 
+#include "features/players/application/players_providers.h"
 #include "features/players/presentation/career_screen.h"
 #include "features/players/presentation/widgets/career_steps.h"
 #include "platform/json/json_codec.h"
@@ -11,6 +12,8 @@
 #include "support/test_main.h"
 #include "support/test_metatypes.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 using namespace kelza;
@@ -64,6 +67,9 @@ private Q_SLOTS:
     void sideBySideFromTheBreakpoint();
     void refreshReloadsTheCardsNotTheHeader();
     void failedPositionsStayInTheirCard();
+    void recordsOfOneIdEachShow();
+    void reloadRebuildsOnlyWhatChanged_data();
+    void reloadRebuildsOnlyWhatChanged();
 
 private:
     void start(Session session, std::optional<qint64> id, qint64 servedId = 7,
@@ -277,6 +283,97 @@ void TestCareerScreen::failedPositionsStayInTheirCard()
     QCOMPARE(shown<QLabel>(u"teamsError"_qs).first()->text(), u"Utilisateur introuvable."_qs);
     QTRY_COMPARE(shown<EventStep>().size(), 2);
     QVERIFY(showsText(u"Koné Awa"_qs));
+}
+
+void TestCareerScreen::recordsOfOneIdEachShow()
+{
+    start(Session::member, 7, 7, ScriptedResponse::json(200, R"([
+        {"id":1,"id_utilisateur":7,"id_equipe":5,"poste":"Attaquant","team":{"nom":"AS Lagune"}},
+        {"id":1,"id_utilisateur":7,"id_equipe":6,"poste":"Remplaçant","team":{"nom":"US Plateau"}}])"));
+    QTRY_COMPARE(shown<TeamStep>().size(), 2);
+    QStringList titles;
+    for (const TeamStep *step : shown<TeamStep>())
+        titles.append(step->title());
+    QCOMPARE(titles, (QStringList{u"AS Lagune"_qs, u"US Plateau"_qs}));
+}
+
+void TestCareerScreen::reloadRebuildsOnlyWhatChanged_data()
+{
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<QByteArray>("positions");
+    QTest::addColumn<QByteArray>("statistics");
+    QTest::addColumn<bool>("headerRebuilt");
+    // The titles of the rows built again.
+    QTest::addColumn<QStringList>("rebuiltTeams");
+    QTest::addColumn<QStringList>("rebuiltEvents");
+    const QByteArray user = kUser;
+    const QByteArray positions = kPositions;
+    const QByteArray statistics = kStatistics;
+    QTest::newRow("nothing changed") << user << positions << statistics << false << QStringList() << QStringList();
+    QTest::newRow("the user renamed") << QByteArray(kUser).replace("Awa", "Aya") << positions << statistics << true
+                                      << QStringList() << QStringList();
+    QTest::newRow("one post changed") << user << QByteArray(kPositions).replace("Remplaçant", "Gardien") << statistics
+                                      << false << QStringList{u"US Plateau"_qs} << QStringList();
+    QTest::newRow("one minute changed") << user << positions << QByteArray(kStatistics).replace("45", "50") << false
+                                        << QStringList() << QStringList{u"Fautes"_qs};
+    QTest::newRow("a membership left") << user
+                                       << QByteArray(kPositions)
+                                              .replace(R"(,
+    {"id":3,"id_utilisateur":7,"poste":"Président du Club","statut":1})",
+                                                       "")
+                                       << statistics << false << QStringList() << QStringList();
+}
+
+// A reload keeps the header and every row whose record did not change (the same widgets, the
+// focus in them kept); what changed is built again alone.
+void TestCareerScreen::reloadRebuildsOnlyWhatChanged()
+{
+    QFETCH(QByteArray, user);
+    QFETCH(QByteArray, positions);
+    QFETCH(QByteArray, statistics);
+    QFETCH(bool, headerRebuilt);
+    QFETCH(QStringList, rebuiltTeams);
+    QFETCH(QStringList, rebuiltEvents);
+    start(Session::member, 7);
+    QTRY_COMPARE(shown<TeamStep>().size(), 3);
+    QTRY_COMPARE(shown<EventStep>().size(), 2);
+    const QPointer<QWidget> header = shown<QWidget>(u"careerHeader"_qs).value(0);
+    QVERIFY(header);
+    const auto byTitle = [](const auto &steps) {
+        QHash<QString, QPointer<CareerStepRow>> rows;
+        for (CareerStepRow *step : steps)
+            rows.insert(step->title(), step);
+        return rows;
+    };
+    const QHash<QString, QPointer<CareerStepRow>> teamsBefore = byTitle(shown<TeamStep>());
+    const QHash<QString, QPointer<CareerStepRow>> eventsBefore = byTitle(shown<EventStep>());
+    CareerStepRow *focused = teamsBefore.value(u"AS Lagune"_qs);
+    focused->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+
+    m_f->server.setRoute("GET", userPath(7), ScriptedResponse::json(200, user));
+    m_f->server.setRoute("GET", userPath(7, u"/positions"_qs), ScriptedResponse::json(200, positions));
+    m_f->server.setRoute("GET", userPath(7, u"/statistics"_qs), ScriptedResponse::json(200, statistics));
+    m_f->container.invalidate(userDetailProvider(7));
+    m_screen->refreshAction()->trigger();
+    QTRY_COMPARE(m_f->server.requestsTo(userPath(7)).size(), 2);
+    QTRY_COMPARE(m_f->server.requestsTo(userPath(7, u"/statistics"_qs)).size(), 2);
+    QTRY_VERIFY(!m_screen->isLoading());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(shown<QWidget>(u"careerHeader"_qs).value(0) != header, headerRebuilt);
+    QCOMPARE(bool(header), !headerRebuilt);
+    const auto rebuilt = [](const QHash<QString, QPointer<CareerStepRow>> &before, const auto &steps) {
+        QStringList titles;
+        for (CareerStepRow *step : steps)
+            if (before.value(step->title()) != step)
+                titles.append(step->title());
+        return titles;
+    };
+    QCOMPARE(rebuilt(teamsBefore, shown<TeamStep>()), rebuiltTeams);
+    QCOMPARE(rebuilt(eventsBefore, shown<EventStep>()), rebuiltEvents);
+    // The rows kept are alive; the focus stayed in the row it was in.
+    QCOMPARE(QApplication::focusWidget(), focused);
 }
 
 KELZA_TEST_MAIN(TestCareerScreen)

@@ -1,5 +1,6 @@
 #include "../../home/presentation/shell_fixture.h"
 
+#include "features/players/application/players_providers.h"
 #include "features/players/presentation/membership_card_screen.h"
 #include "features/players/presentation/widgets/flip_card.h"
 #include "features/players/presentation/widgets/member_code.h"
@@ -11,6 +12,7 @@
 #include "support/people_widgets_fixture.h"
 #include "support/test_main.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -67,6 +69,8 @@ private Q_SLOTS:
     void turnReachesTheBackAndReturns();
     void secondTapReversesFromWhereTheTurnStands();
     void signedOutAsksForUserZeroOnly();
+    void reloadRebuildsTheCardOnlyForAChangedMember_data();
+    void reloadRebuildsTheCardOnlyForAChangedMember();
     void asksNobodyBeforeTheSignInIsConfirmed();
 
 private:
@@ -327,6 +331,40 @@ void TestMembershipCardScreen::secondTapReversesFromWhereTheTurnStands()
     QVERIFY(card->showsBack());
     turnTo(FlipCard::kDurationMs);
     QVERIFY(!card->showsBack() && !m_screen->isFlipped());
+}
+
+void TestMembershipCardScreen::reloadRebuildsTheCardOnlyForAChangedMember_data()
+{
+    QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the same member") << kMember << true;
+    QTest::newRow("a new e-mail") << QByteArray(kMember).replace("issa@club.test", "issa@lagune.test") << false;
+}
+
+// A reload of an equal record keeps the card and the button under it; a changed record
+// gets a new card, turned to the side shown.
+void TestMembershipCardScreen::reloadRebuildsTheCardOnlyForAChangedMember()
+{
+    QFETCH(QByteArray, member);
+    QFETCH(bool, kept);
+    start(Session::member);
+    QTRY_VERIFY(m_screen->card() && m_screen->card()->isVisible());
+    const QPointer<FlipCard> card = m_screen->card();
+    const QPointer<ui::Button> turn = m_screen->turnButton();
+    QTest::mouseClick(turn, Qt::LeftButton);
+    turnTo(FlipCard::kDurationMs);
+    m_f->server.setRoute("GET", kMemberPath, ScriptedResponse::json(200, member));
+    m_f->container.invalidate(userDetailProvider(2));
+    QTRY_COMPARE(m_f->server.requestsTo(kMemberPath).size(), 2);
+    QTRY_VERIFY(!m_screen->isLoading());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(bool(card), kept);
+    QCOMPARE(bool(turn), kept);
+    QCOMPARE(m_screen->card() == card, kept);
+    QVERIFY(m_screen->isFlipped());
+    QVERIFY(m_screen->card()->isFlipped());
+    QCOMPARE(m_screen->turnButton()->text(), u"Voir le recto"_qs);
+    QCOMPARE(textOf(m_screen->card()->front(), u"email"_qs), kept ? u"issa@club.test"_qs : u"issa@lagune.test"_qs);
 }
 
 void TestMembershipCardScreen::signedOutAsksForUserZeroOnly()

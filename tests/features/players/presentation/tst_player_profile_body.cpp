@@ -94,6 +94,8 @@ private Q_SLOTS:
     void heroActionsByWhoIsSignedIn();
     void reloadBuildsAgainOnlyWhatChanged_data();
     void reloadBuildsAgainOnlyWhatChanged();
+    void reloadKeepsUnchangedStatisticsAndHistory_data();
+    void reloadKeepsUnchangedStatisticsAndHistory();
     void statisticsTilesOnlyWithStatistics();
     void userWithoutTeamShowsTheSentence();
     void eventChipsByCountTiesInServerOrder();
@@ -313,6 +315,48 @@ void TestPlayerProfileBody::reloadBuildsAgainOnlyWhatChanged()
     QCOMPARE(shown<QWidget>(QStringLiteral("accountCard")).value(0)->findChild<InfoRow *>() == account, same);
     // Rows added to a shown card show on the next turn of the event loop.
     QTRY_VERIFY(test::shownTexts(*shown<QWidget>(QStringLiteral("accountCard")).value(0)).contains(profession));
+}
+
+void TestPlayerProfileBody::reloadKeepsUnchangedStatisticsAndHistory_data()
+{
+    QTest::addColumn<QByteArray>("stats");
+    QTest::addColumn<int>("performances");
+    QTest::addColumn<bool>("statsKept");
+    QTest::addColumn<bool>("historyKept");
+    QTest::newRow("nothing changed") << QByteArray(kStatsJson) << 10 << true << true;
+    QTest::newRow("one more foul") << QByteArray(kStatsJson).replace(R"("Fautes":2)", R"("Fautes":3)") << 10 << false
+                                   << true;
+    QTest::newRow("a new evaluation") << QByteArray(kStatsJson) << 11 << true << false;
+}
+
+// A refresh keeps the cards of the statistics and the history as they are while what they
+// show stays; each is built again alone when it changed.
+void TestPlayerProfileBody::reloadKeepsUnchangedStatisticsAndHistory()
+{
+    QFETCH(QByteArray, stats);
+    QFETCH(int, performances);
+    QFETCH(bool, statsKept);
+    QFETCH(bool, historyKept);
+    makeBody(1000);
+    QTRY_COMPARE(shown<QWidget>(QStringLiteral("historyRow")).size(), PlayerProfileBody::kHistoryLength);
+    QTRY_COMPARE(shown<QWidget>(QStringLiteral("eventChips")).size(), 1);
+    const QPointer<QWidget> chips = shown<QWidget>(QStringLiteral("eventChips")).value(0);
+    const QPointer<QWidget> technique = shown<QWidget>(QStringLiteral("groupHeading")).value(0);
+    const QPointer<QWidget> firstRow = shown<QWidget>(QStringLiteral("historyRow")).value(0);
+    m_f->server.setRoute("GET", kStats, ScriptedResponse::json(200, stats));
+    m_f->server.setRoute("GET", kPerformances, ScriptedResponse::json(200, performancesJson(performances)));
+    QSignalSpy finished(m_body.get(), &PlayerProfileBody::refreshFinished);
+    m_body->refreshAction()->trigger();
+    QTRY_COMPARE(finished.size(), 1);
+    QTRY_COMPARE(m_f->server.requestsTo(kStats).size(), 2);
+    QTRY_COMPARE(m_f->server.requestsTo(kPerformances).size(), 2);
+    QTRY_VERIFY(!m_f->container.read(userStatsProvider(5)).isLoading());
+    QTRY_VERIFY(!m_f->container.read(userPerformancesProvider(5)).isLoading());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(bool(chips), statsKept);
+    QCOMPARE(bool(technique), statsKept);
+    QCOMPARE(bool(firstRow), historyKept);
+    QCOMPARE(shown<QWidget>(QStringLiteral("historyRow")).size(), PlayerProfileBody::kHistoryLength);
 }
 
 void TestPlayerProfileBody::statisticsTilesOnlyWithStatistics()

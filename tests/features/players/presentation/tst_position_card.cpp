@@ -11,6 +11,7 @@
 #include "support/test_main.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <boost/json/serialize.hpp>
@@ -65,6 +66,8 @@ private Q_SLOTS:
     void readOnlyCardHasNoSaveButton();
     void teamStatisticsOnlyWithALoadedTeam_data();
     void teamStatisticsOnlyWithALoadedTeam();
+    void teamReloadRebuildsOnlyChangedStatistics_data();
+    void teamReloadRebuildsOnlyChangedStatistics();
     void pairsSideBySideFrom420();
     void laterMembershipKeepsTheTypedValues();
     void teamRowOpensTheTeam();
@@ -371,6 +374,46 @@ void TestPositionCard::teamStatisticsOnlyWithALoadedTeam()
     // The membership can be saved either way.
     QTest::mouseClick(field<QPushButton>("savePosition"), Qt::LeftButton);
     QTRY_COMPARE(snack(), PositionCard::kSavedMessage);
+}
+
+void TestPositionCard::teamReloadRebuildsOnlyChangedStatistics_data()
+{
+    QTest::addColumn<QByteArray>("team");
+    QTest::addColumn<QString>("wins"); // shown after the reload; empty: no statistics
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("same figures") << QByteArray(R"({"id":3,"nom":"AS Lagune FC",
+        "statistics":{"wins":7,"draws":2,"defeats":3}})")
+                                  << u"7"_qs << true;
+    QTest::newRow("one more win") << QByteArray(R"({"id":3,"nom":"AS Lagune",
+        "statistics":{"wins":8,"draws":2,"defeats":3}})")
+                                  << u"8"_qs << false;
+    QTest::newRow("figures gone") << QByteArray(R"({"id":3,"nom":"AS Lagune"})") << QString() << false;
+}
+
+// A reload of the team keeps the statistics as they are while their figures stay.
+void TestPositionCard::teamReloadRebuildsOnlyChangedStatistics()
+{
+    QFETCH(QByteArray, team);
+    QFETCH(QString, wins);
+    QFETCH(bool, kept);
+    makeCard(kFullPosition);
+    QTRY_VERIFY(m_card->findChild<QWidget *>(QStringLiteral("teamStatistics")));
+    const QPointer<QWidget> before = m_card->findChild<QWidget *>(QStringLiteral("teamStatistics"));
+    m_f->server.setRoute("GET", QStringLiteral("/api/teams/3"), ScriptedResponse::json(200, team));
+    m_f->container.invalidate(teamDetailProvider(3));
+    QTRY_COMPARE(m_f->server.requestsTo(QStringLiteral("/api/teams/3")).size(), 2);
+    QTRY_VERIFY(!m_f->container.read(teamDetailProvider(3)).isLoading());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(bool(before), kept);
+    auto *section = m_card->findChild<QWidget *>(QStringLiteral("teamStatistics"));
+    QCOMPARE(section != nullptr, !wins.isEmpty());
+    if (!section)
+        return;
+    QCOMPARE(section == before, kept);
+    QStringList values;
+    for (const StatTile *tile : section->findChildren<StatTile *>())
+        values.append(tile->valueLabel()->text());
+    QCOMPARE(values.value(0), wins);
 }
 
 void TestPositionCard::pairsSideBySideFrom420()

@@ -1,3 +1,4 @@
+#include "features/teams/application/teams_providers.h"
 #include "features/teams/presentation/team_detail/create_member_dialog.h"
 #include "features/teams/presentation/team_detail/team_members_tab.h"
 #include "platform/ui/button.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/page_bar.h"
+#include "platform/ui/refresh_action.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/people_filters.h"
 #include "shared/widgets/person_card.h"
@@ -16,6 +18,7 @@
 #include "team_records.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <boost/json/serialize.hpp>
@@ -69,6 +72,8 @@ private Q_SLOTS:
     void pagesOfFifteen();
     void removingTheLastMemberOfPageTwoShowsPageOne();
     void removeButtonsAreTheOwners();
+    void reloadRebuildsOnlyChangedCards_data();
+    void reloadRebuildsOnlyChangedCards();
     void creationValidations_data();
     void creationValidations();
     void creationShowsThePassword();
@@ -204,6 +209,58 @@ void TestTeamMembersTab::removeButtonsAreTheOwners()
     QTest::mouseClick(shown<QAbstractButton>(*cards().first(), u"viewMemberButton"_qs).first(), Qt::LeftButton);
     QCOMPARE(m_opened.size(), 1);
     QVERIFY(m_opened.first().startsWith(u"/users/"_qs));
+}
+
+void TestTeamMembersTab::reloadRebuildsOnlyChangedCards_data()
+{
+    QTest::addColumn<QByteArray>("memberList");
+    QTest::addColumn<QByteArray>("stats");
+    QTest::addColumn<QList<qint64>>("rebuilt");
+    const QByteArray stats = R"({"stats":{"8":{"buts":2,"passes":1,"cartons":0}}})";
+    QTest::newRow("nothing changed") << kThree << stats << QList<qint64>();
+    QTest::newRow("one member scored") << kThree << QByteArray(R"({"stats":{"8":{"buts":3,"passes":1,"cartons":0}}})")
+                                       << QList<qint64>{8};
+    QTest::newRow("a first counter") << kThree << QByteArray(R"({"stats":{"8":{"buts":2,"passes":1,"cartons":0},
+                                                              "9":{"cartons":1}}})")
+                                     << QList<qint64>{9};
+    QTest::newRow("one member renamed") << QByteArray(kThree).replace("Malik", "Malick") << stats << QList<qint64>{9};
+}
+
+// A reload keeps the card of every member whose record and counters did not change.
+void TestTeamMembersTab::reloadRebuildsOnlyChangedCards()
+{
+    QFETCH(QByteArray, memberList);
+    QFETCH(QByteArray, stats);
+    QFETCH(QList<qint64>, rebuilt);
+    const QString statsPath = u"/api/teams/5/member-stats"_qs;
+    m_f->server.setRoute("GET", statsPath,
+                         ScriptedResponse::json(200, R"({"stats":{"8":{"buts":2,"passes":1,"cartons":0}}})"));
+    open(kThree, true);
+    QTRY_COMPARE(cards().size(), 3);
+    QTRY_COMPARE(m_f->server.requestsTo(statsPath).size(), 1);
+    QTRY_VERIFY(!m_f->container.read(teamMemberStatsProvider(5)).isLoading());
+    QHash<qint64, QPointer<PersonCard>> before;
+    for (PersonCard *card : cards())
+        before.insert(card->property("userId").toLongLong(), card);
+    QCOMPARE(before.size(), 3);
+
+    m_f->server.setRoute("GET", kTeamMembersTabTeamPath, ScriptedResponse::json(200, teamJson(memberList)));
+    m_f->server.setRoute("GET", statsPath, ScriptedResponse::json(200, stats));
+    m_tab->refreshAction()->trigger();
+    QTRY_COMPARE(m_f->server.requestsTo(statsPath).size(), 2);
+    QTRY_VERIFY(!m_f->container.read(teamMemberStatsProvider(5)).isLoading());
+    QTRY_VERIFY(!m_f->container.read(teamDetailProvider(5)).isLoading());
+    QTRY_COMPARE(cards().size(), 3);
+    QList<qint64> built;
+    for (PersonCard *card : cards()) {
+        const qint64 id = card->property("userId").toLongLong();
+        if (before.value(id) != card)
+            built.append(id);
+    }
+    QCOMPARE(built, rebuilt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(bool(*it), !rebuilt.contains(it.key()));
 }
 
 void TestTeamMembersTab::creationValidations_data()

@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
 #include "platform/ui/drop_down.h"
+#include "platform/ui/refresh_action.h"
 #include "platform/ui/text_field.h"
 #include "shared/widgets/people_filters.h"
 #include "support/people_widgets_fixture.h"
@@ -11,6 +12,7 @@
 #include "support/widget_queries.h"
 #include "team_records.h"
 
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -66,6 +68,8 @@ private Q_SLOTS:
     void nonOwnersSeeNoEditor();
     void skillSheetChoosesAndDismisses();
     void savingKeepsTheScrollPosition();
+    void reloadRebuildsOnlyChangedRows_data();
+    void reloadRebuildsOnlyChangedRows();
 
 private:
     TeamPerformancesTab *open(bool owner)
@@ -201,6 +205,69 @@ void TestTeamPerformancesTab::savingKeepsTheScrollPosition()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(order(), (QList<qint64>{8, 11, 9, 10, 12}));
     QCOMPARE(bar->value(), scrolled);
+}
+
+void TestTeamPerformancesTab::reloadRebuildsOnlyChangedRows_data()
+{
+    QTest::addColumn<bool>("withSkill");
+    QTest::addColumn<QByteArray>("members");
+    QTest::addColumn<QByteArray>("stats");
+    QTest::addColumn<QList<qint64>>("rebuilt");
+    QTest::addColumn<QList<qint64>>("order");
+    const QByteArray members = kTeamPerformancesTabMembers;
+    const QByteArray stats = kStats;
+    QTest::newRow("nothing changed, no skill")
+        << false << members << stats << QList<qint64>() << QList<qint64>{8, 9, 10, 11, 12};
+    QTest::newRow("nothing changed") << true << members << stats << QList<qint64>() << QList<qint64>{8, 11, 9, 10, 12};
+    // The row moves and shows its new value; it is not built again.
+    QTest::newRow("a value changed") << true << members << QByteArray(kStats).replace("\"valeur\":35", "\"valeur\":90")
+                                     << QList<qint64>() << QList<qint64>{11, 8, 9, 10, 12};
+    QTest::newRow("a member renamed") << true << QByteArray(members).replace("Malik", "Malick") << stats
+                                      << QList<qint64>{9} << QList<qint64>{8, 11, 9, 10, 12};
+}
+
+// A reload keeps every row whose member did not change, with what was typed in it, and the
+// hint above them.
+void TestTeamPerformancesTab::reloadRebuildsOnlyChangedRows()
+{
+    QFETCH(bool, withSkill);
+    QFETCH(QByteArray, members);
+    QFETCH(QByteArray, stats);
+    QFETCH(QList<qint64>, rebuilt);
+    QFETCH(QList<qint64>, order);
+    open(true);
+    waitForStatistics();
+    if (withSkill)
+        m_tab->selectSkill(kSpeed);
+    QTRY_COMPARE(m_tab->rows().size(), 5);
+    QHash<qint64, QPointer<PerformanceRow>> before;
+    for (PerformanceRow *r : m_tab->rows())
+        before.insert(r->property("userId").toLongLong(), r);
+    const QPointer<QWidget> hint = m_tab->findChild<QWidget *>(u"chooseSkillHint"_qs);
+    if (withSkill)
+        row(10)->valueField()->setText(u"42"_qs);
+
+    m_f->server.setRoute("GET", kTeamPerformancesTabMembersPath, ScriptedResponse::json(200, members));
+    m_f->server.setRoute("GET", kStatsPath, ScriptedResponse::json(200, stats));
+    m_tab->refreshAction()->trigger();
+    QTRY_COMPARE(m_f->server.requestsTo(kStatsPath).size(), 2);
+    QTRY_COMPARE(m_f->server.requestsTo(kTeamPerformancesTabMembersPath).size(), 2);
+    waitForStatistics();
+    QTRY_VERIFY(!m_f->container.read(teamMembersProvider(5)).isLoading());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(this->order(), order);
+    QList<qint64> built;
+    for (PerformanceRow *r : m_tab->rows())
+        if (before.value(r->property("userId").toLongLong()) != r)
+            built.append(r->property("userId").toLongLong());
+    QCOMPARE(built, rebuilt);
+    QVERIFY(hint);
+    QCOMPARE(hint->isVisibleTo(m_tab.get()), !withSkill);
+    if (!withSkill)
+        return;
+    QCOMPARE(row(10)->valueField()->text(), u"42"_qs);
+    QCOMPARE(row(11)->valueLabel()->text(), stats.contains("\"valeur\":90") ? u"90"_qs : u"35"_qs);
 }
 
 void TestTeamPerformancesTab::nonOwnersSeeNoEditor()

@@ -21,6 +21,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -181,6 +182,42 @@ private Q_SLOTS:
         ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
         QCoreApplication::processEvents();
         QCOMPARE(cards->buildCount(), built);
+    }
+
+    void newSignInOfTheSameUserKeepsTheCards_data()
+    {
+        QTest::addColumn<QByteArray>("user");
+        QTest::newRow("the same state") << QByteArray(
+            R"({"id":7,"nom":"Koné","prenoms":"Issa","email":"issa@club.test","telephone":"0701","statut":3,"is_admin":false})");
+        QTest::newRow("another status") << QByteArray(
+            R"({"id":7,"nom":"Koné","prenoms":"Issa","email":"issa@club.test","telephone":"0701","statut":1,"is_admin":false})");
+        QTest::newRow("another name") << QByteArray(
+            R"({"id":7,"nom":"Koné","prenoms":"Ismaël","email":"issa@club.test","telephone":"0701","statut":3,"is_admin":false})");
+    }
+
+    // A new sign-in state of the same user changes no "Mon équipe" badge: every card stays.
+    void newSignInOfTheSameUserKeepsTheCards()
+    {
+        QFETCH(QByteArray, user);
+        ScreenFixture f;
+        f.signIn(manager);
+        cacheFourTeams(f);
+        f.start(teamsRoutes(), QStringLiteral("/teams"));
+        QVERIFY(settle(f));
+        TeamsListScreen *screen = f.page<TeamsListScreen>();
+        QTRY_COMPARE(shownCards(screen).size(), 4);
+        QHash<qint64, QPointer<QWidget>> before;
+        for (const qint64 id : shownCards(screen))
+            before.insert(id, cardOf(screen, id));
+        const int built = screen->list()->cards()->buildCount();
+        f.signIn(user);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(shownCards(screen).size(), 4);
+        for (const qint64 id : shownCards(screen))
+            QVERIFY(before.value(id) && before.value(id) == cardOf(screen, id));
+        QCOMPARE(screen->list()->cards()->buildCount(), built);
+        QCOMPARE(cardOf(screen, 3)->findChildren<StatusBadge *>(QStringLiteral("mineBadge")).size(), 1);
     }
 
     void emptyCacheShowsTheSamePanel()

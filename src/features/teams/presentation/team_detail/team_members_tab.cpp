@@ -79,9 +79,9 @@ TeamMembersTab::TeamMembersTab(ProviderContainer &container, Team team, bool isO
     // The cards show the counters of the stats (kept here: a card is built without reading a provider).
     m_stats =
         container.listen(this, teamMemberStatsProvider(teamId), [this](const AsyncValue<MemberStatsBundle> &stats) {
-            takeCounters(stats);
+            const QVector<qint64> changed = takeCounters(stats);
             showMembers(m_detail.read());
-            m_list->rebuildCards();
+            rebuildCards(changed);
         });
     takeCounters(m_stats.read());
     showMembers(m_detail.read());
@@ -89,13 +89,32 @@ TeamMembersTab::TeamMembersTab(ProviderContainer &container, Team team, bool isO
 
 void TeamMembersTab::setTeam(const Team &team)
 {
+    // The manager's badge moves with the team's owner.
+    const qint64 manager = m_team.idUtilisateur;
     m_team = team;
     showMembers(m_detail.read());
+    if (team.idUtilisateur != manager)
+        rebuildCards({manager, team.idUtilisateur});
 }
 
-void TeamMembersTab::takeCounters(const AsyncValue<MemberStatsBundle> &stats)
+QVector<qint64> TeamMembersTab::takeCounters(const AsyncValue<MemberStatsBundle> &stats)
 {
-    m_counters = stats.hasValue() ? stats.value().stats : QMap<qint64, MemberCounters>();
+    QMap<qint64, MemberCounters> counters = stats.hasValue() ? stats.value().stats : QMap<qint64, MemberCounters>();
+    QVector<qint64> changed;
+    for (auto it = m_counters.cbegin(); it != m_counters.cend(); ++it)
+        if (counters.value(it.key(), MemberCounters::zero) != *it)
+            changed.append(it.key());
+    for (auto it = counters.cbegin(); it != counters.cend(); ++it)
+        if (!m_counters.contains(it.key()) && *it != MemberCounters::zero)
+            changed.append(it.key());
+    m_counters = std::move(counters);
+    return changed;
+}
+
+void TeamMembersTab::rebuildCards(const QVector<qint64> &userIds)
+{
+    if (!userIds.isEmpty() && m_list->cards())
+        m_list->cards()->discard(userIds);
 }
 
 // The members of the detail, or of the team given while the detail has none. With no member

@@ -9,6 +9,8 @@
 #include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
 
+#include <QVector>
+
 #include <memory>
 #include <optional>
 
@@ -60,7 +62,10 @@ public:
 
 private:
     void showMembers(const AsyncValue<Team> &detail);
-    void takeCounters(const AsyncValue<MemberStatsBundle> &stats);
+    // Takes the counters of `stats`; gives the members whose counters changed.
+    QVector<qint64> takeCounters(const AsyncValue<MemberStatsBundle> &stats);
+    // The cards of these members show something else: they are built again when shown.
+    void rebuildCards(const QVector<qint64> &userIds);
     void setFilter(const std::function<void()> &change);
     void renderHeader();
     QWidget *memberCard(const TeamMember &member);

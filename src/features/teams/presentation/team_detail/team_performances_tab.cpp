@@ -302,6 +302,12 @@ TeamPerformancesTab::TeamPerformancesTab(ProviderContainer &container, qint64 te
     m_view->setStandardStates(kPerformanceSkeletonCount, kPerformanceSkeletonHeight,
                               [this] { m_container.invalidate(teamMembersProvider(m_teamId)); });
     m_view->setEmptyState(QStringLiteral("person_off"), QStringLiteral("Aucun utilisateur trouvé"));
+    m_hint = new ui::Label(
+        QStringLiteral("Choisissez une compétence pour voir et mettre à jour les valeurs de vos joueurs."),
+        [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
+    m_hint->setObjectName(QStringLiteral("chooseSkillHint"));
+    m_hint->setWordWrap(true);
+    m_content->addWidget(m_hint);
     m_view->setDataView(content);
 
     addSection(skillLine, AppSpacing::sm);
@@ -386,53 +392,36 @@ void TeamPerformancesTab::renderSkillLine()
 
 void TeamPerformancesTab::render()
 {
-    // Take the rows out; those still wanted are put back.
-    m_order.clear();
-    while (QLayoutItem *item = m_content->takeAt(0)) {
-        if (QWidget *widget = item->widget(); widget && !qobject_cast<PerformanceRow *>(widget)) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-
     const AsyncValue<QList<TeamMember>> members = m_members.read();
     QSet<QString> wanted;
+    QList<QPointer<PerformanceRow>> order;
     if (members.hasValue()) {
         const AsyncValue<MemberStatsBundle> statsValue = m_stats.read();
         const MemberStatsBundle stats = statsValue.hasValue() ? statsValue.value() : MemberStatsBundle::empty;
         QList<TeamMember> list = filterMembers(members.value(), m_filter);
         if (m_skill)
             list = rankedBySkill(list, stats, *m_skill);
-        if (list.isEmpty()) {
+        if (list.isEmpty())
             m_view->showEmpty();
-        } else {
+        else
             m_view->showData();
-            if (!m_skill) {
-                auto *hint = new ui::Label(
-                    QStringLiteral("Choisissez une compétence pour voir et mettre à jour les valeurs de vos joueurs."),
-                    [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
-                hint->setObjectName(QStringLiteral("chooseSkillHint"));
-                hint->setWordWrap(true);
-                m_content->addWidget(hint);
+        m_hint->setVisible(!m_skill);
+        for (const TeamMember &member : std::as_const(list)) {
+            const std::optional<Skill> evaluation =
+                m_skill ? evaluationOf(stats, member, *m_skill) : std::optional<Skill>();
+            const QString key = rowKey(member.user.id, m_skill);
+            wanted.insert(key);
+            ShownRow &shown = m_rows[key];
+            // A row is built again only when its member changed; a new evaluation goes into it.
+            if (shown.row && shown.member == member) {
+                shown.row->setEvaluation(evaluation);
+            } else {
+                dropRow(shown.row);
+                shown = {new PerformanceRow(m_container, member, m_teamId, m_skill, evaluation, m_isOwner,
+                                            m_imageLoader.get(), m_open),
+                         member};
             }
-            for (const TeamMember &member : std::as_const(list)) {
-                const std::optional<Skill> evaluation =
-                    m_skill ? evaluationOf(stats, member, *m_skill) : std::optional<Skill>();
-                const QString key = rowKey(member.user.id, m_skill);
-                wanted.insert(key);
-                QPointer<PerformanceRow> row = m_rows.value(key);
-                if (row) {
-                    row->setEvaluation(evaluation);
-                } else {
-                    row = new PerformanceRow(m_container, member, m_teamId, m_skill, evaluation, m_isOwner,
-                                             m_imageLoader.get(), m_open);
-                    m_rows.insert(key, row);
-                }
-                m_content->addWidget(row);
-                row->show();
-                m_order.append(row);
-            }
+            order.append(shown.row);
         }
     } else if (members.hasError()) {
         m_view->showError(members.error());
@@ -441,15 +430,32 @@ void TeamPerformancesTab::render()
     }
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (!wanted.contains(it.key())) {
-            if (it.value()) {
-                it.value()->hide();
-                it.value()->deleteLater();
-            }
+            dropRow(it->row);
             it = m_rows.erase(it);
         } else {
             ++it;
         }
     }
+    // The rows move only when their order changed.
+    if (order == m_order)
+        return;
+    for (const QPointer<PerformanceRow> &row : std::as_const(m_order))
+        if (row)
+            m_content->removeWidget(row);
+    for (const QPointer<PerformanceRow> &row : std::as_const(order)) {
+        m_content->addWidget(row);
+        row->show();
+    }
+    m_order = order;
+}
+
+void TeamPerformancesTab::dropRow(PerformanceRow *row)
+{
+    if (!row)
+        return;
+    m_content->removeWidget(row);
+    row->hide();
+    row->deleteLater();
 }
 
 } // namespace kelza

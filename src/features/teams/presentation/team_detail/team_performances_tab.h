@@ -107,6 +107,8 @@ public:
 private:
     void renderSkillLine();
     void render();
+    // Takes a row out of the list; it goes from the event loop.
+    void dropRow(PerformanceRow *row);
 
     ProviderContainer &m_container;
     qint64 m_teamId;
@@ -122,8 +124,18 @@ private:
     // The states of the members, and their rows.
     ui::AsyncView *m_view;
     QVBoxLayout *m_content;
-    // Rows by user id and skill name: a row keeps its typed text while both stay.
-    QHash<QString, QPointer<PerformanceRow>> m_rows;
+    // Shown above the rows until a skill is chosen.
+    QLabel *m_hint;
+    // A row and the member it shows.
+    struct ShownRow
+    {
+        QPointer<PerformanceRow> row;
+        TeamMember member;
+    };
+    // Rows by user id and skill name: a row keeps its typed text while both stay and its
+    // member does not change.
+    QHash<QString, ShownRow> m_rows;
+    // The rows in the order they are laid out.
     QList<QPointer<PerformanceRow>> m_order;
 };
 
