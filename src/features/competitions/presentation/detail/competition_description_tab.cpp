@@ -164,29 +164,27 @@ QWidget *venueSection(media::NetworkImageLoader *loader, const QList<MatchFieldR
 CompetitionDescriptionTab::CompetitionDescriptionTab(media::NetworkImageLoader *loader, std::function<void()> addVenue,
                                                      QWidget *parent)
     : QWidget(parent)
-    , m_description(new KeptPart<std::optional<QString>>(
-          [](const std::optional<QString> &description) { return descriptionCard(description); }))
-    , m_statistics(new KeptPart<CompetitionStats>(
-          [](const CompetitionStats &statistics) { return competitionStatTiles(statistics); }))
-    , m_venues(new KeptPart<Venues>([loader, add = std::move(addVenue)](const Venues &venues) {
+    , m_description([](const std::optional<QString> &description) { return descriptionCard(description); })
+    , m_statistics([](const CompetitionStats &statistics) { return competitionStatTiles(statistics); })
+    , m_venues([loader, add = std::move(addVenue)](const Venues &venues) {
         return venueSection(loader, venues.first, venues.second ? add : std::function<void()>());
-    }))
+    })
 {
     setObjectName(QStringLiteral("descriptionTab"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_description);
+    m_description.placeAtEndOf(column);
     column->addWidget(new SectionHeader(QStringLiteral("Statistiques")));
-    column->addWidget(m_statistics);
-    column->addWidget(m_venues);
+    m_statistics.placeAtEndOf(column);
+    m_venues.placeAtEndOf(column);
 }
 
 void CompetitionDescriptionTab::setOverview(const CompetitionOverview &overview, bool owner)
 {
-    m_description->setShown(overview.competition.description);
-    m_statistics->setShown(overview.statistiques);
-    m_venues->setShown({overview.terrains, owner});
+    m_description.setShown(overview.competition.description);
+    m_statistics.setShown(overview.statistiques);
+    m_venues.setShown({overview.terrains, owner});
 }
 
 } // namespace kelza

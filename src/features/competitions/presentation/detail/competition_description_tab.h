@@ -34,9 +34,9 @@ private:
     // The venues, and whether the viewer organises.
     using Venues = std::pair<QList<MatchFieldRef>, bool>;
 
-    KeptPart<std::optional<QString>> *m_description;
-    KeptPart<CompetitionStats> *m_statistics;
-    KeptPart<Venues> *m_venues;
+    KeptPart<std::optional<QString>> m_description;
+    KeptPart<CompetitionStats> m_statistics;
+    KeptPart<Venues> m_venues;
 };
 
 } // namespace kelza

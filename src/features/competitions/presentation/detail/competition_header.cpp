@@ -25,35 +25,46 @@ Competition coverOf(const Competition &competition)
     return cover;
 }
 
+// A pane holding the place of `part`.
+QWidget *competitionHeaderPane(PartPlace &part)
+{
+    auto *pane = new QWidget;
+    auto *column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    part.placeAtEndOf(column);
+    return pane;
+}
+
 } // namespace
 
 CompetitionHeader::CompetitionHeader(ProviderContainer &container, media::NetworkImageLoader *loader,
                                      std::function<void()> toggleSelection, QWidget *parent)
     : QWidget(parent)
-    , m_cover(new KeptPart<Competition>([loader](const Competition &competition) {
+    , m_cover([loader](const Competition &competition) {
         return new AppCover(loader, competition.photo, kHeaderCoverHeight, competitionCoverTitle(competition));
-    }))
-    , m_facts(new KeptPart<CompetitionOverview>(
-          [](const CompetitionOverview &overview) { return new CompetitionFactsCard(overview); }))
-    , m_followers(new KeptPart<CompetitionFollowersCard::Shown>(
+    })
+    , m_facts([](const CompetitionOverview &overview) { return new CompetitionFactsCard(overview); })
+    , m_followers(
           [&container, loader, toggle = std::move(toggleSelection)](const CompetitionFollowersCard::Shown &shown) {
               return new CompetitionFollowersCard(container, loader, shown, toggle);
-          }))
+          })
 {
     setObjectName(QStringLiteral("competitionHeader"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::md);
-    column->addWidget(m_cover);
-    column->addWidget(new ui::TwoPanes(m_facts, m_followers, {.spacing = AppSpacing::md}));
+    m_cover.placeAtEndOf(column);
+    column->addWidget(new ui::TwoPanes(competitionHeaderPane(m_facts), competitionHeaderPane(m_followers),
+                                       {.spacing = AppSpacing::md}));
 }
 
 void CompetitionHeader::setOverview(const CompetitionOverview &overview,
                                     const CompetitionFollowersCard::Viewing &viewing)
 {
-    m_cover->setShown(coverOf(overview.competition));
-    m_facts->setShown(CompetitionFactsCard::shownOf(overview));
-    m_followers->setShown(CompetitionFollowersCard::shownOf(overview, viewing));
+    m_cover.setShown(coverOf(overview.competition));
+    m_facts.setShown(CompetitionFactsCard::shownOf(overview));
+    m_followers.setShown(CompetitionFollowersCard::shownOf(overview, viewing));
 }
 
 } // namespace kelza

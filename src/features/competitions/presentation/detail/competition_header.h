@@ -31,9 +31,9 @@ public:
     void setOverview(const CompetitionOverview &overview, const CompetitionFollowersCard::Viewing &viewing);
 
 private:
-    KeptPart<Competition> *m_cover;
-    KeptPart<CompetitionOverview> *m_facts;
-    KeptPart<CompetitionFollowersCard::Shown> *m_followers;
+    KeptPart<Competition> m_cover;
+    KeptPart<CompetitionOverview> m_facts;
+    KeptPart<CompetitionFollowersCard::Shown> m_followers;
 };
 
 } // namespace kelza

@@ -54,11 +54,10 @@ CompetitionPlayersTab::CompetitionPlayersTab(media::NetworkImageLoader *loader, 
                                  QStringLiteral("Pas encore de classement"),
                                  QStringLiteral("Aucun but, passe ou carton enregistré.")))
     , m_ranked(new QWidget)
-    , m_highlights(
-          new KeptPart<Leaders>([loader](const Leaders &leaders) { return playerHighlights(loader, leaders); }))
-    , m_table(new KeptPart<QList<PlayerRank>>([loader](const QList<PlayerRank> &players) {
+    , m_highlights([loader](const Leaders &leaders) { return playerHighlights(loader, leaders); })
+    , m_table([loader](const QList<PlayerRank> &players) {
         return new RankingTable(loader, players, kPlayerRankingHeadings);
-    }))
+    })
 {
     setObjectName(QStringLiteral("playersTab"));
     auto *column = new QVBoxLayout(this);
@@ -68,8 +67,8 @@ CompetitionPlayersTab::CompetitionPlayersTab(media::NetworkImageLoader *loader, 
     auto *ranked = new QVBoxLayout(m_ranked);
     ranked->setContentsMargins(0, 0, 0, 0);
     ranked->setSpacing(kPlayerCardSpacing);
-    ranked->addWidget(m_highlights);
-    ranked->addWidget(m_table);
+    m_highlights.placeAtEndOf(ranked);
+    m_table.placeAtEndOf(ranked);
     column->addWidget(m_ranked);
     m_ranked->hide();
 }
@@ -91,8 +90,8 @@ void CompetitionPlayersTab::setOverview(const CompetitionOverview &overview)
     Leaders leaders;
     for (const RankingHighlight &highlight : rankingHighlights(kPlayersScorerTitle))
         leaders.append(bestRanked(players, highlight.value));
-    m_highlights->setShown(leaders);
-    m_table->setShown(players);
+    m_highlights.setShown(leaders);
+    m_table.setShown(players);
 }
 
 } // namespace kelza

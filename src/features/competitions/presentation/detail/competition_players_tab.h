@@ -39,8 +39,8 @@ private:
 
     QWidget *m_empty;
     QWidget *m_ranked;
-    KeptPart<Leaders> *m_highlights;
-    KeptPart<QList<PlayerRank>> *m_table;
+    KeptPart<Leaders> m_highlights;
+    KeptPart<QList<PlayerRank>> m_table;
 };
 
 } // namespace kelza

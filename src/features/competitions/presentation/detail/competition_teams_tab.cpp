@@ -27,15 +27,14 @@ CompetitionTeamsTab::CompetitionTeamsTab(media::NetworkImageLoader *loader, Acti
                                QStringLiteral("app_registration"), std::move(actions.registerTeam)))
     , m_add(teamRowButton(QStringLiteral("addTeam"), QStringLiteral("Ajouter une équipe"), QStringLiteral("add"),
                           std::move(actions.addTeam)))
-    , m_standings(new KeptPart<QList<StandingRow>>(
-          [loader, open = std::move(actions.openSelection)](const QList<StandingRow> &rows) {
-              auto *table = new StandingsTable(loader, rows, [open](const StandingRow &row) {
-                  if (open)
-                      open(row.id);
-              });
-              table->setObjectName(QStringLiteral("standings"));
-              return table;
-          }))
+    , m_standings([loader, open = std::move(actions.openSelection)](const QList<StandingRow> &rows) {
+        auto *table = new StandingsTable(loader, rows, [open](const StandingRow &row) {
+            if (open)
+                open(row.id);
+        });
+        table->setObjectName(QStringLiteral("standings"));
+        return table;
+    })
 {
     setObjectName(QStringLiteral("teamsTab"));
     auto *column = new QVBoxLayout(this);
@@ -52,7 +51,7 @@ CompetitionTeamsTab::CompetitionTeamsTab(media::NetworkImageLoader *loader, Acti
     m_add->hide();
     column->addWidget(new SectionHeader(QStringLiteral("Équipes participantes"), std::nullopt, buttons));
 
-    column->addWidget(m_standings);
+    m_standings.placeAtEndOf(column);
     auto *hint = new ui::Label(
         QStringLiteral("Touchez une équipe pour voir sa sélection de joueurs."),
         [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant); });
@@ -64,7 +63,7 @@ void CompetitionTeamsTab::setOverview(const CompetitionOverview &overview, bool 
 {
     m_register->setVisible(signedIn);
     m_add->setVisible(owner);
-    m_standings->setShown(overview.classement);
+    m_standings.setShown(overview.classement);
 }
 
 } // namespace kelza

@@ -40,7 +40,7 @@ public:
 private:
     ui::Button *m_register;
     ui::Button *m_add;
-    KeptPart<QList<StandingRow>> *m_standings;
+    KeptPart<QList<StandingRow>> m_standings;
 };
 
 } // namespace kelza

@@ -71,8 +71,8 @@ private:
     UrlOpener m_opener;
     ProviderSubscription<AsyncValue<TeamSelectionInfo>> m_selection;
     ui::AsyncView *m_view;
-    KeptPart<TeamSelectionInfo> *m_hero;
-    KeptPart<TeamSelectionInfo> *m_manager;
+    KeptPart<TeamSelectionInfo> m_hero;
+    KeptPart<TeamSelectionInfo> m_manager;
     SectionHeader *m_heading;
     QWidget *m_closedNotice;
     ui::RecordList<TeamSelectionPlayer> *m_players;

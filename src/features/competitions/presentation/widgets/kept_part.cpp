@@ -1,7 +1,5 @@
 #include "features/competitions/presentation/widgets/kept_part.h"
 
-#include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace kelza {
@@ -24,32 +22,27 @@ QWidget *keptPartControl(QWidget *root, const QString &name)
 
 } // namespace
 
-PartHolder::PartHolder(QWidget *parent)
-    : QWidget(parent)
-    , m_layout(new QVBoxLayout(this))
+void PartPlace::placeAtEndOf(QBoxLayout *layout)
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
+    m_layout = layout;
+    m_content = new QWidget;
+    m_content->hide();
+    layout->addWidget(m_content);
 }
 
-void PartHolder::replaceContent(QWidget *next)
+void PartPlace::replaceContent(QWidget *next)
 {
     QWidget *old = std::exchange(m_content, next);
-    QWidget *focus = old ? window()->focusWidget() : nullptr;
+    QWidget *focus = m_shown ? old->window()->focusWidget() : nullptr;
     const bool focused = focus && old->isAncestorOf(focus);
     const QString focusName = focused ? focus->objectName() : QString();
-    setSizePolicy(next->sizePolicy());
-    if (old)
-        delete m_layout->replaceWidget(old, next);
-    else
-        m_layout->addWidget(next);
+    m_shown = true;
+    delete m_layout->replaceWidget(old, next);
     next->show();
     // The layouts around measure the new part again when they next lay out (a hidden page
     // shown at once), rather than after a turn of the event loop for each level.
-    for (QWidget *level = this; level && !level->isWindow(); level = level->parentWidget())
+    for (QWidget *level = next; level && !level->isWindow(); level = level->parentWidget())
         level->updateGeometry();
-    if (!old)
-        return;
     old->hide();
     old->setParent(nullptr);
     old->deleteLater();
