@@ -171,9 +171,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((competition = shown<CompetitionDetailScreen>(&root)) && competition->tabView(),
                                  networkTimeout);
         competition->selectTab(CompetitionDetailScreen::teams);
-        QTRY_VERIFY_WITH_TIMEOUT(competition->tabView(), networkTimeout);
-        StandingsTable *standings = competition->tabView()->findChild<StandingsTable *>();
-        QVERIFY(standings);
+        StandingsTable *standings = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((standings = competition->tabView()->findChild<StandingsTable *>()), networkTimeout);
         const qsizetype row = test::standingNames(*standings).indexOf(QStringLiteral("ES Plateau Seniors"));
         QVERIFY(row >= 0);
         test::clickStanding(*standings, int(row));

@@ -6,20 +6,26 @@
 #include "features/competitions/application/competitions_providers.h"
 #include "features/competitions/presentation/create_competition_screen.h"
 #include "features/competitions/presentation/detail/competition_detail_screen.h"
+#include "features/competitions/presentation/detail/competition_matches_tab.h"
+#include "features/competitions/presentation/detail/competition_participants_tab.h"
 #include "features/competitions/presentation/detail/team_registration_sheet.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
+#include "platform/ui/card_view.h"
 #include "platform/ui/data_table.h"
 #include "platform/ui/label.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/progress_bar.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/sideways_scroll.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
+#include "shared/widgets/app_cover.h"
 #include "shared/widgets/filter_chips.h"
 #include "shared/widgets/follow_button.h"
+#include "shared/widgets/ranking_table.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/standings_table.h"
 #include "shared/widgets/stat_tile.h"
@@ -32,7 +38,11 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace kelza;
 using namespace kelza::test;
@@ -168,6 +178,80 @@ QStringList labelTexts(const QWidget &root)
     for (const QLabel *label : shown<QLabel>(root))
         texts.append(label->text());
     return texts;
+}
+
+// A competition with a match, two officials and two ranked players, for the reloads.
+OverviewSpec fullOverviewSpec()
+{
+    OverviewSpec spec;
+    spec.matchs = R"([{"id": 41, "id_utilisateur": 2, "id_equipe_domicile": 10, "id_equipe_exterieur": 20,)"
+                  R"( "statut": 0, "date_debut": "2025-01-13T15:00:00", "home_team": {"id": 10, "nom": "FC Lions"},)"
+                  R"( "away_team": {"id": 20, "nom": "AS Aigles"}}])";
+    spec.participants = R"([{"id": 31, "nom": "Koné", "prenoms": "Ali", "poste": "Arbitre", "age": 41},)"
+                        R"( {"id": 32, "nom": "Traoré", "prenoms": "Awa", "poste": "Commentatrice"}])";
+    spec.joueurs = R"([{"player": {"nom": "Koné", "prenoms": "Issa"}, "team": {"nom": "FC Lions"}, "buts": 2,)"
+                   R"( "passes": 1}, {"player": {"nom": "Traoré", "prenoms": "Moussa"}, "team": {"nom": "AS Aigles"},)"
+                   R"( "buts": 1}])";
+    return spec;
+}
+
+// The card of the participant in the "Participants" tab, or null.
+QWidget *detailParticipantCard(const CompetitionDetailScreen &screen, qint64 id)
+{
+    auto *tab = screen.findChild<CompetitionParticipantsTab *>();
+    return tab && tab->list()->cards() ? tab->list()->cards()->cardOf(id) : nullptr;
+}
+
+// A part of the page: "cover", "rankingTable", "participant <id>", or the widget of that name.
+QWidget *detailPagePart(const CompetitionDetailScreen &screen, const QString &name)
+{
+    if (name == u"cover")
+        return screen.findChild<AppCover *>();
+    if (name == u"rankingTable")
+        return screen.findChild<RankingTable *>();
+    if (name.startsWith(u"participant "))
+        return detailParticipantCard(screen, name.section(u' ', 1).toLongLong());
+    return screen.findChild<QWidget *>(name);
+}
+
+// What the page shows of the part a reload changes.
+QString detailReadOut(const CompetitionDetailScreen &screen, const QString &what)
+{
+    if (what == u"standing of AS Aigles") {
+        auto *table = screen.findChild<StandingsTable *>();
+        return table ? tableRow(*table->table(), 1).join(u'|') : QString();
+    }
+    if (what == u"ranking of Traoré") {
+        auto *table = screen.findChild<ui::DataTable *>(QStringLiteral("rankingTable"));
+        return table ? tableRow(*table, 1).join(u'|') : QString();
+    }
+    if (what == u"top scorer")
+        return shownHighlight(*screen.tabView(), QStringLiteral("Meilleur butteur")).player;
+    if (what == u"follower avatars")
+        return QString::number(shown<QWidget>(screen, QStringLiteral("followerAvatar")).size());
+    if (what.startsWith(u"participant ")) {
+        const QWidget *card = detailPagePart(screen, what);
+        QStringList texts;
+        for (const QLabel *label : card ? shown<QLabel>(*card) : QList<QLabel *>())
+            texts.append(label->text());
+        return texts.join(u'|');
+    }
+    const QList<QLabel *> labels = shown<QLabel>(screen, what);
+    return labels.isEmpty() ? QString() : labels.first()->text();
+}
+
+// Every widget of the page outside `parts` (and outside what they hold).
+QList<QPointer<QWidget>> widgetsOutsideParts(const QWidget &page, const QList<QWidget *> &parts)
+{
+    QList<QPointer<QWidget>> kept;
+    for (QWidget *widget : page.findChildren<QWidget *>()) {
+        const bool inPart = std::any_of(parts.cbegin(), parts.cend(), [widget](const QWidget *part) {
+            return part == widget || part->isAncestorOf(widget);
+        });
+        if (!inPart)
+            kept.append(widget);
+    }
+    return kept;
 }
 
 ui::BottomSheet *shownSheet()
@@ -582,6 +666,154 @@ private Q_SLOTS:
         QTRY_VERIFY(!scroll->overflows());
         for (int column = StandingsTable::Rank; column <= StandingsTable::Progress; ++column)
             QVERIFY2(table->table()->headingFits(column), qPrintable(QString::number(column)));
+    }
+    void reloadBuildsAgainOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QByteArray>("reread"); // the overview as read again
+        QTest::addColumn<int>("tab"); // shown while it is read
+        QTest::addColumn<QStringList>("rebuilt"); // the parts made again, every other widget kept
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("shows"); // what the page shows of it then
+
+        OverviewSpec spec = fullOverviewSpec();
+        QTest::newRow("nothing changed") << overviewJson(spec) << int(CompetitionDetailScreen::players) << QStringList()
+                                         << u"competitionName"_qs << u"Coupe de la Lagune"_qs;
+        spec = fullOverviewSpec();
+        spec.classement =
+            R"([{"id": 10, "nom": "FC Lions", "points": 9}, {"id": 20, "nom": "AS Aigles", "points": 3}])";
+        QTest::newRow("a team's points") << overviewJson(spec) << int(CompetitionDetailScreen::teams)
+                                         << QStringList{u"standings"_qs} << u"standing of AS Aigles"_qs
+                                         << u"2|AS Aigles|0|0|0|0|0|0|0|3|0/0 · 0%"_qs;
+        spec = fullOverviewSpec();
+        spec.participants.replace("Commentatrice", "Arbitre assistante");
+        QTest::newRow("a participant's post")
+            << overviewJson(spec) << int(CompetitionDetailScreen::participants) << QStringList{u"participant 32"_qs}
+            << u"participant 32"_qs << u"Traoré Awa|Arbitre assistante"_qs;
+        spec = fullOverviewSpec();
+        spec.joueurs.replace(R"("buts": 1})", R"("buts": 1, "passes": 1})");
+        QTest::newRow("a player's count, the leaders the same")
+            << overviewJson(spec) << int(CompetitionDetailScreen::players) << QStringList{u"rankingTable"_qs}
+            << u"ranking of Traoré"_qs << u"2|Traoré Moussa|AS Aigles|1|1|0|0"_qs;
+        spec = fullOverviewSpec();
+        spec.joueurs.replace(R"("buts": 1})", R"("buts": 3})");
+        QTest::newRow("a new top scorer")
+            << overviewJson(spec) << int(CompetitionDetailScreen::players)
+            << QStringList{u"playerHighlights"_qs, u"rankingTable"_qs} << u"top scorer"_qs << u"Traoré Moussa"_qs;
+        spec = fullOverviewSpec();
+        spec.nom = "Coupe renommée";
+        QTest::newRow("the name") << overviewJson(spec) << int(CompetitionDetailScreen::description)
+                                  << QStringList{u"cover"_qs} << u"competitionName"_qs << u"Coupe renommée"_qs;
+        spec = fullOverviewSpec();
+        spec.followers = 3;
+        QTest::newRow("a follower more") << overviewJson(spec) << int(CompetitionDetailScreen::description)
+                                         << QStringList{u"followersCard"_qs} << u"follower avatars"_qs << u"3"_qs;
+    }
+
+    // Read again, the page keeps every widget whose data did not change: the header's parts,
+    // the tabs, the rows of the matches and participants by id; what changed shows its change.
+    void reloadBuildsAgainOnlyWhatChanged()
+    {
+        QFETCH(QByteArray, reread);
+        QFETCH(int, tab);
+        QFETCH(QStringList, rebuilt);
+        QFETCH(QString, what);
+        QFETCH(QString, shows);
+        CompetitionDetailPage page(owner, fullOverviewSpec(), {}, 1000);
+        QTRY_VERIFY(page.loaded());
+        CompetitionDetailScreen &screen = *page.screen();
+        // Every tab once, so that each built its rows.
+        for (int index = CompetitionDetailScreen::description; index <= CompetitionDetailScreen::players; ++index) {
+            page.selectTab(index);
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY(detailParticipantCard(screen, 31) && detailParticipantCard(screen, 32));
+        QVERIFY(screen.findChild<CompetitionMatchesTab *>()->rows()->cardOf(41));
+        page.selectTab(tab);
+        QCoreApplication::processEvents();
+        QList<QWidget *> parts;
+        for (const QString &name : rebuilt) {
+            parts.append(detailPagePart(screen, name));
+            QVERIFY2(parts.last(), qPrintable(name));
+        }
+        const QList<QPointer<QWidget>> formerParts(parts.cbegin(), parts.cend());
+        const auto *content = screen.findChild<QWidget *>(QStringLiteral("competitionPage"));
+        const QList<QPointer<QWidget>> kept = widgetsOutsideParts(*content, parts);
+        const qsizetype widgets = content->findChildren<QWidget *>().size();
+
+        page.f.server.setRoute("GET", kCompetitionDetailOverview, ScriptedResponse::json(200, reread));
+        page.f.container.invalidate(competitionOverviewProvider(5));
+        QTRY_VERIFY(page.overviewRequests() == 2 && !page.f.container.read(competitionOverviewProvider(5)).isLoading());
+        QTRY_COMPARE(detailReadOut(screen, what), shows);
+        for (const QPointer<QWidget> &part : formerParts)
+            QTRY_VERIFY(!part);
+        for (const QPointer<QWidget> &widget : kept)
+            QVERIFY(widget);
+        if (rebuilt.isEmpty())
+            QCOMPARE(content->findChildren<QWidget *>().size(), widgets);
+        QCOMPARE(screen.selectedTab(), tab);
+    }
+
+    void reloadKeepsTheScrollAndTheFocus_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("an unchanged participant's button") << u"participant"_qs;
+        QTest::newRow("the follow button") << u"follow"_qs;
+    }
+
+    // Read again with another participant changed, the page stays where it was scrolled and
+    // the control with the keyboard focus keeps it.
+    void reloadKeepsTheScrollAndTheFocus()
+    {
+        QFETCH(QString, focused);
+        constexpr qint64 kFocusedParticipant = 130;
+        constexpr qint64 kChangedParticipant = 131;
+        const auto officials = [](const QByteArray &changedPost) {
+            QByteArray list;
+            for (qint64 id = 101; id <= 160; ++id) {
+                const QByteArray post = id == kChangedParticipant ? changedPost : QByteArray("Arbitre");
+                if (!list.isEmpty())
+                    list += ",";
+                list += "{\"id\": " + QByteArray::number(id) + ", \"nom\": \"Koné\", \"poste\": \"" + post + "\"}";
+            }
+            return "[" + list + "]";
+        };
+        OverviewSpec spec;
+        spec.participants = officials("Arbitre");
+        CompetitionDetailPage page(owner, spec, {}, 1000);
+        QTRY_VERIFY(page.loaded());
+        CompetitionDetailScreen &screen = *page.screen();
+        page.selectTab(CompetitionDetailScreen::participants);
+        QScrollBar *bar = screen.scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_VERIFY(detailParticipantCard(screen, 101));
+        // Down the page until the focused participant's card shows.
+        const auto reached = [&] {
+            if (QWidget *card = detailParticipantCard(screen, kFocusedParticipant); card && card->isVisible())
+                return true;
+            bar->setValue(bar->value() + bar->pageStep() / 2);
+            return false;
+        };
+        QTRY_VERIFY(reached());
+        QTRY_VERIFY(detailParticipantCard(screen, kChangedParticipant));
+        QWidget *control = focused == u"participant" ? detailParticipantCard(screen, kFocusedParticipant)
+                                                           ->findChild<QWidget *>(QStringLiteral("removeParticipant"))
+                                                     : static_cast<QWidget *>(screen.findChild<FollowButton *>());
+        QVERIFY(control);
+        control->setFocus();
+        QCOMPARE(page.f.window.focusWidget(), control);
+        QCoreApplication::processEvents();
+        const int scrolled = bar->value();
+        QVERIFY(scrolled > 0);
+        const QPointer<QWidget> changedCard = detailParticipantCard(screen, kChangedParticipant);
+
+        spec.participants = officials("Arbitre central");
+        page.f.server.setRoute("GET", kCompetitionDetailOverview, ScriptedResponse::json(200, overviewJson(spec)));
+        page.f.container.invalidate(competitionOverviewProvider(5));
+        QTRY_VERIFY(!changedCard);
+        QTRY_VERIFY(detailReadOut(screen, u"participant %1"_qs.arg(kChangedParticipant)).endsWith(u"Arbitre central"));
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(page.f.window.focusWidget(), control);
     }
     // Every tab of a full competition readable in both themes, in the width the shell leaves
     // the page at 600, 800 and 1,300 pixels; drawn into KELZA_SHOTS_DIR when it is set.

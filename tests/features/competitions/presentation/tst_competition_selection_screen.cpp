@@ -16,6 +16,8 @@
 #include "support/widget_queries.h"
 
 #include <QDir>
+#include <QHash>
+#include <QPointer>
 #include <QTest>
 #include <QUrl>
 
@@ -371,6 +373,67 @@ private Q_SLOTS:
         page.press(32);
         QTRY_VERIFY(answered);
         QTRY_VERIFY(!page.screen());
+    }
+
+    void reloadKeepsWhatDidNotChange_data()
+    {
+        QTest::addColumn<QList<int>>("statuts");
+        QTest::addColumn<qint64>("open");
+        QTest::addColumn<QByteArray>("telephone");
+        QTest::addColumn<bool>("heroKept");
+        QTest::addColumn<bool>("managerKept");
+        QTest::addColumn<QList<int>>("keptTiles");
+        const QByteArray phone = R"("+225 07 00 11 22")";
+        QTest::newRow("nothing changed") << QList<int>{1, 0, 0, 0} << qint64(1) << phone << true << true
+                                         << QList<int>{31, 32, 33, 34};
+        QTest::newRow("a player selected")
+            << QList<int>{1, 1, 0, 0} << qint64(1) << phone << true << true << QList<int>{31, 33, 34};
+        QTest::newRow("the manager's telephone")
+            << QList<int>{1, 0, 0, 0} << qint64(1) << QByteArray(R"("+225 01 02 03 04")") << true << false
+            << QList<int>{31, 32, 33, 34};
+        // The buttons go from every tile.
+        QTest::newRow("the selection closed")
+            << QList<int>{1, 0, 0, 0} << qint64(0) << phone << false << true << QList<int>();
+    }
+
+    // Read again, the top of the page (the header, the manager's card) and the players' tiles
+    // are made again only where what they show changed.
+    void reloadKeepsWhatDidNotChange()
+    {
+        QFETCH(QList<int>, statuts);
+        QFETCH(qint64, open);
+        QFETCH(QByteArray, telephone);
+        QFETCH(bool, heroKept);
+        QFETCH(bool, managerKept);
+        QFETCH(QList<int>, keptTiles);
+        Page page;
+        QTRY_VERIFY(page.loaded());
+        QTRY_VERIFY(page.tile(31) && page.tile(34));
+        const QPointer<QWidget> hero = page.screen()->findChild<QWidget *>(QStringLiteral("selectionHeader"));
+        const QPointer<QWidget> manager = page.screen()->findChild<QWidget *>(QStringLiteral("managerCard"));
+        QHash<int, QPointer<PersonTile>> tiles;
+        for (int id = 31; id <= 34; ++id)
+            tiles.insert(id, page.tile(id));
+
+        SelectionSpec spec;
+        spec.statuts = statuts;
+        spec.open = open;
+        spec.telephone = telephone;
+        page.f.server.setRoute("GET", kSelection, ScriptedResponse::json(200, selectionJson(spec)));
+        page.f.container.invalidate(teamSelectionProvider(TeamSelectionKey{4, 9}));
+        const TeamSelectionKey key{4, 9};
+        QTRY_VERIFY(page.f.server.requestsTo(kSelection).size() == 2 &&
+                    !page.f.container.read(teamSelectionProvider(key)).isLoading());
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(bool(hero), heroKept);
+        QTRY_COMPARE(bool(manager), managerKept);
+        QCOMPARE(page.screen()->findChildren<QWidget *>(QStringLiteral("selectionHeader")).size(), 1);
+        QCOMPARE(page.screen()->findChildren<QWidget *>(QStringLiteral("managerCard")).size(), 1);
+        QTRY_VERIFY(page.tile(31) && page.tile(34));
+        for (int id = 31; id <= 34; ++id)
+            QCOMPARE(page.tile(id) == tiles.value(id), keptTiles.contains(id));
+        QCOMPARE(page.selected(32), statuts.at(1) == 1);
+        QVERIFY(buttonReading(*page.screen(), QString::fromUtf8(telephone.mid(1, telephone.size() - 2))));
     }
 
     void rendersInBothThemes_data()

@@ -31,15 +31,15 @@ struct TileSpec
     ui::ColorRole color;
 };
 
-QWidget *descriptionCard(const Competition &competition)
+QWidget *descriptionCard(const std::optional<QString> &description)
 {
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::xs);
     column->addWidget(cardTitle(QStringLiteral("Description")));
-    const bool described = competition.description && !competition.description->isEmpty();
-    auto *text = new ui::Label(described ? *competition.description : QStringLiteral("Aucune description."),
+    const bool described = description && !description->isEmpty();
+    auto *text = new ui::Label(described ? *description : QStringLiteral("Aucune description."),
                                [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; });
     text->setObjectName(QStringLiteral("description"));
     text->setWordWrap(true);
@@ -138,30 +138,53 @@ QWidget *venues(media::NetworkImageLoader *loader, const QList<MatchFieldRef> &t
     return new ui::SidewaysScroll(row);
 }
 
+// The venues under their heading, with "Ajouter un stade" when `add` is given.
+QWidget *venueSection(media::NetworkImageLoader *loader, const QList<MatchFieldRef> &terrains,
+                      const std::function<void()> &add)
+{
+    auto *section = new QWidget;
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QWidget *addButton = nullptr;
+    if (add) {
+        auto *button = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Ajouter un stade"));
+        button->setObjectName(QStringLiteral("addVenue"));
+        button->setIconName(QStringLiteral("add"));
+        QObject::connect(button, &QPushButton::clicked, button, add);
+        addButton = button;
+    }
+    column->addWidget(new SectionHeader(QStringLiteral("Stades"), std::nullopt, addButton));
+    column->addWidget(venues(loader, terrains));
+    return section;
+}
+
 } // namespace
 
-CompetitionDescriptionTab::CompetitionDescriptionTab(media::NetworkImageLoader *loader,
-                                                     const CompetitionOverview &overview,
-                                                     std::function<void()> addVenue, QWidget *parent)
+CompetitionDescriptionTab::CompetitionDescriptionTab(media::NetworkImageLoader *loader, std::function<void()> addVenue,
+                                                     QWidget *parent)
     : QWidget(parent)
+    , m_description([](const std::optional<QString> &description) { return descriptionCard(description); })
+    , m_statistics([](const CompetitionStats &statistics) { return competitionStatTiles(statistics); })
+    , m_venues([loader, add = std::move(addVenue)](const Venues &venues) {
+        return venueSection(loader, venues.first, venues.second ? add : std::function<void()>());
+    })
 {
     setObjectName(QStringLiteral("descriptionTab"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(descriptionCard(overview.competition));
+    m_description.placeAtEndOf(column);
     column->addWidget(new SectionHeader(QStringLiteral("Statistiques")));
-    column->addWidget(competitionStatTiles(overview.statistiques));
-    QWidget *add = nullptr;
-    if (addVenue) {
-        auto *button = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Ajouter un stade"));
-        button->setObjectName(QStringLiteral("addVenue"));
-        button->setIconName(QStringLiteral("add"));
-        connect(button, &QPushButton::clicked, this, [addVenue = std::move(addVenue)] { addVenue(); });
-        add = button;
-    }
-    column->addWidget(new SectionHeader(QStringLiteral("Stades"), std::nullopt, add));
-    column->addWidget(venues(loader, overview.terrains));
+    m_statistics.placeAtEndOf(column);
+    m_venues.placeAtEndOf(column);
+}
+
+void CompetitionDescriptionTab::setOverview(const CompetitionOverview &overview, bool owner)
+{
+    m_description.setShown(overview.competition.description);
+    m_statistics.setShown(overview.statistiques);
+    m_venues.setShown({overview.terrains, owner});
 }
 
 } // namespace kelza

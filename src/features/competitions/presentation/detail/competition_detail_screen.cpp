@@ -25,7 +25,6 @@
 #include "platform/ui/tokens.h"
 #include "shared/paths/competitions_paths.h"
 #include "shared/paths/matches_paths.h"
-#include "shared/widgets/card_parts.h"
 #include "shared/widgets/filter_chips.h"
 #include "shared/widgets/match_palette.h"
 
@@ -123,8 +122,12 @@ void CompetitionDetailScreen::buildPage()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::md);
-    m_head = new QVBoxLayout;
-    column->addLayout(m_head);
+    media::NetworkImageLoader *loader = m_imageLoader.get();
+    m_header = new CompetitionHeader(container(), loader, [this] {
+        if (m_shown)
+            toggleSelection(m_shown->competition);
+    });
+    column->addWidget(m_header);
     m_chips = new FilterChipBar(kCompetitionTabLabels, description, ChipLook::tabs);
     m_chips->setObjectName(QStringLiteral("competitionTabs"));
     // The chip chosen in navy, the others outlined.
@@ -137,8 +140,27 @@ void CompetitionDetailScreen::buildPage()
     column->addWidget(m_tabs);
     column->addStretch(1);
     m_view->setDataView(page);
+    buildTabs(loader);
+}
+
+void CompetitionDetailScreen::buildTabs(media::NetworkImageLoader *loader)
+{
+    m_descriptionTab =
+        new CompetitionDescriptionTab(loader, [this] { openResources(CompetitionExtrasRepository::fieldsType); });
+    m_tabs->setView(description, m_descriptionTab);
+    m_teamsTab = new CompetitionTeamsTab(
+        loader,
+        {.registerTeam =
+             [this] {
+                 if (m_shown)
+                     registerTeam(*m_shown);
+             },
+         .addTeam = [this] { openResources(CompetitionExtrasRepository::teamsType); },
+         .openSelection =
+             [this](qint64 teamId) { Navigation(container()).open(competitions_paths::teamSelection(m_id, teamId)); }});
+    m_tabs->setView(teams, m_teamsTab);
     m_matchesTab = new CompetitionMatchesTab(
-        m_imageLoader.get(),
+        loader,
         {.scheduleOne = [this] { Navigation(container()).open(matches_paths::create(), m_id); },
          .scheduleSeveral =
              [this] {
@@ -150,8 +172,16 @@ void CompetitionDetailScreen::buildPage()
          .editMatch =
              [this](const MatchGame &match) { Navigation(container()).open(matches_paths::edit(match.id), match); }});
     m_tabs->setView(matches, m_matchesTab);
+    m_participantsTab = new CompetitionParticipantsTab(
+        loader,
+        {.add = [this] { openResources(CompetitionExtrasRepository::usersType); },
+         .remove = [this](const CompetitionParticipant &participant) { removeParticipant(participant); }});
+    m_tabs->setView(participants, m_participantsTab);
+    m_playersTab = new CompetitionPlayersTab(loader);
+    m_tabs->setView(players, m_playersTab);
 }
 
+// Each part takes the overview and keeps its widgets where what it shows did not change.
 void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
                                            const competition_detail::Viewer &viewer)
 {
@@ -159,45 +189,14 @@ void CompetitionDetailScreen::showOverview(const CompetitionOverview &overview,
         return;
     m_shown = overview;
     m_shownViewer = viewer;
-    const Competition &competition = overview.competition;
-    const bool owner = competition_detail::isOwner(competition, viewer);
-    setTitle(competition.nom);
-
-    clearLayout(m_head);
-    m_head->addWidget(
-        new CompetitionHeader(container(), m_imageLoader.get(), overview,
-                              {.signedIn = viewer.signedIn, .owner = owner, .toggleSelection = [this, competition] {
-                                   toggleSelection(competition);
-                               }}));
-
-    std::function<void()> addVenue;
-    std::function<void()> addTeam;
-    if (owner) {
-        addVenue = [this] { openResources(CompetitionExtrasRepository::fieldsType); };
-        addTeam = [this] { openResources(CompetitionExtrasRepository::teamsType); };
-    }
-    m_tabs->setView(description, new CompetitionDescriptionTab(m_imageLoader.get(), overview, addVenue));
-    CompetitionTeamsTab::Actions teamActions{
-        .addTeam = addTeam, .openSelection = [this](qint64 teamId) {
-            Navigation(container()).open(competitions_paths::teamSelection(m_id, teamId));
-        }};
-    if (viewer.signedIn) {
-        QList<qint64> registered;
-        for (const StandingRow &row : overview.classement)
-            registered.append(row.id);
-        teamActions.registerTeam = [this, competition, registered] { registerTeam(competition, registered); };
-    }
-    m_tabs->setView(teams, new CompetitionTeamsTab(m_imageLoader.get(), overview, teamActions));
+    const bool owner = competition_detail::isOwner(overview.competition, viewer);
+    setTitle(overview.competition.nom);
+    m_header->setOverview(overview, {.signedIn = viewer.signedIn, .owner = owner});
+    m_descriptionTab->setOverview(overview, owner);
+    m_teamsTab->setOverview(overview, viewer.signedIn, owner);
     m_matchesTab->setOverview(overview, owner);
-    CompetitionParticipantsTab::Actions participantActions;
-    if (owner) {
-        participantActions.add = [this] { openResources(CompetitionExtrasRepository::usersType); };
-        participantActions.remove = [this](const CompetitionParticipant &participant) {
-            removeParticipant(participant);
-        };
-    }
-    m_tabs->setView(participants, new CompetitionParticipantsTab(m_imageLoader.get(), overview, participantActions));
-    m_tabs->setView(players, new CompetitionPlayersTab(m_imageLoader.get(), overview));
+    m_participantsTab->setOverview(overview, owner);
+    m_playersTab->setOverview(overview);
 }
 
 void CompetitionDetailScreen::selectTab(int index)
@@ -295,22 +294,26 @@ void CompetitionDetailScreen::toggleSelection(const Competition &competition)
         open ? QStringLiteral("La sélection est ouverte.") : QStringLiteral("La sélection est fermée."));
 }
 
-void CompetitionDetailScreen::registerTeam(const Competition &competition, const QList<qint64> &registered)
+void CompetitionDetailScreen::registerTeam(const CompetitionOverview &overview)
 {
     const AppUser *user = signedInUser(m_auth.read());
     if (!user)
         return;
     const AsyncValue<QList<Team>> teams = m_teams.read();
+    QList<qint64> registered;
+    for (const StandingRow &row : overview.classement)
+        registered.append(row.id);
     const QList<Team> candidates = competition_detail::registrationCandidates(
         teams.hasValue() ? teams.value() : QList<Team>(), user->id, registered);
     if (candidates.isEmpty()) {
         ui::showSnack(this, QStringLiteral("Aucune de vos équipes n'est disponible pour l'inscription."), true);
         return;
     }
-    TeamRegistrationSheet::choose(this, m_imageLoader.get(), candidates, [this, id = competition.id](qint64 teamId) {
-        run(container().read(competitionExtrasRepositoryProvider)->registerTeam(id, teamId),
-            QStringLiteral("Équipe inscrite à la compétition."));
-    });
+    TeamRegistrationSheet::choose(
+        this, m_imageLoader.get(), candidates, [this, id = overview.competition.id](qint64 teamId) {
+            run(container().read(competitionExtrasRepositoryProvider)->registerTeam(id, teamId),
+                QStringLiteral("Équipe inscrite à la compétition."));
+        });
 }
 
 void CompetitionDetailScreen::deleteCompetition(const Competition &competition)

@@ -16,11 +16,14 @@
 #include <memory>
 #include <optional>
 
-class QVBoxLayout;
-
 namespace kelza {
 
+class CompetitionDescriptionTab;
+class CompetitionHeader;
 class CompetitionMatchesTab;
+class CompetitionParticipantsTab;
+class CompetitionPlayersTab;
+class CompetitionTeamsTab;
 class FilterChipBar;
 
 namespace media {
@@ -36,7 +39,9 @@ class TabViews;
 // followers, the organiser's selection switch), five tabs ("Description", "Équipes",
 // "Matchs", "Participants", "Classement des joueurs"), and for the organiser or an
 // administrator a menu to edit or delete the competition. The tab chosen stays chosen while
-// the overview reloads; every change made here fetches the overview again.
+// the overview reloads; every change made here fetches the overview again. The header and
+// the tabs are built once: a new overview makes again only the parts and rows whose data
+// changed.
 class CompetitionDetailScreen : public ui::Page
 {
     Q_OBJECT
@@ -49,7 +54,7 @@ public:
     qint64 competitionId() const { return m_id; }
     int selectedTab() const;
     void selectTab(int index);
-    // The view of the tab shown; the Description and Équipes views come with the overview.
+    // The view of the tab shown.
     QWidget *tabView() const;
     // The "Modifier" / "Supprimer" menu's button, shown to those who may manage the competition.
     ui::Button *menuButton() const { return m_menuButton; }
@@ -58,12 +63,13 @@ private:
     void render();
     void showOverview(const CompetitionOverview &overview, const competition_detail::Viewer &viewer);
     void buildPage();
+    void buildTabs(media::NetworkImageLoader *loader);
     void refresh();
     // Runs a change of the competition: on success the overview is fetched again and
     // `confirmation` shown; a refusal shows its message in red and reloads nothing.
     void run(QCoro::Task<> action, const QString &confirmation);
     void toggleSelection(const Competition &competition);
-    void registerTeam(const Competition &competition, const QList<qint64> &registered);
+    void registerTeam(const CompetitionOverview &overview);
     void deleteCompetition(const Competition &competition);
     void edit(const Competition &competition);
     void openResources(const QString &type);
@@ -88,13 +94,17 @@ private:
     ui::AsyncView *m_view;
     ui::Button *m_menuButton;
     ui::TabViews *m_tabs;
-    QVBoxLayout *m_head = nullptr;
+    CompetitionHeader *m_header = nullptr;
     FilterChipBar *m_chips = nullptr;
     std::optional<CompetitionOverview> m_shown;
     std::optional<competition_detail::Viewer> m_shownViewer;
     ui::ScreenAction m_deletion;
     ui::ScreenAction m_clearing;
+    CompetitionDescriptionTab *m_descriptionTab = nullptr;
+    CompetitionTeamsTab *m_teamsTab = nullptr;
     CompetitionMatchesTab *m_matchesTab = nullptr;
+    CompetitionParticipantsTab *m_participantsTab = nullptr;
+    CompetitionPlayersTab *m_playersTab = nullptr;
 };
 
 } // namespace kelza

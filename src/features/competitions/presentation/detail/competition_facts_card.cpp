@@ -16,6 +16,21 @@ CompetitionFactsCard::CompetitionFactsCard(const CompetitionOverview &overview)
     setObjectName(QStringLiteral("factsCard"));
 }
 
+CompetitionOverview CompetitionFactsCard::shownOf(const CompetitionOverview &overview)
+{
+    const Competition &competition = overview.competition;
+    CompetitionOverview shown;
+    shown.competition.dateDebut = competition.dateDebut;
+    shown.competition.heureDebut = competition.heureDebut;
+    shown.competition.categorie = competition.categorie;
+    shown.competition.genre = competition.genre;
+    shown.competition.owner = competition.owner;
+    if (!overview.terrains.isEmpty())
+        shown.terrains.append(overview.terrains.first());
+    shown.progression = overview.progression;
+    return shown;
+}
+
 QWidget *CompetitionFactsCard::content(const CompetitionOverview &overview)
 {
     const Competition &competition = overview.competition;

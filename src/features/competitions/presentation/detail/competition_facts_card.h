@@ -15,6 +15,10 @@ class CompetitionFactsCard : public SurfaceCard
 public:
     explicit CompetitionFactsCard(const CompetitionOverview &overview);
 
+    // What the card shows of `overview`, the rest left empty: two overviews with the same
+    // facts give equal values.
+    static CompetitionOverview shownOf(const CompetitionOverview &overview);
+
 private:
     static QWidget *content(const CompetitionOverview &overview);
 };

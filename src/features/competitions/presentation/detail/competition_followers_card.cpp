@@ -70,39 +70,47 @@ QWidget *avatarRow(media::NetworkImageLoader *loader, const QList<GamePlayerRef>
 
 } // namespace
 
+CompetitionFollowersCard::Shown CompetitionFollowersCard::shownOf(const CompetitionOverview &overview,
+                                                                  const Viewing &viewing)
+{
+    return {overview.competition.id, overview.competition.selection, overview.followers, viewing};
+}
+
 CompetitionFollowersCard::CompetitionFollowersCard(ProviderContainer &container, media::NetworkImageLoader *loader,
-                                                   const CompetitionOverview &overview, const Options &options)
-    : SurfaceCard(content(container, loader, overview, options))
+                                                   const Shown &shown, std::function<void()> toggleSelection)
+    : SurfaceCard(content(container, loader, shown, std::move(toggleSelection)))
 {
     setObjectName(QStringLiteral("followersCard"));
 }
 
 QWidget *CompetitionFollowersCard::content(ProviderContainer &container, media::NetworkImageLoader *loader,
-                                           const CompetitionOverview &overview, const Options &options)
+                                           const Shown &shown, std::function<void()> toggleSelection)
 {
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::sm);
     column->addWidget(cardTitle(QStringLiteral("Suivie par")));
-    column->addWidget(avatarRow(loader, overview.followers));
+    column->addWidget(avatarRow(loader, shown.followers));
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(AppSpacing::xs);
-    const Competition &competition = overview.competition;
-    if (options.signedIn) {
-        actions->addWidget(new FollowButton(container, QStringLiteral("competitions"), competition.id,
+    if (shown.viewing.signedIn) {
+        actions->addWidget(new FollowButton(container, QStringLiteral("competitions"), shown.competitionId,
                                             QStringLiteral("Suivre cette compétition"),
                                             QStringLiteral("Ne plus suivre"), false));
     }
-    if (options.owner) {
-        const bool open = competition.selection != 0;
+    if (shown.viewing.owner) {
+        const bool open = shown.selection != 0;
         auto *toggle =
             new ui::Button(ui::Button::Kind::Outlined,
                            open ? QStringLiteral("Fermer la sélection") : QStringLiteral("Ouvrir la sélection"));
         toggle->setObjectName(QStringLiteral("selectionToggle"));
         toggle->setIconName(open ? QStringLiteral("lock") : QStringLiteral("lock_open"));
-        QObject::connect(toggle, &QPushButton::clicked, toggle, [toggle = options.toggleSelection] { toggle(); });
+        QObject::connect(toggle, &QPushButton::clicked, toggle, [run = std::move(toggleSelection)] {
+            if (run)
+                run();
+        });
         actions->addWidget(toggle, 0, Qt::AlignTop);
     }
     actions->addStretch();

@@ -21,19 +21,36 @@ class CompetitionFollowersCard : public SurfaceCard
     Q_OBJECT
 
 public:
-    struct Options
+    // Who looks at the card.
+    struct Viewing
     {
         bool signedIn = false;
         bool owner = false;
-        std::function<void()> toggleSelection;
+
+        bool operator==(const Viewing &) const = default;
     };
 
-    CompetitionFollowersCard(ProviderContainer &container, media::NetworkImageLoader *loader,
-                             const CompetitionOverview &overview, const Options &options);
+    // What the card shows.
+    struct Shown
+    {
+        qint64 competitionId = 0;
+        // The competition's selection: 0 while closed.
+        qint64 selection = 0;
+        QList<GamePlayerRef> followers;
+        Viewing viewing;
+
+        bool operator==(const Shown &) const = default;
+    };
+
+    static Shown shownOf(const CompetitionOverview &overview, const Viewing &viewing);
+
+    // `toggleSelection` runs the organiser's button.
+    CompetitionFollowersCard(ProviderContainer &container, media::NetworkImageLoader *loader, const Shown &shown,
+                             std::function<void()> toggleSelection);
 
 private:
-    static QWidget *content(ProviderContainer &container, media::NetworkImageLoader *loader,
-                            const CompetitionOverview &overview, const Options &options);
+    static QWidget *content(ProviderContainer &container, media::NetworkImageLoader *loader, const Shown &shown,
+                            std::function<void()> toggleSelection);
 };
 
 } // namespace kelza

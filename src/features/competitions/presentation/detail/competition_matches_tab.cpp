@@ -103,6 +103,9 @@ CompetitionMatchesTab::~CompetitionMatchesTab() = default;
 
 void CompetitionMatchesTab::setOverview(const CompetitionOverview &overview, bool owner)
 {
+    // The same matches to the same viewer: the rows and filters stay as they are.
+    if (owner == m_owner && overview.matchs == m_matches)
+        return;
     QHash<qint64, qsizetype> index;
     index.reserve(overview.matchs.size());
     for (qsizetype i = overview.matchs.size() - 1; i >= 0; --i)

@@ -37,51 +37,68 @@ QString CompetitionParticipantsTab::subtitle(const CompetitionParticipant &parti
     return parts.join(QStringLiteral(" · "));
 }
 
-CompetitionParticipantsTab::CompetitionParticipantsTab(media::NetworkImageLoader *loader,
-                                                       const CompetitionOverview &overview, Actions actions,
+CompetitionParticipantsTab::CompetitionParticipantsTab(media::NetworkImageLoader *loader, Actions actions,
                                                        QWidget *parent)
     : QWidget(parent)
+    , m_loader(loader)
+    , m_actions(std::move(actions))
+    , m_add(participantButton(QStringLiteral("addParticipant"), QStringLiteral("Ajouter un participant"),
+                              QStringLiteral("person_add"), m_actions.add))
+    , m_list(new ui::RecordList<CompetitionParticipant>(
+          [](const CompetitionParticipant &participant) { return participant.id; }))
+    , m_count(new ui::Label(QString(), [](const ui::ThemeData &t) {
+        return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant);
+    }))
 {
     setObjectName(QStringLiteral("participantsTab"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::sm);
-    QWidget *addButton = nullptr;
-    if (actions.add)
-        addButton = participantButton(QStringLiteral("addParticipant"), QStringLiteral("Ajouter un participant"),
-                                      QStringLiteral("person_add"), actions.add);
-    column->addWidget(new SectionHeader(QStringLiteral("Liste des utilisateurs"), std::nullopt, addButton));
+    m_add->hide();
+    column->addWidget(new SectionHeader(QStringLiteral("Liste des utilisateurs"), std::nullopt, m_add));
 
     // The tiles near the visible part of the page are built, two by two on a wide page.
-    auto *list = new ui::RecordList<CompetitionParticipant>(
-        [](const CompetitionParticipant &participant) { return participant.id; });
-    list->setObjectName(QStringLiteral("participantList"));
-    list->setEmptyState(QStringLiteral("groups"), QStringLiteral("Aucun participant"),
-                        QStringLiteral("Arbitres, commentateurs et autres officiels apparaîtront ici."));
-    list->showCards(
-            [loader, remove = actions.remove](const CompetitionParticipant &participant) -> QWidget * {
-                ui::Button *removeButton = nullptr;
-                if (remove) {
-                    removeButton = participantButton(QStringLiteral("removeParticipant"), QStringLiteral("Retirer"),
-                                                     QStringLiteral("person_remove"),
-                                                     [remove, participant] { remove(participant); });
-                    removeButton->setColors({.foreground = &match_palette::live});
-                }
-                auto *tile = new PersonTile(loader, displayName(participant), participant.avatar, subtitle(participant),
-                                            removeButton);
-                tile->setObjectName(QStringLiteral("participant"));
-                return tile;
-            },
-            ui::twoPaneColumns())
+    m_list->setObjectName(QStringLiteral("participantList"));
+    m_list->setEmptyState(QStringLiteral("groups"), QStringLiteral("Aucun participant"),
+                          QStringLiteral("Arbitres, commentateurs et autres officiels apparaîtront ici."));
+    m_list
+        ->showCards([this](const CompetitionParticipant &participant) { return tile(participant); },
+                    ui::twoPaneColumns())
         ->setSpacing(AppSpacing::sm);
+    column->addWidget(m_list);
+    m_count->setObjectName(QStringLiteral("participantCount"));
+    column->addWidget(m_count);
+}
+
+void CompetitionParticipantsTab::setOverview(const CompetitionOverview &overview, bool owner)
+{
+    m_add->setVisible(owner);
+    // "Retirer" comes or goes on every tile.
+    if (owner != m_owner) {
+        m_owner = owner;
+        m_list->rebuildCards();
+    }
     const QList<CompetitionParticipant> &participants = overview.participants;
-    list->setValue(AsyncValue<QList<CompetitionParticipant>>::data(participants));
-    column->addWidget(list);
-    auto *count = new ui::Label(
-        QString::number(participants.size()) + QStringLiteral(" utilisateur(s) trouvé(s)"),
-        [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant); });
-    count->setObjectName(QStringLiteral("participantCount"));
-    column->addWidget(count);
+    m_list->setValue(AsyncValue<QList<CompetitionParticipant>>::data(participants));
+    m_count->setText(QString::number(participants.size()) + QStringLiteral(" utilisateur(s) trouvé(s)"));
+}
+
+QWidget *CompetitionParticipantsTab::tile(const CompetitionParticipant &participant) const
+{
+    ui::Button *removeButton = nullptr;
+    if (m_owner) {
+        removeButton = participantButton(QStringLiteral("removeParticipant"), QStringLiteral("Retirer"),
+                                         QStringLiteral("person_remove"), [remove = m_actions.remove, participant] {
+                                             if (remove)
+                                                 remove(participant);
+                                         });
+        removeButton->setColors({.foreground = &match_palette::live});
+    }
+    auto *tile =
+        new PersonTile(m_loader, displayName(participant), participant.avatar, subtitle(participant), removeButton);
+    tile->setObjectName(QStringLiteral("participant"));
+    tile->setProperty("participantId", participant.id);
+    return tile;
 }
 
 } // namespace kelza

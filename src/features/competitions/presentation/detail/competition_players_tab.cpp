@@ -26,13 +26,16 @@ const RankingHeadings kPlayerRankingHeadings{.place = QStringLiteral("Position")
                                              .countWidth = 156,
                                              .minWidth = 1000};
 
-QWidget *highlights(media::NetworkImageLoader *loader, const QList<PlayerRank> &players)
+const QString kPlayersScorerTitle = QStringLiteral("Meilleur butteur");
+
+QWidget *playerHighlights(media::NetworkImageLoader *loader, const QList<std::optional<RankedPlayer>> &leaders)
 {
     auto *grid = new QWidget;
     grid->setObjectName(QStringLiteral("playerHighlights"));
     auto *layout = new ColumnsLayout(&CompetitionPlayersTab::highlightColumns, kPlayerCardSpacing, 0, grid);
-    for (QWidget *card : rankingHighlightCards(loader, players, QStringLiteral("Meilleur butteur")))
-        layout->addWidget(card);
+    const QList<RankingHighlight> shown = rankingHighlights(kPlayersScorerTitle);
+    for (qsizetype index = 0; index < shown.size(); ++index)
+        layout->addWidget(new RankingHighlightCard(loader, shown.at(index), leaders.value(index)));
     return grid;
 }
 
@@ -45,22 +48,50 @@ int CompetitionPlayersTab::highlightColumns(int width)
     return width >= kTwoCardsFrom ? 2 : 1;
 }
 
-CompetitionPlayersTab::CompetitionPlayersTab(media::NetworkImageLoader *loader, const CompetitionOverview &overview,
-                                             QWidget *parent)
+CompetitionPlayersTab::CompetitionPlayersTab(media::NetworkImageLoader *loader, QWidget *parent)
     : QWidget(parent)
+    , m_empty(new ui::EmptyState(QStringLiteral("leaderboard"), // kit: allow empty data, no load state
+                                 QStringLiteral("Pas encore de classement"),
+                                 QStringLiteral("Aucun but, passe ou carton enregistré.")))
+    , m_ranked(new QWidget)
+    , m_highlights([loader](const Leaders &leaders) { return playerHighlights(loader, leaders); })
+    , m_table([loader](const QList<PlayerRank> &players) {
+        return new RankingTable(loader, players, kPlayerRankingHeadings);
+    })
 {
     setObjectName(QStringLiteral("playersTab"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kPlayerCardSpacing);
-    if (overview.joueurs.isEmpty()) {
-        column->addWidget(new ui::EmptyState(QStringLiteral("leaderboard"), // kit: allow empty data, no load state
-                                             QStringLiteral("Pas encore de classement"),
-                                             QStringLiteral("Aucun but, passe ou carton enregistré.")));
+    column->setSpacing(0);
+    column->addWidget(m_empty);
+    auto *ranked = new QVBoxLayout(m_ranked);
+    ranked->setContentsMargins(0, 0, 0, 0);
+    ranked->setSpacing(kPlayerCardSpacing);
+    m_highlights.placeAtEndOf(ranked);
+    m_table.placeAtEndOf(ranked);
+    column->addWidget(m_ranked);
+    m_ranked->hide();
+}
+
+CompetitionPlayersTab::CompetitionPlayersTab(media::NetworkImageLoader *loader, const CompetitionOverview &overview,
+                                             QWidget *parent)
+    : CompetitionPlayersTab(loader, parent)
+{
+    setOverview(overview);
+}
+
+void CompetitionPlayersTab::setOverview(const CompetitionOverview &overview)
+{
+    const QList<PlayerRank> &players = overview.joueurs;
+    m_empty->setVisible(players.isEmpty());
+    m_ranked->setVisible(!players.isEmpty());
+    if (players.isEmpty())
         return;
-    }
-    column->addWidget(highlights(loader, overview.joueurs));
-    column->addWidget(new RankingTable(loader, overview.joueurs, kPlayerRankingHeadings));
+    Leaders leaders;
+    for (const RankingHighlight &highlight : rankingHighlights(kPlayersScorerTitle))
+        leaders.append(bestRanked(players, highlight.value));
+    m_highlights.setShown(leaders);
+    m_table.setShown(players);
 }
 
 } // namespace kelza

@@ -1,6 +1,7 @@
 #include "features/competitions/presentation/detail/competition_teams_tab.h"
 
 #include "features/competitions/presentation/detail/tab_action_button.h"
+#include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/section_header.h"
@@ -20,9 +21,20 @@ ui::Button *teamRowButton(const QString &name, const QString &text, const QStrin
 
 } // namespace
 
-CompetitionTeamsTab::CompetitionTeamsTab(media::NetworkImageLoader *loader, const CompetitionOverview &overview,
-                                         Actions actions, QWidget *parent)
+CompetitionTeamsTab::CompetitionTeamsTab(media::NetworkImageLoader *loader, Actions actions, QWidget *parent)
     : QWidget(parent)
+    , m_register(teamRowButton(QStringLiteral("registerTeam"), QStringLiteral("Inscrire mon équipe"),
+                               QStringLiteral("app_registration"), std::move(actions.registerTeam)))
+    , m_add(teamRowButton(QStringLiteral("addTeam"), QStringLiteral("Ajouter une équipe"), QStringLiteral("add"),
+                          std::move(actions.addTeam)))
+    , m_standings([loader, open = std::move(actions.openSelection)](const QList<StandingRow> &rows) {
+        auto *table = new StandingsTable(loader, rows, [open](const StandingRow &row) {
+            if (open)
+                open(row.id);
+        });
+        table->setObjectName(QStringLiteral("standings"));
+        return table;
+    })
 {
     setObjectName(QStringLiteral("teamsTab"));
     auto *column = new QVBoxLayout(this);
@@ -33,28 +45,25 @@ CompetitionTeamsTab::CompetitionTeamsTab(media::NetworkImageLoader *loader, cons
     auto *row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(AppSpacing::xxs);
-    if (actions.registerTeam) {
-        row->addWidget(teamRowButton(QStringLiteral("registerTeam"), QStringLiteral("Inscrire mon équipe"),
-                                     QStringLiteral("app_registration"), std::move(actions.registerTeam)));
-    }
-    if (actions.addTeam) {
-        row->addWidget(teamRowButton(QStringLiteral("addTeam"), QStringLiteral("Ajouter une équipe"),
-                                     QStringLiteral("add"), std::move(actions.addTeam)));
-    }
+    row->addWidget(m_register);
+    row->addWidget(m_add);
+    m_register->hide();
+    m_add->hide();
     column->addWidget(new SectionHeader(QStringLiteral("Équipes participantes"), std::nullopt, buttons));
 
-    auto *table = new StandingsTable(loader, overview.classement,
-                                     [open = std::move(actions.openSelection)](const StandingRow &row) {
-                                         if (open)
-                                             open(row.id);
-                                     });
-    table->setObjectName(QStringLiteral("standings"));
-    column->addWidget(table);
+    m_standings.placeAtEndOf(column);
     auto *hint = new ui::Label(
         QStringLiteral("Touchez une équipe pour voir sa sélection de joueurs."),
         [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant); });
     hint->setObjectName(QStringLiteral("standingsHint"));
     column->addWidget(hint);
+}
+
+void CompetitionTeamsTab::setOverview(const CompetitionOverview &overview, bool signedIn, bool owner)
+{
+    m_register->setVisible(signedIn);
+    m_add->setVisible(owner);
+    m_standings.setShown(overview.classement);
 }
 
 } // namespace kelza

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/competitions/data/models/competition_overview.h"
+#include "features/competitions/presentation/widgets/kept_part.h"
 
 #include <QWidget>
 
@@ -8,13 +9,17 @@
 
 namespace kelza {
 
+namespace ui {
+class Button;
+}
 namespace media {
 class NetworkImageLoader;
 }
 
 // The "Équipes" tab of the competition page: "Inscrire mon équipe" for a signed-in viewer,
 // "Ajouter une équipe" for the organiser, and the standings, in the server's order, whose
-// rows open the team's players' selection.
+// rows open the team's players' selection. The standings are made again only when they
+// change.
 class CompetitionTeamsTab : public QWidget
 {
     Q_OBJECT
@@ -22,14 +27,20 @@ class CompetitionTeamsTab : public QWidget
 public:
     struct Actions
     {
-        // Shown when set: the signed-in viewer registers a team; the organiser links one.
+        // The signed-in viewer registers a team; the organiser links one.
         std::function<void()> registerTeam;
         std::function<void()> addTeam;
         std::function<void(qint64 teamId)> openSelection;
     };
 
-    CompetitionTeamsTab(media::NetworkImageLoader *loader, const CompetitionOverview &overview, Actions actions,
-                        QWidget *parent = nullptr);
+    CompetitionTeamsTab(media::NetworkImageLoader *loader, Actions actions, QWidget *parent = nullptr);
+
+    void setOverview(const CompetitionOverview &overview, bool signedIn, bool owner);
+
+private:
+    ui::Button *m_register;
+    ui::Button *m_add;
+    KeptPart<QList<StandingRow>> m_standings;
 };
 
 } // namespace kelza

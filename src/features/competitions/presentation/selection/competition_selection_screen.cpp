@@ -17,7 +17,6 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/spinner.h"
 #include "platform/ui/tokens.h"
-#include "shared/widgets/card_parts.h"
 #include "shared/widgets/person_tile.h"
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/surface_card.h"
@@ -65,7 +64,13 @@ CompetitionSelectionScreen::CompetitionSelectionScreen(ProviderContainer &contai
     , m_imageLoader(container.read(networkImageLoaderProvider))
     , m_opener(allowListedUrlOpener())
     , m_view(new ui::AsyncView)
-    , m_head(new QVBoxLayout)
+    , m_hero([this](const TeamSelectionInfo &info) { return selection_hero::create(m_imageLoader.get(), info); })
+    , m_manager([this](const TeamSelectionInfo &info) {
+        return selection_manager_card::create(info, [this](const QUrl &url) {
+            // An address that cannot be opened shows nothing.
+            m_opener(url);
+        });
+    })
     , m_heading(new SectionHeader(QStringLiteral("Liste des sélections"), countText(0, 0)))
     , m_closedNotice(closedNotice())
     , m_players(new ui::RecordList<TeamSelectionPlayer>([](const TeamSelectionPlayer &player) { return player.id; }))
@@ -76,8 +81,8 @@ CompetitionSelectionScreen::CompetitionSelectionScreen(ProviderContainer &contai
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::md);
-    m_head->setSpacing(AppSpacing::md);
-    column->addLayout(m_head);
+    m_hero.placeAtEndOf(column);
+    m_manager.placeAtEndOf(column);
     m_players->setObjectName(QStringLiteral("selectionPlayers"));
     m_players->addHeader(m_heading, AppSpacing::sm);
     m_closedNotice->hide();
@@ -133,12 +138,9 @@ void CompetitionSelectionScreen::showSelection(const TeamSelectionInfo &info)
         return;
     const bool editableBefore = m_shown && m_shown->isOwner && m_shown->selectionOpen;
     m_shown = info;
-    clearLayout(m_head);
-    m_head->addWidget(selection_hero::create(m_imageLoader.get(), info));
-    m_head->addWidget(selection_manager_card::create(info, [this](const QUrl &url) {
-        // An address that cannot be opened shows nothing.
-        m_opener(url);
-    }));
+    // The top is made again only when what it shows changed.
+    m_hero.setShown(selection_hero::shownOf(info));
+    m_manager.setShown(selection_manager_card::shownOf(info));
     // The tiles of players whose record changed are built again; all of them when the
     // buttons come or go.
     if (editableBefore != (info.isOwner && info.selectionOpen))

@@ -2,6 +2,7 @@
 
 #include "features/competitions/data/models/competition_overview.h"
 #include "features/competitions/data/models/team_selection_key.h"
+#include "features/competitions/presentation/widgets/kept_part.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
@@ -11,8 +12,6 @@
 
 #include <memory>
 #include <optional>
-
-class QVBoxLayout;
 
 namespace kelza {
 
@@ -33,7 +32,8 @@ class RecordList;
 // removes players while the competition's organiser keeps the selection open. A change
 // shows at once on the player's tile from the server's acceptance and stays until the
 // selection is pulled again (the refresh), not reloaded. Only the tiles near the visible part
-// of the page are built, and a change builds again only the tiles it touched.
+// of the page are built, and a change builds again only the tiles it touched; the header and
+// the manager's card are made again only when what they show changed.
 class CompetitionSelectionScreen : public ui::Page
 {
     Q_OBJECT
@@ -71,7 +71,8 @@ private:
     UrlOpener m_opener;
     ProviderSubscription<AsyncValue<TeamSelectionInfo>> m_selection;
     ui::AsyncView *m_view;
-    QVBoxLayout *m_head;
+    KeptPart<TeamSelectionInfo> m_hero;
+    KeptPart<TeamSelectionInfo> m_manager;
     SectionHeader *m_heading;
     QWidget *m_closedNotice;
     ui::RecordList<TeamSelectionPlayer> *m_players;

@@ -48,6 +48,17 @@ QString subtitle(const TeamSelectionInfo &info)
     return info.competitionName;
 }
 
+TeamSelectionInfo shownOf(const TeamSelectionInfo &info)
+{
+    TeamSelectionInfo shown;
+    shown.teamName = info.teamName;
+    shown.teamLogo = info.teamLogo;
+    shown.teamLieu = info.teamLieu;
+    shown.competitionName = info.competitionName;
+    shown.selectionOpen = info.selectionOpen;
+    return shown;
+}
+
 QWidget *create(media::NetworkImageLoader *loader, const TeamSelectionInfo &info)
 {
     auto *logo = new AppAvatar(loader, info.teamLogo, info.teamName, kSelectionLogoSize);

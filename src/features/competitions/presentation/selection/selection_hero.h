@@ -18,6 +18,10 @@ namespace selection_hero {
 // otherwise the competition's name.
 QString subtitle(const TeamSelectionInfo &info);
 
+// What the header shows of `info`, the rest left empty: two selections with the same header
+// give equal values.
+TeamSelectionInfo shownOf(const TeamSelectionInfo &info);
+
 // The header of a team's selection on the brand gradient: the team's logo and name, the
 // subtitle, the competition's badge and whether the selection is open ("Sélection ouverte")
 // or closed ("Sélection fermée").

@@ -27,6 +27,15 @@ InfoRow *contactRow(const QString &icon, const QString &label, const std::option
 
 } // namespace
 
+TeamSelectionInfo shownOf(const TeamSelectionInfo &info)
+{
+    TeamSelectionInfo shown;
+    shown.responsableName = info.responsableName;
+    shown.responsableTelephone = info.responsableTelephone;
+    shown.responsableEmail = info.responsableEmail;
+    return shown;
+}
+
 QWidget *create(const TeamSelectionInfo &info, std::function<void(const QUrl &)> open)
 {
     auto *content = new QWidget;
