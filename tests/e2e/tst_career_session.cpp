@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QVariantAnimation>
 
+#include <functional>
+
 using namespace kelza;
 using namespace kelza::e2e;
 
@@ -67,17 +69,16 @@ private Q_SLOTS:
         QCOMPARE(own->userId(), adminId);
         QTRY_VERIFY_WITH_TIMEOUT(!own->isLoading(), networkTimeout);
         QVERIFY(shownIn<ui::Button>(own, QStringLiteral("profileButton")).isEmpty());
-        // Steps added to the shown page are shown on the next turn of the event loop.
+        // Steps added to the shown page are shown on later turns of the event loop.
         QTRY_VERIFY_WITH_TIMEOUT(shownIn<TeamStep>(own).size() >= 3, networkTimeout);
-        const QList<TeamStep *> teams = shownIn<TeamStep>(own);
-        int inactive = 0;
-        int withoutTeam = 0;
-        for (TeamStep *step : teams) {
-            inactive += step->showsInactive();
-            withoutTeam += !step->isPressable();
-        }
-        QCOMPARE(inactive, 1);
-        QCOMPARE(withoutTeam, 1);
+        const auto stepsWhere = [own](const std::function<bool(const TeamStep *)> &holds) {
+            int count = 0;
+            for (const TeamStep *step : shownIn<TeamStep>(own))
+                count += holds(step) ? 1 : 0;
+            return count;
+        };
+        QTRY_COMPARE(stepsWhere([](const TeamStep *step) { return step->showsInactive(); }), 1);
+        QTRY_COMPARE(stepsWhere([](const TeamStep *step) { return !step->isPressable(); }), 1);
 
         // A player's career: the cancelled event is not listed; the one outside the
         // matches offers no match; the others open theirs.
