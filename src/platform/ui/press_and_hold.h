@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 #include <chrono>
