@@ -127,7 +127,7 @@ void GroupDetailScreen::showGroup(const Conversation &group)
         replacePart(m_headerLayout, m_headerPart, headerPart(facts));
         m_headerFacts = std::move(facts);
     }
-    if (const GroupActionFacts facts{viewer.owner, viewer.member}; !m_actions || facts != m_actionFacts) {
+    if (const GroupActionFacts facts{viewer.owner, viewer.member}; facts != m_actionFacts) {
         replacePart(m_headerLayout, m_actions, actionsOf(facts));
         m_actionFacts = facts;
     }
@@ -162,6 +162,13 @@ void GroupDetailScreen::buildContent()
     m_headerLayout = new QVBoxLayout(header);
     m_headerLayout->setContentsMargins(0, 0, 0, 0);
     m_headerLayout->setSpacing(0);
+    // The places of the facts and the actions, filled with the group; the card's extra height
+    // beside taller members goes under them.
+    m_headerPart = new QWidget;
+    m_actions = new QWidget;
+    m_headerLayout->addWidget(m_headerPart);
+    m_headerLayout->addWidget(m_actions);
+    m_headerLayout->addStretch(1);
     auto *card = new SurfaceCard(header, QMargins());
     card->setObjectName(QStringLiteral("groupHeader"));
     m_members = new GroupMembersCard(m_imageLoader);

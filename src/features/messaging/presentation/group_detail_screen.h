@@ -97,7 +97,7 @@ private:
     QWidget *m_headerPart = nullptr;
     std::optional<GroupHeaderFacts> m_headerFacts;
     QWidget *m_actions = nullptr;
-    GroupActionFacts m_actionFacts;
+    std::optional<GroupActionFacts> m_actionFacts;
     GroupMembersCard *m_members = nullptr;
     ProviderSubscription<AsyncValue<Conversation>> m_group;
     ProviderSubscription<AuthStatePtr> m_auth;

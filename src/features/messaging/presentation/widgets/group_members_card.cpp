@@ -65,6 +65,8 @@ GroupMembersCard::GroupMembersCard(std::shared_ptr<media::NetworkImageLoader> im
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_list);
+    // Beside a taller header, the extra height goes under the rows.
+    column->addStretch(1);
 }
 
 void GroupMembersCard::setMembers(const QList<GroupMemberLine> &lines, bool mayAdd)
