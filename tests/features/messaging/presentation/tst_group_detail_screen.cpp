@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace kelza;
 using namespace kelza::test;
@@ -367,6 +369,42 @@ private Q_SLOTS:
             QVERIFY(after.value(id));
             QCOMPARE(after.value(id) == before.value(id), !rebuilt.contains(id));
         }
+    }
+
+    void reloadKeepsTheScroll_data()
+    {
+        QTest::addColumn<bool>("typeChanges"); // the header's facts change, not the rows
+        QTest::newRow("nothing changed") << false;
+        QTest::newRow("the header changed") << true;
+    }
+
+    // Read again, a long list of members stays where it was scrolled, its rows kept.
+    void reloadKeepsTheScroll()
+    {
+        QFETCH(bool, typeChanges);
+        ScreenFixture f;
+        f.signIn(member);
+        f.server.setRoute("GET", kGroupPath, ScriptedResponse::json(200, groupOfSize(60, u"\"public\""_qs)));
+        f.start(detailRoutes(), messaging_paths::groupDetails(3), {}, 800);
+        QTRY_VERIFY(f.page<GroupDetailScreen>());
+        GroupDetailScreen *screen = f.page<GroupDetailScreen>();
+        QScrollBar *bar = screen->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        QTRY_VERIFY(!memberRows(*screen).isEmpty());
+        const int scrolled = bar->value();
+        const QHash<qint64, QWidget *> before = memberRows(*screen);
+
+        f.server.setRoute(
+            "GET", kGroupPath,
+            ScriptedResponse::json(200, groupOfSize(60, typeChanges ? u"\"prive\""_qs : u"\"public\""_qs)));
+        screen->refreshAction()->trigger();
+        QTRY_COMPARE(f.server.requestsTo(kGroupPath).size(), 2);
+        QTRY_VERIFY(!f.container.read(conversationDetailProvider(3)).isLoading());
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), scrolled);
+        for (auto [id, row] : before.asKeyValueRange())
+            QCOMPARE(memberRows(*screen).value(id), row);
     }
 
     // Leaving asks first; "Annuler" or closing the question otherwise changes nothing.
