@@ -1,6 +1,7 @@
 #include "shared/widgets/card_parts.h"
 
 #include "core/constants/app_theme.h"
+#include "platform/ui/card_view.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/elided_label.h"
@@ -8,6 +9,10 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace kelza {
 
@@ -60,6 +65,75 @@ void clearLayout(QLayout *layout)
         }
         delete item;
     }
+}
+
+namespace {
+
+// The first control of `root` that takes the focus from the keyboard, or null.
+QWidget *firstControl(QWidget *root, const QString &name)
+{
+    const auto takesFocus = [root](const QWidget *w) {
+        return (w->focusPolicy() & Qt::TabFocus) && !w->isHidden() && w->isEnabledTo(root);
+    };
+    if (!name.isEmpty())
+        if (QWidget *named = root->findChild<QWidget *>(name); named && takesFocus(named))
+            return named;
+    const QList<QWidget *> children = root->findChildren<QWidget *>();
+    const auto found = std::find_if(children.cbegin(), children.cend(), takesFocus);
+    return found == children.cend() ? nullptr : *found;
+}
+
+// The widget with the keyboard focus in `widget`'s window, when it is inside `widget`.
+QWidget *focusInside(const QWidget *widget)
+{
+    QWidget *focus = widget->window()->focusWidget();
+    return focus && widget->isAncestorOf(focus) ? focus : nullptr;
+}
+
+} // namespace
+
+void replacePart(QLayout *layout, QWidget *&part, QWidget *next)
+{
+    QWidget *old = std::exchange(part, next);
+    const bool focused = old && focusInside(old);
+    if (old)
+        delete layout->replaceWidget(old, next);
+    else
+        layout->addWidget(next);
+    // Shown now rather than on the next turn of the event loop, so that the layout that places
+    // it runs with it shown.
+    next->show();
+    // The layouts above forget the sizes they hold of the old part at once: a page shown right
+    // after lays the new part out at its size, not on the next turn of the event loop.
+    for (QWidget *holder = next->parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget())
+        holder->updateGeometry();
+    if (!old)
+        return;
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+    if (focused)
+        if (QWidget *control = firstControl(next, {}))
+            control->setFocus(Qt::OtherFocusReason);
+}
+
+void keepCardFocus(ui::CardView *cards, const std::function<void()> &change)
+{
+    const QWidget *focus = cards ? focusInside(cards) : nullptr;
+    std::optional<ui::CardView::Key> key;
+    for (const ui::CardView::Key each : focus ? cards->keys() : QVector<ui::CardView::Key>()) {
+        if (const QWidget *card = cards->cardOf(each); card && card->isAncestorOf(focus)) {
+            key = each;
+            break;
+        }
+    }
+    const QString name = focus ? focus->objectName() : QString();
+    change();
+    QWidget *card = key ? cards->cardOf(*key) : nullptr;
+    if (!card || focusInside(card))
+        return;
+    if (QWidget *control = firstControl(card, name))
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 void paintRoundedFill(QWidget *widget, const QColor &color, qreal radius)

@@ -5,10 +5,16 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLayout;
 class QVBoxLayout;
 
 namespace kelza {
+
+namespace ui {
+class CardView;
+}
 
 // A thin line across a card in the theme's divider colour, with `margin` above and below.
 class CardDivider : public QWidget
@@ -49,6 +55,16 @@ private:
 // Takes every item out of `layout`, hiding its widget and deleting it later (the press that
 // led here may come from one of them).
 void clearLayout(QLayout *layout);
+
+// Puts `next` in the place of `part` in `layout` (or adds it when `part` is null) and makes it
+// the part. The keyboard focus inside the old part goes to the first control of the new one;
+// the old part is hidden at once and deleted from the event loop (a press in it may have led
+// here).
+void replacePart(QLayout *layout, QWidget *&part, QWidget *next);
+// Runs `change`, which may build cards of `cards` again; a card holding the keyboard focus
+// before it and built again gives the focus to its new card: to the control of the same name,
+// else to its first control.
+void keepCardFocus(ui::CardView *cards, const std::function<void()> &change);
 
 // Fills `widget` with `color`, its corners rounded by `radius`.
 void paintRoundedFill(QWidget *widget, const QColor &color, qreal radius);

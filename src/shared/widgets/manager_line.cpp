@@ -35,6 +35,10 @@ ManagerLine::ManagerLine(media::NetworkImageLoader *loader, QWidget *parent)
 
 void ManagerLine::showUser(const std::optional<QString> &avatar, const QString &name)
 {
+    // Built again only for somebody else (the auth state also changes for the same user).
+    if (m_shown == std::pair(avatar, name))
+        return;
+    m_shown = std::pair(avatar, name);
     clearLayout(m_row);
     m_row->addWidget(new AppAvatar(m_loader, avatar, name.isEmpty() ? QStringLiteral("?") : name, kManagerAvatarSize));
     auto *label = new ElidedLabel(name, [](const ui::ThemeData &t) {

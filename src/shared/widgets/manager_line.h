@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QHBoxLayout;
 
@@ -14,7 +15,8 @@ class NetworkImageLoader;
 }
 
 // The read-only "Manager" line of a form: the caption, then an avatar and the name of the
-// signed-in user (the avatar given "?" when the name is empty).
+// signed-in user (the avatar given "?" when the name is empty), built again only when the user
+// shown changes.
 class ManagerLine : public QWidget
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ public:
 private:
     media::NetworkImageLoader *m_loader;
     QHBoxLayout *m_row;
+    std::optional<std::pair<std::optional<QString>, QString>> m_shown;
 };
 
 } // namespace kelza

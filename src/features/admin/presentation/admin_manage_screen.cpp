@@ -173,18 +173,12 @@ void AdminManageScreen::showTarget(const AdminManageTarget &target)
 {
     if (m_target == target)
         return;
+    // The picture is made again only when what it shows changed.
+    const bool pictureChanged = !m_target || m_target->image != target.image || m_target->title != target.title;
     m_target = target;
     const bool user = m_key.entity == AdminEntity::utilisateurs;
-    delete m_avatar;
-    m_avatar = new AppAvatar(
-        m_container.read(networkImageLoaderProvider).get(), target.image, target.title, kManageAvatarSize, !user,
-        [](const ui::ThemeData &t) {
-            return ui::BorderSide{t.card.border.color, kManageAvatarBorder};
-        },
-        m_avatarSlot);
-    m_avatar->setObjectName(QStringLiteral("recordAvatar"));
-    m_avatar->setGeometry(0, 0, kManageAvatarSize, kManageAvatarSize);
-    m_avatar->show();
+    if (pictureChanged)
+        showPicture(target);
     m_title->setText(target.title);
     const QString subtitle = target.subtitle.value_or(QString());
     m_subtitle->setText(subtitle);
@@ -193,6 +187,21 @@ void AdminManageScreen::showTarget(const AdminManageTarget &target)
     if (m_privileges)
         m_privileges->showValues(target.isBlocked, target.isAdmin);
     renderControls();
+}
+
+void AdminManageScreen::showPicture(const AdminManageTarget &target)
+{
+    delete m_avatar;
+    m_avatar = new AppAvatar(
+        m_container.read(networkImageLoaderProvider).get(), target.image, target.title, kManageAvatarSize,
+        m_key.entity != AdminEntity::utilisateurs,
+        [](const ui::ThemeData &t) {
+            return ui::BorderSide{t.card.border.color, kManageAvatarBorder};
+        },
+        m_avatarSlot);
+    m_avatar->setObjectName(QStringLiteral("recordAvatar"));
+    m_avatar->setGeometry(0, 0, kManageAvatarSize, kManageAvatarSize);
+    m_avatar->show();
 }
 
 void AdminManageScreen::renderControls()

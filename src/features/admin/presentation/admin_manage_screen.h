@@ -60,6 +60,8 @@ private:
     QWidget *buildContent();
     void render(const AsyncValue<AdminManageTarget> &target);
     void showTarget(const AdminManageTarget &target);
+    // The record's picture, made again.
+    void showPicture(const AdminManageTarget &target);
     void renderControls();
     void setBusy(bool busy);
     // Makes the change only when no other one runs.

@@ -105,7 +105,7 @@ FieldsListScreen::FieldsListScreen(ProviderContainer &container, QWidget *parent
     m_default = container.listen(this, defaultFieldProvider,
                                  [this](const AsyncValue<std::optional<Field>> &) { renderHeader(); });
     m_fields = container.listen(this, fieldsListProvider, [this](const AsyncValue<QList<Field>> &) { render(); });
-    m_addAction->setVisible(isManager(m_auth.read()));
+    authChanged();
     render();
 }
 
@@ -267,8 +267,13 @@ void FieldsListScreen::flipOrder()
 
 void FieldsListScreen::authChanged()
 {
-    m_addAction->setVisible(isManager(m_auth.read()));
-    // The edit buttons follow the user.
+    const AuthStatePtr auth = m_auth.read();
+    m_addAction->setVisible(isManager(auth));
+    // The edit buttons follow the user: the cards are built again when who may edit changed.
+    const std::pair editor(currentUserId(auth), isAdministrator(auth));
+    if (editor == m_cardsEditor)
+        return;
+    m_cardsEditor = editor;
     m_list->rebuildCards();
 }
 

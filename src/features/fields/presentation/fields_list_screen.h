@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kelza {
 
@@ -109,6 +110,8 @@ private:
     std::optional<QString> m_nearbyLabel;
     // The default field the cards were built with.
     std::optional<Field> m_shownDefault;
+    // The user the cards were built for, and whether they administer.
+    std::optional<std::pair<qint64, bool>> m_cardsEditor;
     ProviderSubscription<AuthStatePtr> m_auth;
     ProviderSubscription<AsyncValue<QList<Field>>> m_fields;
     ProviderSubscription<AsyncValue<std::optional<Field>>> m_default;

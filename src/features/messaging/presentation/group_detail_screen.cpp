@@ -6,19 +6,23 @@
 #include "features/messaging/application/group_rights.h"
 #include "features/messaging/application/messaging_providers.h"
 #include "features/messaging/data/conversations_repository.h"
+#include "features/messaging/presentation/widgets/group_members_card.h"
 #include "features/messaging/presentation/widgets/user_picker_sheet.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/card_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/two_panes.h"
 #include "shared/paths/messaging_paths.h"
 #include "shared/utils/social_utils.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/app_cover.h"
+#include "shared/widgets/card_parts.h"
 #include "shared/widgets/pill_text.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
@@ -36,7 +40,6 @@ constexpr int kDetailSkeletonHeight = 160; // kit: allow the height of a group's
 constexpr int kGroupCoverHeight = 170; // kit: allow the cover of a group's card
 constexpr int kHeaderCardWidth = 380; // kit: allow the header card's column
 constexpr int kGroupButtonHeight = 46; // kit: allow the group's buttons are this tall
-constexpr int kMemberAvatarSize = 46; // kit: allow a member's picture in the list
 constexpr qsizetype kHeaderAvatars = 5;
 
 // Opens the group's form, then reloads once it closes while the page is there.
@@ -110,79 +113,136 @@ qint64 GroupDetailScreen::currentUserId() const
 void GroupDetailScreen::render(const AsyncValue<Conversation> &group)
 {
     m_body->showValue(
-        group, [this](const Conversation &value) { m_body->setDataView(content(value)); },
-        [](const Conversation &) { return false; });
+        group, [this](const Conversation &value) { showGroup(value); }, [](const Conversation &) { return false; });
 }
 
-QWidget *GroupDetailScreen::content(const Conversation &group)
+void GroupDetailScreen::showGroup(const Conversation &group)
 {
-    return new ui::TwoPanes(headerCard(group), membersCard(group),
-                            {.primaryWidth = kHeaderCardWidth, .spacing = AppSpacing::md});
+    if (!m_members)
+        buildContent();
+    m_shown = group;
+    const group_rights::Viewer viewer = group_rights::viewerOf(group, currentUserId());
+    // Each part is built again only when what it shows changed.
+    if (GroupHeaderFacts facts = GroupHeaderFacts::of(group); facts != m_headerFacts) {
+        replacePart(m_headerLayout, m_headerPart, headerPart(facts));
+        m_headerFacts = std::move(facts);
+    }
+    if (const GroupActionFacts facts{viewer.owner, viewer.member}; facts != m_actionFacts) {
+        replacePart(m_headerLayout, m_actions, actionsOf(facts));
+        m_actionFacts = facts;
+    }
+    QList<GroupMemberLine> lines;
+    for (const ConversationMember &member : group_rights::shownMembers(group))
+        lines.append({member, member.id == group.idUtilisateur, group_rights::memberLabel(group, member),
+                      group_rights::mayNameAdministrator(viewer, group, member),
+                      group_rights::mayManage(viewer, group, member)});
+    keepCardFocus(m_members->list()->cards(),
+                  [this, &lines, &viewer] { m_members->setMembers(lines, viewer.manager); });
 }
 
-QWidget *GroupDetailScreen::headerCard(const Conversation &group)
+GroupDetailScreen::GroupHeaderFacts GroupDetailScreen::GroupHeaderFacts::of(const Conversation &group)
 {
-    auto *inner = new QWidget;
-    auto *outer = new QVBoxLayout(inner);
+    GroupHeaderFacts facts{.photo = group.photo,
+                           .title = contact_rows::groupTitle(group),
+                           .type = group_rights::typeLabel(group),
+                           .isPublic = group.isPublic(),
+                           .description = group.description.value_or(QString()),
+                           .created = group.createdAt.value_or(QString()),
+                           .owner = group.owner ? group.owner->fullName() : std::optional<QString>()};
+    const QList<ConversationMember> members = group_rights::shownMembers(group);
+    facts.memberCount = members.size();
+    for (qsizetype i = 0; i < members.size() && i < kHeaderAvatars; ++i)
+        facts.faces.append({members.at(i).avatar, members.at(i).fullName()});
+    return facts;
+}
+
+void GroupDetailScreen::buildContent()
+{
+    auto *header = new QWidget;
+    m_headerLayout = new QVBoxLayout(header);
+    m_headerLayout->setContentsMargins(0, 0, 0, 0);
+    m_headerLayout->setSpacing(0);
+    // The places of the facts and the actions, filled with the group; the card's extra height
+    // beside taller members goes under them.
+    m_headerPart = new QWidget;
+    m_actions = new QWidget;
+    m_headerLayout->addWidget(m_headerPart);
+    m_headerLayout->addWidget(m_actions);
+    m_headerLayout->addStretch(1);
+    auto *card = new SurfaceCard(header, QMargins());
+    card->setObjectName(QStringLiteral("groupHeader"));
+    m_members = new GroupMembersCard(m_imageLoader);
+    connect(m_members, &GroupMembersCard::addRequested, this, &GroupDetailScreen::addParticipant);
+    connect(m_members, &GroupMembersCard::nameAdministratorRequested, this, [this](qint64 id, const QString &name) {
+        if (!m_change.isRunning())
+            change(m_repository->setMemberStatus(m_id, id, 2), name + QStringLiteral(" est administrateur"));
+    });
+    connect(m_members, &GroupMembersCard::removeRequested, this, [this](qint64 id, const QString &name) {
+        if (!m_change.isRunning())
+            change(m_repository->setMemberStatus(m_id, id, 0), name + QStringLiteral(" a été retiré"));
+    });
+    m_body->setDataView(
+        new ui::TwoPanes(card, m_members, {.primaryWidth = kHeaderCardWidth, .spacing = AppSpacing::md}));
+}
+
+QWidget *GroupDetailScreen::headerPart(const GroupHeaderFacts &facts)
+{
+    auto *part = new QWidget;
+    part->setObjectName(QStringLiteral("groupFacts"));
+    auto *outer = new QVBoxLayout(part);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(new AppCover(m_imageLoader.get(), group.photo, kGroupCoverHeight, nullptr,
+    outer->addWidget(new AppCover(m_imageLoader.get(), facts.photo, kGroupCoverHeight, nullptr,
                                   CornerRadii{AppRadius::lg, AppRadius::lg, 0, 0}));
     auto *column = new QVBoxLayout;
-    column->setContentsMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md);
+    column->setContentsMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, 0);
     column->setSpacing(AppSpacing::sm);
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(AppSpacing::xs);
-    titleRow->addWidget(textLine(
-                            contact_rows::groupTitle(group),
-                            [](const ui::ThemeData &t) { return t.textTheme.titleLarge; },
-                            QStringLiteral("groupSubject")),
-                        1);
-    if (const QString type = group_rights::typeLabel(group); !type.isEmpty()) {
-        const bool isPublic = group.isPublic();
+    titleRow->addWidget(
+        textLine(
+            facts.title, [](const ui::ThemeData &t) { return t.textTheme.titleLarge; }, QStringLiteral("groupSubject")),
+        1);
+    if (!facts.type.isEmpty()) {
         auto *badge = new StatusBadge(
-            type, ui::ColorRole::status(isPublic ? &ui::StatusColors::success : &ui::StatusColors::warning),
-            isPublic ? QStringLiteral("public") : QStringLiteral("lock"));
+            facts.type, ui::ColorRole::status(facts.isPublic ? &ui::StatusColors::success : &ui::StatusColors::warning),
+            facts.isPublic ? QStringLiteral("public") : QStringLiteral("lock"));
         badge->setObjectName(QStringLiteral("groupType"));
         titleRow->addWidget(badge, 0, Qt::AlignTop);
     }
     column->addLayout(titleRow);
-    column->addWidget(avatarsRow(group_rights::shownMembers(group)));
-    if (!group.description.value_or(QString()).isEmpty()) {
+    column->addWidget(avatarsRow(facts));
+    if (!facts.description.isEmpty()) {
         column->addWidget(textLine(
-            *group.description, [](const ui::ThemeData &t) { return t.textTheme.bodyLarge; },
+            facts.description, [](const ui::ThemeData &t) { return t.textTheme.bodyLarge; },
             QStringLiteral("groupDescription")));
     }
-    QString created = QStringLiteral("Créé ") + social_utils::timeAgo(group.createdAt.value_or(QString()));
-    if (group.owner)
-        created += QStringLiteral(" par ") + group.owner->fullName();
+    QString created = QStringLiteral("Créé ") + social_utils::timeAgo(facts.created);
+    if (facts.owner)
+        created += QStringLiteral(" par ") + *facts.owner;
     column->addWidget(textLine(
         created, [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant); },
         QStringLiteral("groupCreated")));
-    column->addWidget(actionsOf(group));
     outer->addLayout(column);
-    auto *card = new SurfaceCard(inner, QMargins());
-    card->setObjectName(QStringLiteral("groupHeader"));
-    return card;
+    return part;
 }
 
-QWidget *GroupDetailScreen::avatarsRow(const QList<ConversationMember> &members)
+QWidget *GroupDetailScreen::avatarsRow(const GroupHeaderFacts &facts)
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("groupAvatars"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(AppSpacing::xxs);
-    for (qsizetype i = 0; i < members.size() && i < kHeaderAvatars; ++i) {
-        const ConversationMember &member = members.at(i);
-        auto *avatar = new AppAvatar(m_imageLoader.get(), member.avatar, member.fullName(), AppAvatarSize::md);
+    for (const auto &[picture, name] : facts.faces) {
+        auto *avatar = new AppAvatar(m_imageLoader.get(), picture, name, AppAvatarSize::md);
         avatar->setObjectName(QStringLiteral("groupAvatar"));
         layout->addWidget(avatar);
     }
-    if (members.size() > kHeaderAvatars) {
+    if (facts.memberCount > kHeaderAvatars) {
         auto *more = new PillText(
-            QStringLiteral("+%1").arg(members.size() - kHeaderAvatars),
+            QStringLiteral("+%1").arg(facts.memberCount - kHeaderAvatars),
             ui::ColorRole([](const ui::ThemeData &t) { return t.divider.color; }),
             [](const ui::ThemeData &t) { return t.textTheme.labelMedium.withColor(t.textTheme.bodyMedium.color); },
             AppAvatarSize::md / 2.0);
@@ -194,35 +254,37 @@ QWidget *GroupDetailScreen::avatarsRow(const QList<ConversationMember> &members)
     return row;
 }
 
-QWidget *GroupDetailScreen::actionsOf(const Conversation &group)
+QWidget *GroupDetailScreen::actionsOf(const GroupActionFacts &facts)
 {
-    const group_rights::Viewer viewer = group_rights::viewerOf(group, currentUserId());
     auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("groupActions"));
     auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, AppSpacing::xs, 0, 0);
+    // Under the facts, the column's gap and the actions' own.
+    column->setContentsMargins(AppSpacing::md, AppSpacing::sm + AppSpacing::xs, AppSpacing::md, AppSpacing::md);
     column->setSpacing(AppSpacing::xs);
-    if (viewer.owner) {
+    if (facts.owner) {
         ui::Button *edit = groupWideButton(ui::Button::Kind::Outlined, QStringLiteral("Mettre à jour"),
                                            QStringLiteral("edit"), QStringLiteral("editGroup"));
-        connect(edit, &QPushButton::clicked, this, [this, group] {
-            ui::ScreenAction::detached(this, editThenReload(this, &m_container, group, [this] { reload(); }));
+        // The form opens on the group as shown at the press.
+        connect(edit, &QPushButton::clicked, this, [this] {
+            ui::ScreenAction::detached(this, editThenReload(this, &m_container, m_shown, [this] { reload(); }));
         });
         column->addWidget(edit);
     }
-    if (viewer.member) {
+    if (facts.member) {
         ui::Button *messages = groupWideButton(ui::Button::Kind::Filled, QStringLiteral("Messages"),
                                                QStringLiteral("chat_bubble"), QStringLiteral("groupMessages"));
         connect(messages, &QPushButton::clicked, this,
                 [this] { Navigation(m_container).open(messaging_paths::group(m_id)); });
         column->addWidget(messages);
     }
-    if (!viewer.owner && viewer.member) {
+    if (!facts.owner && facts.member) {
         ui::Button *quit = groupWideButton(ui::Button::Kind::Outlined, QStringLiteral("Quitter ce groupe"),
                                            QStringLiteral("logout"), QStringLiteral("leaveGroup"));
         quit->setDanger(true);
         connect(quit, &QPushButton::clicked, this, &GroupDetailScreen::leave);
         column->addWidget(quit);
-    } else if (!viewer.owner) {
+    } else if (!facts.owner) {
         ui::Button *join = groupWideButton(ui::Button::Kind::Filled, QStringLiteral("Intégrer ce groupe"),
                                            QStringLiteral("login"), QStringLiteral("joinGroup"));
         connect(join, &QPushButton::clicked, this, [this] {
@@ -232,86 +294,6 @@ QWidget *GroupDetailScreen::actionsOf(const Conversation &group)
         column->addWidget(join);
     }
     return box;
-}
-
-QWidget *GroupDetailScreen::membersCard(const Conversation &group)
-{
-    const group_rights::Viewer viewer = group_rights::viewerOf(group, currentUserId());
-    const QList<ConversationMember> members = group_rights::shownMembers(group);
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(AppSpacing::sm);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(textLine(
-                            QStringLiteral("Membres (%1)").arg(members.size()),
-                            [](const ui::ThemeData &t) { return t.textTheme.titleLarge; },
-                            QStringLiteral("membersTitle")),
-                        1);
-    if (viewer.manager) {
-        auto *add = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Ajouter un participant"));
-        add->setObjectName(QStringLiteral("addParticipant"));
-        add->setIconName(QStringLiteral("person_add"));
-        connect(add, &QPushButton::clicked, this, &GroupDetailScreen::addParticipant);
-        titleRow->addWidget(add);
-    }
-    column->addLayout(titleRow);
-    if (members.isEmpty()) {
-        auto *none = textLine(
-            QStringLiteral("Aucun membre"),
-            [](const ui::ThemeData &t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.onSurfaceVariant); },
-            QStringLiteral("noMember"));
-        none->setAlignment(Qt::AlignCenter);
-        column->addWidget(none);
-    }
-    for (const ConversationMember &member : members)
-        column->addWidget(memberRow(group, member));
-    auto *card = new SurfaceCard(inner);
-    card->setObjectName(QStringLiteral("groupMembers"));
-    return card;
-}
-
-QWidget *GroupDetailScreen::memberRow(const Conversation &group, const ConversationMember &member)
-{
-    const group_rights::Viewer viewer = group_rights::viewerOf(group, currentUserId());
-    auto *row = new QWidget;
-    row->setObjectName(QStringLiteral("memberRow"));
-    row->setProperty("memberId", member.id);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(AppSpacing::sm);
-    layout->addWidget(new AppAvatar(m_imageLoader.get(), member.avatar, member.fullName(), kMemberAvatarSize, true));
-    auto *names = new QVBoxLayout;
-    names->setSpacing(AppSpacing::hair);
-    const QString name =
-        member.fullName() + (member.id == group.idUtilisateur ? QStringLiteral(" (créateur)") : QString());
-    names->addWidget(textLine(
-        name, [](const ui::ThemeData &t) { return t.textTheme.titleSmall; }, QStringLiteral("memberName")));
-    names->addWidget(textLine(
-        group_rights::memberLabel(group, member),
-        [](const ui::ThemeData &t) { return t.textTheme.bodySmall.withColor(t.colorScheme.onSurfaceVariant); },
-        QStringLiteral("memberRole")));
-    layout->addLayout(names, 1);
-    if (group_rights::mayNameAdministrator(viewer, group, member)) {
-        auto *promote = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Nommer Admin"));
-        promote->setObjectName(QStringLiteral("nameAdministrator"));
-        connect(promote, &QPushButton::clicked, this, [this, id = member.id, name = member.fullName()] {
-            if (!m_change.isRunning())
-                change(m_repository->setMemberStatus(m_id, id, 2), name + QStringLiteral(" est administrateur"));
-        });
-        layout->addWidget(promote);
-    }
-    if (group_rights::mayManage(viewer, group, member)) {
-        auto *remove = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Retirer"));
-        remove->setObjectName(QStringLiteral("removeMember"));
-        remove->setDanger(true);
-        connect(remove, &QPushButton::clicked, this, [this, id = member.id, name = member.fullName()] {
-            if (!m_change.isRunning())
-                change(m_repository->setMemberStatus(m_id, id, 0), name + QStringLiteral(" a été retiré"));
-        });
-        layout->addWidget(remove);
-    }
-    return row;
 }
 
 void GroupDetailScreen::change(QCoro::Task<> action, const QString &done)

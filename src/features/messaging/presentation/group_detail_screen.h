@@ -7,13 +7,19 @@
 #include "platform/screen/page.h"
 #include "platform/ui/screen_action.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
+
+class QVBoxLayout;
 
 namespace kelza {
 
 class ConversationsRepository;
+class GroupMembersCard;
 class ProviderContainer;
 
 namespace media {
@@ -29,7 +35,8 @@ class AsyncView;
 // user's place allows: edit it (its owner), open its messages (its members), join or leave it
 // (anybody but the owner), add participants, name administrators and remove members (its
 // owner and administrators, never on the creator's row or their own). Every change reloads the
-// group, the user's groups and the directory, then says what it did.
+// group, the user's groups and the directory, then says what it did. Read again, the page
+// builds again only the parts whose facts changed and the rows of the members that changed.
 class GroupDetailScreen : public ui::Page
 {
     Q_OBJECT
@@ -40,15 +47,40 @@ public:
     ui::AsyncView *body() const { return m_body; }
 
 private:
+    // What the header shows above the actions.
+    struct GroupHeaderFacts
+    {
+        std::optional<QString> photo;
+        QString title;
+        QString type;
+        bool isPublic = false;
+        QString description;
+        QString created;
+        std::optional<QString> owner;
+        qsizetype memberCount = 0;
+        // The pictures and names of the first members.
+        QList<std::pair<std::optional<QString>, QString>> faces;
+
+        static GroupHeaderFacts of(const Conversation &group);
+        bool operator==(const GroupHeaderFacts &) const = default;
+    };
+    // What decides the actions offered.
+    struct GroupActionFacts
+    {
+        bool owner = false;
+        bool member = false;
+
+        bool operator==(const GroupActionFacts &) const = default;
+    };
+
     // The group, the user's groups and the directory again.
     void reload();
     void render(const AsyncValue<Conversation> &group);
-    QWidget *content(const Conversation &group);
-    QWidget *headerCard(const Conversation &group);
-    QWidget *avatarsRow(const QList<ConversationMember> &members);
-    QWidget *actionsOf(const Conversation &group);
-    QWidget *membersCard(const Conversation &group);
-    QWidget *memberRow(const Conversation &group, const ConversationMember &member);
+    void showGroup(const Conversation &group);
+    void buildContent();
+    QWidget *headerPart(const GroupHeaderFacts &facts);
+    QWidget *avatarsRow(const GroupHeaderFacts &facts);
+    QWidget *actionsOf(const GroupActionFacts &facts);
     // Runs a change; once done, reloads and shows `done` (a failure shows its message instead).
     void change(QCoro::Task<> action, const QString &done);
     void addParticipant();
@@ -60,6 +92,13 @@ private:
     std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
     std::shared_ptr<ConversationsRepository> m_repository;
     ui::AsyncView *m_body;
+    Conversation m_shown;
+    QVBoxLayout *m_headerLayout = nullptr;
+    QWidget *m_headerPart = nullptr;
+    std::optional<GroupHeaderFacts> m_headerFacts;
+    QWidget *m_actions = nullptr;
+    std::optional<GroupActionFacts> m_actionFacts;
+    GroupMembersCard *m_members = nullptr;
     ProviderSubscription<AsyncValue<Conversation>> m_group;
     ProviderSubscription<AuthStatePtr> m_auth;
     ui::ScreenAction m_change;

@@ -82,9 +82,13 @@ QWidget *NewsDetailScreen::content()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_postSlot = new QVBoxLayout;
-    m_postSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_postSlot);
+    auto *post = new QWidget;
+    m_postLayout = new QVBoxLayout(post);
+    m_postLayout->setContentsMargins(0, 0, 0, 0);
+    m_postLayout->setSpacing(0);
+    auto *card = new SurfaceCard(post, {});
+    card->setObjectName(QStringLiteral("newsPost"));
+    column->addWidget(card);
     column->addSpacing(AppSpacing::xl);
     auto *heading = new ui::Label(
         QStringLiteral("Commentaires"), [](const ui::ThemeData &t) { return t.textTheme.titleMedium; }, content);
@@ -166,46 +170,60 @@ void NewsDetailScreen::showPost(const News &post)
     if (m_shown == post)
         return;
     m_shown = post;
-    clearLayout(m_postSlot);
-    m_postSlot->addWidget(postCard(post));
-    m_comments->setValue(AsyncValue<QList<NewsComment>>::data(post.comments.value_or(QList<NewsComment>())));
+    // Each part of the post is built again only when what it shows changed.
+    if (PostHeadFacts facts{news_feed::authorName(post), post.author ? post.author->avatar : std::nullopt,
+                            post.createdAt.value_or(QString()), isOwner(m_auth.read(), post.idUtilisateur)};
+        !m_head || facts != m_headFacts) {
+        replacePart(m_postLayout, m_head, postHead(facts));
+        m_headFacts = std::move(facts);
+    }
+    if (!m_text || post.contenu != m_textShown) {
+        replacePart(m_postLayout, m_text, postText(post.contenu));
+        m_textShown = post.contenu;
+    }
+    if (const PostCounterFacts facts{post.viewsCount, post.likesCount, post.isLiked(), post.commentsCount};
+        !m_counters || facts != m_counterFacts) {
+        replacePart(m_postLayout, m_counters, postCounters(post));
+        m_counterFacts = facts;
+    }
+    keepCardFocus(m_comments->cards(), [this, &post] {
+        m_comments->setValue(AsyncValue<QList<NewsComment>>::data(post.comments.value_or(QList<NewsComment>())));
+    });
 }
 
-QWidget *NewsDetailScreen::postCard(const News &post)
+QWidget *NewsDetailScreen::postHead(const PostHeadFacts &facts)
 {
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
+    auto *part = new QWidget;
+    part->setObjectName(QStringLiteral("newsHead"));
+    auto *column = new QVBoxLayout(part);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-
-    const QString name = news_feed::authorName(post);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(AppSpacing::md, AppSpacing::md, AppSpacing::sm, 0);
     header->setSpacing(AppSpacing::sm);
-    header->addWidget(new AppAvatar(m_imageLoader.get(), post.author ? post.author->avatar : std::nullopt, name,
-                                    kPostAvatarSize, false, {}, inner));
+    header->addWidget(new AppAvatar(m_imageLoader.get(), facts.avatar, facts.name, kPostAvatarSize, false, {}, part));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(AppSpacing::hair);
     auto *author = new ElidedLabel(
-        name, [](const ui::ThemeData &t) { return t.textTheme.titleSmall.withColor(t.colorScheme.onSurface); }, inner);
+        facts.name, [](const ui::ThemeData &t) { return t.textTheme.titleSmall.withColor(t.colorScheme.onSurface); },
+        part);
     author->setObjectName(QStringLiteral("newsAuthor"));
     texts->addWidget(author);
     auto *age = new ui::Label(
-        social_utils::timeAgo(post.createdAt.value_or(QString())),
-        [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, inner);
+        social_utils::timeAgo(facts.createdAt), [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, part);
     age->setObjectName(QStringLiteral("newsAge"));
     texts->addWidget(age);
     header->addLayout(texts, 1);
     header->setAlignment(texts, Qt::AlignVCenter);
     m_edit = nullptr;
     m_delete = nullptr;
-    if (isOwner(m_auth.read(), post.idUtilisateur)) {
-        m_edit = ui::Button::icon(QStringLiteral("edit"), QStringLiteral("Modifier"), inner);
+    if (facts.owner) {
+        m_edit = ui::Button::icon(QStringLiteral("edit"), QStringLiteral("Modifier"), part);
         m_edit->setObjectName(QStringLiteral("editNews"));
         m_edit->setToolTip(QStringLiteral("Modifier"));
         connect(m_edit, &QPushButton::clicked, this, &NewsDetailScreen::edit);
         header->addWidget(m_edit);
-        m_delete = ui::Button::icon(QStringLiteral("delete"), QStringLiteral("Supprimer"), inner);
+        m_delete = ui::Button::icon(QStringLiteral("delete"), QStringLiteral("Supprimer"), part);
         m_delete->setObjectName(QStringLiteral("deleteNews"));
         m_delete->setToolTip(QStringLiteral("Supprimer"));
         m_delete->setColors({.foreground = [](const ui::ThemeData &t) { return t.colorScheme.error; }});
@@ -213,35 +231,45 @@ QWidget *NewsDetailScreen::postCard(const News &post)
         header->addWidget(m_delete);
     }
     column->addLayout(header);
-    column->addWidget(new CardDivider(AppSpacing::sm, inner));
+    column->addWidget(new CardDivider(AppSpacing::sm, part));
+    return part;
+}
 
-    auto *html = new SafeHtmlView(m_imageLoader.get(), &newsHtmlStyle, SafeHtmlView::Sizing::FitsContent, inner);
-    html->setObjectName(QStringLiteral("newsBody"));
-    html->setPostHtml(post.contenu);
+QWidget *NewsDetailScreen::postText(const QString &html)
+{
+    auto *part = new QWidget;
+    part->setObjectName(QStringLiteral("newsText"));
+    auto *column = new QVBoxLayout(part);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *view = new SafeHtmlView(m_imageLoader.get(), &newsHtmlStyle, SafeHtmlView::Sizing::FitsContent, part);
+    view->setObjectName(QStringLiteral("newsBody"));
+    view->setPostHtml(html);
     auto *htmlBox = new QVBoxLayout;
     htmlBox->setContentsMargins(AppSpacing::md, AppSpacing::md, AppSpacing::md, AppSpacing::md);
-    htmlBox->addWidget(html);
+    htmlBox->addWidget(view);
     column->addLayout(htmlBox);
-    column->addWidget(new CardDivider(0, inner));
+    column->addWidget(new CardDivider(0, part));
+    return part;
+}
 
-    auto *counters = new QHBoxLayout;
+QWidget *NewsDetailScreen::postCounters(const News &post)
+{
+    auto *part = new QWidget;
+    part->setObjectName(QStringLiteral("newsCounters"));
+    auto *counters = new QHBoxLayout(part);
     counters->setContentsMargins(AppSpacing::xs, AppSpacing::xxs, AppSpacing::xs, AppSpacing::xxs);
     counters->setSpacing(AppSpacing::xxs);
-    auto *views = new NewsCounter(QStringLiteral("visibility"), NewsCounter::viewsLabel(post), {}, inner);
+    auto *views = new NewsCounter(QStringLiteral("visibility"), NewsCounter::viewsLabel(post), {}, part);
     views->setObjectName(QStringLiteral("newsViews"));
     counters->addWidget(views, 1);
-    m_like = new NewsLikeButton(post, inner);
+    m_like = new NewsLikeButton(post, part);
     connect(m_like, &QPushButton::clicked, this, &NewsDetailScreen::like);
     counters->addWidget(m_like, 1);
-    auto *comments =
-        new NewsCounter(QStringLiteral("chat_bubble_outline"), NewsCounter::commentsLabel(post), {}, inner);
+    auto *comments = new NewsCounter(QStringLiteral("chat_bubble_outline"), NewsCounter::commentsLabel(post), {}, part);
     comments->setObjectName(QStringLiteral("newsCommentsCount"));
     counters->addWidget(comments, 1);
-    column->addLayout(counters);
-
-    auto *card = new SurfaceCard(inner, {});
-    card->setObjectName(QStringLiteral("newsPost"));
-    return card;
+    return part;
 }
 
 void NewsDetailScreen::authChanged()
@@ -250,10 +278,15 @@ void NewsDetailScreen::authChanged()
     const AppUser *user = signedInUser(auth);
     m_signedOut->setVisible(!user);
     m_composer->setVisible(user != nullptr);
-    clearLayout(m_avatarSlot);
-    if (user)
-        m_avatarSlot->addWidget(
-            new AppAvatar(m_imageLoader.get(), user->avatar, user->fullName(), kCommenterAvatarSize, false, {}));
+    // The writer's picture is made again only when it shows somebody else (the bar hides it
+    // while nobody is signed in).
+    if (user && (!m_commenterAvatar || m_commenter != std::pair(user->avatar, user->fullName()))) {
+        m_commenter = std::pair(user->avatar, user->fullName());
+        auto *avatar =
+            new AppAvatar(m_imageLoader.get(), user->avatar, user->fullName(), kCommenterAvatarSize, false, {});
+        avatar->setObjectName(QStringLiteral("commenterAvatar"));
+        replacePart(m_avatarSlot, m_commenterAvatar, avatar);
+    }
     // The owner's buttons follow the user.
     if (m_shown) {
         const News shown = *m_shown;

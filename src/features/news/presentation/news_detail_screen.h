@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QVBoxLayout;
 
@@ -34,7 +35,9 @@ class RecordList;
 // body as safe HTML, its counters and like button, its comments in the server's order, and
 // a bar to write a comment for a signed-in user. Its author may edit it in the composer or
 // delete it. While the post reloads (after a comment, a like or an edit) the previous copy
-// stays; a request still running when the page closes finishes without touching it.
+// stays; a request still running when the page closes finishes without touching it. Read
+// again, the page builds again only the parts of the post that changed (its head, its text,
+// its counters) and the cards of the comments that changed.
 class NewsDetailScreen : public ui::Page
 {
     Q_OBJECT
@@ -60,11 +63,34 @@ public:
     ui::Button *sendButton() const { return m_send; }
 
 private:
+    // What the head of the post shows.
+    struct PostHeadFacts
+    {
+        QString name;
+        std::optional<QString> avatar;
+        QString createdAt;
+        bool owner = false;
+
+        bool operator==(const PostHeadFacts &) const = default;
+    };
+    // What the counters under the post show.
+    struct PostCounterFacts
+    {
+        qint64 views = 0;
+        qint64 likes = 0;
+        bool liked = false;
+        qint64 comments = 0;
+
+        bool operator==(const PostCounterFacts &) const = default;
+    };
+
     QWidget *content();
     QWidget *commentBar();
     void render(const AsyncValue<News> &post);
     void showPost(const News &post);
-    QWidget *postCard(const News &post);
+    QWidget *postHead(const PostHeadFacts &facts);
+    QWidget *postText(const QString &html);
+    QWidget *postCounters(const News &post);
     void authChanged();
     void reload();
     void send();
@@ -77,7 +103,13 @@ private:
     std::shared_ptr<media::NetworkImageLoader> m_imageLoader;
     std::optional<News> m_shown;
     ui::AsyncView *m_body;
-    QVBoxLayout *m_postSlot = nullptr;
+    QVBoxLayout *m_postLayout = nullptr;
+    QWidget *m_head = nullptr;
+    PostHeadFacts m_headFacts;
+    QWidget *m_text = nullptr;
+    QString m_textShown;
+    QWidget *m_counters = nullptr;
+    PostCounterFacts m_counterFacts;
     ui::RecordList<NewsComment> *m_comments = nullptr;
     ui::Button *m_edit = nullptr;
     ui::Button *m_delete = nullptr;
@@ -85,6 +117,8 @@ private:
     ui::Label *m_signedOut = nullptr;
     QWidget *m_composer = nullptr;
     QVBoxLayout *m_avatarSlot = nullptr;
+    QWidget *m_commenterAvatar = nullptr;
+    std::optional<std::pair<std::optional<QString>, QString>> m_commenter;
     MultiLineField *m_field = nullptr;
     ui::Button *m_send = nullptr;
     ProviderSubscription<AuthStatePtr> m_auth;

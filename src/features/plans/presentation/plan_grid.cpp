@@ -5,6 +5,9 @@
 
 #include <QGridLayout>
 #include <QResizeEvent>
+#include <QSet>
+
+#include <algorithm>
 
 namespace kelza {
 
@@ -42,14 +45,32 @@ std::optional<qint64> PlanGrid::popularId(const QList<PlanInfo> &plans)
 
 void PlanGrid::setPlans(const QList<PlanInfo> &plans)
 {
-    qDeleteAll(m_cards);
-    m_cards.clear();
     const std::optional<qint64> popular = popularId(plans);
+    // The card of a plan shown as it was stays; the others are built again.
+    QList<Shown> next;
+    QSet<PlanCard *> kept;
     for (const PlanInfo &plan : plans) {
-        auto *card = new PlanCard(plan, popular == plan.id, m_loader, this);
+        const bool isPopular = popular == plan.id;
+        const auto same = std::find_if(m_shown.cbegin(), m_shown.cend(), [&](const Shown &shown) {
+            return shown.plan == plan && shown.popular == isPopular && !kept.contains(shown.card);
+        });
+        if (same != m_shown.cend()) {
+            kept.insert(same->card);
+            next.append(*same);
+            continue;
+        }
+        auto *card = new PlanCard(plan, isPopular, m_loader, this);
         connect(card, &PlanCard::subscribed, this, [this, plan] { m_subscribe(plan); });
-        m_cards.append(card);
+        next.append({plan, isPopular, card});
     }
+    for (const Shown &shown : std::as_const(m_shown)) {
+        if (!kept.contains(shown.card))
+            delete shown.card;
+    }
+    m_shown = std::move(next);
+    m_cards.clear();
+    for (const Shown &shown : std::as_const(m_shown))
+        m_cards.append(shown.card);
     place();
 }
 

@@ -19,7 +19,8 @@ class NetworkImageLoader;
 }
 
 // The offered plans as cards in the server's order, in as many columns as the width allows,
-// 16 apart across and down; the middle plan of three or more is the popular one.
+// 16 apart across and down; the middle plan of three or more is the popular one. Given the
+// plans again, it keeps the cards of the plans shown as before.
 class PlanGrid : public QWidget
 {
     Q_OBJECT
@@ -42,11 +43,20 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // A plan shown, as its card shows it.
+    struct Shown
+    {
+        PlanInfo plan;
+        bool popular = false;
+        PlanCard *card = nullptr;
+    };
+
     void place();
 
     media::NetworkImageLoader *m_loader;
     Subscribe m_subscribe;
     QGridLayout *m_layout;
+    QList<Shown> m_shown;
     QList<PlanCard *> m_cards;
     int m_columns = 1;
 };

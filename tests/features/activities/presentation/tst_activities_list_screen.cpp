@@ -16,6 +16,9 @@
 #include "support/test_metatypes.h"
 #include "support/widget_queries.h"
 
+#include <QComboBox>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kelza;
@@ -168,6 +171,42 @@ private Q_SLOTS:
         QCOMPARE(json::serializeJson(f.lastBody(kActivitiesListActivities + QStringLiteral("/1"))),
                  QByteArray(R"({"statut":1})"));
         QTRY_VERIFY(f.server.requestsTo(kMine).size() > fetched);
+    }
+
+    void signingInAgainKeepsTheCards_data()
+    {
+        QTest::addColumn<Account>("account");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QStringList>("ownActions"); // of activity 1, organised by 7
+        QTest::addColumn<QStringList>("otherActions"); // of activity 5, organised by 9
+        QTest::newRow("the same user") << manager << true << QStringList{"Commencer", "Annuler"} << QStringList();
+        QTest::newRow("somebody else") << Account{9, 3, false} << false << QStringList()
+                                       << QStringList{"Commencer", "Annuler"};
+    }
+
+    // The cards carry the signed-in user's status buttons: a new state of the same user keeps
+    // them, another user gets them built again.
+    void signingInAgainKeepsTheCards()
+    {
+        QFETCH(Account, account);
+        QFETCH(bool, kept);
+        QFETCH(QStringList, ownActions);
+        QFETCH(QStringList, otherActions);
+        ScreenFixture f;
+        ActivitiesListScreen *screen = openInActivitiesList(
+            f, manager, {activityJson(1, 7, 0, "2026-03-01"), activityJson(5, 9, 0, "2026-03-05")});
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->allList()->cards()->cardOf(5));
+        const QPointer<QWidget> own = screen->allList()->cards()->cardOf(1);
+        const QPointer<QWidget> other = screen->allList()->cards()->cardOf(5);
+        QSignalSpy teamRemovals(screen->teamChoice()->comboBox()->model(), &QAbstractItemModel::rowsRemoved);
+        f.signIn(account);
+        QTRY_COMPARE(actionLabels(screen, 5), otherActions);
+        QCOMPARE(actionLabels(screen, 1), ownActions);
+        QCOMPARE(screen->allList()->cards()->cardOf(1) == own, kept);
+        QCOMPARE(screen->allList()->cards()->cardOf(5) == other, kept);
+        // The team filter lists the same teams: its entries stay.
+        QVERIFY(teamRemovals.isEmpty());
     }
 
     void refusedStatusChangeShowsItsMessage()

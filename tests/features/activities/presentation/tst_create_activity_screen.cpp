@@ -2,6 +2,7 @@
 
 #include "features/activities/activities_routes.h"
 #include "features/activities/presentation/screens/create_activity_screen.h"
+#include "features/teams/application/teams_providers.h"
 #include "platform/async/detached_task.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -15,6 +16,7 @@
 #include "support/widget_queries.h"
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <any>
@@ -117,6 +119,35 @@ private Q_SLOTS:
         submit(screen);
         QCOMPARE(screen->form()->error(), CreateActivityScreen::termsMessage);
         QVERIFY(f.server.requestsTo(kActivities).isEmpty());
+    }
+
+    void theTeamsListedAgainKeepTheChoice_data()
+    {
+        QTest::addColumn<bool>("teamAdded"); // a team cached before the teams are read again
+        QTest::addColumn<int>("count");
+        QTest::newRow("the same teams") << false << 2;
+        QTest::newRow("a team added") << true << 3;
+    }
+
+    // The team choice is filled again only when the teams listed changed; the team chosen stays.
+    void theTeamsListedAgainKeepTheChoice()
+    {
+        QFETCH(bool, teamAdded);
+        QFETCH(int, count);
+        ScreenFixture f;
+        auto result = std::make_shared<std::optional<std::any>>();
+        CreateActivityScreen *screen = open(f, result);
+        QVERIFY(screen);
+        QTRY_COMPARE(screen->teamChoice()->count(), 2);
+        screen->teamChoice()->setCurrentValue(qint64(4));
+        QSignalSpy removals(screen->teamChoice()->comboBox()->model(), &QAbstractItemModel::rowsRemoved);
+        if (teamAdded)
+            f.cacheEntity(QStringLiteral("team"), R"({"id": 5, "id_utilisateur": 7, "nom": "ES Plateau Juniors"})");
+        f.container.invalidate(teamsListProvider);
+        QTRY_COMPARE(screen->teamChoice()->count(), count);
+        QCoreApplication::processEvents();
+        QCOMPARE(removals.isEmpty(), !teamAdded);
+        QCOMPARE(screen->teamChoice()->currentValue().toLongLong(), 4);
     }
 
     // A creation leaves out what is not chosen, sends the chosen team and closes with true.

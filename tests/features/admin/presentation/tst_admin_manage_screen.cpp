@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/label.h"
+#include "platform/ui/refresh_action.h"
 #include "platform/ui/section_tabs.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/toggle_switch.h"
@@ -20,6 +21,7 @@
 #include "support/widget_queries.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QTest>
 
 #include <boost/json/parse.hpp>
@@ -237,6 +239,39 @@ private Q_SLOTS:
         QCOMPARE(faceWhileRefetching, std::optional(ui::AsyncView::Face::Data));
         QCOMPARE(editor.screen()->shownChoice(), std::optional<qint64>(2));
         QVERIFY(!editor.screen()->updateButton()->isEnabled());
+    }
+
+    void readAgainKeepsThePicture_data()
+    {
+        QTest::addColumn<QByteArray>("reread");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the status changed") << kDisqualifiedTeam << true << QStringLiteral("AS Lagune");
+        QTest::newRow("the name changed")
+            << QByteArray(R"({"id": 4, "nom": "AS Lagune II", "lieu": "Cocody", "logo": null, "statut": 1})") << false
+            << QStringLiteral("AS Lagune II");
+        QTest::newRow("the logo changed")
+            << QByteArray(R"({"id": 4, "nom": "AS Lagune", "lieu": "Cocody", "logo": "l.png", "statut": 1})") << false
+            << QStringLiteral("AS Lagune");
+    }
+
+    // Read again, the record's picture is made again only when its picture or name changed.
+    void readAgainKeepsThePicture()
+    {
+        QFETCH(QByteArray, reread);
+        QFETCH(bool, kept);
+        QFETCH(QString, title);
+        Editor editor(QStringLiteral("/admin/manage/equipes/4"), kTeamPath, kActiveTeam);
+        QTRY_VERIFY(editor.loaded());
+        const QPointer<QWidget> picture = editor.screen()->findChild<QWidget *>(QStringLiteral("recordAvatar"));
+        QVERIFY(picture);
+        editor.f.server.setRoute("GET", kTeamPath, ScriptedResponse::json(200, reread));
+        editor.screen()->refreshAction()->trigger();
+        QTRY_COMPARE(editor.loads(kTeamPath), 2);
+        QTRY_VERIFY(!editor.f.container.read(adminTargetProvider({AdminEntity::equipes, 4})).isLoading());
+        QTRY_COMPARE(editor.screen()->findChild<ui::Label *>(QStringLiteral("recordTitle"))->text(), title);
+        QCOMPARE(editor.screen()->findChild<QWidget *>(QStringLiteral("recordAvatar")) == picture, kept);
+        QCOMPARE(editor.screen()->findChildren<QWidget *>(QStringLiteral("recordAvatar")).size(), 1);
     }
 
     // A refusal shows its message, reads nothing again and keeps the choice.

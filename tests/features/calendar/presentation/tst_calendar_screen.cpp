@@ -7,6 +7,7 @@
 #include "features/calendar/presentation/widgets/event_card.h"
 #include "features/calendar/presentation/widgets/month_grid.h"
 #include "features/calendar/presentation/widgets/month_header.h"
+#include "features/teams/application/teams_providers.h"
 #include "platform/routing/navigation.h"
 #include "platform/routing/placeholder_page.h"
 #include "platform/system/clock_provider.h"
@@ -24,10 +25,12 @@
 #include "support/widget_queries.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace kelza;
 using namespace kelza::test;
@@ -255,6 +258,51 @@ private Q_SLOTS:
         QVERIFY(f.teams()->isVisibleTo(f.screen));
         QCOMPARE(f.teams()->currentIndex(), -1);
         QTRY_VERIFY(f.showsData());
+    }
+
+    void theChoosersKeepTheirEntries_data()
+    {
+        QTest::addColumn<int>("change"); // 0 a day chosen, 1 the events read again, 2 a team cached since
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<int>("teams");
+        QTest::newRow("a day chosen") << 0 << true << 2;
+        QTest::newRow("the events read again") << 1 << true << 2;
+        QTest::newRow("a team cached since") << 2 << false << 3;
+    }
+
+    // The choosers' entries are put again only when the teams or competitions listed changed:
+    // a chosen team stays chosen, an open list stays as it is.
+    void theChoosersKeepTheirEntries()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, kept);
+        QFETCH(int, teams);
+        CalendarFixture f;
+        QTRY_VERIFY(f.showsData());
+        f.scope()->setSelectedIndex(1);
+        QTRY_COMPARE(f.requests(), 2);
+        f.teams()->setCurrentValue(qint64(13));
+        QTRY_COMPARE(f.lastQuery().value("team_id"), QStringLiteral("13"));
+        QTRY_VERIFY(f.showsData());
+        QSignalSpy teamRemovals(f.teams()->comboBox()->model(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy competitionRemovals(f.competitions()->comboBox()->model(), &QAbstractItemModel::rowsRemoved);
+        if (change == 0) {
+            QTest::mouseClick(f.cellOf(4), Qt::LeftButton);
+            QTRY_COMPARE(f.screen->selectedDay(), QDate(2025, 3, 4));
+        } else if (change == 1) {
+            const int before = f.requests();
+            f.container.invalidate(calendarDataProvider);
+            QTRY_COMPARE(f.requests(), before + 1);
+            QTRY_VERIFY(!f.header()->isLoading());
+        } else {
+            f.cacheEntity(QStringLiteral("team"), teamJson(14, QStringLiteral("Buffles")), 1);
+            f.container.invalidate(teamsListProvider);
+            QTRY_COMPARE(f.teams()->count(), teams);
+        }
+        QCOMPARE(teamRemovals.isEmpty(), kept);
+        QVERIFY(competitionRemovals.isEmpty());
+        QCOMPARE(f.teams()->count(), teams);
+        QCOMPARE(f.teams()->currentValue().toLongLong(), 13);
     }
 
     void searchingSendsOneRequestPerPause()

@@ -14,6 +14,7 @@
 #include "support/widget_queries.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -131,6 +132,39 @@ private Q_SLOTS:
         for (qint64 id = 1; id <= 3; ++id) {
             QWidget *card = nullptr;
             QTRY_VERIFY((card = cardOf(*screen, id)) != nullptr);
+            QCOMPARE(!shown<ui::Button>(*card, QStringLiteral("editField")).isEmpty(), edits.at(id - 1));
+        }
+    }
+
+    void signingInAgainKeepsTheCards_data()
+    {
+        QTest::addColumn<Account>("account");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QList<bool>>("edits"); // fields 1 (owner 7), 2 and 3 (owner 9)
+        QTest::newRow("the same user") << manager << true << QList<bool>{true, false, false};
+        QTest::newRow("the same user, other status") << Account{7, 1, false} << true << QList<bool>{true, false, false};
+        QTest::newRow("an administrator now") << Account{7, 3, true} << false << QList<bool>{true, true, true};
+    }
+
+    // The cards are built again only when who may edit them changed.
+    void signingInAgainKeepsTheCards()
+    {
+        QFETCH(Account, account);
+        QFETCH(bool, kept);
+        QFETCH(QList<bool>, edits);
+        ScreenFixture f;
+        FieldsListScreen *screen = open(f);
+        QVERIFY(screen);
+        QList<QPointer<FieldCard>> before;
+        for (qint64 id = 1; id <= 3; ++id) {
+            QTRY_VERIFY(cardOf(*screen, id));
+            before.append(cardOf(*screen, id));
+        }
+        f.signIn(account);
+        for (qint64 id = 1; id <= 3; ++id) {
+            QTRY_VERIFY(cardOf(*screen, id));
+            FieldCard *card = cardOf(*screen, id);
+            QCOMPARE(card == before.at(id - 1), kept);
             QCOMPARE(!shown<ui::Button>(*card, QStringLiteral("editField")).isEmpty(), edits.at(id - 1));
         }
     }

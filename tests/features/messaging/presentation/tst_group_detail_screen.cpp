@@ -1,8 +1,10 @@
+#include "features/messaging/application/messaging_providers.h"
 #include "features/messaging/presentation/group_detail_screen.h"
 #include "features/messaging/presentation/widgets/user_picker_sheet.h"
 #include "platform/ui/async_view.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/button.h"
+#include "platform/ui/refresh_action.h"
 #include "platform/ui/search_field.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/paths/messaging_paths.h"
@@ -15,6 +17,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace kelza;
 using namespace kelza::test;
@@ -84,6 +89,15 @@ QStringList rowActions(const QWidget &root)
             actions.append(button->text());
         rows.append(QStringLiteral("%1:%2").arg(row->property("memberId").toLongLong()).arg(actions.join(u',')));
     }
+    return rows;
+}
+
+// Each member's row on the page, by id.
+QHash<qint64, QWidget *> memberRows(const QWidget &root)
+{
+    QHash<qint64, QWidget *> rows;
+    for (QWidget *row : shown(root, u"memberRow"_qs))
+        rows.insert(row->property("memberId").toLongLong(), row);
     return rows;
 }
 
@@ -287,6 +301,110 @@ private Q_SLOTS:
             QTRY_COMPARE(f.server.requestsTo(kGroupPath).size(), loads + 1);
         else
             QCOMPARE(f.server.requestsTo(kGroupPath).size(), loads);
+    }
+
+    void reloadBuildsAgainOnlyWhatChanged_data()
+    {
+        QTest::addColumn<Account>("account");
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("reread");
+        QTest::addColumn<bool>("factsKept");
+        QTest::addColumn<bool>("actionsKept");
+        QTest::addColumn<QList<qint64>>("rebuilt"); // the rows built again
+        QTest::addColumn<QList<qint64>>("rows"); // the rows shown after
+        const Account owner{9, 3, false};
+        const QList<qint64> all{9, 7, 4, 5, 8};
+        QTest::newRow("nothing changed") << owner << groupJson(u"2"_qs) << groupJson(u"2"_qs) << true << true
+                                         << QList<qint64>{} << all;
+        QTest::newRow("a member named administrator")
+            << owner << groupJson(u"2"_qs) << groupJson(u"2"_qs, 2) << true << true << QList<qint64>{7} << all;
+        QTest::newRow("a member removed") << owner << groupJson(u"2"_qs) << groupJson(u"2"_qs, 0) << false << true
+                                          << QList<qint64>{} << QList<qint64>{9, 4, 5, 8};
+        QTest::newRow("the type changed") << owner << groupJson(u"2"_qs) << groupJson(u"2"_qs, 1, u"\"prive\""_qs)
+                                          << false << true << QList<qint64>{} << all;
+        QTest::newRow("the user joined") << Account{11, 1, false} << groupJson(u"null"_qs) << groupJson(u"1"_qs) << true
+                                         << false << QList<qint64>{} << all;
+    }
+
+    // Read again, the page keeps the parts whose facts did not change (the cover and texts, the
+    // actions) and the rows of the members whose line did not change.
+    void reloadBuildsAgainOnlyWhatChanged()
+    {
+        QFETCH(Account, account);
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, reread);
+        QFETCH(bool, factsKept);
+        QFETCH(bool, actionsKept);
+        QFETCH(QList<qint64>, rebuilt);
+        QFETCH(QList<qint64>, rows);
+        ScreenFixture f;
+        f.signIn(account);
+        f.server.setRoute("GET", kGroupPath, ScriptedResponse::json(200, first));
+        f.start(detailRoutes(), messaging_paths::groupDetails(3), {}, 1300);
+        QTRY_VERIFY(f.page<GroupDetailScreen>());
+        GroupDetailScreen *screen = f.page<GroupDetailScreen>();
+        QTRY_COMPARE(memberRows(*screen).size(), 5);
+        const QPointer<QWidget> facts = screen->findChild<QWidget *>(u"groupFacts"_qs);
+        const QPointer<QWidget> actions = screen->findChild<QWidget *>(u"groupActions"_qs);
+        const QPointer<QWidget> content = screen->body()->currentView();
+        QVERIFY(facts && actions);
+        QHash<qint64, QPointer<QWidget>> before;
+        for (auto [id, row] : memberRows(*screen).asKeyValueRange())
+            before.insert(id, row);
+
+        f.server.setRoute("GET", kGroupPath, ScriptedResponse::json(200, reread));
+        const qsizetype loads = f.server.requestsTo(kGroupPath).size();
+        screen->refreshAction()->trigger();
+        QTRY_COMPARE(f.server.requestsTo(kGroupPath).size(), loads + 1);
+        QTRY_VERIFY(!f.container.read(conversationDetailProvider(3)).isLoading());
+        QTRY_COMPARE(memberRows(*screen).size(), rows.size());
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->body()->currentView(), content.data());
+        QCOMPARE(screen->findChild<QWidget *>(u"groupFacts"_qs) == facts, factsKept);
+        QCOMPARE(screen->findChild<QWidget *>(u"groupActions"_qs) == actions, actionsKept);
+        QCOMPARE(screen->findChildren<QWidget *>(u"groupFacts"_qs).size(), 1);
+        QCOMPARE(screen->findChildren<QWidget *>(u"groupActions"_qs).size(), 1);
+        const QHash<qint64, QWidget *> after = memberRows(*screen);
+        for (const qint64 id : rows) {
+            QVERIFY(after.value(id));
+            QCOMPARE(after.value(id) == before.value(id), !rebuilt.contains(id));
+        }
+    }
+
+    void reloadKeepsTheScroll_data()
+    {
+        QTest::addColumn<bool>("typeChanges"); // the header's facts change, not the rows
+        QTest::newRow("nothing changed") << false;
+        QTest::newRow("the header changed") << true;
+    }
+
+    // Read again, a long list of members stays where it was scrolled, its rows kept.
+    void reloadKeepsTheScroll()
+    {
+        QFETCH(bool, typeChanges);
+        ScreenFixture f;
+        f.signIn(member);
+        f.server.setRoute("GET", kGroupPath, ScriptedResponse::json(200, groupOfSize(60, u"\"public\""_qs)));
+        f.start(detailRoutes(), messaging_paths::groupDetails(3), {}, 800);
+        QTRY_VERIFY(f.page<GroupDetailScreen>());
+        GroupDetailScreen *screen = f.page<GroupDetailScreen>();
+        QScrollBar *bar = screen->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        QTRY_VERIFY(!memberRows(*screen).isEmpty());
+        const int scrolled = bar->value();
+        const QHash<qint64, QWidget *> before = memberRows(*screen);
+
+        f.server.setRoute(
+            "GET", kGroupPath,
+            ScriptedResponse::json(200, groupOfSize(60, typeChanges ? u"\"prive\""_qs : u"\"public\""_qs)));
+        screen->refreshAction()->trigger();
+        QTRY_COMPARE(f.server.requestsTo(kGroupPath).size(), 2);
+        QTRY_VERIFY(!f.container.read(conversationDetailProvider(3)).isLoading());
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), scrolled);
+        for (auto [id, row] : before.asKeyValueRange())
+            QCOMPARE(memberRows(*screen).value(id), row);
     }
 
     // Leaving asks first; "Annuler" or closing the question otherwise changes nothing.

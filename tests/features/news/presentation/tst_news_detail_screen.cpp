@@ -1,13 +1,16 @@
 #include "core/constants/app_theme.h"
+#include "features/news/application/news_providers.h"
 #include "features/news/news_routes.h"
 #include "features/news/presentation/compose_news_screen.h"
 #include "features/news/presentation/news_detail_screen.h"
 #include "features/news/presentation/widgets/news_post_controls.h"
 #include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/card_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/record_list.h"
+#include "platform/ui/refresh_action.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/multi_line_field.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace kelza;
@@ -143,6 +147,62 @@ private Q_SLOTS:
         QCOMPARE(screen->signedOutText()->text(), u"Veuillez vous connecter pour commenter."_s);
         QCOMPARE(screen->commentField()->isVisible(), signedIn);
         QCOMPARE(screen->commentField()->hint(), u"Entrez votre commentaire"_s);
+    }
+
+    void reloadBuildsAgainOnlyWhatChanged_data()
+    {
+        QTest::addColumn<Account>("account"); // signed in before the post is read again
+        QTest::addColumn<QByteArray>("reread");
+        QTest::addColumn<QStringList>("rebuilt"); // the parts built again
+        const QByteArray comment31 = R"({"id":31,"id_utilisateur":8,"id_entre":1,"contenu":"Bravo","user":null})";
+        QTest::newRow("nothing changed") << member << serverPost("[" + kComment + "]") << QStringList{};
+        QTest::newRow("a comment added") << member
+                                         << serverPost("[" + kComment + "," + comment31 + "]", R"(,"comments_count":3)")
+                                         << QStringList{u"newsCounters"_s};
+        QTest::newRow("liked") << member << serverPost("[" + kComment + "]", R"(,"liked":true,"likes_count":4)")
+                               << QStringList{u"newsCounters"_s};
+        QTest::newRow("the text edited") << member << serverPost("[" + kComment + "]", R"(,"contenu":"<p>Bonsoir</p>")")
+                                         << QStringList{u"newsText"_s};
+        QTest::newRow("the same user signed in again")
+            << Account{7, 3, false} << serverPost("[" + kComment + "]") << QStringList{};
+        QTest::newRow("somebody else signed in")
+            << administrator << serverPost("[" + kComment + "]") << QStringList{u"newsHead"_s};
+    }
+
+    // Read again, the page keeps the parts of the post whose facts did not change, the cards of
+    // the comments that did not change and the writer's picture while the writer is the same.
+    void reloadBuildsAgainOnlyWhatChanged()
+    {
+        QFETCH(Account, account);
+        QFETCH(QByteArray, reread);
+        QFETCH(QStringList, rebuilt);
+        ScreenFixture f;
+        f.signIn(member);
+        f.server.setRoute("GET", kPostPath, ScriptedResponse::json(200, serverPost("[" + kComment + "]")));
+        NewsDetailScreen *screen = openPost(f);
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->comments()->cards()->cardOf(30));
+        const QStringList parts{u"newsHead"_s, u"newsText"_s, u"newsCounters"_s, u"commenterAvatar"_s};
+        QHash<QString, QPointer<QWidget>> before;
+        for (const QString &name : parts) {
+            before.insert(name, screen->findChild<QWidget *>(name));
+            QVERIFY2(before.value(name), qPrintable(name));
+        }
+        const QPointer<QWidget> card = screen->comments()->cards()->cardOf(30);
+
+        f.signIn(account);
+        f.server.setRoute("GET", kPostPath, ScriptedResponse::json(200, reread));
+        screen->refreshAction()->trigger();
+        QTRY_COMPARE(f.server.requestsTo(kPostPath).size(), 2);
+        QTRY_VERIFY(!f.container.read(newsDetailProvider(1)).isLoading());
+        QCoreApplication::processEvents();
+        for (const QString &name : parts) {
+            QCOMPARE(screen->findChildren<QWidget *>(name).size(), 1);
+            QVERIFY2((screen->findChild<QWidget *>(name) == before.value(name)) != rebuilt.contains(name),
+                     qPrintable(name));
+        }
+        QCOMPARE(screen->comments()->cards()->cardOf(30), card.data());
+        QCOMPARE(screen->editButton() != nullptr, account.id == 7);
     }
 
     void commentNames_data()

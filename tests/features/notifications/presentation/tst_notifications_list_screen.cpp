@@ -1,6 +1,10 @@
+#include "features/notifications/application/notifications_providers.h"
 #include "features/notifications/notifications_routes.h"
 #include "features/notifications/presentation/notifications_list_screen.h"
+#include "features/notifications/presentation/widgets/notification_expanded_body.h"
 #include "features/notifications/presentation/widgets/proposition_block.h"
+#include "platform/json/json_codec.h"
+#include "platform/json/json_reader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card.h"
 #include "platform/ui/record_list.h"
@@ -10,6 +14,7 @@
 #include "support/widget_queries.h"
 
 #include <QLabel>
+#include <QPointer>
 
 #include <boost/json/parse.hpp>
 
@@ -442,6 +447,55 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(answered, afterAnswers);
         QCOMPARE(snackText(&f.window), QString());
+    }
+
+    void expandedBodyBuildsAgainOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QByteArray>("listed");
+        QTest::addColumn<QByteArray>("detail"); // the server's copy
+        QTest::addColumn<Account>("account"); // signed in once the copy came
+        QTest::addColumn<bool>("kept");
+        const QByteArray link = R"("lien":"/matchs/15")";
+        const QByteArray proposal =
+            R"("id_proposition":3,"proposition":{"id":3,"id_proposeur":4,"id_proposee":7,"statut":0})";
+        QTest::newRow("a link, the server's copy as listed") << link << notificationJson(6, link) << manager << true;
+        QTest::newRow("a link, the server's copy with another link")
+            << link << notificationJson(6, R"("lien":"/matchs/16")") << manager << false;
+        QTest::newRow("a link, another title")
+            << link << notificationJson(6, link).replace("Notification", "Avis") << manager << true;
+        QTest::newRow("a proposal, signed in again") << proposal << notificationJson(6, proposal) << manager << true;
+        QTest::newRow("a proposal, somebody else")
+            << proposal << notificationJson(6, proposal) << Account{4, 1, false} << false;
+        QTest::newRow("a proposal answered since")
+            << proposal << notificationJson(6, QByteArray(proposal).replace(R"("statut":0)", R"("statut":1)"))
+            << manager << false;
+    }
+
+    // What an expanded card shows under its row is built again only when its link, its
+    // proposal or who answers the proposal changed.
+    void expandedBodyBuildsAgainOnlyWhatChanged()
+    {
+        QFETCH(QByteArray, listed);
+        QFETCH(QByteArray, detail);
+        QFETCH(Account, account);
+        QFETCH(bool, kept);
+        ScreenFixture f;
+        f.signIn(manager);
+        f.server.setRoute("GET", QStringLiteral("/api/notifications/6"), ScriptedResponse::json(200, detail));
+        f.window.show();
+        const AppNotification notification =
+            AppNotification::fromJson(json::objectValue(json::parseJson(notificationJson(6, listed))));
+        auto *body = new NotificationExpandedBody(
+            f.container, notification, [](const QString &) {}, &f.window);
+        body->show();
+        const QPointer<QWidget> content = body->findChild<QWidget *>(QStringLiteral("expandedContent"));
+        QVERIFY(content);
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("/api/notifications/6")).size(), 1);
+        QTRY_VERIFY(f.container.read(notificationDetailProvider(6)).hasValue());
+        f.signIn(account);
+        QCoreApplication::processEvents();
+        QCOMPARE(body->findChild<QWidget *>(QStringLiteral("expandedContent")) == content, kept);
+        QTRY_COMPARE(body->findChildren<QWidget *>(QStringLiteral("expandedContent")).size(), 1);
     }
 
     void openingTheLink_data()

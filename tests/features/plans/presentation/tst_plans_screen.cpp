@@ -20,6 +20,7 @@
 #include "support/widget_queries.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -122,6 +123,49 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, columns);
         QCOMPARE(PlanGrid::columnsFor(width), columns);
+    }
+
+    void plansGivenAgainKeepTheirCards_data()
+    {
+        QTest::addColumn<QList<qint64>>("ids"); // the plans given again (name "Formule <id>")
+        QTest::addColumn<qint64>("renamed"); // a plan given with another name, 0: none
+        QTest::addColumn<QList<qint64>>("kept"); // whose cards stay
+        QTest::newRow("the same plans") << QList<qint64>{10, 20} << qint64(0) << QList<qint64>{10, 20};
+        QTest::newRow("one renamed") << QList<qint64>{10, 20} << qint64(20) << QList<qint64>{10};
+        QTest::newRow("in another order") << QList<qint64>{20, 10} << qint64(0) << QList<qint64>{10, 20};
+        // Three plans: the middle one becomes the popular one, its card shows it.
+        QTest::newRow("one added") << QList<qint64>{10, 20, 30} << qint64(0) << QList<qint64>{10};
+        QTest::newRow("one left") << QList<qint64>{20} << qint64(0) << QList<qint64>{20};
+    }
+
+    // Given the plans again, the grid keeps the cards of the plans shown as before and lays
+    // every card out in the new order.
+    void plansGivenAgainKeepTheirCards()
+    {
+        QFETCH(QList<qint64>, ids);
+        QFETCH(qint64, renamed);
+        QFETCH(QList<qint64>, kept);
+        const auto plan = [](qint64 id, const QString &name) {
+            return PlanInfo{.id = id, .nom = name.isEmpty() ? QStringLiteral("Formule %1").arg(id) : name};
+        };
+        PlanGrid grid(nullptr, [](const PlanInfo &) {});
+        grid.setPlans({plan(10, {}), plan(20, {})});
+        const QHash<qint64, QPointer<PlanCard>> before{{10, grid.cards().at(0)}, {20, grid.cards().at(1)}};
+        QList<PlanInfo> again;
+        for (const qint64 id : ids)
+            again.append(plan(id, id == renamed ? QStringLiteral("Autre") : QString()));
+        grid.setPlans(again);
+        QCOMPARE(grid.cards().size(), ids.size());
+        QList<qint64> keptIds;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            PlanCard *card = grid.cards().at(i);
+            QCOMPARE(labelText(*card, u"planName"_qs), again.at(i).nom);
+            if (before.value(ids.at(i)) == card)
+                keptIds.append(ids.at(i));
+        }
+        std::ranges::sort(keptIds);
+        QCOMPARE(keptIds, kept);
+        QCOMPARE(grid.findChildren<PlanCard *>().size(), ids.size());
     }
 
     // Cards in the server's order; the middle one popular; free only at exactly 0.

@@ -11,6 +11,7 @@
 #include "platform/ui/screen_action.h"
 #include "platform/ui/selection_controls.h"
 #include "shared/widgets/app_avatar.h"
+#include "shared/widgets/card_parts.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
 
@@ -68,10 +69,10 @@ void ActivityAttendanceTab::setActivity(const Activity &activity, qint64 userId)
     const QString count = QStringLiteral("%1/%2 présents").arg(activity.presentCount()).arg(participants.size());
     if (!m_count || m_count->label() != count) {
         QWidget *part = m_count;
-        activity_tab_parts::replacePart(m_header->layout(), part, countBadge(count));
+        replacePart(m_header->layout(), part, countBadge(count));
         m_count = static_cast<StatusBadge *>(part);
     }
-    activity_tab_parts::keepCardFocus(m_list->cards(), [this, rolesChanged, &participants] {
+    keepCardFocus(m_list->cards(), [this, rolesChanged, &participants] {
         // Who may tick which box follows who looks.
         if (rolesChanged)
             m_list->rebuildCards();

@@ -18,6 +18,7 @@
 #include "platform/ui/tokens.h"
 #include "shared/widgets/app_avatar.h"
 #include "shared/widgets/brand_gradient.h"
+#include "shared/widgets/card_parts.h"
 #include "shared/widgets/info_row.h"
 #include "shared/widgets/stat_tile.h"
 #include "shared/widgets/surface_card.h"
@@ -146,18 +147,18 @@ void ActivityInfoTab::setActivity(const Activity &activity, qint64 userId, qint6
     headerFacts.participants.reset();
     headerFacts.updatedAt.reset();
     if (headerFacts != m_headerFacts) {
-        activity_tab_parts::replacePart(m_layout, m_header, headerCard(activity));
+        replacePart(m_layout, m_header, headerCard(activity));
         m_headerFacts = std::move(headerFacts);
     }
     const qint64 invited = activity.participants ? activity.participants->size() : 0;
     const QList<qint64> figures{invited, activity.presentCount(), activity.absentCount(), taskCount};
     if (!m_tileGrid || figures != m_figures) {
-        activity_tab_parts::replacePart(m_side, m_tileGrid, figureTiles(figures));
+        replacePart(m_side, m_tileGrid, figureTiles(figures));
         m_figures = figures;
     }
     const ActionFacts facts{activity.idUtilisateur == userId, activity.statut, activity.isParticipant(userId)};
     if (facts != m_actionFacts) {
-        activity_tab_parts::replacePart(m_side, m_actions, actions(facts));
+        replacePart(m_side, m_actions, actions(facts));
         m_actionFacts = facts;
     }
 }

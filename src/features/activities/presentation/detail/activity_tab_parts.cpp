@@ -5,15 +5,12 @@
 #include "features/activities/data/activities_repository.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
-#include "platform/ui/card_view.h"
 #include "platform/ui/label.h"
 #include "shared/widgets/app_avatar.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <optional>
 #include <utility>
 
 namespace kelza {
@@ -69,71 +66,6 @@ void fill(QWidget *tab, QWidget *list)
     layout->addWidget(list);
     // Extra height stays under the list.
     layout->addStretch(1);
-}
-
-namespace {
-
-// The first control of `root` that takes the focus from the keyboard, or null.
-QWidget *firstControl(QWidget *root, const QString &name)
-{
-    const auto takesFocus = [root](const QWidget *w) {
-        return (w->focusPolicy() & Qt::TabFocus) && !w->isHidden() && w->isEnabledTo(root);
-    };
-    if (!name.isEmpty())
-        if (QWidget *named = root->findChild<QWidget *>(name); named && takesFocus(named))
-            return named;
-    const QList<QWidget *> children = root->findChildren<QWidget *>();
-    const auto found = std::find_if(children.cbegin(), children.cend(), takesFocus);
-    return found == children.cend() ? nullptr : *found;
-}
-
-// The widget with the keyboard focus in `widget`'s window, when it is inside `widget`.
-QWidget *focusInside(const QWidget *widget)
-{
-    QWidget *focus = widget->window()->focusWidget();
-    return focus && widget->isAncestorOf(focus) ? focus : nullptr;
-}
-
-} // namespace
-
-void replacePart(QLayout *layout, QWidget *&part, QWidget *next)
-{
-    QWidget *old = std::exchange(part, next);
-    const bool focused = old && focusInside(old);
-    if (old)
-        delete layout->replaceWidget(old, next);
-    else
-        layout->addWidget(next);
-    // Shown now rather than on the next turn of the event loop, so that the layout that places
-    // it runs with it shown.
-    next->show();
-    if (!old)
-        return;
-    old->hide();
-    old->setParent(nullptr);
-    old->deleteLater();
-    if (focused)
-        if (QWidget *control = firstControl(next, {}))
-            control->setFocus(Qt::OtherFocusReason);
-}
-
-void keepCardFocus(ui::CardView *cards, const std::function<void()> &change)
-{
-    const QWidget *focus = cards ? focusInside(cards) : nullptr;
-    std::optional<ui::CardView::Key> key;
-    for (const ui::CardView::Key each : focus ? cards->keys() : QVector<ui::CardView::Key>()) {
-        if (const QWidget *card = cards->cardOf(each); card && card->isAncestorOf(focus)) {
-            key = each;
-            break;
-        }
-    }
-    const QString name = focus ? focus->objectName() : QString();
-    change();
-    QWidget *card = key ? cards->cardOf(*key) : nullptr;
-    if (!card || focusInside(card))
-        return;
-    if (QWidget *control = firstControl(card, name))
-        control->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace activity_tab_parts

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-class QLayout;
 class QVBoxLayout;
 class QWidget;
 
@@ -22,9 +21,6 @@ class ProviderContainer;
 
 namespace media {
 class NetworkImageLoader;
-}
-namespace ui {
-class CardView;
 }
 
 // What a tab acting on the activity works with: the activity, the signed-in user (-1: nobody),
@@ -54,15 +50,5 @@ QVBoxLayout *cardColumn(QWidget *content);
 AppAvatar *personAvatar(media::NetworkImageLoader *loader, const std::optional<PersonRef> &person, int size);
 // Puts `list` as the only content of `tab`, edge to edge, at the top.
 void fill(QWidget *tab, QWidget *list);
-// Puts `next` in the place of `part` in `layout` (or adds it when `part` is null) and makes it
-// the part. The keyboard focus inside the old part goes to the first control of the new one;
-// the old part is hidden at once and deleted from the event loop (a press in it may have led
-// here).
-void replacePart(QLayout *layout, QWidget *&part, QWidget *next);
-// Runs `change`, which may build cards of `cards` again; a card holding the keyboard focus
-// before it and built again gives the focus to its new card: to the control of the same name,
-// else to its first control.
-void keepCardFocus(ui::CardView *cards, const std::function<void()> &change);
-
 } // namespace activity_tab_parts
 } // namespace kelza

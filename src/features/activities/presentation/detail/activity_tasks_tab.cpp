@@ -15,6 +15,7 @@
 #include "platform/ui/text_field.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
+#include "shared/widgets/card_parts.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
 
@@ -66,7 +67,7 @@ void ActivityTasksTab::setActivity(const Activity &activity, qint64 userId, cons
 {
     const bool rolesChanged = m_in.take(activity, userId);
     m_add->setVisible(activity.idUtilisateur == userId);
-    activity_tab_parts::keepCardFocus(m_list->cards(), [this, rolesChanged, &tasks] {
+    keepCardFocus(m_list->cards(), [this, rolesChanged, &tasks] {
         // The buttons of every card follow who looks.
         if (rolesChanged)
             m_list->rebuildCards();

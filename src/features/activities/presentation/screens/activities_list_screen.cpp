@@ -194,19 +194,31 @@ qint64 ActivitiesListScreen::ownId() const
 void ActivitiesListScreen::authChanged()
 {
     m_add->setVisible(isManager(m_auth.read()));
-    // The status buttons follow who is signed in.
+    // The status buttons follow who is signed in: the cards are built again for somebody else only.
+    const qint64 user = ownId();
+    if (user == m_cardsUser)
+        return;
+    m_cardsUser = user;
     m_allList->rebuildCards();
+    m_mineList->rebuildCards();
     renderMine();
 }
 
 void ActivitiesListScreen::renderTeams(const AsyncValue<QList<Team>> &teams)
 {
+    TeamEntries entries;
+    for (const Team &team : teams.hasValue() ? teams.value() : QList<Team>())
+        entries.append({team.id, team.nom});
+    // The entries are put again only when the teams listed changed (an open list stays open).
+    if (entries == m_teamEntries)
+        return;
+    m_teamEntries = entries;
     const std::optional<qint64> chosen = m_container.read(activityFilterProvider).teamId;
     const QSignalBlocker quiet(m_team);
     m_team->clear();
     m_team->addItem(QStringLiteral("Toutes les équipes"));
-    for (const Team &team : teams.hasValue() ? teams.value() : QList<Team>())
-        m_team->addItem(team.nom, team.id);
+    for (const auto &[id, name] : std::as_const(entries))
+        m_team->addItem(name, id);
     m_team->setCurrentIndex(0);
     if (chosen)
         m_team->setCurrentValue(*chosen);

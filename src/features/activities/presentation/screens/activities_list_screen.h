@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kelza {
 
@@ -38,7 +39,8 @@ class RecordList;
 // ones the first tab shows), sorted by day, most recent first, with a status filter of their
 // own. Managers add an activity from the top bar; an empty list offers it to everyone. The
 // organiser starts, finishes or cancels an activity from its card. Cards open the activity's
-// page; the calendar is one button away.
+// page; the calendar is one button away. A change of the signed-in user builds the cards
+// again only for somebody else; the team filter is filled again only when the teams changed.
 class ActivitiesListScreen : public ui::Page
 {
     Q_OBJECT
@@ -67,6 +69,8 @@ public:
     ui::Button *createButton() const { return m_add; }
 
 private:
+    using TeamEntries = QList<std::pair<qint64, QString>>;
+
     QWidget *allTab();
     QWidget *mineTab();
     ui::RecordList<Activity> *activityList(const QString &emptyText, const QString &name);
@@ -98,6 +102,10 @@ private:
     ui::RecordList<Activity> *m_allList = nullptr;
     ui::RecordList<Activity> *m_mineList = nullptr;
     std::optional<qint64> m_mineStatus;
+    // The teams the team filter lists (none before the first list), and the user the cards were
+    // built for.
+    std::optional<TeamEntries> m_teamEntries;
+    std::optional<qint64> m_cardsUser;
     // A new filter is asked: its list shows the placeholders until it arrives.
     bool m_filterChanged = false;
     ProviderSubscription<AuthStatePtr> m_auth;

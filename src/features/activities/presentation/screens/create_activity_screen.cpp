@@ -200,12 +200,19 @@ std::optional<QTime> CreateActivityScreen::storedTime(const std::optional<QStrin
 
 void CreateActivityScreen::renderTeams(const AsyncValue<QList<Team>> &teams)
 {
+    QList<std::pair<qint64, QString>> entries;
+    for (const Team &team : teams.hasValue() ? teams.value() : QList<Team>())
+        entries.append({team.id, team.nom});
+    // The entries are put again only when the teams listed changed (an open list stays open).
+    if (entries == m_teamEntries)
+        return;
+    m_teamEntries = entries;
     const QVariant chosen = m_team->currentValue();
     const QSignalBlocker quiet(m_team);
     m_team->clear();
     m_team->addItem(QStringLiteral("Aucune équipe"));
-    for (const Team &team : teams.hasValue() ? teams.value() : QList<Team>())
-        m_team->addItem(team.nom, team.id);
+    for (const auto &[id, name] : std::as_const(entries))
+        m_team->addItem(name, id);
     m_team->setCurrentIndex(0);
     if (chosen.isValid())
         m_team->setCurrentValue(chosen);

@@ -13,6 +13,7 @@
 #include <QTime>
 
 #include <optional>
+#include <utility>
 
 namespace kelza {
 
@@ -90,6 +91,8 @@ private:
     std::optional<Activity> m_activity;
     std::optional<QDate> m_date;
     std::optional<QTime> m_time;
+    // The teams the team choice lists (none before the first list).
+    std::optional<QList<std::pair<qint64, QString>>> m_teamEntries;
     ProviderSubscription<AsyncValue<QList<Team>>> m_teams;
     ui::Form *m_form;
     ui::Button *m_submit;

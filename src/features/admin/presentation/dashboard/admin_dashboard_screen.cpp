@@ -61,8 +61,9 @@ void AdminDashboardScreen::render(const AsyncValue<AdminDashboard> &dashboard)
     const bool errorShown = m_view->face() == ui::AsyncView::Face::Error;
     m_progress->setVisible(dashboard.isReloading() || (dashboard.isLoading() && errorShown));
     if (dashboard.hasValue()) {
-        if (!m_body || m_body->dashboard() != dashboard.value()) {
-            delete m_body;
+        if (m_body) {
+            m_body->setDashboard(dashboard.value());
+        } else {
             m_body = new DashboardBody(
                 dashboard.value(), [this](const QString &path) { Navigation(container()).open(path); },
                 container().read(networkImageLoaderProvider).get(), *m_clock, m_bodyHost);

@@ -8,12 +8,15 @@
 #include "features/admin/presentation/widgets/admin_width.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
+#include "shared/widgets/card_parts.h"
 #include "shared/widgets/columns_layout.h"
 #include "shared/widgets/stat_tile.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kelza {
 
@@ -56,6 +59,7 @@ DashboardBody::DashboardBody(const AdminDashboard &dashboard, DashboardOpen open
                              const Clock &clock, QWidget *parent)
     : QWidget(parent)
     , m_dashboard(dashboard)
+    , m_open(std::move(open))
     , m_images(images)
     , m_clock(clock)
     , m_cards(new QWidget(this))
@@ -72,7 +76,7 @@ DashboardBody::DashboardBody(const AdminDashboard &dashboard, DashboardOpen open
         QStringLiteral("Vue d'ensemble de la plateforme."),
         [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, this));
     layout->addSpacing(AppSpacing::md);
-    m_kpis = kpiStrip(dashboard.counts, open, this);
+    m_kpis = kpiStrip(dashboard.counts, m_open, this);
     layout->addWidget(m_kpis);
     layout->addSpacing(AppSpacing::md);
     m_cards->setObjectName(QStringLiteral("dashboardCards"));
@@ -81,14 +85,49 @@ DashboardBody::DashboardBody(const AdminDashboard &dashboard, DashboardOpen open
     m_results = resultsCard(dashboard.resultsByMonth);
     m_goals = goalsCard(dashboard.resultsByMonth);
     m_managers = nullptr;
-    m_events = eventsCard(dashboard.recentEvents, open);
-    m_activities = activitiesCard(dashboard.activities, open);
+    m_events = eventsCard(dashboard.recentEvents, m_open);
+    m_activities = activitiesCard(dashboard.activities, m_open);
     m_summary = summaryCard(dashboard.matchesPlayedThisMonth, dashboard.matchesByWeek);
     m_tasks = tasksCard(dashboard.tasks, clock);
     m_plans = plansCard(dashboard.subscriptionsByPlan);
     m_performance = performanceCard(dashboard.performanceByMonth);
     m_performers = topPerformersCard(dashboard.topPerformers, images);
     arrange(false);
+}
+
+void DashboardBody::setDashboard(const AdminDashboard &dashboard)
+{
+    const AdminDashboard was = std::exchange(m_dashboard, dashboard);
+    // Each card is built again only when what it shows changed.
+    if (dashboard.counts != was.counts)
+        replacePart(layout(), m_kpis, kpiStrip(dashboard.counts, m_open, this));
+    if (dashboard.resultsByMonth != was.resultsByMonth) {
+        renew(m_results, resultsCard(dashboard.resultsByMonth));
+        renew(m_goals, goalsCard(dashboard.resultsByMonth));
+    }
+    if (dashboard.managers != was.managers)
+        renew(m_managers, managersCard(dashboard.managers, m_wide, m_images, m_clock));
+    if (dashboard.recentEvents != was.recentEvents)
+        renew(m_events, eventsCard(dashboard.recentEvents, m_open));
+    if (dashboard.activities != was.activities)
+        renew(m_activities, activitiesCard(dashboard.activities, m_open));
+    if (dashboard.matchesPlayedThisMonth != was.matchesPlayedThisMonth || dashboard.matchesByWeek != was.matchesByWeek)
+        renew(m_summary, summaryCard(dashboard.matchesPlayedThisMonth, dashboard.matchesByWeek));
+    if (dashboard.tasks != was.tasks)
+        renew(m_tasks, tasksCard(dashboard.tasks, m_clock));
+    if (dashboard.subscriptionsByPlan != was.subscriptionsByPlan)
+        renew(m_plans, plansCard(dashboard.subscriptionsByPlan));
+    if (dashboard.performanceByMonth != was.performanceByMonth)
+        renew(m_performance, performanceCard(dashboard.performanceByMonth));
+    if (dashboard.topPerformers != was.topPerformers)
+        renew(m_performers, topPerformersCard(dashboard.topPerformers, m_images));
+}
+
+void DashboardBody::renew(DashboardCard *&card, DashboardCard *next)
+{
+    QWidget *part = card;
+    replacePart(m_cards->layout(), part, next);
+    card = next;
 }
 
 QList<DashboardCard *> DashboardBody::cardsInOrder() const

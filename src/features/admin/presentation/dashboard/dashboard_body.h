@@ -26,6 +26,9 @@ public:
     DashboardBody(const AdminDashboard &dashboard, DashboardOpen open, media::NetworkImageLoader *images,
                   const Clock &clock, QWidget *parent = nullptr);
 
+    // Shows `dashboard`, building again only the tiles and cards whose data changed.
+    void setDashboard(const AdminDashboard &dashboard);
+
     bool isWide() const { return m_wide; }
     const AdminDashboard &dashboard() const { return m_dashboard; }
     // The cards in the order they are shown now.
@@ -41,8 +44,11 @@ protected:
 
 private:
     void arrange(bool wide);
+    // Puts `next` in the place of `card`.
+    void renew(DashboardCard *&card, DashboardCard *next);
 
     AdminDashboard m_dashboard;
+    DashboardOpen m_open;
     media::NetworkImageLoader *m_images;
     const Clock &m_clock;
     bool m_wide = false;

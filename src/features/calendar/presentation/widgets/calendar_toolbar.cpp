@@ -152,16 +152,21 @@ void CalendarToolbar::showChoosers()
 {
     m_team->setVisible(m_filter.scope == CalendarScope::team);
     m_competition->setVisible(m_filter.scope == CalendarScope::competition);
-    fill(m_team, entriesOf(m_teams.read()), m_filter.teamId);
-    fill(m_competition, entriesOf(m_competitions.read()), m_filter.competitionId);
+    fill(m_team, m_teamEntries, entriesOf(m_teams.read()), m_filter.teamId);
+    fill(m_competition, m_competitionEntries, entriesOf(m_competitions.read()), m_filter.competitionId);
 }
 
-void CalendarToolbar::fill(ui::DropDown *chooser, const Entries &entries, const std::optional<qint64> &id)
+void CalendarToolbar::fill(ui::DropDown *chooser, Entries &shown, const Entries &entries,
+                           const std::optional<qint64> &id)
 {
     m_showing = true;
-    chooser->clear();
-    for (const auto &[value, text] : entries)
-        chooser->addItem(text, value);
+    // The entries are put again only when they changed (an open list stays open).
+    if (entries != shown) {
+        chooser->clear();
+        for (const auto &[value, text] : entries)
+            chooser->addItem(text, value);
+        shown = entries;
+    }
     chooser->setCurrentValue(id ? QVariant(*id) : QVariant());
     m_showing = false;
 }

@@ -59,7 +59,8 @@ private:
 
     void change(const CalendarFilter::Changes &changes);
     void showChoosers();
-    void fill(ui::DropDown *chooser, const Entries &entries, const std::optional<qint64> &id);
+    // Shows `entries` in `chooser` (`shown`: what it shows now) and `id` as its choice.
+    void fill(ui::DropDown *chooser, Entries &shown, const Entries &entries, const std::optional<qint64> &id);
 
     CalendarFilter m_filter;
     std::function<void(CalendarFilter)> m_onFilter;
@@ -68,6 +69,8 @@ private:
     ui::DropDown *m_team;
     ui::DropDown *m_competition;
     ui::SegmentedChoice *m_view;
+    Entries m_teamEntries;
+    Entries m_competitionEntries;
     ProviderSubscription<AsyncValue<QList<Team>>> m_teams;
     ProviderSubscription<AsyncValue<QList<Competition>>> m_competitions;
     bool m_showing = false;

@@ -18,11 +18,11 @@ NotificationExpandedBody::NotificationExpandedBody(ProviderContainer &container,
     , m_container(container)
     , m_listed(listed)
     , m_openLink(std::move(openLink))
-    , m_slot(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("expandedBody"));
-    m_slot->setContentsMargins(0, 0, 0, 0);
-    m_slot->setSpacing(0);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     m_detail = container.listen(this, notificationDetailProvider(listed.id),
                                 [this](const AsyncValue<AppNotification> &) { render(); });
     m_auth = container.listen(this, authNotifierProvider, [this](const AuthStatePtr &) { render(); });
@@ -33,26 +33,41 @@ void NotificationExpandedBody::render()
 {
     const AsyncValue<AppNotification> detail = m_detail.read();
     const AppNotification &shown = detail.hasValue() ? *detail.valueOrNull() : m_listed;
-    clearLayout(m_slot);
-    m_slot->addWidget(new CardDivider(AppSpacing::sm, this));
-    if (shown.proposition) {
+    Facts facts{shown.proposition, shown.proposition ? currentUserId(m_auth.read()) : -1,
+                shown.proposition ? QString() : shown.lien.value_or(QString())};
+    // Built again only when what it shows changed (a reply under way in the proposal stays).
+    if (m_content && facts == m_facts)
+        return;
+    m_facts = std::move(facts);
+    replacePart(layout(), m_content, content(shown.id));
+}
+
+QWidget *NotificationExpandedBody::content(qint64 id)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("expandedContent"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new CardDivider(AppSpacing::sm, box));
+    if (m_facts.proposition) {
         ProviderContainer &container = m_container;
-        const qint64 id = shown.id;
-        m_slot->addWidget(new PropositionBlock(
-            container, *shown.proposition, currentUserId(m_auth.read()),
-            [&container, id] { container.invalidate(notificationDetailProvider(id)); }, this));
-        return;
+        column->addWidget(new PropositionBlock(
+            container, *m_facts.proposition, m_facts.userId,
+            [&container, id] { container.invalidate(notificationDetailProvider(id)); }, box));
+        return box;
     }
-    if (!shown.lien || shown.lien->isEmpty())
-        return;
-    auto *voir = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Voir"), this);
+    if (m_facts.lien.isEmpty())
+        return box;
+    auto *voir = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Voir"), box);
     voir->setIconName(QStringLiteral("open_in_new"));
     voir->setObjectName(QStringLiteral("openLink"));
-    connect(voir, &QPushButton::clicked, this, [this, lien = *shown.lien] { m_openLink(lien); });
+    connect(voir, &QPushButton::clicked, this, [this, lien = m_facts.lien] { m_openLink(lien); });
     auto *actions = new QHBoxLayout;
     actions->addStretch();
     actions->addWidget(voir);
-    m_slot->addLayout(actions);
+    column->addLayout(actions);
+    return box;
 }
 
 } // namespace kelza

@@ -8,8 +8,7 @@
 #include <QWidget>
 
 #include <functional>
-
-class QVBoxLayout;
+#include <optional>
 
 namespace kelza {
 
@@ -17,7 +16,8 @@ class ProviderContainer;
 
 // What an expanded notification shows below its row: the proposal it carries, or the button
 // opening the page its link leads to. It follows the server's copy of the notification once
-// that has come, and the list's copy until then or when it fails.
+// that has come, and the list's copy until then or when it fails, and is built again only when
+// what it shows changed.
 class NotificationExpandedBody : public QWidget
 {
     Q_OBJECT
@@ -27,14 +27,26 @@ public:
                              std::function<void(const QString &lien)> openLink, QWidget *parent = nullptr);
 
 private:
+    // What the body shows: the proposal and who answers it, or the link.
+    struct Facts
+    {
+        std::optional<NotificationProposition> proposition;
+        qint64 userId = -1;
+        QString lien;
+
+        bool operator==(const Facts &) const = default;
+    };
+
     void render();
+    QWidget *content(qint64 id);
 
     ProviderContainer &m_container;
     AppNotification m_listed;
     std::function<void(const QString &)> m_openLink;
     ProviderSubscription<AsyncValue<AppNotification>> m_detail;
     ProviderSubscription<AuthStatePtr> m_auth;
-    QVBoxLayout *m_slot;
+    Facts m_facts;
+    QWidget *m_content = nullptr;
 };
 
 } // namespace kelza

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace kelza;
@@ -379,6 +380,59 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->view()->face(), ui::AsyncView::Face::Data);
         QVERIFY(!screen->isRefreshing());
         QCOMPARE(f.server.requestsTo(kDashboardPath).size(), 4);
+    }
+
+    void refreshBuildsAgainOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("tilesKept");
+        QTest::addColumn<QList<int>>("rebuilt"); // positions of the cards built again, wide order
+        QTest::newRow("nothing changed") << QString() << QString() << true << QList<int>{};
+        QTest::newRow("a count changed") << u"\"users\": 45678"_qs << u"\"users\": 45679"_qs << false << QList<int>{};
+        QTest::newRow("a task renamed") << u"Gonfler les ballons"_qs << u"Ranger les ballons"_qs << true
+                                        << QList<int>{6};
+        QTest::newRow("a month's results changed")
+            << u"\"home_wins\": 2"_qs << u"\"home_wins\": 3"_qs << true << QList<int>{0, 1};
+    }
+
+    // Read again, the dashboard keeps its body, its count tiles unless a count changed, and
+    // every card whose data did not change.
+    void refreshBuildsAgainOnlyWhatChanged()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, tilesKept);
+        QFETCH(QList<int>, rebuilt);
+        const QByteArray reread = QString::fromUtf8(kFullDashboard).replace(from, to).toUtf8();
+        ScreenFixture f;
+        f.signIn(administrator);
+        f.server.setRouteSequence("GET", kDashboardPath,
+                                  {ScriptedResponse::json(200, kFullDashboard), ScriptedResponse::json(200, reread)});
+        f.start(dashboardRoutes(), QStringLiteral("/admin"), {}, 1300);
+        auto *screen = f.page<AdminDashboardScreen>();
+        QVERIFY(screen);
+        QTRY_COMPARE(screen->view()->face(), ui::AsyncView::Face::Data);
+        const QPointer<DashboardBody> body = screen->body();
+        QVERIFY(body->isWide());
+        const QPointer<QWidget> tiles = named(body, "kpiStrip");
+        QList<QPointer<DashboardCard>> cards;
+        for (DashboardCard *card : body->cardsInOrder())
+            cards.append(card);
+
+        screen->refreshAction()->trigger();
+        QTRY_COMPARE(f.server.requestsTo(kDashboardPath).size(), 2);
+        QTRY_VERIFY(!screen->isRefreshing());
+        QCOMPARE(screen->body(), body.data());
+        QCOMPARE(named(body, "kpiStrip") == tiles, tilesKept);
+        QCOMPARE(body->findChildren<QWidget *>(u"kpiStrip"_qs).size(), 1);
+        const QList<DashboardCard *> now = body->cardsInOrder();
+        for (int i = 0; i < now.size(); ++i) {
+            QCOMPARE(now.at(i) == cards.at(i), !rebuilt.contains(i));
+            QVERIFY(now.at(i)->isVisible());
+        }
+        if (!rebuilt.isEmpty())
+            QTRY_COMPARE(body->findChildren<DashboardCard *>().size(), now.size());
     }
 
     void rendersInBothThemes_data() { addThemeWidthRows(); }
