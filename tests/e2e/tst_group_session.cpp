@@ -181,8 +181,10 @@ private Q_SLOTS:
         QVERIFY(signInAgain(session, managerEmail, managerPassword));
         detail = openFromDirectory(session, groupId);
         QVERIFY(detail);
-        QWidget *adminRow = memberRowIn(*detail, adminId);
-        QVERIFY(adminRow);
+        // The member rows come a row per turn of the event loop.
+        QWidget *adminRow = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((adminRow = memberRowIn(*detail, adminId)) && memberRowIn(*detail, managerId),
+                                 networkTimeout);
         QCOMPARE(shownLabel(*adminRow, QStringLiteral("memberRole")), QStringLiteral("Membre"));
         QVERIFY(!test::buttonReading(*memberRowIn(*detail, managerId), QStringLiteral("Nommer Admin")));
         QTest::mouseClick(test::buttonReading(*adminRow, QStringLiteral("Nommer Admin")), Qt::LeftButton);

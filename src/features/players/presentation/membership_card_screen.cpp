@@ -7,7 +7,6 @@
 #include "features/players/presentation/widgets/membership_card.h"
 #include "features/players/presentation/widgets/pending_part.h"
 #include "platform/media/network_image_loader.h"
-#include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme_manager.h"

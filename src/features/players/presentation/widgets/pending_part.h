@@ -1,15 +1,11 @@
 #pragma once
 
+#include "platform/ui/async_view.h"
+
 #include <exception>
 #include <functional>
 
-class QWidget;
-
 namespace kelza {
-
-namespace ui {
-class AsyncView;
-} // namespace ui
 
 // A part of a page whose value has not come yet: the kit's placeholder `placeholderHeight`
 // high while it loads and, once it failed, the view `errorView` makes, or without one the
