@@ -99,7 +99,8 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
         shown = [&resource, &call, &store](const QJsonObject &record) {
             return resource.shown(record, call.user, store);
         };
-    return {200, "application/json", pageText(store, resource.table, listed, positions, *slice, shown)};
+    return {200, "application/json",
+            pageText(store, resource.table, listed, positions, *slice, shown, m_shownTexts, recordId(call.user))};
 }
 
 HttpResponse ListApi::detail(const ListedResource &resource, const ApiCall &call) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page_text.h"
 #include "router.h"
 #include "server_context.h"
 
@@ -55,6 +56,7 @@ private:
 
     ServerContext &m_context;
     int m_perPage;
+    mutable ShownTexts m_shownTexts;
 };
 
 } // namespace kelza::devserver
