@@ -197,14 +197,16 @@ HttpResponse CompetitionsApi::list(const ApiCall &call) const
     const QList<QJsonObject> rows = m_context.store.all(competitions::table);
     QList<QJsonObject> listed;
     QList<qsizetype> positions;
+    QList<ChangeKey> keys;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (matchesFilters(rows.at(i), query, call.user)) {
             listed.append(rows.at(i));
             positions.append(i);
+            keys.append(m_changeKeys.at(m_context.store, competitions::table, i, rows.at(i)));
         }
     }
     const PageRequest request = pageRequest(query, m_perPage, maxPerPage);
-    const std::optional<PageSlice> slice = pageSlice(listed, query, request.perPage, request.order);
+    const std::optional<PageSlice> slice = pageSlice(keys, query, request.perPage, request.order);
     if (!slice) {
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));

@@ -220,8 +220,8 @@ HttpResponse DevServer::handle(const HttpRequest &request)
     } else {
         response = HttpResponse::message(404, QStringLiteral("Ressource introuvable."));
     }
-    m_context.console(
-        QStringLiteral("%1 %2 -> %3").arg(QString::fromLatin1(request.method), request.path).arg(response.status));
+    m_context.console(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path + QLatin1String(" -> ") +
+                      QString::number(response.status));
     return response;
 }
 

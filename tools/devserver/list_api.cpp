@@ -79,6 +79,7 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
     const QList<QJsonObject> rows = store.all(resource.table);
     QList<QJsonObject> listed;
     QList<qsizetype> positions;
+    QList<ChangeKey> keys;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QJsonObject &record = rows.at(i);
         if (resource.filter && !resource.filter(store, record, query, call.user))
@@ -87,9 +88,10 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
             continue;
         listed.append(record);
         positions.append(i);
+        keys.append(m_changeKeys.at(store, resource.table, i, record));
     }
     const PageRequest request = pageRequest(query, resource.wholeByDefault ? 0 : m_perPage, resource.maxPerPage);
-    const std::optional<PageSlice> slice = pageSlice(listed, query, request.perPage, request.order);
+    const std::optional<PageSlice> slice = pageSlice(keys, query, request.perPage, request.order);
     if (!slice) {
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));

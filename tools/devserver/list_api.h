@@ -56,6 +56,7 @@ private:
 
     ServerContext &m_context;
     int m_perPage;
+    mutable KeptChangeKeys m_changeKeys;
     mutable ShownTexts m_shownTexts;
 };
 
