@@ -80,11 +80,9 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
     QList<QJsonObject> listed;
     QList<qsizetype> positions;
     QList<ChangeKey> keys;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    for (const qsizetype i : visiblePositions(resource, call.user, rows)) {
         const QJsonObject &record = rows.at(i);
         if (resource.filter && !resource.filter(store, record, query, call.user))
-            continue;
-        if (resource.visible && !resource.visible(record, call.user, store))
             continue;
         listed.append(record);
         positions.append(i);
@@ -103,6 +101,24 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
         };
     return {200, "application/json",
             pageText(store, resource.table, listed, positions, *slice, shown, m_shownTexts, recordId(call.user))};
+}
+
+QList<qsizetype> ListApi::visiblePositions(const ListedResource &resource, const QJsonObject &user,
+                                           const QList<QJsonObject> &rows) const
+{
+    const RecordStore &store = m_context.store;
+    auto work = [&] {
+        QList<qsizetype> positions;
+        positions.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (!resource.visible || resource.visible(rows.at(i), user, store))
+                positions.append(i);
+        }
+        return positions;
+    };
+    if (!resource.visible)
+        return work();
+    return m_visible.value(store, std::pair(resource.path, recordId(user)), work);
 }
 
 HttpResponse ListApi::detail(const ListedResource &resource, const ApiCall &call) const

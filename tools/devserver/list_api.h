@@ -53,9 +53,13 @@ public:
 private:
     HttpResponse list(const ListedResource &resource, const ApiCall &call) const;
     HttpResponse detail(const ListedResource &resource, const ApiCall &call) const;
+    // Where the records of the resource's table that the user sees sit in `rows`, its records.
+    QList<qsizetype> visiblePositions(const ListedResource &resource, const QJsonObject &user,
+                                      const QList<QJsonObject> &rows) const;
 
     ServerContext &m_context;
     int m_perPage;
+    mutable KeptWhileUnchanged<std::pair<QString, qint64>, QList<qsizetype>> m_visible; // by path and user
     mutable KeptChangeKeys m_changeKeys;
     mutable ShownTexts m_shownTexts;
 };

@@ -66,9 +66,6 @@ QByteArrayView memberKey(QByteArrayView member)
     return member.first(stringEnd(member, 0));
 }
 
-// Texts of records with what they show kept at most (all of them are dropped beyond).
-constexpr qsizetype keptShownTextsLimit = 20000;
-
 // The list answer's text for `slice`, each of its items' text given by `itemText`.
 QByteArray joinedPage(const PageSlice &slice, const std::function<QByteArray(qsizetype item)> &itemText)
 {
@@ -139,21 +136,6 @@ QByteArray withFieldsText(const QByteArray &text, const QJsonObject &record, con
     }
     joined += '}';
     return joined;
-}
-
-QByteArray ShownTexts::text(const RecordStore &store, const QString &table, qsizetype position, qint64 userId,
-                            const std::function<QByteArray()> &write)
-{
-    if (store.generation() != m_generation || m_texts.size() >= keptShownTextsLimit) {
-        m_texts.clear();
-        m_generation = store.generation();
-    }
-    const Key key{table, position, userId};
-    if (const auto kept = m_texts.constFind(key); kept != m_texts.cend())
-        return *kept;
-    const QByteArray text = write();
-    m_texts.insert(key, text);
-    return text;
 }
 
 QByteArray pageText(const RecordStore &store, const QString &table, const QList<QJsonObject> &records,

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "kept_while_unchanged.h"
 #include "paging.h"
 #include "record_store.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -33,7 +33,10 @@ public:
     // The text of the record at `position` of `table` as `userId` is shown it: the kept one, or
     // what `write` returns.
     QByteArray text(const RecordStore &store, const QString &table, qsizetype position, qint64 userId,
-                    const std::function<QByteArray()> &write);
+                    const std::function<QByteArray()> &write)
+    {
+        return m_texts.value(store, {table, position, userId}, write);
+    }
 
 private:
     struct Key
@@ -48,8 +51,7 @@ private:
         }
     };
 
-    quint64 m_generation = 0;
-    QHash<Key, QByteArray> m_texts;
+    KeptWhileUnchanged<Key, QByteArray> m_texts;
 };
 
 // The JSON text of a list answer for `slice`, equal in value to listPage()'s: each record of
