@@ -36,10 +36,10 @@ QList<ListedResource> ListApi::resources()
 {
     return {
         {QStringLiteral("/teams"), QStringLiteral("teams"), {}, false, {}, 0, false, teamMemberCount},
-        {QStringLiteral("/matches"), QStringLiteral("matches"), {}, true, &MatchesApi::listed, 100},
+        {QStringLiteral("/matches"), QStringLiteral("matches"), {}, true, &MatchesApi::listedBy, 100},
         {QStringLiteral("/competitions"), QStringLiteral("competitions")},
         {QStringLiteral("/fields"), QStringLiteral("fields")},
-        {QStringLiteral("/activities"), QStringLiteral("activities"), {}, true, &ActivitiesApi::listed, 100, true},
+        {QStringLiteral("/activities"), QStringLiteral("activities"), {}, true, &ActivitiesApi::listedBy, 100, true},
         {QStringLiteral("/news"),
          QStringLiteral("news"),
          &NewsApi::isVisibleTo,
@@ -80,9 +80,10 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
     QList<QJsonObject> listed;
     QList<qsizetype> positions;
     QList<ChangeKey> keys;
+    const RecordTest passes = resource.filter ? resource.filter(store, query, call.user) : RecordTest();
     for (const qsizetype i : visiblePositions(resource, call.user, rows)) {
         const QJsonObject &record = rows.at(i);
-        if (resource.filter && !resource.filter(store, record, query, call.user))
+        if (passes && !passes(record))
             continue;
         listed.append(record);
         positions.append(i);

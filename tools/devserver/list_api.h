@@ -14,6 +14,9 @@
 
 namespace kelza::devserver {
 
+// Whether a record passes the filters a list request asks for.
+using RecordTest = std::function<bool(const QJsonObject &record)>;
+
 // A synchronised list: its path, its table, and which records the signed-in user sees (none:
 // every record), which may read other tables.
 struct ListedResource
@@ -22,10 +25,9 @@ struct ListedResource
     QString table;
     std::function<bool(const QJsonObject &record, const QJsonObject &user, const RecordStore &store)> visible = {};
     bool withDetail = true; // also answer GET path/{id}
-    // The list's own query filters (none: every visible record).
-    std::function<bool(const RecordStore &store, const QJsonObject &record, const QUrlQuery &query,
-                       const QJsonObject &user)>
-        filter = {};
+    // The list's own query filters, read once a request: the test each record must then pass
+    // (none, or an empty test: every visible record).
+    std::function<RecordTest(const RecordStore &store, const QUrlQuery &query, const QJsonObject &user)> filter = {};
     // The largest page a "per_page" query may ask for; 0: the server's page size only.
     int maxPerPage = 0;
     // Every record on one page when no "per_page" is asked (a list its screen reads once
