@@ -143,24 +143,30 @@ QJsonObject ActivitiesApi::teamRef(const QJsonObject &team)
             {QStringLiteral("logo"), team.value(QStringLiteral("logo"))}};
 }
 
-bool ActivitiesApi::listed(const RecordStore &, const QJsonObject &activity, const QUrlQuery &query,
-                           const QJsonObject &)
+std::function<bool(const QJsonObject &activity)> ActivitiesApi::listedBy(const RecordStore &, const QUrlQuery &query,
+                                                                         const QJsonObject &)
 {
     auto value = [&query](const char *key) {
         return query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded).trimmed();
     };
     const QString team = value("equipe_id");
-    if (!team.isEmpty() && intOf(activity, QStringLiteral("id_equipe")) != team.toLongLong())
-        return false;
     const QString status = value("statut");
-    if (!status.isEmpty() && statusOf(activity) != status.toInt())
-        return false;
-    if (value("past") == QLatin1String("0")) {
-        const QDate day = QDate::fromString(activity.value(QStringLiteral("date")).toString(), Qt::ISODate);
-        if (day.isValid() && day < QDate::currentDate())
+    const bool upcomingOnly = value("past") == QLatin1String("0");
+    if (team.isEmpty() && status.isEmpty() && !upcomingOnly)
+        return {};
+    const QDate today = QDate::currentDate();
+    return [team, status, upcomingOnly, today](const QJsonObject &activity) {
+        if (!team.isEmpty() && intOf(activity, QStringLiteral("id_equipe")) != team.toLongLong())
             return false;
-    }
-    return true;
+        if (!status.isEmpty() && statusOf(activity) != status.toInt())
+            return false;
+        if (upcomingOnly) {
+            const QDate day = QDate::fromString(activity.value(QStringLiteral("date")).toString(), Qt::ISODate);
+            if (day.isValid() && day < today)
+                return false;
+        }
+        return true;
+    };
 }
 
 RouteHandler ActivitiesApi::onActivity(Handler handler, bool organiserOnly)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <functional>
+
 namespace kelza::devserver {
 
 // The activities beyond their list: the user's own activities, creating (managers),
@@ -25,10 +27,11 @@ public:
 
     void registerRoutes(Router &router);
 
-    // The list's filters: "equipe_id", "statut", and "past" = 0 leaving out the activities
-    // dated before today (every date without it).
-    static bool listed(const RecordStore &store, const QJsonObject &activity, const QUrlQuery &query,
-                       const QJsonObject &user);
+    // The test an activity must pass for the list's filters in `query`: "equipe_id", "statut",
+    // and "past" = 0 leaving out the activities dated before today (every date without it).
+    // Empty when none is asked.
+    static std::function<bool(const QJsonObject &activity)> listedBy(const RecordStore &store, const QUrlQuery &query,
+                                                                     const QJsonObject &user);
     // The team summary an activity carries: id, nom, logo.
     static QJsonObject teamRef(const QJsonObject &team);
 

@@ -3,10 +3,12 @@
 #include "secrets.h"
 #include "users.h"
 
+#include <QDateTime>
 #include <QHostAddress>
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <limits>
 
 namespace kelza::devserver {
 
@@ -16,6 +18,8 @@ const QString credentialsTable = QStringLiteral("credentials");
 const QString tokensTable = QStringLiteral("tokens");
 const QString codesTable = QStringLiteral("codes");
 constexpr int minimumPasswordLength = 6;
+// The tokens remembered at most (all of them are forgotten beyond).
+constexpr qsizetype knownTokensLimit = 10000;
 
 // The endpoints that check a code or a password, where a client's failures slow it down.
 const QStringList checkingPaths = {QStringLiteral("/auth/login"), QStringLiteral("/auth/verify-phone"),
@@ -117,16 +121,44 @@ void AuthApi::registerRoutes(Router &router)
 
 std::optional<QJsonObject> AuthApi::userForToken(const QString &token) const
 {
+    const std::optional<qint64> owner = tokenOwner(token);
+    if (!owner)
+        return std::nullopt;
+    auto user = m_context.store.find(users::table, *owner);
+    if (!user || user->value(QStringLiteral("is_blocked")).toBool())
+        return std::nullopt;
+    return user;
+}
+
+std::optional<qint64> AuthApi::tokenOwner(const QString &token) const
+{
+    const qint64 nowMs = m_context.now().toMSecsSinceEpoch();
+    if (const auto known = m_knownTokens.constFind(token); known != m_knownTokens.cend()) {
+        const auto row = m_context.store.find(tokensTable, known->recordId);
+        if (row && row->value(QStringLiteral("digest")).toString() == known->digest) {
+            if (nowMs >= known->expiresAtMs)
+                return std::nullopt;
+            return row->value(QStringLiteral("user_id")).toInteger();
+        }
+        m_knownTokens.erase(known);
+    }
     const QString digest = secrets::tokenDigest(token);
     const auto row = m_context.store.findFirst(tokensTable, [&digest](const QJsonObject &r) {
         return r.value(QStringLiteral("digest")).toString() == digest;
     });
-    if (!row || m_context.isOlderThan(row->value(QStringLiteral("created_at")), tokenLifetimeSeconds))
+    if (!row)
         return std::nullopt;
-    auto user = m_context.store.find(users::table, row->value(QStringLiteral("user_id")).toInteger());
-    if (!user || user->value(QStringLiteral("is_blocked")).toBool())
+    const QDateTime created =
+        QDateTime::fromString(row->value(QStringLiteral("created_at")).toString(), Qt::ISODateWithMs);
+    // An unreadable time counts as long past.
+    const qint64 expiresAtMs = created.isValid() ? created.toMSecsSinceEpoch() + tokenLifetimeSeconds * 1000
+                                                 : std::numeric_limits<qint64>::min();
+    if (nowMs >= expiresAtMs)
         return std::nullopt;
-    return user;
+    if (m_knownTokens.size() >= knownTokensLimit)
+        m_knownTokens.clear();
+    m_knownTokens.insert(token, {recordId(*row), digest, expiresAtMs});
+    return row->value(QStringLiteral("user_id")).toInteger();
 }
 
 std::optional<qint64> AuthApi::targetAccount(const HttpRequest &request, const QString &apiPath) const

@@ -5,6 +5,7 @@
 #include "router.h"
 #include "server_context.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 
@@ -69,6 +70,8 @@ private:
     HttpResponse logout(const ApiCall &call);
     HttpResponse deleteAccount(const ApiCall &call);
 
+    // The user id of a token's record; none when unknown or expired.
+    std::optional<qint64> tokenOwner(const QString &token) const;
     QString issueToken(qint64 userId);
     // Removes the user's tokens, but the one whose digest is `kept`.
     void revokeTokens(qint64 userId, const QString &kept = {});
@@ -87,9 +90,20 @@ private:
     // change, else the user its identifier names; none when it names nobody.
     std::optional<qint64> targetAccount(const HttpRequest &request, const QString &apiPath) const;
 
+    // A token already found in the records: its record, and when it expires. Each use checks
+    // that the record still holds it, so that a token revoked or purged is refused at once.
+    struct KnownToken
+    {
+        qint64 recordId = 0;
+        QString digest;
+        qint64 expiresAtMs = 0;
+    };
+
     ServerContext &m_context;
     FailureThrottle m_throttle;
     RequestQuota m_codeRequests;
+    // Spares each request a digest and a search of the tokens.
+    mutable QHash<QString, KnownToken> m_knownTokens;
 };
 
 } // namespace kelza::devserver

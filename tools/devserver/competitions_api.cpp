@@ -64,30 +64,45 @@ std::optional<HttpResponse> applyDetails(const QJsonObject &body, QJsonObject &c
     return std::nullopt;
 }
 
-// Whether the competition passes the list's filters: "statut", "categorie", "genre",
-// "nom" (part of the name, any case) and "mine" (the signed-in user's own).
-bool matchesFilters(const QJsonObject &competition, const QUrlQuery &query, const QJsonObject &user)
+// The list's filters, read from its query: "statut", "categorie", "genre", "nom" (part of the
+// name, any case) and "mine" (the signed-in user's own).
+struct CompetitionFilters
 {
-    auto asked = [&query](const char *key) {
-        return query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded).trimmed();
-    };
-    bool ok = false;
-    const int statut = asked("statut").toInt(&ok);
-    if (ok && competition.value(QStringLiteral("statut")).toInt() != statut)
-        return false;
-    for (const char *key : {"categorie", "genre"}) {
-        const QString value = asked(key);
-        if (!value.isEmpty() && competition.value(QLatin1String(key)).toString() != value)
-            return false;
+    CompetitionFilters(const QUrlQuery &query, const QJsonObject &user)
+    {
+        auto asked = [&query](const char *key) {
+            return query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded).trimmed();
+        };
+        status = asked("statut").toInt(&statusAsked);
+        category = asked("categorie");
+        genre = asked("genre");
+        name = asked("nom");
+        mineOnly = asked("mine") == QLatin1String("1");
+        userId = intOf(user, QStringLiteral("id"));
     }
-    const QString name = asked("nom");
-    if (!name.isEmpty() && !competition.value(QStringLiteral("nom")).toString().contains(name, Qt::CaseInsensitive))
-        return false;
-    if (asked("mine") == QLatin1String("1") &&
-        intOf(competition, QStringLiteral("id_utilisateur")) != intOf(user, QStringLiteral("id")))
-        return false;
-    return true;
-}
+
+    // Whether the competition passes them.
+    bool pass(const QJsonObject &competition) const
+    {
+        if (statusAsked && competition.value(QStringLiteral("statut")).toInt() != status)
+            return false;
+        if (!category.isEmpty() && competition.value(QStringLiteral("categorie")).toString() != category)
+            return false;
+        if (!genre.isEmpty() && competition.value(QStringLiteral("genre")).toString() != genre)
+            return false;
+        if (!name.isEmpty() && !competition.value(QStringLiteral("nom")).toString().contains(name, Qt::CaseInsensitive))
+            return false;
+        return !mineOnly || intOf(competition, QStringLiteral("id_utilisateur")) == userId;
+    }
+
+    bool statusAsked = false;
+    int status = 0;
+    QString category;
+    QString genre;
+    QString name;
+    bool mineOnly = false;
+    qint64 userId = 0;
+};
 
 // What a match carries of each team.
 QJsonObject matchTeam(const QJsonObject &team)
@@ -197,14 +212,17 @@ HttpResponse CompetitionsApi::list(const ApiCall &call) const
     const QList<QJsonObject> rows = m_context.store.all(competitions::table);
     QList<QJsonObject> listed;
     QList<qsizetype> positions;
+    QList<ChangeKey> keys;
+    const CompetitionFilters filters(query, call.user);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (matchesFilters(rows.at(i), query, call.user)) {
+        if (filters.pass(rows.at(i))) {
             listed.append(rows.at(i));
             positions.append(i);
+            keys.append(m_changeKeys.at(m_context.store, competitions::table, i, rows.at(i)));
         }
     }
     const PageRequest request = pageRequest(query, m_perPage, maxPerPage);
-    const std::optional<PageSlice> slice = pageSlice(listed, query, request.perPage, request.order);
+    const std::optional<PageSlice> slice = pageSlice(keys, query, request.perPage, request.order);
     if (!slice) {
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));

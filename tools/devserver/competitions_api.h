@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paging.h"
 #include "router.h"
 #include "server_context.h"
 
@@ -48,6 +49,7 @@ private:
     ServerContext &m_context;
     QString m_mediaRoot;
     int m_perPage;
+    mutable KeptChangeKeys m_changeKeys;
 };
 
 } // namespace kelza::devserver

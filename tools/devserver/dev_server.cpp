@@ -8,8 +8,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
-#include <cstdio>
-
 namespace kelza::devserver {
 
 namespace {
@@ -25,16 +23,14 @@ QString joinPath(const QString &dir, const QString &name)
     return dir.isEmpty() ? QString() : QDir(dir).filePath(name);
 }
 
-std::function<void(const QString &)> consoleOr(std::function<void(const QString &)> console)
+std::function<void(const QString &)> consoleOr(std::function<void(const QString &)> console,
+                                               ConsoleLines &standardOutput)
 {
     if (console)
         return console;
-    // Each line leaves at once (a reader may be waiting for it), without a stream built per line.
-    return [](const QString &line) {
-        const QByteArray text = line.toUtf8() + '\n';
-        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-        std::fflush(stdout);
-    };
+    // The lines of a turn of the event loop leave together at its end (a reader may be
+    // waiting for them).
+    return [&standardOutput](const QString &line) { standardOutput.write(line); };
 }
 
 httpcore::HttpServerOptions httpOptions(httpcore::TimerSource *timers)
@@ -57,7 +53,7 @@ DevServer::DevServer(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_store(joinPath(m_options.dataDir, QStringLiteral("devserver.sqlite")))
-    , m_context{m_store, clockOr(m_options.clock), consoleOr(m_options.console)}
+    , m_context{m_store, clockOr(m_options.clock), consoleOr(m_options.console, m_standardOutput)}
     , m_auth(m_context)
     , m_teams(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_notifications(m_context)
@@ -224,8 +220,8 @@ HttpResponse DevServer::handle(const HttpRequest &request)
     } else {
         response = HttpResponse::message(404, QStringLiteral("Ressource introuvable."));
     }
-    m_context.console(
-        QStringLiteral("%1 %2 -> %3").arg(QString::fromLatin1(request.method), request.path).arg(response.status));
+    m_context.console(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path + QLatin1String(" -> ") +
+                      QString::number(response.status));
     return response;
 }
 

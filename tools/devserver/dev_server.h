@@ -8,6 +8,7 @@
 #include "calendar_api.h"
 #include "competition_links_api.h"
 #include "competitions_api.h"
+#include "console_lines.h"
 #include "conversations_api.h"
 #include "fields_api.h"
 #include "follow_api.h"
@@ -110,6 +111,7 @@ private:
 
     Options m_options;
     RecordStore m_store;
+    ConsoleLines m_standardOutput; // the console when no other is given
     ServerContext m_context;
     AuthApi m_auth;
     TeamsApi m_teams;

@@ -36,10 +36,10 @@ QList<ListedResource> ListApi::resources()
 {
     return {
         {QStringLiteral("/teams"), QStringLiteral("teams"), {}, false, {}, 0, false, teamMemberCount},
-        {QStringLiteral("/matches"), QStringLiteral("matches"), {}, true, &MatchesApi::listed, 100},
+        {QStringLiteral("/matches"), QStringLiteral("matches"), {}, true, &MatchesApi::listedBy, 100},
         {QStringLiteral("/competitions"), QStringLiteral("competitions")},
         {QStringLiteral("/fields"), QStringLiteral("fields")},
-        {QStringLiteral("/activities"), QStringLiteral("activities"), {}, true, &ActivitiesApi::listed, 100, true},
+        {QStringLiteral("/activities"), QStringLiteral("activities"), {}, true, &ActivitiesApi::listedBy, 100, true},
         {QStringLiteral("/news"),
          QStringLiteral("news"),
          &NewsApi::isVisibleTo,
@@ -79,17 +79,18 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
     const QList<QJsonObject> rows = store.all(resource.table);
     QList<QJsonObject> listed;
     QList<qsizetype> positions;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    QList<ChangeKey> keys;
+    const RecordTest passes = resource.filter ? resource.filter(store, query, call.user) : RecordTest();
+    for (const qsizetype i : visiblePositions(resource, call.user, rows)) {
         const QJsonObject &record = rows.at(i);
-        if (resource.filter && !resource.filter(store, record, query, call.user))
-            continue;
-        if (resource.visible && !resource.visible(record, call.user, store))
+        if (passes && !passes(record))
             continue;
         listed.append(record);
         positions.append(i);
+        keys.append(m_changeKeys.at(store, resource.table, i, record));
     }
     const PageRequest request = pageRequest(query, resource.wholeByDefault ? 0 : m_perPage, resource.maxPerPage);
-    const std::optional<PageSlice> slice = pageSlice(listed, query, request.perPage, request.order);
+    const std::optional<PageSlice> slice = pageSlice(keys, query, request.perPage, request.order);
     if (!slice) {
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));
@@ -99,7 +100,26 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
         shown = [&resource, &call, &store](const QJsonObject &record) {
             return resource.shown(record, call.user, store);
         };
-    return {200, "application/json", pageText(store, resource.table, listed, positions, *slice, shown)};
+    return {200, "application/json",
+            pageText(store, resource.table, listed, positions, *slice, shown, m_shownTexts, recordId(call.user))};
+}
+
+QList<qsizetype> ListApi::visiblePositions(const ListedResource &resource, const QJsonObject &user,
+                                           const QList<QJsonObject> &rows) const
+{
+    const RecordStore &store = m_context.store;
+    auto work = [&] {
+        QList<qsizetype> positions;
+        positions.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (!resource.visible || resource.visible(rows.at(i), user, store))
+                positions.append(i);
+        }
+        return positions;
+    };
+    if (!resource.visible)
+        return work();
+    return m_visible.value(store, std::pair(resource.path, recordId(user)), work);
 }
 
 HttpResponse ListApi::detail(const ListedResource &resource, const ApiCall &call) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page_text.h"
 #include "router.h"
 #include "server_context.h"
 
@@ -13,6 +14,9 @@
 
 namespace kelza::devserver {
 
+// Whether a record passes the filters a list request asks for.
+using RecordTest = std::function<bool(const QJsonObject &record)>;
+
 // A synchronised list: its path, its table, and which records the signed-in user sees (none:
 // every record), which may read other tables.
 struct ListedResource
@@ -21,10 +25,9 @@ struct ListedResource
     QString table;
     std::function<bool(const QJsonObject &record, const QJsonObject &user, const RecordStore &store)> visible = {};
     bool withDetail = true; // also answer GET path/{id}
-    // The list's own query filters (none: every visible record).
-    std::function<bool(const RecordStore &store, const QJsonObject &record, const QUrlQuery &query,
-                       const QJsonObject &user)>
-        filter = {};
+    // The list's own query filters, read once a request: the test each record must then pass
+    // (none, or an empty test: every visible record).
+    std::function<RecordTest(const RecordStore &store, const QUrlQuery &query, const QJsonObject &user)> filter = {};
     // The largest page a "per_page" query may ask for; 0: the server's page size only.
     int maxPerPage = 0;
     // Every record on one page when no "per_page" is asked (a list its screen reads once
@@ -52,9 +55,15 @@ public:
 private:
     HttpResponse list(const ListedResource &resource, const ApiCall &call) const;
     HttpResponse detail(const ListedResource &resource, const ApiCall &call) const;
+    // Where the records of the resource's table that the user sees sit in `rows`, its records.
+    QList<qsizetype> visiblePositions(const ListedResource &resource, const QJsonObject &user,
+                                      const QList<QJsonObject> &rows) const;
 
     ServerContext &m_context;
     int m_perPage;
+    mutable KeptWhileUnchanged<std::pair<QString, qint64>, QList<qsizetype>> m_visible; // by path and user
+    mutable KeptChangeKeys m_changeKeys;
+    mutable ShownTexts m_shownTexts;
 };
 
 } // namespace kelza::devserver

@@ -84,41 +84,48 @@ void MatchesApi::registerRoutes(Router &router)
                [this](const ApiCall &call) { return toggleSelection(call); });
 }
 
-bool MatchesApi::listed(const RecordStore &store, const QJsonObject &match, const QUrlQuery &query,
-                        const QJsonObject &user)
+std::function<bool(const QJsonObject &match)> MatchesApi::listedBy(const RecordStore &store, const QUrlQuery &query,
+                                                                   const QJsonObject &user)
 {
     auto value = [&query](const char *key) {
         return query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded).trimmed();
     };
     const QString status = value("status");
-    if (!status.isEmpty() && match.value(QStringLiteral("statut")).toInt() != status.toInt())
-        return false;
     const QString competition = value("competition_id");
-    if (!competition.isEmpty() && intOf(match, QStringLiteral("id_competition")) != competition.toLongLong())
-        return false;
-    for (const char *key : {"categorie", "genre"}) {
-        const QString wanted = value(key);
-        if (!wanted.isEmpty() && match.value(QLatin1String(key)).toString() != wanted)
-            return false;
-    }
+    const QString category = value("categorie");
+    const QString genre = value("genre");
     const QString name = value("nom");
-    if (!name.isEmpty()) {
-        const QStringList names{
-            match.value(QStringLiteral("home_team")).toObject().value(QStringLiteral("nom")).toString(),
-            match.value(QStringLiteral("away_team")).toObject().value(QStringLiteral("nom")).toString()};
-        if (std::none_of(names.cbegin(), names.cend(),
-                         [&name](const QString &text) { return text.contains(name, Qt::CaseInsensitive); }))
+    const bool mineOnly = value("mine") == QLatin1String("1");
+    if (status.isEmpty() && competition.isEmpty() && category.isEmpty() && genre.isEmpty() && name.isEmpty() &&
+        !mineOnly)
+        return {};
+    const qint64 userId = intOf(user, QStringLiteral("id"));
+    return [&store, status, competition, category, genre, name, mineOnly, userId](const QJsonObject &match) {
+        if (!status.isEmpty() && match.value(QStringLiteral("statut")).toInt() != status.toInt())
             return false;
-    }
-    if (value("mine") == QLatin1String("1")) {
-        const qint64 userId = intOf(user, QStringLiteral("id"));
-        const bool mine = intOf(match, QStringLiteral("id_utilisateur")) == userId ||
-            owns(store, intOf(match, QStringLiteral("id_equipe_domicile")), userId) ||
-            owns(store, intOf(match, QStringLiteral("id_equipe_exterieur")), userId);
-        if (!mine)
+        if (!competition.isEmpty() && intOf(match, QStringLiteral("id_competition")) != competition.toLongLong())
             return false;
-    }
-    return true;
+        if (!category.isEmpty() && match.value(QStringLiteral("categorie")).toString() != category)
+            return false;
+        if (!genre.isEmpty() && match.value(QStringLiteral("genre")).toString() != genre)
+            return false;
+        if (!name.isEmpty()) {
+            const QStringList names{
+                match.value(QStringLiteral("home_team")).toObject().value(QStringLiteral("nom")).toString(),
+                match.value(QStringLiteral("away_team")).toObject().value(QStringLiteral("nom")).toString()};
+            if (std::none_of(names.cbegin(), names.cend(),
+                             [&name](const QString &text) { return text.contains(name, Qt::CaseInsensitive); }))
+                return false;
+        }
+        if (mineOnly) {
+            const bool mine = intOf(match, QStringLiteral("id_utilisateur")) == userId ||
+                owns(store, intOf(match, QStringLiteral("id_equipe_domicile")), userId) ||
+                owns(store, intOf(match, QStringLiteral("id_equipe_exterieur")), userId);
+            if (!mine)
+                return false;
+        }
+        return true;
+    };
 }
 
 HttpResponse MatchesApi::overview(const ApiCall &call) const

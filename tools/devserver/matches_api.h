@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
+#include <functional>
 #include <optional>
 
 namespace kelza::devserver {
@@ -23,11 +24,12 @@ public:
 
     void registerRoutes(Router &router);
 
-    // Whether the match passes the filters of GET /matches: "status", "competition_id",
-    // "categorie", "genre", "nom" (in either team's name, any case)
-    // and "mine" = 1 (created by the user, or between teams of which one is the user's).
-    static bool listed(const RecordStore &store, const QJsonObject &match, const QUrlQuery &query,
-                       const QJsonObject &user);
+    // The test a match must pass for the filters of GET /matches in `query`: "status",
+    // "competition_id", "categorie", "genre", "nom" (in either team's name, any case) and
+    // "mine" = 1 (created by the user, or between teams of which one is the user's). Empty when
+    // none is asked.
+    static std::function<bool(const QJsonObject &match)> listedBy(const RecordStore &store, const QUrlQuery &query,
+                                                                  const QJsonObject &user);
 
 private:
     HttpResponse overview(const ApiCall &call) const;

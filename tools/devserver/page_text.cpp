@@ -66,6 +66,37 @@ QByteArrayView memberKey(QByteArrayView member)
     return member.first(stringEnd(member, 0));
 }
 
+// The list answer's text for `slice`, each of its items' text given by `itemText`.
+QByteArray joinedPage(const PageSlice &slice, const std::function<QByteArray(qsizetype item)> &itemText)
+{
+    QList<QByteArray> items;
+    items.reserve(slice.items.size());
+    qsizetype size = 0;
+    for (const qsizetype item : slice.items) {
+        items.append(itemText(item));
+        size += items.last().size() + 1;
+    }
+    QByteArray text;
+    text.reserve(size + 96);
+    // The keys in the order QJsonDocument writes them.
+    text += "{\"current_page\":";
+    text += QByteArray::number(slice.page);
+    text += ",\"data\":[";
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += items.at(i);
+    }
+    text += "],\"last_page\":";
+    text += QByteArray::number(slice.lastPage);
+    text += ",\"per_page\":";
+    text += QByteArray::number(slice.perPage);
+    text += ",\"total\":";
+    text += QByteArray::number(slice.total);
+    text += '}';
+    return text;
+}
+
 } // namespace
 
 QByteArray withFieldsText(const QByteArray &text, const QJsonObject &record, const QJsonObject &fields)
@@ -110,25 +141,23 @@ QByteArray withFieldsText(const QByteArray &text, const QJsonObject &record, con
 QByteArray pageText(const RecordStore &store, const QString &table, const QList<QJsonObject> &records,
                     const QList<qsizetype> &positions, const PageSlice &slice, const ShownFields &shown)
 {
-    QList<QByteArray> items;
-    qsizetype size = 0;
-    for (const qsizetype item : slice.items) {
+    return joinedPage(slice, [&](qsizetype item) {
         const QByteArray stored = store.jsonAt(table, positions.at(item));
-        items.append(shown ? withFieldsText(stored, records.at(item), shown(records.at(item))) : stored);
-        size += items.last().size() + 1;
-    }
-    QByteArray text;
-    text.reserve(size + 96);
-    // The keys in the order QJsonDocument writes them.
-    text += "{\"current_page\":" + QByteArray::number(slice.page) + ",\"data\":[";
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            text += ',';
-        text += items.at(i);
-    }
-    text += "],\"last_page\":" + QByteArray::number(slice.lastPage) +
-        ",\"per_page\":" + QByteArray::number(slice.perPage) + ",\"total\":" + QByteArray::number(slice.total) + '}';
-    return text;
+        return shown ? withFieldsText(stored, records.at(item), shown(records.at(item))) : stored;
+    });
+}
+
+QByteArray pageText(const RecordStore &store, const QString &table, const QList<QJsonObject> &records,
+                    const QList<qsizetype> &positions, const PageSlice &slice, const ShownFields &shown,
+                    ShownTexts &kept, qint64 userId)
+{
+    if (!shown)
+        return pageText(store, table, records, positions, slice);
+    return joinedPage(slice, [&](qsizetype item) {
+        return kept.text(store, table, positions.at(item), userId, [&] {
+            return withFieldsText(store.jsonAt(table, positions.at(item)), records.at(item), shown(records.at(item)));
+        });
+    });
 }
 
 } // namespace kelza::devserver

@@ -51,7 +51,38 @@ PageRequest pageRequest(const QUrlQuery &query, int unasked, int maxPerPage)
     return {ok && asked >= 1 && asked <= maxPerPage ? asked : unasked, ChangeOrder::newestFirst};
 }
 
+ChangeKey changeKeyOf(const QJsonObject &item)
+{
+    return {changeTimeOf(item), recordId(item)};
+}
+
+ChangeKey KeptChangeKeys::at(const RecordStore &store, const QString &table, qsizetype position,
+                             const QJsonObject &record)
+{
+    if (store.generation() != m_generation) {
+        m_keys.clear();
+        m_generation = store.generation();
+    }
+    QList<Kept> &keys = m_keys[table];
+    if (keys.size() <= position)
+        keys.resize(position + 1);
+    Kept &kept = keys[position];
+    if (!kept.known)
+        kept = {changeKeyOf(record), true};
+    return kept.key;
+}
+
 std::optional<PageSlice> pageSlice(const QList<QJsonObject> &items, const QUrlQuery &query, int perPage,
+                                   ChangeOrder order)
+{
+    QList<ChangeKey> keys;
+    keys.reserve(items.size());
+    for (const QJsonObject &item : items)
+        keys.append(changeKeyOf(item));
+    return pageSlice(keys, query, perPage, order);
+}
+
+std::optional<PageSlice> pageSlice(const QList<ChangeKey> &items, const QUrlQuery &query, int perPage,
                                    ChangeOrder order)
 {
     const QString since = query.queryItemValue(QStringLiteral("updated_since"), QUrl::FullyDecoded);
@@ -62,8 +93,8 @@ std::optional<PageSlice> pageSlice(const QList<QJsonObject> &items, const QUrlQu
             return std::nullopt;
         threshold = time.toMSecsSinceEpoch();
     }
-    // Each item's time is read once; then only the items up to the asked page are put in order,
-    // the oldest or the newest change first (equal ones in the order of the list).
+    // Only the items up to the asked page are put in order, the oldest or the newest change
+    // first (equal ones in the order of the list).
     struct Key
     {
         qint64 time; // milliseconds; unreadable times first
@@ -73,10 +104,10 @@ std::optional<PageSlice> pageSlice(const QList<QJsonObject> &items, const QUrlQu
     std::vector<Key> keys;
     keys.reserve(size_t(items.size()));
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const qint64 time = changeTimeOf(items.at(i));
-        if (threshold && time != unreadableTime && time < *threshold)
+        const ChangeKey &item = items.at(i);
+        if (threshold && item.time != unreadableTime && item.time < *threshold)
             continue;
-        keys.push_back({time, items.at(i).value(QStringLiteral("id")).toInteger(), i});
+        keys.push_back({item.time, item.id, i});
     }
     const auto before = [order](const Key &a, const Key &b) {
         if (a.time != b.time || a.id != b.id) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "record_store.h"
+
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QUrlQuery>
@@ -21,9 +24,41 @@ struct PageSlice
     QList<qsizetype> items; // positions in the list, in the order of the page
 };
 
+// What places an item in the order of a list: its change time ("updated_at", in
+// milliseconds; one that does not read comes before every other) and its id.
+struct ChangeKey
+{
+    qint64 time = 0;
+    qint64 id = 0;
+};
+
+ChangeKey changeKeyOf(const QJsonObject &item);
+
+// The change keys of a store's records by table and position: each read once, then kept until
+// a record of the store changes.
+class KeptChangeKeys
+{
+public:
+    // The key of `record`, which sits at `position` of `table`.
+    ChangeKey at(const RecordStore &store, const QString &table, qsizetype position, const QJsonObject &record);
+
+private:
+    struct Kept
+    {
+        ChangeKey key;
+        bool known = false;
+    };
+
+    quint64 m_generation = 0;
+    QHash<QString, QList<Kept>> m_keys;
+};
+
 // The page that listPage() answers, as positions in `items`; none when "updated_since" is not
 // an ISO-8601 date-time.
 std::optional<PageSlice> pageSlice(const QList<QJsonObject> &items, const QUrlQuery &query, int perPage,
+                                   ChangeOrder order = ChangeOrder::oldestFirst);
+// The same for a list whose items have these keys.
+std::optional<PageSlice> pageSlice(const QList<ChangeKey> &keys, const QUrlQuery &query, int perPage,
                                    ChangeOrder order = ChangeOrder::oldestFirst);
 
 // One page of a list answer: {"current_page", "data", "last_page", "per_page", "total"}.

@@ -132,6 +132,7 @@ bool RecordStore::load()
         m_nextIds.insert(query.value(0).toString(), query.value(1).toLongLong());
     for (const auto &[table, rows] : m_tables)
         reindex(table);
+    ++m_generation;
     return any;
 }
 
@@ -213,6 +214,7 @@ void RecordStore::clear()
     m_texts.clear();
     m_changed.clear();
     m_cleared = true;
+    ++m_generation;
 }
 
 QList<QJsonObject> RecordStore::all(const QString &table) const
@@ -318,6 +320,7 @@ QJsonObject RecordStore::insert(const QString &table, QJsonObject record)
     rows.append(record);
     noteInserted(table, record, rows.size() - 1);
     m_changed[table].insert(recordId(record));
+    ++m_generation;
     return record;
 }
 
@@ -336,6 +339,7 @@ bool RecordStore::replace(const QString &table, const QJsonObject &record)
     if (auto texts = m_texts.find(table); texts != m_texts.end() && positions->value(id) < texts->size())
         (*texts)[positions->value(id)].clear();
     m_changed[table].insert(id);
+    ++m_generation;
     if (regroup)
         reindex(table);
     return true;
@@ -357,8 +361,10 @@ int RecordStore::removeIf(const QString &table, const std::function<bool(const Q
         m_changed[table].insert(recordId(row));
         return true;
     }));
-    if (removed > 0)
+    if (removed > 0) {
         reindex(table);
+        ++m_generation;
+    }
     return removed;
 }
 

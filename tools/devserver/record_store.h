@@ -38,6 +38,10 @@ public:
     bool commit();
     void clear();
 
+    // A number that changes with every change of the records (what is derived from them may be
+    // kept while it stays the same).
+    quint64 generation() const { return m_generation; }
+
     QList<QJsonObject> all(const QString &table) const;
     std::optional<QJsonObject> find(const QString &table, qint64 id) const;
     // The records whose integer `field` holds `value`, in the order of the table. The first
@@ -80,6 +84,7 @@ private:
     // whether everything was removed first.
     QHash<QString, QSet<qint64>> m_changed;
     bool m_cleared = false;
+    quint64 m_generation = 0;
 };
 
 qint64 recordId(const QJsonObject &record);

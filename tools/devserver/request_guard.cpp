@@ -23,6 +23,20 @@ bool isOwnHost(const QByteArray &value, quint16 port)
         url.port(80) == port;
 }
 
+// A client names the same host in each of its requests: the last answer is kept.
+bool isOwnHostKept(const QByteArray &value, quint16 port)
+{
+    thread_local QByteArray lastValue;
+    thread_local quint16 lastPort = 0;
+    thread_local bool lastAnswer = false;
+    if (lastValue.isNull() || value != lastValue || port != lastPort) {
+        lastAnswer = isOwnHost(value, port);
+        lastValue = value;
+        lastPort = port;
+    }
+    return lastAnswer;
+}
+
 bool isOwnOrigin(const QByteArray &value, quint16 port)
 {
     const QUrl url(QString::fromLatin1(value), QUrl::StrictMode);
@@ -48,7 +62,7 @@ std::optional<HttpResponse> refuseForeignRequest(const HttpRequest &request, qui
     const QByteArray host = request.header("host");
     if (host.isEmpty())
         return HttpResponse::message(400, QStringLiteral("En-tête Host manquant."));
-    if (!isOwnHost(host, port))
+    if (!isOwnHostKept(host, port))
         return HttpResponse::message(403, QStringLiteral("Hôte refusé : ce serveur ne répond qu'à la boucle locale."));
     if (request.hasHeader("origin") && !isOwnOrigin(request.header("origin"), port))
         return HttpResponse::message(403, QStringLiteral("Origine refusée."));

@@ -5,6 +5,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace kelza::devserver {
 
 qint64 ApiCall::userId() const
@@ -28,6 +30,21 @@ QString bearerToken(const HttpRequest &request)
 void Router::add(const QByteArray &method, const QString &pattern, Access access, RouteHandler handler)
 {
     m_routes.append({method, pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts), access, std::move(handler)});
+    const QStringList &segments = m_routes.last().segments;
+    if (segments.isEmpty() || segments.first() == QLatin1String("{id}"))
+        m_anyHead.append(m_routes.size() - 1);
+    else
+        m_byHead[segments.first()].append(m_routes.size() - 1);
+}
+
+QList<qsizetype> Router::candidates(const QString &head) const
+{
+    const QList<qsizetype> named = m_byHead.value(head);
+    if (m_anyHead.isEmpty())
+        return named;
+    QList<qsizetype> all = named + m_anyHead;
+    std::sort(all.begin(), all.end());
+    return all;
 }
 
 std::optional<QList<qint64>> Router::match(const QStringList &pattern, const QStringList &path)
@@ -54,7 +71,8 @@ HttpResponse Router::dispatch(const HttpRequest &request, const QString &apiPath
 {
     const QStringList path = apiPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     bool pathKnown = false;
-    for (const Route &route : m_routes) {
+    for (const qsizetype index : candidates(path.value(0))) {
+        const Route &route = m_routes.at(index);
         const auto ids = match(route.segments, path);
         if (!ids)
             continue;

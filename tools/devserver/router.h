@@ -2,6 +2,7 @@
 
 #include "http_message.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QStringList>
@@ -49,8 +50,13 @@ private:
         RouteHandler handler;
     };
     static std::optional<QList<qint64>> match(const QStringList &pattern, const QStringList &path);
+    // The routes that may match a path of that first segment, in the order they were added.
+    QList<qsizetype> candidates(const QString &head) const;
 
     QList<Route> m_routes;
+    // The routes by their first segment; those starting with "{id}" (or with none) apart.
+    QHash<QString, QList<qsizetype>> m_byHead;
+    QList<qsizetype> m_anyHead;
 };
 
 QString bearerToken(const HttpRequest &request);

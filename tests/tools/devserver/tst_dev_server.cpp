@@ -1223,6 +1223,56 @@ private Q_SLOTS:
         QCOMPARE(peer.server->store().all(QStringLiteral("tokens")).size(), status == 200 ? 1 : 0);
     }
 
+    // A token the server has already accepted is refused as soon as its session ends; the
+    // other session of the account is kept when only that one ended.
+    void aTokenInUseIsRefusedOnceItsSessionEnds_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<int>("otherSession");
+        QTest::newRow("signed out") << QStringLiteral("logout") << 200;
+        QTest::newRow("password changed in the other session") << QStringLiteral("password") << 200;
+        QTest::newRow("30 days passed (the other session is younger)") << QStringLiteral("expiry") << 200;
+        QTest::newRow("account blocked") << QStringLiteral("blocked") << 401;
+    }
+
+    void aTokenInUseIsRefusedOnceItsSessionEnds()
+    {
+        QFETCH(QString, ending);
+        QFETCH(int, otherSession);
+        QTemporaryDir dir;
+        Peer peer(dir.path());
+        peer.now = QDateTime::currentDateTimeUtc();
+        const QString token = peer.signIn(managerEmail, managerPassword);
+        peer.now = peer.now.addSecs(10);
+        const QString other = peer.signIn(managerEmail, managerPassword);
+        // Both accepted a second before the first one's 30 days are over.
+        peer.now = peer.now.addSecs(30 * 24 * 60 * 60 - 11);
+        QCOMPARE(peer.get(QStringLiteral("/auth/user"), token).status, 200);
+        QCOMPARE(peer.get(QStringLiteral("/auth/user"), other).status, 200);
+        if (ending == QLatin1String("logout")) {
+            QCOMPARE(peer.send("POST", QStringLiteral("/api/auth/logout"), {}, token).status, 200);
+        } else if (ending == QLatin1String("password")) {
+            QCOMPARE(peer.send("POST", QStringLiteral("/api/auth/change-password"),
+                               {{QStringLiteral("current_password"), managerPassword},
+                                {QStringLiteral("new_password"), QStringLiteral("nouveau-mdp")}},
+                               other)
+                         .status,
+                     200);
+        } else if (ending == QLatin1String("expiry")) {
+            peer.now = peer.now.addSecs(1);
+        } else {
+            auto &store = peer.server->store();
+            QJsonObject manager = *store.findFirst(QStringLiteral("users"), [](const QJsonObject &u) {
+                return u.value(QStringLiteral("email")).toString() == managerEmail;
+            });
+            manager.insert(QStringLiteral("is_blocked"), true);
+            QVERIFY(store.replace(QStringLiteral("users"), manager));
+        }
+        QCOMPARE(peer.get(QStringLiteral("/teams"), token).status, 401);
+        QCOMPARE(peer.get(QStringLiteral("/auth/user"), token).status, 401);
+        QCOMPARE(peer.get(QStringLiteral("/auth/user"), other).status, otherSession);
+    }
+
     void servesMediaFilesOnly()
     {
         QTemporaryDir dir;

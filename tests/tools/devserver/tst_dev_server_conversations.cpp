@@ -183,6 +183,8 @@ private Q_SLOTS:
     {
         GroupsPeer peer;
         peer.now = QDateTime(QDate(2026, 12, 17), QTime(9, 0), Qt::UTC);
+        // Listed once before: the list read then does not keep the new group out.
+        QVERIFY(!peer.subjects(QStringLiteral("/conversations")).contains(QStringLiteral("Vétérans")));
         const Reply created = peer.call("POST", QStringLiteral("/conversations"),
                                         {{"sujet", " Vétérans "}, {"description", ""}, {"type", "prive"}});
         QCOMPARE(created.status, 201);

@@ -21,6 +21,12 @@ QByteArray compact(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// A field of the item at `index` of a page's text.
+QJsonValue shownOf(const QByteArray &page, qsizetype index, const char *field)
+{
+    return objectOf(page).value(QStringLiteral("data")).toArray().at(index).toObject().value(QLatin1String(field));
+}
+
 QJsonObject post(qint64 id, const QString &updatedAt, const QString &title)
 {
     return {{QStringLiteral("id"), id}, {QStringLiteral("updated_at"), updatedAt}, {QStringLiteral("titre"), title}};
@@ -115,6 +121,70 @@ private Q_SLOTS:
             const QByteArray text = pageText(store, QStringLiteral("news"), rows, positions, *slice, shown);
             QCOMPARE(objectOf(text), *listPage(views, asked, perPage));
         }
+    }
+
+    // What records show each user is worked out once, then kept until any record of the store
+    // changes, whichever table it reads.
+    void keptShownTextsFollowEveryChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a like added") << QStringLiteral("like");
+        QTest::newRow("a listed record edited") << QStringLiteral("edit");
+        QTest::newRow("a record of another table removed") << QStringLiteral("remove");
+    }
+
+    void keptShownTextsFollowEveryChange()
+    {
+        QFETCH(QString, change);
+        const QString news = QStringLiteral("news");
+        const QString likes = QStringLiteral("likes");
+        RecordStore store;
+        store.insert(news, post(1, QStringLiteral("2026-01-01T10:00:00.000Z"), QStringLiteral("A")));
+        store.insert(news, post(2, QStringLiteral("2026-01-02T10:00:00.000Z"), QStringLiteral("B")));
+        store.insert(likes, {{QStringLiteral("id"), 1}, {QStringLiteral("user"), 8}, {QStringLiteral("post"), 1}});
+        store.insert(QStringLiteral("other"), {{QStringLiteral("id"), 1}});
+        int worked = 0;
+        ShownTexts kept;
+        auto page = [&](qint64 userId) {
+            const ShownFields shown = [&](const QJsonObject &record) {
+                ++worked;
+                const bool liked =
+                    store
+                        .findFirst(likes,
+                                   [&](const QJsonObject &like) {
+                                       return like.value(QStringLiteral("user")).toInteger() == userId &&
+                                           like.value(QStringLiteral("post")).toInteger() == recordId(record);
+                                   })
+                        .has_value();
+                return QJsonObject{{QStringLiteral("liked"), liked}};
+            };
+            const QList<QJsonObject> rows = store.all(news);
+            const std::optional<PageSlice> slice = pageSlice(rows, {}, 10);
+            const QByteArray text = pageText(store, news, rows, {0, 1}, *slice, shown, kept, userId);
+            // Always what the page built afresh holds.
+            [&] { QCOMPARE(text, pageText(store, news, rows, {0, 1}, *slice, shown)); }();
+            return text;
+        };
+        const QByteArray first = page(8);
+        QCOMPARE(shownOf(first, 0, "liked"), QJsonValue(true));
+        QCOMPARE(shownOf(page(9), 0, "liked"), QJsonValue(false));
+        worked = 0;
+        QCOMPARE(page(8), first);
+        QCOMPARE(worked, 2); // only the fresh page worked it out
+        if (change == QLatin1String("like")) {
+            store.insert(likes, {{QStringLiteral("user"), 8}, {QStringLiteral("post"), 2}});
+        } else if (change == QLatin1String("edit")) {
+            QJsonObject edited = *store.find(news, 2);
+            edited.insert(QStringLiteral("titre"), QStringLiteral("Bis"));
+            QVERIFY(store.replace(news, edited));
+        } else {
+            QCOMPARE(store.removeIf(QStringLiteral("other"), [](const QJsonObject &) { return true; }), 1);
+        }
+        worked = 0;
+        const QByteArray changed = page(8);
+        QCOMPARE(worked, 4); // worked out anew, and again for the fresh page
+        QCOMPARE(shownOf(changed, 1, "liked"), QJsonValue(change == QLatin1String("like")));
+        QCOMPARE(shownOf(changed, 1, "titre"), QJsonValue(change == QLatin1String("edit") ? "Bis" : "B"));
     }
 
     void unreadableSinceRefused()

@@ -109,6 +109,34 @@ private Q_SLOTS:
         QCOMPARE(page->value(QStringLiteral("per_page")).toInt(), perPage);
     }
 
+    // The kept keys order a stored list as its records do, and follow a change of a record's
+    // time.
+    void keptKeysFollowTheRecords()
+    {
+        using namespace kelza::devserver;
+        const QString table = QStringLiteral("news");
+        RecordStore store;
+        for (const QJsonObject &item : items())
+            store.insert(table, item);
+        KeptChangeKeys kept;
+        auto keptOrder = [&] {
+            const QList<QJsonObject> rows = store.all(table);
+            QList<ChangeKey> keys;
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                keys.append(kept.at(store, table, i, rows.at(i)));
+            const auto slice = pageSlice(keys, query(QStringLiteral("updated_since=2026-01-02T00:00:00.000Z")), 10);
+            QList<qint64> order;
+            for (const qsizetype index : slice->items)
+                order.append(recordId(rows.at(index)));
+            return order;
+        };
+        QCOMPARE(keptOrder(), (QList<qint64>{4, 5, 3, 2}));
+        QJsonObject moved = *store.find(table, 2);
+        moved.insert(QStringLiteral("updated_at"), QStringLiteral("2026-01-02T09:00:00.000Z"));
+        QVERIFY(store.replace(table, moved));
+        QCOMPARE(keptOrder(), (QList<qint64>{2, 4, 5, 3}));
+    }
+
     void refusesADateThatDoesNotParse() { QVERIFY(!listPage(items(), query(QStringLiteral("updated_since=hier")), 2)); }
 };
 

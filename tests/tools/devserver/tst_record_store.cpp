@@ -16,6 +16,7 @@ private Q_SLOTS:
     void lookUpByValue();
     void findById();
     void keptTextsFollowChanges();
+    void generationChangesWithEveryChange();
 };
 
 namespace {
@@ -116,6 +117,35 @@ void TestRecordStore::keptTextsFollowChanges()
     QVERIFY(store.jsonAt(postsOfStore, 4).isEmpty());
     store.clear();
     QVERIFY(store.jsonAt(postsOfStore, 0).isEmpty());
+}
+
+void TestRecordStore::generationChangesWithEveryChange()
+{
+    RecordStore store;
+    quint64 seen = store.generation();
+    auto changed = [&store, &seen] {
+        const bool moved = store.generation() != seen;
+        seen = store.generation();
+        return moved;
+    };
+    store.insert(postsOfStore, storedPost(1, 4));
+    QVERIFY(changed());
+    store.insert(postsOfStore, storedPost(2, 4));
+    QVERIFY(changed());
+    // Reading changes nothing.
+    QCOMPARE(store.withValue(postsOfStore, teamField, 4).size(), 2);
+    QVERIFY(store.find(postsOfStore, 1));
+    QVERIFY(!store.jsonAt(postsOfStore, 0).isEmpty());
+    QVERIFY(!changed());
+    QVERIFY(store.replace(postsOfStore, storedPost(1, 5)));
+    QVERIFY(changed());
+    QVERIFY(!store.replace(postsOfStore, storedPost(9, 5)));
+    QVERIFY(!store.remove(postsOfStore, 9));
+    QVERIFY(!changed());
+    QVERIFY(store.remove(postsOfStore, 2));
+    QVERIFY(changed());
+    store.clear();
+    QVERIFY(changed());
 }
 
 KELZA_TEST_GUILESS_MAIN(TestRecordStore)
