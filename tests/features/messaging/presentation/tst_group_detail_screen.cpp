@@ -158,7 +158,8 @@ private Q_SLOTS:
              {u"editGroup"_qs, u"groupMessages"_qs, u"leaveGroup"_qs, u"joinGroup"_qs, u"addParticipant"_qs})
             shownButtons.append(shownNames(*screen, name));
         QCOMPARE(shownButtons, buttons);
-        QCOMPARE(rowActions(*screen), rows);
+        // The member rows come a row per turn of the event loop.
+        QTRY_COMPARE(rowActions(*screen), rows);
         QCOMPARE(screen->title(), u"Groupe de discussion");
     }
 
@@ -281,15 +282,17 @@ private Q_SLOTS:
         QTRY_VERIFY(f.page<GroupDetailScreen>());
         GroupDetailScreen *screen = f.page<GroupDetailScreen>();
         QTRY_COMPARE(screen->body()->face(), ui::AsyncView::Face::Data);
-        QAbstractButton *pressed = nullptr;
-        if (join) {
-            pressed = buttonReading(*screen, button);
-        } else {
+        const auto target = [&]() -> QAbstractButton * {
+            if (join)
+                return buttonReading(*screen, button);
             for (QWidget *row : shown(*screen, u"memberRow"_qs))
                 if (row->property("memberId").toLongLong() == 7)
-                    pressed = buttonReading(*row, button);
-        }
-        QVERIFY(pressed);
+                    return buttonReading(*row, button);
+            return nullptr;
+        };
+        // The member rows come a row per turn of the event loop.
+        QAbstractButton *pressed = nullptr;
+        QTRY_VERIFY((pressed = target()));
         const qsizetype loads = f.server.requestsTo(kGroupPath).size();
         QTest::mouseClick(pressed, Qt::LeftButton);
         QTRY_COMPARE(snackText(screen), snack);
