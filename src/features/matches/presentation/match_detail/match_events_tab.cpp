@@ -1,11 +1,11 @@
 #include "features/matches/presentation/match_detail/match_events_tab.h"
 
-#include "features/matches/presentation/match_detail/kept_part.h"
 #include "features/matches/presentation/match_detail/match_event_row.h"
 #include "platform/ui/async_view.h"
 #include "platform/ui/card_view.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/card_parts.h"
+#include "shared/widgets/kept_part.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QAbstractButton>
@@ -87,7 +87,7 @@ void MatchEventsTab::setOverview(const MatchOverview &overview, bool canEdit)
     m_canEdit = canEdit;
 
     // The row holding the keyboard focus, found before its event's row may be built again.
-    const QWidget *focus = match_detail::focusWithin(m_rows);
+    const QWidget *focus = focusWithin(m_rows);
     const QString focusName = focus ? focus->objectName() : QString();
     std::optional<ui::CardView::Key> focusedRow;
     for (const ui::CardView::Key key : focus ? m_rows->keys() : QVector<ui::CardView::Key>()) {
@@ -104,8 +104,8 @@ void MatchEventsTab::setOverview(const MatchOverview &overview, bool canEdit)
     else if (!changed.isEmpty())
         m_rows->discard(changed);
     keepOrder();
-    if (QWidget *card = focusedRow ? m_rows->cardOf(*focusedRow) : nullptr; card && !match_detail::focusWithin(card))
-        if (QWidget *control = match_detail::firstFocusable(card, focusName))
+    if (QWidget *card = focusedRow ? m_rows->cardOf(*focusedRow) : nullptr; card && !focusWithin(card))
+        if (QWidget *control = firstFocusable(card, focusName))
             control->setFocus(Qt::OtherFocusReason);
     if (none)
         m_view->showEmpty();
