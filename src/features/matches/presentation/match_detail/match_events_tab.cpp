@@ -5,13 +5,10 @@
 #include "platform/ui/card_view.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/card_parts.h"
-#include "shared/widgets/kept_part.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace kelza {
 
@@ -86,27 +83,16 @@ void MatchEventsTab::setOverview(const MatchOverview &overview, bool canEdit)
     m_sides = sides;
     m_canEdit = canEdit;
 
-    // The row holding the keyboard focus, found before its event's row may be built again.
-    const QWidget *focus = focusWithin(m_rows);
-    const QString focusName = focus ? focus->objectName() : QString();
-    std::optional<ui::CardView::Key> focusedRow;
-    for (const ui::CardView::Key key : focus ? m_rows->keys() : QVector<ui::CardView::Key>()) {
-        if (const QWidget *card = m_rows->cardOf(key); card && card->isAncestorOf(focus)) {
-            focusedRow = key;
-            break;
-        }
-    }
-
     const bool none = keys.isEmpty();
-    m_rows->setKeys(std::move(keys));
-    if (everyRow)
-        m_rows->discardAll();
-    else if (!changed.isEmpty())
-        m_rows->discard(changed);
-    keepOrder();
-    if (QWidget *card = focusedRow ? m_rows->cardOf(*focusedRow) : nullptr; card && !focusWithin(card))
-        if (QWidget *control = firstFocusable(card, focusName))
-            control->setFocus(Qt::OtherFocusReason);
+    // The row holding the keyboard focus and built again gives it to its new row.
+    keepCardFocus(m_rows, [this, &keys, everyRow, &changed] {
+        m_rows->setKeys(std::move(keys));
+        if (everyRow)
+            m_rows->discardAll();
+        else if (!changed.isEmpty())
+            m_rows->discard(changed);
+        keepOrder();
+    });
     if (none)
         m_view->showEmpty();
     else
