@@ -90,8 +90,6 @@ public:
         return show(value, std::forward<Build>(build));
     }
 
-    QWidget *widget() const { return content(); }
-
 private:
     Make m_make;
     std::optional<Value> m_value;
