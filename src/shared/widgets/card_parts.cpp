@@ -5,12 +5,12 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/kept_part.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -67,59 +67,24 @@ void clearLayout(QLayout *layout)
     }
 }
 
-namespace {
-
-// The first control of `root` that takes the focus from the keyboard, or null.
-QWidget *firstControl(QWidget *root, const QString &name)
-{
-    const auto takesFocus = [root](const QWidget *w) {
-        return (w->focusPolicy() & Qt::TabFocus) && !w->isHidden() && w->isEnabledTo(root);
-    };
-    if (!name.isEmpty())
-        if (QWidget *named = root->findChild<QWidget *>(name); named && takesFocus(named))
-            return named;
-    const QList<QWidget *> children = root->findChildren<QWidget *>();
-    const auto found = std::find_if(children.cbegin(), children.cend(), takesFocus);
-    return found == children.cend() ? nullptr : *found;
-}
-
-// The widget with the keyboard focus in `widget`'s window, when it is inside `widget`.
-QWidget *focusInside(const QWidget *widget)
-{
-    QWidget *focus = widget->window()->focusWidget();
-    return focus && widget->isAncestorOf(focus) ? focus : nullptr;
-}
-
-} // namespace
-
 void replacePart(QLayout *layout, QWidget *&part, QWidget *next)
 {
-    QWidget *old = std::exchange(part, next);
-    const bool focused = old && focusInside(old);
-    if (old)
-        delete layout->replaceWidget(old, next);
-    else
-        layout->addWidget(next);
+    if (QWidget *old = std::exchange(part, next)) {
+        swapPart(layout, old, next);
+        return;
+    }
+    layout->addWidget(next);
     // Shown now rather than on the next turn of the event loop, so that the layout that places
     // it runs with it shown.
     next->show();
-    // The layouts above forget the sizes they hold of the old part at once: a page shown right
-    // after lays the new part out at its size, not on the next turn of the event loop.
+    // The layouts above measure it at once: a page shown right after lays it out at its size.
     for (QWidget *holder = next->parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget())
         holder->updateGeometry();
-    if (!old)
-        return;
-    old->hide();
-    old->setParent(nullptr);
-    old->deleteLater();
-    if (focused)
-        if (QWidget *control = firstControl(next, {}))
-            control->setFocus(Qt::OtherFocusReason);
 }
 
 void keepCardFocus(ui::CardView *cards, const std::function<void()> &change)
 {
-    const QWidget *focus = cards ? focusInside(cards) : nullptr;
+    const QWidget *focus = focusWithin(cards);
     std::optional<ui::CardView::Key> key;
     for (const ui::CardView::Key each : focus ? cards->keys() : QVector<ui::CardView::Key>()) {
         if (const QWidget *card = cards->cardOf(each); card && card->isAncestorOf(focus)) {
@@ -130,9 +95,9 @@ void keepCardFocus(ui::CardView *cards, const std::function<void()> &change)
     const QString name = focus ? focus->objectName() : QString();
     change();
     QWidget *card = key ? cards->cardOf(*key) : nullptr;
-    if (!card || focusInside(card))
+    if (!card || focusWithin(card))
         return;
-    if (QWidget *control = firstControl(card, name))
+    if (QWidget *control = firstFocusable(card, name))
         control->setFocus(Qt::OtherFocusReason);
 }
 

@@ -56,10 +56,8 @@ private:
 // led here may come from one of them).
 void clearLayout(QLayout *layout);
 
-// Puts `next` in the place of `part` in `layout` (or adds it when `part` is null) and makes it
-// the part. The keyboard focus inside the old part goes to the first control of the new one;
-// the old part is hidden at once and deleted from the event loop (a press in it may have led
-// here).
+// Puts `next` in the place of `part` in `layout` (see swapPart), or adds it when `part` is null,
+// and makes it the part.
 void replacePart(QLayout *layout, QWidget *&part, QWidget *next);
 // Runs `change`, which may build cards of `cards` again; a card holding the keyboard focus
 // before it and built again gives the focus to its new card: to the control of the same name,

@@ -2,7 +2,7 @@
 
 #include "features/competitions/data/models/competition_overview.h"
 #include "features/competitions/presentation/detail/competition_followers_card.h"
-#include "features/competitions/presentation/widgets/kept_part.h"
+#include "shared/widgets/kept_part.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/competitions/data/models/competition_overview.h"
-#include "features/competitions/presentation/widgets/kept_part.h"
+#include "shared/widgets/kept_part.h"
 
 #include <QWidget>
 

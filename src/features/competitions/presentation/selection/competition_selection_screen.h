@@ -2,10 +2,10 @@
 
 #include "features/competitions/data/models/competition_overview.h"
 #include "features/competitions/data/models/team_selection_key.h"
-#include "features/competitions/presentation/widgets/kept_part.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_subscription.h"
 #include "platform/screen/page.h"
+#include "shared/widgets/kept_part.h"
 #include "shared/widgets/url_opener.h"
 
 #include <QHash>

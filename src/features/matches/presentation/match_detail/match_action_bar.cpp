@@ -1,7 +1,6 @@
 #include "features/matches/presentation/match_detail/match_action_bar.h"
 
 #include "features/matches/application/matches_providers.h"
-#include "features/matches/presentation/match_detail/kept_part.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -11,6 +10,7 @@
 #include "shared/paths/matches_paths.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/follow_button.h"
+#include "shared/widgets/kept_part.h"
 
 namespace kelza {
 
@@ -45,12 +45,12 @@ void MatchActionBar::setMatch(const MatchGame &match, const match_detail::Viewer
     if (sameButtons)
         return;
     m_shown = shown;
-    const QWidget *focus = match_detail::focusWithin(this);
+    const QWidget *focus = focusWithin(this);
     const QString focusName = focus ? focus->objectName() : QString();
     clearLayout(m_row);
     buildButtons(shown);
     if (focus)
-        if (QWidget *control = match_detail::firstFocusable(this, focusName))
+        if (QWidget *control = firstFocusable(this, focusName))
             control->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,6 +1,5 @@
 #include "features/matches/presentation/match_detail/match_events_tab.h"
 
-#include "features/matches/presentation/match_detail/kept_part.h"
 #include "features/matches/presentation/match_detail/match_event_row.h"
 #include "platform/ui/async_view.h"
 #include "platform/ui/card_view.h"
@@ -10,8 +9,6 @@
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace kelza {
 
@@ -86,27 +83,16 @@ void MatchEventsTab::setOverview(const MatchOverview &overview, bool canEdit)
     m_sides = sides;
     m_canEdit = canEdit;
 
-    // The row holding the keyboard focus, found before its event's row may be built again.
-    const QWidget *focus = match_detail::focusWithin(m_rows);
-    const QString focusName = focus ? focus->objectName() : QString();
-    std::optional<ui::CardView::Key> focusedRow;
-    for (const ui::CardView::Key key : focus ? m_rows->keys() : QVector<ui::CardView::Key>()) {
-        if (const QWidget *card = m_rows->cardOf(key); card && card->isAncestorOf(focus)) {
-            focusedRow = key;
-            break;
-        }
-    }
-
     const bool none = keys.isEmpty();
-    m_rows->setKeys(std::move(keys));
-    if (everyRow)
-        m_rows->discardAll();
-    else if (!changed.isEmpty())
-        m_rows->discard(changed);
-    keepOrder();
-    if (QWidget *card = focusedRow ? m_rows->cardOf(*focusedRow) : nullptr; card && !match_detail::focusWithin(card))
-        if (QWidget *control = match_detail::firstFocusable(card, focusName))
-            control->setFocus(Qt::OtherFocusReason);
+    // The row holding the keyboard focus and built again gives it to its new row.
+    keepCardFocus(m_rows, [this, &keys, everyRow, &changed] {
+        m_rows->setKeys(std::move(keys));
+        if (everyRow)
+            m_rows->discardAll();
+        else if (!changed.isEmpty())
+            m_rows->discard(changed);
+        keepOrder();
+    });
     if (none)
         m_view->showEmpty();
     else

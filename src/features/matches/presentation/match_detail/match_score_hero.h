@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/matches/data/models/match_game.h"
-#include "features/matches/presentation/match_detail/kept_part.h"
+#include "shared/widgets/kept_part.h"
 
 #include <QWidget>
 
@@ -47,10 +47,10 @@ private:
     ui::Label *m_time;
     ui::Label *m_field;
     QWidget *m_fieldLine;
-    match_detail::KeptPart<std::optional<QString>> m_competition;
-    match_detail::KeptPart<qint64> m_status;
-    match_detail::KeptPart<std::optional<MatchTeamRef>> m_home;
-    match_detail::KeptPart<std::optional<MatchTeamRef>> m_away;
+    KeptPart<std::optional<QString>> m_competition;
+    KeptPart<qint64> m_status;
+    KeptPart<std::optional<MatchTeamRef>> m_home;
+    KeptPart<std::optional<MatchTeamRef>> m_away;
 };
 
 } // namespace kelza

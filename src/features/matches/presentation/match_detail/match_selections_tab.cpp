@@ -2,13 +2,13 @@
 
 #include "features/auth/application/auth_providers.h"
 #include "features/matches/application/matches_providers.h"
-#include "features/matches/presentation/match_detail/kept_part.h"
 #include "features/matches/presentation/match_detail/match_selection_card.h"
 #include "features/teams/application/teams_providers.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/two_panes.h"
+#include "shared/widgets/kept_part.h"
 
 #include <QVBoxLayout>
 
@@ -73,7 +73,7 @@ void MatchSelectionsTab::showSide(Side &shown, QWidget *pane, const SelectionSid
     auto *card = new TeamSelectionCard(m_container.read(matchExtrasRepositoryProvider), m_loader.get(), side, players,
                                        m_onChanged);
     if (shown.card)
-        match_detail::swapWidget(pane->layout(), shown.card, card);
+        swapPart(pane->layout(), shown.card, card);
     else
         pane->layout()->addWidget(card);
     shown = {side, card};

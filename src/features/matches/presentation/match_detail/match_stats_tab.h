@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/matches/data/models/match_overview.h"
-#include "features/matches/presentation/match_detail/kept_part.h"
 #include "features/matches/presentation/match_detail/match_detail_rules.h"
+#include "shared/widgets/kept_part.h"
 
 #include <QList>
 #include <QString>
@@ -57,10 +57,10 @@ public:
 private:
     QVBoxLayout *m_statistics;
     QVBoxLayout *m_information;
-    match_detail::KeptPart<Possession> m_possession;
-    QList<match_detail::KeptPart<match_detail::StatLine>> m_lines;
-    match_detail::KeptPart<Scorers> m_scorers;
-    QList<match_detail::KeptPart<InfoLine>> m_informationLines;
+    KeptPart<Possession> m_possession;
+    QList<KeptPart<match_detail::StatLine>> m_lines;
+    KeptPart<Scorers> m_scorers;
+    QList<KeptPart<InfoLine>> m_informationLines;
 };
 
 } // namespace kelza

@@ -1,10 +1,10 @@
-#include "features/matches/presentation/match_detail/kept_part.h"
+#include "shared/widgets/kept_part.h"
 
 #include <QLayout>
 
 #include <algorithm>
 
-namespace kelza::match_detail {
+namespace kelza {
 
 QWidget *focusWithin(const QWidget *widget)
 {
@@ -25,7 +25,7 @@ QWidget *firstFocusable(QWidget *root, const QString &name)
     return found == children.cend() ? nullptr : *found;
 }
 
-void swapWidget(QLayout *layout, QWidget *former, QWidget *fresh)
+void swapPart(QLayout *layout, QWidget *former, QWidget *fresh)
 {
     const QWidget *focus = focusWithin(former);
     const QString focusName = focus ? focus->objectName() : QString();
@@ -33,6 +33,10 @@ void swapWidget(QLayout *layout, QWidget *former, QWidget *fresh)
     // Shown now rather than on the next turn of the event loop, so that the layout that places
     // it runs with it shown.
     fresh->show();
+    // The layouts around measure the new part again when they next lay out (a hidden page shown
+    // at once), rather than after a turn of the event loop for each level.
+    for (QWidget *level = fresh; level && !level->isWindow(); level = level->parentWidget())
+        level->updateGeometry();
     former->hide();
     former->setParent(nullptr);
     former->deleteLater();
@@ -41,4 +45,24 @@ void swapWidget(QLayout *layout, QWidget *former, QWidget *fresh)
             control->setFocus(Qt::OtherFocusReason);
 }
 
-} // namespace kelza::match_detail
+void PartPlace::placeAtEndOf(QBoxLayout *layout)
+{
+    placeAt(layout, -1);
+}
+
+void PartPlace::placeAt(QBoxLayout *layout, int index, int stretch, Qt::Alignment alignment)
+{
+    m_layout = layout;
+    m_content = new QWidget;
+    m_content->hide();
+    layout->insertWidget(index, m_content, stretch, alignment);
+}
+
+void PartPlace::replaceContent(QWidget *next)
+{
+    QWidget *former = std::exchange(m_content, next);
+    m_shown = true;
+    swapPart(m_layout, former, next);
+}
+
+} // namespace kelza
