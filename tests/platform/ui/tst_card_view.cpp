@@ -129,7 +129,9 @@ private Q_SLOTS:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTRY_VERIFY(discarded);
-        QCoreApplication::processEvents();
+        // The cards left to build come a row per turn.
+        for (int turn = 0; turn < kTurnsForAScreen; ++turn)
+            QCoreApplication::processEvents();
 
         for (const CardView::Key key : keys) {
             QWidget *card = view.cardOf(key);
