@@ -124,10 +124,15 @@ private Q_SLOTS:
         QCOMPARE(f.lastQuery().value("mine"), QStringLiteral("1"));
         QCOMPARE(f.screen->title(), QStringLiteral("Mes compétitions"));
 
-        // Back to "Toutes", "Toutes les catégories", "Tous les genres" and every competition.
+        // Back to "Toutes", "Toutes les catégories", "Tous les genres" and every competition,
+        // each request received before the next change (requests sent together may arrive in
+        // any order).
         QTest::mouseClick(chips.at(0), Qt::LeftButton);
+        QTRY_COMPARE(f.listRequests(), 7);
         f.screen->categoryChoice()->setCurrentIndex(0);
+        QTRY_COMPARE(f.listRequests(), 8);
         f.screen->genderChoice()->setCurrentIndex(0);
+        QTRY_COMPARE(f.listRequests(), 9);
         QTest::mouseClick(f.screen->mineChip(), Qt::LeftButton);
         QTRY_COMPARE(f.listRequests(), 10);
         QCOMPARE(f.lastQuery(), (Query{{"per_page", "100"}}));
