@@ -74,12 +74,7 @@ void replacePart(QLayout *layout, QWidget *&part, QWidget *next)
         return;
     }
     layout->addWidget(next);
-    // Shown now rather than on the next turn of the event loop, so that the layout that places
-    // it runs with it shown.
-    next->show();
-    // The layouts above measure it at once: a page shown right after lays it out at its size.
-    for (QWidget *holder = next->parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget())
-        holder->updateGeometry();
+    showPlaced(next);
 }
 
 void keepCardFocus(ui::CardView *cards, const std::function<void()> &change)

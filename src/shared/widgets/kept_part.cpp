@@ -25,18 +25,23 @@ QWidget *firstFocusable(QWidget *root, const QString &name)
     return found == children.cend() ? nullptr : *found;
 }
 
+void showPlaced(QWidget *part)
+{
+    // Shown now rather than on the next turn of the event loop, so that the layout that places
+    // it runs with it shown.
+    part->show();
+    // The layouts around measure the part when they next lay out (a hidden page shown at once),
+    // rather than after a turn of the event loop for each level.
+    for (QWidget *level = part; level && !level->isWindow(); level = level->parentWidget())
+        level->updateGeometry();
+}
+
 void swapPart(QLayout *layout, QWidget *former, QWidget *fresh)
 {
     const QWidget *focus = focusWithin(former);
     const QString focusName = focus ? focus->objectName() : QString();
     delete layout->replaceWidget(former, fresh);
-    // Shown now rather than on the next turn of the event loop, so that the layout that places
-    // it runs with it shown.
-    fresh->show();
-    // The layouts around measure the new part again when they next lay out (a hidden page shown
-    // at once), rather than after a turn of the event loop for each level.
-    for (QWidget *level = fresh; level && !level->isWindow(); level = level->parentWidget())
-        level->updateGeometry();
+    showPlaced(fresh);
     former->hide();
     former->setParent(nullptr);
     former->deleteLater();

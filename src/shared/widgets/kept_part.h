@@ -17,6 +17,8 @@ QWidget *focusWithin(const QWidget *widget);
 // The control of `root` named `name` that takes the focus from the keyboard, else the first one
 // that does; null when there is none.
 QWidget *firstFocusable(QWidget *root, const QString &name = {});
+// Shows `part`, just put in a layout, at once; the layouts above measure it when they next lay out.
+void showPlaced(QWidget *part);
 // Puts `fresh` in the place of `former` in `layout`, shown at once. The former widget is hidden
 // at once and deleted from the event loop (a press inside it may have led here); the keyboard
 // focus it held goes to the control of the same name in `fresh`, else to its first control.
