@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -65,7 +66,11 @@ CardView::CardView(QWidget *parent)
     : QWidget(parent)
     , m_columns(singleColumn())
     , m_spacing(AppSpacing::sm)
+    , m_fill(new QTimer(this))
 {
+    m_fill->setSingleShot(true);
+    m_fill->setInterval(0);
+    connect(m_fill, &QTimer::timeout, this, &CardView::fill);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -129,6 +134,9 @@ void CardView::setKeys(QVector<Key> keys)
     if (m_anchoredAtBottom && !m_scrollAnimation)
         holdPlace();
     m_keys = std::move(keys);
+    // A key whose builder gave no card (its record had gone) is built again, within a turn's
+    // bound, when it shows.
+    m_cards.removeIf([](const auto &card) { return !card.value().widget; });
     m_keyPlaces.clear();
     m_keyPlaces.reserve(m_keys.size());
     for (int i = int(m_keys.size()) - 1; i >= 0; --i)
@@ -562,19 +570,18 @@ CardView::Card *CardView::cardInWindow(Key key, bool shown)
 
 void CardView::scheduleFill()
 {
-    if (m_fillPending)
-        return;
-    m_fillPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_fillPending = false;
-            m_builtThisTurn = 0;
-            m_fillTurn = true;
-            layOut();
-            m_fillTurn = false;
-        },
-        Qt::QueuedConnection);
+    // A timer, not a posted call: posted calls pass the window's paint (a posted event of low
+    // priority), so a chain of them would build every row before it; a timer lets the paints
+    // due run between the turns.
+    m_fill->start();
+}
+
+void CardView::fill()
+{
+    m_builtThisTurn = 0;
+    m_fillTurn = true;
+    layOut();
+    m_fillTurn = false;
 }
 
 void CardView::measure(Card &card, int cellWidth)
@@ -597,6 +604,8 @@ void CardView::layOut()
     // A view not on screen builds no card (sized to its whole height while hidden, it would
     // build them all): it lays its cards out when it shows. Its height still follows its keys.
     if (!isVisible()) {
+        // Nor does it hold the place of a card discarded: it comes back a row a turn.
+        m_replacing.clear();
         if (heightForWidth(width()) != height())
             updateGeometry();
         return;

@@ -11,6 +11,7 @@
 
 class QAbstractAnimation;
 class QAbstractScrollArea;
+class QTimer;
 class QVariantAnimation;
 
 namespace kelza::ui {
@@ -32,8 +33,8 @@ ColumnRule twoPaneColumns();
 // scrolling column: it builds and shows only the cards of the rows near the visible part of the
 // page (cards of other rows count with the height of the cards measured so far). New cards come
 // a row in each turn of the event loop, those on screen first, then those of the rows around
-// it, so that a page of new records never holds the loop (nor its next paint) for more than a
-// row. A card on screen built again (discarded) takes its old one's place in the same turn.
+// it, so that a page of new records never holds the loop for more than a row and the window
+// paints while they come. A card on screen built again (discarded) takes its old one's place in the same turn.
 //
 // A card is built once for its record key and kept while its record stays in the list: a new
 // order, a filter or a theme change moves, hides and shows cards but builds none. A record
@@ -158,6 +159,8 @@ private:
     // null when it waits for a later turn.
     Card *cardInWindow(Key key, bool shown);
     void scheduleFill();
+    // The turn asked to build the cards still missing around the screen.
+    void fill();
     void layOut();
     // One pass over the keys; false when a builder changed the keys before it ended.
     bool layOutKeys();
@@ -225,13 +228,13 @@ private:
     bool m_layingOut = false;
     bool m_layoutPending = false;
     // The cards built in this event-loop turn, whether the turn is one asked to build more,
-    // whether a card on screen still waits, and whether such a turn is asked for.
+    // whether a card on screen still waits, and the timer that asks for such a turn.
     int m_builtThisTurn = 0;
     // The cards shown when discarded, to be built again in their place.
     QSet<Key> m_replacing;
     bool m_fillTurn = false;
     bool m_screenWaiting = false;
-    bool m_fillPending = false;
+    QTimer *m_fill;
     // The viewport of the scrolling area the view is in, and its scroll bar's connection.
     QPointer<QWidget> m_viewport;
     QPointer<QAbstractScrollArea> m_area;
