@@ -19,6 +19,9 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace kelza::ui {
 
@@ -324,6 +327,31 @@ public:
     void setSort(Less less)
     {
         m_less = std::move(less);
+        m_sortBy = {};
+        shape();
+    }
+    // The client's order by a key of each record, lowest first (`keyOf(a) < keyOf(b)`: a
+    // first), records of equal keys in the provider's order. Each record's key is made once
+    // and the keys are sorted side by side: on thousands of records, far less work than a
+    // comparison that reads two records each time.
+    template<typename KeyOf>
+    void setSortKey(KeyOf keyOf)
+    {
+        using SortKey = std::decay_t<std::invoke_result_t<KeyOf &, const Row &>>;
+        m_less = {};
+        m_sortBy = [keyOf = std::move(keyOf)](const QList<Row> &records, QVector<int> &indexes) mutable {
+            std::vector<std::pair<SortKey, int>> keyed;
+            keyed.reserve(indexes.size());
+            for (const int i : std::as_const(indexes))
+                keyed.emplace_back(keyOf(records.at(i)), i);
+            const auto byKey = [](const auto &a, const auto &b) { return a.first < b.first; };
+            // Records that come in order cost one pass.
+            if (std::is_sorted(keyed.cbegin(), keyed.cend(), byKey))
+                return;
+            std::stable_sort(keyed.begin(), keyed.end(), byKey);
+            for (qsizetype i = 0; i < indexes.size(); ++i)
+                indexes[i] = keyed[size_t(i)].second;
+        };
         shape();
     }
     // What the filter reads changed: shapes the records again from the first page.
@@ -488,6 +516,7 @@ private:
                 m_serverSort(field.sortKey, order == Qt::AscendingOrder);
             return;
         }
+        m_sortBy = {};
         m_less = order == Qt::AscendingOrder
             ? field.less
             : Less([less = field.less](const Row &a, const Row &b) { return less(b, a); });
@@ -503,7 +532,9 @@ private:
         for (int i = 0; i < m_records.size(); ++i)
             if (!m_filter || m_filter(m_records.at(i)))
                 m_filtered.append(i);
-        if (m_less)
+        if (m_sortBy)
+            m_sortBy(m_records, m_filtered);
+        else if (m_less)
             std::stable_sort(m_filtered.begin(), m_filtered.end(),
                              [this](int a, int b) { return m_less(m_records.at(a), m_records.at(b)); });
         if (m_pageSize && !m_serverPaging) {
@@ -615,6 +646,8 @@ private:
     QVector<int> m_shown;
     Filter m_filter;
     Less m_less;
+    // Sorts the indexes of the records by their keys (see setSortKey).
+    std::function<void(const QList<Row> &records, QVector<int> &indexes)> m_sortBy;
     std::optional<int> m_pageSize;
     qint64 m_maxPages = std::numeric_limits<qint64>::max();
     qint64 m_page = 1;

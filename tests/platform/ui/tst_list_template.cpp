@@ -756,6 +756,22 @@ private Q_SLOTS:
         QCOMPARE(s.list->cards()->buildCount(), 4);
     }
 
+    // A key sort: the lowest key first, equal keys in the provider's order; the provider's
+    // records keep their order, and a list that comes in order stays as it is.
+    void sortKeyOrdersTheCards()
+    {
+        ListTemplateScreen s;
+        s.list->watch(s.container, itemsProvider);
+        s.server.answer(items(6));
+        s.list->setSortKey([](const Item &item) { return item.id % 3; });
+        QCOMPARE(s.shownCards(), (Ids{3, 6, 1, 4, 2, 5}));
+        QCOMPARE(s.list->records().first().id, 1);
+
+        s.list->setSortKey([](const Item &item) { return item.name; });
+        QCOMPARE(s.shownCards(), (Ids{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(s.list->cards()->buildCount(), 6);
+    }
+
     // Cards of different heights: a row of the grid is as tall as its tallest card, and the
     // rows follow one another; a short last row keeps the column width.
     void variableHeightCards()

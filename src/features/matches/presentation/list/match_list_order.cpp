@@ -14,14 +14,10 @@ int group(const MatchGame &match)
     }
 }
 
-bool before(const MatchGame &a, const MatchGame &b)
+Key key(const MatchGame &match)
 {
-    const int groupA = group(a);
-    const int groupB = group(b);
-    if (groupA != groupB)
-        return groupA < groupB;
-    static const QString noDate;
-    return (a.dateDebut ? *a.dateDebut : noDate) > (b.dateDebut ? *b.dateDebut : noDate);
+    // A missing date is the empty text: the lowest, so the last of its group.
+    return {group(match), match.dateDebut.value_or(QString())};
 }
 
 } // namespace kelza::match_list_order

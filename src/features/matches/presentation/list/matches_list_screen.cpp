@@ -87,7 +87,7 @@ MatchesListScreen::MatchesListScreen(ProviderContainer &container, QWidget *pare
     m_list->setSkeleton(kMatchSkeletonCount, kMatchSkeletonHeight, AppSpacing::sm);
     m_list->setEmptyState(QStringLiteral("sports_soccer"), QStringLiteral("Aucun match"),
                           QStringLiteral("Aucun match ne correspond à ces filtres."));
-    m_list->setSort(&match_list_order::before);
+    m_list->setSortKey(&match_list_order::key);
     m_list->showCards(
         [this](const MatchGame &match) {
             return new MatchScoreboardCard(m_imageLoader.get(), match, [this, id = match.id] {

@@ -35,7 +35,9 @@ private Q_SLOTS:
             listedMatch(5, 1, QStringLiteral("2025-01-01")), listedMatch(6, 0, std::nullopt),
             listedMatch(7, 0, QStringLiteral("2025-06-01")), listedMatch(8, 9, QStringLiteral("2025-03-15")),
         };
-        std::stable_sort(matches.begin(), matches.end(), &match_list_order::before);
+        std::stable_sort(matches.begin(), matches.end(), [](const MatchGame &a, const MatchGame &b) {
+            return match_list_order::key(a) < match_list_order::key(b);
+        });
         QList<qint64> ids;
         for (const MatchGame &game : matches)
             ids.append(game.id);
