@@ -28,11 +28,11 @@ boost::json::object bodyObject(const ApiResponse<boost::json::value> &answer)
     return json::objectValue(*answer.data);
 }
 
-// The object elements of the answer's "data" list, in order; an empty list when the
-// answer has no such list.
-QList<boost::json::object> dataObjects(const ApiResponse<boost::json::value> &answer)
+// The object elements of the answer's "data" list, in order, read in place (they live as long
+// as the answer); an empty list when the answer has no such list.
+QList<const boost::json::object *> dataObjects(const ApiResponse<boost::json::value> &answer)
 {
-    QList<boost::json::object> objects;
+    QList<const boost::json::object *> objects;
     if (!answer.data || !answer.data->is_object())
         return objects;
     const boost::json::value *data = answer.data->get_object().if_contains("data");
@@ -40,7 +40,7 @@ QList<boost::json::object> dataObjects(const ApiResponse<boost::json::value> &an
         return objects;
     for (const boost::json::value &element : data->get_array()) {
         if (element.is_object())
-            objects.append(element.get_object());
+            objects.append(&element.get_object());
     }
     return objects;
 }
@@ -107,11 +107,11 @@ QCoro::Task<QList<MatchGame>> MatchExtrasRepository::list(std::optional<qint64> 
     ApiResponse<boost::json::value> answer = co_await fetching;
     auto converting = onWorker([answer = std::move(answer)] {
         QList<MatchGame> matches;
-        const QList<boost::json::object> objects = dataObjects(answer);
+        const QList<const boost::json::object *> objects = dataObjects(answer);
         matches.reserve(objects.size());
         for (qsizetype index = 0; index < objects.size(); ++index) {
             try {
-                matches.append(MatchGame::fromJson(objects[index]));
+                matches.append(MatchGame::fromJson(*objects[index]));
             } catch (const json::JsonTypeError &error) {
                 json::detail::rethrowUnder(error, json::detail::elementPath("data", index));
             }
@@ -167,9 +167,9 @@ QCoro::Task<QList<OfficialCandidate>> MatchExtrasRepository::usersByPoste(QStrin
     ApiResponse<boost::json::value> answer = co_await fetching;
     auto converting = onWorker([answer = std::move(answer)] {
         QList<OfficialCandidate> candidates;
-        const QList<boost::json::object> users = dataObjects(answer);
+        const QList<const boost::json::object *> users = dataObjects(answer);
         for (qsizetype index = 0; index < users.size(); ++index) {
-            const boost::json::object &user = users[index];
+            const boost::json::object &user = *users[index];
             OfficialCandidate candidate;
             try {
                 candidate.id = json::readInt(user, "id");
