@@ -310,10 +310,18 @@ private Q_SLOTS:
         QCOMPARE(view->keptCount(), rowsNear * columns);
     }
 
-    // Cards discarded while the view is hidden (a list emptied behind another face) come back,
-    // once shown again, a row a turn like any new card.
-    void cardsDiscardedWhileHiddenComeBackARowATurn()
+    // Cards built again come a row a turn like new cards: those discarded while the view was
+    // hidden (a list emptied behind another face), and keys whose builder gave no card (their
+    // records had not come yet).
+    void cardsBuiltAgainComeARowATurn_data()
     {
+        QTest::addColumn<bool>("discardedWhileHidden");
+        QTest::newRow("cards discarded while hidden") << true;
+        QTest::newRow("keys the builder gave no card") << false;
+    }
+    void cardsBuiltAgainComeARowATurn()
+    {
+        QFETCH(bool, discardedWhileHidden);
         QScrollArea area;
         area.setFrameShape(QFrame::NoFrame);
         area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -323,9 +331,9 @@ private Q_SLOTS:
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         auto *view = new CardView;
-        bool gone = false;
-        view->setBuilder([&gone](CardView::Key key) -> QWidget * {
-            if (gone)
+        bool missing = !discardedWhileHidden;
+        view->setBuilder([&missing](CardView::Key key) -> QWidget * {
+            if (missing)
                 return nullptr;
             auto *card = new QLabel(QString::number(key));
             card->setFixedHeight(40);
@@ -338,52 +346,20 @@ private Q_SLOTS:
         QVector<CardView::Key> keys(200);
         std::iota(keys.begin(), keys.end(), 1);
         view->setKeys(keys);
-        QTRY_VERIFY(view->cardOf(8) && view->cardOf(8)->isVisible());
-
-        // The records go while the view is hidden, then come back.
-        view->hide();
-        gone = true;
-        view->discard(keys);
-        view->setKeys({});
-        gone = false;
-        view->setKeys(keys);
-        const int before = view->buildCount();
-        view->show();
-        // The layout that sizes the view again builds the first row alone.
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(view->buildCount() - before, 1);
-        QTRY_VERIFY(view->cardOf(8) && view->cardOf(8)->isVisible());
-    }
-
-    // Keys whose builder gave no card (their records had not come yet) are built again when
-    // the records come, a row a turn like new keys.
-    void keysWithoutCardsComeBackARowATurn()
-    {
-        QScrollArea area;
-        area.setFrameShape(QFrame::NoFrame);
-        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area.setWidgetResizable(true);
-        area.resize(300, 400);
-        auto *view = new CardView;
-        bool missing = true;
-        view->setBuilder([&missing](CardView::Key key) -> QWidget * {
-            if (missing)
-                return nullptr;
-            auto *card = new QLabel(QString::number(key));
-            card->setFixedHeight(40);
-            return card;
-        });
-        area.setWidget(view);
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
-        QVector<CardView::Key> keys(200);
-        std::iota(keys.begin(), keys.end(), 1);
-        view->setKeys(keys);
         QTRY_VERIFY(view->buildCount() >= 8);
+        if (discardedWhileHidden) {
+            QTRY_VERIFY(view->cardOf(8) && view->cardOf(8)->isVisible());
+            view->hide();
+            missing = true;
+            view->discard(keys);
+            view->setKeys({});
+        }
 
         missing = false;
         const int before = view->buildCount();
         view->setKeys(keys);
+        view->show();
+        // The turn that lays the view out again builds the first row alone.
         QCoreApplication::sendPostedEvents();
         QCOMPARE(view->buildCount() - before, 1);
         QTRY_VERIFY(view->cardOf(8) && view->cardOf(8)->isVisible());
