@@ -178,6 +178,8 @@ private Q_SLOTS:
         QCOMPARE(shown(*screen, u"groupAvatar"_qs).size(), 5);
         QVERIFY(shown(*screen, u"moreMembers"_qs).isEmpty()); // exactly five: no disc
         QCOMPARE(labelText(*screen, u"groupCreated"_qs), u"Créé  par Serge Yao");
+        // The member rows come a row per turn of the event loop.
+        QTRY_COMPARE(shown<QLabel>(*screen, u"memberRole"_qs).size(), 5);
         QStringList names;
         for (const QLabel *label : shown<QLabel>(*screen, u"memberName"_qs))
             names.append(label->text());
