@@ -359,9 +359,10 @@ private Q_SLOTS:
         const int before = view->buildCount();
         view->setKeys(keys);
         view->show();
-        // The turn that lays the view out again builds the first row alone.
+        // The turn that lays the view out again builds a row at most (none when this turn's
+        // row is already built).
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(view->buildCount() - before, 1);
+        QVERIFY2(view->buildCount() - before <= 1, qPrintable(QString::number(view->buildCount() - before)));
         QTRY_VERIFY(view->cardOf(8) && view->cardOf(8)->isVisible());
     }
 

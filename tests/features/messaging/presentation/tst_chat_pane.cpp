@@ -796,6 +796,8 @@ private Q_SLOTS:
         ChatPane *pane = chat.openPrivate(chatPrivateFixture());
         QVERIFY(pane);
         QTRY_COMPARE(chatRows(pane).size(), 5);
+        // The rows come a row per turn of the event loop.
+        QTRY_VERIFY(!chatRows(pane).contains(QStringLiteral("<not built>")));
         const int built = pane->messages()->cards()->buildCount();
         chat.f.sleeper->advance(ChatPane::kPollPeriod);
         QTRY_COMPARE(chat.requestsTo("GET", u"/api/messages/with/21"_qs), 2);

@@ -356,7 +356,8 @@ void TestPlayerProfileBody::reloadKeepsUnchangedStatisticsAndHistory()
     QCOMPARE(bool(chips), statsKept);
     QCOMPARE(bool(technique), statsKept);
     QCOMPARE(bool(firstRow), historyKept);
-    QCOMPARE(shown<QWidget>(QStringLiteral("historyRow")).size(), PlayerProfileBody::kHistoryLength);
+    // History rows built again come a row per turn of the event loop.
+    QTRY_COMPARE(shown<QWidget>(QStringLiteral("historyRow")).size(), PlayerProfileBody::kHistoryLength);
 }
 
 void TestPlayerProfileBody::statisticsTilesOnlyWithStatistics()

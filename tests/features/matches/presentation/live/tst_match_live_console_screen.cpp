@@ -420,6 +420,8 @@ private Q_SLOTS:
         console.f.window.resize(600, 500);
         QScrollBar *bar = console.screen()->scrollArea()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 200);
+        // The page puts its scroll back a turn after each build: scrolls once none is pending.
+        QCoreApplication::sendPostedEvents();
         bar->setValue(200);
         console.f.server.setRoute("POST", QStringLiteral("/api/matches/5/pause"),
                                   ScriptedResponse::json(200, R"({"ok": true})"));
