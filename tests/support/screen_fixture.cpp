@@ -78,6 +78,9 @@ ScreenFixture::~ScreenFixture()
     router.reset();
     window.hide();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Coroutines whose work has ended (a like written to the cache) resume while the container
+    // they touch still lives.
+    drainPendingWork();
     m_container.reset();
     if (!waitWokenFor([this] { return m_client.expired(); }))
         QTest::qFail("a request was still going on at teardown", __FILE__, __LINE__);

@@ -439,9 +439,12 @@ private Q_SLOTS:
             QTRY_VERIFY(!console.actionTexts().contains(pressed));
             QTRY_COMPARE(bar->value(), 200);
             QTRY_VERIFY(!console.actionTexts().isEmpty());
-            QTRY_VERIFY(qobject_cast<QAbstractButton *>(QApplication::focusWidget()));
-            QCOMPARE(qobject_cast<QAbstractButton *>(QApplication::focusWidget())->text(),
-                     console.actionTexts().first());
+            // While the action runs the focus leaves the disabled buttons; it comes back after.
+            const auto focusedButton = [] {
+                const auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+                return button ? button->text() : QString();
+            };
+            QTRY_COMPARE(focusedButton(), console.actionTexts().first());
         }
     }
 
