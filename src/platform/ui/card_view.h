@@ -34,7 +34,8 @@ ColumnRule twoPaneColumns();
 // page (cards of other rows count with the height of the cards measured so far). New cards come
 // a row in each turn of the event loop, those on screen first, then those of the rows around
 // it, so that a page of new records never holds the loop for more than a row and the window
-// paints while they come. A card on screen built again (discarded) takes its old one's place in the same turn.
+// paints while they come. A card on screen built again (discarded) takes its old one's place in
+// the same turn.
 //
 // A card is built once for its record key and kept while its record stays in the list: a new
 // order, a filter or a theme change moves, hides and shows cards but builds none. A record
