@@ -98,6 +98,15 @@ bool settle(ScreenFixture &f)
     });
 }
 
+// Opens the teams list over the four cached teams, for the user signed in; false when it did
+// not settle.
+bool openWithFourTeams(ScreenFixture &f)
+{
+    cacheFourTeams(f);
+    f.start(teamsRoutes(), QStringLiteral("/teams"));
+    return settle(f);
+}
+
 } // namespace
 
 class TestTeamsListScreen : public QObject
@@ -143,9 +152,7 @@ private Q_SLOTS:
         QFETCH(Ids, cards);
         ScreenFixture f;
         f.signIn(manager);
-        cacheFourTeams(f);
-        f.start(teamsRoutes(), QStringLiteral("/teams"));
-        QVERIFY(settle(f));
+        QVERIFY(openWithFourTeams(f));
         TeamsListScreen *screen = f.page<TeamsListScreen>();
         screen->searchField()->lineEdit()->setText(typed);
         QCOMPARE(screen->filter(), typed.trimmed().toLower());
@@ -167,9 +174,7 @@ private Q_SLOTS:
     {
         ScreenFixture f;
         f.signIn(manager);
-        cacheFourTeams(f);
-        f.start(teamsRoutes(), QStringLiteral("/teams"));
-        QVERIFY(settle(f));
+        QVERIFY(openWithFourTeams(f));
         TeamsListScreen *screen = f.page<TeamsListScreen>();
         const ui::CardView *cards = screen->list()->cards();
         QTRY_COMPARE(shownCards(screen).size(), 4);
@@ -201,9 +206,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, user);
         ScreenFixture f;
         f.signIn(manager);
-        cacheFourTeams(f);
-        f.start(teamsRoutes(), QStringLiteral("/teams"));
-        QVERIFY(settle(f));
+        QVERIFY(openWithFourTeams(f));
         TeamsListScreen *screen = f.page<TeamsListScreen>();
         QTRY_COMPARE(shownCards(screen).size(), 4);
         QHash<qint64, QPointer<QWidget>> before;
@@ -240,9 +243,7 @@ private Q_SLOTS:
     {
         ScreenFixture f;
         f.signIn(member);
-        cacheFourTeams(f);
-        f.start(teamsRoutes(), QStringLiteral("/teams"));
-        QVERIFY(settle(f));
+        QVERIFY(openWithFourTeams(f));
         TeamsListScreen *screen = f.page<TeamsListScreen>();
         const auto badge = [screen](qint64 id, const QString &name) {
             const QList<StatusBadge *> badges = cardOf(screen, id)->findChildren<StatusBadge *>(name);
@@ -300,9 +301,7 @@ private Q_SLOTS:
 
         ScreenFixture f;
         f.signIn(Account{userId, statut, administrator});
-        cacheFourTeams(f);
-        f.start(teamsRoutes(), QStringLiteral("/teams"));
-        QVERIFY(settle(f));
+        QVERIFY(openWithFourTeams(f));
         TeamsListScreen *screen = f.page<TeamsListScreen>();
         QStringList shownButtons;
         for (const QString &name :
@@ -336,9 +335,7 @@ private Q_SLOTS:
         QFETCH(QString, location);
         ScreenFixture f;
         f.signIn(manager);
-        cacheFourTeams(f);
-        f.start(teamsRoutes(), QStringLiteral("/teams"));
-        QVERIFY(settle(f));
+        QVERIFY(openWithFourTeams(f));
         auto *target = qobject_cast<QPushButton *>(shown(f.page<TeamsListScreen>(), button).value(0));
         QVERIFY(target);
         QTest::mouseClick(target, Qt::LeftButton);
@@ -350,9 +347,7 @@ private Q_SLOTS:
     {
         ScreenFixture f;
         f.signIn(manager);
-        cacheFourTeams(f);
-        f.start(teamsRoutes(), QStringLiteral("/teams"));
-        QVERIFY(settle(f));
+        QVERIFY(openWithFourTeams(f));
         QWidget *card = cardOf(f.page<TeamsListScreen>(), 2);
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 10));
         QTRY_COMPARE(f.router->location(), QStringLiteral("/teams/2"));
@@ -372,9 +367,7 @@ private Q_SLOTS:
         QFETCH(Qt::Key, key);
         ScreenFixture f;
         f.signIn(manager);
-        cacheFourTeams(f);
-        f.start(teamsRoutes(), QStringLiteral("/teams"));
-        QVERIFY(settle(f));
+        QVERIFY(openWithFourTeams(f));
         QWidget *card = cardOf(f.page<TeamsListScreen>(), 2);
         QVERIFY(card);
         f.page<TeamsListScreen>()->findChild<QLineEdit *>()->setFocus(Qt::MouseFocusReason);
@@ -392,9 +385,7 @@ private Q_SLOTS:
     {
         ScreenFixture f;
         f.signIn(manager);
-        cacheFourTeams(f);
-        f.start(teamsRoutes(), QStringLiteral("/teams"));
-        QVERIFY(settle(f));
+        QVERIFY(openWithFourTeams(f));
         TeamsListScreen *screen = f.page<TeamsListScreen>();
         QLineEdit *search = screen->searchField()->lineEdit();
         search->setFocus(Qt::MouseFocusReason);
