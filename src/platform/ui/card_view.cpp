@@ -1,5 +1,7 @@
 #include "platform/ui/card_view.h"
 
+#include "platform/ui/focus_ring.h"
+#include "platform/ui/keyboard_focus.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 
@@ -13,6 +15,8 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace kelza::ui {
 
@@ -266,6 +270,7 @@ void CardView::discard(const QVector<Key> &keys)
         const auto it = m_cards.find(key);
         if (it == m_cards.end())
             continue;
+        noteFocus(key, it->widget);
         ++m_shapeVersion;
         if (it->height >= 0) {
             m_measuredSum -= it->height;
@@ -277,6 +282,7 @@ void CardView::discard(const QVector<Key> &keys)
             m_replacing.insert(key);
     }
     layOut();
+    giveBackFocus();
 }
 
 void CardView::release(QWidget *card)
@@ -291,8 +297,10 @@ void CardView::release(QWidget *card)
 
 void CardView::discardAll()
 {
-    for (const Card &card : std::as_const(m_cards))
-        release(card.widget);
+    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
+        noteFocus(it.key(), it->widget);
+        release(it->widget);
+    }
     m_cards.clear();
     m_replacing.unite(QSet<Key>(m_shown.cbegin(), m_shown.cend()));
     m_shown.clear();
@@ -300,6 +308,28 @@ void CardView::discardAll()
     m_measuredCount = 0;
     ++m_shapeVersion;
     layOut();
+    giveBackFocus();
+}
+
+void CardView::noteFocus(Key key, const QWidget *card)
+{
+    // The first card that holds it is the one that held it: once that card hides, the focus
+    // moves on to another, which may be dropped next.
+    if (m_focus)
+        return;
+    if (const QWidget *focus = focusWithin(card))
+        m_focus = FocusHeld{key, focus->objectName(), focusFromKeyboard(*focus)};
+}
+
+void CardView::giveBackFocus()
+{
+    const std::optional<FocusHeld> held = std::exchange(m_focus, std::nullopt);
+    QWidget *card = held ? cardOf(held->key) : nullptr;
+    if (!card || focusWithin(card))
+        return;
+    // Given as it came: from the keyboard, the new control shows its focus ring too.
+    if (QWidget *control = firstFocusable(card, held->name))
+        control->setFocus(held->fromKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 int CardView::columnCount() const

@@ -3,11 +3,13 @@
 #include <QHash>
 #include <QPointer>
 #include <QSet>
+#include <QString>
 #include <QVector>
 #include <QWidget>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QAbstractAnimation;
 class QAbstractScrollArea;
@@ -83,6 +85,8 @@ public:
     const QVector<Key> &keys() const { return m_keys; }
     // Drops the cards of records whose data changed; they are built again when shown. A card
     // dropped is hidden at once and deleted from the event loop (it may be dropping itself).
+    // A dropped card that held the keyboard focus and is built again at once gives it to its
+    // new card: to the control of the same name, else to its first control.
     void discard(const QVector<Key> &keys);
     void discardAll();
 
@@ -159,6 +163,11 @@ private:
     // worth a turn, those on screen first, those off screen only on a turn asked for them);
     // null when it waits for a later turn.
     Card *cardInWindow(Key key, bool shown);
+    // Remembers `card` of `key`, being dropped, when it holds the keyboard focus (the first
+    // such card of a drop).
+    void noteFocus(Key key, const QWidget *card);
+    // Gives the focus remembered to the new card of its key, when it was built.
+    void giveBackFocus();
     void scheduleFill();
     // The turn asked to build the cards still missing around the screen.
     void fill();
@@ -233,6 +242,15 @@ private:
     int m_builtThisTurn = 0;
     // The cards shown when discarded, to be built again in their place.
     QSet<Key> m_replacing;
+    // The card that held the keyboard focus when dropped, the name of its control that did, and
+    // whether the focus had come from the keyboard.
+    struct FocusHeld
+    {
+        Key key;
+        QString name;
+        bool fromKeyboard = false;
+    };
+    std::optional<FocusHeld> m_focus;
     bool m_fillTurn = false;
     bool m_screenWaiting = false;
     QTimer *m_fill;

@@ -1,5 +1,6 @@
 #include "platform/ui/focus_ring.h"
 
+#include "platform/ui/button.h"
 #include "platform/ui/theme_manager.h"
 
 #include <QKeyEvent>
@@ -11,6 +12,13 @@ namespace kelza::ui {
 bool showsKeyboardFocus(const QWidget &widget)
 {
     return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+bool focusFromKeyboard(const QWidget &widget)
+{
+    if (const auto *button = qobject_cast<const Button *>(&widget))
+        return button->showsFocusRing();
+    return showsKeyboardFocus(widget);
 }
 
 bool isEnterKey(const QKeyEvent &event)

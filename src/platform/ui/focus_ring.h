@@ -11,6 +11,9 @@ namespace kelza::ui {
 // Whether `widget` has the focus and the last focus move in its window came from the
 // keyboard: only then is a focus ring drawn, as in every desktop toolkit.
 bool showsKeyboardFocus(const QWidget &widget);
+// Whether the focus `widget` holds came from the keyboard: it shows its focus ring (a button
+// knows it from its own focus event).
+bool focusFromKeyboard(const QWidget &widget);
 
 // Whether `event` presses the focused pressable thing: Enter, Return or Space, not repeated.
 bool isPressKey(const QKeyEvent &event);

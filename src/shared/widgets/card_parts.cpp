@@ -1,7 +1,6 @@
 #include "shared/widgets/card_parts.h"
 
 #include "core/constants/app_theme.h"
-#include "platform/ui/card_view.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/elided_label.h"
@@ -11,7 +10,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <optional>
 #include <utility>
 
 namespace kelza {
@@ -75,25 +73,6 @@ void replacePart(QLayout *layout, QWidget *&part, QWidget *next)
     }
     layout->addWidget(next);
     showPlaced(next);
-}
-
-void keepCardFocus(ui::CardView *cards, const std::function<void()> &change)
-{
-    const QWidget *focus = focusWithin(cards);
-    std::optional<ui::CardView::Key> key;
-    for (const ui::CardView::Key each : focus ? cards->keys() : QVector<ui::CardView::Key>()) {
-        if (const QWidget *card = cards->cardOf(each); card && card->isAncestorOf(focus)) {
-            key = each;
-            break;
-        }
-    }
-    const QString name = focus ? focus->objectName() : QString();
-    change();
-    QWidget *card = key ? cards->cardOf(*key) : nullptr;
-    if (!card || focusWithin(card))
-        return;
-    if (QWidget *control = firstFocusable(card, name))
-        control->setFocus(Qt::OtherFocusReason);
 }
 
 void paintRoundedFill(QWidget *widget, const QColor &color, qreal radius)

@@ -5,16 +5,10 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QLayout;
 class QVBoxLayout;
 
 namespace kelza {
-
-namespace ui {
-class CardView;
-}
 
 // A thin line across a card in the theme's divider colour, with `margin` above and below.
 class CardDivider : public QWidget
@@ -59,10 +53,6 @@ void clearLayout(QLayout *layout);
 // Puts `next` in the place of `part` in `layout` (see swapPart), or adds it when `part` is null,
 // and makes it the part.
 void replacePart(QLayout *layout, QWidget *&part, QWidget *next);
-// Runs `change`, which may build cards of `cards` again; a card holding the keyboard focus
-// before it and built again gives the focus to its new card: to the control of the same name,
-// else to its first control.
-void keepCardFocus(ui::CardView *cards, const std::function<void()> &change);
 
 // Fills `widget` with `color`, its corners rounded by `radius`.
 void paintRoundedFill(QWidget *widget, const QColor &color, qreal radius);

@@ -1,29 +1,10 @@
 #include "shared/widgets/kept_part.h"
 
+#include "platform/ui/keyboard_focus.h"
+
 #include <QLayout>
 
-#include <algorithm>
-
 namespace kelza {
-
-QWidget *focusWithin(const QWidget *widget)
-{
-    QWidget *focus = widget ? widget->window()->focusWidget() : nullptr;
-    return focus && (focus == widget || widget->isAncestorOf(focus)) ? focus : nullptr;
-}
-
-QWidget *firstFocusable(QWidget *root, const QString &name)
-{
-    const auto takesFocus = [root](const QWidget *w) {
-        return (w->focusPolicy() & Qt::TabFocus) && !w->isHidden() && w->isEnabledTo(root);
-    };
-    if (!name.isEmpty())
-        if (QWidget *named = root->findChild<QWidget *>(name); named && takesFocus(named))
-            return named;
-    const QList<QWidget *> children = root->findChildren<QWidget *>();
-    const auto found = std::find_if(children.cbegin(), children.cend(), takesFocus);
-    return found == children.cend() ? nullptr : *found;
-}
 
 void showPlaced(QWidget *part)
 {
@@ -38,7 +19,7 @@ void showPlaced(QWidget *part)
 
 void swapPart(QLayout *layout, QWidget *former, QWidget *fresh)
 {
-    const QWidget *focus = focusWithin(former);
+    const QWidget *focus = ui::focusWithin(former);
     const QString focusName = focus ? focus->objectName() : QString();
     delete layout->replaceWidget(former, fresh);
     showPlaced(fresh);
@@ -46,7 +27,7 @@ void swapPart(QLayout *layout, QWidget *former, QWidget *fresh)
     former->setParent(nullptr);
     former->deleteLater();
     if (focus)
-        if (QWidget *control = firstFocusable(fresh, focusName))
+        if (QWidget *control = ui::firstFocusable(fresh, focusName))
             control->setFocus(Qt::OtherFocusReason);
 }
 

@@ -11,12 +11,6 @@
 
 namespace kelza {
 
-// The widget with the keyboard focus in `widget`'s window when it is `widget` or inside it, else
-// null.
-QWidget *focusWithin(const QWidget *widget);
-// The control of `root` named `name` that takes the focus from the keyboard, else the first one
-// that does; null when there is none.
-QWidget *firstFocusable(QWidget *root, const QString &name = {});
 // Shows `part`, just put in a layout, at once; the layouts above measure it when they next lay out.
 void showPlaced(QWidget *part);
 // Puts `fresh` in the place of `former` in `layout`, shown at once. The former widget is hidden

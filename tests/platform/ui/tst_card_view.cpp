@@ -6,7 +6,9 @@
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -364,6 +366,63 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents();
         QVERIFY2(view->buildCount() - before <= 1, qPrintable(QString::number(view->buildCount() - before)));
         QTRY_VERIFY(view->cardOf(8) && view->cardOf(8)->isVisible());
+    }
+
+    // A card on screen dropped while one of its controls holds the keyboard focus gives it to
+    // the control of the same name in its new card; a view without the focus takes none.
+    void aDroppedCardGivesItsFocusToItsNewCard_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("focusInside");
+        QTest::newRow("one card dropped") << false << true;
+        QTest::newRow("every card dropped") << true << true;
+        QTest::newRow("focus outside the view") << false << false;
+    }
+    void aDroppedCardGivesItsFocusToItsNewCard()
+    {
+        QFETCH(bool, all);
+        QFETCH(bool, focusInside);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *outside = new QPushButton(QStringLiteral("outside"));
+        column->addWidget(outside);
+        QScrollArea *area = new QScrollArea;
+        area->setWidgetResizable(true);
+        column->addWidget(area);
+        auto *view = new CardView;
+        view->setBuilder([](CardView::Key key) -> QWidget * {
+            auto *card = new QWidget;
+            card->setObjectName(QStringLiteral("card%1").arg(key));
+            auto *row = new QHBoxLayout(card);
+            for (const QString name : {QStringLiteral("open"), QStringLiteral("remove")}) {
+                auto *button = new QPushButton(name);
+                button->setObjectName(name);
+                row->addWidget(button);
+            }
+            return card;
+        });
+        view->setKeys({1, 2, 3});
+        area->setWidget(view);
+        window.resize(300, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(view->cardOf(3) && view->cardOf(3)->isVisible());
+        QWidget *focused = focusInside ? view->cardOf(2)->findChild<QWidget *>(QStringLiteral("remove")) : outside;
+        focused->setFocus();
+        QVERIFY(focused->hasFocus());
+        const QPointer<QWidget> former = view->cardOf(2);
+
+        if (all)
+            view->discardAll();
+        else
+            view->discard({2});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!former);
+        QVERIFY(view->cardOf(2));
+        if (focusInside)
+            QCOMPARE(QApplication::focusWidget(), view->cardOf(2)->findChild<QWidget *>(QStringLiteral("remove")));
+        else
+            QCOMPARE(QApplication::focusWidget(), outside);
     }
 
     // With dividers, a hairline of the divider colour lies across each gap between two rows,

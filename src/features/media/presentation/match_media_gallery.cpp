@@ -14,7 +14,6 @@
 #include "platform/ui/snack_bar.h"
 #include "shared/paths/matches_paths.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -108,28 +107,8 @@ void MatchMediaGallery::applyLike(qint64 mediaId, LikeState state)
         item.likesCount = state.count;
         item.likedByMe = state.liked;
     }
-    // The patched photos get new cards: a heart pressed from the keyboard hands its focus on to
-    // the new one.
-    const std::optional<qint64> focusedPlace = heartWithKeyboardFocus();
+    // The patched photos get new cards; a heart that held the focus hands it on to the new one.
     showItems();
-    if (focusedPlace) {
-        if (auto *card = qobject_cast<MediaPhotoCard *>(m_list->cards()->cardOf(*focusedPlace)))
-            card->heart()->setFocus(Qt::TabFocusReason);
-    }
-}
-
-std::optional<qint64> MatchMediaGallery::heartWithKeyboardFocus() const
-{
-    const auto *focused = qobject_cast<const ui::Button *>(QApplication::focusWidget());
-    if (!focused || !focused->showsFocusRing())
-        return std::nullopt;
-    const ui::CardView *cards = m_list->cards();
-    for (const ui::CardView::Key place : cards->keys()) {
-        const auto *card = qobject_cast<const MediaPhotoCard *>(cards->cardOf(place));
-        if (card && card->heart() == focused)
-            return place;
-    }
-    return std::nullopt;
 }
 
 void MatchMediaGallery::openUpload()

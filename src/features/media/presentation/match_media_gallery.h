@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace kelza {
 
@@ -67,8 +66,6 @@ private:
     void like(qint64 mediaId);
     // Every photo of `mediaId` in the copy takes the answer's count and heart.
     void applyLike(qint64 mediaId, LikeState state);
-    // The place of the photo whose heart has the focus from the keyboard.
-    std::optional<qint64> heartWithKeyboardFocus() const;
     void openUpload();
     void showError(const QString &message);
 

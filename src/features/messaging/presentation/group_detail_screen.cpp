@@ -136,8 +136,7 @@ void GroupDetailScreen::showGroup(const Conversation &group)
         lines.append({member, member.id == group.idUtilisateur, group_rights::memberLabel(group, member),
                       group_rights::mayNameAdministrator(viewer, group, member),
                       group_rights::mayManage(viewer, group, member)});
-    keepCardFocus(m_members->list()->cards(),
-                  [this, &lines, &viewer] { m_members->setMembers(lines, viewer.manager); });
+    m_members->setMembers(lines, viewer.manager);
 }
 
 GroupDetailScreen::GroupHeaderFacts GroupDetailScreen::GroupHeaderFacts::of(const Conversation &group)

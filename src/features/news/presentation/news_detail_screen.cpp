@@ -186,9 +186,7 @@ void NewsDetailScreen::showPost(const News &post)
         replacePart(m_postLayout, m_counters, postCounters(post));
         m_counterFacts = facts;
     }
-    keepCardFocus(m_comments->cards(), [this, &post] {
-        m_comments->setValue(AsyncValue<QList<NewsComment>>::data(post.comments.value_or(QList<NewsComment>())));
-    });
+    m_comments->setValue(AsyncValue<QList<NewsComment>>::data(post.comments.value_or(QList<NewsComment>())));
 }
 
 QWidget *NewsDetailScreen::postHead(const PostHeadFacts &facts)

@@ -72,12 +72,10 @@ void ActivityAttendanceTab::setActivity(const Activity &activity, qint64 userId)
         replacePart(m_header->layout(), part, countBadge(count));
         m_count = static_cast<StatusBadge *>(part);
     }
-    keepCardFocus(m_list->cards(), [this, rolesChanged, &participants] {
-        // Who may tick which box follows who looks.
-        if (rolesChanged)
-            m_list->rebuildCards();
-        m_list->setValue(AsyncValue<QList<ActivityParticipant>>::data(participants));
-    });
+    // Who may tick which box follows who looks.
+    if (rolesChanged)
+        m_list->rebuildCards();
+    m_list->setValue(AsyncValue<QList<ActivityParticipant>>::data(participants));
     showPresences(participants);
 }
 

@@ -15,7 +15,6 @@
 #include "platform/ui/text_field.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
-#include "shared/widgets/card_parts.h"
 #include "shared/widgets/status_badge.h"
 #include "shared/widgets/surface_card.h"
 
@@ -67,12 +66,10 @@ void ActivityTasksTab::setActivity(const Activity &activity, qint64 userId, cons
 {
     const bool rolesChanged = m_in.take(activity, userId);
     m_add->setVisible(activity.idUtilisateur == userId);
-    keepCardFocus(m_list->cards(), [this, rolesChanged, &tasks] {
-        // The buttons of every card follow who looks.
-        if (rolesChanged)
-            m_list->rebuildCards();
-        m_list->setValue(AsyncValue<QList<ActivityTask>>::data(tasks));
-    });
+    // The buttons of every card follow who looks.
+    if (rolesChanged)
+        m_list->rebuildCards();
+    m_list->setValue(AsyncValue<QList<ActivityTask>>::data(tasks));
 }
 
 ui::Button *ActivityTasksTab::addButton() const

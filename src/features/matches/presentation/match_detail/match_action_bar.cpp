@@ -4,13 +4,13 @@
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
+#include "platform/ui/keyboard_focus.h"
 #include "platform/ui/screen_action.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
 #include "shared/paths/matches_paths.h"
 #include "shared/widgets/card_parts.h"
 #include "shared/widgets/follow_button.h"
-#include "shared/widgets/kept_part.h"
 
 namespace kelza {
 
@@ -45,12 +45,12 @@ void MatchActionBar::setMatch(const MatchGame &match, const match_detail::Viewer
     if (sameButtons)
         return;
     m_shown = shown;
-    const QWidget *focus = focusWithin(this);
+    const QWidget *focus = ui::focusWithin(this);
     const QString focusName = focus ? focus->objectName() : QString();
     clearLayout(m_row);
     buildButtons(shown);
     if (focus)
-        if (QWidget *control = firstFocusable(this, focusName))
+        if (QWidget *control = ui::firstFocusable(this, focusName))
             control->setFocus(Qt::OtherFocusReason);
 }
 

@@ -84,15 +84,12 @@ void MatchEventsTab::setOverview(const MatchOverview &overview, bool canEdit)
     m_canEdit = canEdit;
 
     const bool none = keys.isEmpty();
-    // The row holding the keyboard focus and built again gives it to its new row.
-    keepCardFocus(m_rows, [this, &keys, everyRow, &changed] {
-        m_rows->setKeys(std::move(keys));
-        if (everyRow)
-            m_rows->discardAll();
-        else if (!changed.isEmpty())
-            m_rows->discard(changed);
-        keepOrder();
-    });
+    m_rows->setKeys(std::move(keys));
+    if (everyRow)
+        m_rows->discardAll();
+    else if (!changed.isEmpty())
+        m_rows->discard(changed);
+    keepOrder();
     if (none)
         m_view->showEmpty();
     else
