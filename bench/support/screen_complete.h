@@ -39,12 +39,21 @@ inline bool completeScreen(QWidget &root, const std::function<bool()> &shown = {
     QTimer wake;
     wake.start(50);
     const auto done = [&] { return (!shown || shown()) && !cardsPending(root); };
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    while (!done() && elapsed.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // What is done holds after one more turn that runs what was posted (a widget shown late, a
+    // layout asked for): the turn the screen is complete in leaves nothing behind.
+    bool settled = false;
+    while (!settled && elapsed.elapsed() < 60000) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         // Outside an event loop, what was given to deleteLater goes only when asked.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!done()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            continue;
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        settled = done();
     }
     if (paint)
         root.repaint();
