@@ -1,7 +1,8 @@
 #pragma once
 
-// The longest time between two turns of the event loop while it runs: a 1 ms timer counts
-// the loop's turns. A stall counts wall time, so a loaded machine lengthens every side alike.
+// The longest time between two turns of the event loop while it runs: a 1 ms timer counts the
+// loop's turns, and the longest gap between two of them is the longest turn (a stall counts
+// wall time, so a loaded machine lengthens every side alike).
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -25,7 +26,7 @@ public:
         m_clock.start();
         m_timer.start();
     }
-    // The longest stall since start(), in milliseconds.
+    // The longest turn since start, in milliseconds.
     qint64 stop()
     {
         m_timer.stop();

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelza::ui {
 
@@ -259,13 +260,12 @@ QString PageBar::pageLine() const
 
 void PageBar::rebuild()
 {
-    // A click on one of them may be what led here: they go once it is over.
-    for (QWidget *old : m_pageButtons + m_gaps) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_pageButtons.clear();
-    m_gaps.clear();
+    // The page buttons and gaps shown serve again, in order, for the new window: a new page
+    // relabels the buttons whose number changed instead of making (and measuring) them all
+    // again. Those left over go once a click on one of them, which may be what led here, is
+    // over.
+    QList<QWidget *> spareButtons = std::exchange(m_pageButtons, {});
+    QList<QWidget *> spareGaps = std::exchange(m_gaps, {});
     while (m_row->count() > 0)
         delete m_row->takeAt(0);
     // A spread line places its items itself: the range first, then the buttons.
@@ -275,8 +275,10 @@ void PageBar::rebuild()
     if (hasRange) {
         const qint64 first = (m_page - 1) * m_perPage + 1;
         const qint64 last = std::clamp(m_page * m_perPage, qint64(0), m_total);
-        m_range->setText(QString::number(first) + QStringLiteral("–") + QString::number(last) +
-                         QStringLiteral(" sur ") + QString::number(m_total));
+        const QString range = QString::number(first) + QStringLiteral("–") + QString::number(last) +
+            QStringLiteral(" sur ") + QString::number(m_total);
+        if (m_range->text() != range)
+            m_range->setText(range);
     }
     if (hasRange || !box)
         m_row->addWidget(m_range);
@@ -286,20 +288,32 @@ void PageBar::rebuild()
     m_row->addWidget(m_previous);
     for (const qint64 number : window(m_window, m_page, m_lastPage)) {
         if (number == kGap) {
-            auto *gap = new Label(QStringLiteral("…"), gapText, m_buttons);
+            QWidget *gap =
+                spareGaps.isEmpty() ? new Label(QStringLiteral("…"), gapText, m_buttons) : spareGaps.takeFirst();
             m_gaps.append(gap);
             m_row->addWidget(gap);
             continue;
         }
-        auto *chip = new Chip(QString::number(number), Chip::Variant::Choice, m_buttons);
+        auto *chip = spareButtons.isEmpty() ? nullptr : static_cast<Chip *>(spareButtons.takeFirst());
+        if (!chip) {
+            chip = new Chip(QString(), Chip::Variant::Choice, m_buttons);
+            // The current page is offered too; its button stays selected.
+            connect(chip, &QPushButton::clicked, this, [this, chip] {
+                const qint64 chosen = chip->text().toLongLong();
+                chip->setChecked(chosen == m_page);
+                Q_EMIT pageChosen(chosen);
+            });
+        }
+        const QString label = QString::number(number);
+        if (chip->text() != label)
+            chip->setText(label);
         chip->setChecked(number == m_page);
-        // The current page is offered too; its button stays selected.
-        connect(chip, &QPushButton::clicked, this, [this, chip, number] {
-            chip->setChecked(number == m_page);
-            Q_EMIT pageChosen(number);
-        });
         m_pageButtons.append(chip);
         m_row->addWidget(chip);
+    }
+    for (QWidget *old : spareButtons + spareGaps) {
+        old->hide();
+        old->deleteLater();
     }
     m_row->addWidget(m_next);
     if (box)
@@ -309,8 +323,10 @@ void PageBar::rebuild()
 
     const bool buttons = hasRange ? m_total > 0 : m_lastPage > 1;
     m_buttons->setVisible(buttons);
-    m_pageLine->setText(QStringLiteral("Page ") + QString::number(m_page) + QStringLiteral(" sur ") +
-                        QString::number(m_lastPage));
+    const QString pageLine =
+        QStringLiteral("Page ") + QString::number(m_page) + QStringLiteral(" sur ") + QString::number(m_lastPage);
+    if (m_pageLine->text() != pageLine)
+        m_pageLine->setText(pageLine);
     m_pageLine->setVisible(m_showsPageLine);
     setVisible(buttons || m_showsPageLine);
 }

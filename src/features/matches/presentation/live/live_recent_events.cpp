@@ -62,11 +62,19 @@ void LiveRecentEvents::showEvents(const MatchOverview &overview)
     m_shown = std::move(shown);
 
     // Newest first: in the layout, among the children (as they are listed) and for the keyboard.
-    while (m_rows->count() > 0)
-        delete m_rows->takeAt(0);
+    // A row already in its place stays in the layout (the rows gone left it when deleted): put
+    // back, it would be shown again, and the whole page laid out again with it.
+    for (int index = 0; index < order.size(); ++index) {
+        QWidget *row = order.at(index);
+        const QLayoutItem *item = m_rows->itemAt(index);
+        if (item && item->widget() == row)
+            continue;
+        if (m_rows->indexOf(row) >= 0)
+            m_rows->removeWidget(row);
+        m_rows->insertWidget(index, row);
+    }
     QWidget *previous = nullptr;
     for (QWidget *row : std::as_const(order)) {
-        m_rows->addWidget(row);
         row->raise();
         for (QAbstractButton *button : row->findChildren<QAbstractButton *>()) {
             if (previous)
