@@ -448,6 +448,61 @@ private Q_SLOTS:
         }
     }
 
+    // Scrolled down the page, an event cancelled with the mouse, then the match stopped and
+    // resumed with the mouse: the page stays where it was while each action runs and after the
+    // rebuild that follows it.
+    void eventActionThenStopAndResumeKeepTheScroll()
+    {
+        Overview overview = running();
+        overview.events << eventJson(3, 10, "Corners", "30:44");
+        Console console(overview, 600);
+        console.f.window.resize(600, 500);
+        QScrollBar *bar = console.screen()->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 200);
+        QCoreApplication::sendPostedEvents();
+        bar->setValue(200);
+        const auto ok = ScriptedResponse::json(200, R"({"ok": true})");
+        console.f.server.setRoute("PUT", QStringLiteral("/api/matches/5/events/3"), ok);
+        console.f.server.setRoute("GET", kMatchPath, ScriptedResponse::json(200, kMatchJson));
+        console.f.server.setRoute("POST", QStringLiteral("/api/matches/5/pause"), ok);
+        console.f.server.setRoute("POST", QStringLiteral("/api/matches/5/resume"), ok);
+        Overview cancelled = running();
+        cancelled.events << eventJson(3, 10, "Corners", "30:44", 0);
+        Overview stopped = cancelled;
+        stopped.events << eventJson(4, 0, "Pause", "31:00");
+        Overview resumed = stopped;
+        resumed.events << eventJson(5, 0, "Reprise de match", "31:00");
+        const auto eventButton = [&console]() -> QAbstractButton * {
+            const QList<QWidget *> rows = shown<QWidget>(*console.screen(), QStringLiteral("eventRow"));
+            return rows.isEmpty() ? nullptr
+                                  : shown<QAbstractButton>(*rows.first(), QStringLiteral("eventButton")).value(0);
+        };
+        struct Step
+        {
+            QString pressed;
+            Overview after;
+            QString shownAfter;
+        };
+        const QList<Step> steps = {{QStringLiteral("Annuler"), cancelled, QStringLiteral("Valider")},
+                                   {QStringLiteral("Stopper le match"), stopped, QStringLiteral("Reprendre le match")},
+                                   {QStringLiteral("Reprendre le match"), resumed, QStringLiteral("Stopper le match")}};
+        for (const Step &step : steps) {
+            console.f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, step.after.json()));
+            const qsizetype fetches = console.overviewFetches();
+            QAbstractButton *button =
+                step.pressed == u"Annuler" ? eventButton() : buttonReading(*console.screen(), step.pressed);
+            QVERIFY2(button && button->text() == step.pressed && button->isEnabled(), qPrintable(step.pressed));
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(console.screen()->isBusy());
+            QCOMPARE(bar->value(), 200);
+            QTRY_COMPARE(console.overviewFetches(), fetches + 1);
+            QTRY_VERIFY(buttonReading(*console.screen(), step.shownAfter));
+            QTRY_VERIFY(!console.screen()->isBusy());
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(bar->value(), 200);
+        }
+    }
+
     // A failure of the server (its message) and any other error (the generic text): red snack,
     // busy cleared, no new fetch, the clock as it was.
     void failedActionKeepsTheConsole_data()
