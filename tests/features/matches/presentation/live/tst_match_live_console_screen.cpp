@@ -448,9 +448,11 @@ private Q_SLOTS:
         }
     }
 
-    // Scrolled down the page, an event cancelled with the mouse, then the match stopped and
-    // resumed with the mouse: the page stays where it was while each action runs and after the
-    // rebuild that follows it.
+    // An event cancelled, then the match stopped and resumed, each button pressed with the
+    // mouse (so focused) on a page taller than the window and scrolled to the middle: the page
+    // stays where it is while each action runs (the pressed button, disabled, hands its focus
+    // on) and after the rebuild that follows it, and the focus ends on the button that took the
+    // place of the one pressed.
     void eventActionThenStopAndResumeKeepTheScroll()
     {
         Overview overview = running();
@@ -460,7 +462,7 @@ private Q_SLOTS:
         QScrollBar *bar = console.screen()->scrollArea()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 200);
         QCoreApplication::sendPostedEvents();
-        bar->setValue(200);
+        const int scrolled = 200;
         const auto ok = ScriptedResponse::json(200, R"({"ok": true})");
         console.f.server.setRoute("PUT", QStringLiteral("/api/matches/5/events/3"), ok);
         console.f.server.setRoute("GET", kMatchPath, ScriptedResponse::json(200, kMatchJson));
@@ -492,14 +494,21 @@ private Q_SLOTS:
             QAbstractButton *button =
                 step.pressed == u"Annuler" ? eventButton() : buttonReading(*console.screen(), step.pressed);
             QVERIFY2(button && button->text() == step.pressed && button->isEnabled(), qPrintable(step.pressed));
+            bar->setValue(scrolled);
             QTest::mouseClick(button, Qt::LeftButton);
             QVERIFY(console.screen()->isBusy());
-            QCOMPARE(bar->value(), 200);
+            QVERIFY2(bar->value() == scrolled, qPrintable(step.pressed));
             QTRY_COMPARE(console.overviewFetches(), fetches + 1);
             QTRY_VERIFY(buttonReading(*console.screen(), step.shownAfter));
             QTRY_VERIFY(!console.screen()->isBusy());
             QCoreApplication::sendPostedEvents();
-            QCOMPARE(bar->value(), 200);
+            QCOMPARE(bar->value(), scrolled);
+            // The focus is on the button that took the place of the one pressed.
+            const auto focusedButton = [] {
+                const auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+                return focused ? focused->text() : QString();
+            };
+            QTRY_COMPARE(focusedButton(), step.shownAfter);
         }
     }
 
