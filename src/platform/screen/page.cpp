@@ -6,6 +6,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/steady_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -33,7 +34,7 @@ Page::Page(ProviderContainer &container, QWidget *parent)
     , m_title(new Label(
           {}, [](const ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }, m_topBar))
     , m_layout(new QVBoxLayout(this))
-    , m_scrollArea(new QScrollArea(this))
+    , m_scrollArea(new SteadyScrollArea(this))
     , m_content(new QWidget)
     , m_contentRow(new QHBoxLayout(m_content))
     , m_column(new QWidget(m_content))
