@@ -5,7 +5,8 @@
 // Each round starts with an empty picture cache on both sides. A side is done when every
 // picture it shows is laid out and its event loop ran a further 100 ms. It prints, over the
 // rounds, the median and the range of the longest turn of the event loop on each side (goal
-// for the post view: at most 100 ms), their ratio, and the medians of the process's CPU time.
+// for the post view: at most 100 ms) and their ratio, then the same of the process's CPU time;
+// the two sides alternate which goes first.
 // Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_post_pictures [rounds]
 
 #include "features/news/presentation/news_html_style.h"
@@ -14,6 +15,7 @@
 #include "shared/widgets/safe_html_view.h"
 #include "support/cpu_time.h"
 #include "support/loopback_server.h"
+#include "support/rounds.h"
 #include "support/sample_images.h"
 #include "support/stall_watch.h"
 #include "support/test_environment.h"
@@ -28,7 +30,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <vector>
 
 using namespace kelza;
 
@@ -39,7 +40,7 @@ constexpr int kColumnWidth = 720;
 
 QString pictureName(int index)
 {
-    return QStringLiteral("news/photo-%1.png").arg(index, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("news/foto-%1.png").arg(index, 3, 10, QLatin1Char('0'));
 }
 
 QString postHtml()
@@ -157,27 +158,16 @@ int main(int argc, char **argv)
     std::printf("post of %d pictures, %lld characters; %lld shown\n", kPictures, qlonglong(post.size()),
                 qlonglong(shown.size()));
 
-    std::vector<double> viewLongest, bareLongest, viewCpu, bareCpu, ratios;
+    bench::Rounds longest;
+    bench::Rounds cpu;
     for (int round = 0; round < rounds; ++round) {
-        // The two sides alternate, so that a change of load weighs on both.
-        const Turns view = openInThePostView(mediaBase, post);
-        const Turns bare = openInABareBrowser(shownHtml, shown);
-        viewLongest.push_back(view.longestMs);
-        bareLongest.push_back(bare.longestMs);
-        viewCpu.push_back(view.cpuMs);
-        bareCpu.push_back(bare.cpuMs);
-        ratios.push_back(view.longestMs / std::max(1.0, bare.longestMs));
+        Turns view;
+        Turns bare;
+        longest.round([&] { return (view = openInThePostView(mediaBase, post)).longestMs; },
+                      [&] { return (bare = openInABareBrowser(shownHtml, shown)).longestMs; });
+        cpu.add(view.cpuMs, bare.cpuMs);
     }
-    const auto range = [](const std::vector<double> &values) {
-        return std::make_pair(*std::min_element(values.begin(), values.end()),
-                              *std::max_element(values.begin(), values.end()));
-    };
-    const auto [viewMin, viewMax] = range(viewLongest);
-    const auto [bareMin, bareMax] = range(bareLongest);
-    std::printf("longest turn, post view: %.0f ms (%.0f-%.0f; goal at most 100)\n", bench::median(viewLongest), viewMin,
-                viewMax);
-    std::printf("longest turn, bare browser: %.0f ms (%.0f-%.0f)\n", bench::median(bareLongest), bareMin, bareMax);
-    std::printf("ratio of the longest turns: %.2f\n", bench::median(ratios));
-    std::printf("CPU time: post view %.0f ms, bare browser %.0f ms\n", bench::median(viewCpu), bench::median(bareCpu));
+    longest.print("longest turn (goal: post view at most 100 ms)", "post view", "bare browser");
+    cpu.print("CPU time", "post view", "bare browser");
     return 0;
 }

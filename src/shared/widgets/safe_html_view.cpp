@@ -54,9 +54,9 @@ SafeHtmlView::SafeHtmlView(media::NetworkImageLoader *loader, HtmlStyleOf style,
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    m_renderTimer.setSingleShot(true);
-    m_renderTimer.setInterval(0);
-    connect(&m_renderTimer, &QTimer::timeout, this, &SafeHtmlView::render);
+    m_redoTimer.setSingleShot(true);
+    m_redoTimer.setInterval(0);
+    connect(&m_redoTimer, &QTimer::timeout, this, &SafeHtmlView::redoPending);
     setDocument(new PostDocument(this));
     document()->setDocumentMargin(0);
     if (m_sizing == Sizing::FitsContent) {
@@ -85,15 +85,30 @@ void SafeHtmlView::setPostHtml(const QString &html)
     render();
 }
 
-void SafeHtmlView::renderSoon()
+void SafeHtmlView::redoSoon(Redo redo)
 {
-    if (!m_renderTimer.isActive())
-        m_renderTimer.start();
+    if (!m_redoTimer.isActive()) {
+        m_pending = redo;
+        m_redoTimer.start();
+    } else if (redo == Redo::Render) {
+        m_pending = Redo::Render;
+    }
+}
+
+void SafeHtmlView::redoPending()
+{
+    if (m_pending == Redo::Render) {
+        render();
+        return;
+    }
+    // The pictures that had not come are asked for again (the document keeps only those it
+    // was given); the text and its style stay as they are.
+    document()->markContentsDirty(0, document()->characterCount());
 }
 
 void SafeHtmlView::render()
 {
-    m_renderTimer.stop();
+    m_redoTimer.stop();
     const HtmlDocumentStyle style = m_style ? m_style(ui::currentTheme()) : HtmlDocumentStyle();
     m_renderedWidth = columnWidth();
     setHtml(m_shown);
@@ -189,14 +204,14 @@ QCoro::Task<> SafeHtmlView::loadPicture(QPointer<SafeHtmlView> self, media::Netw
         co_return;
     self->m_pictures.insert(address, image);
     // The load may end at once, inside the layout that asked for the picture.
-    self->renderSoon();
+    self->redoSoon(Redo::Layout);
 }
 
 void SafeHtmlView::changeEvent(QEvent *event)
 {
     // A new theme comes with a new palette: the document takes its colours again.
     if (event->type() == QEvent::PaletteChange && !m_shown.isNull())
-        renderSoon();
+        redoSoon(Redo::Render);
     QTextBrowser::changeEvent(event);
 }
 
@@ -205,7 +220,7 @@ void SafeHtmlView::resizeEvent(QResizeEvent *event)
     QTextBrowser::resizeEvent(event);
     // Pictures follow the column's width.
     if (!m_pictures.isEmpty() && columnWidth() != m_renderedWidth)
-        renderSoon();
+        redoSoon(Redo::Render);
 }
 
 } // namespace kelza

@@ -88,9 +88,17 @@ protected:
 
 private:
     static QCoro::Task<> loadPicture(QPointer<SafeHtmlView> self, media::NetworkImageLoader *loader, QUrl address);
+    // What a change asks of the shown post.
+    enum class Redo {
+        Layout, // a picture came: the document lays itself out again and asks for it
+        Render, // a new theme or width: the document is built and styled again
+    };
+
     void render();
-    // Renders on the next turn, once however often it is asked in this one.
-    void renderSoon();
+    // Does `redo` on the next turn, once however often it is asked in this one (a render
+    // covers a layout).
+    void redoSoon(Redo redo);
+    void redoPending();
     // Gives the built document the look of `style`.
     void applyStyle(const HtmlDocumentStyle &style);
     int columnWidth() const;
@@ -105,7 +113,8 @@ private:
     QSet<QUrl> m_requested;
     QHash<QUrl, QImage> m_pictures;
     int m_renderedWidth = -1;
-    QTimer m_renderTimer;
+    QTimer m_redoTimer;
+    Redo m_pending = Redo::Layout;
 };
 
 } // namespace kelza
