@@ -88,6 +88,9 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     m_bottomBar->hide();
 
     m_sidebar->footer()->setImageLoader(container.read(networkImageLoaderProvider).get());
+    // A click retries everything at once, the resources waiting on their own schedule too.
+    connect(m_banner, &SyncBanner::clicked, this,
+            [this] { m_container.read(syncServiceProvider)->makeFailedPullsDue(); });
     connect(m_banner, &SyncBanner::clicked, m_retry, &SyncRetrySchedule::runNow);
     connect(m_retry, &SyncRetrySchedule::changed, this, &AppShell::rebuild);
     // One rule for every page that saves: a write queued offline says so, and so does its sending.
@@ -118,7 +121,7 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     });
     m_syncStatus = container.listen(this, syncStatusProvider, [this](const AsyncValue<SyncStatus> &status) {
         if (m_syncStarted && status.hasValue()) {
-            m_retry->statusChanged(status.value());
+            m_retry->statusChanged(status.value(), m_container.read(syncServiceProvider)->pullsRetryAt());
             noteServerReturn(status.value());
         }
         rebuild();
