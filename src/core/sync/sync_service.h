@@ -72,7 +72,7 @@ public:
     // (when the first of them is due again); none after any other run.
     std::optional<QDateTime> pullsRetryAt() const;
     // The resources whose pull failed are pulled by the next run, whatever their schedule
-    // (the user asks for a retry).
+    // (their retry is due, or the user asks for one).
     void makeFailedPullsDue() { m_pullFailures.makeDue(); }
     static inline const QString unreachableReason = QStringLiteral("Serveur injoignable");
 

@@ -64,7 +64,7 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     , m_bottomBar(new ui::NavigationBar(ui::NavigationItem::Place::Bar))
     , m_clock(container.read(clockProvider))
     , m_retry(new SyncRetrySchedule(
-          container.read(syncRetrySleeperProvider), [this] { startSync(); }, m_clock.get(), this))
+          container.read(syncRetrySleeperProvider), [this] { retrySync(); }, m_clock.get(), this))
     , m_database(container.read(appDatabaseProvider))
     , m_outbox(new OutboxWatch(*m_database, this))
 {
@@ -88,9 +88,6 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     m_bottomBar->hide();
 
     m_sidebar->footer()->setImageLoader(container.read(networkImageLoaderProvider).get());
-    // A click retries everything at once, the resources waiting on their own schedule too.
-    connect(m_banner, &SyncBanner::clicked, this,
-            [this] { m_container.read(syncServiceProvider)->makeFailedPullsDue(); });
     connect(m_banner, &SyncBanner::clicked, m_retry, &SyncRetrySchedule::runNow);
     connect(m_retry, &SyncRetrySchedule::changed, this, &AppShell::rebuild);
     // One rule for every page that saves: a write queued offline says so, and so does its sending.
@@ -266,6 +263,14 @@ void AppShell::noteServerReturn(SyncStatus status)
         m_serverUnreachable = false;
         m_container.read(ui::serverReturnsProvider.notifier())->update([](int returns) { return returns + 1; });
     }
+}
+
+// A retry (its wait over, or the banner clicked) pulls the resources that failed too,
+// whatever their own schedule: the wait was theirs, or the user asks.
+void AppShell::retrySync()
+{
+    m_container.read(syncServiceProvider)->makeFailedPullsDue();
+    startSync();
 }
 
 void AppShell::startSync()

@@ -572,7 +572,7 @@ private Q_SLOTS:
         QTest::newRow("too many, group")
             << true << u"Salut"_qs
             << ScriptedResponse::json(
-                   429, R"({"message":"Trop d'envois en peu de temps : patientez un instant avant de réessayer."})")
+                   429, "{\"message\":\"Trop d'envois en peu de temps : patientez un instant avant de réessayer.\"}")
             << QByteArray(R"({"message":"Salut"})") << u"Salut"_qs
             << u"Trop d'envois en peu de temps : patientez un instant avant de réessayer."_qs;
         QTest::newRow("too many, without a message")
