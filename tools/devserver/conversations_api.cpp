@@ -2,6 +2,7 @@
 
 #include "group_chat.h"
 #include "json_fields.h"
+#include "list_window.h"
 #include "page_text.h"
 #include "users.h"
 
@@ -180,17 +181,19 @@ HttpResponse ConversationsApi::discover(const ApiCall &call) const
             continue;
         if (!group.value(QStringLiteral("sujet")).toString().contains(search, Qt::CaseInsensitive))
             continue;
-        found.append(view(m_context.store, group, call.userId()));
+        found.append(group);
     }
     std::stable_sort(found.begin(), found.end(), [descending](const QJsonObject &left, const QJsonObject &right) {
         const int order = QString::localeAwareCompare(left.value(QStringLiteral("sujet")).toString().toLower(),
                                                       right.value(QStringLiteral("sujet")).toString().toLower());
         return descending ? order > 0 : order < 0;
     });
-    QJsonArray data;
-    for (const QJsonObject &group : std::as_const(found))
-        data.append(group);
-    return HttpResponse::json(200, QJsonObject{{QStringLiteral("data"), data}, {QStringLiteral("total"), data.size()}});
+    // The total counts every group found, the list only those of the window.
+    const QJsonArray data = firstWithin(found, directoryWindow, [this, &call](const QJsonObject &group) {
+        return view(m_context.store, group, call.userId());
+    });
+    return HttpResponse::json(200,
+                              QJsonObject{{QStringLiteral("data"), data}, {QStringLiteral("total"), found.size()}});
 }
 
 HttpResponse ConversationsApi::detail(const ApiCall &call) const

@@ -2,6 +2,7 @@
 
 #include "group_chat.h"
 #include "json_fields.h"
+#include "list_window.h"
 #include "users.h"
 
 #include <QJsonArray>
@@ -129,10 +130,9 @@ HttpResponse MessagingApi::conversationWith(const ApiCall &call) const
             exchanged.append(message);
     }
     std::sort(exchanged.begin(), exchanged.end(), sentBefore);
-    QJsonArray answer;
-    for (const QJsonObject &message : std::as_const(exchanged))
-        answer.append(withPeople(m_context.store, message));
-    return HttpResponse::json(200, answer);
+    return HttpResponse::json(200, newestWithin(exchanged, messagesWindow, [this](const QJsonObject &message) {
+                                  return withPeople(m_context.store, message);
+                              }));
 }
 
 HttpResponse MessagingApi::send(const ApiCall &call)
@@ -197,9 +197,9 @@ HttpResponse MessagingApi::groupMessages(const ApiCall &call) const
     }
     std::sort(messages.begin(), messages.end(),
               [](const QJsonObject &left, const QJsonObject &right) { return recordId(left) < recordId(right); });
-    QJsonArray data;
-    for (const QJsonObject &message : std::as_const(messages))
-        data.append(group_chat::withAuthor(m_context.store, message));
+    const QJsonArray data = newestWithin(messages, messagesWindow, [this](const QJsonObject &message) {
+        return group_chat::withAuthor(m_context.store, message);
+    });
     return HttpResponse::json(200, QJsonObject{{QStringLiteral("data"), data}});
 }
 

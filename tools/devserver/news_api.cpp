@@ -1,6 +1,7 @@
 #include "news_api.h"
 
 #include "json_fields.h"
+#include "list_window.h"
 #include "page_text.h"
 #include "users.h"
 
@@ -136,10 +137,9 @@ HttpResponse NewsApi::detail(const ApiCall &call) const
     std::stable_sort(comments.begin(), comments.end(), [](const QJsonObject &a, const QJsonObject &b) {
         return a.value(QStringLiteral("created_at")).toString() < b.value(QStringLiteral("created_at")).toString();
     });
-    QJsonArray list;
-    for (const QJsonObject &comment : comments)
-        list.append(commentView(comment, m_context.store));
-    post->insert(QStringLiteral("comments"), list);
+    post->insert(QStringLiteral("comments"), newestWithin(comments, commentsWindow, [this](const QJsonObject &comment) {
+                     return commentView(comment, m_context.store);
+                 }));
     return HttpResponse::json(200, *post);
 }
 

@@ -570,6 +570,16 @@ private Q_SLOTS:
                                  << ScriptedResponse::json(422, R"({"message":"Le message est requis."})")
                                  << QByteArray(R"({"id_destinataire":21,"message":"Bonjour"})") << u"Bonjour"_qs
                                  << u"Le message est requis."_qs;
+        QTest::newRow("too many, group")
+            << true << u"Salut"_qs
+            << ScriptedResponse::json(
+                   429, "{\"message\":\"Trop d'envois en peu de temps : patientez un instant avant de réessayer.\"}")
+            << QByteArray(R"({"message":"Salut"})") << u"Salut"_qs
+            << u"Trop d'envois en peu de temps : patientez un instant avant de réessayer."_qs;
+        QTest::newRow("too many, without a message")
+            << false << u"Bonjour"_qs << ScriptedResponse::html(429, "<h1>Too Many Requests</h1>")
+            << QByteArray(R"({"id_destinataire":21,"message":"Bonjour"})") << u"Bonjour"_qs
+            << u"Trop de requêtes envoyées : patientez un instant avant de réessayer."_qs;
         QTest::newRow("an answer that does not read")
             << false << u"Bonjour"_qs << ScriptedResponse::json(201, R"({"id":"x"})")
             << QByteArray(R"({"id_destinataire":21,"message":"Bonjour"})") << u"Bonjour"_qs
