@@ -168,6 +168,30 @@ private Q_SLOTS:
         QCOMPARE(post.currentIndex(), -1);
     }
 
+    // An item's glyph takes the colour given with it (a status and its colour), else the text's.
+    void dropDownItemGlyphsTakeTheirColours()
+    {
+        DropDown status(QStringLiteral("Statut"));
+        status.addItem(QStringLiteral("Suspendu"), 0, QStringLiteral("block"), ColorRole::fixed(QColor(0xE53E4D)));
+        status.addItem(QStringLiteral("Actif"), 1, QStringLiteral("check_circle"), ColorRole::fixed(QColor(0x22A559)));
+        status.addItem(QStringLiteral("Autre"), 2, QStringLiteral("help"));
+        const auto inked = [&status](int index, const QColor &colour) {
+            const QImage glyph = status.comboBox()->itemIcon(index).pixmap(18, 18).toImage();
+            int pixels = 0;
+            for (int y = 0; y < glyph.height(); ++y)
+                for (int x = 0; x < glyph.width(); ++x) {
+                    const QColor pixel = glyph.pixelColor(x, y);
+                    pixels += pixel.alpha() > 200 && qAbs(pixel.red() - colour.red()) < 8 &&
+                        qAbs(pixel.green() - colour.green()) < 8 && qAbs(pixel.blue() - colour.blue()) < 8;
+                }
+            return pixels;
+        };
+        QVERIFY(inked(0, QColor(0xE53E4D)) > 10);
+        QVERIFY(inked(1, QColor(0x22A559)) > 10);
+        QCOMPARE(inked(1, QColor(0xE53E4D)), 0);
+        QVERIFY(inked(2, currentTheme().textTheme.bodyLarge.color) > 10);
+    }
+
     // The list opens as one of the theme's menus under the whole field: rows of a menu item's
     // height on the popup's rounded panel, the row the keyboard is on highlighted, a heading neither highlighted nor
     // chosen.
