@@ -133,25 +133,39 @@ int MultiLineField::shownLines() const
     return linesEditOf(m_edit)->shownLines();
 }
 
-void MultiLineField::setMaxLength(int length)
+void MultiLineField::setMaxLength(int length, LengthOf lengthOf)
 {
     m_maxLength = length;
+    m_lengthOf = std::move(lengthOf);
     m_changeEnd = int(text().size());
     keepWithinLimit();
 }
 
+qsizetype MultiLineField::countedLength() const
+{
+    return m_lengthOf ? m_lengthOf(text()) : text().size();
+}
+
 void MultiLineField::keepWithinLimit()
 {
-    const int length = int(text().size());
-    const int excess = length - m_maxLength;
-    if (excess <= 0)
+    // A cut changes the text again: the cut in progress goes on with it.
+    if (m_cutting)
         return;
-    // What was just typed or pasted is cut back to what fits; the text around it stays.
-    const int end = std::clamp(m_changeEnd, excess, length);
-    QTextCursor cursor(m_edit->document());
-    cursor.setPosition(end - excess);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
+    m_cutting = true;
+    // What was just typed or pasted is cut back to what fits; the text around it stays. A
+    // counted length may shrink by less than the characters cut: cut again until it fits.
+    for (qsizetype excess = countedLength() - m_maxLength; excess > 0; excess = countedLength() - m_maxLength) {
+        const int length = int(text().size());
+        const int end = std::clamp(m_changeEnd, int(qMin<qsizetype>(excess, length)), length);
+        const int cut = int(qMin<qsizetype>(excess, end));
+        if (cut <= 0)
+            break;
+        QTextCursor cursor(m_edit->document());
+        cursor.setPosition(end - cut);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    m_cutting = false;
 }
 
 void MultiLineField::setFillsHeight(bool fills)

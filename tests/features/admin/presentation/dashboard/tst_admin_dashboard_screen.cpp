@@ -8,6 +8,7 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/pressable_row.h"
 #include "platform/ui/refresh_action.h"
+#include "platform/ui/skeleton_box.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
@@ -308,6 +309,49 @@ private Q_SLOTS:
         QCOMPARE(contacts, (QStringList{"Féminin · +2250700000004", " · —"}));
     }
 
+    // Two long team names wrap inside their row, which grows with them: both names and the
+    // "VS" show whole, the date under them, at the width of a wide window.
+    void anEventRowTakesTheHeightOfItsTeams()
+    {
+        ScreenFixture f;
+        f.signIn(administrator);
+        f.server.setRoute("GET", kDashboardPath, ScriptedResponse::json(200, R"({"counts": {},
+            "recent_events": [{"id": 41, "home": "Association Sportive de Treichville",
+                               "away": "Union Sportive de Grand-Bassam", "date": "2026-12-06"}]})"));
+        f.start(dashboardRoutes(), QStringLiteral("/admin"), {}, 1300);
+        QTRY_VERIFY(f.page<AdminDashboardScreen>() && f.page<AdminDashboardScreen>()->body());
+        DashboardBody *body = f.page<AdminDashboardScreen>()->body();
+        QVERIFY(body->isWide());
+        auto *card = named(body, "eventsCard");
+        const QList<ui::PressableRow *> rows = card->findChildren<ui::PressableRow *>("eventRow");
+        QCOMPARE(rows.size(), 1);
+        ui::PressableRow *row = rows.first();
+        const auto shownIn = [row](const QString &text) -> QRect {
+            for (const QLabel *label : row->findChildren<QLabel *>())
+                if (label->text() == text && label->isVisibleTo(row))
+                    return placeIn(label, row);
+            return {};
+        };
+        const QRect home = shownIn("Association Sportive de Treichville");
+        const QRect away = shownIn("Union Sportive de Grand-Bassam");
+        const QRect date = placeIn(row->findChild<QLabel *>("eventDate"), row);
+        QVERIFY(!home.isEmpty() && !away.isEmpty());
+        // The names do not fit on one line: the away team goes under the home team.
+        QTRY_VERIFY(away.top() > home.bottom());
+        const QRect versus = placeIn(row->findChild<StatusBadge *>(), row);
+        for (const QRect &part : {home, away, versus, date})
+            QVERIFY2(row->rect().contains(part),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
+                                    .arg(part.x())
+                                    .arg(part.y())
+                                    .arg(part.width())
+                                    .arg(part.height())
+                                    .arg(row->width())
+                                    .arg(row->height())));
+        QVERIFY(date.top() > away.bottom());
+        QVERIFY(placeIn(row, card).bottom() < card->height());
+    }
+
     void managersAsATable()
     {
         ScreenFixture f;
@@ -353,6 +397,21 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->view()->face(), ui::AsyncView::Face::Loading);
         QVERIFY(!screen->isRefreshing());
+        // The placeholder has the page's shapes: the title, six count tiles, two cards across.
+        QList<QSize> shapes;
+        for (const ui::SkeletonBox *box : screen->view()->currentView()->findChildren<ui::SkeletonBox *>())
+            shapes.append(
+                QSize(box->maximumWidth() == QWIDGETSIZE_MAX ? -1 : box->maximumWidth(), box->minimumHeight()));
+        QCOMPARE(shapes,
+                 (QList<QSize>{{260, 40},
+                               {160, 130},
+                               {160, 130},
+                               {160, 130},
+                               {160, 130},
+                               {160, 130},
+                               {160, 130},
+                               {-1, 300},
+                               {-1, 260}}));
         QTRY_COMPARE(screen->view()->face(), ui::AsyncView::Face::Data);
         const DashboardBody *first = screen->body();
 
