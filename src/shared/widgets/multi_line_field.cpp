@@ -141,31 +141,36 @@ void MultiLineField::setMaxLength(int length, LengthOf lengthOf)
     keepWithinLimit();
 }
 
-qsizetype MultiLineField::countedLength() const
+qsizetype MultiLineField::countedLength(const QString &text) const
 {
-    return m_lengthOf ? m_lengthOf(text()) : text().size();
+    return m_lengthOf ? m_lengthOf(text) : text.size();
 }
 
 void MultiLineField::keepWithinLimit()
 {
-    // A cut changes the text again: the cut in progress goes on with it.
-    if (m_cutting)
+    const QString current = text();
+    if (countedLength(current) <= m_maxLength)
         return;
-    m_cutting = true;
-    // What was just typed or pasted is cut back to what fits; the text around it stays. A
-    // counted length may shrink by less than the characters cut: cut again until it fits.
-    for (qsizetype excess = countedLength() - m_maxLength; excess > 0; excess = countedLength() - m_maxLength) {
-        const int length = int(text().size());
-        const int end = std::clamp(m_changeEnd, int(qMin<qsizetype>(excess, length)), length);
-        const int cut = int(qMin<qsizetype>(excess, end));
-        if (cut <= 0)
-            break;
-        QTextCursor cursor(m_edit->document());
-        cursor.setPosition(end - cut);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
+    // What was just typed or pasted is cut back to what fits: the fewest of its last
+    // characters (a counted length may grow by more than one per character); the text around
+    // it stays. When the whole change is not enough, the cut ends at the end of the text.
+    const int length = int(current.size());
+    int end = std::clamp(m_changeEnd, 0, length);
+    const auto fitsWithout = [&](int cut) {
+        return countedLength(QString(current).remove(end - cut, cut)) <= m_maxLength;
+    };
+    if (!fitsWithout(end))
+        end = length;
+    int enough = end;
+    int tooFew = 0;
+    while (enough - tooFew > 1) {
+        const int cut = tooFew + (enough - tooFew) / 2;
+        (fitsWithout(cut) ? enough : tooFew) = cut;
     }
-    m_cutting = false;
+    QTextCursor cursor(m_edit->document());
+    cursor.setPosition(end - enough);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void MultiLineField::setFillsHeight(bool fills)

@@ -43,12 +43,11 @@ protected:
 
 private:
     void keepWithinLimit();
-    qsizetype countedLength() const;
+    qsizetype countedLength(const QString &text) const;
 
     QPlainTextEdit *m_edit;
     int m_maxLength = std::numeric_limits<int>::max();
     LengthOf m_lengthOf;
-    bool m_cutting = false;
     // Where the last change of the text ends.
     int m_changeEnd = 0;
     bool m_settingText = false;

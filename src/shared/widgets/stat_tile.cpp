@@ -81,6 +81,27 @@ StatTile::StatTile(const QString &label, const QString &value, const QString &ic
     }
 }
 
+void StatTile::setLabelWraps(bool wraps)
+{
+    if (wraps == !qobject_cast<ElidedLabel *>(m_label))
+        return;
+    ui::Label *next = nullptr;
+    if (wraps) {
+        next = new ui::Label(m_labelText, statLabelStyle, this);
+        next->setWordWrap(true);
+        // Room for two lines whatever the width, so that the tiles of a row keep one height.
+        QSizePolicy policy = next->sizePolicy();
+        policy.setHeightForWidth(false);
+        next->setSizePolicy(policy);
+        next->setMinimumHeight(2 * QFontMetrics(next->font()).lineSpacing()); // kit: allow two lines of text
+    } else {
+        next = new ElidedLabel(m_labelText, statLabelStyle, this);
+    }
+    delete layout()->replaceWidget(m_label, next);
+    delete m_label;
+    m_label = next;
+}
+
 void StatTile::wrapTexts()
 {
     const auto wrapped = [this](ui::Label *old, const QString &text, ui::TextStylePicker style) {

@@ -152,8 +152,16 @@ private Q_SLOTS:
         for (const StatTile *tile : body->findChildren<StatTile *>())
             rows.append(placeIn(tile, body).top());
         QCOMPARE(rows.count(rows.first()), tilesPerRow);
-        for (const StatTile *tile : body->findChildren<StatTile *>())
-            QCOMPARE(tile->height(), 150);
+        // At least 150 high, one height per row: a narrow tile's label and hint take two lines.
+        const QList<StatTile *> tiles = body->findChildren<StatTile *>();
+        for (const StatTile *tile : tiles) {
+            QVERIFY(tile->height() >= 150);
+            for (const StatTile *other : tiles)
+                if (other->y() == tile->y())
+                    QCOMPARE(other->height(), tile->height());
+            for (const QLabel *text : tile->findChildren<QLabel *>())
+                QVERIFY(!text->isVisible() || placeIn(text, tile).bottom() < tile->height());
+        }
     }
 
     void aLegendStandsBesideFrom520OfInnerWidth_data()

@@ -507,8 +507,11 @@ private Q_SLOTS:
             return u.table().view()->columnWidth(columnLabelled(u.table(), label));
         };
         QTRY_VERIFY(widthOf(QStringLiteral("Statut")) > 0);
-        for (const QString &label : {QStringLiteral("Catégorie"), QStringLiteral("Genre"), QStringLiteral("Âge")})
-            QVERIFY2(qAbs(widthOf(label) - widthOf(QStringLiteral("Statut"))) <= 1, qPrintable(label));
+        // The last shared column (the status) also takes the pixels the rounding leaves.
+        for (const QString &label : {QStringLiteral("Catégorie"), QStringLiteral("Genre"), QStringLiteral("Âge")}) {
+            const int more = widthOf(QStringLiteral("Statut")) - widthOf(label);
+            QVERIFY2(more >= 0 && more < u.table().model()->columnCount(), qPrintable(label));
+        }
         for (int column = 0; column < u.table().model()->columnCount(); ++column)
             QVERIFY2(u.table().headingFits(column),
                      qPrintable(u.table().model()->headerData(column, Qt::Horizontal).toString()));

@@ -116,7 +116,7 @@ private Q_SLOTS:
         ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
                                     ui::ThemeManager::Transition::Immediate);
         const ui::ThemeData &theme = ui::currentTheme();
-        PaginationBar bar({});
+        PaginationBar bar([](qint64) {});
         bar.setPage(2, 3, 40, 15);
         bar.resize(600, 80);
         bar.show();
@@ -131,7 +131,7 @@ private Q_SLOTS:
             QCOMPARE(button->width(), 40);
         }
         const QImage current = bar.pageButtons().at(1)->grab().toImage();
-        QCOMPARE(current.pixelColor(20, 20), theme.colorScheme.primary);
+        QCOMPARE(current.pixelColor(10, 30), theme.colorScheme.primary);
         const QImage other = bar.pageButtons().at(0)->grab().toImage();
         QCOMPARE(other.pixelColor(10, 30), theme.card.color);
         // The border, at the box's edge, 2 pixels in.
