@@ -340,24 +340,19 @@ private Q_SLOTS:
                     return placeIn(label, row);
             return {};
         };
-        const QRect home = shownIn("Association Sportive de Treichville");
-        const QRect away = shownIn("Union Sportive de Grand-Bassam");
-        const QRect date = placeIn(row->findChild<QLabel *>("eventDate"), row);
-        QVERIFY(!home.isEmpty() && !away.isEmpty());
-        // The names do not fit on one line: the away team goes under the home team.
-        QTRY_VERIFY(away.top() > home.bottom());
-        const QRect versus = placeIn(row->findChild<StatusBadge *>(), row);
-        for (const QRect &part : {home, away, versus, date})
-            QVERIFY2(row->rect().contains(part),
-                     qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
-                                    .arg(part.x())
-                                    .arg(part.y())
-                                    .arg(part.width())
-                                    .arg(part.height())
-                                    .arg(row->width())
-                                    .arg(row->height())));
-        QVERIFY(date.top() > away.bottom());
-        QVERIFY(placeIn(row, card).bottom() < card->height());
+        // Once laid out: the names do not fit on one line, the away team goes under the home
+        // team, the date under both, all inside the row, and the row inside the card.
+        const auto grownWithItsTeams = [&] {
+            const QRect home = shownIn("Association Sportive de Treichville");
+            const QRect away = shownIn("Union Sportive de Grand-Bassam");
+            const QRect versus = placeIn(row->findChild<StatusBadge *>(), row);
+            const QRect date = placeIn(row->findChild<QLabel *>("eventDate"), row);
+            const QRect inside = row->rect();
+            return !home.isEmpty() && !away.isEmpty() && away.top() > home.bottom() && date.top() > away.bottom() &&
+                inside.contains(home) && inside.contains(away) && inside.contains(versus) && inside.contains(date) &&
+                placeIn(row, card).bottom() < card->height();
+        };
+        QTRY_VERIFY(grownWithItsTeams());
     }
 
     void managersAsATable()
