@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
@@ -612,6 +613,8 @@ void DataTable::setFramed(bool framed)
 {
     m_framed = framed;
     layout()->setContentsMargins(framed ? QMargins(1, 1, 1, 1) : QMargins());
+    layout()->activate();
+    clipToPanel();
     update();
 }
 
@@ -736,6 +739,24 @@ void DataTable::showEvent(QShowEvent *event)
     placeCellWidgets();
 }
 
+void DataTable::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    clipToPanel();
+}
+
+void DataTable::clipToPanel()
+{
+    if (!m_framed) {
+        m_view->clearMask();
+        return;
+    }
+    // Inside the border: the panel's radius less its line.
+    QPainterPath corners;
+    corners.addRoundedRect(QRectF(m_view->rect()), AppRadius::lg - 1, AppRadius::lg - 1);
+    m_view->setMask(QRegion(corners.toFillPolygon().toPolygon()));
+}
+
 void DataTable::paintEvent(QPaintEvent *)
 {
     if (!m_framed)
@@ -744,7 +765,8 @@ void DataTable::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(theme.colorScheme.outlineVariant, 1));
+    // The panel's thin light border, as the cards have.
+    painter.setPen(QPen(theme.divider.color, 1));
     painter.setBrush(theme.card.color);
     painter.drawRoundedRect(box, AppRadius::lg, AppRadius::lg);
 }

@@ -95,9 +95,12 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // A framed table's rows and header are cut to the panel's rounded corners.
+    void clipToPanel();
     void fitColumns();
     void fitHeight();
     // The rows on screen and a screen's worth on each side, first and last (last < first:

@@ -520,6 +520,9 @@ private Q_SLOTS:
             const QImage image = t.table->grab().toImage();
             const QColor panel = image.pixelColor(image.width() / 2, image.height() - 20);
             QCOMPARE(panel, currentTheme().card.color);
+            // A thin border in the dividers' colour, whose rounded corners cut the header strip.
+            QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 1), currentTheme().divider.color);
+            QVERIFY(image.pixelColor(1, 1) != image.pixelColor(image.width() / 2, 5));
         }
         QCOMPARE(t.list.tableModel()->data(model->index(1, Status), TableModel::ColorRole).value<QColor>(),
                  currentTheme().colorScheme.primary);

@@ -266,7 +266,8 @@ void NotificationsListScreen::markAll()
 
 void NotificationsListScreen::renderBanner()
 {
-    if (!m_list->hasRecords()) {
+    // The banner heads the cards: none over an empty panel.
+    if (!m_list->hasRecords() || m_list->filteredCount() == 0) {
         m_banner->hide();
         m_bannerShown.reset();
         return;

@@ -201,6 +201,10 @@ private Q_SLOTS:
         QTRY_VERIFY(emptyTexts(screen).contains(title));
         QVERIFY(emptyTexts(screen).contains(QStringLiteral("Vous êtes à jour.")));
         QVERIFY(shownCards(screen).isEmpty());
+        // The banner heads the cards: none over the empty panel.
+        QCOMPARE(bannerText(screen), QString());
+        const QWidget *banner = screen->findChild<QWidget *>(QStringLiteral("notificationsBanner"));
+        QVERIFY(!banner || !banner->isVisibleTo(screen));
     }
 
     void routeFor_data()
