@@ -257,10 +257,14 @@ void CardView::scrolled(int value)
     layOut();
     if (m_scrolling || m_keys.isEmpty())
         return;
+    // Both are read before either signal: a receiver may delete the view.
     const int top = mapTo(m_viewport, QPoint(0, 0)).y();
-    if (top >= 0)
+    const bool atStart = top >= 0;
+    const bool atEnd = top + height() <= m_viewport->height();
+    const QPointer<CardView> alive(this);
+    if (atStart)
         Q_EMIT reachedStart();
-    if (top + height() <= m_viewport->height())
+    if (alive && atEnd)
         Q_EMIT reachedEnd();
 }
 
@@ -272,10 +276,7 @@ void CardView::discard(const QVector<Key> &keys)
             continue;
         noteFocus(key, it->widget);
         ++m_shapeVersion;
-        if (it->height >= 0) {
-            m_measuredSum -= it->height;
-            --m_measuredCount;
-        }
+        forget(*it);
         release(it->widget);
         m_cards.erase(it);
         if (m_shown.removeOne(key))
@@ -304,8 +305,10 @@ void CardView::discardAll()
     m_cards.clear();
     m_replacing.unite(QSet<Key>(m_shown.cbegin(), m_shown.cend()));
     m_shown.clear();
-    m_measuredSum = 0;
-    m_measuredCount = 0;
+    for (MeasuredWidth &width : m_widths) {
+        width.sum = 0;
+        width.count = 0;
+    }
     ++m_shapeVersion;
     layOut();
     giveBackFocus();
@@ -354,9 +357,42 @@ int CardView::cellWidthFor(int width, int columns) const
     return qMax(0, (width - m_spacing * (columns - 1)) / columns);
 }
 
-int CardView::estimate() const
+int CardView::measuredWidth(int cellWidth, int viewWidth) const
 {
-    return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : m_estimatedHeight;
+    for (int i = 0; i < kMeasuredWidths; ++i)
+        if (m_widths[i].cell == cellWidth && m_widths[i].whole == viewWidth)
+            return i;
+    return -1;
+}
+
+void CardView::measureAt(int cellWidth, int viewWidth)
+{
+    const int measured = measuredWidth(cellWidth, viewWidth);
+    if (measured == 0)
+        return;
+    if (measured > 0) {
+        std::swap(m_widths[0], m_widths[measured]);
+        for (Card &card : m_cards)
+            std::swap(card.heights[0], card.heights[measured]);
+    } else {
+        // The width before is kept; the one before that goes.
+        m_widths[1] = m_widths[0];
+        m_widths[0] = {cellWidth, viewWidth};
+        for (Card &card : m_cards)
+            card.heights = {-1, card.heights[0]};
+    }
+    ++m_shapeVersion;
+}
+
+int CardView::estimate(int measured) const
+{
+    // At a width not measured yet, the cards are guessed as tall as at the other.
+    if (measured >= 0 && m_widths[measured].count > 0)
+        return int(m_widths[measured].sum / m_widths[measured].count);
+    for (const MeasuredWidth &width : m_widths)
+        if (width.count > 0)
+            return int(width.sum / width.count);
+    return m_estimatedHeight;
 }
 
 int CardView::Geometry::rowOf(int index) const
@@ -387,18 +423,19 @@ CardView::Geometry CardView::geometryFor(int width) const
     geometry.columns = qMax(1, m_columns(across));
     geometry.cellWidth = cellWidthFor(width, geometry.columns);
     geometry.spacing = m_spacing;
-    geometry.estimate = estimate();
+    const int at = measuredWidth(geometry.cellWidth, width);
+    geometry.estimate = estimate(at);
     geometry.rowStarts = rowStartsFor(geometry.columns);
     // A row is as tall as its tallest card, a card not measured counting the estimate. Heights
-    // measured at another cell width say nothing of this one. The cards built are few: their
-    // rows are found through the keys' places, not the other way.
+    // measured at another width say nothing of this one. The cards built are few: their rows
+    // are found through the keys' places, not the other way.
     QVector<std::pair<int, int>> measured; // (row, height) of each measured card
-    if (geometry.cellWidth == m_measuredWidth && m_measuredCount > 0) {
-        measured.reserve(m_measuredCount);
+    if (at >= 0 && m_widths[at].count > 0) {
+        measured.reserve(m_widths[at].count);
         for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
             const auto place = m_keyPlaces.constFind(it.key());
-            if (it->height >= 0 && place != m_keyPlaces.cend())
-                measured.append({geometry.rowOf(*place), it->height});
+            if (it->heights[at] >= 0 && place != m_keyPlaces.cend())
+                measured.append({geometry.rowOf(*place), it->heights[at]});
         }
         std::sort(measured.begin(), measured.end());
     }
@@ -511,15 +548,10 @@ bool CardView::event(QEvent *event)
 {
     // A card's content changed its size: measure the cards on screen again.
     if (event->type() == QEvent::LayoutRequest && !m_layingOut) {
-        for (const Key key : std::as_const(m_shown)) {
-            Card &card = m_cards[key];
-            if (card.height >= 0) {
-                m_measuredSum -= card.height;
-                --m_measuredCount;
-                card.height = -1;
-                ++m_shapeVersion;
-            }
-        }
+        // At once: a card left without a height would count the estimate once off screen, and
+        // move the cards below it.
+        for (const Key key : std::as_const(m_shown))
+            measure(m_cards[key], spans(key));
         layOut();
     }
     return QWidget::event(event);
@@ -535,7 +567,11 @@ bool CardView::eventFilter(QObject *watched, QEvent *event)
 void CardView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    layOut();
+    // The page's scroll area resizes the view while it chooses its scroll bar from the view's
+    // height: measured here, the height would change under that choice, and the next one would
+    // resize the view again from within this resize, without end. The layout comes on the next
+    // call, before the paint.
+    scheduleLayout();
 }
 
 void CardView::moveEvent(QMoveEvent *event)
@@ -614,19 +650,38 @@ void CardView::fill()
     m_fillTurn = false;
 }
 
-void CardView::measure(Card &card, int cellWidth)
+void CardView::measure(Card &card, bool spanning)
 {
     if (!card.widget)
         return;
-    QWidget *widget = card.widget;
-    int height = widget->hasHeightForWidth() ? widget->heightForWidth(cellWidth) : -1;
-    if (height < 0)
-        height = widget->sizeHint().height();
-    height = qBound(widget->minimumHeight(), qMax(height, widget->minimumSizeHint().height()), widget->maximumHeight());
-    card.height = height;
+    forget(card);
+    const QWidget *widget = card.widget;
+    for (int i = 0; i < kMeasuredWidths; ++i) {
+        MeasuredWidth &width = m_widths[i];
+        if (width.cell < 0)
+            continue;
+        int height = widget->hasHeightForWidth() ? widget->heightForWidth(spanning ? width.whole : width.cell) : -1;
+        if (height < 0)
+            height = widget->sizeHint().height();
+        height =
+            qBound(widget->minimumHeight(), qMax(height, widget->minimumSizeHint().height()), widget->maximumHeight());
+        card.heights[i] = height;
+        width.sum += height;
+        ++width.count;
+    }
     ++m_shapeVersion;
-    m_measuredSum += height;
-    ++m_measuredCount;
+}
+
+void CardView::forget(Card &card)
+{
+    for (int i = 0; i < kMeasuredWidths; ++i) {
+        if (card.heights[i] < 0)
+            continue;
+        m_widths[i].sum -= card.heights[i];
+        --m_widths[i].count;
+        card.heights[i] = -1;
+        ++m_shapeVersion;
+    }
 }
 
 void CardView::layOut()
@@ -663,13 +718,8 @@ bool CardView::layOutKeys()
     const auto keysChanged = [this, version] { return m_keysVersion != version; };
     const int viewWidth = width();
     Geometry geometry = geometryFor(viewWidth);
-    if (geometry.cellWidth != m_measuredWidth) {
-        for (Card &card : m_cards)
-            card.height = -1;
-        m_measuredSum = 0;
-        m_measuredCount = 0;
-        m_measuredWidth = geometry.cellWidth;
-        ++m_shapeVersion;
+    if (measuredWidth(geometry.cellWidth, viewWidth) != 0) {
+        measureAt(geometry.cellWidth, viewWidth);
         geometry = geometryFor(viewWidth);
     }
 
@@ -696,7 +746,7 @@ bool CardView::layOutKeys()
         }
         // With no card measured yet, the rows on screen are guessed from the first card's height
         // before any other is built.
-        const bool guessing = m_measuredCount == 0;
+        const bool guessing = m_widths[0].count == 0;
         bool measured = false;
         for (int row = firstRow; row <= lastRow && !(guessing && measured); ++row) {
             for (int i = geometry.rowStarts.at(row); i < geometry.rowStarts.at(row + 1); ++i) {
@@ -704,8 +754,8 @@ bool CardView::layOutKeys()
                 Card *card = cardInWindow(key, shownRow(row));
                 if (keysChanged())
                     return false;
-                if (card && card->height < 0) {
-                    measure(*card, spans(key) ? viewWidth : geometry.cellWidth);
+                if (card && card->heights[0] < 0) {
+                    measure(*card, spans(key));
                     measured = true;
                 }
             }
@@ -776,10 +826,7 @@ void CardView::dropUnseen()
     for (qsizetype i = 0; i < excess && i < unseen.size(); ++i) {
         Card card = m_cards.take(unseen.at(i).second);
         ++m_shapeVersion;
-        if (card.height >= 0) {
-            m_measuredSum -= card.height;
-            --m_measuredCount;
-        }
+        forget(card);
         delete card.widget;
     }
 }

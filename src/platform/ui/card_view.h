@@ -7,6 +7,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -116,10 +117,23 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The widths the cards are measured at: the one laid out now, then the one before it. A
+    // card is measured at both, so that the page's scroll bar coming and going (the view
+    // narrower, then wider again) finds the view as tall at each width as it was: the page's
+    // choice of a bar, made from that height, settles.
+    static constexpr int kMeasuredWidths = 2;
+    struct MeasuredWidth
+    {
+        int cell = -1; // the cells' width
+        int whole = -1; // the view's, for a spanning card
+        qint64 sum = 0; // the heights measured at it, and how many
+        int count = 0;
+    };
     struct Card
     {
         QWidget *widget = nullptr;
-        int height = -1; // measured at m_measuredWidth; -1 when not measured
+        // Its height at each of m_widths; -1 where not measured.
+        std::array<int, kMeasuredWidths> heights{-1, -1};
         quint64 lastShown = 0;
     };
     // Where the rows are, in work that grows with the cards measured, not with the keys: a
@@ -151,7 +165,12 @@ private:
     // of the page it is in, so that the bar coming and going with the content moves no card.
     int columnWidth(int width) const;
     int cellWidthFor(int width, int columns) const;
-    int estimate() const;
+    // The measured width of these widths, -1 when none is.
+    int measuredWidth(int cellWidth, int viewWidth) const;
+    // Makes the widths given the first of m_widths, keeping the heights at the one before.
+    void measureAt(int cellWidth, int viewWidth);
+    // The height counted for a card not measured at m_widths[measured] (-1: at none).
+    int estimate(int measured) const;
     // The part of the view on screen, grown by a screen's height on each side; all of it
     // when the view is in no scrolling area.
     QRect window() const;
@@ -175,7 +194,9 @@ private:
     // One pass over the keys; false when a builder changed the keys before it ended.
     bool layOutKeys();
     Card &built(Key key);
-    void measure(Card &card, int cellWidth);
+    void measure(Card &card, bool spanning);
+    // Drops the card's heights: its content changed.
+    void forget(Card &card);
     void dropUnseen();
     static void release(QWidget *card);
     // Where the page should stay after the keys change: on the end, or on the card at the top
@@ -197,7 +218,7 @@ private:
     QHash<Key, int> m_keyPlaces;
     QHash<Key, Card> m_cards;
     QVector<Key> m_shown;
-    int m_measuredWidth = -1;
+    std::array<MeasuredWidth, kMeasuredWidths> m_widths;
     // Changes with anything the geometry is made of (keys, heights, columns, spacing).
     quint64 m_shapeVersion = 0;
     struct LastGeometry
@@ -217,8 +238,6 @@ private:
     };
     mutable LastRowStarts m_lastRowStarts;
     quint64 m_spansVersion = 0;
-    qint64 m_measuredSum = 0;
-    int m_measuredCount = 0;
     int m_buildCount = 0;
     quint64 m_tick = 0;
     quint64 m_keysVersion = 0;

@@ -425,6 +425,89 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), outside);
     }
 
+    // A receiver of reachedStart or reachedEnd may delete the view (a page that closes once
+    // its list was read): the view reads nothing of itself after either signal.
+    void aReceiverMayDeleteTheView_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("on reaching the start") << true;
+        QTest::newRow("on reaching the end") << false;
+    }
+    void aReceiverMayDeleteTheView()
+    {
+        QFETCH(bool, atStart);
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *view = new CardView;
+        view->setBuilder([](CardView::Key key) -> QWidget * {
+            auto *card = new QLabel(QString::number(key));
+            card->setFixedHeight(40);
+            return card;
+        });
+        QVector<CardView::Key> keys(30);
+        std::iota(keys.begin(), keys.end(), 1);
+        view->setKeys(keys);
+        area.setWidget(view);
+        area.resize(300, 400);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar *bar = area.verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(atStart ? bar->maximum() : 0);
+        const QPointer<CardView> watched = view;
+        int heard = 0;
+        QObject::connect(view, atStart ? &CardView::reachedStart : &CardView::reachedEnd, &area, [&] {
+            ++heard;
+            delete area.takeWidget();
+        });
+
+        bar->setValue(atStart ? 0 : bar->maximum());
+        QCOMPARE(heard, 1);
+        QVERIFY(!watched);
+    }
+
+    // A chat reset at its end, then given older messages above while at its end: the newest
+    // card ends at the bottom of the screen, as tall as its content (not as the estimate).
+    void anAnchoredViewEndsOnItsMeasuredNewestCard_data()
+    {
+        QTest::addColumn<int>("newestHeight");
+        QTest::newRow("shorter than the estimate") << 79;
+        QTest::newRow("taller than the estimate") << 300;
+    }
+    void anAnchoredViewEndsOnItsMeasuredNewestCard()
+    {
+        QFETCH(int, newestHeight);
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *view = new CardView;
+        view->setAnchoredAtBottom(true);
+        view->setColumns(singleColumn());
+        view->setBuilder([newestHeight](CardView::Key key) -> QWidget * {
+            auto *card = new QLabel(QString::number(key));
+            card->setFixedHeight(key == 27 ? newestHeight : 60 + int(key % 5) * 9);
+            return card;
+        });
+        area.setWidget(view);
+        area.resize(360, 400);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVector<CardView::Key> keys(27);
+        std::iota(keys.begin(), keys.end(), 1);
+        view->setKeys(keys);
+        for (int turn = 0; turn < kTurnsForAScreen; ++turn)
+            QCoreApplication::processEvents();
+        view->setKeys(QVector<CardView::Key>{-1, 0} + keys);
+        for (int turn = 0; turn < kTurnsForAScreen; ++turn)
+            QCoreApplication::processEvents();
+
+        QScrollBar *bar = area.verticalScrollBar();
+        const QWidget *newest = view->cardOf(27);
+        QVERIFY(newest && newest->isVisible());
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(newest->height(), newestHeight);
+        QCOMPARE(newest->mapTo(area.viewport(), QPoint(0, newest->height())).y(), area.viewport()->height());
+    }
+
     // With dividers, a hairline of the divider colour lies across each gap between two rows,
     // none on the cards nor below the last; without, the gaps stay empty.
     void dividersLieBetweenRows_data()
