@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/on_worker.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_container.h"
 #include "platform/ui/card_view.h"
@@ -448,7 +449,7 @@ private:
             if constexpr (std::equality_comparable<Value>) {
                 if (m_last->value && *m_last->value == value) {
                     // Held from now on, so that the next look at it (the reload) is one step.
-                    m_last->value = value;
+                    releaseOnWorker(std::exchange(m_last->value, value));
                     return m_last->rows;
                 }
                 m_last->rows = m_rowsOf(value);
