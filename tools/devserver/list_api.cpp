@@ -56,7 +56,8 @@ QList<ListedResource> ListApi::resources()
          0,
          true,
          conversationFields,
-         true},
+         true,
+         myGroupsWindow},
         {QStringLiteral("/notifications"), QStringLiteral("notifications"), ownNotification},
     };
 }
@@ -93,18 +94,21 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
     PageRequest request = pageRequest(query, resource.wholeByDefault ? 0 : m_perPage, resource.maxPerPage);
     if (resource.newestFirst)
         request.order = ChangeOrder::newestFirst;
-    const std::optional<PageSlice> slice = pageSlice(keys, query, request.perPage, request.order);
+    std::optional<PageSlice> slice = pageSlice(keys, query, request.perPage, request.order);
     if (!slice) {
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));
     }
+    if (resource.window && slice->items.size() > resource.window->maxItems)
+        slice->items.resize(resource.window->maxItems);
     ShownFields shown;
     if (resource.shown)
         shown = [&resource, &call, &store](const QJsonObject &record) {
             return resource.shown(record, call.user, store);
         };
     return {200, "application/json",
-            pageText(store, resource.table, listed, positions, *slice, shown, m_shownTexts, recordId(call.user))};
+            pageText(store, resource.table, listed, positions, *slice, shown, m_shownTexts, recordId(call.user),
+                     resource.window ? resource.window->maxBytes : unboundedPageBytes)};
 }
 
 QList<qsizetype> ListApi::visiblePositions(const ListedResource &resource, const QJsonObject &user,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "list_window.h"
 #include "page_text.h"
 #include "router.h"
 #include "server_context.h"
@@ -39,6 +40,9 @@ struct ListedResource
     // The newest change first also without "per_page": a list its screen shows in the order
     // of the latest activity, which it reads whole.
     bool newestFirst = false;
+    // How much of a page one answer holds, its first items (none: the whole page). The page's
+    // figures stay those of the whole page: "total" counts every item kept.
+    std::optional<ListWindow> window = std::nullopt;
 };
 
 // The eight synchronised list endpoints as pages, and the detail of one record.

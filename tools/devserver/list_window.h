@@ -11,7 +11,8 @@ namespace kelza::devserver {
 // How much of a list that clients read whole one answer holds: at most so many items,
 // and no more than so many bytes of their JSON text together, so that no account's
 // writes can grow the answer past what a client reads. 768 KiB leaves the answer under
-// 1 MB with what comes around the list (a post of 20 000 characters and its author).
+// 1 MB with what comes around the list (a post of 20 000 characters, at most three bytes
+// each, and its author).
 struct ListWindow
 {
     qsizetype maxItems;
@@ -24,6 +25,10 @@ inline constexpr ListWindow messagesWindow{1000, 768 * 1024};
 inline constexpr ListWindow commentsWindow{500, 768 * 1024};
 // The first 200 groups of the directory in its order.
 inline constexpr ListWindow directoryWindow{200, 768 * 1024};
+// The user's 200 groups of the latest activity.
+inline constexpr ListWindow myGroupsWindow{200, 768 * 1024};
+// The user's 200 private threads of the newest messages.
+inline constexpr ListWindow threadsWindow{200, 768 * 1024};
 
 using ItemView = std::function<QJsonObject(const QJsonObject &record)>;
 

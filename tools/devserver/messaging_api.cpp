@@ -104,21 +104,21 @@ HttpResponse MessagingApi::threads(const ApiCall &call) const
         if (receiverOf(message) == userId && !isPrivateMessageRead(message))
             unread[other] += 1;
     }
-    QList<QJsonObject> lastMessages = newest.values();
+    // A thread is shown with its correspondent: one whose account is gone has none.
+    QList<QJsonObject> lastMessages;
+    for (auto last = newest.cbegin(); last != newest.cend(); ++last) {
+        if (m_context.store.find(users::table, last.key()))
+            lastMessages.append(last.value());
+    }
     std::sort(lastMessages.begin(), lastMessages.end(),
               [](const QJsonObject &left, const QJsonObject &right) { return sentBefore(right, left); });
-    QJsonArray entries;
-    for (const QJsonObject &last : std::as_const(lastMessages)) {
-        const qint64 other = correspondentOf(last, userId);
-        // A thread is shown with its correspondent: one whose account is gone has none.
-        const auto user = m_context.store.find(users::table, other);
-        if (!user)
-            continue;
-        entries.append(QJsonObject{{QStringLiteral("user"), users::personRef(*user)},
-                                   {QStringLiteral("last_message"), withPeople(m_context.store, last)},
-                                   {QStringLiteral("unread_count"), unread.value(other)}});
-    }
-    return HttpResponse::json(200, entries);
+    return HttpResponse::json(
+        200, firstWithin(lastMessages, threadsWindow, [this, userId, &unread](const QJsonObject &last) {
+            const qint64 other = correspondentOf(last, userId);
+            return QJsonObject{{QStringLiteral("user"), users::personRef(*m_context.store.find(users::table, other))},
+                               {QStringLiteral("last_message"), withPeople(m_context.store, last)},
+                               {QStringLiteral("unread_count"), unread.value(other)}};
+        }));
 }
 
 HttpResponse MessagingApi::conversationWith(const ApiCall &call) const

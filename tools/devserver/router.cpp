@@ -1,7 +1,7 @@
 #include "router.h"
 
+#include "invalid_characters.h"
 #include "text_limits.h"
-#include "unpaired_surrogates.h"
 #include "upload_parts.h"
 
 #include <QJsonDocument>
@@ -96,9 +96,9 @@ HttpResponse Router::dispatch(const HttpRequest &request, const QString &apiPath
             return *refusal;
         if (auto refusal = refuseLongTexts(parts))
             return *refusal;
-        if (auto refusal = refuseUnpairedSurrogates(body))
+        if (auto refusal = refuseInvalidCharacters(body))
             return *refusal;
-        if (auto refusal = refuseUnpairedSurrogates(parts))
+        if (auto refusal = refuseInvalidCharacters(parts))
             return *refusal;
         if (m_gate) {
             if (auto refusal = m_gate(route.method, route.pattern, call))

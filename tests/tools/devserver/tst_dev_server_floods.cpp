@@ -1,6 +1,7 @@
 #include "group_chat.h"
 #include "messaging_api.h"
 #include "news_api.h"
+#include "server_context.h"
 #include "signed_in_peer.h"
 #include "support/test_main.h"
 #include "users.h"
@@ -9,17 +10,24 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace kelza::devserver;
 using namespace kelza::devserver::test;
 
 namespace {
 
-// A text of that many characters, each a control character that JSON writes as a
-// six-byte escape, ended by the number n: the heaviest text a field of that length holds.
+// The character that takes the most room in an answer among those a text may hold: three
+// bytes of UTF-8 for one UTF-16 unit (the control characters that JSON escapes in six are
+// refused).
+constexpr QChar heaviestCharacter(0x20AC);
+
+// A text of that many characters, each one of the heaviest, ended by the number n: the
+// heaviest text a field of that length holds.
 QString heaviestText(qsizetype length, int n)
 {
     const QString number = QString::number(n);
-    return QString(length - number.size(), QChar(1)) + number;
+    return QString(length - number.size(), heaviestCharacter) + number;
 }
 
 // The demo manager with what the writes below need: a public group he owns, a post of the
@@ -49,18 +57,21 @@ public:
     {
         path.replace(QStringLiteral("{group}"), QString::number(group));
         path.replace(QStringLiteral("{post}"), QString::number(post));
+        path.replace(QStringLiteral("{me}"), QString::number(managerId));
         return path;
     }
 
-    // The body of a write of that kind holding `text` in its text field; the n-th write
-    // adding to a group adds the n-th other account.
+    // The body of a write of that kind holding `text` in its text field (a group also in its
+    // description); the n-th write adding to a group adds the n-th other account.
     QJsonObject body(const QString &field, const QString &text, qsizetype n) const
     {
         if (field == u"id_utilisateur")
             return {{field, others.at(n)}};
         QJsonObject body{{field, text}};
-        if (field == u"sujet")
+        if (field == u"sujet") {
+            body.insert(QStringLiteral("description"), text);
             body.insert(QStringLiteral("type"), QStringLiteral("public"));
+        }
         // A group's message ignores the receiver.
         if (field == u"message")
             body.insert(QStringLiteral("id_destinataire"), others.first());
@@ -81,48 +92,75 @@ class TestDevServerFloods : public QObject
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    // Half of a surrogate pair, escaped alone, is valid JSON but no text: refused before
-    // anything is stored, at any depth; a whole pair goes through.
-    void unpairedSurrogateIsRefused_data()
+    // Half of a surrogate pair, escaped alone, is valid JSON but no text, and a control
+    // character other than tab, line feed and carriage return is no character of a text:
+    // refused before anything is stored, at any depth; the same write with a whole pair, a
+    // tab or a line break goes through.
+    void invalidCharacterIsRefused_data()
     {
+        QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("refused");
+        QTest::addColumn<QByteArray>("accepted");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("table");
-        QTest::newRow("news post") << "/news" << QByteArray(R"({"contenu":"<p>x\ud800y</p>"})") << "contenu"
-                                   << NewsApi::table;
-        QTest::newRow("group message") << "/conversations/{group}/messages" << QByteArray(R"({"message":"x\udc00"})")
-                                       << "message" << group_chat::messagesTable;
-        QTest::newRow("comment") << "/news/{post}/comments" << QByteArray(R"({"contenu":"\ud83d x"})") << "contenu"
-                                 << NewsApi::commentsTable;
-        QTest::newRow("team name") << "/teams" << QByteArray(R"({"nom":"x\ud800y"})") << "nom"
-                                   << "teams";
-        QTest::newRow("in a list of an object")
-            << "/conversations" << QByteArray(R"({"sujet":"Groupe","type":"public","extra":{"notes":["a","\ud800"]}})")
-            << "notes" << group_chat::conversationsTable;
+        QTest::newRow("news post, half pair")
+            << QByteArray("POST") << "/news" << QByteArray(R"({"contenu":"<p>x\ud800y</p>"})")
+            << QByteArray(R"({"contenu":"<p>x\ud83d\ude00y</p>"})") << "contenu" << NewsApi::table;
+        QTest::newRow("group message, half pair")
+            << QByteArray("POST") << "/conversations/{group}/messages" << QByteArray(R"({"message":"x\udc00"})")
+            << QByteArray(R"({"message":"x\ud83d\ude00"})") << "message" << group_chat::messagesTable;
+        QTest::newRow("comment, half pair")
+            << QByteArray("POST") << "/news/{post}/comments" << QByteArray(R"({"contenu":"\ud83d x"})")
+            << QByteArray(R"({"contenu":"\ud83d\ude00 x"})") << "contenu" << NewsApi::commentsTable;
+        QTest::newRow("team name, half pair") << QByteArray("POST") << "/teams" << QByteArray(R"({"nom":"x\ud800y"})")
+                                              << QByteArray(R"({"nom":"x\ud83d\ude00y"})") << "nom"
+                                              << "teams";
+        QTest::newRow("in a list of an object, half pair")
+            << QByteArray("POST") << "/conversations"
+            << QByteArray(R"({"sujet":"Groupe","type":"public","extra":{"notes":["a","\ud800"]}})")
+            << QByteArray(R"({"sujet":"Groupe","type":"public","extra":{"notes":["a","\ud83d\ude00"]}})") << "notes"
+            << group_chat::conversationsTable;
+        QTest::newRow("news post, control character")
+            << QByteArray("POST") << "/news" << QByteArray(R"({"contenu":"<p>x\u0001y</p>"})")
+            << QByteArray(R"({"contenu":"<p>x\ty\r\nz</p>"})") << "contenu" << NewsApi::table;
+        QTest::newRow("group message, nul character")
+            << QByteArray("POST") << "/conversations/{group}/messages" << QByteArray(R"({"message":"x\u0000"})")
+            << QByteArray(R"({"message":"x\ny"})") << "message" << group_chat::messagesTable;
+        QTest::newRow("private message, escape character")
+            << QByteArray("POST") << "/messages" << QByteArray(R"({"message":"x\u001by","id_destinataire":1})")
+            << QByteArray(R"({"message":"x\ty","id_destinataire":1})") << "message" << MessagingApi::table;
+        QTest::newRow("comment, last control character")
+            << QByteArray("POST") << "/news/{post}/comments" << QByteArray(R"({"contenu":"x\u001f"})")
+            << QByteArray(R"({"contenu":"x\r\ny"})") << "contenu" << NewsApi::commentsTable;
+        QTest::newRow("group subject, form feed")
+            << QByteArray("POST") << "/conversations" << QByteArray(R"({"sujet":"Gr\foupe","type":"public"})")
+            << QByteArray(R"({"sujet":"Gr\toupe","type":"public"})") << "sujet" << group_chat::conversationsTable;
+        QTest::newRow("own name, vertical tab")
+            << QByteArray("PUT") << "/users/{me}" << QByteArray(R"({"nom":"Kon\u000ban"})")
+            << QByteArray(R"({"nom":"Kon\tan"})") << "nom" << users::table;
     }
 
-    void unpairedSurrogateIsRefused()
+    void invalidCharacterIsRefused()
     {
+        QFETCH(QByteArray, method);
         QFETCH(QString, path);
-        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, refused);
+        QFETCH(QByteArray, accepted);
         QFETCH(QString, field);
         QFETCH(QString, table);
         FloodPeer peer(60);
         const QList<QJsonObject> before = peer.records(table);
 
-        const Reply refused = peer.send("POST", "/api" + peer.withIds(path), body, "application/json");
+        const Reply refusal = peer.send(method, "/api" + peer.withIds(path), refused, "application/json");
 
-        QCOMPARE(refused.status, 422);
-        QCOMPARE(refused.object().value("errors").toObject().value(field).toArray(),
+        QCOMPARE(refusal.status, 422);
+        QCOMPARE(refusal.object().value("errors").toObject().value(field).toArray(),
                  QJsonArray{QStringLiteral("Ce champ contient un caractère invalide.")});
         QCOMPARE(peer.records(table), before);
-        QByteArray whole = body;
-        whole.replace(R"(\ud800)", R"(\ud83d\ude00)").replace(R"(\udc00)", R"(\ud83d\ude00)");
-        whole.replace(R"(\ud83d x)", R"(\ud83d\ude00 x)");
-        const Reply taken = peer.send("POST", "/api" + peer.withIds(path), whole, "application/json");
-        QCOMPARE(taken.status, 201);
-        QCOMPARE(peer.records(table).size(), before.size() + 1);
+        const Reply taken = peer.send(method, "/api" + peer.withIds(path), accepted, "application/json");
+        QCOMPARE(taken.status / 100, 2);
+        QVERIFY(peer.records(table) != before);
     }
 
     // Each kind of write that adds to a list others read whole is bounded per account: past
@@ -177,7 +215,8 @@ private Q_SLOTS:
 
     // A list read whole holds its newest items (the directory its first ones), at most so
     // many and within 768 KiB however many were written, so that its answer stays under
-    // 1 MB: short texts fill the count, the heaviest texts the bytes.
+    // 1 MB: short texts fill the count, the heaviest texts the bytes. The user's groups come
+    // newest first, the other lists oldest first.
     void floodedListStaysInItsWindow_data()
     {
         QTest::addColumn<QString>("write");
@@ -191,13 +230,13 @@ private Q_SLOTS:
                                       << "/conversations/{group}/messages" << false << 1001 << 1000;
         QTest::newRow("group, bytes") << "/conversations/{group}/messages"
                                       << "message"
-                                      << "/conversations/{group}/messages" << true << 200 << 0;
+                                      << "/conversations/{group}/messages" << true << 300 << 0;
         QTest::newRow("thread, count") << "/messages"
                                        << "message"
                                        << "/messages/with/{other}" << false << 1001 << 1000;
         QTest::newRow("thread, bytes") << "/messages"
                                        << "message"
-                                       << "/messages/with/{other}" << true << 200 << 0;
+                                       << "/messages/with/{other}" << true << 300 << 0;
         QTest::newRow("comments, count") << "/news/{post}/comments"
                                          << "contenu"
                                          << "/news/{post}" << false << 501 << 500;
@@ -210,6 +249,12 @@ private Q_SLOTS:
         QTest::newRow("directory, bytes") << "/conversations"
                                           << "sujet"
                                           << "/conversations/discover" << true << 200 << 0;
+        QTest::newRow("my groups, count") << "/conversations"
+                                          << "sujet"
+                                          << "/conversations" << false << 201 << 200;
+        QTest::newRow("my groups, bytes") << "/conversations"
+                                          << "sujet"
+                                          << "/conversations" << true << 200 << 0;
     }
 
     void floodedListStaysInItsWindow()
@@ -256,8 +301,161 @@ private Q_SLOTS:
                 QCOMPARE(shown.size(), kept);
             return;
         }
-        // The newest written, oldest first.
-        QCOMPARE(shown, ids.mid(written - (kept > 0 ? kept : shown.size())));
+        // The newest written.
+        QList<qint64> newest = ids.mid(written - (kept > 0 ? kept : shown.size()));
+        if (read == u"/conversations")
+            std::reverse(newest.begin(), newest.end());
+        QCOMPARE(shown, newest);
+    }
+
+    // A user in 250 groups is answered the 200 of the latest activity, newest first, in the
+    // one page that the sync's pull reads whole; a group that changes comes back first. A
+    // pull since a time gets every group changed since, when they fit the window, and no
+    // second page.
+    void myGroupsAreTheNewestTwoHundred()
+    {
+        FloodPeer peer(100000);
+        const QDateTime start = peer.now.addDays(1);
+        const qint64 totalBefore =
+            peer.call("GET", QStringLiteral("/conversations")).object().value("total").toInteger();
+        QList<qint64> ids;
+        for (int n = 0; n < 250; ++n) {
+            peer.now = start.addSecs(n);
+            ids.append(peer.call("POST", QStringLiteral("/conversations"), peer.body("sujet", QString::number(n), 0))
+                           .object()
+                           .value("id")
+                           .toInteger());
+        }
+        peer.now = start.addSecs(250);
+        QCOMPARE(peer.call("POST", QStringLiteral("/conversations/%1/messages").arg(ids.first()),
+                           {{QStringLiteral("message"), QStringLiteral("De retour")}})
+                     .status,
+                 201);
+        auto shownIds = [](const QJsonObject &page) {
+            QList<qint64> shown;
+            for (const QJsonValue &group : page.value("data").toArray())
+                shown.append(group.toObject().value("id").toInteger());
+            return shown;
+        };
+        auto newestFirst = [&ids](qsizetype from) {
+            QList<qint64> newest{ids.first()};
+            for (qsizetype i = ids.size() - 1; i >= from; --i)
+                newest.append(ids.at(i));
+            return newest;
+        };
+
+        const QJsonObject whole = peer.call("GET", QStringLiteral("/conversations")).object();
+        const QString since = ServerContext::timestamp(start.addSecs(100));
+        const QJsonObject pulled =
+            peer.call("GET", QStringLiteral("/conversations?updated_since=%1").arg(since)).object();
+        const QJsonObject second =
+            peer.call("GET", QStringLiteral("/conversations?updated_since=%1&page=2").arg(since)).object();
+
+        QCOMPARE(shownIds(whole), newestFirst(51));
+        QCOMPARE(whole.value("total").toInteger(), totalBefore + 250);
+        QCOMPARE(whole.value("last_page").toInteger(), 1);
+        QCOMPARE(shownIds(pulled), newestFirst(100));
+        QCOMPARE(pulled.value("total").toInteger(), 151);
+        QCOMPARE(pulled.value("last_page").toInteger(), 1);
+        QCOMPARE(shownIds(second), QList<qint64>());
+    }
+
+    // A user who exchanged with 250 people is answered the 200 threads of the newest
+    // messages, newest first; with the heaviest names and messages, fewer, within 768 KiB,
+    // the answer under 1 MB.
+    void myThreadsAreTheNewestWithinTheWindow_data()
+    {
+        QTest::addColumn<bool>("heavy");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("count") << false << 200;
+        QTest::newRow("bytes") << true << 0;
+    }
+
+    void myThreadsAreTheNewestWithinTheWindow()
+    {
+        QFETCH(bool, heavy);
+        QFETCH(int, kept);
+        FloodPeer peer(100000);
+        const QDateTime start = peer.now.addDays(1);
+        RecordStore &store = peer.store();
+        QList<qint64> correspondents;
+        for (int n = 0; n < 250; ++n) {
+            const QJsonObject user =
+                store.insert(users::table,
+                             {{QStringLiteral("nom"), heavy ? QString(100, heaviestCharacter) : QStringLiteral("Nom")},
+                              {QStringLiteral("prenoms"), heavy ? QString(150, heaviestCharacter) : QString::number(n)},
+                              {QStringLiteral("email"), QStringLiteral("correspondant%1@kelza.test").arg(n)},
+                              {QStringLiteral("avatar"), QJsonValue::Null}});
+            correspondents.append(recordId(user));
+            const QString sent = ServerContext::timestamp(start.addSecs(n));
+            store.insert(MessagingApi::table,
+                         {{QStringLiteral("id_expediteur"), recordId(user)},
+                          {QStringLiteral("id_destinataire"), peer.managerId},
+                          {QStringLiteral("message"), heavy ? heaviestText(1000, n) : QStringLiteral("Bonjour")},
+                          {QStringLiteral("statut"), 0},
+                          {QStringLiteral("fichier"), QJsonValue::Null},
+                          {QStringLiteral("created_at"), sent},
+                          {QStringLiteral("updated_at"), sent}});
+        }
+
+        const Reply answer = peer.call("GET", QStringLiteral("/messages/threads"));
+
+        QCOMPARE(answer.status, 200);
+        QVERIFY2(answer.body.size() < 1000 * 1000, QByteArray::number(answer.body.size()));
+        QList<qint64> shown;
+        QList<int> unread;
+        for (const QJsonValue &thread : answer.array()) {
+            shown.append(thread.toObject().value("user").toObject().value("id").toInteger());
+            unread.append(thread.toObject().value("unread_count").toInt());
+        }
+        if (kept > 0)
+            QCOMPARE(shown.size(), kept);
+        else
+            QVERIFY(shown.size() > 100 && shown.size() < 200);
+        QList<qint64> newest;
+        for (qsizetype i = correspondents.size() - 1; newest.size() < shown.size(); --i)
+            newest.append(correspondents.at(i));
+        QCOMPARE(shown, newest);
+        QCOMPARE(unread, QList<int>(shown.size(), 1));
+    }
+
+    // The heaviest page of the news (ten posts of 20 000 of the heaviest characters by an
+    // author with the heaviest names) and the heaviest post with its comments stay under
+    // 1 MB; each answer holds them all.
+    void heaviestNewsAnswersStayUnderOneMegabyte()
+    {
+        FloodPeer peer(100000);
+        QCOMPARE(peer.call("PUT", peer.withIds(QStringLiteral("/users/{me}")),
+                           {{QStringLiteral("nom"), QString(100, heaviestCharacter)},
+                            {QStringLiteral("prenoms"), QString(150, heaviestCharacter)}})
+                     .status,
+                 200);
+        QList<qint64> posts;
+        for (int n = 0; n < 10; ++n) {
+            const Reply posted =
+                peer.call("POST", QStringLiteral("/news"), peer.body("contenu", heaviestText(20000, n), 0));
+            QCOMPARE(posted.status, 201);
+            posts.prepend(posted.object().value("id").toInteger());
+        }
+        for (int n = 0; n < 20; ++n) {
+            QCOMPARE(peer.call("POST", QStringLiteral("/news/%1/comments").arg(posts.first()),
+                               peer.body("contenu", heaviestText(20000, n), 0))
+                         .status,
+                     201);
+        }
+
+        const Reply page = peer.call("GET", QStringLiteral("/news?per_page=10"));
+        const Reply post = peer.call("GET", QStringLiteral("/news/%1").arg(posts.first()));
+
+        QCOMPARE(page.status, 200);
+        QVERIFY2(page.body.size() < 1000 * 1000, QByteArray::number(page.body.size()));
+        QList<qint64> shown;
+        for (const QJsonValue &item : page.object().value("data").toArray())
+            shown.append(item.toObject().value("id").toInteger());
+        QCOMPARE(shown, posts);
+        QCOMPARE(post.status, 200);
+        QVERIFY2(post.body.size() < 1000 * 1000, QByteArray::number(post.body.size()));
+        QVERIFY(!post.object().value("comments").toArray().isEmpty());
     }
 };
 

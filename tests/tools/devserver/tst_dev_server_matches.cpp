@@ -674,21 +674,22 @@ private Q_SLOTS:
     }
 
     // A match full of photos whose texts are as long as allowed and made of characters
-    // that take the most room in JSON: its overview stays under a megabyte.
+    // that take the most room in JSON (three bytes each): its overview stays under a megabyte.
     void photosOfAMatchAreBounded()
     {
         MatchesPeer peer;
-        const QString worst100 = QString(100, QChar(0x01));
+        const QChar heaviest(0x20AC);
         QCOMPARE(peer.call("PUT", QStringLiteral("/users/%1").arg(peer.managerId),
-                           {{QStringLiteral("nom"), worst100}, {QStringLiteral("prenoms"), QString(150, QChar(0x01))}})
+                           {{QStringLiteral("nom"), QString(100, heaviest)},
+                            {QStringLiteral("prenoms"), QString(150, heaviest)}})
                      .status,
                  200);
         const QJsonObject match = peer.records(QStringLiteral("matches")).first();
         const QByteArray matchId = QByteArray::number(idOf(match));
         const QByteArray eventId =
             QByteArray::number(idOf(match.value(QStringLiteral("game_events")).toArray().at(1).toObject()));
-        const QByteArray type(32, '\x01');
-        const QByteArray comment(1000, '\x01');
+        const QByteArray type = QString(32, heaviest).toUtf8();
+        const QByteArray comment = QString(1000, heaviest).toUtf8();
         QCOMPARE(
             peer.uploadPhoto(pngBytes,
                              {{"type", QByteArray(20 * 1024 * 1024, 'x')}, {"tables", "matchs"}, {"id_entre", matchId}})

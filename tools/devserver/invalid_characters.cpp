@@ -1,4 +1,4 @@
-#include "unpaired_surrogates.h"
+#include "invalid_characters.h"
 
 #include <QJsonArray>
 
@@ -6,41 +6,46 @@ namespace kelza::devserver {
 
 namespace {
 
-void checkSurrogates(const QString &field, const QJsonValue &value, QList<FieldRefusal> &refusals);
+void checkCharacters(const QString &field, const QJsonValue &value, QList<FieldRefusal> &refusals);
 
-void checkSurrogatesOf(const QJsonObject &object, QList<FieldRefusal> &refusals)
+void checkCharactersOf(const QJsonObject &object, QList<FieldRefusal> &refusals)
 {
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (holdsUnpairedSurrogate(it.key()))
-            checkSurrogates(it.key(), QJsonValue(it.key()), refusals);
-        checkSurrogates(it.key(), it.value(), refusals);
+        if (holdsInvalidCharacter(it.key()))
+            checkCharacters(it.key(), QJsonValue(it.key()), refusals);
+        checkCharacters(it.key(), it.value(), refusals);
     }
 }
 
-void checkSurrogates(const QString &field, const QJsonValue &value, QList<FieldRefusal> &refusals)
+void checkCharacters(const QString &field, const QJsonValue &value, QList<FieldRefusal> &refusals)
 {
     if (value.isString()) {
-        if (!holdsUnpairedSurrogate(value.toString()))
+        if (!holdsInvalidCharacter(value.toString()))
             return;
         const FieldRefusal refusal(field, QStringLiteral("Ce champ contient un caractère invalide."));
         // A field refused once (the items of one list) is named once.
         if (!refusals.contains(refusal))
             refusals.append(refusal);
     } else if (value.isObject()) {
-        checkSurrogatesOf(value.toObject(), refusals);
+        checkCharactersOf(value.toObject(), refusals);
     } else if (value.isArray()) {
         for (const QJsonValue &item : value.toArray())
-            checkSurrogates(field, item, refusals);
+            checkCharacters(field, item, refusals);
     }
+}
+
+bool isRefusedControl(char16_t unit)
+{
+    return unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r';
 }
 
 } // namespace
 
-bool holdsUnpairedSurrogate(QStringView text)
+bool holdsInvalidCharacter(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar unit = text[i];
-        if (unit.isLowSurrogate())
+        if (isRefusedControl(unit.unicode()) || unit.isLowSurrogate())
             return true;
         if (!unit.isHighSurrogate())
             continue;
@@ -51,10 +56,10 @@ bool holdsUnpairedSurrogate(QStringView text)
     return false;
 }
 
-std::optional<HttpResponse> refuseUnpairedSurrogates(const QJsonObject &body)
+std::optional<HttpResponse> refuseInvalidCharacters(const QJsonObject &body)
 {
     QList<FieldRefusal> refusals;
-    checkSurrogatesOf(body, refusals);
+    checkCharactersOf(body, refusals);
     if (refusals.isEmpty())
         return std::nullopt;
     return HttpResponse::validation(refusals);
