@@ -333,9 +333,10 @@ public:
     }
 
     // Answers of at least `count` records are indexed and ordered on a worker (a search that
-    // thousands of records answer): the list shows them once the worker hands them back, what
-    // it showed staying until then, and a state given meanwhile wins over them. The key and the order
-    // (setSortKey, setSort) must then read nothing but the records. Off by default.
+    // thousands of records answer): the list shows them once the worker hands them back and
+    // shows what it showed until then; a state or an order given meanwhile wins over them. The
+    // key and the order (setSortKey, setSort) must then read nothing but the records. Off by
+    // default.
     void setOrderedOnWorkerFrom(qsizetype count) { m_orderedOnWorkerFrom = qMax<qsizetype>(1, count); }
 
     // Keeps only the records `filter` accepts (all with none).
@@ -561,8 +562,9 @@ private:
             view->discard(gone);
     }
 
-    // The indexes of the records ordered on a worker: the list takes them on a later turn
-    // unless it was given another state or another order meanwhile.
+    // Records indexed and ordered on a worker: the list takes them when the worker hands them
+    // back, unless it was given another state meanwhile, and their order unless it was given
+    // another order.
     struct Ordered
     {
         QList<Row> records;
