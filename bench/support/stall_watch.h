@@ -4,11 +4,15 @@
 // loop's turns, and the longest gap between two of them is the longest turn (a stall counts
 // wall time, so a loaded machine lengthens every side alike).
 
+#include "support/rounds.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace kelza::bench {
 
@@ -37,6 +41,31 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+};
+
+// The longest turn of each round, of both sides: printed as the median and the range of the
+// rounds, the highest being the longest turn of all.
+class LongestTurns
+{
+public:
+    void add(qint64 mine, qint64 bare)
+    {
+        m_mine.push_back(double(mine));
+        m_bare.push_back(double(bare));
+    }
+
+    void print(const char *what, const char *mineName, const char *bareName) const
+    {
+        const Spread m = spreadOf(m_mine);
+        const Spread b = spreadOf(m_bare);
+        std::printf("longest turn of the event loop %s: %s %.0f ms (%.0f-%.0f), %s %.0f ms (%.0f-%.0f), medians "
+                    "(ranges) of %zu rounds\n",
+                    what, mineName, m.median, m.min, m.max, bareName, b.median, b.min, b.max, m_mine.size());
+    }
+
+private:
+    std::vector<double> m_mine;
+    std::vector<double> m_bare;
 };
 
 } // namespace kelza::bench

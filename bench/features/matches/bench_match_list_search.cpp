@@ -7,12 +7,12 @@
 // round. A side is done once it shows the matches and no row is left to build (the cards
 // around the screen), so that the work it leaves for later turns is its own; the window is
 // then painted once more, whole. It prints the medians and spreads of the process's CPU time
-// and of the rounds' ratios (list / bare view; goal at most 3) and the longest stall of the
-// event loop during each side's rounds until that last paint (a 1 ms timer counts the loop's
-// turns; goal for the list at most 16 ms; a stall counts wall time, so a loaded machine
-// lengthens both sides alike). Then it opens the list with the same
-// answer and closes it 20 times, and prints the resident memory's growth from the end of the
-// first cycle to the end of the last (goal at most 1 MB).
+// and of the rounds' ratios (list / bare view; goal at most 3), and of the longest stall of
+// the event loop in each side's round until that last paint (a 1 ms timer counts the loop's
+// turns; goal for the list: none over 16 ms; a stall counts wall time, so a loaded machine
+// lengthens both sides alike). Then it opens the list with the same answer and closes it 20
+// times, and prints the resident memory's growth from the end of the first cycle to the end
+// of the last (goal at most 1 MB).
 // Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_match_list_search [rounds [matches]]
 
 #include "features/matches/matches_routes.h"
@@ -226,8 +226,9 @@ int main(int argc, char **argv)
     BareWindow bare(list.fixture.server);
     StallWatch stalls;
     Rounds rounds;
-    qint64 longestStall = 0;
-    qint64 longestBareStall = 0;
+    LongestTurns turns;
+    qint64 listStall = 0;
+    qint64 bareStall = 0;
     bool shown = true;
     for (int round = 0; round < roundCount; ++round) {
         const QString text = QStringLiteral("Lions %1").arg(round);
@@ -240,7 +241,7 @@ int main(int argc, char **argv)
                 stalls.start();
                 const double start = cpuMs();
                 shown = list.apply(text, matches, full) && shown;
-                longestStall = std::max(longestStall, stalls.stop());
+                listStall = stalls.stop();
                 list.fixture.window.repaint();
                 return cpuMs() - start;
             },
@@ -248,10 +249,11 @@ int main(int argc, char **argv)
                 stalls.start();
                 const double start = cpuMs();
                 shown = bare.apply(text, matches, full) && shown;
-                longestBareStall = std::max(longestBareStall, stalls.stop());
+                bareStall = stalls.stop();
                 bare.window.repaint();
                 return cpuMs() - start;
             });
+        turns.add(listStall, bareStall);
         if (!shown) {
             std::fprintf(stderr, "the lists did not show %d matches\n", matches);
             return 1;
@@ -259,8 +261,7 @@ int main(int argc, char **argv)
     }
     std::printf("search answered with %d matches (goal: ratio <= 3)\n", matches);
     rounds.print("apply the search", "list", "bare view");
-    std::printf("longest stall of the event loop: list %lld ms (goal <= 16), bare view %lld ms\n",
-                static_cast<long long>(longestStall), static_cast<long long>(longestBareStall));
+    turns.print("(goal for the list: none over 16 ms)", "list", "bare view");
     const qint64 growth = openCloseGrowth(full, matches, kCycles);
     if (growth == -1) {
         std::fprintf(stderr, "a cycle of the list did not open or close\n");

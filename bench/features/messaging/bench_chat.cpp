@@ -241,6 +241,7 @@ int main(int argc, char **argv)
     ok = ok && chat.open() && bare.read();
     Rounds polling;
     StallWatch stalls;
+    LongestTurns turns;
     qint64 chatStall = 0;
     qint64 bareStall = 0;
     for (int round = 0; round < rounds && ok; ++round) {
@@ -249,7 +250,7 @@ int main(int argc, char **argv)
                 stalls.start();
                 const double start = cpuMs();
                 ok = chat.poll() && ok;
-                chatStall = std::max(chatStall, stalls.stop());
+                chatStall = stalls.stop();
                 chat.fixture.window.repaint();
                 return cpuMs() - start;
             },
@@ -257,10 +258,11 @@ int main(int argc, char **argv)
                 stalls.start();
                 const double start = cpuMs();
                 ok = bare.read(false) && ok;
-                bareStall = std::max(bareStall, stalls.stop());
+                bareStall = stalls.stop();
                 bare.window.repaint();
                 return cpuMs() - start;
             });
+        turns.add(chatStall, bareStall);
     }
     if (!ok) {
         std::fprintf(stderr, "a step did not show what was asked\n");
@@ -269,7 +271,6 @@ int main(int argc, char **argv)
     std::printf("chat of %d messages (goal: scroll ratio <= 3; no turn of the poll over 16 ms)\n", kMessages);
     scrolling.print("scroll to the top", "chat");
     polling.print("the poll", "chat");
-    std::printf("longest turn of the event loop during the poll: chat %lld ms, bare view %lld ms\n",
-                static_cast<long long>(chatStall), static_cast<long long>(bareStall));
+    turns.print("during the poll", "chat", "bare view");
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/detached_task.h"
 #include "platform/async/on_worker.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_container.h"
@@ -12,6 +13,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -285,6 +288,14 @@ public:
     // shown (shared, not copied) change nothing but the refreshing mark.
     void setValue(const AsyncValue<QList<Row>> &records)
     {
+        // An answer still being ordered on a worker gives way to this one.
+        const quint64 answer = ++m_answers;
+        if (records.hasValue() && records.value().size() >= m_orderedOnWorkerFrom &&
+            !(m_hasRecords && records.value().isSharedWith(m_records))) {
+            startDetached(takeOnWorker(this, records.value(), records.isReloading(), answer),
+                          "records ordered on a worker");
+            return;
+        }
         m_refreshing = records.isReloading();
         if (records.hasValue() && m_hasRecords && records.value().isSharedWith(m_records) && m_shapedPage == m_page) {
             showRecords(m_shown.isEmpty(), m_refreshing);
@@ -321,6 +332,13 @@ public:
         setValue(records);
     }
 
+    // Answers of at least `count` records are indexed and ordered on a worker (a search that
+    // thousands of records answer): the list shows them once the worker hands them back and
+    // shows what it showed until then; a state or an order given meanwhile wins over them. The
+    // key and the order (setSortKey, setSort) must then read nothing but the records. Off by
+    // default.
+    void setOrderedOnWorkerFrom(qsizetype count) { m_orderedOnWorkerFrom = qMax<qsizetype>(1, count); }
+
     // Keeps only the records `filter` accepts (all with none).
     void setFilter(Filter filter)
     {
@@ -332,6 +350,7 @@ public:
     {
         m_less = std::move(less);
         m_sortBy = {};
+        sortChanged();
         shape();
     }
     // The client's order by a key of each record, lowest first (`keyOf(a) < keyOf(b)`: a
@@ -356,6 +375,7 @@ public:
             for (qsizetype i = 0; i < indexes.size(); ++i)
                 indexes[i] = keyed[size_t(i)].second;
         };
+        sortChanged();
         shape();
     }
     // What the filter reads changed: shapes the records again from the first page.
@@ -510,12 +530,21 @@ private:
         return rows;
     }
 
-    void takeRecords(const QList<Row> &records)
+    static QHash<Key, int> indexOf(const QList<Row> &records, const KeyOf &key)
     {
         QHash<Key, int> index;
         index.reserve(records.size());
         for (int i = 0; i < records.size(); ++i)
-            index.insert(m_key(records.at(i)), i);
+            index.insert(key(records.at(i)), i);
+        return index;
+    }
+
+    void takeRecords(const QList<Row> &records) { takeRecords(records, indexOf(records, m_key)); }
+
+    // `index` gives the place of each record's key in `records`.
+    void takeRecords(const QList<Row> &records, QHash<Key, int> index)
+    {
+        m_order.reset();
         // The cards of records that changed or left are built again.
         QVector<Key> gone;
         for (auto it = m_index.cbegin(); it != m_index.cend(); ++it) {
@@ -531,6 +560,56 @@ private:
         // Only now: the view builds the cards it shows again at once, from the new records.
         if (CardView *view = cards(); view && !gone.isEmpty())
             view->discard(gone);
+    }
+
+    // Records indexed and ordered on a worker: the list takes them when the worker hands them
+    // back, unless it was given another state meanwhile, and their order unless it was given
+    // another order.
+    struct Ordered
+    {
+        QList<Row> records;
+        QHash<Key, int> index;
+        QVector<int> order;
+    };
+
+    static QCoro::Task<> takeOnWorker(QPointer<RecordList> self, QList<Row> records, bool reloading, quint64 answer)
+    {
+        const quint64 sorting = self->m_sortings;
+        auto ordering =
+            onWorker([records = std::move(records), key = self->m_key, sortBy = self->m_sortBy, less = self->m_less] {
+                QVector<int> order(records.size());
+                std::iota(order.begin(), order.end(), 0);
+                sortIndexes(records, sortBy, less, order);
+                return Ordered{records, indexOf(records, key), std::move(order)};
+            });
+        Ordered ordered = co_await ordering;
+        if (!self || self->m_answers != answer)
+            co_return;
+        self->m_refreshing = reloading;
+        self->takeRecords(ordered.records, std::move(ordered.index));
+        if (self->m_sortings == sorting)
+            self->m_order = std::move(ordered.order);
+        self->m_hasRecords = true;
+        self->shape();
+    }
+
+    using SortBy = std::function<void(const QList<Row> &records, QVector<int> &indexes)>;
+
+    // Orders `indexes` of `records` by `sortBy`, else by `less`, else leaves them.
+    static void sortIndexes(const QList<Row> &records, const SortBy &sortBy, const Less &less, QVector<int> &indexes)
+    {
+        if (sortBy)
+            sortBy(records, indexes);
+        else if (less)
+            std::stable_sort(indexes.begin(), indexes.end(),
+                             [&](int a, int b) { return less(records.at(a), records.at(b)); });
+    }
+
+    // The order of the records is to be made again.
+    void sortChanged()
+    {
+        ++m_sortings;
+        m_order.reset();
     }
 
     static bool same(const Row &a, const Row &b)
@@ -578,6 +657,7 @@ private:
         m_less = order == Qt::AscendingOrder
             ? field.less
             : Less([less = field.less](const Row &a, const Row &b) { return less(b, a); });
+        sortChanged();
         refilter();
     }
 
@@ -587,14 +667,17 @@ private:
             return;
         m_filtered.clear();
         m_filtered.reserve(m_records.size());
-        for (int i = 0; i < m_records.size(); ++i)
-            if (!m_filter || m_filter(m_records.at(i)))
-                m_filtered.append(i);
-        if (m_sortBy)
-            m_sortBy(m_records, m_filtered);
-        else if (m_less)
-            std::stable_sort(m_filtered.begin(), m_filtered.end(),
-                             [this](int a, int b) { return m_less(m_records.at(a), m_records.at(b)); });
+        if (m_order) {
+            // The order is made: the filter keeps it (the sorts are stable).
+            for (const int i : std::as_const(*m_order))
+                if (!m_filter || m_filter(m_records.at(i)))
+                    m_filtered.append(i);
+        } else {
+            for (int i = 0; i < m_records.size(); ++i)
+                if (!m_filter || m_filter(m_records.at(i)))
+                    m_filtered.append(i);
+            sortIndexes(m_records, m_sortBy, m_less, m_filtered);
+        }
         if (m_pageSize && !m_serverPaging) {
             const qint64 first = (shownPage() - 1) * *m_pageSize;
             m_shown = m_filtered.mid(qMin<qint64>(first, m_filtered.size()), *m_pageSize);
@@ -706,7 +789,13 @@ private:
     Filter m_filter;
     Less m_less;
     // Sorts the indexes of the records by their keys (see setSortKey).
-    std::function<void(const QList<Row> &records, QVector<int> &indexes)> m_sortBy;
+    SortBy m_sortBy;
+    // Every record's index in the order, when made on a worker with the records.
+    std::optional<QVector<int>> m_order;
+    // How many times the order changed, and how many states the list was given.
+    quint64 m_sortings = 0;
+    quint64 m_answers = 0;
+    qsizetype m_orderedOnWorkerFrom = std::numeric_limits<qsizetype>::max();
     std::optional<int> m_pageSize;
     qint64 m_maxPages = std::numeric_limits<qint64>::max();
     qint64 m_page = 1;

@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 using namespace kelza;
@@ -849,6 +850,67 @@ private Q_SLOTS:
         s.list->setSortKey([](const Item &item) { return item.name; });
         QCOMPARE(s.shownCards(), (Ids{1, 2, 3, 4, 5, 6}));
         QCOMPARE(s.list->cards()->buildCount(), 6);
+    }
+
+    // Records ordered on a worker: a large answer shows in the list's order once the worker
+    // hands it back, and the filter keeps that order; a smaller answer shows at once.
+    void recordsOrderedOnWorker()
+    {
+        ListTemplateScreen s;
+        s.list->setOrderedOnWorkerFrom(6);
+        s.list->setSortKey([](const Item &item) { return item.id % 3; });
+        heldRows = items(3);
+        QString query = QStringLiteral("item");
+        s.list->watchQuery(s.container, [&query] { return heldQueryProvider(query); });
+        QCOMPARE(s.list->records().size(), 3);
+
+        heldRows = items(6);
+        query = QStringLiteral("item ");
+        s.list->requery();
+        QTRY_COMPARE(s.shownCards(), (Ids{3, 6, 1, 4, 2, 5}));
+        s.list->setFilter([](const Item &item) { return item.id != 4; });
+        QCOMPARE(s.shownCards(), (Ids{3, 6, 1, 2, 5}));
+        s.list->setSortKey([](const Item &item) { return -item.id; });
+        QCOMPARE(s.shownCards(), (Ids{6, 5, 3, 2, 1}));
+    }
+
+    // What the list is given while a large answer is ordered on a worker wins over it: a newer
+    // answer (shown at once, or ordered on a worker too), and a newer order.
+    void givenWhileOrderingWins_data()
+    {
+        QTest::addColumn<int>("newerRows");
+        QTest::addColumn<bool>("newerOrder");
+        QTest::addColumn<Ids>("shown");
+        QTest::newRow("answer shown at once") << 2 << false << Ids{1, 2};
+        QTest::newRow("answer ordered on a worker") << 8 << false << Ids{3, 6, 1, 4, 7, 2, 5, 8};
+        QTest::newRow("order") << 0 << true << Ids{12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    }
+    void givenWhileOrderingWins()
+    {
+        QFETCH(int, newerRows);
+        QFETCH(bool, newerOrder);
+        QFETCH(Ids, shown);
+        ListTemplateScreen s;
+        s.list->setOrderedOnWorkerFrom(6);
+        s.list->setSortKey([](const Item &item) { return item.id % 3; });
+        heldRows = items(12);
+        QString query = QStringLiteral("item");
+        s.list->watchQuery(s.container, [&query] { return heldQueryProvider(query); });
+        if (newerRows > 0) {
+            heldRows = items(newerRows);
+            query = QStringLiteral("item ");
+            s.list->requery();
+        }
+        if (newerOrder)
+            s.list->setSortKey([](const Item &item) { return -item.id; });
+        QTRY_COMPARE(s.list->records().size(), qsizetype(shown.size()));
+        // A worker still at work ends, and what it hands back comes.
+        QThreadPool::globalInstance()->waitForDone();
+        settleList();
+        Ids ids;
+        for (const Item &item : s.list->shownRecords())
+            ids.append(item.id);
+        QCOMPARE(ids, shown);
     }
 
     // Cards of different heights: a row of the grid is as tall as its tallest card, and the

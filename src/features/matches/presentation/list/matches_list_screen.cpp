@@ -28,6 +28,9 @@ namespace {
 
 constexpr int kMatchSkeletonCount = 4;
 constexpr int kMatchSkeletonHeight = 200; // kit: allow the placeholder of a match card
+// An answer past this many matches (a server that sends every match in place of a page) is
+// indexed and ordered on a worker, so that the window keeps answering meanwhile.
+constexpr qsizetype kOrderedOnWorkerFrom = 1000;
 
 // The list of one query: the server's first page of at most 100 matches. Dropped once no
 // page watches it, so that coming back to a query asks the server again.
@@ -88,6 +91,7 @@ MatchesListScreen::MatchesListScreen(ProviderContainer &container, QWidget *pare
     m_list->setEmptyState(QStringLiteral("sports_soccer"), QStringLiteral("Aucun match"),
                           QStringLiteral("Aucun match ne correspond à ces filtres."));
     m_list->setSortKey(&match_list_order::key);
+    m_list->setOrderedOnWorkerFrom(kOrderedOnWorkerFrom);
     m_list->showCards(
         [this](const MatchGame &match) {
             return new MatchScoreboardCard(m_imageLoader.get(), match, [this, id = match.id] {
