@@ -115,6 +115,9 @@ MultiLineField::MultiLineField(const QString &label, int lines, QWidget *parent)
     m_edit->setTabChangesFocus(true);
     m_edit->document()->setDocumentMargin(0);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Lines wrap at the editor's width: nothing to scroll sideways (the editor would show a
+    // bar for the width it had before its vertical bar came).
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->viewport()->setAutoFillBackground(false);
     setContent(m_edit);
     setLabel(label);

@@ -120,7 +120,7 @@ private Q_SLOTS:
 
     // At every width, a growing field settles: its lines are counted at the width the text has
     // without a scroll bar, so the scroll bar that shows or goes never changes the lines it
-    // asks for again and again. Below its most lines, no scroll bar.
+    // asks for again and again. Below its most lines, no scroll bar; never a sideways one.
     void settlesAtEveryWidth()
     {
         QWidget page;
@@ -146,6 +146,8 @@ private Q_SLOTS:
             for (int turn = 0; turn < 4; ++turn)
                 QCoreApplication::processEvents();
             QVERIFY2(!watch.overrun(), qPrintable(QStringLiteral("never settles at %1 px").arg(width)));
+            QVERIFY2(!field->editor()->horizontalScrollBar()->isVisible(),
+                     qPrintable(QStringLiteral("horizontal scroll bar at %1 px").arg(width)));
             if (field->shownLines() < 8)
                 QVERIFY2(!field->editor()->verticalScrollBar()->isVisible(),
                          qPrintable(QStringLiteral("scroll bar at %1 px").arg(width)));
