@@ -182,6 +182,17 @@ void Page::resizeEvent(QResizeEvent *event)
     placeFloatingAction();
 }
 
+bool Page::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // A child asking for another size (the floating action after a theme, font or label change)
+    // asks the page to lay out again, on the next turn: the floating action, outside the
+    // layout, takes its new size there.
+    if (event->type() == QEvent::LayoutRequest)
+        placeFloatingAction();
+    return handled;
+}
+
 bool Page::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_floatingCorner && (event->type() == QEvent::Resize || event->type() == QEvent::Move))

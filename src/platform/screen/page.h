@@ -108,6 +108,7 @@ public:
     QVBoxLayout *columnLayout() const { return m_sections; }
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -30,7 +30,15 @@ public:
     // Whether the lines shown changed since last asked (the field then takes their height).
     bool followText()
     {
-        const int shown = shownLines();
+        const int lines = textLines();
+        // A growing editor shows its scroll bar only past its most lines: decided from the
+        // lines counted without the bar, so the bar never changes the count.
+        if (m_maxLines > m_lines) {
+            const Qt::ScrollBarPolicy bar = lines > m_maxLines ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+            if (verticalScrollBarPolicy() != bar)
+                setVerticalScrollBarPolicy(bar);
+        }
+        const int shown = std::clamp(lines, m_lines, m_maxLines);
         if (shown == m_shown)
             return false;
         m_shown = shown;
@@ -59,12 +67,14 @@ protected:
     }
 
 private:
-    // The lines of the text as wrapped in the editor's width (only counted when it may grow).
+    // The lines of the text as wrapped in the editor's width without a scroll bar (only counted
+    // when it may grow). Counted at the narrower width a shown bar leaves, the lines would
+    // change with the bar, and the bar with them, endlessly.
     int textLines() const
     {
         if (m_maxLines == m_lines)
             return m_lines;
-        const qreal width = qMax(1, viewport()->width() - 2 * int(document()->documentMargin()));
+        const qreal width = qMax(1, contentsRect().width() - 2 * int(document()->documentMargin()));
         int lines = 0;
         for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
             QTextLayout layout(block.text(), font());
@@ -105,6 +115,9 @@ MultiLineField::MultiLineField(const QString &label, int lines, QWidget *parent)
     m_edit->setTabChangesFocus(true);
     m_edit->document()->setDocumentMargin(0);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Lines wrap at the editor's width: nothing to scroll sideways (the editor would show a
+    // bar for the width it had before its vertical bar came).
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->viewport()->setAutoFillBackground(false);
     setContent(m_edit);
     setLabel(label);

@@ -4,15 +4,18 @@
 #include "platform/routing/navigation.h"
 #include "platform/routing/router.h"
 #include "platform/screen/page.h"
+#include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/refresh_action.h"
 #include "support/test_main.h"
 
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -469,6 +472,51 @@ private Q_SLOTS:
         page.resize(1000, 700);
         QTRY_COMPARE(cornerOf(action) + gap, cornerOf(list));
         QCOMPARE(list->width(), 300);
+    }
+
+    // The floating action takes the size it asks for again when that changes while the page
+    // keeps its own (a theme with larger buttons, another font, a longer label), so that its
+    // label is never cut, and stays in its corner.
+    void floatingActionFollowsItsSizeHint_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("theme") << QStringLiteral("theme");
+        QTest::newRow("font") << QStringLiteral("font");
+        QTest::newRow("label") << QStringLiteral("label");
+    }
+    void floatingActionFollowsItsSizeHint()
+    {
+        QFETCH(QString, change);
+        const auto fixtureThemeBack = qScopeGuard([] { ui::testing::useFixtureTheme(); });
+        ProviderContainer container;
+        ui::Page page(container);
+        page.setTitle(QStringLiteral("Groupes"));
+        // The kit's buttons take their type from the theme, a plain one from its font.
+        QPushButton *action = change == QStringLiteral("font")
+            ? new QPushButton(QStringLiteral("Créer un groupe"))
+            : new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Créer un groupe"));
+        page.setFloatingAction(action);
+        page.resize(1300, 760);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QSize before = action->size();
+        QCOMPARE(before, action->sizeHint());
+        if (change == QStringLiteral("theme")) {
+            ui::ThemeData larger = ui::testing::fixtureTheme(ui::Brightness::Dark);
+            larger.filledButton.textStyle = larger.textTheme.labelLarge.withSize(20);
+            larger.filledButton.padding = {34, 18};
+            ui::ThemeManager().setTheme(larger, ui::ThemeManager::Transition::Immediate);
+        } else if (change == QStringLiteral("font")) {
+            QFont font = action->font();
+            font.setPixelSize(2 * QFontInfo(font).pixelSize());
+            action->setFont(font);
+        } else {
+            action->setText(QStringLiteral("Créer un groupe de discussion"));
+        }
+        QVERIFY(action->sizeHint().width() > before.width());
+        QTRY_COMPARE(action->size(), action->sizeHint());
+        QCOMPARE(action->geometry().bottomRight() + QPoint(1 + AppSpacing::md, 1 + AppSpacing::md),
+                 QPoint(page.width(), page.height()));
     }
 };
 

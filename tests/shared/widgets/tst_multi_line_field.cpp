@@ -4,10 +4,44 @@
 #include "support/test_main.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
 using namespace kelza;
+
+namespace {
+
+// Counts the sizes a widget is given; past `most` it hides the window, which ends a layout
+// that would never settle.
+class ResizeWatch : public QObject
+{
+public:
+    ResizeWatch(QWidget *watched, int most)
+        : m_most(most)
+    {
+        watched->installEventFilter(this);
+    }
+    void restart() { m_count = 0; }
+    bool overrun() const { return m_overrun; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && ++m_count > m_most && !m_overrun) {
+            m_overrun = true;
+            static_cast<QWidget *>(watched)->window()->hide();
+        }
+        return false;
+    }
+
+private:
+    int m_most;
+    int m_count = 0;
+    bool m_overrun = false;
+};
+
+} // namespace
 
 class TestMultiLineField : public QObject
 {
@@ -82,6 +116,42 @@ private Q_SLOTS:
         QVERIFY(lines == 1 || field->editor()->height() > oneLine);
         field->setText(QString());
         QTRY_COMPARE(field->editor()->height(), oneLine);
+    }
+
+    // At every width, a growing field settles: its lines are counted at the width the text has
+    // without a scroll bar, so the scroll bar that shows or goes never changes the lines it
+    // asks for again and again. Below its most lines, no scroll bar; never a sideways one.
+    void settlesAtEveryWidth()
+    {
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *field = new MultiLineField(QStringLiteral("Description"), 4);
+        field->setMaxLines(8);
+        field->setText(QStringLiteral(
+            "Le club et toutes ses équipes, les statistiques détaillées de chaque joueur et de chaque match, la "
+            "messagerie de groupe, les actualités du club, les compétitions amicales et officielles, et un "
+            "accompagnement prioritaire toute la saison."));
+        layout->addWidget(field);
+        layout->addStretch();
+        page.resize(160, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // Past its most lines, it scrolls.
+        QTRY_VERIFY(field->editor()->verticalScrollBar()->isVisible());
+        QCOMPARE(field->shownLines(), 8);
+        ResizeWatch watch(field->editor()->viewport(), 20);
+        for (int width = 160; width <= 700 && !watch.overrun(); ++width) {
+            watch.restart();
+            page.resize(width, 600);
+            for (int turn = 0; turn < 4; ++turn)
+                QCoreApplication::processEvents();
+            QVERIFY2(!watch.overrun(), qPrintable(QStringLiteral("never settles at %1 px").arg(width)));
+            QVERIFY2(!field->editor()->horizontalScrollBar()->isVisible(),
+                     qPrintable(QStringLiteral("horizontal scroll bar at %1 px").arg(width)));
+            if (field->shownLines() < 8)
+                QVERIFY2(!field->editor()->verticalScrollBar()->isVisible(),
+                         qPrintable(QStringLiteral("scroll bar at %1 px").arg(width)));
+        }
     }
 };
 

@@ -174,6 +174,16 @@ QString ComposeNewsScreen::errorText() const
     return m_error->isHidden() ? QString() : m_error->text();
 }
 
+void ComposeNewsScreen::showEvent(QShowEvent *event)
+{
+    ui::Page::showEvent(event);
+    // The page is there to write: the editor takes the keyboard, its caret after the text.
+    if (!m_everFocused) {
+        editor()->moveCursor(QTextCursor::End);
+        editor()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 bool ComposeNewsScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == editor() && event->type() == QEvent::FocusIn)

@@ -45,6 +45,9 @@ public:
     ui::Button *sendButton() const { return m_send; }
     QString errorText() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     enum class AddressKind { Link, Picture };
 

@@ -112,6 +112,27 @@ private Q_SLOTS:
         QCOMPARE(edit->editor()->toPlainText(), QStringLiteral("<p>Avant</p>"));
     }
 
+    // The editor takes the keyboard as the page opens, its caret after the text: what the user
+    // types goes on from there.
+    void typingGoesInTheEditor_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a new post") << false << "Bonjour";
+        QTest::newRow("an edit") << true << "<p>Avant</p>Bonjour";
+    }
+    void typingGoesInTheEditor()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QString, text);
+        ScreenFixture f;
+        ComposeNewsScreen *screen = editing ? openComposer(f, editedPost()) : openComposer(f);
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->editor()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bonjour"));
+        QCOMPARE(screen->editor()->toPlainText(), text);
+    }
+
     void toolbarWrapsAnEmptyEditor_data()
     {
         QTest::addColumn<int>("button");
@@ -136,11 +157,12 @@ private Q_SLOTS:
     void toolbarWrapsTheSelectionOrGoesAtTheCaret_data()
     {
         QTest::addColumn<QString>("initial");
-        QTest::addColumn<int>("start"); // -1: the editor never had the focus
+        QTest::addColumn<int>("start"); // -1: the caret where the page put it
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("caret");
-        QTest::newRow("never focused, holding text") << "Bonjour" << -1 << -1 << "Bonjour<strong>texte</strong>" << 29;
+        QTest::newRow("caret not moved, holding text")
+            << "Bonjour" << -1 << -1 << "Bonjour<strong>texte</strong>" << 29;
         QTest::newRow("a word selected") << "un mot ici" << 3 << 6 << "un <strong>mot</strong> ici" << 23;
         QTest::newRow("caret inside the text") << "abcd" << 2 << 2 << "ab<strong>texte</strong>cd" << 24;
         QTest::newRow("selection over several lines") << "a\nb\nc" << 0 << 3 << "<strong>a\nb</strong>\nc" << 20;
