@@ -328,6 +328,15 @@ public:
 
     void setImageLoader(media::NetworkImageLoader *loader) { m_loader = loader; }
 
+    // The cells the view lets go of that the table keeps (for a row that shows them again).
+    std::function<bool(const QWidget *)> keeps;
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (!keeps || !keeps(editor))
+            QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const ThemeData &theme = currentTheme();
@@ -547,7 +556,9 @@ DataTable::DataTable(TableModel *model, QWidget *parent)
     m_view = view;
     view->setModel(model);
     view->setHorizontalHeader(new TableHeader(this, view));
-    view->setItemDelegate(new CellDelegate(model, view, view));
+    auto *delegate = new CellDelegate(model, view, view);
+    delegate->keeps = [this](const QWidget *cell) { return m_kept.contains(cell); };
+    view->setItemDelegate(delegate);
     view->setFrameShape(QFrame::NoFrame);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -591,6 +602,7 @@ DataTable::DataTable(TableModel *model, QWidget *parent)
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataTable::selectionChanged);
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataTable::headerClicked);
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &DataTable::placeCellWidgets);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &DataTable::keepActionCells);
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         // The view let go of every component with the rows they belonged to.
         m_placedFirst = 0;
@@ -882,6 +894,44 @@ void DataTable::placeCellWidgets()
         placeOnce();
     } while (m_placeAgain);
     m_placing = false;
+    dropKeptCells();
+}
+
+void DataTable::keepActionCells()
+{
+    dropKeptCells();
+    m_keptCells = std::exchange(m_actionCells, {});
+    for (const ActionCell &cell : std::as_const(m_keptCells))
+        if (cell.widget)
+            m_kept.insert(cell.widget);
+}
+
+void DataTable::dropKeptCells()
+{
+    for (const ActionCell &cell : std::as_const(m_keptCells))
+        if (cell.widget)
+            cell.widget->deleteLater();
+    m_keptCells.clear();
+    m_kept.clear();
+}
+
+QWidget *DataTable::keptCell(int row, int column)
+{
+    const auto found = m_keptCells.constFind(std::pair(row, column));
+    if (found == m_keptCells.cend())
+        return nullptr;
+    // The cell's buttons act on its row and column: they fit a row that shows the same ones.
+    const ActionCell cell = *found;
+    const QList<RowActionView> actions = m_model->actions(row, column);
+    const bool same = std::equal(actions.cbegin(), actions.cend(), cell.actions.cbegin(), cell.actions.cend(),
+                                 [](const RowActionView &a, const RowActionView &b) {
+                                     return a.text == b.text && a.icon == b.icon && a.kind == b.kind;
+                                 });
+    if (!same || !cell.widget)
+        return nullptr;
+    m_keptCells.erase(found);
+    m_kept.remove(cell.widget);
+    return cell.widget;
 }
 
 void DataTable::placeOnce()
@@ -900,6 +950,7 @@ void DataTable::placeOnce()
             continue;
         for (const int column : std::as_const(columns)) {
             const QModelIndex index = m_model->index(row, column);
+            m_actionCells.remove(std::pair(row, column));
             if (QWidget *cell = m_view->indexWidget(index)) {
                 // Deleted later by the view: out of sight until then.
                 cell->hide();
@@ -912,14 +963,20 @@ void DataTable::placeOnce()
             const QModelIndex index = m_model->index(row, column);
             if (m_view->indexWidget(index))
                 continue;
-            QWidget *cell = makeCell(row, column);
+            const bool actions = m_model->columnInfo(column).kind == CellKind::Actions;
+            QWidget *cell = actions ? keptCell(row, column) : nullptr;
+            if (!cell)
+                cell = makeCell(row, column);
             if (m_placeAgain) {
                 // Made for a row that is gone.
                 delete cell;
                 return;
             }
-            if (cell)
-                m_view->setIndexWidget(index, cell);
+            if (!cell)
+                continue;
+            m_view->setIndexWidget(index, cell);
+            if (actions)
+                m_actionCells.insert(std::pair(row, column), {cell, m_model->actions(row, column)});
         }
     m_placedFirst = first;
     m_placedLast = last;
