@@ -97,12 +97,58 @@ bool isInteractive(CellKind kind)
     return kind == CellKind::Actions || kind == CellKind::Widget;
 }
 
+// A line of text cut with an ellipsis, and the width it takes.
+struct ElidedLine
+{
+    QString text;
+    int advance = 0;
+};
+
+struct ElidedLineKey
+{
+    QString text;
+    QFont font;
+    int width = 0;
+    int dpi = 0;
+
+    bool operator==(const ElidedLineKey &) const = default;
+};
+
+size_t qHash(const ElidedLineKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.width, key.dpi);
+}
+
+// How many cut lines are remembered, enough for several screens of cells.
+constexpr qsizetype kElidedLinesKept = 4096;
+
+// `text` cut with an ellipsis at `width` in `font` on `device` (the screen without). Each cut
+// shapes the whole text, and the same rows are painted again and again (a hover, a refresh,
+// a page coming back): the lines cut are remembered.
+ElidedLine elidedLine(const QString &text, const QFont &font, int width, const QPaintDevice *device = nullptr)
+{
+    static QHash<ElidedLineKey, ElidedLine> lines;
+    // A font installed since may draw the same text otherwise.
+    static const QMetaObject::Connection forget =
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { lines.clear(); });
+    ElidedLineKey key{text, font, width, device ? device->logicalDpiY() : 0};
+    if (const auto found = lines.constFind(key); found != lines.cend())
+        return *found;
+    if (lines.size() >= kElidedLinesKept)
+        lines.clear();
+    const QFontMetrics metrics = device ? QFontMetrics(font, device) : QFontMetrics(font);
+    ElidedLine line;
+    line.text = metrics.elidedText(text, Qt::ElideRight, width);
+    line.advance = metrics.horizontalAdvance(line.text);
+    lines.insert(std::move(key), line);
+    return line;
+}
+
 // `text` broken on at most `maxLines` lines of `width`, the last cut with an ellipsis.
 QStringList wrappedLines(const QString &text, const QFont &font, int width, int maxLines)
 {
-    const QFontMetrics metrics(font);
     if (maxLines <= 1)
-        return {metrics.elidedText(text, Qt::ElideRight, width)};
+        return {elidedLine(text, font, width).text};
     QStringList lines;
     QTextLayout layout(text, font);
     QTextOption option;
@@ -115,7 +161,7 @@ QStringList wrappedLines(const QString &text, const QFont &font, int width, int 
             break;
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
-            lines.append(metrics.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width));
+            lines.append(elidedLine(text.mid(line.textStart()).trimmed(), font, width).text);
             break;
         }
         lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
@@ -146,7 +192,7 @@ void paintTextBlock(QPainter &painter, const QRect &box, const QStringList &line
     painter.setFont(secondFont);
     painter.setPen(theme.textTheme.bodySmall.color);
     painter.drawText(QRect(box.left(), top, box.width(), secondMetrics.height()), int(alignment | Qt::AlignVCenter),
-                     secondMetrics.elidedText(secondary, Qt::ElideRight, box.width()));
+                     elidedLine(secondary, secondFont, box.width()).text);
 }
 
 // A square of `side` logical pixels in the device pixels of the sharpest screen.
@@ -304,11 +350,12 @@ protected:
             box.setRight(icon.left() - AppSpacing::xxs);
         }
         painter->save();
-        painter->setFont(style.font());
+        const QFont font = style.font();
+        painter->setFont(font);
         painter->setPen(labelColor);
         const Qt::Alignment alignment = alignmentOf(info);
         painter->drawText(box, int(alignment | Qt::AlignVCenter),
-                          painter->fontMetrics().elidedText(info.title.toUpper(), Qt::ElideRight, box.width()));
+                          elidedLine(info.title.toUpper(), font, box.width(), painter->device()).text);
         painter->restore();
     }
 
@@ -423,10 +470,11 @@ private:
         const QString shown = text.isEmpty() ? kEmptyCell : text;
         const Qt::Alignment alignment = alignmentOf(info);
         if (info.maxLines <= 1 && secondary.isEmpty()) {
-            painter.setFont(fontOf(style));
+            const QFont &font = fontOf(style);
+            painter.setFont(font);
             painter.setPen(color);
             painter.drawText(box, int(alignment | Qt::AlignVCenter),
-                             painter.fontMetrics().elidedText(shown, Qt::ElideRight, box.width()));
+                             elidedLine(shown, font, box.width(), painter.device()).text);
             return;
         }
         const QFont font = style.font();
@@ -445,15 +493,16 @@ private:
             return;
         }
         const QColor color = cellText(index, theme);
-        painter.setFont(badgeStyle(theme).font());
+        const QFont font = badgeStyle(theme).font();
+        painter.setFont(font);
         const QFontMetrics metrics = painter.fontMetrics();
         const QString rowIcon = index.data(TableModel::BadgeIconRole).toString();
         const QString icon = rowIcon.isEmpty() ? info.badgeIcon : rowIcon;
         const bool hasIcon = !icon.isEmpty();
         const int iconSpace = hasIcon ? kBadgeIconSize + AppSpacing::xxs : 0;
         const int maxText = qMax(0, box.width() - 2 * AppSpacing::grid - iconSpace);
-        const QString text = metrics.elidedText(label, Qt::ElideRight, maxText);
-        const int width = qMin(box.width(), 2 * AppSpacing::grid + iconSpace + metrics.horizontalAdvance(text));
+        const ElidedLine text = elidedLine(label, font, maxText, painter.device());
+        const int width = qMin(box.width(), 2 * AppSpacing::grid + iconSpace + text.advance);
         const int height = metrics.height() + 2 * AppSpacing::xxs;
         const QRectF pill(box.left(), box.center().y() - height / 2.0 + 0.5, width, height);
         painter.setPen(Qt::NoPen);
@@ -469,7 +518,7 @@ private:
         }
         painter.setPen(content);
         painter.drawText(QRectF(x, pill.top(), pill.right() - x, pill.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         text);
+                         text.text);
     }
 
     void paintAvatar(QPainter &painter, const QRect &box, const QModelIndex &index, const TableModel::ColumnInfo &info,
