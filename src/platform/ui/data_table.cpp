@@ -97,12 +97,58 @@ bool isInteractive(CellKind kind)
     return kind == CellKind::Actions || kind == CellKind::Widget;
 }
 
+// A line of text cut with an ellipsis, and the width it takes.
+struct ElidedLine
+{
+    QString text;
+    int advance = 0;
+};
+
+struct ElidedLineKey
+{
+    QString text;
+    QFont font;
+    int width = 0;
+    int dpi = 0;
+
+    bool operator==(const ElidedLineKey &) const = default;
+};
+
+size_t qHash(const ElidedLineKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.width, key.dpi);
+}
+
+// How many cut lines are remembered, enough for several screens of cells.
+constexpr qsizetype kElidedLinesKept = 4096;
+
+// `text` cut with an ellipsis at `width` in `font` on `device` (the screen without). Each cut
+// shapes the whole text, and the same rows are painted again and again (a hover, a refresh,
+// a page coming back): the lines cut are remembered.
+ElidedLine elidedLine(const QString &text, const QFont &font, int width, const QPaintDevice *device = nullptr)
+{
+    static QHash<ElidedLineKey, ElidedLine> lines;
+    // A font installed since may draw the same text otherwise.
+    static const QMetaObject::Connection forget =
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { lines.clear(); });
+    ElidedLineKey key{text, font, width, device ? device->logicalDpiY() : 0};
+    if (const auto found = lines.constFind(key); found != lines.cend())
+        return *found;
+    if (lines.size() >= kElidedLinesKept)
+        lines.clear();
+    const QFontMetrics metrics = device ? QFontMetrics(font, device) : QFontMetrics(font);
+    ElidedLine line;
+    line.text = metrics.elidedText(text, Qt::ElideRight, width);
+    line.advance = metrics.horizontalAdvance(line.text);
+    lines.insert(std::move(key), line);
+    return line;
+}
+
 // `text` broken on at most `maxLines` lines of `width`, the last cut with an ellipsis.
 QStringList wrappedLines(const QString &text, const QFont &font, int width, int maxLines)
 {
-    const QFontMetrics metrics(font);
     if (maxLines <= 1)
-        return {metrics.elidedText(text, Qt::ElideRight, width)};
+        return {elidedLine(text, font, width).text};
     QStringList lines;
     QTextLayout layout(text, font);
     QTextOption option;
@@ -115,7 +161,7 @@ QStringList wrappedLines(const QString &text, const QFont &font, int width, int 
             break;
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
-            lines.append(metrics.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width));
+            lines.append(elidedLine(text.mid(line.textStart()).trimmed(), font, width).text);
             break;
         }
         lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
@@ -146,7 +192,7 @@ void paintTextBlock(QPainter &painter, const QRect &box, const QStringList &line
     painter.setFont(secondFont);
     painter.setPen(theme.textTheme.bodySmall.color);
     painter.drawText(QRect(box.left(), top, box.width(), secondMetrics.height()), int(alignment | Qt::AlignVCenter),
-                     secondMetrics.elidedText(secondary, Qt::ElideRight, box.width()));
+                     elidedLine(secondary, secondFont, box.width()).text);
 }
 
 // A square of `side` logical pixels in the device pixels of the sharpest screen.
@@ -304,11 +350,12 @@ protected:
             box.setRight(icon.left() - AppSpacing::xxs);
         }
         painter->save();
-        painter->setFont(style.font());
+        const QFont font = style.font();
+        painter->setFont(font);
         painter->setPen(labelColor);
         const Qt::Alignment alignment = alignmentOf(info);
         painter->drawText(box, int(alignment | Qt::AlignVCenter),
-                          painter->fontMetrics().elidedText(info.title.toUpper(), Qt::ElideRight, box.width()));
+                          elidedLine(info.title.toUpper(), font, box.width(), painter->device()).text);
         painter->restore();
     }
 
@@ -327,6 +374,15 @@ public:
     { }
 
     void setImageLoader(media::NetworkImageLoader *loader) { m_loader = loader; }
+
+    // The cells the view lets go of that the table keeps (for a row that shows them again).
+    std::function<bool(const QWidget *)> keeps;
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (!keeps || !keeps(editor))
+            QStyledItemDelegate::destroyEditor(editor, index);
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -414,10 +470,11 @@ private:
         const QString shown = text.isEmpty() ? kEmptyCell : text;
         const Qt::Alignment alignment = alignmentOf(info);
         if (info.maxLines <= 1 && secondary.isEmpty()) {
-            painter.setFont(fontOf(style));
+            const QFont &font = fontOf(style);
+            painter.setFont(font);
             painter.setPen(color);
             painter.drawText(box, int(alignment | Qt::AlignVCenter),
-                             painter.fontMetrics().elidedText(shown, Qt::ElideRight, box.width()));
+                             elidedLine(shown, font, box.width(), painter.device()).text);
             return;
         }
         const QFont font = style.font();
@@ -436,15 +493,16 @@ private:
             return;
         }
         const QColor color = cellText(index, theme);
-        painter.setFont(badgeStyle(theme).font());
+        const QFont font = badgeStyle(theme).font();
+        painter.setFont(font);
         const QFontMetrics metrics = painter.fontMetrics();
         const QString rowIcon = index.data(TableModel::BadgeIconRole).toString();
         const QString icon = rowIcon.isEmpty() ? info.badgeIcon : rowIcon;
         const bool hasIcon = !icon.isEmpty();
         const int iconSpace = hasIcon ? kBadgeIconSize + AppSpacing::xxs : 0;
         const int maxText = qMax(0, box.width() - 2 * AppSpacing::grid - iconSpace);
-        const QString text = metrics.elidedText(label, Qt::ElideRight, maxText);
-        const int width = qMin(box.width(), 2 * AppSpacing::grid + iconSpace + metrics.horizontalAdvance(text));
+        const ElidedLine text = elidedLine(label, font, maxText, painter.device());
+        const int width = qMin(box.width(), 2 * AppSpacing::grid + iconSpace + text.advance);
         const int height = metrics.height() + 2 * AppSpacing::xxs;
         const QRectF pill(box.left(), box.center().y() - height / 2.0 + 0.5, width, height);
         painter.setPen(Qt::NoPen);
@@ -460,7 +518,7 @@ private:
         }
         painter.setPen(content);
         painter.drawText(QRectF(x, pill.top(), pill.right() - x, pill.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         text);
+                         text.text);
     }
 
     void paintAvatar(QPainter &painter, const QRect &box, const QModelIndex &index, const TableModel::ColumnInfo &info,
@@ -547,7 +605,9 @@ DataTable::DataTable(TableModel *model, QWidget *parent)
     m_view = view;
     view->setModel(model);
     view->setHorizontalHeader(new TableHeader(this, view));
-    view->setItemDelegate(new CellDelegate(model, view, view));
+    auto *delegate = new CellDelegate(model, view, view);
+    delegate->keeps = [this](const QWidget *cell) { return m_kept.contains(cell); };
+    view->setItemDelegate(delegate);
     view->setFrameShape(QFrame::NoFrame);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -591,6 +651,7 @@ DataTable::DataTable(TableModel *model, QWidget *parent)
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataTable::selectionChanged);
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataTable::headerClicked);
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &DataTable::placeCellWidgets);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &DataTable::keepActionCells);
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         // The view let go of every component with the rows they belonged to.
         m_placedFirst = 0;
@@ -882,6 +943,44 @@ void DataTable::placeCellWidgets()
         placeOnce();
     } while (m_placeAgain);
     m_placing = false;
+    dropKeptCells();
+}
+
+void DataTable::keepActionCells()
+{
+    dropKeptCells();
+    m_keptCells = std::exchange(m_actionCells, {});
+    for (const ActionCell &cell : std::as_const(m_keptCells))
+        if (cell.widget)
+            m_kept.insert(cell.widget);
+}
+
+void DataTable::dropKeptCells()
+{
+    for (const ActionCell &cell : std::as_const(m_keptCells))
+        if (cell.widget)
+            cell.widget->deleteLater();
+    m_keptCells.clear();
+    m_kept.clear();
+}
+
+QWidget *DataTable::keptCell(int row, int column)
+{
+    const auto found = m_keptCells.constFind(std::pair(row, column));
+    if (found == m_keptCells.cend())
+        return nullptr;
+    // The cell's buttons act on its row and column: they fit a row that shows the same ones.
+    const ActionCell cell = *found;
+    const QList<RowActionView> actions = m_model->actions(row, column);
+    const bool same = std::equal(actions.cbegin(), actions.cend(), cell.actions.cbegin(), cell.actions.cend(),
+                                 [](const RowActionView &a, const RowActionView &b) {
+                                     return a.text == b.text && a.icon == b.icon && a.kind == b.kind;
+                                 });
+    if (!same || !cell.widget)
+        return nullptr;
+    m_keptCells.erase(found);
+    m_kept.remove(cell.widget);
+    return cell.widget;
 }
 
 void DataTable::placeOnce()
@@ -900,6 +999,7 @@ void DataTable::placeOnce()
             continue;
         for (const int column : std::as_const(columns)) {
             const QModelIndex index = m_model->index(row, column);
+            m_actionCells.remove(std::pair(row, column));
             if (QWidget *cell = m_view->indexWidget(index)) {
                 // Deleted later by the view: out of sight until then.
                 cell->hide();
@@ -912,14 +1012,20 @@ void DataTable::placeOnce()
             const QModelIndex index = m_model->index(row, column);
             if (m_view->indexWidget(index))
                 continue;
-            QWidget *cell = makeCell(row, column);
+            const bool actions = m_model->columnInfo(column).kind == CellKind::Actions;
+            QWidget *cell = actions ? keptCell(row, column) : nullptr;
+            if (!cell)
+                cell = makeCell(row, column);
             if (m_placeAgain) {
                 // Made for a row that is gone.
                 delete cell;
                 return;
             }
-            if (cell)
-                m_view->setIndexWidget(index, cell);
+            if (!cell)
+                continue;
+            m_view->setIndexWidget(index, cell);
+            if (actions)
+                m_actionCells.insert(std::pair(row, column), {cell, m_model->actions(row, column)});
         }
     m_placedFirst = first;
     m_placedLast = last;

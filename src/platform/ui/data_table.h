@@ -2,7 +2,9 @@
 
 #include "platform/ui/table_model.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -111,6 +113,12 @@ private:
     void placeOnce();
     void schedulePlacement();
     QWidget *makeCell(int row, int column);
+    // The action cell the view let go of at the last reset at `row` and `column`, when the row
+    // shows the same buttons now; null otherwise.
+    QWidget *keptCell(int row, int column);
+    // Before a reset: the action cells placed are kept through it for their rows.
+    void keepActionCells();
+    void dropKeptCells();
     bool enterCell(const QModelIndex &index);
     void headerClicked(int section);
 
@@ -129,6 +137,18 @@ private:
     // The model was reset while a placement was under way.
     bool m_placeAgain = false;
     QList<QPointer<QScrollBar>> m_watchedBars;
+    // An action cell placed, and the buttons it shows.
+    struct ActionCell
+    {
+        QPointer<QWidget> widget;
+        QList<RowActionView> actions;
+    };
+    // The action cells placed, by row and column.
+    QHash<std::pair<int, int>, ActionCell> m_actionCells;
+    // Those the view let go of at the last reset, until the placement that follows puts them
+    // back or drops them.
+    QHash<std::pair<int, int>, ActionCell> m_keptCells;
+    QSet<const QWidget *> m_kept;
 };
 
 } // namespace kelza::ui

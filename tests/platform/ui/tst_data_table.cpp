@@ -562,6 +562,45 @@ private Q_SLOTS:
         QCOMPARE(t.opened, (QList<qint64>{3, 2, 0}));
     }
 
+    // New rows: a row that shows the same buttons as the row before it keeps its cell, on
+    // screen where the row is; one that shows others gets a cell made again. Either way the
+    // buttons act on the new records.
+    void actionCellsKeptForTheSameButtons_data()
+    {
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("same buttons") << 2 << true;
+        QTest::newRow("other buttons") << 3 << false;
+    }
+    void actionCellsKeptForTheSameButtons()
+    {
+        QFETCH(int, shift);
+        QFETCH(bool, kept);
+        Table t;
+        QVERIFY(QTest::qWaitForWindowExposed(&t.list));
+        settleTable();
+        QList<QPointer<QWidget>> before;
+        for (int row = 0; row < 4; ++row)
+            before.append(t.table->cellWidget(row, Actions));
+        t.list.setValue(AsyncValue<QList<Member>>::data(members().mid(shift)));
+        settleTable();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int row = 0; row < 4; ++row) {
+            QWidget *cell = t.table->cellWidget(row, Actions);
+            QVERIFY(cell && cell->isVisible());
+            QCOMPARE(cell->geometry(), t.cellRect(row, Actions));
+            QCOMPARE(cell == before.at(row), kept);
+            // A cell let go of is gone, not left hidden in the table.
+            QCOMPARE(before.at(row).isNull(), !kept);
+            QCOMPARE(t.table->actionButtons(row, Actions).size(), t.idAt(row) % 2 == 0 ? 2 : 1);
+        }
+        const int even = t.idAt(0) % 2 == 0 ? 0 : 1;
+        QTest::mouseClick(t.table->actionButtons(even, Actions).at(1), Qt::LeftButton);
+        QCOMPARE(t.removed, QList<qint64>{t.idAt(even)});
+        QTest::mouseClick(t.table->actionButtons(1 - even, Actions).at(0), Qt::LeftButton);
+        QCOMPARE(t.opened, QList<qint64>{t.idAt(1 - even)});
+    }
+
     // A column paints its own cells, for the rows on screen only.
     void paintedCell()
     {
