@@ -78,8 +78,9 @@ void App::restoreWindowGeometry()
 
 void App::tellUnkeptSignIn()
 {
-    if (m_container.read(authNotifierProvider.notifier())->takeUnkeptSignInNotice())
-        ui::showSnack(this, AuthNotifier::unkeptSignInNotice);
+    if (const std::optional<QString> notice =
+            m_container.read(authNotifierProvider.notifier())->takeUnkeptSignInNotice())
+        ui::showSnack(this, *notice);
 }
 
 } // namespace kelza

@@ -125,6 +125,8 @@ private Q_SLOTS:
                 });
             QVERIFY2(registered != sync->resources().end(), qPrintable(feature.entityType));
             QCOMPARE(registered->endpoint, feature.endpoint);
+            // The sync banner names a resource whose pull failed.
+            QVERIFY2(!registered->label.isEmpty(), qPrintable(feature.entityType));
         }
         QCOMPARE(sync->resources().size(), declaredSyncResources().size());
         if (unread) // its request ends before the client goes

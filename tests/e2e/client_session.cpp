@@ -1,6 +1,9 @@
 #include "client_session.h"
 
+#include "media_host_network.h"
+
 #include "app/feature_links.h"
+#include "core/constants/api_constants.h"
 #include "core/database/app_database_provider.h"
 #include "core/network/api_client_provider.h"
 #include "core/sync/sync_providers.h"
@@ -8,6 +11,7 @@
 #include "core/sync/sync_service.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/home/presentation/app_shell.h"
+#include "platform/media/network_image_loader.h"
 #include "platform/storage/storage_providers.h"
 #include "platform/system/reachability_monitor_provider.h"
 #include "platform/system/sleeper_provider.h"
@@ -80,6 +84,13 @@ ClientSession::ClientSession(const QList<SyncResourceDeclaration> &resources,
         options.baseUrl = baseUrl;
         return std::make_shared<ApiClient>(ref.watch(credentialStoreProvider), ref.watch(sleeperProvider), options);
     });
+    // Pictures load from this session's server, into a cache of this session's own: never
+    // from what another run left on the machine.
+    m_mediaNetwork = std::make_unique<MediaHostNetwork>(QUrl(ApiConstants::mediaBaseUrl(baseUrl)));
+    media::NetworkImageLoaderOptions pictures;
+    pictures.diskCacheDirectory = m_folder.filePath(QStringLiteral("images"));
+    m_container->overrideWith(networkImageLoaderProvider,
+                              std::make_shared<media::NetworkImageLoader>(m_mediaNetwork.get(), pictures));
     m_container->overrideWith(reachabilityMonitorProvider, std::shared_ptr<ReachabilityMonitor>(m_reachability));
     const QString databaseFile = m_folder.filePath(AppDatabase::fileName);
     m_container->overrideWith(appDatabaseProvider, [databaseFile](Ref &ref) {

@@ -106,6 +106,8 @@ private:
     std::shared_ptr<test::FakeReachability> m_reachability;
     LightAppearance m_appearance;
     QNetworkAccessManager m_network;
+    // The pictures' network: before the container, whose image loader uses it.
+    std::unique_ptr<QNetworkAccessManager> m_mediaNetwork;
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<App> m_root;
     QList<SyncStatus> m_syncStatuses;

@@ -3,6 +3,7 @@
 #include "competitions.h"
 #include "json_fields.h"
 #include "matches.h"
+#include "paging.h"
 #include "store_tables.h"
 #include "users.h"
 
@@ -70,18 +71,10 @@ int adminCompareTexts(const QString &a, const QString &b)
 HttpResponse adminPageOf(const QList<QJsonObject> &rows, const ApiCall &call, int defaultPerPage)
 {
     const int perPage = adminQueryNumber(call, "per_page", defaultPerPage, 1, AdminApi::maxPerPage);
-    const int total = int(rows.size());
-    const int lastPage = std::max(1, (total + perPage - 1) / perPage);
-    const int page = adminQueryNumber(call, "page", 1, 1, std::numeric_limits<int>::max());
-    QJsonArray data;
-    for (qsizetype i = qsizetype(page - 1) * perPage; i < total && i < qsizetype(page) * perPage; ++i)
-        data.append(rows.at(i));
-    return HttpResponse::json(200,
-                              QJsonObject{{QStringLiteral("data"), data},
-                                          {QStringLiteral("current_page"), page},
-                                          {QStringLiteral("last_page"), lastPage},
-                                          {QStringLiteral("per_page"), perPage},
-                                          {QStringLiteral("total"), total}});
+    QJsonArray items;
+    for (const QJsonObject &row : rows)
+        items.append(row);
+    return HttpResponse::json(200, itemsPage(items, requestedPage(call.request.query), perPage));
 }
 
 // Rows sorted by the text under `key` (then by id), in the order the call asks.
@@ -95,16 +88,22 @@ void adminSortByText(QList<QJsonObject> &rows, const QString &key, bool reversed
     });
 }
 
-QJsonValue adminOwnerOf(const QJsonObject &record)
+// The owner a record names, as the account is now: {"id", "nom", "prenoms", "avatar"}; null for
+// a record without owner or whose owner's account is gone.
+QJsonValue adminOwnerOf(const RecordStore &store, const QJsonObject &record)
 {
     const QJsonValue owner = record.value(QStringLiteral("owner"));
     if (!owner.isObject())
         return QJsonValue::Null;
-    const QJsonObject person = owner.toObject();
-    return QJsonObject{{QStringLiteral("id"), person.value(QStringLiteral("id"))},
-                       {QStringLiteral("nom"), person.value(QStringLiteral("nom"))},
-                       {QStringLiteral("prenoms"), person.value(QStringLiteral("prenoms"))},
-                       {QStringLiteral("avatar"), person.value(QStringLiteral("avatar"))}};
+    const auto account = store.find(users::table, intOf(owner.toObject(), QStringLiteral("id")));
+    return account ? QJsonValue(users::personRef(*account)) : QJsonValue(QJsonValue::Null);
+}
+
+// The value under `key`, null when the object has none.
+QJsonValue adminValueOrNull(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
 }
 
 // A status code in the body within [0, highest]; none otherwise.
@@ -192,23 +191,24 @@ QJsonObject AdminApi::userRow(const QJsonObject &user) const
         age = years;
     }
     const QString created = adminTextOf(user, QStringLiteral("created_at"));
-    return {
-        {QStringLiteral("id"), id},
-        {QStringLiteral("nom"), user.value(QStringLiteral("nom"))},
-        {QStringLiteral("prenoms"), user.value(QStringLiteral("prenoms"))},
-        {QStringLiteral("email"), user.value(QStringLiteral("email"))},
-        {QStringLiteral("telephone"), user.value(QStringLiteral("telephone"))},
-        {QStringLiteral("avatar"), user.value(QStringLiteral("avatar"))},
-        {QStringLiteral("genre"), user.value(QStringLiteral("genre"))},
-        {QStringLiteral("statut"), user.value(QStringLiteral("statut"))},
-        {QStringLiteral("is_blocked"), user.value(QStringLiteral("is_blocked")).toBool()},
-        {QStringLiteral("is_admin"), user.value(QStringLiteral("is_admin")).toBool()},
-        {QStringLiteral("poste"), membership ? membership->value(QStringLiteral("poste")) : QJsonValue::Null},
-        {QStringLiteral("categorie"), membership ? membership->value(QStringLiteral("categorie")) : QJsonValue::Null},
-        {QStringLiteral("equipe"), team},
-        {QStringLiteral("id_equipe"), teamId},
-        {QStringLiteral("age"), age},
-        {QStringLiteral("date_inscription"), created.isEmpty() ? QJsonValue::Null : QJsonValue(created.left(10))}};
+    // The first membership's post and category, null when it has none.
+    const QJsonObject held = membership.value_or(QJsonObject());
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("nom"), user.value(QStringLiteral("nom"))},
+            {QStringLiteral("prenoms"), user.value(QStringLiteral("prenoms"))},
+            {QStringLiteral("email"), user.value(QStringLiteral("email"))},
+            {QStringLiteral("telephone"), user.value(QStringLiteral("telephone"))},
+            {QStringLiteral("avatar"), user.value(QStringLiteral("avatar"))},
+            {QStringLiteral("genre"), user.value(QStringLiteral("genre"))},
+            {QStringLiteral("statut"), user.value(QStringLiteral("statut"))},
+            {QStringLiteral("is_blocked"), user.value(QStringLiteral("is_blocked")).toBool()},
+            {QStringLiteral("is_admin"), user.value(QStringLiteral("is_admin")).toBool()},
+            {QStringLiteral("poste"), adminValueOrNull(held, QStringLiteral("poste"))},
+            {QStringLiteral("categorie"), adminValueOrNull(held, QStringLiteral("categorie"))},
+            {QStringLiteral("equipe"), team},
+            {QStringLiteral("id_equipe"), teamId},
+            {QStringLiteral("age"), age},
+            {QStringLiteral("date_inscription"), created.isEmpty() ? QJsonValue::Null : QJsonValue(created.left(10))}};
 }
 
 HttpResponse AdminApi::users(const ApiCall &call) const
@@ -272,7 +272,7 @@ HttpResponse AdminApi::teams(const ApiCall &call) const
                      {QStringLiteral("logo"), team.value(QStringLiteral("logo"))},
                      {QStringLiteral("statut"), team.value(QStringLiteral("statut"))},
                      {QStringLiteral("members_count"), qint64(members)},
-                     {QStringLiteral("owner"), adminOwnerOf(team)}});
+                     {QStringLiteral("owner"), adminOwnerOf(m_context.store, team)}});
     }
     adminSortByText(rows, QStringLiteral("nom"), adminDescending(call));
     return adminPageOf(rows, call, 15);
@@ -294,7 +294,7 @@ HttpResponse AdminApi::fields(const ApiCall &call) const
                      {QStringLiteral("longitude"), field.value(QStringLiteral("longitude"))},
                      {QStringLiteral("photo"), field.value(QStringLiteral("photo"))},
                      {QStringLiteral("statut"), field.value(QStringLiteral("statut"))},
-                     {QStringLiteral("owner"), adminOwnerOf(field)}});
+                     {QStringLiteral("owner"), adminOwnerOf(m_context.store, field)}});
     }
     adminSortByText(rows, QStringLiteral("nom_terrain"), adminDescending(call));
     return adminPageOf(rows, call, 12);
@@ -329,7 +329,7 @@ QJsonObject AdminApi::competitionRow(const QJsonObject &competition) const
             {QStringLiteral("nom_terrain"), venue},
             {QStringLiteral("matches_count"), played},
             {QStringLiteral("matches_finished_count"), finished},
-            {QStringLiteral("owner"), adminOwnerOf(competition)}};
+            {QStringLiteral("owner"), adminOwnerOf(m_context.store, competition)}};
 }
 
 HttpResponse AdminApi::competitions(const ApiCall &call) const
@@ -352,14 +352,6 @@ HttpResponse AdminApi::competitions(const ApiCall &call) const
     return adminPageOf(rows, call, 6);
 }
 
-int AdminApi::activeAdminCount() const
-{
-    const QList<QJsonObject> all = m_context.store.all(users::table);
-    return int(std::count_if(all.begin(), all.end(), [](const QJsonObject &user) {
-        return users::isAdmin(user) && !user.value(QStringLiteral("is_blocked")).toBool();
-    }));
-}
-
 HttpResponse AdminApi::userStatus(const ApiCall &call)
 {
     auto user = m_context.store.find(users::table, call.ids.first());
@@ -379,8 +371,7 @@ HttpResponse AdminApi::userStatus(const ApiCall &call)
         if (!blocked.isBool())
             return HttpResponse::validation(QStringLiteral("is_blocked"),
                                             QStringLiteral("Le blocage doit être vrai ou faux."));
-        if (blocked.toBool() && users::isAdmin(*user) && !user->value(QStringLiteral("is_blocked")).toBool() &&
-            activeAdminCount() <= 1)
+        if (blocked.toBool() && users::isLastActiveAdmin(m_context.store, *user))
             return HttpResponse::message(422, QStringLiteral("Impossible de bloquer le dernier administrateur."));
         user->insert(QStringLiteral("is_blocked"), blocked.toBool());
         if (blocked.toBool()) {
@@ -427,7 +418,7 @@ HttpResponse AdminApi::revokeAdmin(const ApiCall &call)
     auto user = m_context.store.find(users::table, call.ids.first());
     if (!user)
         return HttpResponse::message(404, QStringLiteral("Utilisateur introuvable."));
-    if (users::isAdmin(*user) && !user->value(QStringLiteral("is_blocked")).toBool() && activeAdminCount() <= 1)
+    if (users::isLastActiveAdmin(m_context.store, *user))
         return HttpResponse::message(422, QStringLiteral("Impossible de retirer le dernier administrateur."));
     user->insert(QStringLiteral("is_admin"), false);
     user->insert(QStringLiteral("updated_at"), m_context.nowText());

@@ -12,7 +12,7 @@ namespace kelza::devserver {
 // The administrators' tables of users, teams, venues and competitions, with search, filters,
 // sorting and paging; status changes, blocking and the administrator role. Administrators
 // only: anybody else is refused with 403. The last administrator can be neither blocked nor
-// revoked (422).
+// revoked (422), nor deleted (see AuthApi).
 class AdminApi
 {
 public:
@@ -41,8 +41,6 @@ private:
 
     QJsonObject userRow(const QJsonObject &user) const;
     QJsonObject competitionRow(const QJsonObject &competition) const;
-    // Administrators that are not blocked.
-    int activeAdminCount() const;
 
     ServerContext &m_context;
 };

@@ -487,8 +487,12 @@ HttpResponse AuthApi::deleteAccount(const ApiCall &call)
     const qint64 id = call.ids.first();
     if (id != call.userId() && !users::isAdmin(call.user))
         return HttpResponse::forbidden();
-    if (!m_context.store.remove(users::table, id))
+    const auto user = m_context.store.find(users::table, id);
+    if (!user)
         return HttpResponse::message(404, QStringLiteral("Utilisateur introuvable."));
+    if (users::isLastActiveAdmin(m_context.store, *user))
+        return HttpResponse::message(422, QStringLiteral("Impossible de supprimer le dernier administrateur."));
+    m_context.store.remove(users::table, id);
     m_context.store.remove(credentialsTable, id);
     revokeTokens(id);
     return done(QStringLiteral("Compte supprimé."));

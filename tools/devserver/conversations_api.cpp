@@ -2,6 +2,7 @@
 
 #include "group_chat.h"
 #include "json_fields.h"
+#include "list_window.h"
 #include "page_text.h"
 #include "users.h"
 
@@ -32,10 +33,11 @@ bool managesGroup(const QJsonObject &group, qint64 userId)
     return ownsGroup(group, userId) || group_chat::roleOf(group, userId) == 2;
 }
 
-// Public groups and the user's own.
+// Public groups and the user's own; none that the user was banned from.
 bool seesGroup(const QJsonObject &group, qint64 userId)
 {
-    return isPublicGroup(group) || group_chat::roleOf(group, userId).has_value();
+    const std::optional<int> role = group_chat::roleOf(group, userId);
+    return role ? *role >= 1 : isPublicGroup(group);
 }
 
 QJsonObject memberEntry(const QJsonObject &user, int role)
@@ -61,6 +63,31 @@ QJsonArray withRole(const QJsonArray &members, const QJsonObject &user, int role
     if (!found)
         changed.append(memberEntry(user, role));
     return changed;
+}
+
+// The members whose accounts still exist, each with its current names and its role.
+QJsonArray currentMembers(const RecordStore &store, const QJsonObject &group)
+{
+    QJsonArray members;
+    for (const QJsonValue &listed : group.value(QStringLiteral("users")).toArray()) {
+        const QJsonObject entry = listed.toObject();
+        const auto user = store.find(users::table, intOf(entry, QStringLiteral("id")));
+        if (!user)
+            continue;
+        QJsonObject member = users::personRef(*user);
+        member.insert(QStringLiteral("pivot"), entry.value(QStringLiteral("pivot")));
+        members.append(member);
+    }
+    return members;
+}
+
+// The members who are not banned.
+qsizetype notBannedCount(const QJsonArray &members)
+{
+    return std::count_if(members.begin(), members.end(), [](const QJsonValue &member) {
+        return member.toObject().value(QStringLiteral("pivot")).toObject().value(QStringLiteral("statut")).toInt(1) >=
+            1;
+    });
 }
 
 QJsonArray without(const QJsonArray &members, qint64 userId)
@@ -128,8 +155,10 @@ QJsonObject ConversationsApi::shownTo(const RecordStore &store, const QJsonObjec
     const auto owner = store.find(users::table, intOf(group, QStringLiteral("id_utilisateur")));
     // A private group's messages are for its members only, not for one who was banned.
     const bool readsMessages = isPublicGroup(group) || role.value_or(0) >= 1;
+    const QJsonArray members = currentMembers(store, group);
     return {
-        {QStringLiteral("users_count"), group.value(QStringLiteral("users")).toArray().size()},
+        {QStringLiteral("users"), members},
+        {QStringLiteral("users_count"), notBannedCount(members)},
         {QStringLiteral("owner"), owner ? QJsonValue(users::personRef(*owner)) : QJsonValue::Null},
         {QStringLiteral("my_statut"), role ? QJsonValue(*role) : QJsonValue::Null},
         {QStringLiteral("unread_count"), role.value_or(0) >= 1 ? group_chat::unreadCount(store, groupId, userId) : 0},
@@ -139,7 +168,7 @@ QJsonObject ConversationsApi::shownTo(const RecordStore &store, const QJsonObjec
 
 bool ConversationsApi::isListedFor(const QJsonObject &group, const QJsonObject &user, const RecordStore &)
 {
-    return group_chat::roleOf(group, recordId(user)).has_value();
+    return group_chat::isMember(group, recordId(user));
 }
 
 HttpResponse ConversationsApi::discover(const ApiCall &call) const
@@ -152,17 +181,19 @@ HttpResponse ConversationsApi::discover(const ApiCall &call) const
             continue;
         if (!group.value(QStringLiteral("sujet")).toString().contains(search, Qt::CaseInsensitive))
             continue;
-        found.append(view(m_context.store, group, call.userId()));
+        found.append(group);
     }
     std::stable_sort(found.begin(), found.end(), [descending](const QJsonObject &left, const QJsonObject &right) {
         const int order = QString::localeAwareCompare(left.value(QStringLiteral("sujet")).toString().toLower(),
                                                       right.value(QStringLiteral("sujet")).toString().toLower());
         return descending ? order > 0 : order < 0;
     });
-    QJsonArray data;
-    for (const QJsonObject &group : std::as_const(found))
-        data.append(group);
-    return HttpResponse::json(200, QJsonObject{{QStringLiteral("data"), data}, {QStringLiteral("total"), data.size()}});
+    // The total counts every group found, the list only those of the window.
+    const QJsonArray data = firstWithin(found, directoryWindow, [this, &call](const QJsonObject &group) {
+        return view(m_context.store, group, call.userId());
+    });
+    return HttpResponse::json(200,
+                              QJsonObject{{QStringLiteral("data"), data}, {QStringLiteral("total"), found.size()}});
 }
 
 HttpResponse ConversationsApi::detail(const ApiCall &call) const
@@ -282,7 +313,6 @@ HttpResponse ConversationsApi::leave(const ApiCall &call)
 
 HttpResponse ConversationsApi::saved(QJsonObject group, const ApiCall &call, int status)
 {
-    group.insert(QStringLiteral("users_count"), group.value(QStringLiteral("users")).toArray().size());
     group.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(groupsTable, group);
     return HttpResponse::json(status, view(m_context.store, group, call.userId()));

@@ -22,11 +22,13 @@ public:
     void registerRoutes(Router &router);
 
     // The group as `userId` sees it: with "my_statut" (the user's role, null outside it),
-    // "unread_count", "users_count", "owner" and "last_message".
+    // "unread_count", "users" (each member with its current names; accounts that are gone
+    // left out), "users_count" (the members who are not banned), "owner" and "last_message".
     static QJsonObject view(const RecordStore &store, const QJsonObject &group, qint64 userId);
     // What view() sets on the stored group.
     static QJsonObject shownTo(const RecordStore &store, const QJsonObject &group, qint64 userId);
-    // Whether the group is in the user's own list: when the user is listed in it (banned included).
+    // Whether the group is in the user's own list: when the user is a member of it (a banned
+    // member no longer is).
     static bool isListedFor(const QJsonObject &group, const QJsonObject &user, const RecordStore &store);
 
 private:

@@ -13,8 +13,8 @@ namespace {
 
 struct AccountSeed
 {
-    QString prenoms;
-    QString nom;
+    QString prenoms; // empty: none
+    QString nom; // empty: none
     QString email; // empty: none
     QString genre; // empty: none
     QString birth; // empty: none
@@ -42,7 +42,8 @@ const QList<AccountSeed> accountSeeds = {
      QStringLiteral("Masculin"), QStringLiteral("1970-03-19"), 6, false, false},
     {QStringLiteral("Estelle"), QStringLiteral("Méité"), QStringLiteral("estelle.meite@kelza.test"),
      QStringLiteral("Féminin"), QStringLiteral("1991-12-01"), 6, true, false},
-    {QStringLiteral("Abou"), QStringLiteral("Niangadou"), QString(), QString(), QString(), 1, false, false},
+    // Without names: the owner of a venue.
+    {QString(), QString(), QString(), QString(), QString(), 1, false, false},
     {QStringLiteral("Sandrine"), QStringLiteral("Oulaï"), QStringLiteral("sandrine.oulai@kelza.test"),
      QStringLiteral("Féminin"), QStringLiteral("2008-07-22"), 1, false, false},
     {QStringLiteral("Gaoussou"), QStringLiteral("Ouédraogo"), QStringLiteral("gaoussou.ouedraogo@kelza.test"),
@@ -93,8 +94,8 @@ void addAccounts(ServerContext &context, Stamps &stamps)
         const QString now = stamps.next();
         context.store.insert(
             users::table,
-            {{QStringLiteral("nom"), seed.nom},
-             {QStringLiteral("prenoms"), seed.prenoms},
+            {{QStringLiteral("nom"), orNull(seed.nom)},
+             {QStringLiteral("prenoms"), orNull(seed.prenoms)},
              {QStringLiteral("email"), orNull(seed.email)},
              {QStringLiteral("telephone"), QStringLiteral("+22507100%1").arg(i + 10, 5, 10, QLatin1Char('0'))},
              {QStringLiteral("telephone_verifie"), true},
@@ -144,7 +145,7 @@ void addTeams(ServerContext &context, const QJsonObject &owner, Stamps &stamps)
                               demoOwnerRef(owner), recordId(owner)));
 }
 
-void addVenues(ServerContext &context, const QJsonObject &owner, Stamps &stamps)
+void addVenues(ServerContext &context, const QJsonObject &owner, const QJsonObject &nameless, Stamps &stamps)
 {
     // Who added the venue: the administrator, nobody, or an account without names.
     enum class VenueOwner { admin, none, nameless };
@@ -170,16 +171,13 @@ void addVenues(ServerContext &context, const QJsonObject &owner, Stamps &stamps)
     };
     for (const VenueSeed &seed : seeds) {
         const QString now = stamps.next();
+        const QJsonObject &account = seed.owner == VenueOwner::nameless ? nameless : owner;
         // The owner reference as the field records carry it: no avatar.
-        QJsonObject ref = demoOwnerRef(owner);
+        QJsonObject ref = demoOwnerRef(account);
         ref.remove(QStringLiteral("avatar"));
-        if (seed.owner == VenueOwner::nameless) {
-            ref.insert(QStringLiteral("nom"), QJsonValue::Null);
-            ref.insert(QStringLiteral("prenoms"), QJsonValue::Null);
-        }
         context.store.insert(
             tables::fields,
-            {{QStringLiteral("id_utilisateur"), recordId(owner)},
+            {{QStringLiteral("id_utilisateur"), recordId(account)},
              {QStringLiteral("nom_terrain"), seed.nom},
              {QStringLiteral("lieu"), orNull(seed.lieu)},
              {QStringLiteral("latitude"), seed.latitude},
@@ -214,7 +212,7 @@ void addCompetitions(ServerContext &context, const QJsonObject &owner, Stamps &s
         {QStringLiteral("Ligue des Minimes"), QStringLiteral("Minime"), QString(), QStringLiteral("2025-2026"),
          QStringLiteral("La saison passée des minimes."), 3, true},
         // Nothing but its name and status.
-        {QStringLiteral("Challenge de San-Pédro"), QString(), QString(), QString(), QString(), 2, true},
+        {QStringLiteral("Challenge de San-Pédro"), QString(), QString(), QString(), QString(), 2, false},
         {QStringLiteral("Trophée des Cadettes"), QStringLiteral("Cadet"), QStringLiteral("Féminin"),
          QStringLiteral("2026-2027"), QStringLiteral("Le premier trophée des cadettes."), 0, false},
         {QStringLiteral("Interclubs de Korhogo"), QStringLiteral("Senior"), QStringLiteral("Masculin"), QString(),
@@ -256,8 +254,12 @@ void addAdminStates(ServerContext &context)
         return;
     Stamps stamps(context);
     addAccounts(context, stamps);
+    const auto nameless = context.store.findFirst(
+        users::table, [](const QJsonObject &user) { return user.value(QStringLiteral("nom")).isNull(); });
+    if (!nameless)
+        return;
     addTeams(context, *owner, stamps);
-    addVenues(context, *owner, stamps);
+    addVenues(context, *owner, *nameless, stamps);
     addCompetitions(context, *owner, stamps);
 }
 

@@ -889,7 +889,6 @@ void DemoBuilder::buildConversations()
                           {QStringLiteral("photo"), QJsonValue::Null},
                           {QStringLiteral("type"), plan.type},
                           {QStringLiteral("statut"), 1},
-                          {QStringLiteral("users_count"), members.size()},
                           {QStringLiteral("created_at"), created},
                           {QStringLiteral("owner"), users::personRef(user(plan.owner))},
                           {QStringLiteral("unread_count"), 1},

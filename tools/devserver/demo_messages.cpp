@@ -84,22 +84,42 @@ std::optional<qint64> userIdByMail(const RecordStore &store, const QString &mail
     return user ? std::optional<qint64>(recordId(*user)) : std::nullopt;
 }
 
-void addPrivateMessages(ServerContext &context, const QDateTime &now)
+// One private message to store, between two users.
+struct PrivateMessage
 {
-    QList<PrivatePlan> plans = privatePlans();
-    std::sort(plans.begin(), plans.end(),
-              [](const PrivatePlan &left, const PrivatePlan &right) { return left.minutesAgo > right.minutesAgo; });
-    for (const PrivatePlan &plan : std::as_const(plans)) {
-        const auto from = userIdByMail(context.store, plan.from);
-        const auto to = userIdByMail(context.store, plan.to);
-        if (!from || !to)
-            continue;
-        const QString sent = ServerContext::timestamp(now.addSecs(-60LL * plan.minutesAgo));
+    qint64 from;
+    qint64 to;
+    int minutesAgo;
+    bool read;
+    QString text;
+};
+
+// The planned private messages between the users they name.
+QList<PrivateMessage> plannedMessages(const RecordStore &store)
+{
+    QList<PrivateMessage> messages;
+    for (const PrivatePlan &plan : privatePlans()) {
+        const auto from = userIdByMail(store, plan.from);
+        const auto to = userIdByMail(store, plan.to);
+        if (from && to)
+            messages.append({*from, *to, plan.minutesAgo, plan.read, plan.text});
+    }
+    return messages;
+}
+
+// Stores the messages oldest first, so that their ids follow the time they were sent.
+void addPrivateMessages(ServerContext &context, QList<PrivateMessage> messages, const QDateTime &now)
+{
+    std::stable_sort(messages.begin(), messages.end(), [](const PrivateMessage &left, const PrivateMessage &right) {
+        return left.minutesAgo > right.minutesAgo;
+    });
+    for (const PrivateMessage &message : std::as_const(messages)) {
+        const QString sent = ServerContext::timestamp(now.addSecs(-60LL * message.minutesAgo));
         context.store.insert(MessagingApi::table,
-                             {{QStringLiteral("id_expediteur"), *from},
-                              {QStringLiteral("id_destinataire"), *to},
-                              {QStringLiteral("message"), plan.text},
-                              {QStringLiteral("statut"), plan.read ? 1 : 0},
+                             {{QStringLiteral("id_expediteur"), message.from},
+                              {QStringLiteral("id_destinataire"), message.to},
+                              {QStringLiteral("message"), message.text},
+                              {QStringLiteral("statut"), message.read ? 1 : 0},
                               {QStringLiteral("fichier"), QJsonValue::Null},
                               {QStringLiteral("created_at"), sent},
                               {QStringLiteral("updated_at"), sent}});
@@ -187,12 +207,6 @@ QJsonArray withDemoRole(const RecordStore &store, QJsonArray members, const QStr
     return members;
 }
 
-void storeGroup(ServerContext &context, QJsonObject group)
-{
-    group.insert(QStringLiteral("users_count"), group.value(QStringLiteral("users")).toArray().size());
-    context.store.replace(group_chat::conversationsTable, group);
-}
-
 struct NewGroup
 {
     QString subject;
@@ -228,7 +242,7 @@ void addGroup(ServerContext &context, const NewGroup &plan, const QString &media
             orNull(demo_media::writeBadge(mediaRoot, QStringLiteral("conversations/groupe_%1.png").arg(recordId(group)),
                                           QColor(22, 163, 74), QColor(11, 37, 64))));
     }
-    storeGroup(context, group);
+    context.store.replace(group_chat::conversationsTable, group);
 }
 
 void addGroupStates(ServerContext &context, const QString &mediaRoot)
@@ -243,12 +257,12 @@ void addGroupStates(ServerContext &context, const QString &mediaRoot)
                       orNull(demo_media::writeBadge(mediaRoot,
                                                     QStringLiteral("conversations/groupe_%1.png").arg(recordId(*staff)),
                                                     QColor(243, 124, 32), QColor(20, 120, 60))));
-        storeGroup(context, *staff);
+        context.store.replace(group_chat::conversationsTable, *staff);
     }
     if (auto cadets = groupNamed(context.store, QStringLiteral("Parents des Cadets"))) {
         cadets->insert(QStringLiteral("users"),
                        withDemoRole(context.store, cadets->value(QStringLiteral("users")).toArray(), managerMail, 2));
-        storeGroup(context, *cadets);
+        context.store.replace(group_chat::conversationsTable, *cadets);
     }
     addGroup(context,
              {QStringLiteral("Supporters de l'ES Plateau"),
@@ -284,36 +298,30 @@ const QStringList crowdTexts = {
     QStringLiteral("À quelle heure est le rendez-vous au stade ?"),
 };
 
-// Fills the demo manager's threads up to `threads` with users in the directory's order, older
-// than the planned ones (added before them); the users after them keep no thread with him, to
-// start new ones with.
-void addManagerThreads(ServerContext &context, const QDateTime &now, qsizetype threads)
+// The messages that fill the demo manager's threads up to `threads`, with users in the
+// directory's order, older than the planned ones; the users after them keep no thread with
+// him, to start new ones with.
+QList<PrivateMessage> managerThreadMessages(const RecordStore &store, qsizetype threads)
 {
-    const auto manager = users::findByEmail(context.store, managerMail);
+    const auto manager = users::findByEmail(store, managerMail);
     if (!manager)
-        return;
+        return {};
     const qint64 managerId = recordId(*manager);
     const QSet<QString> planned = plannedMails(false);
     const qsizetype wanted = threads - plannedMails(true).size();
-    int step = 0;
-    for (const QJsonObject &user : context.store.all(users::table)) {
+    QList<PrivateMessage> messages;
+    for (const QJsonObject &user : store.all(users::table)) {
+        const qsizetype step = messages.size();
         if (step >= wanted)
             break;
         const qint64 id = recordId(user);
         if (id == managerId || planned.contains(user.value(QStringLiteral("email")).toString()))
             continue;
         const bool received = step % 2 == 0;
-        const QString sent = ServerContext::timestamp(now.addSecs(-60LL * (7 * day + 97 * step)));
-        context.store.insert(MessagingApi::table,
-                             {{QStringLiteral("id_expediteur"), received ? id : managerId},
-                              {QStringLiteral("id_destinataire"), received ? managerId : id},
-                              {QStringLiteral("message"), crowdTexts.at(step % crowdTexts.size())},
-                              {QStringLiteral("statut"), step % 3 == 0 ? 0 : 1},
-                              {QStringLiteral("fichier"), QJsonValue::Null},
-                              {QStringLiteral("created_at"), sent},
-                              {QStringLiteral("updated_at"), sent}});
-        ++step;
+        messages.append({received ? id : managerId, received ? managerId : id, int(7 * day + 97 * step), step % 3 != 0,
+                         crowdTexts.at(step % crowdTexts.size())});
     }
+    return messages;
 }
 
 // Private groups the demo manager is a member of, owned by other users, up to `groups` in all.
@@ -360,8 +368,8 @@ void addMessageStates(ServerContext &context, const QString &mediaRoot)
 {
     const QDateTime now = context.now();
     addGroupStates(context, mediaRoot);
-    addManagerThreads(context, now, managerThreadCount);
-    addPrivateMessages(context, now);
+    addPrivateMessages(context,
+                       managerThreadMessages(context.store, managerThreadCount) + plannedMessages(context.store), now);
     addManagerGroups(context, mediaRoot, managerGroupCount);
     for (const QJsonObject &conversation : context.store.all(group_chat::conversationsTable))
         addGroupMessages(context, conversation, now);

@@ -76,6 +76,7 @@ DevServer::DevServer(Options options, QObject *parent)
     , m_admin(m_context)
     , m_adminDashboard(m_context)
     , m_plans(m_context, joinPath(m_options.dataDir, QStringLiteral("storage")))
+    , m_writeRate(m_context.now, m_options.writeLimit)
     , m_media(joinPath(m_options.dataDir, QStringLiteral("storage")))
     , m_http([this](const HttpRequest &request) { return handle(request); }, httpOptions(m_options.timers))
 {
@@ -101,6 +102,9 @@ DevServer::DevServer(Options options, QObject *parent)
     m_admin.registerRoutes(m_router);
     m_adminDashboard.registerRoutes(m_router);
     m_plans.registerRoutes(m_router);
+    m_router.setGate([this](const QByteArray &method, const QString &pattern, const ApiCall &call) {
+        return m_writeRate.refuse(method, pattern, call.userId());
+    });
     m_http.setDelayPolicy([this](const HttpRequest &request) { return answerDelayMs(request); });
     // Attempts held for one account pass one at a time: each asks again once its wait is
     // over, after the attempts that went first have counted their failures.

@@ -28,6 +28,7 @@
 #include "server_context.h"
 #include "teams_api.h"
 #include "users_api.h"
+#include "write_rate.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -59,6 +60,7 @@ public:
         std::function<QDateTime()> clock; // UTC; the system clock when empty
         std::function<void(const QString &)> console; // standard output when empty
         httpcore::TimerSource *timers = nullptr; // the HTTP side's waits; Qt timers when none
+        WriteLimit writeLimit; // per account and kind of write (messages, comments, groups...)
     };
 
     explicit DevServer(Options options, QObject *parent = nullptr);
@@ -135,6 +137,7 @@ private:
     AdminApi m_admin;
     AdminDashboardApi m_adminDashboard;
     PlansApi m_plans;
+    WriteRate m_writeRate;
     Router m_router;
     MediaFiles m_media;
     HttpServer m_http;

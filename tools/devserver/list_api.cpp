@@ -55,7 +55,8 @@ QList<ListedResource> ListApi::resources()
          {},
          0,
          true,
-         conversationFields},
+         conversationFields,
+         true},
         {QStringLiteral("/notifications"), QStringLiteral("notifications"), ownNotification},
     };
 }
@@ -89,7 +90,9 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
         positions.append(i);
         keys.append(m_changeKeys.at(store, resource.table, i, record));
     }
-    const PageRequest request = pageRequest(query, resource.wholeByDefault ? 0 : m_perPage, resource.maxPerPage);
+    PageRequest request = pageRequest(query, resource.wholeByDefault ? 0 : m_perPage, resource.maxPerPage);
+    if (resource.newestFirst)
+        request.order = ChangeOrder::newestFirst;
     const std::optional<PageSlice> slice = pageSlice(keys, query, request.perPage, request.order);
     if (!slice) {
         return HttpResponse::validation(QStringLiteral("updated_since"),

@@ -36,6 +36,9 @@ struct ListedResource
     // What each record shows the user beyond what is stored, which other tables hold (none:
     // nothing), worked out for the answered page only.
     std::function<QJsonObject(const QJsonObject &record, const QJsonObject &user, const RecordStore &store)> shown = {};
+    // The newest change first also without "per_page": a list its screen shows in the order
+    // of the latest activity, which it reads whole.
+    bool newestFirst = false;
 };
 
 // The eight synchronised list endpoints as pages, and the detail of one record.

@@ -34,7 +34,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption delayOption(QStringLiteral("delay"),
                                          QStringLiteral("Délai avant chaque réponse, en millisecondes."),
                                          QStringLiteral("ms"), QStringLiteral("0"));
-    parser.addOptions({portOption, hostOption, dataOption, resetOption, delayOption});
+    const QCommandLineOption writeLimitOption(
+        QStringLiteral("write-limit"),
+        QStringLiteral("Envois de chaque sorte (messages, commentaires, groupes...) permis à un compte par minute."),
+        QStringLiteral("count"), QString::number(DevServer::Options().writeLimit.count));
+    parser.addOptions({portOption, hostOption, dataOption, resetOption, delayOption, writeLimitOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -56,9 +60,16 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    const int writeLimit = parser.value(writeLimitOption).toInt(&ok);
+    if (!ok || writeLimit < 1) {
+        err << "Limite d'envois invalide : " << parser.value(writeLimitOption) << Qt::endl;
+        return 2;
+    }
+
     DevServer::Options options;
     options.dataDir = QDir(parser.value(dataOption)).absolutePath();
     options.reset = parser.isSet(resetOption);
+    options.writeLimit = {writeLimit, 60};
     DevServer server(options);
     server.setDelay(delay);
     if (!server.start(host, quint16(port))) {

@@ -2,6 +2,7 @@
 
 #include "group_chat.h"
 #include "json_fields.h"
+#include "list_window.h"
 #include "users.h"
 
 #include <QJsonArray>
@@ -36,6 +37,14 @@ qint64 correspondentOf(const QJsonObject &message, qint64 userId)
     if (receiverOf(message) == userId)
         return senderOf(message);
     return 0;
+}
+
+// Whether `left` was sent before `right`: by send time, then by id.
+bool sentBefore(const QJsonObject &left, const QJsonObject &right)
+{
+    const QString leftTime = left.value(QStringLiteral("created_at")).toString();
+    const QString rightTime = right.value(QStringLiteral("created_at")).toString();
+    return leftTime != rightTime ? leftTime < rightTime : recordId(left) < recordId(right);
 }
 
 QJsonValue personOrNull(const RecordStore &store, qint64 userId)
@@ -90,18 +99,22 @@ HttpResponse MessagingApi::threads(const ApiCall &call) const
         const qint64 other = correspondentOf(message, userId);
         if (other == 0)
             continue;
-        if (!newest.contains(other) || recordId(message) > recordId(newest.value(other)))
+        if (!newest.contains(other) || sentBefore(newest.value(other), message))
             newest.insert(other, message);
         if (receiverOf(message) == userId && !isPrivateMessageRead(message))
             unread[other] += 1;
     }
     QList<QJsonObject> lastMessages = newest.values();
     std::sort(lastMessages.begin(), lastMessages.end(),
-              [](const QJsonObject &left, const QJsonObject &right) { return recordId(left) > recordId(right); });
+              [](const QJsonObject &left, const QJsonObject &right) { return sentBefore(right, left); });
     QJsonArray entries;
     for (const QJsonObject &last : std::as_const(lastMessages)) {
         const qint64 other = correspondentOf(last, userId);
-        entries.append(QJsonObject{{QStringLiteral("user"), personOrNull(m_context.store, other)},
+        // A thread is shown with its correspondent: one whose account is gone has none.
+        const auto user = m_context.store.find(users::table, other);
+        if (!user)
+            continue;
+        entries.append(QJsonObject{{QStringLiteral("user"), users::personRef(*user)},
                                    {QStringLiteral("last_message"), withPeople(m_context.store, last)},
                                    {QStringLiteral("unread_count"), unread.value(other)}});
     }
@@ -116,12 +129,10 @@ HttpResponse MessagingApi::conversationWith(const ApiCall &call) const
         if (correspondentOf(message, call.userId()) == other && other != 0)
             exchanged.append(message);
     }
-    std::sort(exchanged.begin(), exchanged.end(),
-              [](const QJsonObject &left, const QJsonObject &right) { return recordId(left) < recordId(right); });
-    QJsonArray answer;
-    for (const QJsonObject &message : std::as_const(exchanged))
-        answer.append(withPeople(m_context.store, message));
-    return HttpResponse::json(200, answer);
+    std::sort(exchanged.begin(), exchanged.end(), sentBefore);
+    return HttpResponse::json(200, newestWithin(exchanged, messagesWindow, [this](const QJsonObject &message) {
+                                  return withPeople(m_context.store, message);
+                              }));
 }
 
 HttpResponse MessagingApi::send(const ApiCall &call)
@@ -186,9 +197,9 @@ HttpResponse MessagingApi::groupMessages(const ApiCall &call) const
     }
     std::sort(messages.begin(), messages.end(),
               [](const QJsonObject &left, const QJsonObject &right) { return recordId(left) < recordId(right); });
-    QJsonArray data;
-    for (const QJsonObject &message : std::as_const(messages))
-        data.append(group_chat::withAuthor(m_context.store, message));
+    const QJsonArray data = newestWithin(messages, messagesWindow, [this](const QJsonObject &message) {
+        return group_chat::withAuthor(m_context.store, message);
+    });
     return HttpResponse::json(200, QJsonObject{{QStringLiteral("data"), data}});
 }
 

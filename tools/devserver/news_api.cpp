@@ -1,6 +1,8 @@
 #include "news_api.h"
 
 #include "json_fields.h"
+#include "list_window.h"
+#include "page_text.h"
 #include "users.h"
 
 #include <QJsonArray>
@@ -38,6 +40,13 @@ bool isLikedBy(const RecordStore &store, qint64 postId, qint64 userId)
     });
 }
 
+// The person reference of the account that wrote `record`; null when it is gone.
+QJsonValue authorOf(const RecordStore &store, const QJsonObject &record)
+{
+    const auto author = store.find(users::table, intOf(record, QStringLiteral("id_utilisateur")));
+    return author ? QJsonValue(users::personRef(*author)) : QJsonValue(QJsonValue::Null);
+}
+
 bool belongsToPost(const QJsonObject &record, qint64 postId)
 {
     return intOf(record, QStringLiteral("id_entre")) == postId;
@@ -49,9 +58,7 @@ std::optional<QJsonObject> NewsApi::listed(const QJsonObject &record, const QJso
 {
     if (!isVisibleTo(record, user, store))
         return std::nullopt;
-    QJsonObject view = record;
-    view.insert(QStringLiteral("liked"), isLikedBy(store, recordId(record), recordId(user)));
-    return view;
+    return withFields(record, shownTo(record, user, store));
 }
 
 bool NewsApi::isVisibleTo(const QJsonObject &record, const QJsonObject &user, const RecordStore &)
@@ -62,14 +69,14 @@ bool NewsApi::isVisibleTo(const QJsonObject &record, const QJsonObject &user, co
 
 QJsonObject NewsApi::shownTo(const QJsonObject &record, const QJsonObject &user, const RecordStore &store)
 {
-    return {{QStringLiteral("liked"), isLikedBy(store, recordId(record), recordId(user))}};
+    return {{QStringLiteral("liked"), isLikedBy(store, recordId(record), recordId(user))},
+            {QStringLiteral("author"), authorOf(store, record)}};
 }
 
 QJsonObject NewsApi::commentView(const QJsonObject &comment, const RecordStore &store)
 {
     QJsonObject view = comment;
-    const auto author = store.find(users::table, intOf(comment, QStringLiteral("id_utilisateur")));
-    view.insert(QStringLiteral("user"), author ? QJsonValue(users::personRef(*author)) : QJsonValue());
+    view.insert(QStringLiteral("user"), authorOf(store, comment));
     return view;
 }
 
@@ -110,11 +117,9 @@ HttpResponse NewsApi::create(const ApiCall &call)
                      {QStringLiteral("likes_count"), 0},
                      {QStringLiteral("views_count"), 0},
                      {QStringLiteral("created_at"), now},
-                     {QStringLiteral("updated_at"), now},
-                     {QStringLiteral("author"), users::personRef(call.user)}};
+                     {QStringLiteral("updated_at"), now}};
     post = m_context.store.insert(table, post);
-    post.insert(QStringLiteral("liked"), false);
-    return HttpResponse::json(201, post);
+    return HttpResponse::json(201, *listed(post, call.user, m_context.store));
 }
 
 HttpResponse NewsApi::detail(const ApiCall &call) const
@@ -132,10 +137,9 @@ HttpResponse NewsApi::detail(const ApiCall &call) const
     std::stable_sort(comments.begin(), comments.end(), [](const QJsonObject &a, const QJsonObject &b) {
         return a.value(QStringLiteral("created_at")).toString() < b.value(QStringLiteral("created_at")).toString();
     });
-    QJsonArray list;
-    for (const QJsonObject &comment : comments)
-        list.append(commentView(comment, m_context.store));
-    post->insert(QStringLiteral("comments"), list);
+    post->insert(QStringLiteral("comments"), newestWithin(comments, commentsWindow, [this](const QJsonObject &comment) {
+                     return commentView(comment, m_context.store);
+                 }));
     return HttpResponse::json(200, *post);
 }
 

@@ -30,12 +30,13 @@ public:
     void registerRoutes(Router &router);
 
     // The post as `user` sees it in the list and the detail: published posts, and the
-    // user's own unpublished ones; "liked" for that user.
+    // user's own unpublished ones; "liked" for that user and the "author" as he is now.
     static std::optional<QJsonObject> listed(const QJsonObject &record, const QJsonObject &user,
                                              const RecordStore &store);
     // Whether `user` sees the post: published, or his own.
     static bool isVisibleTo(const QJsonObject &record, const QJsonObject &user, const RecordStore &store);
-    // What the post shows `user` beyond what is stored: "liked".
+    // What the post shows `user` beyond what is stored: "liked", and "author", the person
+    // reference of the author's account as it is now (null when it is gone).
     static QJsonObject shownTo(const QJsonObject &record, const QJsonObject &user, const RecordStore &store);
     // The comment as answered: with its author's person reference ("user", null when the
     // author is gone).

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <limits>
@@ -41,6 +42,33 @@ qint64 changeTimeOf(const QJsonObject &item)
 }
 
 } // namespace
+
+qint64 requestedPage(const QUrlQuery &query)
+{
+    const QString text = query.queryItemValue(QStringLiteral("page")).trimmed();
+    bool ok = false;
+    const qint64 page = text.toLongLong(&ok);
+    if (ok)
+        return std::max<qint64>(page, 1);
+    static const QRegularExpression tooLarge(QStringLiteral("^\\+?[0-9]+$"));
+    return tooLarge.match(text).hasMatch() ? std::numeric_limits<qint64>::max() : 1;
+}
+
+QJsonObject itemsPage(const QJsonArray &items, qint64 page, int perPage)
+{
+    const qsizetype total = items.size();
+    const qsizetype lastPage = std::max<qsizetype>(1, (total + perPage - 1) / perPage);
+    QJsonArray data;
+    if (page <= lastPage) {
+        for (qsizetype i = (page - 1) * perPage; i < std::min<qsizetype>(total, page * perPage); ++i)
+            data.append(items.at(i));
+    }
+    return {{QStringLiteral("current_page"), page},
+            {QStringLiteral("data"), data},
+            {QStringLiteral("last_page"), lastPage},
+            {QStringLiteral("per_page"), perPage},
+            {QStringLiteral("total"), total}};
+}
 
 PageRequest pageRequest(const QUrlQuery &query, int unasked, int maxPerPage)
 {
@@ -123,10 +151,7 @@ std::optional<PageSlice> pageSlice(const QList<ChangeKey> &items, const QUrlQuer
         perPage = int(std::max<qsizetype>(1, slice.total));
     slice.perPage = perPage;
     slice.lastPage = std::max<qsizetype>(1, (slice.total + perPage - 1) / perPage);
-    bool ok = false;
-    slice.page = query.queryItemValue(QStringLiteral("page")).toLongLong(&ok);
-    if (!ok || slice.page < 1)
-        slice.page = 1;
+    slice.page = requestedPage(query);
     if (slice.page <= slice.lastPage) {
         const auto end = keys.begin() + std::min(slice.total, slice.page * perPage);
         std::partial_sort(keys.begin(), end, keys.end(), before);

@@ -3,6 +3,7 @@
 #include "record_store.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QUrlQuery>
@@ -69,6 +70,14 @@ std::optional<PageSlice> pageSlice(const QList<ChangeKey> &keys, const QUrlQuery
 // when "updated_since" is not an ISO-8601 date-time.
 std::optional<QJsonObject> listPage(QList<QJsonObject> items, const QUrlQuery &query, int perPage,
                                     ChangeOrder order = ChangeOrder::oldestFirst);
+
+// The "page" a request asks for, from 1: absent, unreadable or under 1 gives 1; a page number
+// too large for 64 bits gives the largest one, which is past the end of every list.
+qint64 requestedPage(const QUrlQuery &query);
+
+// Page `page` (from 1) of `items`, kept in their order, `perPage` (at least 1) a page:
+// {"current_page", "data", "last_page", "per_page", "total"}; a page past the end is empty.
+QJsonObject itemsPage(const QJsonArray &items, qint64 page, int perPage);
 
 // How a list request is paged.
 struct PageRequest

@@ -20,7 +20,8 @@ HttpResponse planNotFound()
 }
 
 // Writes the values of `body` that are present into `plan`: the name trimmed and required, the
-// price a number of at least 0, the description trimmed (empty as null), the status an integer.
+// price a number from 0 to the highest price, the description trimmed (empty as null), the
+// status a whole number from 0 to the highest code.
 // The refusal when a value is wrong.
 std::optional<HttpResponse> applyPlanValues(const QJsonObject &body, QJsonObject &plan)
 {
@@ -32,9 +33,9 @@ std::optional<HttpResponse> applyPlanValues(const QJsonObject &body, QJsonObject
     }
     if (body.contains(QStringLiteral("prix"))) {
         const QJsonValue price = body.value(QStringLiteral("prix"));
-        if (!price.isDouble() || price.toDouble() < 0 || !std::isfinite(price.toDouble()))
+        if (!price.isDouble() || !(price.toDouble() >= 0 && price.toDouble() <= PlansApi::maxPrice))
             return HttpResponse::validation(QStringLiteral("prix"),
-                                            QStringLiteral("Le prix doit être un nombre positif ou nul."));
+                                            QStringLiteral("Le prix doit être un nombre de 0 à 1 000 000 000."));
         plan.insert(QStringLiteral("prix"), price.toDouble());
     }
     if (body.contains(QStringLiteral("description"))) {
@@ -46,9 +47,11 @@ std::optional<HttpResponse> applyPlanValues(const QJsonObject &body, QJsonObject
     }
     if (body.contains(QStringLiteral("statut"))) {
         const QJsonValue statut = body.value(QStringLiteral("statut"));
-        if (!statut.isDouble() || statut.toDouble() != std::floor(statut.toDouble()))
-            return HttpResponse::validation(QStringLiteral("statut"), QStringLiteral("Le statut doit être un entier."));
-        plan.insert(QStringLiteral("statut"), statut.toInteger());
+        const double code = statut.toDouble();
+        if (!statut.isDouble() || code != std::floor(code) || code < 0 || code > PlansApi::highestStatus)
+            return HttpResponse::validation(QStringLiteral("statut"),
+                                            QStringLiteral("Le statut doit valoir 0, 1 ou 2."));
+        plan.insert(QStringLiteral("statut"), int(code));
     }
     return std::nullopt;
 }

@@ -17,6 +17,10 @@ public:
     inline static const QString table = QStringLiteral("plans");
     // The status of a plan offered to the users.
     static constexpr int activeStatus = 1;
+    // The status codes a plan may hold run from 0 to this one; every code but 1 is inactive.
+    static constexpr int highestStatus = 2;
+    // The highest price accepted, in F CFA.
+    static constexpr double maxPrice = 1'000'000'000;
 
     // Pictures go under <mediaRoot>/plans; no uploads when it is empty.
     PlansApi(ServerContext &context, QString mediaRoot)

@@ -1,6 +1,7 @@
 #include "router.h"
 
 #include "text_limits.h"
+#include "unpaired_surrogates.h"
 #include "upload_parts.h"
 
 #include <QJsonDocument>
@@ -29,7 +30,7 @@ QString bearerToken(const HttpRequest &request)
 
 void Router::add(const QByteArray &method, const QString &pattern, Access access, RouteHandler handler)
 {
-    m_routes.append({method, pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts), access, std::move(handler)});
+    m_routes.append({method, pattern, pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts), access, std::move(handler)});
     const QStringList &segments = m_routes.last().segments;
     if (segments.isEmpty() || segments.first() == QLatin1String("{id}"))
         m_anyHead.append(m_routes.size() - 1);
@@ -89,10 +90,20 @@ HttpResponse Router::dispatch(const HttpRequest &request, const QString &apiPath
         }
         if (route.access == Access::SignedIn && !call.signedIn())
             return HttpResponse::message(401, QStringLiteral("Non authentifié."));
-        if (auto refusal = refuseLongTexts(call.body()))
+        const QJsonObject body = call.body();
+        const QJsonObject parts = textParts(request);
+        if (auto refusal = refuseLongTexts(body))
             return *refusal;
-        if (auto refusal = refuseLongTexts(textParts(request)))
+        if (auto refusal = refuseLongTexts(parts))
             return *refusal;
+        if (auto refusal = refuseUnpairedSurrogates(body))
+            return *refusal;
+        if (auto refusal = refuseUnpairedSurrogates(parts))
+            return *refusal;
+        if (m_gate) {
+            if (auto refusal = m_gate(route.method, route.pattern, call))
+                return *refusal;
+        }
         return route.handler(call);
     }
     if (pathKnown)

@@ -28,23 +28,29 @@ struct ApiCall
 
 using RouteHandler = std::function<HttpResponse(const ApiCall &)>;
 using TokenResolver = std::function<std::optional<QJsonObject>(const QString &token)>;
+// Asked before a handler runs, with the route as declared: an answer refuses the call.
+using CallGate =
+    std::function<std::optional<HttpResponse>(const QByteArray &method, const QString &pattern, const ApiCall &call)>;
 
 enum class Access { Public, SignedIn };
 
 // Matches "/teams/{id}/members"-like patterns, in the order they were added; "{id}"
 // matches a decimal number. Routes marked SignedIn answer 401 without a valid token; a
-// body text (of a JSON object or a multipart form) longer than its field allows is
-// answered 422 before any handler sees it.
+// body text (of a JSON object or a multipart form) longer than its field allows, or
+// holding half of a surrogate pair, is answered 422 before any handler sees it, and so
+// is a call the gate refuses.
 class Router
 {
 public:
     void add(const QByteArray &method, const QString &pattern, Access access, RouteHandler handler);
+    void setGate(CallGate gate) { m_gate = std::move(gate); }
     HttpResponse dispatch(const HttpRequest &request, const QString &apiPath, const TokenResolver &resolveToken) const;
 
 private:
     struct Route
     {
         QByteArray method;
+        QString pattern;
         QStringList segments;
         Access access;
         RouteHandler handler;
@@ -57,6 +63,7 @@ private:
     // The routes by their first segment; those starting with "{id}" (or with none) apart.
     QHash<QString, QList<qsizetype>> m_byHead;
     QList<qsizetype> m_anyHead;
+    CallGate m_gate;
 };
 
 QString bearerToken(const HttpRequest &request);

@@ -1,5 +1,7 @@
 #include "users.h"
 
+#include <algorithm>
+
 namespace kelza::devserver::users {
 
 QString normalizedTelephone(const QString &telephone)
@@ -42,6 +44,19 @@ std::optional<QJsonObject> findByIdentifier(const RecordStore &store, const QStr
 bool isAdmin(const QJsonObject &user)
 {
     return user.value(QStringLiteral("is_admin")).toBool();
+}
+
+bool isLastActiveAdmin(const RecordStore &store, const QJsonObject &user)
+{
+    const auto isActiveAdmin = [](const QJsonObject &candidate) {
+        return isAdmin(candidate) && !candidate.value(QStringLiteral("is_blocked")).toBool();
+    };
+    if (!isActiveAdmin(user))
+        return false;
+    const QList<QJsonObject> all = store.all(table);
+    return std::none_of(all.cbegin(), all.cend(), [&](const QJsonObject &other) {
+        return isActiveAdmin(other) && recordId(other) != recordId(user);
+    });
 }
 
 bool isManager(const QJsonObject &user)

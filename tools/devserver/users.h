@@ -22,6 +22,9 @@ QString normalizedTelephone(const QString &telephone);
 // Manager: statut 3 or more, or an administrator.
 bool isManager(const QJsonObject &user);
 bool isAdmin(const QJsonObject &user);
+// Whether the user is an administrator who is not blocked and no other such one exists: the
+// platform would be left without one if they went.
+bool isLastActiveAdmin(const RecordStore &store, const QJsonObject &user);
 
 // The person reference other records carry: id, nom, prenoms, avatar.
 QJsonObject personRef(const QJsonObject &user);

@@ -3,6 +3,7 @@
 #include "demo_careers.h"
 #include "json_fields.h"
 #include "matches.h"
+#include "paging.h"
 #include "player_figures.h"
 #include "store_tables.h"
 #include "users.h"
@@ -42,28 +43,6 @@ bool anyMembershipHas(const QJsonArray &positions, const QString &key, const QSt
 {
     return std::any_of(positions.cbegin(), positions.cend(),
                        [&](const QJsonValue &position) { return textOf(position.toObject(), key) == value; });
-}
-
-// "page" from 1; anything else counts as 1.
-int pageOf(const ApiCall &call)
-{
-    bool ok = false;
-    const int page = call.request.query.queryItemValue(QStringLiteral("page")).toInt(&ok);
-    return ok && page >= 1 ? page : 1;
-}
-
-QJsonObject pageOfItems(const QJsonArray &all, int page, int perPage)
-{
-    const int total = int(all.size());
-    const int lastPage = std::max(1, (total + perPage - 1) / perPage);
-    QJsonArray data;
-    for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
-        data.append(all.at(i));
-    return {{QStringLiteral("current_page"), page},
-            {QStringLiteral("data"), data},
-            {QStringLiteral("last_page"), lastPage},
-            {QStringLiteral("per_page"), perPage},
-            {QStringLiteral("total"), total}};
 }
 
 } // namespace
@@ -146,7 +125,8 @@ HttpResponse UsersApi::list(const ApiCall &call) const
     // "per_page" asks for pages of up to 100 users (the officials lookup asks for 100).
     bool ok = false;
     const int asked = query.queryItemValue(QStringLiteral("per_page")).toInt(&ok);
-    return HttpResponse::json(200, pageOfItems(all, pageOf(call), ok && asked >= 1 && asked <= 100 ? asked : perPage));
+    return HttpResponse::json(200,
+                              itemsPage(all, requestedPage(query), ok && asked >= 1 && asked <= 100 ? asked : perPage));
 }
 
 HttpResponse UsersApi::detail(const ApiCall &call) const
@@ -177,7 +157,7 @@ HttpResponse UsersApi::performances(const ApiCall &call) const
     QJsonArray all;
     for (const QJsonObject &skill : std::as_const(skills))
         all.append(skill);
-    return HttpResponse::json(200, pageOfItems(all, pageOf(call), perPage));
+    return HttpResponse::json(200, itemsPage(all, requestedPage(call.request.query), perPage));
 }
 
 HttpResponse UsersApi::addPerformance(const ApiCall &call)

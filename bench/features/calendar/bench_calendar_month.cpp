@@ -1,10 +1,12 @@
 // The calendar page switching between two months of 2,000 events each (matches and activities
 // spread over the weeks the month covers, about 65 a day), against a bare QListView (uniform
-// item sizes) over a QStringListModel filled with the same month's records, in the same run:
-// each step turns the month's records into what the view shows (one line of text per record
-// for the bare view) and paints the window. Both are measured in CPU time of the process over
-// alternating rounds; the medians and the median of the rounds' ratios (page / bare view; goal
-// at most 3) are printed.
+// item sizes) over a QStringListModel, in the same run. Both read the month from the same
+// loopback server, the same JSON answer: the page through its repository, the bare view with a
+// QNetworkAccessManager and Boost.JSON, one line of text per record. A step ends when the
+// window shows the month asked, no row is left to build, and the window is painted. Both are
+// measured in CPU time of the process over rounds that alternate which side goes first; the
+// medians, the spreads and the median of the rounds' ratios (page / bare view; goal at most 3)
+// are printed.
 //
 // Then the page is opened, switched to the next month and closed 20 times over another page,
 // after 2 such cycles that fill the process's bounded caches (glyphs, styles, the threads of
@@ -24,19 +26,28 @@
 #include "features/calendar/calendar_routes.h"
 #include "features/calendar/presentation/calendar_events.h"
 #include "features/calendar/presentation/calendar_screen.h"
+#include "platform/json/json_codec.h"
 #include "platform/routing/navigation.h"
 #include "platform/system/clock_provider.h"
 #include "shared/paths/activities_paths.h"
 #include "support/cpu_time.h"
 #include "support/process_memory.h"
+#include "support/rounds.h"
+#include "support/screen_complete.h"
 #include "support/screen_fixture.h"
 #include "support/virtual_clock.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QStringListModel>
 #include <QVBoxLayout>
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/parse.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -137,12 +148,32 @@ const CalendarData &dataOf(const QDate &month)
     return month.month() == 3 ? march : april;
 }
 
-QCoro::Task<CalendarData> answer(CalendarFilter filter)
+const QString kCalendarPath = QStringLiteral("/api/calendar");
+
+// The server's answer for a month: its matches and activities.
+const QByteArray &answerOf(const QDate &month)
 {
-    co_return dataOf(filter.month);
+    const auto answer = [](const QDate &first) {
+        const CalendarData &data = dataOf(first);
+        boost::json::array matches;
+        for (const MatchGame &match : data.matches)
+            matches.push_back(match.toJson());
+        boost::json::array activities;
+        for (const Activity &activity : data.activities)
+            activities.push_back(activity.toJson());
+        return json::serializeJson(boost::json::object{{"matches", matches}, {"activities", activities}});
+    };
+    static const QByteArray march = answer(QDate(2025, 3, 1));
+    static const QByteArray april = answer(QDate(2025, 4, 1));
+    return month.month() == 3 ? march : april;
 }
 
-// The calendar page in a fixture whose answers are the months above, at once.
+void serveMonth(test::LoopbackServer &server, const QDate &month)
+{
+    server.setRoute("GET", kCalendarPath, test::ScriptedResponse::json(200, answerOf(month)));
+}
+
+// The calendar page in a fixture whose server answers with the months above.
 struct CalendarPage
 {
     CalendarPage()
@@ -150,8 +181,7 @@ struct CalendarPage
     {
         clock->setNow(QDateTime(kToday, QTime(10, 0)));
         fixture.container.overrideWith(clockProvider, std::shared_ptr<const Clock>(clock));
-        fixture.container.overrideWith(calendarDataProvider,
-                                       [](Ref &ref) { return answer(ref.watch(calendarFilterProvider)); });
+        serveMonth(fixture.server, kToday);
         fixture.signIn(test::manager);
         QList<ScreenRoute> routes = test::labelRoutes({QStringLiteral("/home")});
         routes += calendarRoutes();
@@ -161,8 +191,19 @@ struct CalendarPage
 
     void open()
     {
+        serveMonth(fixture.server, kToday);
         Navigation(fixture.container).open(activities_paths::calendar());
-        settle();
+        showsMonth(kToday);
+    }
+
+    // Until the page shows the month of `day`, read from the server, with its rows built.
+    bool showsMonth(const QDate &day)
+    {
+        return completeScreen(fixture.window, [this, day] {
+            auto *screen = fixture.page<CalendarScreen>();
+            const AsyncValue<CalendarData> data = fixture.container.read(calendarDataProvider);
+            return screen && screen->selectedDay().month() == day.month() && data.hasValue() && !data.isLoading();
+        });
     }
 
     void close()
@@ -181,23 +222,25 @@ struct CalendarPage
     }
 
     // One month forward or back, until the page shows it.
-    void switchMonth(bool forward)
+    bool switchMonth(bool forward)
     {
         auto *screen = fixture.page<CalendarScreen>();
+        const QDate target = forward ? QDate(2025, 4, 1) : QDate(2025, 3, 1);
+        serveMonth(fixture.server, target);
         auto *button = screen->findChild<QAbstractButton *>(forward ? u"nextMonth"_qs : u"previousMonth"_qs);
         button->click();
-        settle();
-        fixture.window.repaint();
+        return showsMonth(target);
     }
 
     std::shared_ptr<test::VirtualClock> clock = std::make_shared<test::VirtualClock>();
     test::ScreenFixture fixture;
 };
 
-// The bare view: one row per event of the month shown.
+// The bare view: one row per event of the month shown, read from the same server.
 struct BareWindow
 {
-    BareWindow()
+    explicit BareWindow(test::LoopbackServer &server)
+        : server(server)
     {
         view->setUniformItemSizes(true);
         view->setModel(&model);
@@ -207,23 +250,44 @@ struct BareWindow
         window.show();
     }
 
-    void show(const QDate &month)
+    // Fetches the month, parses it and shows one line per record: the day and time texts as
+    // received, and the title.
+    bool show(const QDate &month)
     {
-        // Straight from the records: the day and time texts as received, and the title.
-        const CalendarData &data = dataOf(month);
-        QStringList rows;
-        rows.reserve(data.matches.size() + data.activities.size());
-        for (const MatchGame &match : data.matches)
-            rows.append(match.dateDebut.value_or(QString()) + u' ' + match.heureDebut.value_or(QString()) + u' ' +
-                        match.homeTeam->nom + QStringLiteral(" - ") + match.awayTeam->nom);
-        for (const Activity &activity : data.activities)
-            rows.append(activity.date.value_or(QString()) + u' ' + activity.heure.value_or(QString()) + u' ' +
-                        activity.titre);
-        model.setStringList(rows);
-        QCoreApplication::processEvents();
-        window.repaint();
+        serveMonth(server, month);
+        const CalendarRequest range = CalendarRequest::of(CalendarFilter::initial(month));
+        QNetworkReply *reply = network.get(QNetworkRequest(server.url(
+            kCalendarPath +
+            QStringLiteral("?from=%1&to=%2").arg(range.from.toString(Qt::ISODate), range.to.toString(Qt::ISODate)))));
+        bool done = false;
+        QObject::connect(reply, &QNetworkReply::finished, [this, reply, &done] {
+            const QByteArray body = reply->readAll();
+            const boost::json::object answer =
+                boost::json::parse(boost::json::string_view(body.constData(), std::size_t(body.size()))).as_object();
+            const auto text = [](const boost::json::object &record, const char *key) {
+                const boost::json::string &value = record.at(key).as_string();
+                return QString::fromUtf8(value.data(), qsizetype(value.size()));
+            };
+            QStringList rows;
+            for (const boost::json::value &item : answer.at("matches").as_array()) {
+                const boost::json::object &match = item.as_object();
+                rows.append(text(match, "date_debut") + u' ' + text(match, "heure_debut") + u' ' +
+                            text(match.at("home_team").as_object(), "nom") + QStringLiteral(" - ") +
+                            text(match.at("away_team").as_object(), "nom"));
+            }
+            for (const boost::json::value &item : answer.at("activities").as_array()) {
+                const boost::json::object &activity = item.as_object();
+                rows.append(text(activity, "date") + u' ' + text(activity, "heure") + u' ' + text(activity, "titre"));
+            }
+            model.setStringList(rows);
+            reply->deleteLater();
+            done = true;
+        });
+        return completeScreen(window, [&done] { return done; });
     }
 
+    test::LoopbackServer &server;
+    QNetworkAccessManager network;
     QWidget window;
     QListView *view = new QListView;
     QStringListModel model;
@@ -239,23 +303,30 @@ int main(int argc, char **argv)
     {
         CalendarPage page;
         page.open();
-        BareWindow bare;
+        BareWindow bare(page.fixture.server);
         bare.show(QDate(2025, 3, 1));
-        std::vector<double> mine;
-        std::vector<double> theirs;
-        std::vector<double> ratios;
+        Rounds switches;
+        bool shown = true;
         for (int round = 0; round < kRounds; ++round) {
             const bool forward = round % 2 == 0;
-            double start = cpuMs();
-            page.switchMonth(forward);
-            mine.push_back(cpuMs() - start);
-            start = cpuMs();
-            bare.show(forward ? QDate(2025, 4, 1) : QDate(2025, 3, 1));
-            theirs.push_back(cpuMs() - start);
-            ratios.push_back(mine.back() / std::max(theirs.back(), 1e-3));
+            switches.round(
+                [&] {
+                    const double start = cpuMs();
+                    shown = page.switchMonth(forward) && shown;
+                    return cpuMs() - start;
+                },
+                [&] {
+                    const double start = cpuMs();
+                    shown = bare.show(forward ? QDate(2025, 4, 1) : QDate(2025, 3, 1)) && shown;
+                    return cpuMs() - start;
+                });
         }
-        std::printf("month switch, %d events: page %7.2f ms   bare view %7.2f ms   ratio %5.2f (goal <= 3)\n", kEvents,
-                    median(mine), median(theirs), median(ratios));
+        if (!shown) {
+            std::fprintf(stderr, "a month did not show\n");
+            return 1;
+        }
+        std::printf("month switch, %d events (goal: ratio <= 3)\n", kEvents);
+        switches.print("month switch", "page", "bare view");
         page.close();
 
         std::printf("%d open/close cycles after %d (goal: the page's anonymous resident <= 1 MB)\n", cycles,
@@ -266,7 +337,7 @@ int main(int argc, char **argv)
             page.close();
         });
         printGrowth("bare view", cycles, [&page] {
-            auto window = std::make_unique<BareWindow>();
+            auto window = std::make_unique<BareWindow>(page.fixture.server);
             window->show(QDate(2025, 3, 1));
             window->show(QDate(2025, 4, 1));
             window.reset();

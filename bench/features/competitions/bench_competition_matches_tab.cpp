@@ -1,9 +1,10 @@
 // The "Matchs" tab of the competition page against a bare Qt view showing the same matches, in
-// the same run, in CPU time of the process over alternating rounds (of 500 and of 5,000
-// matches, one after the other); the medians and the median of the rounds' ratios (tab / bare)
-// are printed:
+// the same run, in CPU time of the process over rounds (of 500 and of 5,000 matches, one after
+// the other) that alternate which side goes first; the medians and spreads of each side and of
+// the rounds' ratios (tab / bare) are printed:
 //   - opening the tab with 500 and with 5,000 matches: the tab made and shown in a page's
-//     scrolling column, given the overview, painted; against a QListView (uniform item sizes)
+//     scrolling column, given the overview, until every row around the screen is built (the
+//     card view builds a row a turn), painted; against a QListView (uniform item sizes)
 //     over a QAbstractListModel of the same matches, made, shown and painted (goal: at most 3,
 //     and 5,000 within 1.5 times 500: the median of the ratios of two rounds run one after the
 //     other, printed for the bare view as well);
@@ -20,6 +21,8 @@
 #include "platform/ui/theme_manager.h"
 #include "support/cpu_time.h"
 #include "support/process_memory.h"
+#include "support/rounds.h"
+#include "support/screen_complete.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -91,14 +94,6 @@ private:
     QList<MatchGame> m_matches;
 };
 
-void report(const char *what, const std::vector<double> &mine, const std::vector<double> &bare)
-{
-    std::vector<double> ratios;
-    for (size_t i = 0; i < mine.size(); ++i)
-        ratios.push_back(mine[i] / std::max(bare[i], 1e-3));
-    std::printf("%-28s tab %8.2f ms   bare %8.2f ms   ratio %5.2f\n", what, median(mine), median(bare), median(ratios));
-}
-
 // The median of the rounds' ratios of `large` to `small`, taken in the same round.
 double growth(const std::vector<double> &large, const std::vector<double> &small)
 {
@@ -125,7 +120,8 @@ struct TabWindow
     std::unique_ptr<QScrollArea> page = std::make_unique<QScrollArea>();
     CompetitionMatchesTab *tab = nullptr;
 
-    // The tab shown in its page, then given the overview (as when it arrives).
+    // The tab shown in its page, then given the overview (as when it arrives), until its rows
+    // around the screen are built.
     void open(const CompetitionOverview &overview)
     {
         tab = new CompetitionMatchesTab(nullptr, {});
@@ -134,8 +130,7 @@ struct TabWindow
         page->resize(kTabWindow);
         page->show();
         tab->setOverview(overview, false);
-        QCoreApplication::processEvents();
-        page->repaint();
+        completeScreen(*page);
     }
 };
 
@@ -154,28 +149,31 @@ struct BareWindow
     }
 };
 
-// The times of opening and closing the tab and the bare view, a round after another.
+// The times of opening and closing the tab and the bare view, a round after another; the side
+// that goes first changes from round to round.
 struct Opening
 {
-    std::vector<double> openMine, openBare, closeMine, closeBare;
+    Rounds opening, closing;
     int built = 0;
 
-    void round(const CompetitionOverview &overview)
+    void run(const CompetitionOverview &overview)
     {
         auto mine = std::make_unique<TabWindow>();
         auto bare = std::make_unique<BareWindow>();
-        openMine.push_back(measure([&] { mine->open(overview); }));
-        openBare.push_back(measure([&] { bare->open(overview); }));
+        const auto openMine = [&] { return measure([&] { mine->open(overview); }); };
+        const auto openBare = [&] { return measure([&] { bare->open(overview); }); };
+        opening.round(openMine, openBare);
         built = mine->tab->rows()->keptCount();
-        closeMine.push_back(measure([&] { mine.reset(); }));
-        closeBare.push_back(measure([&] { bare.reset(); }));
+        const auto closeMine = [&] { return measure([&] { mine.reset(); }); };
+        const auto closeBare = [&] { return measure([&] { bare.reset(); }); };
+        closing.round(closeMine, closeBare);
     }
 
     void print(int count) const
     {
         std::printf("matches tab of %d matches, %d rounds (%d rows built)\n", count, kTabRounds, built);
-        report("open the tab", openMine, openBare);
-        report("close it", closeMine, closeBare);
+        opening.print("open the tab", "tab");
+        closing.print("close it", "tab");
     }
 };
 
@@ -212,13 +210,14 @@ int main(int argc, char **argv)
     const CompetitionOverview more = overviewOf(5000);
     Opening small, large;
     for (int round = 0; round < kTabRounds; ++round) {
-        small.round(fewer);
-        large.round(more);
+        small.run(fewer);
+        large.run(more);
     }
     small.print(500);
     large.print(5000);
     std::printf("5,000 against 500 matches, opening: tab %.2f, bare view %.2f\n",
-                growth(large.openMine, small.openMine), growth(large.openBare, small.openBare));
+                growth(large.opening.mineTimes(), small.opening.mineTimes()),
+                growth(large.opening.bareTimes(), small.opening.bareTimes()));
     benchMemory(5000);
     return 0;
 }

@@ -1,47 +1,51 @@
 // The live console of a running match with 10 and with 1,000 events, receiving one more
-// event (the page's refresh, the overview fetched with the new event, the console brought up
-// to date and painted), against a bare QListView (uniform item sizes) over a
-// QStandardItemModel of the same events appending one row and painting, in the same run.
-// Each is measured in CPU time of the process over alternating rounds; the medians and the
-// median of the rounds' ratios (console / bare view; goal: at most 3, and flat in the count)
-// are printed, with the widgets the console built per event.
-// Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_live_console
+// event: the page's refresh reads the match's overview from the loopback server (every event
+// the match has, as the real page does on each event), parses it, brings the console up to
+// date and paints, until the new event shows and no row is left to build. Against a bare
+// QListView (uniform item sizes) over a QStringListModel that reads the same overview from the
+// same server, parses it with Boost.JSON and shows one line per event, newest first, in the
+// same run. Each is measured in CPU time of the process over rounds that alternate which side
+// goes first; the medians, the spreads and the median of the rounds' ratios (console / bare
+// view; goal: at most 3, and flat in the count) are printed, with the rows the console built
+// per event. Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_live_console
 
-#include "core/constants/app_theme.h"
 #include "features/matches/application/matches_providers.h"
-#include "features/matches/data/matches_repository.h"
+#include "features/matches/matches_routes.h"
 #include "features/matches/presentation/live/live_recent_events.h"
 #include "features/matches/presentation/live/match_live_console_screen.h"
-#include "platform/media/network_image_loader.h"
-#include "platform/providers/provider_container.h"
-#include "platform/system/fonts.h"
-#include "platform/system/sleeper_provider.h"
+#include "platform/json/json_codec.h"
 #include "platform/ui/refresh_action.h"
-#include "platform/ui/theme_manager.h"
 #include "support/cpu_time.h"
-#include "support/virtual_sleeper.h"
+#include "support/rounds.h"
+#include "support/screen_complete.h"
+#include "support/screen_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QListView>
-#include <QStandardItemModel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/parse.hpp>
+
 #include <cstdio>
-#include <ctime>
 #include <memory>
-#include <vector>
 
 using namespace kelza;
 using namespace kelza::bench;
 
 namespace {
 
-constexpr int kRounds = 30;
+constexpr int kRounds = 15;
 constexpr QSize kWindow{1300, 900};
 constexpr qint64 kMatchId = 5;
 constexpr qint64 kHome = 10;
 constexpr qint64 kAway = 20;
+const QString kOverviewPath = QStringLiteral("/api/matches/5/overview");
 
 const QStringList &eventTypes()
 {
@@ -70,122 +74,138 @@ GameEvent teamEvent(qint64 id)
             GamePlayerRef{team + 1, QStringLiteral("Bamba"), QStringLiteral("Moussa"), std::nullopt}};
 }
 
-// A running match: kicked off, then `count` team events.
-MatchOverview overviewWith(qint64 count)
+// The overview of a running match, kicked off, then with `count` team events, as the server
+// answers it.
+QByteArray overviewJson(qint64 count)
 {
-    MatchOverview overview;
-    overview.match.id = kMatchId;
-    overview.match.idEquipeDomicile = kHome;
-    overview.match.idEquipeExterieur = kAway;
-    overview.match.statut = 1;
-    overview.match.homeTeam = MatchTeamRef{kHome, QStringLiteral("FC Lions"), std::nullopt, std::nullopt};
-    overview.match.awayTeam = MatchTeamRef{kAway, QStringLiteral("AS Aigles"), std::nullopt, std::nullopt};
-    overview.events.append({1, kMatchId, 0, 0, QStringLiteral("Début de match"), QStringLiteral("00:00"), 1, {}});
+    MatchGame match;
+    match.id = kMatchId;
+    match.idEquipeDomicile = kHome;
+    match.idEquipeExterieur = kAway;
+    match.statut = 1;
+    match.homeTeam = MatchTeamRef{kHome, QStringLiteral("FC Lions"), std::nullopt, std::nullopt};
+    match.awayTeam = MatchTeamRef{kAway, QStringLiteral("AS Aigles"), std::nullopt, std::nullopt};
+    boost::json::array events;
+    events.push_back(
+        GameEvent{1, kMatchId, 0, 0, QStringLiteral("Début de match"), QStringLiteral("00:00"), 1, {}}.toJson());
     for (qint64 id = 2; id <= count + 1; ++id)
-        overview.events.append(teamEvent(id));
-    return overview;
+        events.push_back(teamEvent(id).toJson());
+    return json::serializeJson(boost::json::object{{"match", match.toJson()}, {"evenements", events}});
 }
 
-void settle()
-{
-    for (int turn = 0; turn < 4; ++turn) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-// CPU milliseconds of `step`, the event-loop turns that follow and the paint of `window`.
-template<typename Step>
-double measure(QWidget &window, Step step)
-{
-    settle();
-    window.repaint();
-    const double start = cpuMs();
-    step();
-    settle();
-    window.repaint();
-    return cpuMs() - start;
-}
-
-// The overview as it stands now: a coroutine of its own (a capturing lambda's captures would
-// not outlive a suspension), returning a named copy (GCC 12 mangles a dereference returned
-// straight from a coroutine).
-QCoro::Task<MatchOverview> copyOf(std::shared_ptr<MatchOverview> overview)
-{
-    MatchOverview copy = *overview;
-    co_return copy;
-}
-
-// The console of a match whose overview the bench holds: the page's refresh fetches it.
+// The console of the match over the loopback server, on a page of its own.
 struct ConsoleWindow
 {
     explicit ConsoleWindow(qint64 count)
-        : overview(std::make_shared<MatchOverview>(overviewWith(count)))
+        : fixture({.waits = test::VirtualSleeper::Mode::Manual, .pictures = false})
+        , events(count + 1)
     {
-        container.overrideWith(sleeperProvider, std::shared_ptr<Sleeper>(sleeper));
-        container.overrideWith(networkImageLoaderProvider, std::shared_ptr<media::NetworkImageLoader>());
-        container.overrideWith(matchesRepositoryProvider, std::shared_ptr<MatchesRepository>());
-        container.overrideWith(matchOverviewProvider, [shown = overview](Ref &, qint64) { return copyOf(shown); });
-        screen = std::make_unique<MatchLiveConsoleScreen>(container, kMatchId);
-        screen->resize(kWindow);
-        screen->show();
-        settle();
+        fixture.signIn(test::manager);
+        fixture.server.setRoute("GET", kOverviewPath, test::ScriptedResponse::json(200, overviewJson(count)));
+        fixture.start(matchesRoutes() + test::labelRoutes({QStringLiteral("/matches")}),
+                      QStringLiteral("/matches/5/live"), QStringLiteral("/matches"), kWindow.width());
+        fixture.window.resize(kWindow);
+        complete();
     }
 
-    void receive()
+    MatchLiveConsoleScreen *screen() const { return fixture.page<MatchLiveConsoleScreen>(); }
+
+    // Until the console shows the events the server has, with its rows built.
+    bool complete()
     {
-        overview->events.append(teamEvent(overview->events.size() + 1));
-        screen->refreshAction()->trigger();
+        return completeScreen(fixture.window, [this] {
+            const AsyncValue<MatchOverview> overview = fixture.container.read(matchOverviewProvider(kMatchId));
+            return screen() && overview.hasValue() && !overview.isLoading() && overview.value().events.size() == events;
+        });
     }
 
-    std::shared_ptr<test::VirtualSleeper> sleeper =
-        std::make_shared<test::VirtualSleeper>(test::VirtualSleeper::Mode::Manual);
-    std::shared_ptr<MatchOverview> overview;
-    ProviderContainer container;
-    std::unique_ptr<MatchLiveConsoleScreen> screen;
+    // The server has one more event; the page's refresh reads it.
+    bool receive(const QByteArray &answer)
+    {
+        fixture.server.setRoute("GET", kOverviewPath, test::ScriptedResponse::json(200, answer));
+        ++events;
+        screen()->refreshAction()->trigger();
+        return complete();
+    }
+
+    test::ScreenFixture fixture;
+    qsizetype events;
 };
 
-// The bare view over the same events, newest first.
+// The bare view: reads the same overview and shows its events, newest first.
 struct BareWindow
 {
-    explicit BareWindow(qint64 count)
+    explicit BareWindow(test::LoopbackServer &server)
+        : server(server)
     {
-        for (qint64 id = 2; id <= count + 1; ++id)
-            add(teamEvent(id));
         view->setUniformItemSizes(true);
         view->setModel(&model);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(view);
         window.resize(kWindow);
         window.show();
-        settle();
+        read();
     }
 
-    void add(const GameEvent &event)
+    bool read()
     {
-        model.insertRow(0, new QStandardItem(event.jeu + QStringLiteral(" — ") + event.temps + u'\''));
+        QNetworkReply *reply = network.get(QNetworkRequest(server.url(kOverviewPath)));
+        bool done = false;
+        QObject::connect(reply, &QNetworkReply::finished, [this, reply, &done] {
+            const QByteArray body = reply->readAll();
+            const boost::json::value answer =
+                boost::json::parse(boost::json::string_view(body.constData(), std::size_t(body.size())));
+            const auto text = [](const boost::json::object &event, const char *key) {
+                const boost::json::string &value = event.at(key).as_string();
+                return QString::fromUtf8(value.data(), qsizetype(value.size()));
+            };
+            const boost::json::array &events = answer.at("evenements").as_array();
+            QStringList rows;
+            rows.reserve(qsizetype(events.size()));
+            for (auto event = events.rbegin(); event != events.rend(); ++event)
+                rows.append(text(event->as_object(), "jeu") + QStringLiteral(" — ") +
+                            text(event->as_object(), "temps") + u'\'');
+            model.setStringList(rows);
+            reply->deleteLater();
+            done = true;
+        });
+        return completeScreen(window, [&done] { return done; });
     }
 
+    test::LoopbackServer &server;
+    QNetworkAccessManager network;
     QWidget window;
     QListView *view = new QListView;
-    QStandardItemModel model;
+    QStringListModel model;
 };
 
-void run(qint64 count)
+bool run(qint64 count)
 {
     ConsoleWindow mine(count);
-    BareWindow bare(count);
-    auto *events = mine.screen->findChild<LiveRecentEvents *>();
-    const int builtBefore = events ? events->builtRows() : 0;
-    std::vector<double> console, view, ratios;
+    BareWindow bare(mine.fixture.server);
+    auto *recent = mine.screen()->findChild<LiveRecentEvents *>();
+    const int builtBefore = recent ? recent->builtRows() : 0;
+    Rounds rounds;
+    bool shown = true;
     for (int round = 0; round < kRounds; ++round) {
-        console.push_back(measure(*mine.screen, [&] { mine.receive(); }));
-        view.push_back(measure(bare.window, [&] { bare.add(teamEvent(count + 2 + round)); }));
-        ratios.push_back(console.back() / std::max(view.back(), 1e-3));
+        // The answer with one more event, made before either side's clock starts.
+        const QByteArray answer = overviewJson(mine.events);
+        rounds.round(
+            [&] {
+                const double start = cpuMs();
+                shown = mine.receive(answer) && shown;
+                return cpuMs() - start;
+            },
+            [&] {
+                const double start = cpuMs();
+                shown = bare.read() && shown;
+                return cpuMs() - start;
+            });
     }
-    std::printf("%5lld events: console %7.2f ms   bare view %6.2f ms   ratio %5.2f   rows built per event %.2f\n",
-                static_cast<long long>(count), median(console), median(view), median(ratios),
-                events ? double(events->builtRows() - builtBefore) / kRounds : -1.0);
+    std::printf("%5lld events, rows built per event %.2f\n", static_cast<long long>(count),
+                recent ? double(recent->builtRows() - builtBefore) / kRounds : -1.0);
+    rounds.print("one event received", "console", "bare view");
+    return shown;
 }
 
 } // namespace
@@ -193,11 +213,13 @@ void run(qint64 count)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    fonts::registerApplicationFonts();
-    ui::ThemeManager themes;
-    themes.setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
-    std::printf("one event received, %d rounds each, CPU time of the process\n", kRounds);
-    for (const qint64 count : {10, 1000})
-        run(count);
+    test::prepareScreens();
+    std::printf("one event received, %d rounds each, CPU time of the process (goal: ratio <= 3)\n", kRounds);
+    for (const qint64 count : {10, 1000}) {
+        if (!run(count)) {
+            std::fprintf(stderr, "the new event did not show\n");
+            return 1;
+        }
+    }
     return 0;
 }

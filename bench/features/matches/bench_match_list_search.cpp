@@ -1,15 +1,16 @@
 // The match list applies a search that the server answers with 10,000 matches (a server that
 // ignores "per_page"), from the Enter key to the painted window, against a bare QListView
-// (uniform item sizes) over a QStandardItemModel that fetches the same answer from the same
-// loopback server, parses it with QJsonDocument and shows one row per match, in the same run.
-// Each round first empties both lists (a query answered with no match), then measures. A side
-// is done once it shows the matches and its event loop ran a further 100 ms, so that the work
-// it leaves for later turns (the cards around the screen) is its own; the window is then
-// painted once more, whole. It prints the medians of the process's CPU time, the median of the
-// rounds' ratios (list / bare view; goal at most 3) and the longest stall of the event loop
-// during each side's rounds until that last paint (a 1 ms timer counts the loop's turns; goal
-// for the list at most 16 ms; a stall counts wall time, so a loaded machine lengthens both
-// sides alike). Then it opens the list with the same
+// (uniform item sizes) over a QStringListModel that fetches the same answer from the same
+// loopback server, parses it with Boost.JSON (as the client does) and shows one row per match
+// with one model reset, in the same run. Each round first empties both lists (a query
+// answered with no match), then measures; the side that goes first changes from round to
+// round. A side is done once it shows the matches and no row is left to build (the cards
+// around the screen), so that the work it leaves for later turns is its own; the window is
+// then painted once more, whole. It prints the medians and spreads of the process's CPU time
+// and of the rounds' ratios (list / bare view; goal at most 3) and the longest stall of the
+// event loop during each side's rounds until that last paint (a 1 ms timer counts the loop's
+// turns; goal for the list at most 16 ms; a stall counts wall time, so a loaded machine
+// lengthens both sides alike). Then it opens the list with the same
 // answer and closes it 20 times, and prints the resident memory's growth from the end of the
 // first cycle to the end of the last (goal at most 1 MB).
 // Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_match_list_search [rounds [matches]]
@@ -22,21 +23,23 @@
 #include "shared/paths/matches_paths.h"
 #include "support/cpu_time.h"
 #include "support/process_memory.h"
+#include "support/rounds.h"
+#include "support/screen_complete.h"
 #include "support/screen_fixture.h"
+#include "support/stall_watch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QListView>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QStandardItemModel>
-#include <QTimer>
+#include <QStringListModel>
 #include <QVBoxLayout>
+
+#include <boost/json/parse.hpp>
+#include <boost/json/value.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,7 +57,6 @@ constexpr int kDefaultMatches = 10000;
 constexpr int kDefaultRounds = 9;
 constexpr int kCycles = 20;
 constexpr QSize kWindow{1300, 900};
-constexpr int kSettleMs = 100;
 const QString kListPath = QStringLiteral("/api/matches");
 
 QByteArray page(int count)
@@ -74,33 +76,6 @@ QByteArray page(int count)
     return "{\"data\":[" + items + "],\"current_page\":1,\"last_page\":1,\"total\":" + QByteArray::number(count) + "}";
 }
 
-// The longest time between two turns of the event loop while it runs.
-class StallWatch
-{
-public:
-    StallWatch()
-    {
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 stop()
-    {
-        m_timer.stop();
-        return std::max(m_longest, m_clock.elapsed());
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
-
 // Runs the event loop until `done`, at most 60 s.
 bool waitUntil(const std::function<bool()> &done)
 {
@@ -112,14 +87,6 @@ bool waitUntil(const std::function<bool()> &done)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return done();
-}
-
-// Runs the event loop for `ms` without spinning: what a side posted for later turns runs.
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // Opens the match list answered with `answer` over a first page and closes it, `cycles` times;
@@ -177,13 +144,14 @@ struct ListWindow
         field->setFocus();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(field, &enter);
-        const bool shown = waitUntil([this, count] {
-            const auto face = screen->list()->face();
-            return screen->list()->records().size() == count &&
-                (face == ui::ListTemplate::Face::Data || (count == 0 && face == ui::ListTemplate::Face::Empty));
-        });
-        settle(kSettleMs);
-        return shown;
+        return completeScreen(
+            fixture.window,
+            [this, count] {
+                const auto face = screen->list()->face();
+                return screen->list()->records().size() == count &&
+                    (face == ui::ListTemplate::Face::Data || (count == 0 && face == ui::ListTemplate::Face::Empty));
+            },
+            false);
     }
 
     ScreenFixture fixture;
@@ -212,29 +180,34 @@ struct BareWindow
         QNetworkReply *reply = network.get(QNetworkRequest(server.url(kListPath + QStringLiteral("?nom=") + text)));
         bool done = false;
         QObject::connect(reply, &QNetworkReply::finished, [this, reply, &done] {
-            model.clear();
-            const QJsonArray rows = QJsonDocument::fromJson(reply->readAll()).object().value(u"data").toArray();
-            for (const QJsonValue &row : rows) {
-                const QJsonObject match = row.toObject();
-                model.appendRow(new QStandardItem(QStringLiteral("Match %1 — %2 — %3 : %4")
-                                                      .arg(match.value(u"id").toInteger())
-                                                      .arg(match.value(u"date_debut").toString())
-                                                      .arg(match.value(u"score_domicile").toInteger())
-                                                      .arg(match.value(u"score_exterieur").toInteger())));
+            const QByteArray body = reply->readAll();
+            const boost::json::value answer =
+                boost::json::parse(boost::json::string_view(body.constData(), std::size_t(body.size())));
+            const boost::json::array &matches = answer.at("data").as_array();
+            QStringList rows;
+            rows.reserve(qsizetype(matches.size()));
+            for (const boost::json::value &item : matches) {
+                const boost::json::object &match = item.as_object();
+                const boost::json::string &date = match.at("date_debut").as_string();
+                rows.append(QStringLiteral("Match %1 — %2 — %3 : %4")
+                                .arg(match.at("id").to_number<qint64>())
+                                .arg(QString::fromUtf8(date.data(), qsizetype(date.size())))
+                                .arg(match.at("score_domicile").to_number<qint64>())
+                                .arg(match.at("score_exterieur").to_number<qint64>()));
             }
+            model.setStringList(rows);
             reply->deleteLater();
             done = true;
         });
-        const bool shown = waitUntil([&] { return done && model.rowCount() == count; });
-        settle(kSettleMs);
-        return shown;
+        return completeScreen(
+            window, [&] { return done && model.rowCount() == count; }, false);
     }
 
     LoopbackServer &server;
     QWidget window;
     QLineEdit *search = new QLineEdit;
     QListView *view = new QListView;
-    QStandardItemModel model;
+    QStringListModel model;
     QNetworkAccessManager network;
 };
 
@@ -244,7 +217,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     prepareScreens();
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : kDefaultRounds;
+    const int roundCount = argc > 1 ? std::max(1, atoi(argv[1])) : kDefaultRounds;
     const QByteArray empty = page(0);
     const int matches = argc > 2 ? std::max(1, atoi(argv[2])) : kDefaultMatches;
     const QByteArray full = page(matches);
@@ -252,37 +225,40 @@ int main(int argc, char **argv)
     ListWindow list;
     BareWindow bare(list.fixture.server);
     StallWatch stalls;
-    std::vector<double> listTimes, bareTimes, ratios;
+    Rounds rounds;
     qint64 longestStall = 0;
     qint64 longestBareStall = 0;
-    for (int round = 0; round < rounds; ++round) {
+    bool shown = true;
+    for (int round = 0; round < roundCount; ++round) {
         const QString text = QStringLiteral("Lions %1").arg(round);
         if (!list.apply(QStringLiteral("vide %1").arg(round), 0, empty) || !bare.apply(u"vide"_qs, 0, empty)) {
             std::fprintf(stderr, "the lists did not empty\n");
             return 1;
         }
-        stalls.start();
-        double start = cpuMs();
-        const bool listShown = list.apply(text, matches, full);
-        longestStall = std::max(longestStall, stalls.stop());
-        list.fixture.window.repaint();
-        const double listTime = cpuMs() - start;
-        stalls.start();
-        start = cpuMs();
-        const bool bareShown = bare.apply(text, matches, full);
-        longestBareStall = std::max(longestBareStall, stalls.stop());
-        bare.window.repaint();
-        const double bareTime = cpuMs() - start;
-        if (!listShown || !bareShown) {
+        rounds.round(
+            [&] {
+                stalls.start();
+                const double start = cpuMs();
+                shown = list.apply(text, matches, full) && shown;
+                longestStall = std::max(longestStall, stalls.stop());
+                list.fixture.window.repaint();
+                return cpuMs() - start;
+            },
+            [&] {
+                stalls.start();
+                const double start = cpuMs();
+                shown = bare.apply(text, matches, full) && shown;
+                longestBareStall = std::max(longestBareStall, stalls.stop());
+                bare.window.repaint();
+                return cpuMs() - start;
+            });
+        if (!shown) {
             std::fprintf(stderr, "the lists did not show %d matches\n", matches);
             return 1;
         }
-        listTimes.push_back(listTime);
-        bareTimes.push_back(bareTime);
-        ratios.push_back(listTime / std::max(bareTime, 1e-3));
     }
-    std::printf("search answered with %d matches: list %7.1f ms   bare view %7.1f ms   ratio %5.2f (goal <= 3)\n",
-                matches, median(listTimes), median(bareTimes), median(ratios));
+    std::printf("search answered with %d matches (goal: ratio <= 3)\n", matches);
+    rounds.print("apply the search", "list", "bare view");
     std::printf("longest stall of the event loop: list %lld ms (goal <= 16), bare view %lld ms\n",
                 static_cast<long long>(longestStall), static_cast<long long>(longestBareStall));
     const qint64 growth = openCloseGrowth(full, matches, kCycles);

@@ -1,11 +1,13 @@
 // The kit's table and its bottom-anchored list against bare Qt views doing the same, in the same
-// run, in CPU time of the process over alternating rounds; the medians and the median of the
-// rounds' ratios (kit / bare) are printed:
+// run, in CPU time of the process over rounds that alternate which side goes first; the medians
+// and spreads of each side and of the rounds' ratios (kit / bare) are printed:
 //   - a DataTable of 10,000 rows with one column painting its own cells, against a QTableView
 //     with a QStyledItemDelegate painting the same: the first paint of a new table, and a
 //     scroll of one page with its paint (goal: at most 1.5);
-//   - a RecordList anchored at the bottom (a chat) of 5,000 rows receiving one row, against a
-//     QListView appending one row and scrolling to it, with the paint (goal: at most 2).
+//   - a RecordList anchored at the bottom (a chat) of 5,000 rows receiving one row and moving
+//     to it as a chat does (the kit's eased move of 250 ms, to its end, with no row left to
+//     build), against a QListView appending one row and scrolling to it, with the paint (goal:
+//     at most 2).
 // Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_table_and_chat
 
 #include "core/constants/app_theme.h"
@@ -14,7 +16,10 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/theme_manager.h"
 #include "support/cpu_time.h"
+#include "support/rounds.h"
+#include "support/screen_complete.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,6 +46,8 @@ constexpr int kTableRows = 10000;
 constexpr int kChatRows = 5000;
 constexpr int kBenchRounds = 15;
 constexpr QSize kBenchWindow{1300, 900};
+// How long a chat takes to move to its newest row.
+constexpr std::chrono::milliseconds kChatScroll{250};
 
 struct BenchRow
 {
@@ -58,14 +65,6 @@ QList<BenchRow> benchRows(int count)
     for (int i = 0; i < count; ++i)
         rows.append({i + 1, QStringLiteral("Joueur %1").arg(i + 1), QStringLiteral("Ville %1").arg(i % 50), i % 101});
     return rows;
-}
-
-void report(const char *what, const std::vector<double> &mine, const std::vector<double> &bare)
-{
-    std::vector<double> ratios;
-    for (size_t i = 0; i < mine.size(); ++i)
-        ratios.push_back(mine[i] / std::max(bare[i], 1e-3));
-    std::printf("%-22s kit %8.2f ms   bare %8.2f ms   ratio %5.2f\n", what, median(mine), median(bare), median(ratios));
 }
 
 // The cell both tables paint themselves: a bar as long as the score, and the score.
@@ -151,43 +150,53 @@ double measure(QWidget &window, Step step)
 void benchTable()
 {
     const QList<BenchRow> rows = benchRows(kTableRows);
-    std::vector<double> firstMine, firstBare, scrollMine, scrollBare;
+    Rounds first, scroll;
     for (int round = 0; round < kBenchRounds; ++round) {
         TableWindow mine;
         TableWindow bare;
-        firstMine.push_back(measure(mine.window, [&] {
-            auto *model = new ui::RecordTableModel<BenchRow>(benchColumns(), &mine.window);
-            model->setRows(rows);
-            auto *table = new ui::DataTable(model);
-            table->setFitsRows(false);
-            (new QVBoxLayout(&mine.window))->addWidget(table);
-            mine.view = table->view();
-            mine.resizeAndShow();
-        }));
-        firstBare.push_back(measure(bare.window, [&] {
-            auto *model = new BareTableModel(rows);
-            model->setParent(&bare.window);
-            auto *view = new QTableView;
-            view->setModel(model);
-            view->setItemDelegate(new ScoreDelegate(view));
-            view->verticalHeader()->setDefaultSectionSize(56);
-            view->verticalHeader()->hide();
-            (new QVBoxLayout(&bare.window))->addWidget(view);
-            bare.view = view;
-            bare.resizeAndShow();
-        }));
+        const auto firstMine = [&] {
+            return measure(mine.window, [&] {
+                auto *model = new ui::RecordTableModel<BenchRow>(benchColumns(), &mine.window);
+                model->setRows(rows);
+                auto *table = new ui::DataTable(model);
+                table->setFitsRows(false);
+                (new QVBoxLayout(&mine.window))->addWidget(table);
+                mine.view = table->view();
+                mine.resizeAndShow();
+            });
+        };
+        const auto firstBare = [&] {
+            return measure(bare.window, [&] {
+                auto *model = new BareTableModel(rows);
+                model->setParent(&bare.window);
+                auto *view = new QTableView;
+                view->setModel(model);
+                view->setItemDelegate(new ScoreDelegate(view));
+                view->verticalHeader()->setDefaultSectionSize(56);
+                view->verticalHeader()->hide();
+                (new QVBoxLayout(&bare.window))->addWidget(view);
+                bare.view = view;
+                bare.resizeAndShow();
+            });
+        };
+        first.round(firstMine, firstBare);
         for (int page = 0; page < 3; ++page) {
-            scrollMine.push_back(measure(mine.window, [&] {
-                mine.view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-            }));
-            scrollBare.push_back(measure(bare.window, [&] {
-                bare.view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-            }));
+            scroll.round(
+                [&] {
+                    return measure(mine.window, [&] {
+                        mine.view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                    });
+                },
+                [&] {
+                    return measure(bare.window, [&] {
+                        bare.view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                    });
+                });
         }
     }
-    std::printf("table of %d rows with a painted column, %d rounds\n", kTableRows, kBenchRounds);
-    report("first paint", firstMine, firstBare);
-    report("scroll of one page", scrollMine, scrollBare);
+    std::printf("table of %d rows with a painted column\n", kTableRows);
+    first.print("first paint", "kit");
+    scroll.print("scroll of one page", "kit");
 }
 
 QWidget *chatCard(const BenchRow &row)
@@ -222,21 +231,30 @@ void benchChat()
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 
-    std::vector<double> mine, bare;
+    completeScreen(page);
+    Rounds received;
     for (int round = 0; round < kBenchRounds * 2; ++round) {
         const BenchRow next{qint64(rows.size()) + 1, QStringLiteral("Message %1").arg(round), QStringLiteral("Ville"),
                             0};
-        mine.push_back(measure(page, [&] {
-            rows.append(next);
-            list->setValue(AsyncValue<QList<BenchRow>>::data(rows));
-        }));
-        bare.push_back(measure(bareView, [&] {
-            bareModel.appendRow(new QStandardItem(next.name + QStringLiteral(" · ") + next.place));
-            bareView.scrollToBottom();
-        }));
+        received.round(
+            [&] {
+                // As a chat does: the new row, then the eased move to it, to its end.
+                const double start = cpuMs();
+                rows.append(next);
+                list->setValue(AsyncValue<QList<BenchRow>>::data(rows));
+                list->cards()->scrollToEnd(kChatScroll);
+                completeScreen(page, [list] { return !list->cards()->scrollAnimation(); });
+                return cpuMs() - start;
+            },
+            [&] {
+                return measure(bareView, [&] {
+                    bareModel.appendRow(new QStandardItem(next.name + QStringLiteral(" · ") + next.place));
+                    bareView.scrollToBottom();
+                });
+            });
     }
-    std::printf("bottom-anchored list of %d rows receiving one, %d rounds\n", kChatRows, kBenchRounds * 2);
-    report("one row received", mine, bare);
+    std::printf("bottom-anchored list of %d rows receiving one\n", kChatRows);
+    received.print("one row received", "kit");
 }
 
 } // namespace

@@ -197,7 +197,12 @@ void styleSharedRoles(ui::ThemeData &t)
                 .accent = AppColors::primary,
                 .ink = AppColors::navy,
                 .inkSoft = AppExtraColors::navySoft};
-    // The red of failures, deepened just enough for its white text to read.
+    // One snack bar in both appearances: a navy box floating at the bottom, centred; the red of
+    // failures deepened just enough for its white text to read.
+    t.snackBar.background = AppColors::navy;
+    t.snackBar.contentStyle = t.textTheme.bodyMedium.withColor(white);
+    t.snackBar.radius = 14;
+    t.snackBar.floating = true;
     t.snackBar.errorBackground = ui::readableOn(AppColors::danger, white, black);
 
     auto &brand = t.brand;
@@ -270,11 +275,6 @@ ui::ThemeData AppTheme::lightTheme()
     t.floatingButton.radius = 18;
 
     styleLightNavigation(t);
-
-    t.snackBar.background = AppColors::navy;
-    t.snackBar.contentStyle = text.bodyMedium.withColor(white);
-    t.snackBar.radius = 14;
-    t.snackBar.floating = true;
 
     t.listTile.radius = 14;
     t.listTile.iconColor = AppColors::textSecondary;

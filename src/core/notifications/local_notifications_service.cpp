@@ -17,7 +17,9 @@ QCoro::Task<> LocalNotificationsService::initialize()
     // Set before the first wait: a second call made meanwhile returns at once.
     m_initialized = true;
     m_plugin = m_makePlugin();
-    co_await m_plugin->initialize({applicationName, applicationIdentity, activatorGuid});
+    // Named: GCC 12 destroys a braced temporary of a co_await expression twice.
+    NotificationSettings settings{applicationName, applicationIdentity, activatorGuid};
+    co_await m_plugin->initialize(std::move(settings));
 }
 
 QCoro::Task<> LocalNotificationsService::show(qint64 id, QString title, QString body)

@@ -58,7 +58,7 @@ void SyncRetrySchedule::startWait(std::chrono::milliseconds delay)
     startDetached(wait(m_sleeper, delay, QPointer<SyncRetrySchedule>(this), m_generation), "wait before a sync retry");
 }
 
-void SyncRetrySchedule::statusChanged(SyncStatus status)
+void SyncRetrySchedule::statusChanged(SyncStatus status, const std::optional<QDateTime> &retryAt)
 {
     switch (status) {
     case SyncStatus::syncing:
@@ -75,7 +75,10 @@ void SyncRetrySchedule::statusChanged(SyncStatus status)
         if (m_waiting)
             return;
         ++m_failures;
-        startWait(delayAfter(m_failures, m_writesWaiting));
+        if (retryAt && !m_writesWaiting)
+            startWait(std::chrono::milliseconds(std::max<qint64>(0, m_clock.now().msecsTo(*retryAt))));
+        else
+            startWait(delayAfter(m_failures, m_writesWaiting));
         return;
     }
 }

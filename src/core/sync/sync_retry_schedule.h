@@ -49,8 +49,10 @@ public:
     // Whether writes made offline wait in the outbox.
     void setWritesWaiting(bool waiting);
 
-    // Tells the schedule each status the sync service publishes.
-    void statusChanged(SyncStatus status);
+    // Tells the schedule each status the sync service publishes. An `error` that comes
+    // with `retryAt` (a run whose only failures were resources on their own schedule)
+    // waits until then, unless writes wait in the outbox.
+    void statusChanged(SyncStatus status, const std::optional<QDateTime> &retryAt = std::nullopt);
     // Starts a run now; a pending wait is dropped.
     void runNow();
 

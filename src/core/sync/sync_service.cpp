@@ -52,6 +52,19 @@ QString failureReasonOf(const std::exception_ptr &failure, const ApiClient &api)
     return reason == Failure::fallbackMessage() ? QString() : reason;
 }
 
+// Whether the error says the server could not be reached: every other pull would fail
+// alike.
+bool meansUnreachable(const std::exception_ptr &failure, const ApiClient &api)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const http::TransportError &error) {
+        return !error.response() && api.isServerUnreachable();
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 SyncService::SyncService(AppDatabase &db, ApiClient &api, ReachabilityMonitor &reachability,
@@ -168,9 +181,13 @@ QCoro::Task<> SyncService::syncNow()
     }
     if (!self)
         co_return;
+    m_pullsOnlyFailed = !failure && ran && !m_pullFailures.isEmpty();
     if (failure) {
         m_failureReason = failureReasonOf(failure, m_api);
         qDebug().noquote() << QStringLiteral("SyncService.syncNow failed: ") + errorText(failure);
+        publish(SyncStatus::error);
+    } else if (m_pullsOnlyFailed) {
+        m_failureReason = m_pullFailures.summary();
         publish(SyncStatus::error);
     } else if (ran) {
         publish(SyncStatus::idle);
@@ -219,13 +236,39 @@ QCoro::Task<> SyncService::drainOutbox()
         std::rethrow_exception(failure);
 }
 
+std::optional<QDateTime> SyncService::pullsRetryAt() const
+{
+    if (!m_pullsOnlyFailed)
+        return std::nullopt;
+    return m_pullFailures.nextRetryAt();
+}
+
 QCoro::Task<> SyncService::pullResources()
 {
     const QPointer<SyncService> self(this);
     ResourcePull pull(m_db, m_api, m_clock);
-    for (qsizetype i = 0; self && i < m_resources.size(); ++i) {
-        auto pulling = pull.run(m_resources.at(i));
-        co_await pulling;
+    for (qsizetype i = 0; i < m_resources.size(); ++i) {
+        const SyncableResource resource = m_resources.at(i);
+        if (m_pullFailures.waits(resource.entityType, m_clock.now()))
+            continue;
+        std::exception_ptr failure;
+        try {
+            auto pulling = pull.run(resource);
+            co_await pulling;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (!failure) {
+            m_pullFailures.succeeded(resource.entityType);
+            continue;
+        }
+        if (meansUnreachable(failure, m_api))
+            std::rethrow_exception(failure);
+        qDebug().noquote() << QStringLiteral("SyncService.syncNow failed: ") + resource.entityType +
+                QStringLiteral(": ") + errorText(failure);
+        m_pullFailures.failed(resource, failureReasonOf(failure, m_api), m_clock.now());
     }
 }
 

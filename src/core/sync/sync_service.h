@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sync/pull_failures.h"
 #include "core/sync/sync_status.h"
 #include "core/sync/syncable_resource.h"
 #include "platform/providers/stream.h"
@@ -22,7 +23,10 @@ class Clock;
 
 // Keeps the local store in step with the server. A run replays the outbox, then pulls
 // every resource in the order it was given, and publishes its progress as a
-// SyncStatus. Runs start when the network comes back, when the server answers again
+// SyncStatus. A resource whose pull fails leaves the others going: the run pulls the
+// rest and ends in `error`, naming it, and the resource is retried on its own schedule
+// (see PullFailures), skipped by the runs that come before; an unreachable server ends
+// the run at once. Runs start when the network comes back, when the server answers again
 // after a request found it unreachable (and when the shell asks); one run at a time: a
 // run asked for while one is going on is dropped. A request of a signed-in session that
 // finds the server unreachable between runs publishes `error`, so that the shell retries.
@@ -60,9 +64,16 @@ public:
     Stream<SyncStatus> statusStream() const;
 
     // Why the last `error` was published, in French: unreachableReason when the server
-    // could not be reached, otherwise the failure's message; empty when that is only the
-    // generic "Une erreur est survenue.".
+    // could not be reached, the resources whose pull failed (PullFailures::summary),
+    // otherwise the failure's message; empty when that is only the generic "Une erreur
+    // est survenue.".
     const QString &failureReason() const { return m_failureReason; }
+    // When the next run is due, after one whose only failures were pulls of resources
+    // (when the first of them is due again); none after any other run.
+    std::optional<QDateTime> pullsRetryAt() const;
+    // The resources whose pull failed are pulled by the next run, whatever their schedule
+    // (their retry is due, or the user asks for one).
+    void makeFailedPullsDue() { m_pullFailures.makeDue(); }
     static inline const QString unreachableReason = QStringLiteral("Serveur injoignable");
 
     // Ends the reachability subscription and closes the status stream.
@@ -92,6 +103,8 @@ private:
     QMetaObject::Connection m_connectivity;
     QList<QMetaObject::Connection> m_serverWatch;
     QString m_failureReason;
+    PullFailures m_pullFailures;
+    bool m_pullsOnlyFailed = false;
     std::optional<ConnectionKinds> m_lastKinds;
     bool m_running = false;
     bool m_askedWhileRunning = false;

@@ -11,7 +11,7 @@ namespace kelza {
 
 // One resource that the sync service pulls into the cache: its list endpoint, the cache's
 // entity type for its records, the item members holding the id and the change time, how
-// to read a page of the answer, and an optional hook told of the pulled items.
+// to read a page of the answer, an optional hook told of the pulled items, and its name.
 struct SyncableResource
 {
     // Runs on a worker thread: it must touch nothing but its argument, which it may take
@@ -28,6 +28,9 @@ struct SyncableResource
     QString updatedAtKey = QStringLiteral("updated_at");
     PageParser parsePage = &SyncableResource::laravelPage;
     NewItemsHook onNewItems;
+    // What the user calls the records ("Actualités"): the sync banner names the resources
+    // whose pull failed (by their endpoint when they have no name).
+    QString label;
 
     // The answer's "data" member when it is a list, each element a JSON object (an element
     // of another type throws JsonTypeError); an empty list otherwise.

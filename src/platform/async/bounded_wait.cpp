@@ -32,13 +32,38 @@ struct Race
     }
 };
 
-struct RaceEnd
+// The waiting coroutine's part in the race. It holds nothing that a destructor must free:
+// GCC 12 destroys a braced temporary of a co_await expression twice, so the race is kept
+// by a named local of the waiting coroutine instead.
+class RaceEnd
 {
-    std::shared_ptr<Race> race;
+public:
+    explicit RaceEnd(Race &race)
+        : m_race(race)
+    { }
 
-    bool await_ready() const noexcept { return race->taskEnded || race->timeUp; }
-    void await_suspend(std::coroutine_handle<> waiting) const noexcept { race->waiter = waiting; }
+    bool await_ready() const noexcept { return m_race.taskEnded || m_race.timeUp; }
+    void await_suspend(std::coroutine_handle<> waiting) const noexcept { m_race.waiter = waiting; }
     void await_resume() const noexcept { }
+
+private:
+    Race &m_race;
+};
+
+// Takes the waiting coroutine out of the race when that coroutine's frame goes, however it
+// goes: nothing resumes a wait whose coroutine is gone.
+class WaiterSlot
+{
+public:
+    explicit WaiterSlot(std::shared_ptr<Race> race)
+        : m_race(std::move(race))
+    { }
+    WaiterSlot(const WaiterSlot &) = delete;
+    WaiterSlot &operator=(const WaiterSlot &) = delete;
+    ~WaiterSlot() { m_race->waiter = {}; }
+
+private:
+    std::shared_ptr<Race> m_race;
 };
 
 // Nobody waits for the task any more: its error is only logged.
@@ -88,7 +113,8 @@ QCoro::Task<bool> endsWithin(QCoro::Task<> task, std::shared_ptr<Sleeper> sleepe
     startDetached(runTask(std::move(task), race), what);
     if (!race->taskEnded) {
         startDetached(runClock(std::move(sleeper), limit, race), "time limit of a wait");
-        co_await RaceEnd{race};
+        const WaiterSlot slot(race);
+        co_await RaceEnd(*race);
     }
     if (!race->taskEnded)
         co_return false;

@@ -127,7 +127,8 @@ QChart *ringChart(const RingChartData &data)
     for (qsizetype i = 0; i < data.sections.size(); ++i) {
         QPieSlice *slice = series->append(data.labels.value(i), data.sections.at(i));
         slice->setLabelVisible(i < data.labels.size());
-        slice->setLabelPosition(QPieSlice::LabelInsideNormal);
+        // Level, half-way across the ring, whatever the section's angle.
+        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
     }
     chart->addSeries(series);
     return chart;

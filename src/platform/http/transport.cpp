@@ -88,6 +88,14 @@ TransportError tooLarge(RequestOptions options)
                           QStringLiteral("Réponse du serveur trop volumineuse."));
 }
 
+// The text of an error status, for an answer that brings none the user can read.
+QString statusMessage(int status)
+{
+    if (status == 429)
+        return QStringLiteral("Trop de requêtes envoyées : patientez un instant avant de réessayer.");
+    return QStringLiteral("Le serveur a répondu avec le statut HTTP %1.").arg(status);
+}
+
 QString cancelledMessage()
 {
     return QStringLiteral("La requête a été annulée.");
@@ -275,7 +283,7 @@ QCoro::Task<Response> Transport::send(RequestOptions options)
     Response response{status.toInt(), std::move(**decoded)};
     decoded.reset();
     if (response.statusCode < 200 || response.statusCode > 299) {
-        const QString message = QStringLiteral("Le serveur a répondu avec le statut HTTP %1.").arg(response.statusCode);
+        const QString message = statusMessage(response.statusCode);
         throw TransportError(TransportErrorKind::BadResponse, std::move(options), std::move(response), message);
     }
     co_return response;

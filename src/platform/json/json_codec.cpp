@@ -2,6 +2,7 @@
 
 #include "platform/json/json_type_error.h"
 #include "platform/json/recycled_chunks.h"
+#include "platform/json/unpaired_surrogates.h"
 
 #include <QRunnable>
 #include <QThreadPool>
@@ -25,6 +26,12 @@ std::optional<boost::json::value> parseOrError(QByteArrayView utf8, boost::syste
 {
     boost::json::value value =
         boost::json::parse(boost::json::string_view(utf8.data(), std::size_t(utf8.size())), error);
+    // The parser tells a half pair from other faults only at times ("\ud800x" is a syntax
+    // error): a text that does not parse is read again once its half pairs are replaced.
+    if (error) {
+        if (const std::optional<QByteArray> repaired = withUnpairedSurrogatesReplaced(utf8))
+            return parseOrError(*repaired, error);
+    }
     if (error)
         return std::nullopt;
     return value;
@@ -287,7 +294,9 @@ std::optional<boost::json::value> tryParseJson(QByteArrayView utf8)
     return parseOrError(utf8, error);
 }
 
-BoundedParse tryParseJsonWithin(QByteArrayView utf8, std::size_t maxBytes)
+namespace {
+
+BoundedParse parseWithinLimit(QByteArrayView utf8, std::size_t maxBytes, boost::system::error_code &error)
 {
     // The storage hands out a wrapper of the resource, never the resource itself: the limit
     // is reached through a pointer of its own.
@@ -299,7 +308,6 @@ BoundedParse tryParseJsonWithin(QByteArrayView utf8, std::size_t maxBytes)
         CountedHeap workspace(*limit);
         boost::json::parser parser(&workspace);
         parser.reset(storage);
-        boost::system::error_code error;
         parser.write(utf8.data(), std::size_t(utf8.size()), error);
         if (!error)
             result.value = parser.release();
@@ -308,6 +316,19 @@ BoundedParse tryParseJsonWithin(QByteArrayView utf8, std::size_t maxBytes)
     }
     // The value may change later (a reader adds a member): only the parse is bounded.
     limit->lift();
+    return result;
+}
+
+} // namespace
+
+BoundedParse tryParseJsonWithin(QByteArrayView utf8, std::size_t maxBytes)
+{
+    boost::system::error_code error;
+    BoundedParse result = parseWithinLimit(utf8, maxBytes, error);
+    if (error) {
+        if (const std::optional<QByteArray> repaired = withUnpairedSurrogatesReplaced(utf8))
+            return parseWithinLimit(*repaired, maxBytes, error);
+    }
     return result;
 }
 

@@ -13,7 +13,8 @@
 namespace kelza::json {
 
 // Parsing keeps the key order of objects, keeps integers (7) apart from reals
-// (7.0, 7e0), and reads integers up to 64 bits exactly.
+// (7.0, 7e0), and reads integers up to 64 bits exactly. The escape of half a surrogate
+// pair without its other half ("\ud800") is read as U+FFFD (see unpaired_surrogates.h).
 
 // Parses UTF-8 JSON text; throws JsonParseError when it is not valid JSON.
 boost::json::value parseJson(QByteArrayView utf8);

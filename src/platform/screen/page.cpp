@@ -6,6 +6,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/steady_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -33,7 +34,7 @@ Page::Page(ProviderContainer &container, QWidget *parent)
     , m_title(new Label(
           {}, [](const ThemeData &t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); }, m_topBar))
     , m_layout(new QVBoxLayout(this))
-    , m_scrollArea(new QScrollArea(this))
+    , m_scrollArea(new SteadyScrollArea(this))
     , m_content(new QWidget)
     , m_contentRow(new QHBoxLayout(m_content))
     , m_column(new QWidget(m_content))
@@ -160,10 +161,15 @@ void Page::setBottomBar(QWidget *bar)
     m_layout->addWidget(bar);
 }
 
-void Page::setFloatingAction(QWidget *action)
+void Page::setFloatingAction(QWidget *action, QWidget *corner)
 {
     delete m_floating;
     m_floating = action;
+    if (m_floatingCorner)
+        m_floatingCorner->removeEventFilter(this);
+    m_floatingCorner = corner;
+    if (corner)
+        corner->installEventFilter(this);
     action->setParent(this);
     action->show();
     action->raise();
@@ -176,15 +182,26 @@ void Page::resizeEvent(QResizeEvent *event)
     placeFloatingAction();
 }
 
+bool Page::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_floatingCorner && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeFloatingAction();
+    return QWidget::eventFilter(watched, event);
+}
+
 void Page::placeFloatingAction()
 {
     if (!m_floating)
         return;
     const QSize size = m_floating->sizeHint();
+    QRect area = rect();
+    if (m_floatingCorner)
+        area &= QRect(m_floatingCorner->mapTo(this, QPoint(0, 0)), m_floatingCorner->size());
     // Above the bottom bar, when there is one.
-    const int bottom = m_bottomBar && m_bottomBar->isVisibleTo(this) ? m_bottomBar->y() : height();
-    m_floating->setGeometry(width() - AppSpacing::md - size.width(), bottom - AppSpacing::md - size.height(),
-                            size.width(), size.height());
+    if (m_bottomBar && m_bottomBar->isVisibleTo(this))
+        area.setBottom(qMin(area.bottom(), m_bottomBar->y() - 1));
+    m_floating->setGeometry(area.right() + 1 - AppSpacing::md - size.width(),
+                            area.bottom() + 1 - AppSpacing::md - size.height(), size.width(), size.height());
 }
 
 void Page::addSection(QWidget *section, int gapBelow)

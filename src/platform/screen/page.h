@@ -4,6 +4,7 @@
 #include "platform/ui/tokens.h"
 
 #include <QMargins>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -65,8 +66,10 @@ public:
     // field to write a message in).
     void setBottomBar(QWidget *bar);
     // Puts `action` over the body at its bottom-right corner, where it stays while the body
-    // scrolls (a floating button). The page takes ownership of it.
-    void setFloatingAction(QWidget *action);
+    // scrolls (a floating button). With `corner`, a part of the page that does not scroll (the
+    // list beside an open conversation), it stands at that part's bottom-right corner instead,
+    // and follows it. The page takes ownership of the action.
+    void setFloatingAction(QWidget *action, QWidget *corner = nullptr);
     QWidget *floatingAction() const { return m_floating; }
 
     // Adds a section at the end of the column, `gapBelow` above the next one.
@@ -106,6 +109,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void placeFloatingAction();
@@ -131,6 +135,7 @@ private:
     std::unique_ptr<ScreenAction> m_leave;
     QWidget *m_bottomBar = nullptr;
     QWidget *m_floating = nullptr;
+    QPointer<QWidget> m_floatingCorner;
     bool m_scrolls = true;
     bool m_centred = false;
 };

@@ -52,7 +52,12 @@ void AsyncView::setEmptyView(QWidget *empty)
 
 void AsyncView::setStandardStates(int count, int height, std::function<void()> retry)
 {
-    setPlaceholder(new SkeletonList(count, height));
+    setStandardStates(new SkeletonList(count, height), std::move(retry));
+}
+
+void AsyncView::setStandardStates(QWidget *placeholder, std::function<void()> retry)
+{
+    setPlaceholder(placeholder);
     setErrorFactory(
         [retry = std::move(retry)](std::exception_ptr error) { return new ErrorState(std::move(error), retry); });
 }

@@ -34,6 +34,8 @@ public:
     // The kit's faces of a page's provider: `count` skeleton placeholders `height` high while
     // it loads, and the error panel whose "Réessayer" runs `retry` (no button without one).
     void setStandardStates(int count, int height, std::function<void()> retry);
+    // The same with a placeholder of the page's own shapes (the boxes of a dashboard).
+    void setStandardStates(QWidget *placeholder, std::function<void()> retry);
     // The kit's empty panel as the empty view, with `action` (a button) under its texts when
     // given; gives the panel.
     QWidget *setEmptyState(const QString &icon, const QString &title, const std::optional<QString> &message = {},

@@ -1,13 +1,12 @@
 #include "platform/ui/button.h"
 
-#include "platform/ui/color_math.h"
+#include "platform/ui/button_look.h"
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/spinner.h"
 #include "platform/ui/theme_manager.h"
 
 #include <QFocusEvent>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -78,17 +77,19 @@ const ButtonThemeData *Button::style(const ThemeData &theme) const
 
 QColor Button::foreground(const ThemeData &theme, QIcon::Mode mode) const
 {
-    if (m_danger)
-        return theme.colorScheme.onError;
+    const ButtonColors colors = paintColors();
+    const bool disabled = mode == QIcon::Disabled && !m_busy;
     if (m_kind == Kind::Icon) {
-        if (mode == QIcon::Disabled)
+        if (disabled)
             return theme.iconButton.disabledIconColor;
-        return m_colors.foreground.isNull() ? theme.iconButton.iconColor : m_colors.foreground(theme);
+        return colors.foreground.isNull() ? theme.iconButton.iconColor : colors.foreground(theme);
     }
-    if (!m_colors.foreground.isNull())
-        return m_colors.foreground(theme);
     const ButtonThemeData *b = style(theme);
-    return mode == QIcon::Disabled && !m_busy ? b->disabledForeground : b->foreground;
+    if (!colors.foreground.isNull()) {
+        const bool ownFill = !colors.background.isNull() || b->background.alpha() > 0;
+        return disabled && !ownFill ? dimmedButtonContent(colors.foreground(theme)) : colors.foreground(theme);
+    }
+    return disabled ? b->disabledForeground : b->foreground;
 }
 
 void Button::setIconName(const QString &name)
@@ -129,58 +130,33 @@ void Button::setContentAlignment(Qt::Alignment alignment)
 
 void Button::setDanger(bool danger)
 {
-    m_danger = danger && m_kind == Kind::Filled;
+    m_danger = danger;
     update();
 }
 
-void Button::paintDanger(const ThemeData &theme)
+ButtonColors Button::paintColors() const
 {
-    const ButtonThemeData &b = theme.filledButton;
-    const QColor error = theme.colorScheme.error;
-    QColor background = isEnabled() || m_busy ? error : withAlpha(error, b.disabledBackground.alpha());
-    if (isDown())
-        background = blend(background, b.overlay);
-    else if (underMouse() && isEnabled())
-        background = blend(background, withAlpha(b.overlay, b.overlay.alpha() / 2));
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(rect());
-    const qreal radius = qMin(b.radius, box.height() / 2);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(background);
-    painter.drawRoundedRect(box, radius, radius);
-    const QColor content = theme.colorScheme.onError;
-    if (m_busy) {
-        QRectF spot(0, 0, 18, 18);
-        spot.moveCenter(box.center());
-        paintSpinner(painter, spot, content, m_spinner->angle());
-        return;
+    if (!m_danger)
+        return m_colors;
+    ButtonColors colors = m_colors;
+    const auto error = [](const ThemeData &t) { return t.colorScheme.error; };
+    if (m_kind == Kind::Filled || m_kind == Kind::Tonal) {
+        if (colors.background.isNull())
+            colors.background = error;
+        if (colors.foreground.isNull())
+            colors.foreground = [](const ThemeData &t) { return t.colorScheme.onError; };
+    } else {
+        if (colors.foreground.isNull())
+            colors.foreground = error;
+        if (colors.outline.isNull())
+            colors.outline = error;
     }
-    const QFont font = b.textStyle.font();
-    const QFontMetricsF metrics(font);
-    const bool hasIcon = !QPushButton::icon().isNull();
-    const qreal gap = hasIcon ? 8 : 0;
-    const qreal width = metrics.horizontalAdvance(text()) + (hasIcon ? iconSize().width() + gap : 0);
-    qreal x = box.center().x() - width / 2;
-    if (hasIcon) {
-        const QRectF spot(x, box.center().y() - iconSize().height() / 2.0, iconSize().width(), iconSize().height());
-        QPushButton::icon().paint(&painter, spot.toRect(), Qt::AlignCenter, QIcon::Active);
-        x += iconSize().width() + gap;
-    }
-    painter.setFont(font);
-    painter.setPen(content);
-    painter.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    return colors;
 }
 
 void Button::paintEvent(QPaintEvent *event)
 {
     const ThemeData &theme = currentTheme();
-    if (m_danger) {
-        paintDanger(theme);
-        if (hasFocus() && m_focusRingShown)
-            paintFocusRing(theme);
-        return;
-    }
     if (!m_busy) {
         // The style's own focus rectangle is a hard square: the ring below replaces it.
         QStylePainter painter(this);

@@ -45,11 +45,15 @@ public:
 
     void setColors(ButtonColors colors);
     const ButtonColors &colors() const { return m_colors; }
+    // The colours it is painted with: its own, completed for a destructive action.
+    ButtonColors paintColors() const;
     // Where the icon and text stand: centred, or at the start of a wide button.
     void setContentAlignment(Qt::Alignment alignment);
     Qt::Alignment contentAlignment() const { return m_alignment; }
 
-    // A filled button in the theme's error colour ("Retirer", "Supprimer").
+    // A destructive action ("Retirer", "Quitter ce groupe", "Refuser"), of any kind, in the
+    // theme's error colour: a filled or tonal button on it, an outlined, text, link or icon
+    // button with its text, glyph and outline in it. Colours of its own still win.
     void setDanger(bool danger);
     bool isDanger() const { return m_danger; }
 
@@ -67,7 +71,6 @@ private:
     const ButtonThemeData *style(const ThemeData &theme) const;
     QColor foreground(const ThemeData &theme, QIcon::Mode mode) const;
     void paintFocusRing(const ThemeData &theme);
-    void paintDanger(const ThemeData &theme);
 
     Kind m_kind;
     bool m_busy = false;

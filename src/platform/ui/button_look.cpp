@@ -101,8 +101,7 @@ const ButtonThemeData &themeOf(ButtonKind kind, const ThemeData &theme)
 ButtonLook commonLook(ButtonKind kind, const ThemeData &theme, const State &state, const Button *button)
 {
     const ButtonThemeData &b = themeOf(kind, theme);
-    const ButtonColors none;
-    const ButtonColors &own = button ? button->colors() : none;
+    const ButtonColors own = button ? button->paintColors() : ButtonColors();
     const QColor background = own.background.isNull() ? b.background : own.background(theme);
     const bool transparent = background.alpha() == 0;
     ButtonLook look;
@@ -123,13 +122,15 @@ ButtonLook commonLook(ButtonKind kind, const ThemeData &theme, const State &stat
         look.fill = transparent ? withAlpha(b.overlay, b.overlay.alpha() / 2) : blend(background, b.overlay);
     else
         look.fill = background;
-    if (!own.foreground.isNull())
-        look.content = own.foreground(theme);
-    else
+    const bool busy = button && button->isBusy();
+    if (!own.foreground.isNull()) {
+        const QColor content = own.foreground(theme);
+        look.content = state.enabled || busy || !transparent ? content : dimmedButtonContent(content);
+    } else {
         look.content = state.enabled ? b.foreground : b.disabledForeground;
+    }
     if (b.border.visible()) {
         const QColor outline = own.outline.isNull() ? b.border.color : own.outline(theme);
-        const bool busy = button && button->isBusy();
         look.outline = {state.enabled || busy ? outline : withAlpha(outline, kDisabledOutlineAlpha), b.border.width};
     }
     if (button)
@@ -154,8 +155,7 @@ ButtonLook iconLook(const ThemeData &theme, const State &state, const Button *bu
     ButtonLook look;
     look.padding = QMargins(kIconButtonPadding, kIconButtonPadding, kIconButtonPadding, kIconButtonPadding);
     look.radius = i.iconSize / 2.0 + kIconButtonPadding;
-    const ButtonColors none;
-    const ButtonColors &own = button ? button->colors() : none;
+    const ButtonColors own = button ? button->paintColors() : ButtonColors();
     if (!own.background.isNull())
         look.fill = own.background(theme);
     else if (state.pressed)
@@ -299,6 +299,11 @@ ButtonLook buttonLook(ButtonKind kind, const ThemeData &theme, const QStyleOptio
     default:
         return commonLook(kind, theme, state, button);
     }
+}
+
+QColor dimmedButtonContent(const QColor &color)
+{
+    return withAlpha(color, kDisabledButtonContentAlpha);
 }
 
 void paintButtonBevel(QPainter &painter, const QRectF &rect, const ButtonLook &look)

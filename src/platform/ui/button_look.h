@@ -38,6 +38,9 @@ struct ButtonLook
 // The look of `widget` (a push button of `kind`) in the option's state.
 ButtonLook buttonLook(ButtonKind kind, const ThemeData &theme, const QStyleOption &option, const QWidget *widget);
 
+// The text or glyph colour of a disabled button without a fill, dimmed as the theme dims its own.
+QColor dimmedButtonContent(const QColor &color);
+
 void paintButtonBevel(QPainter &painter, const QRectF &rect, const ButtonLook &look);
 void paintButtonLabel(QPainter &painter, const QStyleOptionButton &option, const ButtonLook &look);
 // The size of a button showing the option's text and icon.

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
@@ -568,6 +569,8 @@ DataTable::DataTable(TableModel *model, QWidget *parent)
     view->setAutoFillBackground(false);
     view->viewport()->setCursor(Qt::PointingHandCursor);
     view->viewport()->installEventFilter(this);
+    // A table as tall as its rows that grows, shrinks or moves in the page shows other rows.
+    installEventFilter(this);
     view->activate = [this](int row) { Q_EMIT rowActivated(row); };
     view->enterCell = [this](const QModelIndex &index) { return enterCell(index); };
 
@@ -610,6 +613,8 @@ void DataTable::setFramed(bool framed)
 {
     m_framed = framed;
     layout()->setContentsMargins(framed ? QMargins(1, 1, 1, 1) : QMargins());
+    layout()->activate();
+    clipToPanel();
     update();
 }
 
@@ -701,6 +706,8 @@ QString DataTable::shownText(int row, int column) const
 
 bool DataTable::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        schedulePlacement();
     // The viewport's width, once the scroll bar is placed, is the width to share.
     if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         fitColumns();
@@ -732,6 +739,24 @@ void DataTable::showEvent(QShowEvent *event)
     placeCellWidgets();
 }
 
+void DataTable::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    clipToPanel();
+}
+
+void DataTable::clipToPanel()
+{
+    if (!m_framed) {
+        m_view->clearMask();
+        return;
+    }
+    // Inside the border: the panel's radius less its line.
+    QPainterPath corners;
+    corners.addRoundedRect(QRectF(m_view->rect()), AppRadius::lg - 1, AppRadius::lg - 1);
+    m_view->setMask(QRegion(corners.toFillPolygon().toPolygon()));
+}
+
 void DataTable::paintEvent(QPaintEvent *)
 {
     if (!m_framed)
@@ -740,7 +765,8 @@ void DataTable::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(theme.colorScheme.outlineVariant, 1));
+    // The panel's thin light border, as the cards have.
+    painter.setPen(QPen(theme.divider.color, 1));
     painter.setBrush(theme.card.color);
     painter.drawRoundedRect(box, AppRadius::lg, AppRadius::lg);
 }
@@ -804,24 +830,28 @@ bool DataTable::enterCell(const QModelIndex &index)
     return true;
 }
 
-std::pair<int, int> DataTable::rowsNearScreen() const
+std::optional<std::pair<int, int>> DataTable::rowsNearScreen() const
 {
     const int rows = m_model->rowCount();
+    if (rows == 0)
+        return std::pair(0, -1);
     QWidget *viewport = m_view->viewport();
     QRect seen;
     if (viewport->isVisible())
         seen = viewport->visibleRegion().boundingRect();
     else
         seen = viewport->rect().intersected(QRect(0, 0, viewport->width(), screen()->size().height()));
-    if (rows == 0 || seen.isEmpty())
-        return {0, -1};
+    // Nothing seen is a layout on its way (a table that just shrank, a page not placed yet),
+    // not a table out of sight.
+    if (seen.isEmpty())
+        return std::nullopt;
     int first = m_view->rowAt(seen.top());
     int last = m_view->rowAt(seen.bottom());
     first = first < 0 ? 0 : first;
     last = last < 0 ? rows - 1 : last;
     // A screen's worth of rows on each side, made before they scroll in.
     const int span = last - first + 1;
-    return {qMax(0, first - span), qMin(rows - 1, last + span)};
+    return std::pair(qMax(0, first - span), qMin(rows - 1, last + span));
 }
 
 void DataTable::schedulePlacement()
@@ -840,13 +870,31 @@ void DataTable::schedulePlacement()
 
 void DataTable::placeCellWidgets()
 {
+    // A builder that gives the model other rows resets it under the placement: the placement
+    // under way stops and starts again over the new rows.
+    if (m_placing) {
+        m_placeAgain = true;
+        return;
+    }
+    m_placing = true;
+    do {
+        m_placeAgain = false;
+        placeOnce();
+    } while (m_placeAgain);
+    m_placing = false;
+}
+
+void DataTable::placeOnce()
+{
     QList<int> columns;
     for (int column = 0; column < m_model->columnCount(); ++column)
         if (isInteractive(m_model->columnInfo(column).kind))
             columns.append(column);
     if (columns.isEmpty())
         return;
-    const auto [first, last] = rowsNearScreen();
+    // While the rows on screen are not known, the components placed stay.
+    const auto [first, last] =
+        rowsNearScreen().value_or(std::pair(m_placedFirst, qMin(m_placedLast, m_model->rowCount() - 1)));
     for (int row = m_placedFirst; row <= m_placedLast; ++row) {
         if (row >= first && row <= last)
             continue;
@@ -864,7 +912,13 @@ void DataTable::placeCellWidgets()
             const QModelIndex index = m_model->index(row, column);
             if (m_view->indexWidget(index))
                 continue;
-            if (QWidget *cell = makeCell(row, column))
+            QWidget *cell = makeCell(row, column);
+            if (m_placeAgain) {
+                // Made for a row that is gone.
+                delete cell;
+                return;
+            }
+            if (cell)
                 m_view->setIndexWidget(index, cell);
         }
     m_placedFirst = first;

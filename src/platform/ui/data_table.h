@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 class QScrollBar;
@@ -94,15 +95,20 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // A framed table's rows and header are cut to the panel's rounded corners.
+    void clipToPanel();
     void fitColumns();
     void fitHeight();
-    // The rows on screen and a screen's worth on each side, first and last (last < first: none).
-    std::pair<int, int> rowsNearScreen() const;
+    // The rows on screen and a screen's worth on each side, first and last (last < first:
+    // none); nothing while the part of the table on screen is not known.
+    std::optional<std::pair<int, int>> rowsNearScreen() const;
     // Makes the interactive cells of the rows near the screen and drops the others'.
     void placeCellWidgets();
+    void placeOnce();
     void schedulePlacement();
     QWidget *makeCell(int row, int column);
     bool enterCell(const QModelIndex &index);
@@ -119,6 +125,9 @@ private:
     int m_placedFirst = 0;
     int m_placedLast = -1;
     bool m_placementPending = false;
+    bool m_placing = false;
+    // The model was reset while a placement was under way.
+    bool m_placeAgain = false;
     QList<QPointer<QScrollBar>> m_watchedBars;
 };
 

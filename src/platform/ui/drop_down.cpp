@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelza::ui {
 
@@ -93,14 +94,18 @@ void DropDown::addItems(const QStringList &texts)
         m_combo->setCurrentIndex(-1);
 }
 
-void DropDown::addItem(const QString &text, const QVariant &value, const QString &icon)
+void DropDown::addItem(const QString &text, const QVariant &value, const QString &icon, ColorRole iconColor)
 {
     addItem(text, value);
-    if (!icon.isEmpty())
-        m_combo->setItemIcon(
-            m_combo->count() - 1, materialIcon(icon, [](const ThemeData &theme, QIcon::Mode mode, QIcon::State) {
-                return mode == QIcon::Disabled ? theme.textTheme.labelMedium.color : theme.textTheme.bodyLarge.color;
-            }));
+    if (icon.isEmpty())
+        return;
+    m_combo->setItemIcon(
+        m_combo->count() - 1,
+        materialIcon(icon, [iconColor = std::move(iconColor)](const ThemeData &theme, QIcon::Mode mode, QIcon::State) {
+            if (mode == QIcon::Disabled)
+                return theme.textTheme.labelMedium.color;
+            return iconColor.isNull() ? theme.textTheme.bodyLarge.color : iconColor(theme);
+        }));
 }
 
 void DropDown::addHeading(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/color_role.h"
 #include "platform/ui/input_decorator.h"
 
 #include <QStringList>
@@ -18,8 +19,9 @@ public:
     explicit DropDown(const QString &label = {}, QWidget *parent = nullptr);
 
     void addItem(const QString &text, const QVariant &value = {});
-    // An item with a glyph before its text (a material icon name), drawn in the text's colour.
-    void addItem(const QString &text, const QVariant &value, const QString &icon);
+    // An item with a glyph before its text (a material icon name), drawn in `iconColor`, or in
+    // the text's colour without one.
+    void addItem(const QString &text, const QVariant &value, const QString &icon, ColorRole iconColor = {});
     // Items of these texts and no value, added at once (a long list).
     void addItems(const QStringList &texts);
     // An entry that cannot be chosen, heading the entries after it.

@@ -47,7 +47,9 @@ struct FilterChoice
 
 // A filter bar writing one query: each control reads its field of the query and writes it
 // back, and every change hands the new query to `onChanged` (which fetches again, back to
-// page 1). The query the bar holds is the one last written or set.
+// page 1). The query the bar holds is the one last written or set. A control's change is
+// not written back into the controls: the text being typed in the search field stays as
+// typed (its spaces, its cursor, its pending pause).
 //
 //   auto *bar = new ui::QueryFilterBar<UsersFilter>(filter, [this](const UsersFilter &f) { apply(f); });
 //   bar->addChoice(u"Genre"_s, genders, &UsersFilter::genre, 160);
@@ -73,6 +75,7 @@ public:
         m_query = query;
         for (const std::function<void()> &show : std::as_const(m_shows))
             show();
+        followQuery();
     }
 
     // A search field writing its trimmed text; `initial` comes from the query.
@@ -148,7 +151,7 @@ public:
             setQuery(cleared);
             report();
         });
-        m_shows << [this, reset, shows] { reset->setVisible(shows(m_query)); };
+        m_follows << [this, reset, shows] { reset->setVisible(shows(m_query)); };
         reset->setVisible(shows(m_query));
         addControl(reset);
         return reset;
@@ -161,18 +164,29 @@ private:
         report();
     }
 
-    // Last: the receiver may rebuild the page and delete the bar.
+    void followQuery()
+    {
+        for (const std::function<void()> &follow : std::as_const(m_follows))
+            follow();
+    }
+
+    // Last: the receiver may rebuild the page and delete the bar, which holds the query and
+    // the receiver; both are copied first.
     void report()
     {
-        for (const std::function<void()> &show : std::as_const(m_shows))
-            show();
-        if (m_onChanged)
-            m_onChanged(m_query);
+        followQuery();
+        const std::function<void(const Query &)> onChanged = m_onChanged;
+        const Query query = m_query;
+        if (onChanged)
+            onChanged(query);
     }
 
     Query m_query;
     std::function<void(const Query &)> m_onChanged;
+    // Show the query in the controls.
     QList<std::function<void()>> m_shows;
+    // Show what follows from the query beside the controls (the reset button).
+    QList<std::function<void()>> m_follows;
 };
 
 } // namespace kelza::ui

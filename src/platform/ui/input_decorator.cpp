@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 namespace kelza::ui {
 
@@ -163,12 +164,37 @@ int InputDecorator::prefixWidth() const
     return m_prefixIcon.isEmpty() ? 0 : kInputIconSize + kInputIconGap;
 }
 
+int InputDecorator::errorHeight(int width) const
+{
+    if (!hasError() && !m_reservesErrorSpace)
+        return 0;
+    const TextStyle &style = currentTheme().inputDecoration.errorStyle;
+    const int oneLine = qCeil(lineHeight(style));
+    if (!hasError())
+        return kErrorGap + oneLine;
+    const int textWidth = qMax(1, width - 2 * currentTheme().inputDecoration.contentPadding.horizontal);
+    const QRectF wrapped = QFontMetricsF(style.font())
+                               .boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap | Qt::AlignLeft, m_error);
+    return kErrorGap + qMax(oneLine, qCeil(wrapped.height()));
+}
+
+QRectF InputDecorator::errorRect() const
+{
+    const int left = currentTheme().inputDecoration.contentPadding.horizontal;
+    const int top = boxHeight() + kErrorGap;
+    return {qreal(left), qreal(top), qreal(width() - 2 * left), qreal(height() - top)};
+}
+
+int InputDecorator::heightForWidth(int width) const
+{
+    return boxHeight() + errorHeight(width);
+}
+
 QSize InputDecorator::sizeHint() const
 {
     const InputDecorationThemeData &d = currentTheme().inputDecoration;
-    int height = boxHeight();
-    if (hasError() || m_reservesErrorSpace)
-        height += kErrorGap + qCeil(lineHeight(d.errorStyle));
+    // The error's lines at the present width: a fixed height that a longer error may still grow.
+    const int height = boxHeight() + errorHeight(width());
     const int contentWidth = m_content ? m_content->sizeHint().width() : 120;
     const int suffixWidth = m_suffix ? m_suffix->sizeHint().width() : 0;
     return {2 * d.contentPadding.horizontal + prefixWidth() + contentWidth + suffixWidth, height};
@@ -204,6 +230,9 @@ void InputDecorator::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layoutContent();
+    // The error wraps onto another number of lines at the new width.
+    if (hasError() && errorHeight(event->size().width()) != errorHeight(event->oldSize().width()))
+        updateGeometry();
 }
 
 void InputDecorator::mousePressEvent(QMouseEvent *event)
@@ -294,9 +323,7 @@ void InputDecorator::paintEvent(QPaintEvent *)
     if (hasError()) {
         painter.setFont(d.errorStyle.font());
         painter.setPen(d.errorStyle.color);
-        const QRectF line(left, box.bottom() + kErrorGap, width() - 2 * left, lineHeight(d.errorStyle));
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(d.errorStyle.font()).elidedText(m_error, Qt::ElideRight, line.width()));
+        painter.drawText(errorRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_error);
     }
 }
 

@@ -25,8 +25,9 @@ public:
     void setErrorText(const QString &error);
     QString errorText() const { return m_error; }
     bool hasError() const { return !m_error.isEmpty(); }
-    // Keeps the error text's space below the input while there is none, so that an error
-    // appearing moves nothing (forms).
+    // Keeps one line of error text below the input while there is none, so that an error
+    // appearing moves nothing (forms). A longer error wraps onto more lines: the field asks
+    // for the height its width needs.
     void setReservesErrorSpace(bool reserves);
     // Less space above and below the input (search and filter fields), whatever the
     // theme's own setting.
@@ -44,6 +45,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     // Called by subclasses once they have created their content.
@@ -67,6 +70,10 @@ private:
     bool contentFocused() const;
     int inputHeight() const;
     int boxHeight() const;
+    // The height of the error text below the box at this width (with the gap above it): none
+    // without an error or a reserved space, else its wrapped lines, at least one.
+    int errorHeight(int width) const;
+    QRectF errorRect() const;
     QRect boxRect() const;
     int prefixWidth() const;
     void layoutContent();

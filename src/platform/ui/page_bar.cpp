@@ -2,14 +2,20 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
+#include "platform/ui/color_math.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/label.h"
+#include "platform/ui/material_icon.h"
+#include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelza::ui {
 
@@ -32,6 +38,130 @@ TextStyle gapText(const ThemeData &theme)
 {
     return theme.textTheme.titleMedium.withWeight(700).withColor(theme.colorScheme.onSurface);
 }
+
+// A boxed button: at least 36 pixels square, 8 pixels of space beside its number, 2 round it.
+constexpr int kBoxSide = 36;
+constexpr int kBoxPadding = AppSpacing::xs;
+constexpr int kBoxMargin = AppSpacing::hair;
+constexpr int kBoxGlyph = 20;
+constexpr int kBoxHoverAlpha = 14;
+
+TextStyle boxNumberText(const ThemeData &theme)
+{
+    return theme.textTheme.labelLarge.withWeight(700);
+}
+
+QSize boxSize(int contentWidth)
+{
+    return QSize(qMax(kBoxSide, contentWidth + 2 * kBoxPadding) + 2 * kBoxMargin, kBoxSide + 2 * kBoxMargin);
+}
+
+// A page's number or an arrow on a boxed bar: a white box with a thin border and rounded
+// corners, filled with the accent while it is the current page; its number or glyph in the
+// text colour, the glyph grey while it cannot be pressed.
+void paintPageBox(QAbstractButton &button, const QString &glyph)
+{
+    const ThemeData &theme = currentTheme();
+    QPainter painter(&button);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(button.rect()).adjusted(kBoxMargin, kBoxMargin, -kBoxMargin, -kBoxMargin);
+    const bool selected = button.isChecked();
+    const bool enabled = button.isEnabled();
+    QColor fill = selected ? theme.colorScheme.primary : theme.card.color;
+    if (enabled && !selected && button.underMouse())
+        fill = blend(fill, withAlpha(theme.colorScheme.onSurface, kBoxHoverAlpha));
+    painter.setBrush(fill);
+    painter.setPen(selected ? QPen(Qt::NoPen) : QPen(theme.divider.color, 1));
+    painter.drawRoundedRect(selected ? box : box.adjusted(0.5, 0.5, -0.5, -0.5), AppRadius::sm, AppRadius::sm);
+    if (!glyph.isEmpty()) {
+        QRectF mark(0, 0, kBoxGlyph, kBoxGlyph);
+        mark.moveCenter(box.center());
+        paintMaterialIcon(painter, mark, glyph, enabled ? theme.colorScheme.onSurface : theme.status.neutral);
+    } else {
+        const TextStyle style = boxNumberText(theme);
+        painter.setFont(style.font());
+        painter.setPen(selected ? theme.colorScheme.onPrimary : theme.colorScheme.onSurface);
+        painter.drawText(box, Qt::AlignCenter, button.text());
+    }
+    if (showsKeyboardFocus(button))
+        paintFocusRing(painter, box, AppRadius::sm);
+}
+
+// A page's number: a choice chip, or a box on a boxed bar.
+class PageChip : public Chip
+{
+public:
+    PageChip(const QString &number, bool boxed, QWidget *parent)
+        : Chip(number, Variant::Choice, parent)
+        , m_boxed(boxed)
+    { }
+
+    QSize sizeHint() const override
+    {
+        if (!m_boxed)
+            return Chip::sizeHint();
+        return boxSize(QFontMetrics(boxNumberText(currentTheme()).font()).horizontalAdvance(text()));
+    }
+    QSize minimumSizeHint() const override { return m_boxed ? sizeHint() : Chip::minimumSizeHint(); }
+
+    void setBoxed(bool boxed)
+    {
+        if (boxed == m_boxed)
+            return;
+        m_boxed = boxed;
+        updateGeometry();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (m_boxed)
+            paintPageBox(*this, {});
+        else
+            Chip::paintEvent(event);
+    }
+
+private:
+    bool m_boxed;
+};
+
+// The previous or the next arrow: an icon button, or a box on a boxed bar.
+class PageArrow : public Button
+{
+public:
+    PageArrow(const QString &glyph, const QString &tooltip, QWidget *parent)
+        : Button(Kind::Icon, {}, parent)
+        , m_glyph(glyph)
+    {
+        setIconName(glyph);
+        setToolTip(tooltip);
+        setAccessibleName(tooltip);
+    }
+
+    void setBoxed(bool boxed)
+    {
+        m_boxed = boxed;
+        updateGeometry();
+        update();
+    }
+
+    QSize sizeHint() const override { return m_boxed ? boxSize(kBoxGlyph) : Button::sizeHint(); }
+    QSize minimumSizeHint() const override { return m_boxed ? sizeHint() : Button::minimumSizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (m_boxed)
+            paintPageBox(*this, m_glyph);
+        else
+            Button::paintEvent(event);
+    }
+
+private:
+    QString m_glyph;
+    bool m_boxed = false;
+};
 
 // The line of a spread bar: its first item (the range) at the left end, the others (the
 // buttons) side by side at the right end, all centred on the line; the buttons go on a second
@@ -143,8 +273,8 @@ PageBar::PageBar(QWidget *parent)
     : QWidget(parent)
     , m_buttons(new QWidget(this))
     , m_row(new QHBoxLayout(m_buttons))
-    , m_previous(Button::icon(QStringLiteral("chevron_left"), QStringLiteral("Page précédente"), m_buttons))
-    , m_next(Button::icon(QStringLiteral("chevron_right"), QStringLiteral("Page suivante"), m_buttons))
+    , m_previous(new PageArrow(QStringLiteral("chevron_left"), QStringLiteral("Page précédente"), m_buttons))
+    , m_next(new PageArrow(QStringLiteral("chevron_right"), QStringLiteral("Page suivante"), m_buttons))
     , m_range(new Label({}, smallBarText, m_buttons))
     , m_pageLine(new Label({}, smallBarText, this))
 {
@@ -189,6 +319,16 @@ void PageBar::setRange(qint64 total, qint64 perPage)
 void PageBar::setShowsPageLine(bool shows)
 {
     m_showsPageLine = shows;
+    rebuild();
+}
+
+void PageBar::setBoxed(bool boxed)
+{
+    if (boxed == m_boxed)
+        return;
+    m_boxed = boxed;
+    static_cast<PageArrow *>(m_previous)->setBoxed(boxed);
+    static_cast<PageArrow *>(m_next)->setBoxed(boxed);
     rebuild();
 }
 
@@ -259,13 +399,12 @@ QString PageBar::pageLine() const
 
 void PageBar::rebuild()
 {
-    // A click on one of them may be what led here: they go once it is over.
-    for (QWidget *old : m_pageButtons + m_gaps) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_pageButtons.clear();
-    m_gaps.clear();
+    // The page buttons and gaps shown serve again, in order, for the new window: a new page
+    // relabels the buttons whose number changed instead of making (and measuring) them all
+    // again. Those left over go once a click on one of them, which may be what led here, is
+    // over.
+    QList<QWidget *> spareButtons = std::exchange(m_pageButtons, {});
+    QList<QWidget *> spareGaps = std::exchange(m_gaps, {});
     while (m_row->count() > 0)
         delete m_row->takeAt(0);
     // A spread line places its items itself: the range first, then the buttons.
@@ -275,8 +414,10 @@ void PageBar::rebuild()
     if (hasRange) {
         const qint64 first = (m_page - 1) * m_perPage + 1;
         const qint64 last = std::clamp(m_page * m_perPage, qint64(0), m_total);
-        m_range->setText(QString::number(first) + QStringLiteral("–") + QString::number(last) +
-                         QStringLiteral(" sur ") + QString::number(m_total));
+        const QString range = QString::number(first) + QStringLiteral("–") + QString::number(last) +
+            QStringLiteral(" sur ") + QString::number(m_total);
+        if (m_range->text() != range)
+            m_range->setText(range);
     }
     if (hasRange || !box)
         m_row->addWidget(m_range);
@@ -286,20 +427,33 @@ void PageBar::rebuild()
     m_row->addWidget(m_previous);
     for (const qint64 number : window(m_window, m_page, m_lastPage)) {
         if (number == kGap) {
-            auto *gap = new Label(QStringLiteral("…"), gapText, m_buttons);
+            QWidget *gap =
+                spareGaps.isEmpty() ? new Label(QStringLiteral("…"), gapText, m_buttons) : spareGaps.takeFirst();
             m_gaps.append(gap);
             m_row->addWidget(gap);
             continue;
         }
-        auto *chip = new Chip(QString::number(number), Chip::Variant::Choice, m_buttons);
+        auto *chip = spareButtons.isEmpty() ? nullptr : static_cast<PageChip *>(spareButtons.takeFirst());
+        if (!chip) {
+            chip = new PageChip(QString(), m_boxed, m_buttons);
+            // The current page is offered too; its button stays selected.
+            connect(chip, &QPushButton::clicked, this, [this, chip] {
+                const qint64 chosen = chip->text().toLongLong();
+                chip->setChecked(chosen == m_page);
+                Q_EMIT pageChosen(chosen);
+            });
+        }
+        chip->setBoxed(m_boxed);
+        const QString label = QString::number(number);
+        if (chip->text() != label)
+            chip->setText(label);
         chip->setChecked(number == m_page);
-        // The current page is offered too; its button stays selected.
-        connect(chip, &QPushButton::clicked, this, [this, chip, number] {
-            chip->setChecked(number == m_page);
-            Q_EMIT pageChosen(number);
-        });
         m_pageButtons.append(chip);
         m_row->addWidget(chip);
+    }
+    for (QWidget *old : spareButtons + spareGaps) {
+        old->hide();
+        old->deleteLater();
     }
     m_row->addWidget(m_next);
     if (box)
@@ -309,8 +463,10 @@ void PageBar::rebuild()
 
     const bool buttons = hasRange ? m_total > 0 : m_lastPage > 1;
     m_buttons->setVisible(buttons);
-    m_pageLine->setText(QStringLiteral("Page ") + QString::number(m_page) + QStringLiteral(" sur ") +
-                        QString::number(m_lastPage));
+    const QString pageLine =
+        QStringLiteral("Page ") + QString::number(m_page) + QStringLiteral(" sur ") + QString::number(m_lastPage);
+    if (m_pageLine->text() != pageLine)
+        m_pageLine->setText(pageLine);
     m_pageLine->setVisible(m_showsPageLine);
     setVisible(buttons || m_showsPageLine);
 }

@@ -42,6 +42,10 @@ public:
     // Whether the range and the buttons go to both ends of the bar, the buttons under the
     // range when both do not fit on one line.
     void setSpread(bool spread);
+    // Whether the page buttons and the arrows are square boxes with a thin border (the current
+    // page filled with the accent), or the theme's chips and icon buttons (the default).
+    void setBoxed(bool boxed);
+    bool isBoxed() const { return m_boxed; }
 
     static QList<qint64> window(Window window, qint64 page, qint64 lastPage);
 
@@ -66,6 +70,7 @@ private:
     qint64 m_perPage = 0;
     bool m_showsPageLine = false;
     bool m_spread = false;
+    bool m_boxed = false;
     QWidget *m_buttons;
     QLayout *m_row;
     Button *m_previous;

@@ -21,6 +21,24 @@ void PressableRow::setRowLayout(QLayout *layout)
     setLayout(layout);
     for (QWidget *child : findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Content that wraps (a line of names) makes the row as tall as its lines at its width.
+    if (layout->hasHeightForWidth()) {
+        QSizePolicy policy = sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+}
+
+bool PressableRow::hasHeightForWidth() const
+{
+    return layout() ? layout()->hasHeightForWidth() : PressableButton::hasHeightForWidth();
+}
+
+int PressableRow::heightForWidth(int width) const
+{
+    return layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                     : PressableButton::heightForWidth(width);
 }
 
 QSize PressableRow::sizeHint() const

@@ -9,7 +9,8 @@ namespace kelza::ui {
 // A row of widgets pressed as one (a choice in a sheet, the heading of a section that opens
 // a page): the children laid out by `setRowLayout` let the pointer through to the row, which
 // shows a rounded tint under the pointer and the focus ring when reached by the keyboard. Its
-// text (setText) names it for the keyboard and accessibility.
+// text (setText) names it for the keyboard and accessibility. It takes the height of what it
+// holds, also when that wraps onto more lines.
 class PressableRow : public PressableButton
 {
     Q_OBJECT
@@ -22,6 +23,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // A row whose content wraps is as tall as that content at its width.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

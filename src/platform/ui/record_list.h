@@ -139,10 +139,7 @@ public:
         using State = typename P::State;
         setRefresh([&container, provider] { container.invalidate(provider); });
         followServerReturns(container);
-        auto subscription = std::make_shared<ProviderSubscription<State>>(
-            container.listen(this, provider, [this, rowsOf](const State &state) { setValue(mapped(state, rowsOf)); }));
-        m_subscription = subscription;
-        setValue(mapped(subscription->read(), rowsOf));
+        follow(container, provider, [this, rowsOf](const State &state) { setValue(mapped(state, rowsOf)); });
     }
 
     // Shows the page the list is on from a family member per page; `pageOf` reads the
@@ -157,10 +154,7 @@ public:
             const auto member = provider(page);
             using State = typename std::decay_t<decltype(member)>::State;
             setRefresh([&container, member] { container.invalidate(member); });
-            auto subscription = std::make_shared<ProviderSubscription<State>>(container.listen(
-                this, member, [this, pageOf](const State &state) { setPageValue(mapped(state, pageOf)); }));
-            m_subscription = subscription;
-            setPageValue(mapped(subscription->read(), pageOf));
+            follow(container, member, [this, pageOf](const State &state) { setPageValue(mapped(state, pageOf)); });
         };
         m_watchPage(m_page);
     }
@@ -443,6 +437,23 @@ private:
         return AsyncValue<Out>();
     }
 
+    // Listens to `provider` in place of the provider followed so far, and shows its state now.
+    // Reading it may build it, and the build may make the list follow another provider: the
+    // last one followed wins.
+    template<typename P, typename Show>
+    void follow(ProviderContainer &container, const P &provider, Show show)
+    {
+        using State = typename P::State;
+        const quint64 followed = ++m_follows;
+        auto subscription = std::make_shared<ProviderSubscription<State>>(container.listen(this, provider, show));
+        if (followed != m_follows)
+            return;
+        m_subscription = subscription;
+        const State state = subscription->read();
+        if (followed == m_follows)
+            show(state);
+    }
+
     QList<Row> rowsAt(const QVector<int> &indexes) const
     {
         QList<Row> rows;
@@ -668,6 +679,8 @@ private:
     QHash<QString, Key> m_sectionKeys;
     QHash<Key, QString> m_sectionLabels;
     std::shared_ptr<void> m_subscription;
+    // How many providers the list followed, the one followed now last.
+    quint64 m_follows = 0;
     bool m_keepsLeavers = false;
     // The records that left with their card kept, as they were.
     QHash<Key, Row> m_leavers;

@@ -66,6 +66,7 @@ QCoro::Task<> guard(std::shared_ptr<ScreenAction::State> state, QCoro::Task<> ac
     try {
         if (state->view.setBusy)
             state->view.setBusy(false);
+        state->focus.giveBack();
         if (error)
             report(*state, error);
         else if (onSuccess)
@@ -86,8 +87,10 @@ void begin(ScreenAction::State &state)
     state.running = true;
     if (state.view.showError)
         state.view.showError({});
+    state.focus.noteBefore(qobject_cast<QWidget *>(state.screen.data()));
     if (state.view.setBusy)
         state.view.setBusy(true);
+    state.focus.noteAfter();
 }
 
 QCoro::Task<bool> confirm(QWidget *parent, Confirmation confirmation)

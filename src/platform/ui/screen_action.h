@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/providers/field_errors.h"
+#include "platform/ui/keyboard_focus.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -48,7 +49,9 @@ struct Confirmation
 
 // Runs the actions of a screen (sign in, send, follow): sets the busy state while a run is
 // under way, turns what the run throws into its message, and touches nothing of the screen
-// once `screen` is destroyed: a run that ends after that only ends.
+// once `screen` is destroyed: a run that ends after that only ends. A keyboard focus that the
+// busy state moved away (a disabled button hands it on) comes back when the run ends, before
+// what follows it, when nothing else moved it meanwhile (see FocusReturn).
 //
 //   m_signIn.run(notifier->login(identifier, password));      // check isRunning() first
 //   m_save.run(repository->save(form), [this](Team team) { ... });
@@ -97,6 +100,7 @@ public:
         QPointer<QObject> screen;
         ScreenActionView view;
         bool running = false;
+        FocusReturn focus;
     };
 
 private:

@@ -17,6 +17,7 @@ namespace {
 constexpr int kSectionIconSize = 18;
 constexpr int kSectionUnderline = 3;
 constexpr int kSectionPadding = 14;
+constexpr int kCompactSectionPadding = 10;
 
 TextStyle sectionLabelStyle(const ThemeData &t, bool current)
 {
@@ -37,13 +38,38 @@ SectionTabButton::SectionTabButton(const QString &icon, const QString &label, bo
     onThemeChanged(this, [this] { updateGeometry(); });
 }
 
+void SectionTabButton::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    updateGeometry();
+    update();
+}
+
+int SectionTabButton::padding() const
+{
+    return m_compact ? kCompactSectionPadding : kSectionPadding;
+}
+
+int SectionTabButton::glyphWidth() const
+{
+    return m_compact ? 0 : kSectionIconSize + AppSpacing::xs;
+}
+
+int SectionTabButton::roomyWidth() const
+{
+    const int compactWidth = sizeHint().width() - 2 * padding() - glyphWidth();
+    return compactWidth + 2 * kSectionPadding + kSectionIconSize + AppSpacing::xs;
+}
+
 QSize SectionTabButton::sizeHint() const
 {
     const QFontMetricsF metrics(sectionLabelStyle(currentTheme(), true).font());
     const int labelWidth = qCeil(metrics.horizontalAdvance(text()));
     const int height = qMax(kSectionIconSize, qCeil(metrics.height()));
-    return {2 * kSectionPadding + kSectionIconSize + AppSpacing::xs + labelWidth,
-            2 * kSectionPadding + height + kSectionUnderline};
+    // The height stays that of the roomy tab: the bar does not move when its tabs draw closer.
+    return {2 * padding() + glyphWidth() + labelWidth, 2 * kSectionPadding + height + kSectionUnderline};
 }
 
 void SectionTabButton::paintEvent(QPaintEvent *)
@@ -58,13 +84,15 @@ void SectionTabButton::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), hover);
     }
     const int middle = (height() - kSectionUnderline) / 2;
-    const QRectF icon(kSectionPadding, middle - kSectionIconSize / 2.0, kSectionIconSize, kSectionIconSize);
-    paintMaterialIcon(painter, icon, m_icon, color);
+    if (!m_compact) {
+        const QRectF icon(padding(), middle - kSectionIconSize / 2.0, kSectionIconSize, kSectionIconSize);
+        paintMaterialIcon(painter, icon, m_icon, color);
+    }
     const TextStyle style = sectionLabelStyle(t, m_current);
     painter.setFont(style.font());
     painter.setPen(color);
-    const QRectF label(icon.right() + AppSpacing::xs, 0, width() - icon.right() - AppSpacing::xs - kSectionPadding,
-                       height() - kSectionUnderline);
+    const int left = padding() + glyphWidth();
+    const QRectF label(left, 0, width() - left - padding(), height() - kSectionUnderline);
     painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, text());
     if (m_current)
         painter.fillRect(QRectF(0, height() - kSectionUnderline, width(), kSectionUnderline), color);
@@ -105,6 +133,22 @@ void SectionTabs::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (QWidget *current = tab(m_current))
         m_scroll->ensureWidgetVisible(current, 0, 0);
+}
+
+void SectionTabs::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTabs();
+}
+
+void SectionTabs::fitTabs()
+{
+    int roomy = 2 * AppSpacing::sm;
+    for (const SectionTabButton *button : std::as_const(m_buttons))
+        roomy += button->roomyWidth();
+    const bool compact = roomy > width();
+    for (SectionTabButton *button : std::as_const(m_buttons))
+        button->setCompact(compact);
 }
 
 void SectionTabs::paintEvent(QPaintEvent *)

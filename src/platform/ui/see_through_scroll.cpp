@@ -1,12 +1,12 @@
 #include "platform/ui/see_through_scroll.h"
 
-#include <QScrollArea>
+#include "platform/ui/steady_scroll_area.h"
 
 namespace kelza::ui {
 
 QScrollArea *seeThroughScroll(QWidget *content)
 {
-    auto *scroll = new QScrollArea;
+    auto *scroll = new SteadyScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);

@@ -74,7 +74,9 @@ QColor SnackBar::background() const
     const ThemeData &theme = currentTheme();
     if (m_error)
         return theme.snackBar.errorBackground;
-    return m_onSurface ? theme.colorScheme.surface : theme.snackBar.background;
+    if (!m_onSurface)
+        return theme.snackBar.background;
+    return m_inverse ? theme.colorScheme.inverseSurface : theme.colorScheme.surface;
 }
 
 QColor SnackBar::foreground() const
@@ -82,7 +84,9 @@ QColor SnackBar::foreground() const
     const ThemeData &theme = currentTheme();
     if (m_error)
         return theme.colorScheme.onError;
-    return m_onSurface ? theme.colorScheme.onSurface : theme.snackBar.contentStyle.color;
+    if (!m_onSurface)
+        return theme.snackBar.contentStyle.color;
+    return m_inverse ? theme.colorScheme.onInverseSurface : theme.colorScheme.onSurface;
 }
 
 void SnackBar::adaptTo(const QRect &area)
@@ -90,8 +94,11 @@ void SnackBar::adaptTo(const QRect &area)
     // What the window shows there without the bar.
     const QColor under = meanColour(parentWidget()->grab(area).toImage());
     const ThemeData &theme = currentTheme();
+    const ColorScheme &scheme = theme.colorScheme;
+    m_inverse = contrastRatio(scheme.inverseSurface, under) > contrastRatio(scheme.surface, under);
+    const QColor other = m_inverse ? scheme.inverseSurface : scheme.surface;
     m_onSurface = under.isValid() && contrastRatio(theme.snackBar.background, under) < kMinEdgeContrast &&
-        contrastRatio(theme.colorScheme.surface, under) > contrastRatio(theme.snackBar.background, under);
+        contrastRatio(other, under) > contrastRatio(theme.snackBar.background, under);
 }
 
 void SnackBar::place()

@@ -9,7 +9,8 @@ namespace kelza::ui {
 
 // A short message at the bottom of the application window. It stands out on whatever it
 // covers: where the theme's bar colour would melt into the page under it (the dark bar
-// on the dark sign-in gradient), it takes the theme's surface colours instead.
+// on the dark sign-in gradient), it takes the theme's surface colours instead, or the inverse
+// surface's where those stand out better (a dark theme's surface is dark too).
 class SnackBar : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ private:
     QString m_message;
     bool m_error;
     bool m_onSurface = false;
+    bool m_inverse = false; // the inverse surface's colours, when on a surface
 };
 
 // Owns the snack bar of one application window: one bar at a time, kept in place when

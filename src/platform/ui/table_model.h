@@ -191,7 +191,11 @@ public:
     QWidget *cellWidget(int row, int column) const override
     {
         const Column &c = m_columns.at(column);
-        return c.widget ? c.widget(m_rows.at(row)) : nullptr;
+        if (!c.widget)
+            return nullptr;
+        // Copied: the builder may give the model other rows.
+        const Row record = m_rows.at(row);
+        return c.widget(record);
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -245,7 +249,9 @@ public:
             if (candidate.shown && !candidate.shown(record))
                 continue;
             if (shownIndex++ == action) {
-                candidate.run(record);
+                // Copied: the action may delete the table, and this model with it.
+                const std::function<void(const Row &)> run = candidate.run;
+                run(record);
                 return;
             }
         }

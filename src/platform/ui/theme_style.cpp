@@ -607,7 +607,10 @@ void ThemeStyle::drawControl(ControlElement element, const QStyleOption *option,
             if (const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option)) {
                 painter->save();
                 painter->setPen(combo->palette.color(QPalette::ButtonText));
-                painter->drawText(combo->rect, Qt::AlignLeft | Qt::AlignVCenter, combo->currentText);
+                // A choice longer than the field is cut with an ellipsis before the arrow.
+                painter->drawText(
+                    combo->rect, Qt::AlignLeft | Qt::AlignVCenter,
+                    combo->fontMetrics.elidedText(combo->currentText, Qt::ElideRight, combo->rect.width()));
                 painter->restore();
             }
             return;

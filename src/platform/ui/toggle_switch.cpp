@@ -2,6 +2,7 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/focus_ring.h"
+#include "platform/ui/material_icon.h"
 #include "platform/ui/row_text.h"
 #include "platform/ui/theme_manager.h"
 
@@ -15,6 +16,7 @@ constexpr int kTrackWidth = 52;
 constexpr int kTrackHeight = 32;
 constexpr int kSwitchGap = 16;
 constexpr int kSwitchPaddingV = 8;
+constexpr int kLeadingIconSize = 24;
 
 } // namespace
 
@@ -35,19 +37,33 @@ void Switch::setSubtitle(const QString &subtitle)
     update();
 }
 
+void Switch::setLeadingIcon(const QString &name, ColorRole color)
+{
+    m_leadingIcon = name;
+    m_leadingColor = std::move(color);
+    updateGeometry();
+    update();
+}
+
+int Switch::leadingWidth() const
+{
+    return m_leadingIcon.isEmpty() ? 0 : kLeadingIconSize + kSwitchGap;
+}
+
 int Switch::heightForWidth(int width) const
 {
     if (text().isEmpty())
         return kTrackHeight;
     return qMax(kTrackHeight + 2 * kSwitchPaddingV,
-                rowTextHeight(text(), m_subtitle, width - kTrackWidth - kSwitchGap) + 2 * kSwitchPaddingV);
+                rowTextHeight(text(), m_subtitle, width - leadingWidth() - kTrackWidth - kSwitchGap) +
+                    2 * kSwitchPaddingV);
 }
 
 QSize Switch::sizeHint() const
 {
     if (text().isEmpty())
         return {kTrackWidth, kTrackHeight};
-    const int width = 360 + kSwitchGap + kTrackWidth;
+    const int width = leadingWidth() + 360 + kSwitchGap + kTrackWidth;
     return {width, heightForWidth(width)};
 }
 
@@ -92,8 +108,15 @@ void Switch::paintEvent(QPaintEvent *)
     // The track fills the widget's height: the ring takes the place of its edge.
     if (showsKeyboardFocus(*this))
         paintFocusRing(painter, trackRect(), kTrackHeight / 2.0);
+    if (!m_leadingIcon.isEmpty()) {
+        const QColor color =
+            m_leadingColor.isNull() ? currentTheme().colorScheme.onSurfaceVariant : m_leadingColor.resolve();
+        paintMaterialIcon(painter, QRectF(0, (height() - kLeadingIconSize) / 2.0, kLeadingIconSize, kLeadingIconSize),
+                          m_leadingIcon, enabled ? color : withAlpha(color, 97));
+    }
     if (!text().isEmpty())
-        paintRowText(painter, rect().adjusted(0, 0, -(kTrackWidth + kSwitchGap), 0), text(), m_subtitle, enabled);
+        paintRowText(painter, rect().adjusted(leadingWidth(), 0, -(kTrackWidth + kSwitchGap), 0), text(), m_subtitle,
+                     enabled);
 }
 
 } // namespace kelza::ui

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/ui/color_role.h"
+
 #include <QAbstractButton>
 
 namespace kelza::ui {
 
-// An on/off switch. With a title it is a row: title and optional subtitle at the
-// start, the switch at the end, and the whole row toggles it.
+// An on/off switch. With a title it is a row: an optional glyph, title and optional subtitle
+// at the start, the switch at the end, and the whole row toggles it.
 class Switch : public QAbstractButton
 {
     Q_OBJECT
@@ -13,6 +15,9 @@ class Switch : public QAbstractButton
 public:
     explicit Switch(const QString &title = {}, QWidget *parent = nullptr);
     void setSubtitle(const QString &subtitle);
+    // A glyph before the title (the row's subject: a padlock, a shield), in `color`.
+    void setLeadingIcon(const QString &name, ColorRole color);
+    QString leadingIcon() const { return m_leadingIcon; }
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -23,8 +28,12 @@ protected:
 
 private:
     QRectF trackRect() const;
+    // The width the leading glyph and its gap take before the title (0 without a glyph).
+    int leadingWidth() const;
 
     QString m_subtitle;
+    QString m_leadingIcon;
+    ColorRole m_leadingColor;
 };
 
 } // namespace kelza::ui

@@ -58,4 +58,10 @@ inline QString manage(const QString &table, qint64 id)
     return QStringLiteral("/admin/manage/%1/%2").arg(table, QString::number(id));
 }
 
+// Where the status pages of the records of `table` stand: each is this path, "/" and an id.
+inline QString manageTable(const QString &table)
+{
+    return QStringLiteral("/admin/manage/") + table;
+}
+
 } // namespace kelza::admin_paths

@@ -303,7 +303,7 @@ QString keptStartTag(const Tag &tag, const PictureAddress &pictureAddress)
     if (tag.name == u"img") {
         const QString alt = attribute(tag, QStringLiteral("alt")).value_or(QString());
         const std::optional<QString> src = attribute(tag, QStringLiteral("src"));
-        const std::optional<QUrl> address = src && pictureAddress ? pictureAddress(*src) : std::nullopt;
+        const std::optional<QUrl> address = src ? pictureAddress(*src) : std::nullopt;
         if (!address)
             return escapedText(alt);
         return QStringLiteral("<img src=\"%1\" alt=\"%2\">")
@@ -337,6 +337,15 @@ bool isSafeLinkAddress(const QString &decodedHref)
 QString sanitizeHtml(const QString &html, const PictureAddress &pictureAddress)
 {
     const QSet<QString> &kept = keptElements();
+    int picturesKept = 0;
+    const PictureAddress withinTheCap = [&picturesKept, &pictureAddress](const QString &src) {
+        if (picturesKept >= maxPostPictures || !pictureAddress)
+            return std::optional<QUrl>();
+        std::optional<QUrl> address = pictureAddress(src);
+        if (address)
+            ++picturesKept;
+        return address;
+    };
     HtmlReader reader(html);
     QString out;
     QStringList open;
@@ -354,7 +363,7 @@ QString sanitizeHtml(const QString &html, const PictureAddress &pictureAddress)
         if (!kept.contains(tag->name))
             continue;
         if (!tag->end) {
-            out += keptStartTag(*tag, pictureAddress);
+            out += keptStartTag(*tag, withinTheCap);
             if (!isVoidElement(tag->name))
                 open.append(tag->name);
             continue;

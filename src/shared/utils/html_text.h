@@ -6,9 +6,11 @@
 
 namespace kelza {
 
-// The plain text of an HTML fragment: block ends become blanks, tags are dropped, the
-// entities &nbsp; &amp; &quot; and &#39; are decoded (in that order, nothing else) and
-// white space is collapsed and trimmed.
+// The text a reader of an HTML fragment sees: tags dropped, what the sanitizer drops with its
+// content (scripts, styles…) dropped with it, a blank wherever a block, a line or a cell starts
+// or ends, every character reference decoded once (named, decimal or hexadecimal; a name HTML
+// does not define stays as written), white space collapsed to single blanks and trimmed. A "<"
+// that opens no tag is text; a tag cut by the end of the fragment is dropped.
 QString stripHtml(const QString &html);
 
 // The first `count` words (split at single blanks) followed by "…" when the text has more.

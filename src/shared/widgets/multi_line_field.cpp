@@ -133,23 +133,42 @@ int MultiLineField::shownLines() const
     return linesEditOf(m_edit)->shownLines();
 }
 
-void MultiLineField::setMaxLength(int length)
+void MultiLineField::setMaxLength(int length, LengthOf lengthOf)
 {
     m_maxLength = length;
+    m_lengthOf = std::move(lengthOf);
     m_changeEnd = int(text().size());
     keepWithinLimit();
 }
 
+qsizetype MultiLineField::countedLength(const QString &text) const
+{
+    return m_lengthOf ? m_lengthOf(text) : text.size();
+}
+
 void MultiLineField::keepWithinLimit()
 {
-    const int length = int(text().size());
-    const int excess = length - m_maxLength;
-    if (excess <= 0)
+    const QString current = text();
+    if (countedLength(current) <= m_maxLength)
         return;
-    // What was just typed or pasted is cut back to what fits; the text around it stays.
-    const int end = std::clamp(m_changeEnd, excess, length);
+    // What was just typed or pasted is cut back to what fits: the fewest of its last
+    // characters (a counted length may grow by more than one per character); the text around
+    // it stays. When the whole change is not enough, the cut ends at the end of the text.
+    const int length = int(current.size());
+    int end = std::clamp(m_changeEnd, 0, length);
+    const auto fitsWithout = [&](int cut) {
+        return countedLength(QString(current).remove(end - cut, cut)) <= m_maxLength;
+    };
+    if (!fitsWithout(end))
+        end = length;
+    int enough = end;
+    int tooFew = 0;
+    while (enough - tooFew > 1) {
+        const int cut = tooFew + (enough - tooFew) / 2;
+        (fitsWithout(cut) ? enough : tooFew) = cut;
+    }
     QTextCursor cursor(m_edit->document());
-    cursor.setPosition(end - excess);
+    cursor.setPosition(end - enough);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
 }

@@ -54,6 +54,9 @@ SafeHtmlView::SafeHtmlView(media::NetworkImageLoader *loader, HtmlStyleOf style,
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
+    m_redoTimer.setSingleShot(true);
+    m_redoTimer.setInterval(0);
+    connect(&m_redoTimer, &QTimer::timeout, this, &SafeHtmlView::redoPending);
     setDocument(new PostDocument(this));
     document()->setDocumentMargin(0);
     if (m_sizing == Sizing::FitsContent) {
@@ -82,8 +85,30 @@ void SafeHtmlView::setPostHtml(const QString &html)
     render();
 }
 
+void SafeHtmlView::redoSoon(Redo redo)
+{
+    if (!m_redoTimer.isActive()) {
+        m_pending = redo;
+        m_redoTimer.start();
+    } else if (redo == Redo::Render) {
+        m_pending = Redo::Render;
+    }
+}
+
+void SafeHtmlView::redoPending()
+{
+    if (m_pending == Redo::Render) {
+        render();
+        return;
+    }
+    // The pictures that had not come are asked for again (the document keeps only those it
+    // was given); the text and its style stay as they are.
+    document()->markContentsDirty(0, document()->characterCount());
+}
+
 void SafeHtmlView::render()
 {
+    m_redoTimer.stop();
     const HtmlDocumentStyle style = m_style ? m_style(ui::currentTheme()) : HtmlDocumentStyle();
     m_renderedWidth = columnWidth();
     setHtml(m_shown);
@@ -140,6 +165,12 @@ void SafeHtmlView::applyStyle(const HtmlDocumentStyle &style)
     cursor.endEditBlock();
 }
 
+QImage SafeHtmlView::fittedToTheColumn(const QImage &picture) const
+{
+    const int width = columnWidth();
+    return picture.width() > width ? picture.scaledToWidth(width, Qt::SmoothTransformation) : picture;
+}
+
 int SafeHtmlView::columnWidth() const
 {
     return qMax(1, viewport()->width() - 2 * int(document()->documentMargin()));
@@ -150,11 +181,16 @@ QVariant SafeHtmlView::loadResource(int type, const QUrl &name)
     if (type != QTextDocument::ImageResource || !m_allowed.contains(name))
         return {};
     const auto picture = m_pictures.constFind(name);
-    if (picture != m_pictures.cend()) {
-        const int width = columnWidth();
-        return picture->width() > width ? picture->scaledToWidth(width, Qt::SmoothTransformation) : *picture;
+    if (picture != m_pictures.cend())
+        return fittedToTheColumn(*picture);
+    if (!m_loader)
+        return {};
+    // A picture the loader holds in memory is laid out at once, without a second render.
+    if (const QImage cached = m_loader->cachedImage(name); !cached.isNull()) {
+        m_pictures.insert(name, cached);
+        return fittedToTheColumn(cached);
     }
-    if (m_loader && !m_requested.contains(name)) {
+    if (!m_requested.contains(name)) {
         m_requested.insert(name);
         ui::ScreenAction::detached(this, loadPicture(QPointer<SafeHtmlView>(this), m_loader, name));
     }
@@ -167,14 +203,15 @@ QCoro::Task<> SafeHtmlView::loadPicture(QPointer<SafeHtmlView> self, media::Netw
     if (!self || image.isNull())
         co_return;
     self->m_pictures.insert(address, image);
-    self->render();
+    // The load may end at once, inside the layout that asked for the picture.
+    self->redoSoon(Redo::Layout);
 }
 
 void SafeHtmlView::changeEvent(QEvent *event)
 {
     // A new theme comes with a new palette: the document takes its colours again.
     if (event->type() == QEvent::PaletteChange && !m_shown.isNull())
-        render();
+        redoSoon(Redo::Render);
     QTextBrowser::changeEvent(event);
 }
 
@@ -183,7 +220,7 @@ void SafeHtmlView::resizeEvent(QResizeEvent *event)
     QTextBrowser::resizeEvent(event);
     // Pictures follow the column's width.
     if (!m_pictures.isEmpty() && columnWidth() != m_renderedWidth)
-        render();
+        redoSoon(Redo::Render);
 }
 
 } // namespace kelza

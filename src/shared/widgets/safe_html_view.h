@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -54,7 +55,9 @@ using HtmlStyleOf = std::function<HtmlDocumentStyle(const ui::ThemeData &theme)>
 // Pictures load only from the media host, through the network image loader, scaled down to
 // the column; the document reads no other resource (no local file, no bundled resource, no
 // style sheet). Links keep their look and do nothing when clicked. Read-only; its text can
-// be selected.
+// be selected. What changes after the post is shown (a picture that arrives, a new theme, a
+// new width) renders the document again on the next turn of the event loop, once for all
+// that came in one turn: never from inside the document's own layout or resource loading.
 class SafeHtmlView final : public QTextBrowser
 {
     Q_OBJECT
@@ -85,10 +88,21 @@ protected:
 
 private:
     static QCoro::Task<> loadPicture(QPointer<SafeHtmlView> self, media::NetworkImageLoader *loader, QUrl address);
+    // What a change asks of the shown post.
+    enum class Redo {
+        Layout, // a picture came: the document lays itself out again and asks for it
+        Render, // a new theme or width: the document is built and styled again
+    };
+
     void render();
+    // Does `redo` on the next turn, once however often it is asked in this one (a render
+    // covers a layout).
+    void redoSoon(Redo redo);
+    void redoPending();
     // Gives the built document the look of `style`.
     void applyStyle(const HtmlDocumentStyle &style);
     int columnWidth() const;
+    QImage fittedToTheColumn(const QImage &picture) const;
 
     media::NetworkImageLoader *m_loader;
     HtmlStyleOf m_style;
@@ -99,6 +113,8 @@ private:
     QSet<QUrl> m_requested;
     QHash<QUrl, QImage> m_pictures;
     int m_renderedWidth = -1;
+    QTimer m_redoTimer;
+    Redo m_pending = Redo::Layout;
 };
 
 } // namespace kelza

@@ -74,9 +74,11 @@ StatTile::StatTile(const QString &label, const QString &value, const QString &ic
     layout->addStretch();
     layout->addWidget(m_value);
     layout->addWidget(m_label);
-    if (hint)
-        layout->addWidget(new ElidedLabel(
-            *hint, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this));
+    if (hint) {
+        m_hint = new ElidedLabel(
+            *hint, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; }, this);
+        layout->addWidget(m_hint);
+    }
 }
 
 void StatTile::setLabelWraps(bool wraps)
@@ -98,6 +100,23 @@ void StatTile::setLabelWraps(bool wraps)
     delete layout()->replaceWidget(m_label, next);
     delete m_label;
     m_label = next;
+}
+
+void StatTile::wrapTexts()
+{
+    const auto wrapped = [this](ui::Label *old, const QString &text, ui::TextStylePicker style) {
+        auto *next = new ui::Label(text, std::move(style), this);
+        next->setMaxLines(2);
+        delete layout()->replaceWidget(old, next);
+        delete old;
+        return next;
+    };
+    m_label = wrapped(m_label, m_labelText, statLabelStyle);
+    if (m_hint) {
+        const auto *elided = qobject_cast<ElidedLabel *>(m_hint);
+        const QString hint = elided ? elided->fullText() : m_hint->text();
+        m_hint = wrapped(m_hint, hint, [](const ui::ThemeData &t) { return t.textTheme.bodySmall; });
+    }
 }
 
 } // namespace kelza

@@ -28,10 +28,15 @@ public:
     // Whether the label wraps its words on two lines rather than being cut on one; the tile
     // then keeps room for both lines, so that tiles side by side keep one height.
     void setLabelWraps(bool wraps);
+    // Makes the label and the hint wrap their words onto a second line where the tile is
+    // narrow (the second line cut with an ellipsis), the tile's height following them.
+    void wrapTexts();
+    ui::Label *hint() const { return m_hint; }
 
 private:
     ScaledDownLabel *m_value;
     ui::Label *m_label;
+    ui::Label *m_hint = nullptr;
     QString m_labelText;
 };
 

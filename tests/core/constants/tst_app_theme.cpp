@@ -142,7 +142,8 @@ private Q_SLOTS:
         const ThemeData dark = AppTheme::darkTheme();
         QCOMPARE(dark.brightness, ui::Brightness::Dark);
         QVERIFY(dark.inputDecoration.fillColor != AppColors::inputFill);
-        QVERIFY(dark.snackBar.background != AppColors::navy);
+        // Snack bars excepted: one look in both appearances.
+        QCOMPARE(dark.snackBar, AppTheme::lightTheme().snackBar);
         QCOMPARE(dark.textButton.padding,
                  ui::ThemeData::fromScheme(dark.colorScheme, dark.textTheme).textButton.padding);
     }

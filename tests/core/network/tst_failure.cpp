@@ -70,6 +70,8 @@ void TestFailure::jsonErrorAnswer_data()
     QTest::newRow("errors as list") << 422 << QByteArray(R"({"message":"m","errors":["a","b"]})") << "m" << false;
     QTest::newRow("errors null") << 422 << QByteArray(R"({"message":"m","errors":null})") << "m" << false;
     QTest::newRow("401") << 401 << QByteArray(R"({"message":"Unauthenticated."})") << "Unauthenticated." << false;
+    QTest::newRow("too many writes") << 429 << QByteArray(R"({"message":"Trop d'envois en peu de temps : patientez."})")
+                                     << "Trop d'envois en peu de temps : patientez." << false;
     QTest::newRow("500 with json") << 500 << QByteArray(R"({"message":"Server Error"})") << "Server Error" << false;
     QTest::newRow("accents") << 409 << QByteArray(R"({"message":"Déjà inscrit à l’équipe"})")
                              << u"Déjà inscrit à l’équipe"_qs << false;

@@ -65,6 +65,28 @@ private Q_SLOTS:
         QVERIFY(!f.schedule.isWaiting());
     }
 
+    // A run whose only failures were resources on their own schedule is retried when the
+    // first of them is due, not after the run's own wait.
+    void errorOfResourcesWaitsUntilTheFirstIsDue()
+    {
+        SyncRetryScheduleFixture f;
+        for (int failure = 0; failure < 3; ++failure) {
+            f.finish(SyncStatus::error);
+            f.schedule.runNow();
+        }
+        const QDateTime due = f.clock.now().addSecs(40);
+
+        f.schedule.statusChanged(SyncStatus::syncing);
+        f.schedule.statusChanged(SyncStatus::error, due);
+
+        QCOMPARE(f.schedule.nextRunAt(), due);
+        const int runs = f.runs;
+        f.sleeper->advance(40s - 1ms);
+        QCOMPARE(f.runs, runs);
+        f.sleeper->advance(1ms);
+        QCOMPARE(f.runs, runs + 1);
+    }
+
     void successfulRunSchedulesNothing()
     {
         SyncRetryScheduleFixture f;

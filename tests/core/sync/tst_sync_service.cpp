@@ -87,8 +87,8 @@ struct SyncFixture
 
     void registerTeams(SyncableResource::NewItemsHook hook = {})
     {
-        service.registerResource(
-            SyncableResource{"team", "/teams", "id", "updated_at", &SyncableResource::laravelPage, std::move(hook)});
+        service.registerResource(SyncableResource{"team", "/teams", "id", "updated_at", &SyncableResource::laravelPage,
+                                                  std::move(hook), "Équipes"});
     }
     void answerTeams(const QByteArray &body)
     {
@@ -322,18 +322,22 @@ private Q_SLOTS:
         QVERIFY(f.watermark());
     }
 
-    void pullThatFailsEndsTheRun_data()
+    // A resource whose pull fails leaves the others going; the run ends in `error` naming
+    // it, with its reason when there is one more precise than the generic text.
+    void failingPullLeavesTheOtherPullsGoing_data()
     {
         QTest::addColumn<ScriptedResponse>("answer");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("element not an object") << ScriptedResponse::json(200, R"({"data":[{"id":1},2]})") << QString();
+        QTest::newRow("element not an object")
+            << ScriptedResponse::json(200, R"({"data":[{"id":1},2]})") << QStringLiteral("Équipes");
         QTest::newRow("answer not an object")
-            << ScriptedResponse::json(200, "[1]") << QStringLiteral("La réponse du serveur n'a pas la forme attendue.");
+            << ScriptedResponse::json(200, "[1]")
+            << QStringLiteral("Équipes (La réponse du serveur n'a pas la forme attendue)");
         QTest::newRow("server error") << ScriptedResponse::json(500, R"({"message":"panne"})")
-                                      << QStringLiteral("panne");
+                                      << QStringLiteral("Équipes (panne)");
     }
 
-    void pullThatFailsEndsTheRun()
+    void failingPullLeavesTheOtherPullsGoing()
     {
         QFETCH(ScriptedResponse, answer);
         QFETCH(QString, reason);
@@ -341,7 +345,8 @@ private Q_SLOTS:
         f.registerTeams();
         f.service.registerResource(SyncableResource{"match", "/matches"});
         f.server.setRoute("GET", "/api/teams", answer);
-        f.server.setRoute("GET", "/api/matches", ScriptedResponse::json(200, R"({"data":[]})"));
+        f.server.setRoute("GET", "/api/matches",
+                          ScriptedResponse::json(200, R"({"data":[{"id":7,"updated_at":"2024-03-01T10:00:00Z"}]})"));
 
         f.sync();
 
@@ -349,7 +354,58 @@ private Q_SLOTS:
         QCOMPARE(f.service.failureReason(), reason);
         QVERIFY(f.teams().isEmpty());
         QCOMPARE(f.watermark(), std::nullopt);
+        QCOMPARE(f.watermark("match"), utc("2024-03-01T10:00:00Z"));
+        QVERIFY(test::awaitTask(f.db().findOne("match", "7")));
+    }
+
+    // A failed resource is pulled again on its own schedule (15 s, then twice the wait
+    // before): the runs before are not held back by it and leave it alone, unless the user
+    // asks for a retry; once it goes through, the run is idle again.
+    void failedResourceIsRetriedOnItsOwnSchedule()
+    {
+        SyncFixture f;
+        f.registerTeams();
+        f.service.registerResource(SyncableResource{"match", "/matches"});
+        f.server.setRoute("GET", "/api/teams", ScriptedResponse::json(500, R"({"message":"panne"})"));
+        f.server.setRoute("GET", "/api/matches", ScriptedResponse::json(200, R"({"data":[]})"));
+        f.sync();
+        QCOMPARE(f.service.pullsRetryAt(), f.clock.now().addSecs(15));
+
+        f.clock.advance(std::chrono::seconds(14));
+        f.sync();
+        QCOMPARE(f.server.requestsTo("/api/teams").size(), 1);
+        QCOMPARE(f.server.requestsTo("/api/matches").size(), 2);
+        QCOMPARE(f.statuses.last(), SyncStatus::error);
+        QCOMPARE(f.service.failureReason(), QStringLiteral("Équipes (panne)"));
+
+        f.clock.advance(std::chrono::seconds(1));
+        f.sync();
+        QCOMPARE(f.server.requestsTo("/api/teams").size(), 2);
+        QCOMPARE(f.service.pullsRetryAt(), f.clock.now().addSecs(30));
+
+        f.service.makeFailedPullsDue();
+        f.answerTeams(R"({"data":[]})");
+        f.sync();
+        QCOMPARE(f.server.requestsTo("/api/teams").size(), 3);
+        QCOMPARE(f.statuses.last(), SyncStatus::idle);
+        QCOMPARE(f.service.pullsRetryAt(), std::nullopt);
+    }
+
+    // An unreachable server fails every pull alike: the run ends at the first.
+    void unreachableServerEndsThePulls()
+    {
+        SyncFixture f;
+        f.registerTeams();
+        f.service.registerResource(SyncableResource{"match", "/matches"});
+        f.api->transport().addInterceptor(std::make_unique<SilentConnectionError>("/teams"));
+        f.server.setRoute("GET", "/api/teams", ScriptedResponse::json(503, "{}"));
+
+        f.sync();
+
+        QCOMPARE(f.statuses.last(), SyncStatus::error);
+        QCOMPARE(f.service.failureReason(), SyncService::unreachableReason);
         QVERIFY(f.server.requestsTo("/api/matches").isEmpty());
+        QCOMPARE(f.service.pullsRetryAt(), std::nullopt);
     }
 
     void laterPagesAreCachedBeforeTheWatermarkMoves()

@@ -279,6 +279,9 @@ void TestTransport::decodesAnswers_data()
     QTest::newRow("list") << ScriptedResponse::json(201, R"([1,2])") << QByteArray("[1,2]");
     QTest::newRow("empty") << ScriptedResponse::empty(204) << QByteArray("null");
     QTest::newRow("html as text") << ScriptedResponse::html(200, "<p>ok</p>") << QByteArray(R"("<p>ok</p>")");
+    QTest::newRow("half a surrogate pair as U+FFFD")
+        << ScriptedResponse::json(200, R"({"data":[{"contenu":"<p>x\ud800y</p>"}]})")
+        << QByteArray("{\"data\":[{\"contenu\":\"<p>x\xEF\xBF\xBDy</p>\"}]}");
     // Decoded on a worker thread.
     QByteArray large = "[";
     for (int i = 0; i < 50000; ++i)
@@ -302,19 +305,28 @@ void TestTransport::statusOutsideSuccessIsBadResponse_data()
 {
     QTest::addColumn<ScriptedResponse>("answer");
     QTest::addColumn<QByteArray>("decoded");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("422 json") << ScriptedResponse::json(422, R"({"message":"x"})") << QByteArray(R"({"message":"x"})");
+    const QString generic = QStringLiteral("Le serveur a répondu avec le statut HTTP %1.");
+    QTest::newRow("422 json") << ScriptedResponse::json(422, R"({"message":"x"})") << QByteArray(R"({"message":"x"})")
+                              << generic.arg(422);
     QTest::newRow("401 json") << ScriptedResponse::json(401, R"({"message":"Unauthenticated."})")
-                              << QByteArray(R"({"message":"Unauthenticated."})");
-    QTest::newRow("503 html") << ScriptedResponse::html(503, "<h1>Down</h1>") << QByteArray(R"("<h1>Down</h1>")");
-    QTest::newRow("404 empty") << ScriptedResponse::empty(404) << QByteArray("null");
-    QTest::newRow("304") << ScriptedResponse::empty(304) << QByteArray("null");
+                              << QByteArray(R"({"message":"Unauthenticated."})") << generic.arg(401);
+    QTest::newRow("503 html") << ScriptedResponse::html(503, "<h1>Down</h1>") << QByteArray(R"("<h1>Down</h1>")")
+                              << generic.arg(503);
+    QTest::newRow("404 empty") << ScriptedResponse::empty(404) << QByteArray("null") << generic.arg(404);
+    QTest::newRow("304") << ScriptedResponse::empty(304) << QByteArray("null") << generic.arg(304);
+    // Whatever its body, a 429 says what to do.
+    QTest::newRow("429 html") << ScriptedResponse::html(429, "<h1>Too Many Requests</h1>")
+                              << QByteArray(R"("<h1>Too Many Requests</h1>")")
+                              << QStringLiteral("Trop de requêtes envoyées : patientez un instant avant de réessayer.");
 }
 
 void TestTransport::statusOutsideSuccessIsBadResponse()
 {
     QFETCH(ScriptedResponse, answer);
     QFETCH(QByteArray, decoded);
+    QFETCH(QString, message);
     m_server->setRoute("GET", u"/api/x"_qs, answer);
 
     const auto outcome = test::runTask(transportFor(m_server->url(u"/api"_qs))->fetch(requestTo(u"/x"_qs)));
@@ -324,7 +336,7 @@ void TestTransport::statusOutsideSuccessIsBadResponse()
     QVERIFY(error->response());
     QCOMPARE(error->response()->statusCode, answer.status);
     QCOMPARE(json::serializeJson(error->response()->data), decoded);
-    QCOMPARE(error->message(), QStringLiteral("Le serveur a répondu avec le statut HTTP %1.").arg(answer.status));
+    QCOMPARE(error->message(), message);
 }
 
 void TestTransport::unreachableServerIsConnectionError_data()

@@ -110,6 +110,19 @@ private Q_SLOTS:
         QVERIFY(!tryParseJson(text).has_value());
     }
 
+    // JSON may escape half of a surrogate pair alone: the page is read whole, that escape
+    // as U+FFFD, by every parse.
+    void readsAnUnpairedSurrogateEscapeAsTheReplacementCharacter()
+    {
+        const QByteArray page = R"({"data":[{"id":1,"contenu":"<p>x\ud800y</p>"},{"id":2,"contenu":"\ud83d\ude00"}]})";
+        const std::optional<boost::json::value> bounded = tryParseJsonWithin(page, 1 << 20).value;
+        for (const boost::json::value &value : {parseJson(page), *tryParseJson(page), *bounded}) {
+            const boost::json::array &items = value.at("data").as_array();
+            QCOMPARE(toQString(items.at(0).at("contenu").as_string()), QStringLiteral("<p>x\uFFFDy</p>"));
+            QCOMPARE(toQString(items.at(1).at("contenu").as_string()), QStringLiteral("\U0001F600"));
+        }
+    }
+
     // A text whose value would take more memory than allowed is refused before that value is
     // built; a page of records within three times its size parses whole, and its value can
     // still grow afterwards.

@@ -9,6 +9,7 @@
 #include "platform/ui/refresh_action.h"
 #include "support/test_main.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -435,6 +436,39 @@ private Q_SLOTS:
         QCOMPARE(action->geometry(), expected);
         page.resize(width, 700);
         QTRY_COMPARE(action->y(), floor + 100 - AppSpacing::md - action->sizeHint().height());
+    }
+
+    // Given a part of the page, the floating action stands at that part's bottom-right corner
+    // (the list beside an open conversation, not over the conversation) and follows it.
+    void floatingActionInAPartsCorner()
+    {
+        ProviderContainer container;
+        ui::Page page(container);
+        page.setTitle(QStringLiteral("Messagerie"));
+        page.setScrolls(false);
+        auto *panes = new QWidget;
+        auto *row = new QHBoxLayout(panes);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto *list = new QLabel(QStringLiteral("liste"));
+        list->setFixedWidth(360);
+        row->addWidget(list);
+        row->addWidget(new QLabel(QStringLiteral("conversation")), 1);
+        page.addFillingSection(panes);
+        auto *action = new QPushButton(QStringLiteral("Nouveau message"));
+        page.setFloatingAction(action, list);
+        page.resize(1000, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const auto cornerOf = [&page](const QWidget *widget) {
+            return widget->mapTo(&page, QPoint(widget->width(), widget->height()));
+        };
+        const QPoint gap(AppSpacing::md, AppSpacing::md);
+        QTRY_COMPARE(cornerOf(action) + gap, cornerOf(list));
+        list->setFixedWidth(300);
+        page.resize(1000, 700);
+        QTRY_COMPARE(cornerOf(action) + gap, cornerOf(list));
+        QCOMPARE(list->width(), 300);
     }
 };
 

@@ -146,6 +146,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("overflows");
         QTest::newRow("600") << 600 << true;
+        // Beside the narrow sidebar of an 800 wide window: the tabs draw closer and all show.
+        QTest::newRow("724") << 724 << false;
         QTest::newRow("1300") << 1300 << false;
     }
     void widthsOfTheRowAndTheBody()
@@ -156,6 +158,14 @@ private Q_SLOTS:
         openUsers();
         ui::SectionedPage *page = shownPage();
         QTRY_COMPARE(page->sectionTabs()->scroll()->overflows(), overflows);
+        ui::SectionTabs *tabs = page->sectionTabs();
+        if (!overflows) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QRect tab(tabs->tab(i)->mapTo(tabs, QPoint()), tabs->tab(i)->size());
+                QVERIFY2(tabs->rect().contains(tab), qPrintable(tabs->tab(i)->text()));
+                QCOMPARE(tabs->tab(i)->width(), tabs->tab(i)->sizeHint().width());
+            }
+        }
         QWidget *column = page->column();
         QTRY_COMPARE(column->width(), qMin(600, width - 2 * AppSpacing::md));
         const int left = column->mapTo(page, QPoint()).x();

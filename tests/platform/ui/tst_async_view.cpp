@@ -136,6 +136,22 @@ private Q_SLOTS:
         QVERIFY(labelTexts(view.currentView()).contains(QStringLiteral("Rien pour l'instant.")));
     }
 
+    // A page's own placeholder stands in for the skeleton list; the error panel stays the kit's.
+    void standardStatesWithAPlaceholderOfItsOwn()
+    {
+        AsyncView view;
+        int retries = 0;
+        auto *shapes = new QWidget;
+        view.setStandardStates(shapes, [&retries] { ++retries; });
+        view.show();
+        view.showLoading();
+        QCOMPARE(view.currentView(), shapes);
+        view.showError(std::make_exception_ptr(test::ShownError{QStringLiteral("Réseau indisponible")}));
+        QVERIFY(qobject_cast<ErrorState *>(view.currentView()));
+        view.currentView()->findChild<QPushButton *>()->click();
+        QCOMPARE(retries, 1);
+    }
+
     // The empty panel may hold an action, which acts.
     void emptyStateWithAnAction()
     {

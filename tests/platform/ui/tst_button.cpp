@@ -158,6 +158,53 @@ private Q_SLOTS:
         testing::useFixtureTheme();
     }
 
+    // A destructive action is red whatever its kind: the filled one on the error colour, the
+    // others with their text, glyph and outline in it, and none of the theme's green left.
+    void dangerTakesTheErrorColour_data()
+    {
+        QTest::addColumn<Button::Kind>("kind");
+        QTest::addColumn<bool>("dark");
+        for (const bool dark : {false, true}) {
+            const char *theme = dark ? "dark" : "light";
+            QTest::addRow("filled, %s", theme) << Button::Kind::Filled << dark;
+            QTest::addRow("outlined, %s", theme) << Button::Kind::Outlined << dark;
+            QTest::addRow("text, %s", theme) << Button::Kind::Text << dark;
+            QTest::addRow("icon, %s", theme) << Button::Kind::Icon << dark;
+        }
+    }
+
+    void dangerTakesTheErrorColour()
+    {
+        QFETCH(Button::Kind, kind);
+        QFETCH(bool, dark);
+        const ThemeData theme = dark ? kelza::AppTheme::darkTheme() : kelza::AppTheme::lightTheme();
+        ThemeManager().setTheme(theme, ThemeManager::Transition::Immediate);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        auto *button = new Button(kind, kind == Button::Kind::Icon ? QString() : QStringLiteral("Retirer"), &page);
+        button->setIconName(QStringLiteral("person_remove"));
+        button->setDanger(true);
+        button->adjustSize();
+        page.resize(button->size());
+        const QImage image = page.grab().toImage();
+        const auto count = [&image](const QColor &colour) {
+            int pixels = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    pixels += near(image.pixelColor(x, y), colour, 12);
+            return pixels;
+        };
+        const QColor error = theme.colorScheme.error;
+        if (kind == Button::Kind::Filled) {
+            const QColor actual = centreColumnPixel(image);
+            QVERIFY2(near(actual, error), qPrintable(actual.name()));
+        } else {
+            QVERIFY2(count(error) > 20, qPrintable(QString::number(count(error))));
+        }
+        QCOMPARE(count(theme.colorScheme.primary), 0);
+        testing::useFixtureTheme();
+    }
+
     void busyDisablesAndDropsTheLabel()
     {
         Button button(Button::Kind::Filled, QStringLiteral("Enregistrer"));

@@ -5,7 +5,9 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/toggle_switch.h"
+#include "support/lifetime_mark.h"
 #include "support/loopback_server.h"
+#include "support/model_runs.h"
 #include "support/pending_work.h"
 #include "support/sample_images.h"
 #include "support/task_runner.h"
@@ -15,10 +17,13 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace kelza;
 using namespace kelza::ui;
@@ -175,6 +180,268 @@ struct ComponentTable
     QList<qint64> activated;
 };
 
+// A row that knows whether it still lives.
+struct Entry
+{
+    qint64 id = 0;
+    test::LifetimeMark mark = {};
+};
+
+QList<Entry> entries(int count, qint64 firstId)
+{
+    QList<Entry> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(Entry{firstId + i});
+    return rows;
+}
+
+// A table of entries as tall as its rows in a page of 500 by 300 that scrolls it, each row with
+// a button of its own (the component) and a "Voir" action. What the builder and the receivers
+// do besides is set by the test.
+struct EntryTable
+{
+    enum Column { Id, Component, Act };
+
+    EntryTable()
+    {
+        auto *content = new QWidget;
+        column = new QVBoxLayout(content);
+        column->addStretch();
+        build();
+        page.setWidgetResizable(true);
+        page.setWidget(content);
+        page.resize(500, 300);
+        page.show();
+    }
+
+    // A new table in the page, in place of one a receiver deleted.
+    void build()
+    {
+        model = new RecordTableModel<Entry>({
+            {.title = QStringLiteral("N°"), .text = [](const Entry &e) { return QString::number(e.id); }},
+            {.title = QStringLiteral("Bouton"),
+             .kind = CellKind::Widget,
+             .width = 120,
+             .widget = [this](const Entry &e) { return component(e); }},
+            {.title = {},
+             .kind = CellKind::Actions,
+             .width = 120,
+             .actions = {{{QStringLiteral("Voir")},
+                          [this, mark = test::LifetimeMark()](const Entry &e) {
+                              // Read before a deletion that may take this receiver with it.
+                              EntryTable *self = this;
+                              const test::LifetimeMark *own = &mark;
+                              self->acted.append(e.id);
+                              self->receive(self->onAct);
+                              self->receiversLived &= test::LifetimeMark::lives(own);
+                          }}}},
+        });
+        table = new DataTable(model);
+        model->setParent(table);
+        column->insertWidget(0, table);
+    }
+
+    // What a receiver does besides noting what it got.
+    struct Reaction
+    {
+        std::optional<int> rows; // gives the table this many new rows
+        bool deletes = false; // deletes the table
+    };
+
+    QWidget *component(const Entry &e)
+    {
+        const qint64 id = e.id;
+        const test::LifetimeMark *mark = &e.mark;
+        if (const std::optional<int> rows = std::exchange(rowsOnBuild, std::nullopt))
+            giveRows(*rows);
+        builtFromLivingRows &= test::LifetimeMark::lives(mark);
+        auto *button = new QPushButton(QString::number(id));
+        button->setProperty("entryId", id);
+        QObject::connect(button, &QPushButton::clicked, button, [this, id] {
+            pressed.append(id);
+            receive(onPress);
+        });
+        return button;
+    }
+
+    void giveRows(int count)
+    {
+        model->setRows(entries(count, nextId));
+        nextId += count;
+    }
+
+    void receive(Reaction reaction)
+    {
+        if (reaction.rows)
+            giveRows(*reaction.rows);
+        if (reaction.deletes)
+            delete table;
+    }
+
+    QPushButton *componentOf(int row) const
+    {
+        QWidget *cell = table->cellWidget(row, Component);
+        return cell ? cell->findChild<QPushButton *>() : nullptr;
+    }
+
+    int rowsWithComponents() const
+    {
+        int count = 0;
+        for (int row = 0; row < model->rowCount(); ++row)
+            count += componentOf(row) ? 1 : 0;
+        return count;
+    }
+
+    // The first component that shows another record than its row's, empty when none.
+    QString misplaced() const
+    {
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (const QPushButton *button = componentOf(row);
+                button && button->property("entryId").toLongLong() != model->rowAt(row).id)
+                return QStringLiteral("row %1 (record %2) holds the component of record %3")
+                    .arg(row)
+                    .arg(model->rowAt(row).id)
+                    .arg(button->property("entryId").toLongLong());
+        return {};
+    }
+
+    // The first row on the page's screen without its component, empty when none.
+    QString missing() const
+    {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QRect cell = table->view()->visualRect(model->index(row, Component));
+            const QRect onPage(table->view()->viewport()->mapTo(page.viewport(), cell.topLeft()), cell.size());
+            if (onPage.intersects(page.viewport()->rect()) && !componentOf(row))
+                return QStringLiteral("row %1 of %2 is on screen without its component")
+                    .arg(row)
+                    .arg(model->rowCount());
+        }
+        return {};
+    }
+
+    QScrollArea page;
+    QVBoxLayout *column = nullptr;
+    QPointer<DataTable> table;
+    RecordTableModel<Entry> *model = nullptr;
+    qint64 nextId = 1;
+    // The rows the next component's builder gives the table before it makes the component.
+    std::optional<int> rowsOnBuild;
+    Reaction onPress;
+    Reaction onAct;
+    QList<qint64> pressed;
+    QList<qint64> acted;
+    bool builtFromLivingRows = true;
+    bool receiversLived = true;
+};
+
+// Turns enough for a table to follow a layout and a scroll.
+void settleTable()
+{
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+}
+
+// A run of random steps on an EntryTable: rows from outside, from a builder and from receivers,
+// presses, actions that may delete the table, scrolls and turns of the event loop. Every
+// component shows its row's record, every builder and receiver outlives its call, and once
+// the table settles every row on screen has its component.
+class EntryTableSequence : public test::ModelSequence
+{
+public:
+    explicit EntryTableSequence(quint32 seed)
+        : ModelSequence(seed)
+    { }
+
+    QString run()
+    {
+        EntryTable t;
+        for (int step = 0; step < 40 && !failed(); ++step) {
+            this->step(t);
+            check(t);
+        }
+        return report();
+    }
+
+private:
+    EntryTable::Reaction reaction()
+    {
+        const int kind = pick(4);
+        return {kind == 1 ? std::optional<int>(pick(40)) : std::nullopt, kind == 2};
+    }
+
+    void step(EntryTable &t)
+    {
+        switch (pick(6)) {
+        case 0: {
+            const int rows = pick(40);
+            log(QStringLiteral("rows %1").arg(rows));
+            t.giveRows(rows);
+            break;
+        }
+        case 1: {
+            t.rowsOnBuild = pick(40);
+            const int rows = pick(40);
+            log(QStringLiteral("rows %1, whose first build gives %2").arg(rows).arg(*t.rowsOnBuild));
+            t.giveRows(rows);
+            break;
+        }
+        case 2:
+        case 3: {
+            const bool press = chance(50);
+            const int row = t.model->rowCount() ? pick(t.model->rowCount()) : 0;
+            QPushButton *button = press ? t.componentOf(row) : t.table->actionButtons(row, EntryTable::Act).value(0);
+            if (!button)
+                return;
+            const EntryTable::Reaction then = reaction();
+            log(QStringLiteral("%1 row %2, then rows %3, deletes %4")
+                    .arg(press ? u"press" : u"act")
+                    .arg(row)
+                    .arg(then.rows.value_or(-1))
+                    .arg(then.deletes));
+            (press ? t.onPress : t.onAct) = then;
+            const qint64 expected = t.model->rowAt(row).id;
+            QList<qint64> &got = press ? t.pressed : t.acted;
+            got.clear();
+            button->click();
+            t.onPress = t.onAct = {};
+            if (got != QList<qint64>{expected})
+                fail(QStringLiteral("a press on row %1 acted on %2, not on record %3")
+                         .arg(row)
+                         .arg(got.value(0, -1))
+                         .arg(expected));
+            if (!t.table) {
+                t.build();
+                log(QStringLiteral("new table"));
+            }
+            break;
+        }
+        case 4: {
+            QScrollBar *bar = t.page.verticalScrollBar();
+            const int value = bar->maximum() ? pick(bar->maximum() + 1) : 0;
+            log(QStringLiteral("scroll to %1").arg(value));
+            bar->setValue(value);
+            break;
+        }
+        case 5:
+            log(QStringLiteral("settle"));
+            settleTable();
+            if (const QString gap = t.missing(); !gap.isEmpty())
+                fail(gap);
+            break;
+        }
+    }
+
+    void check(const EntryTable &t)
+    {
+        if (const QString wrong = t.misplaced(); !wrong.isEmpty())
+            fail(wrong);
+        if (!t.builtFromLivingRows)
+            fail(QStringLiteral("a builder was handed a row that was gone"));
+        if (!t.receiversLived)
+            fail(QStringLiteral("an action's receiver was deleted while it ran"));
+    }
+};
+
 } // namespace
 
 class TestDataTable : public QObject
@@ -253,6 +520,9 @@ private Q_SLOTS:
             const QImage image = t.table->grab().toImage();
             const QColor panel = image.pixelColor(image.width() / 2, image.height() - 20);
             QCOMPARE(panel, currentTheme().card.color);
+            // A thin border in the dividers' colour, whose rounded corners cut the header strip.
+            QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 1), currentTheme().divider.color);
+            QVERIFY(image.pixelColor(1, 1) != image.pixelColor(image.width() / 2, 5));
         }
         QCOMPARE(t.list.tableModel()->data(model->index(1, Status), TableModel::ColorRole).value<QColor>(),
                  currentTheme().colorScheme.primary);
@@ -389,6 +659,84 @@ private Q_SLOTS:
         QVERIFY(t.rowsWithComponents() <= 3 * onScreen + 2);
         QTest::mouseClick(t.toggleOf(kRows - 1), Qt::LeftButton);
         QCOMPARE(t.active, QSet<qint64>{kRows - 1});
+    }
+
+    // A builder gives the table other rows while the table places the components: the
+    // placement starts again over the new rows, each component on its own record, and the
+    // builder's record lives through the change.
+    void builderChangingTheRows_data()
+    {
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("fewer") << 2;
+        QTest::newRow("none") << 0;
+        QTest::newRow("more") << 30;
+    }
+    void builderChangingTheRows()
+    {
+        QFETCH(int, rowsAfter);
+        EntryTable t;
+        QVERIFY(QTest::qWaitForWindowExposed(&t.page));
+        t.rowsOnBuild = rowsAfter;
+        t.giveRows(12);
+        settleTable();
+        QCOMPARE(t.model->rowCount(), rowsAfter);
+        QVERIFY(t.builtFromLivingRows);
+        QCOMPARE(t.misplaced(), QString());
+        QCOMPARE(t.missing(), QString());
+        if (rowsAfter > 0) {
+            t.componentOf(0)->click();
+            QCOMPARE(t.pressed, QList<qint64>{t.model->rowAt(0).id});
+        }
+    }
+
+    // The rows of a table in a scrolling page shrink, from outside or from a press on one of
+    // them: the rows left keep their components once the page has laid the table out again.
+    void componentsStayWhenTheRowsShrink_data()
+    {
+        QTest::addColumn<bool>("fromPress");
+        QTest::newRow("from outside") << false;
+        QTest::newRow("from a press") << true;
+    }
+    void componentsStayWhenTheRowsShrink()
+    {
+        QFETCH(bool, fromPress);
+        EntryTable t;
+        t.giveRows(30);
+        QVERIFY(QTest::qWaitForWindowExposed(&t.page));
+        settleTable();
+        QCOMPARE(t.missing(), QString());
+        if (fromPress) {
+            t.onPress.rows = 6;
+            t.componentOf(0)->click();
+        } else {
+            t.giveRows(6);
+        }
+        QCOMPARE(t.rowsWithComponents(), 6);
+        settleTable();
+        QCOMPARE(t.rowsWithComponents(), 6);
+        QCOMPARE(t.missing(), QString());
+    }
+
+    // An action's receiver may delete the table: it runs to its end, on the record it was given.
+    void actionMayDeleteTheTable()
+    {
+        EntryTable t;
+        t.giveRows(3);
+        QVERIFY(QTest::qWaitForWindowExposed(&t.page));
+        settleTable();
+        t.onAct.deletes = true;
+        t.table->actionButtons(1, EntryTable::Act).value(0)->click();
+        QVERIFY(!t.table);
+        QCOMPARE(t.acted, QList<qint64>{2});
+        QVERIFY(t.receiversLived);
+    }
+
+    // Random runs of rows changed from outside, by builders and by receivers (some deleting
+    // the table), of presses and scrolls: no component ever shows another record than its
+    // row's, and the rows on screen have theirs once the table settles.
+    void randomSequences()
+    {
+        test::runModelSequences("table", 30, [](quint32 seed) { return EntryTableSequence(seed).run(); });
     }
 
     // A text on several lines wraps, the last line cut; the line under it shows with it.

@@ -1,6 +1,7 @@
 #include "kit_theme_fixture.h"
 #include "platform/ui/filter_bar.h"
 #include "platform/ui/tokens.h"
+#include "support/lifetime_mark.h"
 #include "support/test_main.h"
 #include "support/virtual_sleeper.h"
 
@@ -21,6 +22,7 @@ struct ListQuery
     std::optional<QString> genre;
     std::optional<int> statut;
     bool ascending = true;
+    test::LifetimeMark mark = {};
 
     bool hasFilters() const { return !search.isEmpty() || genre || statut; }
     friend bool operator==(const ListQuery &, const ListQuery &) = default;
@@ -57,13 +59,14 @@ private:
     std::shared_ptr<test::VirtualSleeper> m_sleeper;
     QList<ListQuery> m_reports;
 
-    std::unique_ptr<ui::QueryFilterBar<ListQuery>> bar(const ListQuery &initial = {})
+    std::unique_ptr<ui::QueryFilterBar<ListQuery>> bar(const ListQuery &initial = {},
+                                                       ui::SearchField::Mode mode = ui::SearchField::Mode::Debounced)
     {
         auto filters = std::make_unique<ui::QueryFilterBar<ListQuery>>(
             initial, [this](const ListQuery &query) { m_reports << query; });
         filters->addChoice(QStringLiteral("Statut"), statuses(), &ListQuery::statut, 210);
         filters->addChoice(QStringLiteral("Genre"), genres(), &ListQuery::genre, 160);
-        filters->addSearch({.mode = ui::SearchField::Mode::Debounced,
+        filters->addSearch({.mode = mode,
                             .hint = QStringLiteral("Rechercher ici"),
                             .delay = ui::DebouncedSearchField::kDebounce,
                             .sleeper = m_sleeper},
@@ -119,6 +122,82 @@ private Q_SLOTS:
         QCOMPARE(m_reports.last().genre, std::nullopt);
         QCOMPARE(m_reports.size(), 5);
         QCOMPARE(filters->query(), m_reports.last());
+    }
+
+    // What the user types stays as typed while the bar reports it: its spaces, its cursor, and
+    // the text still waiting for its pause when another control reports. Steps: "type:" keys,
+    // "cursor:" a position, "genre:" an entry of the genre drop-down, "pause" the search's delay.
+    void typingStaysAsTyped_data()
+    {
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("searched");
+        const bool debounced = false;
+        QTest::newRow("space before a pause")
+            << debounced << QStringList{u"type:ab "_qs, u"pause"_qs, u"type:c"_qs, u"pause"_qs} << u"ab c"_qs
+            << QStringList{u"ab"_qs, u"ab c"_qs};
+        QTest::newRow("live space") << true << QStringList{u"type:a b"_qs} << u"a b"_qs
+                                    << QStringList{u"a"_qs, u"a"_qs, u"a b"_qs};
+        QTest::newRow("cursor inside the text")
+            << debounced
+            << QStringList{u"type:abcd"_qs, u"cursor:2"_qs, u"type:X"_qs, u"pause"_qs, u"type:Y"_qs, u"pause"_qs}
+            << u"abXYcd"_qs << QStringList{u"abXcd"_qs, u"abXYcd"_qs};
+        QTest::newRow("drop-down chosen during the pause")
+            << debounced << QStringList{u"type:abc"_qs, u"genre:2"_qs, u"pause"_qs} << u"abc"_qs
+            << QStringList{QString(), u"abc"_qs};
+    }
+    void typingStaysAsTyped()
+    {
+        QFETCH(bool, live);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, searched);
+        auto filters = bar({}, live ? ui::SearchField::Mode::Live : ui::SearchField::Mode::Debounced);
+        QLineEdit *field = filters->findChild<ui::SearchField *>()->lineEdit();
+        for (const QString &step : std::as_const(steps)) {
+            const QString argument = step.section(u':', 1);
+            if (step.startsWith(u"type:"))
+                QTest::keyClicks(field, argument);
+            else if (step.startsWith(u"cursor:"))
+                field->setCursorPosition(argument.toInt());
+            else if (step.startsWith(u"genre:"))
+                choice(*filters, 1)->setCurrentIndex(argument.toInt());
+            else
+                m_sleeper->advance(ui::DebouncedSearchField::kDebounce);
+        }
+        QCOMPARE(field->text(), shown);
+        QStringList reported;
+        for (const ListQuery &query : std::as_const(m_reports))
+            reported << query.search;
+        QCOMPARE(reported, searched);
+        QCOMPARE(filters->query(), m_reports.last());
+    }
+
+    // The receiver may delete the bar: the query it is handed, and the receiver itself, outlive
+    // the bar.
+    void receiverMayDeleteTheBar()
+    {
+        struct Outcome
+        {
+            ui::QueryFilterBar<ListQuery> *bar = nullptr;
+            bool queryLives = false;
+            bool receiverLives = false;
+        } outcome;
+        outcome.bar = new ui::QueryFilterBar<ListQuery>(
+            {.genre = QStringLiteral("Féminin")}, [&outcome, mark = test::LifetimeMark()](const ListQuery &query) {
+                // Everything read before the deletion: the receiver may be gone after it.
+                Outcome *out = &outcome;
+                const test::LifetimeMark *handed = &query.mark;
+                const test::LifetimeMark *self = &mark;
+                delete out->bar;
+                out->queryLives = test::LifetimeMark::lives(handed);
+                out->receiverLives = test::LifetimeMark::lives(self);
+            });
+        outcome.bar->addChoice(QStringLiteral("Genre"), genres(), &ListQuery::genre, 160);
+        outcome.bar->addReset([](const ListQuery &query) { return query.hasFilters(); })->click();
+        QVERIFY(outcome.queryLives);
+        QVERIFY(outcome.receiverLives);
     }
 
     // A heading entry cannot be chosen.

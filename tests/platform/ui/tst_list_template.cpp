@@ -16,6 +16,7 @@
 #include <QCoro/QCoroSignal>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -118,6 +119,18 @@ const FutureProviderFamily<QList<Item>, QString> queryProvider{
 // Records read at once from what the test holds.
 QList<Item> heldRows;
 const Provider<AsyncValue<QList<Item>>> heldRowsProvider{[](Ref &) { return AsyncValue<QList<Item>>::data(heldRows); }};
+// Told of every query whose held records are built, before they are.
+std::function<void(const QString &query)> queryBuilt;
+// The held records whose name holds the query, read at once.
+const ProviderFamily<AsyncValue<QList<Item>>, QString> heldQueryProvider{[](Ref &, const QString &query) {
+    if (queryBuilt)
+        queryBuilt(query);
+    QList<Item> rows;
+    for (const Item &item : std::as_const(heldRows))
+        if (item.name.contains(query))
+            rows.append(item);
+    return AsyncValue<QList<Item>>::data(rows);
+}};
 const FutureProviderFamily<ServerPage<Item>, qint64> pageProvider{
     autoDispose, [](Ref &, qint64 page) { return loadPage(backend, page); }};
 
@@ -463,6 +476,31 @@ private Q_SLOTS:
         QTRY_COMPARE(s.server.queriesAsked.size(), asked + 1);
         QCOMPARE(s.server.queriesAsked.constLast(), u"item 1"_qs);
         s.server.answer(items(2));
+    }
+
+    // A query made while the list reads the records of the query before (their build makes
+    // it): the last query wins, its records shown and followed.
+    void queryMadeWhileReadingTheQueryBefore()
+    {
+        ListTemplateScreen s;
+        heldRows = items(12);
+        QString query = QStringLiteral("item 1");
+        s.list->watchQuery(s.container, [&query] { return heldQueryProvider(query); });
+        QCOMPARE(s.shownCards(), (Ids{1, 10, 11, 12}));
+
+        const auto quiet = qScopeGuard([] { queryBuilt = {}; });
+        queryBuilt = [&](const QString &built) {
+            if (built != u"item 2")
+                return;
+            query = QStringLiteral("item 3");
+            s.list->requery();
+        };
+        query = QStringLiteral("item 2");
+        s.list->requery();
+        QCOMPARE(s.shownCards(), (Ids{3}));
+        heldRows.append({13, QStringLiteral("item 33")});
+        s.container.invalidate(heldQueryProvider(QStringLiteral("item 3")));
+        QCOMPARE(s.shownCards(), (Ids{3, 13}));
     }
 
     // A list anchored at the bottom: it starts on the newest row and follows new ones while

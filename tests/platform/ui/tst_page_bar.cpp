@@ -4,8 +4,12 @@
 #include "platform/ui/page_bar.h"
 #include "support/test_main.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace kelza::ui;
 
@@ -18,6 +22,23 @@ QStringList shownButtons(const PageBar &bar)
     for (const qint64 number : PageBar::window(PageBar::Window::Ends, bar.page(), bar.lastPage()))
         labels.append(number == PageBar::kGap ? QStringLiteral("…") : QString::number(number));
     return labels;
+}
+
+// What the bar shows between its arrows, in order: the page buttons' numbers and "…" for a gap.
+QStringList readButtons(const PageBar &bar)
+{
+    QStringList shown;
+    const QLayout *row = bar.previousButton()->parentWidget()->layout();
+    for (int i = 0; i < row->count(); ++i) {
+        const QWidget *item = row->itemAt(i)->widget();
+        if (!item || item == bar.previousButton() || item == bar.nextButton())
+            continue;
+        if (const auto *chip = qobject_cast<const Chip *>(item))
+            shown.append(chip->text());
+        else if (const auto *label = qobject_cast<const QLabel *>(item); label && label->text() == u"…")
+            shown.append(label->text());
+    }
+    return shown;
 }
 
 } // namespace
@@ -153,6 +174,47 @@ private Q_SLOTS:
         QCOMPARE(chosen.at(3).at(0).toLongLong(), 5);
         // The current page's button stays selected after its click.
         QVERIFY(bar.pageButtons().at(2)->isChecked());
+    }
+
+    // A new page relabels the buttons the bar had, in order, rather than making new ones: the
+    // bar reads as the new window, gaps come and go, and each button reports its new page.
+    void newPageRelabelsTheButtons_data()
+    {
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("to");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("forward, a gap comes")
+            << qint64(1) << qint64(5)
+            << QStringList{u"1"_qs, u"…"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs, u"7"_qs, u"…"_qs, u"10"_qs};
+        QTest::newRow("back, a gap goes")
+            << qint64(5) << qint64(2) << QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"…"_qs, u"10"_qs};
+        QTest::newRow("the next page") << qint64(4) << qint64(5)
+                                       << QStringList{u"1"_qs, u"…"_qs, u"3"_qs, u"4"_qs, u"5"_qs,
+                                                      u"6"_qs, u"7"_qs, u"…"_qs, u"10"_qs};
+    }
+
+    void newPageRelabelsTheButtons()
+    {
+        QFETCH(qint64, from);
+        QFETCH(qint64, to);
+        QFETCH(QStringList, buttons);
+        PageBar bar;
+        bar.setWindow(PageBar::Window::Ends);
+        bar.setRange(150, 15);
+        bar.setPages(from, 10);
+        const QList<Chip *> before = bar.pageButtons();
+        bar.setPages(to, 10);
+        QCOMPARE(readButtons(bar), buttons);
+        const QList<Chip *> after = bar.pageButtons();
+        for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i)
+            QCOMPARE(after.at(i), before.at(i));
+        QCOMPARE(bar.rangeText(), QStringLiteral("%1–%2 sur 150").arg((to - 1) * 15 + 1).arg(to * 15));
+        QSignalSpy chosen(&bar, &PageBar::pageChosen);
+        for (Chip *chip : after) {
+            QCOMPARE(chip->isChecked(), chip->text().toLongLong() == to);
+            QTest::mouseClick(chip, Qt::LeftButton);
+            QCOMPARE(chosen.takeLast().at(0).toLongLong(), chip->text().toLongLong());
+        }
     }
 
     void spread_data()

@@ -4,9 +4,12 @@
 #include "platform/ui/screen_action.h"
 #include "support/test_main.h"
 
+#include <QApplication>
 #include <QCoro/QCoroSignal>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <stdexcept>
@@ -70,6 +73,32 @@ public:
     QList<bool> busyStates;
     QString error = QStringLiteral("not shown");
     int successes = 0;
+    kelza::ui::ScreenAction action;
+};
+
+// A screen whose action disables its send button while it runs, as a composer does: a back
+// button, a field and the send button, in this order for the keyboard.
+class ComposerScreen : public QWidget
+{
+public:
+    ComposerScreen()
+        : back(new kelza::ui::Button(kelza::ui::Button::Kind::Icon, {}, this))
+        , field(new QLineEdit(this))
+        , send(new kelza::ui::Button(kelza::ui::Button::Kind::Filled, QStringLiteral("Envoyer"), this))
+        , action(this, {.setBusy = [this](bool busy) {
+                     if (send)
+                         send->setEnabled(!busy);
+                 }})
+    {
+        auto *layout = new QVBoxLayout(this);
+        for (QWidget *widget :
+             {static_cast<QWidget *>(back), static_cast<QWidget *>(field), static_cast<QWidget *>(send.data())})
+            layout->addWidget(widget);
+    }
+
+    kelza::ui::Button *back;
+    QLineEdit *field;
+    QPointer<kelza::ui::Button> send;
     kelza::ui::ScreenAction action;
 };
 
@@ -276,6 +305,58 @@ private Q_SLOTS:
         QCOMPARE(followUps.size(), 2);
         QVERIFY(followUps.last());
         QCOMPARE(answer, 0);
+    }
+
+    // A run that disabled the focused button gives it the focus back as it ends, however it
+    // ends, unless the focus was elsewhere, the user moved it meanwhile or the button went.
+    void focusComesBack_data()
+    {
+        QTest::addColumn<QString>("focused"); // "send", "send from the keyboard" or "field"
+        QTest::addColumn<QString>("meanwhile"); // "", "the user clicks the field" or "the button goes"
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<QString>("focusAfter"); // "send", "field" or "back"
+        QTest::newRow("sent") << "send"
+                              << "" << Ending::success << "send";
+        QTest::newRow("refused") << "send"
+                                 << "" << Ending::failure << "send";
+        QTest::newRow("from the keyboard, with its ring") << "send from the keyboard"
+                                                          << "" << Ending::success << "send";
+        QTest::newRow("in a field that stays enabled") << "field"
+                                                       << "" << Ending::success << "field";
+        QTest::newRow("moved by the user meanwhile") << "send"
+                                                     << "the user clicks the field" << Ending::success << "field";
+        QTest::newRow("button gone") << "send"
+                                     << "the button goes" << Ending::success << "back";
+    }
+
+    void focusComesBack()
+    {
+        QFETCH(QString, focused);
+        QFETCH(QString, meanwhile);
+        QFETCH(Ending, ending);
+        QFETCH(QString, focusAfter);
+        ComposerScreen screen;
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        if (focused == u"field")
+            screen.field->setFocus(Qt::MouseFocusReason);
+        else
+            screen.send->setFocus(focused == u"send" ? Qt::MouseFocusReason : Qt::TabFocusReason);
+        Gate gate;
+        screen.action.run(waitThenEnd(&gate, ending));
+        // The disabled button handed the focus on: to the back button, round the window.
+        QCOMPARE(QApplication::focusWidget(),
+                 focused == u"field" ? static_cast<QWidget *>(screen.field) : static_cast<QWidget *>(screen.back));
+        if (meanwhile == u"the user clicks the field")
+            QTest::mouseClick(screen.field, Qt::LeftButton);
+        else if (meanwhile == u"the button goes")
+            delete screen.send;
+        gate.release();
+        const QHash<QString, QWidget *> widgets = {
+            {u"send"_qs, screen.send}, {u"field"_qs, screen.field}, {u"back"_qs, screen.back}};
+        QCOMPARE(QApplication::focusWidget(), widgets.value(focusAfter));
+        if (focused == u"send from the keyboard")
+            QVERIFY(screen.send->showsFocusRing());
     }
 
     // Detached runs: no busy state, several at once; the error reaches the screen while it

@@ -51,6 +51,44 @@ private Q_SLOTS:
         QVERIFY(!toggle->isChecked());
     }
 
+    // A glyph before the title takes its colour and pushes the title to its right; the row
+    // still toggles when it is pressed.
+    void switchWithALeadingGlyph()
+    {
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *plain = new Switch(QStringLiteral("Compte bloqué"));
+        auto *marked = new Switch(QStringLiteral("Compte bloqué"));
+        marked->setLeadingIcon(QStringLiteral("block"), ColorRole::fixed(Qt::magenta));
+        layout->addWidget(plain);
+        layout->addWidget(marked);
+        page.resize(400, 200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(marked->leadingIcon(), QStringLiteral("block"));
+        const QImage shot = marked->grab().toImage();
+        // The glyph stands at the start of the row, in its colour.
+        int glyph = 0;
+        for (int x = 0; x < 24; ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                glyph += shot.pixelColor(x, y) == QColor(Qt::magenta) ? 1 : 0;
+        QVERIFY(glyph > 20);
+        // The title starts after it: its first inked column is further right than the plain row's.
+        const auto firstInk = [](const QImage &image) {
+            const QColor background = image.pixelColor(image.width() / 2, 0);
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    // Ink: not the background, nor the magenta glyph on it.
+                    if (const QColor c = image.pixelColor(x, y); c != background && (c.red() < 200 || c.blue() < 200))
+                        return x;
+            return -1;
+        };
+        QVERIFY(firstInk(shot) >= firstInk(plain->grab().toImage()) + 24);
+        QTest::mouseClick(marked, Qt::LeftButton, {}, QPoint(12, marked->height() / 2));
+        QVERIFY(marked->isChecked());
+    }
+
     // Reached with Tab, a check box, a radio row and a switch each draw a focus ring; they
     // draw none once Tab has moved on.
     void keyboardFocusShowsARing()
@@ -150,6 +188,27 @@ private Q_SLOTS:
         QCOMPARE(order.segment(1)->property("segment").toString(), QStringLiteral("last"));
     }
 
+    // A choice longer than its field ends in an ellipsis before the arrow: its text's ink
+    // stops short of the box's right edge.
+    void dropDownCutsALongChoice()
+    {
+        DropDown status(QStringLiteral("Statut"));
+        status.addItem(QStringLiteral("Toutes les compétitions de la saison en cours"), 1);
+        status.setCurrentIndex(0);
+        status.setFixedWidth(180);
+        status.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&status));
+        QComboBox *box = status.comboBox();
+        QVERIFY(box->width() < box->fontMetrics().horizontalAdvance(box->currentText()));
+        const QImage shot = box->grab().toImage();
+        const QColor background = shot.pixelColor(shot.width() - 1, 0);
+        int inkAtTheEdge = 0;
+        for (int x = shot.width() - 3; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                inkAtTheEdge += shot.pixelColor(x, y) != background ? 1 : 0;
+        QCOMPARE(inkAtTheEdge, 0);
+    }
+
     void dropDownStartsWithoutChoice()
     {
         DropDown post(QStringLiteral("Poste"));
@@ -166,6 +225,30 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         post.setCurrentValue(99);
         QCOMPARE(post.currentIndex(), -1);
+    }
+
+    // An item's glyph takes the colour given with it (a status and its colour), else the text's.
+    void dropDownItemGlyphsTakeTheirColours()
+    {
+        DropDown status(QStringLiteral("Statut"));
+        status.addItem(QStringLiteral("Suspendu"), 0, QStringLiteral("block"), ColorRole::fixed(QColor(0xE53E4D)));
+        status.addItem(QStringLiteral("Actif"), 1, QStringLiteral("check_circle"), ColorRole::fixed(QColor(0x22A559)));
+        status.addItem(QStringLiteral("Autre"), 2, QStringLiteral("help"));
+        const auto inked = [&status](int index, const QColor &colour) {
+            const QImage glyph = status.comboBox()->itemIcon(index).pixmap(18, 18).toImage();
+            int pixels = 0;
+            for (int y = 0; y < glyph.height(); ++y)
+                for (int x = 0; x < glyph.width(); ++x) {
+                    const QColor pixel = glyph.pixelColor(x, y);
+                    pixels += pixel.alpha() > 200 && qAbs(pixel.red() - colour.red()) < 8 &&
+                        qAbs(pixel.green() - colour.green()) < 8 && qAbs(pixel.blue() - colour.blue()) < 8;
+                }
+            return pixels;
+        };
+        QVERIFY(inked(0, QColor(0xE53E4D)) > 10);
+        QVERIFY(inked(1, QColor(0x22A559)) > 10);
+        QCOMPARE(inked(1, QColor(0xE53E4D)), 0);
+        QVERIFY(inked(2, currentTheme().textTheme.bodyLarge.color) > 10);
     }
 
     // The list opens as one of the theme's menus under the whole field: rows of a menu item's

@@ -89,24 +89,30 @@ private Q_SLOTS:
         testing::useFixtureTheme();
     }
 
-    // A dark bar on a dark page (the sign-in gradient) takes the surface colours; on a
-    // light page it keeps the theme's own. Either way its edge and its text read.
+    // A dark bar on a dark page (the sign-in gradient) takes the surface colours, or in a dark
+    // theme, whose surface is dark too, the inverse surface's; on a light page it keeps the
+    // theme's own. Either way its edge and its text read.
     void standsOutOnWhatItCovers_data()
     {
+        QTest::addColumn<bool>("dark");
         QTest::addColumn<QColor>("page");
         QTest::addColumn<bool>("onSurface");
-        QTest::newRow("light page") << QColor(0xF6F7F9) << false;
-        QTest::newRow("white card") << QColor(Qt::white) << false;
-        QTest::newRow("navy gradient") << QColor(0x0B2540) << true;
-        QTest::newRow("deep navy") << QColor(0x05142A) << true;
-        QTest::newRow("pitch green") << QColor(0x0F3D2E) << true;
+        for (const bool dark : {false, true}) {
+            const char *theme = dark ? "dark" : "light";
+            QTest::addRow("%s, light page", theme) << dark << QColor(0xF6F7F9) << false;
+            QTest::addRow("%s, white card", theme) << dark << QColor(Qt::white) << false;
+            QTest::addRow("%s, navy gradient", theme) << dark << QColor(0x0B2540) << true;
+            QTest::addRow("%s, deep navy", theme) << dark << QColor(0x05142A) << true;
+            QTest::addRow("%s, pitch green", theme) << dark << QColor(0x0F3D2E) << true;
+        }
     }
 
     void standsOutOnWhatItCovers()
     {
+        QFETCH(bool, dark);
         QFETCH(QColor, page);
         QFETCH(bool, onSurface);
-        ThemeData theme = testing::fixtureTheme();
+        ThemeData theme = testing::fixtureTheme(dark ? Brightness::Dark : Brightness::Light);
         theme.snackBar.background = QColor(0x0B2540);
         theme.snackBar.contentStyle.color = Qt::white;
         theme.snackBar.floating = true;

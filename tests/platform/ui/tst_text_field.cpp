@@ -107,6 +107,48 @@ private Q_SLOTS:
         QCOMPARE(field.sizeHint().height(), restHeight);
     }
 
+    // A form's field keeps one line for its error; a longer message wraps under a narrow field
+    // (half of a row of two) instead of being cut, and the field grows in its layout to show it.
+    void longErrorWrapsUnderANarrowField_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("narrow") << 220 << true;
+        QTest::newRow("wide") << 900 << false;
+    }
+
+    void longErrorWrapsUnderANarrowField()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wraps);
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *latitude = new TextField(QStringLiteral("Latitude"));
+        latitude->setReservesErrorSpace(true);
+        column->addWidget(latitude);
+        column->addStretch(1);
+        page.resize(width, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const int reserved = latitude->height();
+        QCOMPARE(latitude->heightForWidth(width), reserved);
+
+        latitude->setErrorText(QStringLiteral("La latitude doit être un nombre entre -90 et 90."));
+        QTRY_COMPARE(latitude->height(), latitude->heightForWidth(width));
+        QCOMPARE(latitude->height() > reserved, wraps);
+        // Red ink on the lines below the first one exactly when the message wraps.
+        const QImage image = latitude->grab().toImage();
+        int lowerRed = 0;
+        for (int y = reserved; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                lowerRed += nearInTextField(image.pixelColor(x, y), QColor(0xE53E4D), 40);
+        QCOMPARE(lowerRed > 10, wraps);
+
+        latitude->setErrorText({});
+        QTRY_COMPARE(latitude->height(), reserved);
+    }
+
     // A dense field is shorter and its input stays inside its box, centred.
     void denseFieldIsShorter()
     {

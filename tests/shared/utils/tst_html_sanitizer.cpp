@@ -131,6 +131,15 @@ private Q_SLOTS:
                                                    << "R" << QStringList{};
         QTest::newRow("no address") << "<img alt=\"&lt;b&gt;\">"
                                     << "&lt;b&gt;" << QStringList{};
+
+        // Past the most pictures a post shows, a picture is only its alternative text and
+        // is never asked for.
+        const QString pictureHtml = QStringLiteral("<img src=\"news/a.png\">");
+        const QString keptPicture = "<img src=\"" + stored + "\" alt=\"\">";
+        QTest::newRow("pictures past the most a post shows")
+            << pictureHtml.repeated(maxPostPictures) + "<img src=\"news/a.png\" alt=\"Une de trop\">" + pictureHtml
+            << keptPicture.repeated(maxPostPictures) + "Une de trop"
+            << QStringList(QList<QString>(maxPostPictures, stored));
     }
     void picturesLoadFromTheMediaHostOnly()
     {

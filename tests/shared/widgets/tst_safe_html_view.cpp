@@ -6,6 +6,7 @@
 #include "shared/widgets/safe_html_view.h"
 #include "support/loopback_server.h"
 #include "support/sample_images.h"
+#include "support/task_runner.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
@@ -110,6 +111,19 @@ QTextBlock blockOf(QTextDocument *document, const QString &text)
             return block;
     }
     return {};
+}
+
+const QString kPostWithPicture =
+    QStringLiteral("<p>Avant</p><p><img src=\"news/big.png\" alt=\"affiche\"></p><p>Après</p>");
+
+// Whether `view` lays out the post's picture: the 900 × 300 picture, scaled into a
+// 320-pixel column, makes the post about 106 pixels higher than without it.
+bool showsThePicture(SafeHtmlView &view, const QString &mediaBase)
+{
+    SafeHtmlView withoutPictures(nullptr, &newsHtmlStyle, SafeHtmlView::Sizing::FitsContent, nullptr, mediaBase);
+    withoutPictures.resize(view.size());
+    withoutPictures.setPostHtml(kPostWithPicture);
+    return view.document()->size().height() > withoutPictures.document()->size().height() + 90;
 }
 
 } // namespace
@@ -247,7 +261,8 @@ private Q_SLOTS:
         view->setPostHtml(QStringLiteral("<p>Corps <strong>fort</strong></p><h2>Titre</h2>"));
         for (const ui::ThemeData &theme : {AppTheme::darkTheme(), AppTheme::lightTheme()}) {
             ui::ThemeManager().setTheme(theme, ui::ThemeManager::Transition::Immediate);
-            QCoreApplication::processEvents();
+            QTRY_COMPARE(formatOf(view->document(), QStringLiteral("Corps")).foreground().color(),
+                         theme.colorScheme.onSurface);
             for (const QString &text : {QStringLiteral("Corps"), QStringLiteral("fort"), QStringLiteral("Titre")}) {
                 const QColor color = formatOf(view->document(), text).foreground().color();
                 QCOMPARE(color, theme.colorScheme.onSurface);
@@ -271,6 +286,58 @@ private Q_SLOTS:
         preview->setPostHtml(longPost);
         QCOMPARE(preview->height(), 400);
         QTRY_VERIFY(preview->verticalScrollBar()->maximum() > 0);
+    }
+
+    // A picture the loader already holds (one the feed or another post loaded) is in the
+    // post as soon as it shows, and nothing is asked of the media host again.
+    void pictureAlreadyInMemoryShowsWithThePost()
+    {
+        PostViewFixture f;
+        const QUrl address(f.mediaBase() + QStringLiteral("/storage/news/big.png"));
+        QVERIFY(!test::awaitTask(f.loader.load(address)).isNull());
+        auto view = f.view(SafeHtmlView::Sizing::FitsContent);
+        view->setPostHtml(kPostWithPicture);
+        QVERIFY(showsThePicture(*view, f.mediaBase()));
+        QCoreApplication::processEvents();
+        QVERIFY(view->toPlainText().contains(QStringLiteral("Après")));
+        QCOMPARE(f.mediaHost.requests().size(), 1);
+    }
+
+    // The same post opened twice in a row: the second time its picture comes from memory.
+    void samePostOpenedTwiceShowsItsPictureBothTimes()
+    {
+        PostViewFixture f;
+        for (int opening = 0; opening < 2; ++opening) {
+            auto view = f.view(SafeHtmlView::Sizing::FitsContent);
+            view->setPostHtml(kPostWithPicture);
+            QTRY_VERIFY(showsThePicture(*view, f.mediaBase()));
+        }
+        QCOMPARE(f.mediaHost.requests().size(), 1);
+    }
+
+    // However often pictures arrive, a theme changes or the width changes within one turn,
+    // the post is laid out again once, on the next turn.
+    void changesOfOneTurnRenderOnce()
+    {
+        PostViewFixture f;
+        auto view = f.view(SafeHtmlView::Sizing::FitsContent);
+        view->setPostHtml(kPostWithPicture);
+        QTRY_VERIFY(showsThePicture(*view, f.mediaBase()));
+        QCoreApplication::processEvents();
+        QSignalSpy changes(view->document(), &QTextDocument::contentsChange);
+        view->setPostHtml(kPostWithPicture);
+        const qsizetype changesOfOneRender = changes.size();
+        QVERIFY(changesOfOneRender > 0);
+        changes.clear();
+
+        ui::ThemeManager().setTheme(AppTheme::darkTheme(), ui::ThemeManager::Transition::Immediate);
+        view->resize(500, 400);
+        view->resize(400, 400);
+        QCOMPARE(changes.size(), 0);
+        QTRY_COMPARE(changes.size(), changesOfOneRender);
+        QTest::qWait(20);
+        QCOMPARE(changes.size(), changesOfOneRender);
+        ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
     }
 
     void picturesAreScaledToTheColumn()

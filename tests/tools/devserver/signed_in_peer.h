@@ -38,10 +38,12 @@ struct Reply
 class SignedInPeer
 {
 public:
-    SignedInPeer()
+    // `writeLimit`: how many writes of each bounded kind an account may make.
+    explicit SignedInPeer(WriteLimit writeLimit = {})
     {
         kelza::test::DemoServerFolder::copyTo(m_dir.path());
         DevServer::Options options;
+        options.writeLimit = writeLimit;
         options.dataDir = m_dir.path();
         options.console = [](const QString &) {};
         options.clock = [this] { return now.isValid() ? now : QDateTime::currentDateTimeUtc(); };

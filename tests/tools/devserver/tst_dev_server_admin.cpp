@@ -200,6 +200,40 @@ private Q_SLOTS:
                  counters);
     }
 
+    // A page past the end of any paged list is empty, however far: the offsets are worked out
+    // in 64 bits, and a page number beyond them is past the end too.
+    void everyPagedListIsEmptyPastItsEnd_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char *path :
+             {"/users?per_page=100", "/users/%1/performances", "/admin/users?per_page=100", "/admin/teams",
+              "/admin/fields", "/admin/competitions", "/teams", "/matches", "/matches?per_page=100", "/competitions",
+              "/competitions?per_page=100", "/fields", "/activities", "/activities?per_page=100", "/news",
+              "/conversations", "/notifications"})
+            QTest::newRow(path) << QString::fromLatin1(path);
+    }
+    void everyPagedListIsEmptyPastItsEnd()
+    {
+        QFETCH(QString, path);
+        AdminPeer peer;
+        // The evaluations of a player who has some.
+        path.replace("%1", QString::number(peer.records("skills").first().value("id_utilisateur").toInteger()));
+        const QString joiner = path.contains(u'?') ? QStringLiteral("&") : QStringLiteral("?");
+        const QJsonObject first = peer.call("GET", path + joiner + "page=1").object();
+        QVERIFY(!first.value("data").toArray().isEmpty());
+        for (const QString page :
+             {QStringLiteral("1073741824"), QStringLiteral("2147483647"), QStringLiteral("2147483648"),
+              QStringLiteral("9223372036854775807"), QStringLiteral("99999999999999999999")}) {
+            const Reply reply = peer.call("GET", path + joiner + "page=" + page);
+            QCOMPARE(reply.status, 200);
+            const QJsonObject answer = reply.object();
+            QVERIFY2(answer.value("data").toArray().isEmpty(), qPrintable(page));
+            QCOMPARE(answer.value("total"), first.value("total"));
+            QCOMPARE(answer.value("last_page"), first.value("last_page"));
+            QVERIFY(answer.value("current_page").toDouble() >= 1073741824.0);
+        }
+    }
+
     void usersSortedByAgeBothWays_data()
     {
         QTest::addColumn<QString>("filters");
@@ -293,7 +327,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::newRow("users") << "/admin/users?sort=nom&per_page=100"
-                               << "Achi"
+                               << "" // the account without names
                                << "Zokora";
         QTest::newRow("teams") << "/admin/teams?per_page=100"
                                << "AS Marcory Juniors"
@@ -439,6 +473,96 @@ private Q_SLOTS:
         QCOMPARE(peer.call("POST", "/admin/admins", QJsonObject{{"id_utilisateur", 999}}).status, 422);
         QCOMPARE(peer.call("DELETE", QStringLiteral("/admin/admins/%1").arg(self)).status, 200);
         QVERIFY(!users::isAdmin(*peer.store().find(users::table, self)));
+    }
+
+    // The platform always keeps an administrator: the last one cannot delete his account.
+    void theLastAdministratorKeepsHisAccount()
+    {
+        AdminPeer peer;
+        const qint64 self = peer.userId(adminEmail);
+        const qint64 other = peer.userId(QStringLiteral("rokia.sylla@kelza.test"));
+        QCOMPARE(peer.call("DELETE", QStringLiteral("/admin/admins/%1").arg(other)).status, 200);
+        const Reply refused = peer.call("DELETE", QStringLiteral("/users/%1").arg(self));
+        QCOMPARE(refused.status, 422);
+        QCOMPARE(refused.object().value("message").toString(),
+                 QStringLiteral("Impossible de supprimer le dernier administrateur."));
+        QVERIFY(peer.store().find(users::table, self));
+        QCOMPARE(peer.call("GET", "/auth/user").status, 200);
+
+        // With another administrator, either account may go.
+        QCOMPARE(peer.call("POST", "/admin/admins", QJsonObject{{"id_utilisateur", other}}).status, 200);
+        QCOMPARE(peer.call("DELETE", QStringLiteral("/users/%1").arg(other)).status, 200);
+        QCOMPARE(peer.call("POST", "/admin/admins", QJsonObject{{"id_utilisateur", peer.managerId}}).status, 200);
+        QCOMPARE(peer.call("DELETE", QStringLiteral("/users/%1").arg(self)).status, 200);
+        QVERIFY(!peer.store().find(users::table, self));
+    }
+
+    // A plan's price and status are refused beyond their bounds, and the plan keeps its values.
+    void planValuesAreBounded_data()
+    {
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("the highest price") << QJsonObject{{"prix", 1e9}} << 200;
+        QTest::newRow("a price above it") << QJsonObject{{"prix", 1e9 + 1}} << 422;
+        QTest::newRow("a price of 1e308") << QJsonObject{{"prix", 1e308}} << 422;
+        QTest::newRow("a negative price") << QJsonObject{{"prix", -1}} << 422;
+        QTest::newRow("a price as text") << QJsonObject{{"prix", "5000"}} << 422;
+        QTest::newRow("status 0") << QJsonObject{{"statut", 0}} << 200;
+        QTest::newRow("status 2") << QJsonObject{{"statut", 2}} << 200;
+        QTest::newRow("status 3") << QJsonObject{{"statut", 3}} << 422;
+        QTest::newRow("status -1") << QJsonObject{{"statut", -1}} << 422;
+        QTest::newRow("status 1.5") << QJsonObject{{"statut", 1.5}} << 422;
+        QTest::newRow("status 1e300") << QJsonObject{{"statut", 1e300}} << 422;
+        QTest::newRow("status 2^63") << QJsonObject{{"statut", 9223372036854775808.0}} << 422;
+        QTest::newRow("status as text") << QJsonObject{{"statut", "1"}} << 422;
+    }
+    void planValuesAreBounded()
+    {
+        QFETCH(QJsonObject, body);
+        QFETCH(int, status);
+        AdminPeer peer;
+        const QJsonObject before = *peer.store().find(PlansApi::table, 2);
+        QCOMPARE(peer.call("PUT", "/plans/2", body).status, status);
+        const QString key = body.keys().first();
+        const QJsonValue stored = peer.store().find(PlansApi::table, 2)->value(key);
+        QCOMPARE(stored, status == 200 ? body.value(key) : before.value(key));
+        QJsonObject created{{"nom", "Essai"}, {"prix", 100}};
+        created.insert(key, body.value(key));
+        QCOMPARE(peer.call("POST", "/plans", created).status, status == 200 ? 201 : 422);
+    }
+
+    // Every owner of the venue, team and competition rows carries the four keys of a person,
+    // as the account is now; user rows carry the post and category keys, null when missing.
+    void ownersAndUserRowsCarryEveryKey()
+    {
+        AdminPeer peer;
+        const qint64 self = peer.userId(adminEmail);
+        QCOMPARE(peer.call("PUT", QStringLiteral("/users/%1").arg(self), {{"prenoms", "Awa"}}).status, 200);
+        const QStringList personKeys{"avatar", "id", "nom", "prenoms"};
+        int owned = 0;
+        for (const char *path :
+             {"/admin/fields?per_page=100", "/admin/teams?per_page=100", "/admin/competitions?per_page=100"}) {
+            for (const QJsonValue &value : peer.rows(QString::fromLatin1(path))) {
+                const QJsonValue owner = value.toObject().value("owner");
+                QVERIFY2(owner.isNull() || owner.toObject().keys() == personKeys, path);
+                if (owner.toObject().value("id").toInteger() == self) {
+                    QCOMPARE(owner.toObject().value("prenoms").toString(), QStringLiteral("Awa"));
+                    ++owned;
+                }
+            }
+        }
+        QVERIFY(owned >= 3);
+        const QJsonObject nameless = peer.rows("/admin/fields?search=Complexe%20de%20Korhogo").first().toObject();
+        const QJsonObject account =
+            *peer.store().find(users::table, nameless.value("owner").toObject().value("id").toInteger());
+        QVERIFY(account.value("nom").isNull() && account.value("prenoms").isNull());
+        QVERIFY(!users::isAdmin(account));
+        QVERIFY(peer.rows("/admin/competitions?search=San-P%C3%A9dro").first().toObject().value("owner").isNull());
+
+        for (const QJsonValue &value : peer.rows("/admin/users?per_page=100")) {
+            const QJsonObject row = value.toObject();
+            QVERIFY(row.contains("poste") && row.contains("categorie"));
+        }
     }
 
     void everySignedInUserReadsTheActivePlansInOrder()

@@ -72,6 +72,15 @@ public:
     }
 };
 
+// The members of a group as answered who are not banned.
+int notBannedCount(const QJsonObject &group)
+{
+    const QJsonArray members = group.value("users").toArray();
+    return int(std::count_if(members.begin(), members.end(), [](const QJsonValue &member) {
+        return member.toObject().value("pivot").toObject().value("statut").toInt(1) != 0;
+    }));
+}
+
 } // namespace
 
 class TestDevServerConversations : public QObject
@@ -89,7 +98,7 @@ private Q_SLOTS:
         for (const QJsonValue &value : mine) {
             const QJsonObject group = value.toObject();
             names.append(group.value("sujet").toString());
-            QCOMPARE(group.value("users_count").toInt(), group.value("users").toArray().size());
+            QCOMPARE(group.value("users_count").toInt(), notBannedCount(group));
             QCOMPARE(group.value("owner").toObject().value("id"), group.value("id_utilisateur"));
             QVERIFY(group.value("users").toArray().first().toObject().value("pivot").toObject().contains("statut"));
             QVERIFY(group.value("last_message").isObject());
@@ -220,28 +229,117 @@ private Q_SLOTS:
         QCOMPARE(peer.records(group_chat::conversationsTable).size(), before);
     }
 
-    // A private group's last message goes to its members, never to one who was banned.
-    void aBannedMemberReadsNoMessageOfAPrivateGroup_data()
+    // A banned member's lists hold only what he may read: the group leaves them, and its detail
+    // is refused, whatever its type.
+    void aBannedMemberNoLongerSeesTheGroup_data()
     {
+        QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("place");
-        QTest::addColumn<bool>("readsIt");
-        QTest::newRow("member") << "member" << true;
-        QTest::newRow("banned") << "banned" << false;
+        QTest::addColumn<bool>("seen");
+        for (const QString subject : {QStringLiteral("Staff ES Plateau"), refereesGroup}) {
+            QTest::addRow("%s, member", qPrintable(subject)) << subject << "member" << true;
+            QTest::addRow("%s, banned", qPrintable(subject)) << subject << "banned" << false;
+        }
     }
-    void aBannedMemberReadsNoMessageOfAPrivateGroup()
+    void aBannedMemberNoLongerSeesTheGroup()
     {
+        QFETCH(QString, subject);
         QFETCH(QString, place);
-        QFETCH(bool, readsIt);
+        QFETCH(bool, seen);
         GroupsPeer peer;
-        const qint64 groupId = recordId(peer.group(QStringLiteral("Staff ES Plateau")));
+        const qint64 groupId = recordId(peer.group(subject));
         peer.placeManager(groupId, place);
         const Reply detail = peer.call("GET", QStringLiteral("/conversations/%1").arg(groupId));
-        QCOMPARE(detail.status, 200);
-        QCOMPARE(detail.object().value("last_message").isObject(), readsIt);
+        QCOMPARE(detail.status, seen ? 200 : 404);
+        QCOMPARE(detail.object().value("last_message").isObject(), seen);
+        QCOMPARE(peer.subjects(QStringLiteral("/conversations")).contains(subject), seen);
+        QCOMPARE(peer.subjects(QStringLiteral("/conversations/discover")).contains(subject), seen);
+        QCOMPARE(peer.call("GET", QStringLiteral("/conversations/%1/messages").arg(groupId)).status, seen ? 200 : 403);
+    }
+
+    // The count agrees with the members the group's page shows: neither banned nor removed
+    // members count, and a removal lowers it at once.
+    void memberCountsLeaveOutBannedMembers()
+    {
+        GroupsPeer peer;
+        const QJsonObject stored = peer.group(QStringLiteral("Staff ES Plateau")); // the manager owns it
+        const QString path = QStringLiteral("/conversations/%1").arg(recordId(stored));
+        const QJsonObject before = peer.call("GET", path).object();
+        QCOMPARE(before.value("users").toArray().size(), 8);
+        QCOMPARE(before.value("users_count").toInt(), 7);
+        const qint64 arnaud = peer.userByMail("arnaud.gbagbo@kelza.test");
+        const Reply removed = peer.call("PUT", path + QStringLiteral("/users/%1").arg(arnaud), {{"statut", 0}});
+        QCOMPARE(removed.status, 200);
+        QCOMPARE(removed.object().value("users_count").toInt(), 6);
+        QCOMPARE(peer.call("GET", path).object().value("users_count").toInt(), 6);
         for (const QJsonValue &group : peer.call("GET", "/conversations").object().value("data").toArray()) {
-            if (recordId(group.toObject()) == groupId)
-                QCOMPARE(group.toObject().value("last_message").isObject(), readsIt);
+            if (recordId(group.toObject()) == recordId(stored))
+                QCOMPARE(group.toObject().value("users_count").toInt(), 6);
         }
+        QCOMPARE(peer.call("POST", path + "/users", {{"id_utilisateur", arnaud}}).object().value("users_count").toInt(),
+                 7);
+    }
+
+    // Members are answered as their accounts are now: renamed ones with their new names, and
+    // those whose accounts are gone left out.
+    void membersAreAnsweredAsTheyAreNow()
+    {
+        GroupsPeer peer;
+        const QJsonObject stored = peer.group(QStringLiteral("Staff ES Plateau"));
+        const QString path = QStringLiteral("/conversations/%1").arg(recordId(stored));
+        QCOMPARE(peer.call("PUT", QStringLiteral("/users/%1").arg(peer.managerId), {{"prenoms", "Jean-Marc"}}).status,
+                 200);
+        const qint64 arnaud = peer.userByMail("arnaud.gbagbo@kelza.test");
+        peer.signIn(adminEmail, adminPassword);
+        QCOMPARE(peer.call("DELETE", QStringLiteral("/users/%1").arg(arnaud)).status, 200);
+        peer.signIn(managerEmail, managerPassword);
+
+        const QJsonObject detail = peer.call("GET", path).object();
+        QJsonObject listed;
+        for (const QJsonValue &group : peer.call("GET", "/conversations").object().value("data").toArray()) {
+            if (recordId(group.toObject()) == recordId(stored))
+                listed = group.toObject();
+        }
+        for (const QJsonObject &group : {detail, listed}) {
+            QList<qint64> ids;
+            for (const QJsonValue &value : group.value("users").toArray()) {
+                const QJsonObject member = value.toObject();
+                ids.append(member.value("id").toInteger());
+                if (member.value("id").toInteger() == peer.managerId) {
+                    QCOMPARE(member.value("prenoms").toString(), QStringLiteral("Jean-Marc"));
+                    QCOMPARE(member.value("pivot").toObject().value("statut").toInt(), 2);
+                }
+            }
+            QVERIFY(ids.contains(peer.managerId));
+            QVERIFY(!ids.contains(arnaud));
+            QCOMPARE(ids.size(), 7);
+            QCOMPARE(group.value("users_count").toInt(), 6);
+            QCOMPARE(group.value("owner").toObject().value("prenoms").toString(), QStringLiteral("Jean-Marc"));
+        }
+    }
+
+    // The user's groups come by their latest activity, newest first; writing in one brings it
+    // to the top.
+    void groupsComeByLatestActivity()
+    {
+        GroupsPeer peer;
+        const auto changeTimes = [&peer] {
+            QStringList times;
+            for (const QJsonValue &group : peer.call("GET", "/conversations").object().value("data").toArray())
+                times.append(group.toObject().value("updated_at").toString());
+            return times;
+        };
+        const QStringList before = changeTimes();
+        QVERIFY(std::is_sorted(before.rbegin(), before.rend()));
+        QVERIFY(before.first() > before.last());
+        const QStringList subjects = peer.subjects(QStringLiteral("/conversations"));
+        const qint64 last = recordId(peer.group(subjects.last()));
+        QCOMPARE(
+            peer.call("POST", QStringLiteral("/conversations/%1/messages").arg(last), {{"message", "Bonjour"}}).status,
+            201);
+        const QStringList after = peer.subjects(QStringLiteral("/conversations"));
+        QCOMPARE(after.first(), subjects.last());
+        QCOMPARE(after.mid(1), subjects.first(subjects.size() - 1));
     }
 
     void whoMayDoWhat_data()
@@ -299,7 +397,7 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(after.value("updated_at").toString(), QStringLiteral("2026-12-17T10:30:00.000Z"));
-        QCOMPARE(after.value("users_count").toInt(), after.value("users").toArray().size());
+        QCOMPARE(reply.object().value("users_count").toInt(), notBannedCount(after));
         if (write == u"edit") {
             QCOMPARE(after.value("sujet").toString(), QStringLiteral("Officiels"));
             QVERIFY(after.value("description").isNull());

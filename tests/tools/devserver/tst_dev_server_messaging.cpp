@@ -112,6 +112,65 @@ private Q_SLOTS:
         QCOMPARE(peer.call("GET", QStringLiteral("/messages/threads")).array().size(), 3);
     }
 
+    // Threads come by their newest message, newest first: the demo's message ids follow the
+    // time they were sent, and a new message brings its thread to the top.
+    void threadsComeByLatestMessage()
+    {
+        MessagingPeer peer;
+        QList<QJsonObject> stored = peer.records(MessagingApi::table);
+        std::sort(stored.begin(), stored.end(),
+                  [](const QJsonObject &a, const QJsonObject &b) { return recordId(a) < recordId(b); });
+        QVERIFY(std::is_sorted(stored.begin(), stored.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return a.value("created_at").toString() < b.value("created_at").toString();
+        }));
+        const auto threads = [&peer] {
+            QList<qint64> others;
+            QStringList times;
+            for (const QJsonValue &entry : peer.call("GET", QStringLiteral("/messages/threads")).array()) {
+                others.append(entry.toObject().value("user").toObject().value("id").toInteger());
+                times.append(entry.toObject().value("last_message").toObject().value("created_at").toString());
+            }
+            return std::pair(others, times);
+        };
+        const auto [others, times] = threads();
+        QCOMPARE(others.size(), demo_messages::managerThreadCount);
+        QVERIFY(std::is_sorted(times.rbegin(), times.rend()));
+        QVERIFY(times.first() > times.last());
+        QCOMPARE(
+            peer.call("POST", QStringLiteral("/messages"), {{"id_destinataire", others.last()}, {"message", "Bonjour"}})
+                .status,
+            201);
+        const QList<qint64> after = threads().first;
+        QCOMPARE(after.first(), others.last());
+        QCOMPARE(after.mid(1), others.first(others.size() - 1));
+    }
+
+    // A correspondent who deleted his account takes his thread out of the list, which stays
+    // whole for everyone he wrote to; his messages stay, without their sender.
+    void aDeletedCorrespondentLeavesTheThreads()
+    {
+        MessagingPeer peer;
+        const qint64 moussa = peer.userByMail("moussa.bamba@kelza.test");
+        const qint64 yann = peer.userByMail("yann.kouadio@kelza.test");
+        peer.signIn(adminEmail, adminPassword);
+        QCOMPARE(peer.call("DELETE", QStringLiteral("/users/%1").arg(moussa)).status, 200);
+        peer.signIn(managerEmail, managerPassword);
+
+        const Reply reply = peer.call("GET", QStringLiteral("/messages/threads"));
+        QCOMPARE(reply.status, 200);
+        const QJsonArray threads = reply.array();
+        QCOMPARE(threads.size(), demo_messages::managerThreadCount - 1);
+        for (const QJsonValue &entry : threads) {
+            const QJsonObject user = entry.toObject().value("user").toObject();
+            QVERIFY(user.value("id").toInteger() > 0);
+            QVERIFY(user.value("id").toInteger() != moussa);
+        }
+        QCOMPARE(threads.first().toObject().value("user").toObject().value("id").toInteger(), yann);
+        const QJsonArray kept = peer.call("GET", QStringLiteral("/messages/with/%1").arg(moussa)).array();
+        QCOMPARE(kept.size(), 2);
+        QVERIFY(kept.first().toObject().value("sender").isNull());
+    }
+
     void threadWithOneUserOldestFirst()
     {
         MessagingPeer peer;

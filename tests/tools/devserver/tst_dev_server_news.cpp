@@ -134,6 +134,36 @@ private Q_SLOTS:
         QCOMPARE(peer.call("GET", QStringLiteral("/news/999")).status, 404);
     }
 
+    // A renamed author's posts show the new name, in the list and the detail as in his comments;
+    // a post whose author's account is gone has no author.
+    void postsShowTheirAuthorAsHeIsNow()
+    {
+        NewsPeer peer;
+        const qint64 own = peer.publish(QStringLiteral("Avant le changement de nom."));
+        const qint64 other = peer.otherAuthorsPost();
+        QCOMPARE(peer.call("POST", QStringLiteral("/news/%1/comments").arg(other), {{"contenu", "Bravo"}}).status, 201);
+        QCOMPARE(peer.call("PUT", QStringLiteral("/users/%1").arg(peer.managerId), {{"nom", "Kouamé-Ahoua"}}).status,
+                 200);
+        const QJsonObject detail = peer.call("GET", QStringLiteral("/news/%1").arg(own)).object();
+        const QJsonObject commented = peer.call("GET", QStringLiteral("/news/%1").arg(other)).object();
+        const QJsonObject comment = commented.value("comments").toArray().last().toObject();
+        for (const QJsonObject &author : {peer.listedPost(own)->value("author").toObject(),
+                                          detail.value("author").toObject(), comment.value("user").toObject()}) {
+            QCOMPARE(author.value("id").toInteger(), peer.managerId);
+            QCOMPARE(author.value("nom").toString(), QStringLiteral("Kouamé-Ahoua"));
+        }
+        for (const QJsonObject &post : peer.listed()) {
+            if (post.value("id_utilisateur").toInteger() == peer.managerId)
+                QCOMPARE(post.value("author").toObject().value("nom").toString(), QStringLiteral("Kouamé-Ahoua"));
+        }
+
+        const qint64 otherAuthor = commented.value("id_utilisateur").toInteger();
+        peer.signIn(adminEmail, adminPassword);
+        QCOMPARE(peer.call("DELETE", QStringLiteral("/users/%1").arg(otherAuthor)).status, 200);
+        peer.signIn(managerEmail, managerPassword);
+        QVERIFY(peer.listedPost(other)->value("author").isNull());
+    }
+
     void publishedWithAuthorAndZeroCounters_data()
     {
         QTest::addColumn<int>("length");

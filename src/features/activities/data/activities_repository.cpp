@@ -293,7 +293,9 @@ QCoro::Task<bool> ActivitiesRepository::sendAttendance(qint64 activityId, bool p
 SyncableResource ActivitiesRepository::syncResource()
 {
     // Ids under "id", change times under "updated_at", pages read as Laravel pages.
-    return SyncableResource{entityTypeName, QStringLiteral("/activities")};
+    SyncableResource resource{entityTypeName, QStringLiteral("/activities")};
+    resource.label = QStringLiteral("Activités");
+    return resource;
 }
 
 } // namespace kelza

@@ -9,6 +9,7 @@
 #include "platform/providers/provider_container.h"
 #include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/drop_down.h"
 #include "platform/ui/label.h"
 #include "platform/ui/snack_bar.h"
@@ -25,6 +26,8 @@ constexpr int kManageMaxWidth = 520; // kit: allow the column of the record edit
 constexpr int kManageSkeletonHeight = 420; // kit: allow the placeholder of the record editor
 constexpr int kManageAvatarSize = 120; // kit: allow the picture of the record being edited
 constexpr int kManageAvatarBorder = 3;
+// A status glyph in the drop-down's list stands out on the list as a control's edge does.
+constexpr qreal kStatusGlyphContrast = 3.0;
 
 void showManageSnack(QWidget *page, const QString &message, bool error)
 {
@@ -87,7 +90,9 @@ QWidget *AdminManageScreen::buildContent()
     m_choice->setObjectName(QStringLiteral("statusChoice"));
     m_choice->setPrefixIconName(QStringLiteral("flag"));
     for (const StatusOption &option : offeredStatusOptions(m_key.entity))
-        m_choice->addItem(option.label, option.statut, option.icon);
+        m_choice->addItem(option.label, option.statut, option.icon, [color = option.color](const ui::ThemeData &t) {
+            return ui::readableOn(color, t.popup.background, t.colorScheme.onSurface, kStatusGlyphContrast);
+        });
     connect(m_choice, &ui::DropDown::currentIndexChanged, this, [this](int) {
         if (m_showingChoice || m_choice->currentIndex() < 0)
             return;

@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kPlanFormMaxWidth = 560; // kit: allow the column of the plan form
 constexpr int kPlanFormDescriptionLines = 4;
+constexpr int kPlanFormDescriptionMaxLines = 8;
 constexpr int kPlanSpinnerSize = 36; // kit: allow the size of the page's progress indicator
 
 QString checkPlanName(const QString &text)
@@ -126,6 +127,7 @@ QWidget *AdminPlanFormScreen::buildForm()
 
     m_description = new MultiLineField(QStringLiteral("Description"), kPlanFormDescriptionLines);
     m_description->setObjectName(QStringLiteral("planDescription"));
+    m_description->setMaxLines(kPlanFormDescriptionMaxLines);
     m_description->setMaxLength(text_limits::otherText);
     m_form->addCheckedInput(m_description, [] { return QString(); });
 

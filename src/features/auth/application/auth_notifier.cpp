@@ -17,12 +17,12 @@ bool AuthNotifier::settleWhenNothingStored()
     return !isAuthUnknown(state());
 }
 
-bool AuthNotifier::takeUnkeptSignInNotice()
+std::optional<QString> AuthNotifier::takeUnkeptSignInNotice()
 {
     if (m_unkeptNoticeGiven || !signedInUser(state()) || m_repository.keepsSignIn())
-        return false;
+        return std::nullopt;
     m_unkeptNoticeGiven = true;
-    return true;
+    return m_repository.keyringWasAsking() ? keyringAskingNotice : unkeptSignInNotice;
 }
 
 void AuthNotifier::startRestore()

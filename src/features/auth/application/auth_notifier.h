@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace kelza {
 
@@ -23,6 +24,9 @@ public:
     // Told once per run, when a sign-in could not be kept by the credential store.
     static inline const QString unkeptSignInNotice =
         QStringLiteral("Connexion non mémorisée : aucun trousseau disponible sur ce poste.");
+    // The same, when the keyring had not answered in time (it is asking the user a question).
+    static inline const QString keyringAskingNotice =
+        QStringLiteral("Connexion non mémorisée pour l'instant : le trousseau attend votre réponse.");
 
     explicit AuthNotifier(AuthRepository &repository);
 
@@ -31,9 +35,9 @@ public:
     // whether the state is now known.
     bool settleWhenNothingStored();
 
-    // True once, the first time the signed-in user's sign-in is not kept (no
-    // credential store): the caller tells the user.
-    bool takeUnkeptSignInNotice();
+    // Once, the first time the signed-in user's sign-in is not kept (no credential store, or
+    // one still asking the user): what the caller tells the user.
+    std::optional<QString> takeUnkeptSignInNotice();
 
     // Starts the restore of the stored sign-in without waiting for it.
     void startRestore();

@@ -246,11 +246,13 @@ QCoro::Task<AppUser> AuthRepository::persistSession(boost::json::object answer)
         co_await m_ownership->claim(user.id);
     if (token) {
         bool kept = false;
+        bool answered = true;
         try {
             // A keyring that first asks the user (or never answers) does not hold the sign-in
             // back: past the limit the write goes on alone and this run is signed in anyway.
             kept = co_await endsWithin(m_credentials.write(tokenKey, *token), m_sleeper, tokenStoreLimit,
                                        "keeping the token");
+            answered = kept;
         } catch (const CredentialStoreError &) { }
         if (!kept) {
             // Never kept in the clear instead: without a protected store the sign-in
@@ -258,6 +260,7 @@ QCoro::Task<AppUser> AuthRepository::persistSession(boost::json::object answer)
             qCWarning(lcAuth) << "the credential store did not keep the token; signed in for this run only";
         }
         m_keepsSignIn = kept;
+        m_keyringWasAsking = !answered;
         // A profile left from an earlier sign-in would outlive this one.
         if (!kept)
             m_preferences.remove(userKey);

@@ -54,6 +54,9 @@ public:
     // tokenStoreLimit: it lasts for this run only, and the user's profile is not kept in the
     // preferences either.
     bool keepsSignIn() const { return m_keepsSignIn; }
+    // True when the last sign-in was not kept because the credential store had not answered
+    // within tokenStoreLimit: a keyring that is still asking the user a question.
+    bool keyringWasAsking() const { return m_keyringWasAsking; }
 
     // The stored user refreshed by the server, the stored user when the check
     // fails, or none when there is no stored sign-in (then nothing is sent).
@@ -96,6 +99,7 @@ private:
     AccountOwnership *m_ownership;
     std::shared_ptr<Sleeper> m_sleeper;
     bool m_keepsSignIn = true;
+    bool m_keyringWasAsking = false;
 };
 
 } // namespace kelza

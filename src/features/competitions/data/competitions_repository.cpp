@@ -35,6 +35,7 @@ SyncableResource CompetitionsRepository::syncResource()
     SyncableResource resource;
     resource.entityType = entityTypeName;
     resource.endpoint = QStringLiteral("/competitions");
+    resource.label = QStringLiteral("Compétitions");
     resource.idKey = QStringLiteral("id");
     resource.updatedAtKey = QStringLiteral("updated_at");
     resource.parsePage = &SyncableResource::laravelPage;

@@ -14,7 +14,6 @@
 #include "platform/ui/search_field.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/spinner.h"
-#include "shared/widgets/match_palette.h"
 #include "shared/widgets/person_tile.h"
 #include "shared/widgets/surface_card.h"
 
@@ -151,7 +150,7 @@ QWidget *CompetitionResourcesScreen::trailingFor(const CompetitionResource &row)
     ui::Button *button = nullptr;
     if (row.linked) {
         button = new ui::Button(ui::Button::Kind::Outlined, QStringLiteral("Retirer"));
-        button->setColors({.foreground = &match_palette::live, .outline = &match_palette::live});
+        button->setDanger(true);
         button->setObjectName(QStringLiteral("unlinkResource"));
     } else {
         button = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Ajouter"));

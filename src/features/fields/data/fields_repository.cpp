@@ -132,6 +132,7 @@ SyncableResource FieldsRepository::syncResource()
     SyncableResource resource;
     resource.entityType = entityTypeName;
     resource.endpoint = QStringLiteral("/fields");
+    resource.label = QStringLiteral("Terrains");
     resource.idKey = QStringLiteral("id");
     resource.updatedAtKey = QStringLiteral("updated_at");
     resource.parsePage = &SyncableResource::laravelPage;

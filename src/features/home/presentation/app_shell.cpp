@@ -64,7 +64,7 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     , m_bottomBar(new ui::NavigationBar(ui::NavigationItem::Place::Bar))
     , m_clock(container.read(clockProvider))
     , m_retry(new SyncRetrySchedule(
-          container.read(syncRetrySleeperProvider), [this] { startSync(); }, m_clock.get(), this))
+          container.read(syncRetrySleeperProvider), [this] { retrySync(); }, m_clock.get(), this))
     , m_database(container.read(appDatabaseProvider))
     , m_outbox(new OutboxWatch(*m_database, this))
 {
@@ -118,7 +118,7 @@ AppShell::AppShell(ProviderContainer &container, const QString &location, QWidge
     });
     m_syncStatus = container.listen(this, syncStatusProvider, [this](const AsyncValue<SyncStatus> &status) {
         if (m_syncStarted && status.hasValue()) {
-            m_retry->statusChanged(status.value());
+            m_retry->statusChanged(status.value(), m_container.read(syncServiceProvider)->pullsRetryAt());
             noteServerReturn(status.value());
         }
         rebuild();
@@ -263,6 +263,14 @@ void AppShell::noteServerReturn(SyncStatus status)
         m_serverUnreachable = false;
         m_container.read(ui::serverReturnsProvider.notifier())->update([](int returns) { return returns + 1; });
     }
+}
+
+// A retry (its wait over, or the banner clicked) pulls the resources that failed too,
+// whatever their own schedule: the wait was theirs, or the user asks.
+void AppShell::retrySync()
+{
+    m_container.read(syncServiceProvider)->makeFailedPullsDue();
+    startSync();
 }
 
 void AppShell::startSync()

@@ -84,6 +84,7 @@ private:
     void rebuild();
     void startWhenSignedIn();
     void startSync();
+    void retrySync();
     void noteServerReturn(SyncStatus status);
 
     ProviderContainer &m_container;

@@ -57,6 +57,7 @@ SyncableResource MatchesRepository::syncResource()
     SyncableResource resource;
     resource.entityType = entityTypeName;
     resource.endpoint = QStringLiteral("/matches");
+    resource.label = QStringLiteral("Matchs");
     resource.idKey = QStringLiteral("id");
     resource.updatedAtKey = QStringLiteral("updated_at");
     resource.parsePage = &SyncableResource::laravelPage;

@@ -126,7 +126,9 @@ QCoro::Task<Conversation> ConversationsRepository::create(QString subject, QStri
 SyncableResource ConversationsRepository::syncResource()
 {
     // Ids under "id", change times under "updated_at", pages read as Laravel pages.
-    return SyncableResource{entityTypeName, conversationsPath};
+    SyncableResource resource{entityTypeName, conversationsPath};
+    resource.label = QStringLiteral("Conversations");
+    return resource;
 }
 
 } // namespace kelza

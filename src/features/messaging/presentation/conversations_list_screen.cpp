@@ -59,7 +59,6 @@ ConversationsListScreen::ConversationsListScreen(ProviderContainer &container, Q
     m_newMessage->setObjectName(QStringLiteral("newMessage"));
     m_newMessage->setIconName(QStringLiteral("edit"));
     connect(m_newMessage, &QPushButton::clicked, this, &ConversationsListScreen::newChat);
-    addAction(m_newMessage);
     setRefresh([this] { refresh(); });
 
     // The panes take the whole page: the width they decide on is the one the page gets.
@@ -72,6 +71,8 @@ ConversationsListScreen::ConversationsListScreen(ProviderContainer &container, Q
     slotLayout->setContentsMargins(0, 0, 0, 0);
     m_panes->setObjectName(QStringLiteral("messagingPanes"));
     addFillingSection(m_panes);
+    // Over the list's corner: beside an open conversation it leaves the message field free.
+    setFloatingAction(m_newMessage, m_contacts);
 
     connect(m_contacts, &ContactsPanel::userOpened, this, &ConversationsListScreen::openUser);
     connect(m_contacts, &ContactsPanel::groupOpened, this, &ConversationsListScreen::openGroup);

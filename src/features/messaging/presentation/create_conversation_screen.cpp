@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kGroupFormWidth = 520; // kit: allow the group form's column
 constexpr int kDescriptionLines = 3;
+constexpr int kDescriptionMaxLines = 6;
 const QString kConditionsMessage = QStringLiteral("Acceptez les conditions de création de groupe de conversation.");
 
 QString requiredSubject(const QString &text)
@@ -88,6 +89,7 @@ CreateConversationScreen::CreateConversationScreen(ProviderContainer &container,
     m_form->addField(m_subject, &requiredSubject);
     m_form->setServerField(QStringLiteral("sujet"), m_subject);
     m_description->setObjectName(QStringLiteral("groupDescriptionField"));
+    m_description->setMaxLines(kDescriptionMaxLines);
     m_form->addCheckedInput(m_description, [] { return QString(); });
     m_form->setServerField(QStringLiteral("description"), m_description);
     m_accepted->setObjectName(QStringLiteral("acceptConditions"));

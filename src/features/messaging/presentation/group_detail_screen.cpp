@@ -14,6 +14,7 @@
 #include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card_view.h"
+#include "platform/ui/color_math.h"
 #include "platform/ui/label.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/snack_bar.h"
@@ -67,6 +68,15 @@ ui::Button *groupWideButton(ui::Button::Kind kind, const QString &text, const QS
     button->setFixedHeight(kGroupButtonHeight);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
+}
+
+// The blue of the group's messages button: the theme's blue, deepened as far as white text
+// on it needs to read.
+ui::ButtonColors messagesButtonColors()
+{
+    return {.background =
+                [](const ui::ThemeData &t) { return ui::readableOn(t.status.info, t.brand.onGradient, t.status.ink); },
+            .foreground = [](const ui::ThemeData &t) { return t.brand.onGradient; }};
 }
 
 } // namespace
@@ -273,6 +283,7 @@ QWidget *GroupDetailScreen::actionsOf(const GroupActionFacts &facts)
     if (facts.member) {
         ui::Button *messages = groupWideButton(ui::Button::Kind::Filled, QStringLiteral("Messages"),
                                                QStringLiteral("chat_bubble"), QStringLiteral("groupMessages"));
+        messages->setColors(messagesButtonColors());
         connect(messages, &QPushButton::clicked, this,
                 [this] { Navigation(m_container).open(messaging_paths::group(m_id)); });
         column->addWidget(messages);

@@ -33,6 +33,7 @@ constexpr int kDirectoryCardHeight = 300; // kit: allow the directory's cards ar
 constexpr int kDirectoryCoverHeight = 120; // kit: allow the cover of a directory card
 constexpr int kDirectoryColumnWidth = 300; // kit: allow one column of the grid per this width
 constexpr int kDirectoryMaxColumns = 5;
+constexpr int kDirectoryFloatingRoom = 96; // kit: allow the room the floating button needs under the cards
 
 } // namespace
 
@@ -48,7 +49,7 @@ GroupDirectoryScreen::GroupDirectoryScreen(ProviderContainer &container, QWidget
     m_create->setIconName(QStringLiteral("group_add"));
     connect(m_create, &QPushButton::clicked, this,
             [this] { Navigation(m_container).open(messaging_paths::createGroup()); });
-    addAction(m_create);
+    setFloatingAction(m_create);
 
     m_list->setObjectName(QStringLiteral("groupDirectory"));
     m_list->addHeader(header(), AppSpacing::md);
@@ -59,7 +60,8 @@ GroupDirectoryScreen::GroupDirectoryScreen(ProviderContainer &container, QWidget
     cards->setSpacing(AppSpacing::sm);
     cards->setEstimatedHeight(kDirectoryCardHeight);
     m_list->watch(container, groupDirectoryProvider);
-    addSection(m_list);
+    // Room under the last row, so that the floating button covers no card.
+    addSection(m_list, kDirectoryFloatingRoom);
     setRefresh([this] { m_list->refresh(); });
 }
 

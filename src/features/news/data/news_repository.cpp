@@ -137,6 +137,7 @@ SyncableResource NewsRepository::syncResource()
     SyncableResource resource;
     resource.entityType = entityTypeName;
     resource.endpoint = QStringLiteral("/news");
+    resource.label = QStringLiteral("Actualités");
     resource.idKey = QStringLiteral("id");
     resource.updatedAtKey = QStringLiteral("updated_at");
     resource.parsePage = &SyncableResource::laravelPage;

@@ -28,7 +28,8 @@ namespace {
 
 constexpr int kComposeMaxWidth = 760; // kit: allow the editor's column, wider than a one-card page
 constexpr int kComposeEditorLines = 14;
-// The longest text the editor takes: what the server accepts of a post.
+// The longest post the server accepts, counted on what is sent: plain text grows by the tags
+// of its paragraphs and line breaks.
 constexpr int kComposeMaxLength = 20000;
 
 // One button of the toolbar: what it puts around the selection.
@@ -120,7 +121,8 @@ ComposeNewsScreen::ComposeNewsScreen(ProviderContainer &container, std::optional
 
     m_editor->setObjectName(QStringLiteral("newsEditor"));
     m_editor->setHint(QStringLiteral("Rédigez votre publication…"));
-    m_editor->setMaxLength(kComposeMaxLength);
+    m_editor->setMaxLength(kComposeMaxLength,
+                           [](const QString &text) { return news_compose_text::toHtml(text).size(); });
     m_editor->setFillsHeight(true);
     m_editor->setText(m_initialText);
     m_editor->editor()->installEventFilter(this);

@@ -152,6 +152,8 @@ QWidget *NewsDetailScreen::commentBar()
     m_send->setIconName(QStringLiteral("send"));
     m_send->setToolTip(QStringLiteral("Envoyer"));
     m_send->setAccessibleName(QStringLiteral("Envoyer"));
+    // A click sends and leaves the keyboard in the field.
+    m_send->setFocusPolicy(Qt::TabFocus);
     connect(m_send, &QPushButton::clicked, this, &NewsDetailScreen::send);
     composer->addWidget(m_send);
     row->addWidget(m_composer, 1);

@@ -162,6 +162,7 @@ SyncableResource NotificationsRepository::syncResource(const std::shared_ptr<Not
     SyncableResource resource;
     resource.entityType = entityTypeName;
     resource.endpoint = QStringLiteral("/notifications");
+    resource.label = QStringLiteral("Notifications");
     resource.parsePage = &SyncableResource::laravelPage;
     resource.onNewItems = [weak = std::weak_ptr(repository)](const QList<boost::json::object> &items) {
         if (const auto repository = weak.lock())

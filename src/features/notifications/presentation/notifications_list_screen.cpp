@@ -98,12 +98,60 @@ NotificationsListScreen::NotificationsListScreen(ProviderContainer &container, Q
                           QStringLiteral("Vous êtes à jour."));
     m_list->showCards([this](const AppNotification &n) { return notificationCard(n); }, ui::singleColumn())
         ->setSpacing(AppSpacing::grid);
-    m_list->setFilter([this](const AppNotification &n) { return !m_unreadOnly || !n.isRead(); });
-    m_list->setSort(&NotificationsListScreen::listedBefore);
-    connect(m_list, &ui::ListTemplate::shown, this, [this] { renderBanner(); });
+    m_list->setFilter(
+        [this](const AppNotification &n) { return !m_unreadOnly || !n.isRead() || m_seenUnread.contains(n.id); });
+    m_list->setSort([this](const AppNotification &a, const AppNotification &b) { return placedBefore(a, b); });
+    connect(m_list, &ui::ListTemplate::shown, this, [this] {
+        place();
+        renderBanner();
+    });
     addSection(m_list);
     setRefresh([this] { m_list->refresh(); });
     m_list->watch(container, notificationsListProvider);
+    m_list->setRefresh([this] { reload(); });
+}
+
+void NotificationsListScreen::reload()
+{
+    m_places.clear();
+    m_seenUnread.clear();
+    m_container.invalidate(notificationsListProvider);
+}
+
+bool NotificationsListScreen::placedBefore(const AppNotification &a, const AppNotification &b) const
+{
+    const auto aPlace = m_places.constFind(a.id);
+    const auto bPlace = m_places.constFind(b.id);
+    const bool aPlaced = aPlace != m_places.cend();
+    const bool bPlaced = bPlace != m_places.cend();
+    if (aPlaced && bPlaced)
+        return *aPlace < *bPlace;
+    if (aPlaced != bPlaced)
+        return bPlaced;
+    return listedBefore(a, b);
+}
+
+// Keeps the order just shown, the hidden notifications included, for the next records.
+void NotificationsListScreen::place()
+{
+    if (!m_list->hasRecords()) {
+        // The records that come after an error or a load are a new list.
+        m_places.clear();
+        m_seenUnread.clear();
+        return;
+    }
+    // The records shown while the list loads again are the former ones.
+    if (m_list->isRefreshing())
+        return;
+    QList<AppNotification> records = m_list->records();
+    std::ranges::stable_sort(records,
+                             [this](const AppNotification &a, const AppNotification &b) { return placedBefore(a, b); });
+    m_places.clear();
+    for (qsizetype place = 0; place < records.size(); ++place) {
+        m_places.insert(records.at(place).id, place);
+        if (!records.at(place).isRead())
+            m_seenUnread.insert(records.at(place).id);
+    }
 }
 
 bool NotificationsListScreen::listedBefore(const AppNotification &a, const AppNotification &b)
@@ -168,9 +216,16 @@ QString NotificationsListScreen::textOf(const AppNotification &notification)
     return stripHtml(notification.contenu.value_or(notification.contenuPublication.value_or(QString())));
 }
 
+QString NotificationsListScreen::titleOf(const AppNotification &notification)
+{
+    return stripHtml(notification.titre);
+}
+
 void NotificationsListScreen::flipFilter()
 {
     m_unreadOnly = !m_unreadOnly;
+    m_places.clear();
+    m_seenUnread.clear();
     m_filterAction->setIconName(m_unreadOnly ? QStringLiteral("filter_alt") : QStringLiteral("filter_alt_outlined"));
     const QString label = m_unreadOnly ? QStringLiteral("Toutes") : QStringLiteral("Non lues");
     m_filterAction->setToolTip(label);
@@ -211,7 +266,8 @@ void NotificationsListScreen::markAll()
 
 void NotificationsListScreen::renderBanner()
 {
-    if (!m_list->hasRecords()) {
+    // The banner heads the cards: none over an empty panel.
+    if (!m_list->hasRecords() || m_list->filteredCount() == 0) {
         m_banner->hide();
         m_bannerShown.reset();
         return;
@@ -263,9 +319,9 @@ QWidget *NotificationsListScreen::notificationCard(const AppNotification &notifi
     top->setSpacing(AppSpacing::sm);
     if (notification.photo && !notification.photo->isEmpty()) {
         auto loader = m_container.read(networkImageLoaderProvider);
-        top->addWidget(
-            new AppAvatar(loader.get(), notification.photo, notification.titre, kNotificationLeadSize, true, {}, inner),
-            0, Qt::AlignTop);
+        top->addWidget(new AppAvatar(loader.get(), notification.photo, titleOf(notification), kNotificationLeadSize,
+                                     true, {}, inner),
+                       0, Qt::AlignTop);
     } else {
         auto *icon = new ui::GlyphIcon(iconFor(notification), 24, notificationGreen(), inner);
         icon->setObjectName(QStringLiteral("notificationIcon"));
@@ -276,7 +332,7 @@ QWidget *NotificationsListScreen::notificationCard(const AppNotification &notifi
     texts->setSpacing(AppSpacing::xxs);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(AppSpacing::xs);
-    auto *title = new ElidedLabel(notification.titre, notificationTitleStyle(unread ? 800 : 600), inner);
+    auto *title = new ElidedLabel(titleOf(notification), notificationTitleStyle(unread ? 800 : 600), inner);
     title->setObjectName(QStringLiteral("notificationTitle"));
     titleRow->addWidget(title, 1);
     if (unread) {

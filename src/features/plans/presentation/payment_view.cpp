@@ -20,6 +20,23 @@ namespace kelza {
 namespace {
 
 constexpr int kPaymentChoiceBoxAlpha = 28;
+constexpr QChar kPaymentNoBreak(0x00A0);
+
+// A name between French guillemets, held to them by no-break spaces so that no line starts or
+// ends inside the quotation marks.
+QString quoted(const QString &name)
+{
+    return QStringLiteral("«") + kPaymentNoBreak + name + kPaymentNoBreak + QStringLiteral("»");
+}
+
+// An amount kept on one line: its digit groups and its currency joined by no-break spaces (rich
+// text turns the narrow one into a plain, breakable space).
+QString unbroken(const QString &amount)
+{
+    QString joined = amount;
+    joined.replace(QChar(0x202F), kPaymentNoBreak).replace(u' ', kPaymentNoBreak);
+    return joined;
+}
 
 // The pale blue box the chosen plan is named in.
 class PaymentChoiceBox : public QWidget
@@ -102,13 +119,13 @@ QString PaymentView::choiceSentence(const PlanInfo &plan)
 {
     return QStringLiteral("Vous avez choisi le plan de l'abonnement <b>%1</b> pour un prix de <b>%2</b>. Veuillez "
                           "procéder aux étapes suivantes pour effectuer le paiement et ainsi valider cet abonnement.")
-        .arg(plan.nom.toHtmlEscaped(), priceLabel(plan).toHtmlEscaped());
+        .arg(plan.nom.toHtmlEscaped(), unbroken(priceLabel(plan)).toHtmlEscaped());
 }
 
 QString PaymentView::orangeMoneyText(const PlanInfo &plan)
 {
     return QStringLiteral("Pour obtenir un code OTP, tapez *144*4*6*") + roundedAmountDigits(plan.prix) +
-        QStringLiteral("# puis choisissez « Paiement marchand ».");
+        QStringLiteral("# puis choisissez ") + quoted(QStringLiteral("Paiement marchand")) + u'.';
 }
 
 QWidget *PaymentView::sankMoney()
@@ -119,8 +136,10 @@ QWidget *PaymentView::sankMoney()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::form);
     auto *intro = new ui::Label(QStringLiteral("Pour obtenir un code OTP, saisissez votre numéro de téléphone ayant un "
-                                               "compte Sank Money puis appuyez sur « Générer OTP »."),
+                                               "compte Sank Money puis appuyez sur ") +
+                                    quoted(QStringLiteral("Générer OTP")) + u'.',
                                 paymentBodyStyle());
+    intro->setObjectName(QStringLiteral("sankMoneyIntro"));
     intro->setMaxLines(0);
     column->addWidget(intro);
 

@@ -27,7 +27,8 @@ public:
 
     explicit PaymentView(const PlanInfo &plan, QWidget *parent = nullptr);
 
-    // The sentence naming the plan and its price in bold, as rich text with both escaped.
+    // The sentence naming the plan and its price in bold, as rich text with both escaped; the
+    // price is kept on one line.
     static QString choiceSentence(const PlanInfo &plan);
     // The Orange Money code to dial, with the price rounded in plain digits.
     static QString orangeMoneyText(const PlanInfo &plan);

@@ -9,7 +9,6 @@
 #include "features/profile_settings/presentation/change_password_screen.h"
 #include "features/profile_settings/presentation/contact_change_screen.h"
 #include "features/profile_settings/presentation/edit_profile_screen.h"
-#include "features/profile_settings/presentation/widgets/account_widgets.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
@@ -229,7 +228,7 @@ void SettingsScreen::buildContent()
 
     auto *unsubscribe =
         new ui::Button(ui::Button::Kind::Text, QStringLiteral("Se désabonner de toutes les notifications"));
-    paintDanger(unsubscribe);
+    unsubscribe->setDanger(true);
     connect(unsubscribe, &QPushButton::clicked, this, [this] {
         if (const std::optional<AccountSettings> shown = shownSettings())
             save(shown->withoutNotifications(), QStringLiteral("Vous êtes désabonné de toutes les notifications"));
@@ -241,7 +240,7 @@ void SettingsScreen::buildContent()
     unsubscribeRow->addStretch(1);
 
     auto *clear = new ui::Button(ui::Button::Kind::Outlined, QStringLiteral("Effacer les données locales"));
-    paintDanger(clear);
+    clear->setDanger(true);
     connect(clear, &QPushButton::clicked, this, &SettingsScreen::clearLocalData);
     auto *clearBox = new QWidget;
     auto *clearColumn = new QVBoxLayout(clearBox);
@@ -252,7 +251,7 @@ void SettingsScreen::buildContent()
     clearColumn->addWidget(clear, 0, Qt::AlignLeft);
 
     m_deleteButton = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Je comprends, supprimer mon compte"));
-    paintDanger(m_deleteButton);
+    m_deleteButton->setDanger(true);
     connect(m_deleteButton, &QPushButton::clicked, this, &SettingsScreen::deleteAccount);
     auto *deleteBox = new QWidget;
     auto *deleteColumn = new QVBoxLayout(deleteBox);

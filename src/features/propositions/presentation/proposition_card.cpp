@@ -151,8 +151,7 @@ QWidget *PropositionCard::answerRow(const std::function<void(bool accept)> &onAn
     m_refuse = new ui::Button(ui::Button::Kind::Outlined, QStringLiteral("Refuser"));
     m_refuse->setObjectName(QStringLiteral("refuseProposition"));
     m_refuse->setIconName(QStringLiteral("close"));
-    m_refuse->setColors({.foreground = [](const ui::ThemeData &t) { return t.colorScheme.error; },
-                         .outline = [](const ui::ThemeData &t) { return t.colorScheme.error; }});
+    m_refuse->setDanger(true);
     m_accept = new ui::Button(ui::Button::Kind::Filled, QStringLiteral("Accepter"));
     m_accept->setObjectName(QStringLiteral("acceptProposition"));
     m_accept->setIconName(QStringLiteral("check"));

@@ -287,6 +287,7 @@ SyncableResource TeamsRepository::syncResource()
     SyncableResource resource;
     resource.entityType = entityTypeName;
     resource.endpoint = QStringLiteral("/teams");
+    resource.label = QStringLiteral("Équipes");
     resource.idKey = QStringLiteral("id");
     resource.updatedAtKey = QStringLiteral("updated_at");
     resource.parsePage = &SyncableResource::laravelPage;

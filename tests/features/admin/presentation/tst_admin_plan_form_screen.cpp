@@ -127,6 +127,29 @@ private:
 private Q_SLOTS:
     void initTestCase() { prepareScreens(); }
 
+    // The description is 4 lines high, grows with its text to 8, then scrolls.
+    void descriptionGrowsToEightLines_data()
+    {
+        QTest::addColumn<int>("typedLines");
+        QTest::addColumn<int>("shownLines");
+        QTest::newRow("empty") << 0 << 4;
+        QTest::newRow("six lines") << 6 << 6;
+        QTest::newRow("twelve lines") << 12 << 8;
+    }
+
+    void descriptionGrowsToEightLines()
+    {
+        QFETCH(int, typedLines);
+        QFETCH(int, shownLines);
+        FormPage page;
+        QTRY_VERIFY(page.screen());
+        QStringList lines;
+        for (int i = 1; i <= typedLines; ++i)
+            lines.append(QStringLiteral("Ligne %1").arg(i));
+        page.screen()->descriptionField()->setText(lines.join(u'\n'));
+        QCOMPARE(page.screen()->descriptionField()->shownLines(), shownLines);
+    }
+
     // The creation page starts empty with the switch on.
     void creationStartsEmpty()
     {

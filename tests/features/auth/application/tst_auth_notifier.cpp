@@ -111,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(!run.notifier()->takeUnkeptSignInNotice());
 
         awaitTask(run.notifier()->login(QStringLiteral("a"), QStringLiteral("p")));
-        QVERIFY(run.notifier()->takeUnkeptSignInNotice());
+        QCOMPARE(run.notifier()->takeUnkeptSignInNotice(), std::optional<QString>(AuthNotifier::unkeptSignInNotice));
         QVERIFY(!run.notifier()->takeUnkeptSignInNotice());
         awaitTask(run.notifier()->logout());
         awaitTask(run.notifier()->login(QStringLiteral("a"), QStringLiteral("p")));

@@ -160,6 +160,7 @@ private Q_SLOTS:
         QCOMPARE(signingIn->outcome.get().id, 3);
         QCOMPARE(f.client->token(), std::optional<QString>(QStringLiteral("t-1")));
         QCOMPARE(repository.keepsSignIn(), kept);
+        QCOMPARE(repository.keyringWasAsking(), !answersInTime);
         QCOMPARE(f.preferences.value(AuthRepository::userKey).has_value(), kept);
 
         if (!answersInTime)

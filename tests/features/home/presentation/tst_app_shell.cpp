@@ -436,9 +436,9 @@ private Q_SLOTS:
         QTRY_COMPARE(banner->status(), SyncStatus::error);
         const auto pulls = [&f] { return f.server.requestsTo(QStringLiteral("/api/notifications")).size(); };
         const qsizetype firstRun = pulls();
-        // It says when it tries again, and that a click does it now.
+        // It names what failed, says when it tries again, and that a click does it now.
         QCOMPARE(banner->text(),
-                 QStringLiteral("Erreur de synchronisation. Nouvel essai à ") +
+                 QStringLiteral("Erreur de synchronisation : Notifications. Nouvel essai à ") +
                      f.clock->now().addSecs(15).toLocalTime().toString(QStringLiteral("HH:mm:ss")) +
                      QStringLiteral(". Cliquez pour réessayer maintenant."));
 

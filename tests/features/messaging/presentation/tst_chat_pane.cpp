@@ -22,6 +22,7 @@
 #include "support/widget_queries.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -569,6 +570,16 @@ private Q_SLOTS:
                                  << ScriptedResponse::json(422, R"({"message":"Le message est requis."})")
                                  << QByteArray(R"({"id_destinataire":21,"message":"Bonjour"})") << u"Bonjour"_qs
                                  << u"Le message est requis."_qs;
+        QTest::newRow("too many, group")
+            << true << u"Salut"_qs
+            << ScriptedResponse::json(
+                   429, "{\"message\":\"Trop d'envois en peu de temps : patientez un instant avant de réessayer.\"}")
+            << QByteArray(R"({"message":"Salut"})") << u"Salut"_qs
+            << u"Trop d'envois en peu de temps : patientez un instant avant de réessayer."_qs;
+        QTest::newRow("too many, without a message")
+            << false << u"Bonjour"_qs << ScriptedResponse::html(429, "<h1>Too Many Requests</h1>")
+            << QByteArray(R"({"id_destinataire":21,"message":"Bonjour"})") << u"Bonjour"_qs
+            << u"Trop de requêtes envoyées : patientez un instant avant de réessayer."_qs;
         QTest::newRow("an answer that does not read")
             << false << u"Bonjour"_qs << ScriptedResponse::json(201, R"({"id":"x"})")
             << QByteArray(R"({"id_destinataire":21,"message":"Bonjour"})") << u"Bonjour"_qs
@@ -621,6 +632,60 @@ private Q_SLOTS:
         // Both lists are read again after a send.
         QTRY_COMPARE(chat.requestsTo("GET", u"/api/messages/threads"_qs), threadLoads + (sent ? 1 : 0));
         QTRY_COMPARE(chat.requestsTo("GET", u"/api/conversations"_qs), groupLoads + (sent ? 1 : 0));
+    }
+
+    // A message sent with the mouse leaves the keyboard in the composer, in the conversations'
+    // pane as on the chat's own page (whose back arrow is next round the window): the next keys
+    // write the next message and the chat stays open. From the keyboard, the send button keeps it.
+    void composerKeepsTheFocus_data()
+    {
+        QTest::addColumn<bool>("ownPage");
+        QTest::addColumn<bool>("fromTheKeyboard");
+        QTest::newRow("pane") << false << false;
+        QTest::newRow("own page") << true << false;
+        QTest::newRow("own page, from the keyboard") << true << true;
+    }
+
+    void composerKeepsTheFocus()
+    {
+        QFETCH(bool, ownPage);
+        QFETCH(bool, fromTheKeyboard);
+        Chat chat;
+        chat.f.server.setRoute("POST", u"/api/messages"_qs,
+                               ScriptedResponse::json(201, chatPrivateMessage(50, 7, 21, 0, "null")));
+        ChatPane *pane = nullptr;
+        if (ownPage) {
+            chat.f.server.setRoute("GET", u"/api/messages/with/21"_qs, ScriptedResponse::json(200, "[]"));
+            chat.f.show(900);
+            Navigation(chat.f.container).open(messaging_paths::privateChat(21));
+            QTRY_VERIFY(chat.f.page<ChatScreen>());
+            pane = chat.opened = chat.f.page<ChatScreen>()->pane();
+            chat.loaded();
+        } else {
+            pane = chat.openPrivate("[]");
+        }
+        QVERIFY(pane);
+        QVERIFY(QTest::qWaitForWindowActive(pane->window()));
+        QWidget *editor = pane->composer()->field()->editor();
+        ui::Button *send = pane->composer()->sendButton();
+        QTest::mouseClick(editor, Qt::LeftButton);
+        QTest::keyClicks(editor, u"Bonjour"_qs);
+        if (fromTheKeyboard) {
+            send->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(send, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(send, Qt::LeftButton);
+        }
+        QVERIFY(pane->isSending());
+        QTRY_VERIFY(!pane->isSending());
+        QCOMPARE(pane->composer()->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), fromTheKeyboard ? static_cast<QWidget *>(send) : editor);
+        if (fromTheKeyboard)
+            return;
+        QTest::keyClicks(QApplication::focusWidget(), u" Et merci"_qs);
+        QCOMPARE(pane->composer()->text(), u" Et merci"_qs);
+        QCoreApplication::processEvents();
+        QVERIFY(chat.opened);
     }
 
     // In the composer Enter starts a new line, and the field grows with its lines up to five.

@@ -178,6 +178,12 @@ private Q_SLOTS:
         QCOMPARE(s.screen->directoryButton()->toolTip(), u"Groupes de discussion");
         QCOMPARE(s.screen->createGroupButton()->toolTip(), u"Créer un groupe");
         QCOMPARE(s.screen->newMessageButton()->text(), u"Nouveau message");
+        // A floating button over the list's corner, clear of the conversation beside it.
+        QCOMPARE(s.screen->floatingAction(), s.screen->newMessageButton());
+        const QWidget *contacts = s.screen->contacts();
+        QTRY_VERIFY(
+            s.screen->newMessageButton()->mapTo(s.screen, QPoint(s.screen->newMessageButton()->width(), 0)).x() <=
+            contacts->mapTo(s.screen, QPoint(contacts->width(), 0)).x());
         QTRY_COMPARE(s.ids("userId"), (Ids{4, 5, 6}));
         QTest::mouseClick(s.screen->directoryButton(), Qt::LeftButton);
         QTRY_COMPARE(f.router->location(), messaging_paths::directory());

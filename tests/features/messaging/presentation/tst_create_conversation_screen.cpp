@@ -93,6 +93,31 @@ private Q_SLOTS:
         QCOMPARE(edition->descriptionField()->text(), u"Les entraîneurs");
     }
 
+    // The description is 3 lines high, grows with its text to 6, then scrolls.
+    void descriptionGrowsToSixLines_data()
+    {
+        QTest::addColumn<int>("typedLines");
+        QTest::addColumn<int>("shownLines");
+        QTest::newRow("empty") << 0 << 3;
+        QTest::newRow("five lines") << 5 << 5;
+        QTest::newRow("nine lines") << 9 << 6;
+    }
+
+    void descriptionGrowsToSixLines()
+    {
+        QFETCH(int, typedLines);
+        QFETCH(int, shownLines);
+        ScreenFixture f;
+        f.signIn(member);
+        CreateConversationScreen *creation = openForm(f, false);
+        QVERIFY(creation);
+        QStringList lines;
+        for (int i = 1; i <= typedLines; ++i)
+            lines.append(QStringLiteral("Ligne %1").arg(i));
+        creation->descriptionField()->setText(lines.join(u'\n'));
+        QCOMPARE(creation->descriptionField()->shownLines(), shownLines);
+    }
+
     // The subject is checked first, even with the box unticked; then the conditions.
     void checks_data()
     {

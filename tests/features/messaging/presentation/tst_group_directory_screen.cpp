@@ -100,6 +100,11 @@ private Q_SLOTS:
         QCOMPARE(shown<ElidedLabel>(*screen, u"directorySubject"_qs).last()->textFormat(), Qt::PlainText);
         QCOMPARE(screen->orderChoice()->segment(0)->text(), u"Croissant");
         QCOMPARE(screen->orderChoice()->segment(1)->text(), u"Décroissant");
+        // "Créer un groupe" floats over the page, with room under the cards to scroll them clear of it.
+        QCOMPARE(screen->floatingAction(), screen->createButton());
+        QCOMPARE(screen->createButton()->text(), u"Créer un groupe");
+        const QWidget *list = screen->findChild<QWidget *>(u"groupDirectory"_qs);
+        QVERIFY(screen->column()->height() - (list->y() + list->height()) >= 96);
     }
 
     // Typing alone asks nothing; a submit sends the trimmed text (again for the same text); the

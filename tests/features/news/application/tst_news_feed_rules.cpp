@@ -75,6 +75,11 @@ private Q_SLOTS:
         QTest::newRow("51 words") << "<p>" + words(51) + "</p>" << words(50) + "…";
         QTest::newRow("entities decoded") << "<p>Lions &amp; Aigles</p>"
                                           << "Lions & Aigles";
+        QTest::newRow("as a reader sees it")
+            << "<p>2 à 1 &lt;3 &mdash; merci &eacute;norm&eacute;ment !</p><h3>Annonce importante</h3><br>"
+               "Entrainement<table><tr><td>Lions</td><td>3</td></tr></table>"
+               "<p>Test hostile <script>alert(1)</script>Texte</p><style>p{}</style>"
+            << "2 à 1 <3 — merci énormément ! Annonce importante Entrainement Lions 3 Test hostile Texte";
         QTest::newRow("a picture alone") << "<p><img src=\"/storage/a.jpg\"></p>"
                                          << "";
     }

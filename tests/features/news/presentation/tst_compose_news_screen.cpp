@@ -281,6 +281,40 @@ private Q_SLOTS:
         QCOMPARE(f.lastBody(path), boost::json::parse(R"({"contenu": "<p>Match<br>reporté </p><p>à demain</p>"})"));
     }
 
+    // The server takes 20000 characters of what is sent: plain text, which grows by its
+    // paragraph tags, is cut where its HTML would pass them; HTML counts as itself.
+    void limitCountsWhatIsSent_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("keptWhole");
+        QStringList paragraphs(1900, QStringLiteral("mot mot."));
+        QTest::newRow("paragraphs under the limit as text, over it as HTML")
+            << paragraphs.join(QStringLiteral("\n\n")) << false;
+        QTest::newRow("HTML at the limit")
+            << QStringLiteral("<p>") + QString(19993, u'a') + QStringLiteral("</p>") << true;
+    }
+
+    void limitCountsWhatIsSent()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, keptWhole);
+        QVERIFY(typed.size() <= 20000);
+        ScreenFixture f;
+        f.server.setRoute("POST", kNewsApi, ScriptedResponse::json(201, kServerPost));
+        ComposeNewsScreen *screen = openComposer(f);
+        screen->editor()->setFocus();
+        screen->editor()->insertPlainText(typed);
+        const QString kept = screen->editor()->toPlainText();
+        QCOMPARE(kept == typed, keptWhole);
+        QVERIFY(typed.startsWith(kept));
+        QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+        QTRY_VERIFY(!f.page<ComposeNewsScreen>());
+        const qsizetype sent = f.lastBody(kNewsApi).at("contenu").as_string().size();
+        QVERIFY2(sent <= 20000, qPrintable(QString::number(sent)));
+        // Cut no further than it must.
+        QVERIFY(sent > 19980);
+    }
+
     void refusalShowsUnderTheEditorWithTheTextKept()
     {
         ScreenFixture f;

@@ -249,7 +249,7 @@ private Q_SLOTS:
     }
 
     // A comment sent empties the field and reloads the post, which brings it; a refused one
-    // keeps the text and says why.
+    // keeps the text and says why. Either way the keyboard stays in the field.
     void sendComment_data()
     {
         QTest::addColumn<int>("status");
@@ -276,6 +276,7 @@ private Q_SLOTS:
         NewsDetailScreen *screen = openPost(f);
         QVERIFY(screen);
         screen->commentField()->setText(u"  Merci \n"_s);
+        screen->commentField()->editor()->setFocus(Qt::MouseFocusReason);
         QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
         QTRY_COMPARE(f.server.requestsTo(kCommentsPath).size(), 1);
         QCOMPARE(f.lastBody(kCommentsPath).at("contenu").as_string(), "Merci");
@@ -289,6 +290,7 @@ private Q_SLOTS:
             QCOMPARE(f.server.requestsTo(kPostPath).size(), 1);
         }
         QTRY_VERIFY(!screen->sendButton()->isBusy());
+        QCOMPARE(screen->window()->focusWidget(), screen->commentField()->editor());
     }
 
     // A like asks the server, then the page shows the server's copy of the post.

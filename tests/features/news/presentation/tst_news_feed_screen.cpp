@@ -162,11 +162,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("liked");
         QTest::addColumn<QStringList>("counters");
         const QString fifty = QStringList(50, u"mot"_s).join(u' ');
-        QTest::newRow("author, counters, entities left as text")
+        QTest::newRow("author, counters, entities decoded and shown as text")
             << feedPost(1, "<p>Score &lt;b&gt;3-1&lt;/b&gt;</p>",
                         R"("created_at":"2026-12-10T10:00:00Z","views_count":12,"likes_count":3,"comments_count":2,)"
                         R"("author":{"id":7,"prenoms":"<b>Issa</b>","nom":"Koné"})")
-            << u"<b>Issa</b> Koné"_s << true << u"Score &lt;b&gt;3-1&lt;/b&gt; Voir plus"_s << u"-"_s << false
+            << u"<b>Issa</b> Koné"_s << true << u"Score <b>3-1</b> Voir plus"_s << u"-"_s << false
             << QStringList{u"Vues (12)"_s, u"J'aime (3)"_s, u"Commentaires (2)"_s};
         QTest::newRow("created offline") << QByteArray(R"({"id":-17,"id_utilisateur":0,"contenu":"<p>Hors ligne</p>"})")
                                          << u"Utilisateur #0"_s << false << u"Hors ligne Voir plus"_s << u"-"_s << false

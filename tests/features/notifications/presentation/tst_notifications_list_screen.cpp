@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 
 #include <algorithm>
 
@@ -59,6 +61,15 @@ Ids shownCards(const QWidget *root)
     Ids ids;
     for (const QWidget *card : std::as_const(cards))
         ids.append(card->property("notificationId").toLongLong());
+    return ids;
+}
+
+// The ids of the notifications the list shows, in its order.
+Ids listedIds(const NotificationsListScreen *screen)
+{
+    Ids ids;
+    for (const AppNotification &n : screen->list()->shownRecords())
+        ids.append(n.id);
     return ids;
 }
 
@@ -190,6 +201,10 @@ private Q_SLOTS:
         QTRY_VERIFY(emptyTexts(screen).contains(title));
         QVERIFY(emptyTexts(screen).contains(QStringLiteral("Vous êtes à jour.")));
         QVERIFY(shownCards(screen).isEmpty());
+        // The banner heads the cards: none over the empty panel.
+        QCOMPARE(bannerText(screen), QString());
+        const QWidget *banner = screen->findChild<QWidget *>(QStringLiteral("notificationsBanner"));
+        QVERIFY(!banner || !banner->isVisibleTo(screen));
     }
 
     void routeFor_data()
@@ -535,20 +550,84 @@ private Q_SLOTS:
         QTRY_COMPARE(f.router->location(), location);
     }
 
-    void serverTextsArePlainText()
+    // Titles and texts from the server show what a reader of their HTML sees, as plain text.
+    void serverTextsShowTheirText_data()
     {
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QString>("contenu");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("markup") << u"<b>Compte rendu</b> en ligne"_qs << u"<p>Un <i>mot</i></p><p>Deux</p>"_qs
+                                << u"Compte rendu en ligne"_qs << u"Un mot Deux"_qs;
+        QTest::newRow("entities") << u"Score &lt;b&gt; 2 &amp; 1"_qs << u"&Eacute;t&eacute; &mdash; fin"_qs
+                                  << u"Score <b> 2 & 1"_qs << u"Été — fin"_qs;
+    }
+
+    void serverTextsShowTheirText()
+    {
+        QFETCH(QString, titre);
+        QFETCH(QString, contenu);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
         ScreenFixture f;
-        f.cacheEntity(QStringLiteral("notification"),
-                      R"({"id":1,"titre":"<b>x</b>","contenu":"<p>Un <i>mot</i></p>","statut_lecture":"lu"})");
+        boost::json::object notification{{"id", 1}, {"statut_lecture", "lu"}};
+        notification["titre"] = titre.toStdString();
+        notification["contenu"] = contenu.toStdString();
+        f.cacheEntity(QStringLiteral("notification"), QByteArray::fromStdString(boost::json::serialize(notification)));
         NotificationsListScreen *screen = openScreen(f);
         QVERIFY(screen);
         QTRY_COMPARE(shownCards(screen), Ids{1});
-        const auto *title = screen->findChild<QLabel *>(QStringLiteral("notificationTitle"));
-        QCOMPARE(title->text(), QStringLiteral("<b>x</b>"));
-        QCOMPARE(title->textFormat(), Qt::PlainText);
-        const auto *text = screen->findChild<QLabel *>(QStringLiteral("notificationText"));
-        QCOMPARE(text->text(), QStringLiteral("Un mot"));
-        QCOMPARE(text->textFormat(), Qt::PlainText);
+        const auto *titleLabel = screen->findChild<QLabel *>(QStringLiteral("notificationTitle"));
+        QCOMPARE(titleLabel->text(), title);
+        QCOMPARE(titleLabel->textFormat(), Qt::PlainText);
+        const auto *textLabel = screen->findChild<QLabel *>(QStringLiteral("notificationText"));
+        QCOMPARE(textLabel->text(), text);
+        QCOMPARE(textLabel->textFormat(), Qt::PlainText);
+    }
+
+    // Opening an unread card marks it read where it stands: while the page is shown the cards
+    // keep their places, also among the unread ones alone; the list loaded again comes unread
+    // first.
+    void cardsKeepTheirPlaces_data()
+    {
+        QTest::addColumn<bool>("unreadOnly");
+        QTest::addColumn<Ids>("loadedAgain");
+        QTest::newRow("all") << false << Ids{7, 2, 12, 9, 5, 3};
+        QTest::newRow("unread only") << true << Ids{7, 2};
+    }
+
+    void cardsKeepTheirPlaces()
+    {
+        QFETCH(bool, unreadOnly);
+        QFETCH(Ids, loadedAgain);
+        ScreenFixture f;
+        for (const qint64 id : {9, 5})
+            f.server.setRoute("PUT", QStringLiteral("/api/notifications/%1/read").arg(id),
+                              ScriptedResponse::json(200, R"({"data":null})"));
+        cacheSixNotifications(f);
+        NotificationsListScreen *screen = openScreen(f);
+        QVERIFY(screen);
+        QTRY_COMPARE(shownCards(screen).size(), 6);
+        if (unreadOnly)
+            screen->findChild<ui::Button *>(QStringLiteral("unreadFilterAction"))->click();
+        const Ids listed = unreadOnly ? Ids{9, 7, 5, 2} : Ids{9, 7, 5, 2, 12, 3};
+        QTRY_COMPARE(shownCards(screen), listed);
+        const auto isRead = [screen](qint64 id) {
+            for (const AppNotification &n : screen->list()->records())
+                if (n.id == id)
+                    return n.isRead();
+            return false;
+        };
+        for (const qint64 id : {9, 5}) {
+            tap(cardOf(screen, id));
+            QTRY_VERIFY(isRead(id));
+            QCOMPARE(listedIds(screen), listed);
+            QTRY_COMPARE(shownCards(screen), listed);
+            QTRY_VERIFY(cardOf(screen, id) && cardOf(screen, id)->property("expanded").toBool());
+        }
+        screen->list()->refresh();
+        QTRY_COMPARE(listedIds(screen), loadedAgain);
+        QTRY_COMPARE(shownCards(screen), loadedAgain);
     }
 
     void markAll_data()

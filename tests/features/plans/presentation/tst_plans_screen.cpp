@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 
 using namespace kelza;
@@ -308,8 +309,8 @@ private Q_SLOTS:
         payment->tabs()->setCurrentIndex(1);
         QCOMPARE(payment->currentTabView()->objectName(), QStringLiteral("orangeMoney"));
         QCOMPARE(labelText(*payment, QStringLiteral("orangeMoneyText")),
-                 QStringLiteral("Pour obtenir un code OTP, tapez *144*4*6*5000# puis choisissez « Paiement "
-                                "marchand »."));
+                 QStringLiteral("Pour obtenir un code OTP, tapez *144*4*6*5000# puis choisissez «\u00A0Paiement "
+                                "marchand\u00A0»."));
         payment->tabs()->setCurrentIndex(2);
         QCOMPARE(payment->currentTabView()->objectName(), QStringLiteral("moovMoney"));
         payment->tabs()->setCurrentIndex(0);
@@ -366,6 +367,31 @@ private Q_SLOTS:
         QVERIFY(payment->sentence()->text().contains(QStringLiteral("<b>")));
         QVERIFY(labelText(*payment, QStringLiteral("orangeMoneyText"))
                     .contains(QStringLiteral("*144*4*6*") + orange + u'#'));
+    }
+
+    // No line of the payment texts breaks inside an amount or between guillemets and the
+    // words they quote: those spaces are no-break ones, also once the sentence is laid out as
+    // rich text.
+    void paymentTextsKeepAmountsAndQuotesWhole()
+    {
+        ScreenFixture f;
+        PlansScreen *screen = open(f, R"([{"id": 1, "nom": "Club", "prix": 1234567}])");
+        QVERIFY(screen);
+        screen->grid()->cards().at(0)->subscribeButton()->click();
+        PaymentView *payment = screen->paymentView();
+        QVERIFY(payment);
+        const QString nbsp(QChar(0x00A0));
+        QTextDocument sentence;
+        sentence.setHtml(payment->sentence()->text());
+        const QString laidOut = sentence.firstBlock().text();
+        const QString price = QStringList{"1", "234", "567", "F", "CFA"}.join(nbsp);
+        QVERIFY2(laidOut.contains(price), qPrintable(laidOut));
+        for (const char *name : {"sankMoneyIntro", "orangeMoneyText"}) {
+            const QString text = labelText(*payment, QString::fromLatin1(name));
+            QVERIFY2(text.contains(QStringLiteral("«") + nbsp) && text.contains(nbsp + QStringLiteral("».")),
+                     qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("« ")) && !text.contains(QStringLiteral(" »")), qPrintable(text));
+        }
     }
 };
 

@@ -335,7 +335,9 @@ QCoro::Task<> ActivitiesListScreen::sendStatus(QPointer<ActivitiesListScreen> se
                                                qint64 id, qint64 statut)
 {
     const std::shared_ptr<ActivitiesRepository> repository = container->read(activitiesRepositoryProvider);
-    co_await repository->update(id, ActivityChanges{.statut = statut});
+    // Named: GCC 12 destroys a braced temporary of a co_await expression twice.
+    const ActivityChanges changes{.statut = statut};
+    co_await repository->update(id, changes);
     if (self)
         self->refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "features/admin/application/admin_providers.h"
 #include "features/admin/presentation/dashboard/dashboard_body.h"
+#include "features/admin/presentation/dashboard/dashboard_skeleton.h"
 #include "platform/media/network_image_loader.h"
 #include "platform/providers/provider_container.h"
 #include "platform/routing/navigation.h"
@@ -16,8 +17,6 @@ namespace kelza {
 
 namespace {
 
-constexpr int kDashboardSkeletonCount = 3;
-constexpr int kDashboardSkeletonHeight = 260; // kit: allow the height of a dashboard card
 constexpr int kDashboardErrorHeight = 380; // kit: allow the box of the error panel
 
 } // namespace
@@ -37,7 +36,8 @@ AdminDashboardScreen::AdminDashboardScreen(ProviderContainer &container, QWidget
     addSection(m_progress, AppSpacing::xs);
 
     m_view->setObjectName(QStringLiteral("dashboardView"));
-    m_view->setStandardStates(kDashboardSkeletonCount, kDashboardSkeletonHeight, [this] { reload(); });
+    // While the first figures load, the shapes of the page.
+    m_view->setStandardStates(dashboardSkeleton(), [this] { reload(); });
     auto *host = new QVBoxLayout(m_bodyHost);
     host->setContentsMargins(0, 0, 0, 0);
     m_view->setDataView(m_bodyHost);

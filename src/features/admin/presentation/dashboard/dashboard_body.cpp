@@ -45,8 +45,10 @@ QWidget *kpiStrip(const DashboardCounts &counts, const DashboardOpen &open, QWid
         tile->setObjectName(QStringLiteral("kpiTile"));
         tile->setClickable(true);
         tile->setCursor(Qt::PointingHandCursor);
-        tile->setFixedHeight(kKpiTileHeight);
-        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // 150 high; a narrow tile wraps its label and hint onto two lines and grows with them.
+        tile->wrapTexts();
+        tile->setMinimumHeight(kKpiTileHeight);
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         QObject::connect(tile, &StatTile::clicked, tile, [open, path = kpi.path] { open(path); });
         grid->addWidget(tile);
     }

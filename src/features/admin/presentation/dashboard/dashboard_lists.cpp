@@ -33,6 +33,7 @@ constexpr int kActivityBarWidth = 4; // kit: allow the accent bar of an activity
 constexpr int kActivityBarHeight = 58; // kit: allow the accent bar of an activity
 constexpr int kRankColumnWidth = 22; // kit: allow the rank column of the best players
 constexpr int kPerformerAvatar = 42; // kit: allow the avatar of a best player
+constexpr int kActivityPlaceLines = 2;
 
 ui::TextStylePicker dashboardStyle(ui::TextStyle ui::TextTheme::*style)
 {
@@ -147,11 +148,14 @@ QWidget *activityRow(const admin_models::DashboardActivity &activity, const Dash
             return t.textTheme.bodySmall.withColor(t.status.success);
         });
         place->setObjectName(QStringLiteral("activityPlace"));
+        // A long place wraps, then ends in an ellipsis: it never widens the card.
+        place->setMaxLines(kActivityPlaceLines);
         texts->addWidget(place);
     }
     auto *when = new ui::Label(admin_dashboard::activityWhen(activity.date, activity.heure),
                                dashboardStyle(&ui::TextTheme::bodySmall));
     when->setObjectName(QStringLiteral("activityWhen"));
+    when->setWordWrap(true);
     texts->addWidget(when);
     layout->addLayout(texts, 1);
     row->setRowLayout(layout);

@@ -21,6 +21,7 @@ void PaginationBar::applyRules(ui::PageBar *bar)
 {
     bar->setWindow(ui::PageBar::Window::Ends);
     bar->setSpread(true);
+    bar->setBoxed(true);
 }
 
 } // namespace kelza

@@ -4,7 +4,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/tokens.h"
-#include "shared/widgets/match_palette.h"
 #include "shared/widgets/person_tile.h"
 #include "shared/widgets/section_header.h"
 
@@ -92,7 +91,7 @@ QWidget *CompetitionParticipantsTab::tile(const CompetitionParticipant &particip
                                              if (remove)
                                                  remove(participant);
                                          });
-        removeButton->setColors({.foreground = &match_palette::live});
+        removeButton->setDanger(true);
     }
     auto *tile =
         new PersonTile(m_loader, displayName(participant), participant.avatar, subtitle(participant), removeButton);

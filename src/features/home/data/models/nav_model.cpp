@@ -18,9 +18,22 @@
 namespace kelza {
 namespace {
 
-NavItem item(const char *label, const char *icon, const char *selectedIcon, const QString &path, bool badge = false)
+NavItem item(const char *label, const char *icon, const char *selectedIcon, const QString &path, bool badge = false,
+             const QStringList &alsoCovers = {})
 {
-    return {QString::fromUtf8(label), QString::fromLatin1(icon), QString::fromLatin1(selectedIcon), path, badge};
+    return {QString::fromUtf8(label),
+            QString::fromLatin1(icon),
+            QString::fromLatin1(selectedIcon),
+            path,
+            badge,
+            alsoCovers};
+}
+
+// The entry of the administration group whose section shows the status page of `table`'s records.
+NavItem adminItem(const char *label, const char *icon, const char *selectedIcon, const QString &path,
+                  const QString &table)
+{
+    return item(label, icon, selectedIcon, path, false, {admin_paths::manageTable(table)});
 }
 
 const QList<NavGroup> &commonGroups()
@@ -43,7 +56,8 @@ const QList<NavGroup> &commonGroups()
         {QStringLiteral("Communauté"),
          {item("Joueurs & membres", "people_outline", "people", players_paths::directory()),
           item("Messagerie", "chat_bubble_outline", "chat_bubble", messaging_paths::conversations()),
-          item("Groupes", "forum_outlined", "forum", messaging_paths::directory()),
+          item("Groupes", "forum_outlined", "forum", messaging_paths::directory(), false,
+               {QStringLiteral("/messaging/groups/:id/details"), QStringLiteral("/messaging/groups/:id/edit")}),
           item("Notifications", "notifications_outlined", "notifications", notifications_paths::list(), true)}},
         {QStringLiteral("Mon compte"),
          {item("Mon profil", "person_outline", "person", account_paths::profile()),
@@ -59,20 +73,43 @@ const NavGroup &administrationGroup()
     static const NavGroup group{
         QStringLiteral("Administration"),
         {item("Tableau de bord", "admin_panel_settings_outlined", "admin_panel_settings", admin_paths::dashboard()),
-         item("Utilisateurs", "manage_accounts_outlined", "manage_accounts", admin_paths::users()),
-         item("Équipes", "shield_moon_outlined", "shield_moon", admin_paths::teams()),
-         item("Compétitions", "military_tech_outlined", "military_tech", admin_paths::competitions()),
-         item("Terrains", "location_on_outlined", "location_on", admin_paths::fields()),
+         adminItem("Utilisateurs", "manage_accounts_outlined", "manage_accounts", admin_paths::users(),
+                   QStringLiteral("utilisateurs")),
+         adminItem("Équipes", "shield_moon_outlined", "shield_moon", admin_paths::teams(), QStringLiteral("equipes")),
+         adminItem("Compétitions", "military_tech_outlined", "military_tech", admin_paths::competitions(),
+                   QStringLiteral("competitions")),
+         adminItem("Terrains", "location_on_outlined", "location_on", admin_paths::fields(),
+                   QStringLiteral("terrains")),
          item("Plans d'abonnement", "card_giftcard_outlined", "card_giftcard", admin_paths::plans())}};
     return group;
 }
 
-bool matches(const NavItem &entry, QStringView location)
+// Whether `location` is the page of `path` or one under it: "/teams" holds "/teams/12/members",
+// not "/teamsx"; a ":name" segment of the path holds any one segment.
+bool within(QStringView location, const QString &path)
+{
+    const QList<QStringView> wanted = QStringView(path).split(u'/');
+    const QList<QStringView> segments = location.split(u'/');
+    if (segments.size() < wanted.size())
+        return false;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        const bool any = wanted[i].startsWith(u':') && !segments[i].isEmpty();
+        if (!any && wanted[i] != segments[i])
+            return false;
+    }
+    return true;
+}
+
+// The length of the longest of the entry's paths that holds `location`; 0 for none.
+qsizetype matchLength(const NavItem &entry, QStringView location)
 {
     if (entry.path == news_paths::feed())
-        return location == entry.path;
-    return location == entry.path ||
-        (location.startsWith(entry.path) && location.mid(entry.path.size()).startsWith(u'/'));
+        return location == entry.path ? entry.path.size() : 0;
+    qsizetype best = within(location, entry.path) ? entry.path.size() : 0;
+    for (const QString &covered : entry.alsoCovers)
+        if (covered.size() > best && within(location, covered))
+            best = covered.size();
+    return best;
 }
 
 } // namespace
@@ -100,10 +137,14 @@ QList<NavGroup> buildNavGroups(bool isAdmin)
 std::optional<NavItem> activeNavItem(const QList<NavGroup> &groups, QStringView location)
 {
     const NavItem *best = nullptr;
+    qsizetype bestLength = 0;
     for (const NavGroup &group : groups) {
         for (const NavItem &entry : group.items) {
-            if (matches(entry, location) && (!best || entry.path.size() > best->path.size()))
+            const qsizetype length = matchLength(entry, location);
+            if (length > bestLength) {
                 best = &entry;
+                bestLength = length;
+            }
         }
     }
     if (!best)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -17,6 +18,10 @@ struct NavItem
     QString selectedIcon;
     QString path;
     bool badge = false; // shows the number of unread notifications
+    // Other pages that belong to the entry though they stand under another entry's path (a
+    // group's page under the messaging, opened from the groups directory), as route templates
+    // whose ":name" segments match any one segment.
+    QStringList alsoCovers;
 
     friend bool operator==(const NavItem &, const NavItem &) = default;
 };
@@ -35,8 +40,9 @@ const QList<NavItem> &bottomNavItems();
 // The six groups of every user, then "Administration" for administrators.
 QList<NavGroup> buildNavGroups(bool isAdmin);
 
-// The entry a location belongs to: the longest entry path equal to the location or
-// followed in it by "/" ("/" only matches itself); the first of equally long ones.
+// The entry a location belongs to: the longest entry path (or template the entry also covers)
+// equal to the location or followed in it by "/" ("/" only matches itself); the first of
+// equally long ones.
 std::optional<NavItem> activeNavItem(const QList<NavGroup> &groups, QStringView location);
 
 } // namespace kelza

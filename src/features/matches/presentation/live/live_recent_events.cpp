@@ -1,12 +1,17 @@
 #include "features/matches/presentation/live/live_recent_events.h"
 
 #include "features/matches/presentation/match_detail/match_event_row.h"
+#include "platform/ui/focus_ring.h"
+#include "platform/ui/keyboard_focus.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/surface_card.h"
 
 #include <QAbstractButton>
+
+#include <optional>
+#include <utility>
 
 namespace kelza {
 
@@ -43,14 +48,18 @@ void LiveRecentEvents::showEvents(const MatchOverview &overview)
     const QList<GameEvent> &events = overview.events;
     QHash<qint64, Row> shown;
     QList<QWidget *> order;
+    std::optional<std::pair<qint64, bool>> focusTaker; // the event and whether from the keyboard
     for (qsizetype index = events.size() - 1; index >= 0 && order.size() < shownEvents; --index) {
         const GameEvent &event = events.at(index);
         // An id given twice shows once, where it is newest.
         if (shown.contains(event.id))
             continue;
-        // A row is kept while its event stays as it was; a new or changed event gets a new row.
+        // A row is kept while its event stays as it was; a new or changed event gets a new row,
+        // which takes the keyboard focus the former one held.
         Row row = m_shown.take(event.id);
         if (!row.widget || row.event != event) {
+            if (const QWidget *focused = row.widget ? ui::focusWithin(row.widget) : nullptr)
+                focusTaker = {event.id, ui::focusFromKeyboard(*focused)};
             delete row.widget;
             row = {event, build(event)};
         }
@@ -62,11 +71,19 @@ void LiveRecentEvents::showEvents(const MatchOverview &overview)
     m_shown = std::move(shown);
 
     // Newest first: in the layout, among the children (as they are listed) and for the keyboard.
-    while (m_rows->count() > 0)
-        delete m_rows->takeAt(0);
+    // A row already in its place stays in the layout (the rows gone left it when deleted): put
+    // back, it would be shown again, and the whole page laid out again with it.
+    for (int index = 0; index < order.size(); ++index) {
+        QWidget *row = order.at(index);
+        const QLayoutItem *item = m_rows->itemAt(index);
+        if (item && item->widget() == row)
+            continue;
+        if (m_rows->indexOf(row) >= 0)
+            m_rows->removeWidget(row);
+        m_rows->insertWidget(index, row);
+    }
     QWidget *previous = nullptr;
     for (QWidget *row : std::as_const(order)) {
-        m_rows->addWidget(row);
         row->raise();
         for (QAbstractButton *button : row->findChildren<QAbstractButton *>()) {
             if (previous)
@@ -75,6 +92,10 @@ void LiveRecentEvents::showEvents(const MatchOverview &overview)
         }
     }
     m_none->setVisible(order.isEmpty());
+    if (focusTaker && m_shown.contains(focusTaker->first)) {
+        if (QWidget *control = ui::firstFocusable(m_shown.value(focusTaker->first).widget))
+            control->setFocus(focusTaker->second ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    }
 }
 
 QWidget *LiveRecentEvents::build(const GameEvent &event)

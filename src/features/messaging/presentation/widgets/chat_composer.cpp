@@ -30,6 +30,8 @@ ChatComposer::ChatComposer(QWidget *parent)
     m_send->setIconName(QStringLiteral("send"));
     m_send->setToolTip(QStringLiteral("Envoyer"));
     m_send->setAccessibleName(QStringLiteral("Envoyer"));
+    // A click sends and leaves the keyboard in the field, for the next message.
+    m_send->setFocusPolicy(Qt::TabFocus);
     connect(m_send, &QPushButton::clicked, this, &ChatComposer::sendRequested);
 
     auto *row = new QHBoxLayout(this);

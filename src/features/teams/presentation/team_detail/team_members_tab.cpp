@@ -239,7 +239,7 @@ void TeamMembersTab::confirmRemoval(const TeamMember &member)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setMessage(member.fullName() + QStringLiteral(" sera retiré de ") + teamName + QStringLiteral("."));
     dialog->addAction(QStringLiteral("Annuler"), ui::Button::Kind::Text, QDialog::Rejected);
-    paintAsDanger(dialog->addAction(QStringLiteral("Retirer"), ui::Button::Kind::Filled, QDialog::Accepted));
+    dialog->addAction(QStringLiteral("Retirer"), ui::Button::Kind::Filled, QDialog::Accepted)->setDanger(true);
     const qint64 userId = member.user.id;
     connect(dialog, &QDialog::finished, this, [this, userId](int result) {
         if (result == QDialog::Accepted)

@@ -23,13 +23,7 @@ ui::Button *dangerButton(const QString &text, const QString &iconName, QWidget *
     auto *button = new ui::Button(ui::Button::Kind::Filled, text, parent);
     if (!iconName.isEmpty())
         button->setIconName(iconName);
-    return paintAsDanger(button);
-}
-
-ui::Button *paintAsDanger(ui::Button *button)
-{
-    button->setColors({.background = [](const ui::ThemeData &t) { return t.colorScheme.error; },
-                       .foreground = [](const ui::ThemeData &t) { return t.colorScheme.onError; }});
+    button->setDanger(true);
     return button;
 }
 

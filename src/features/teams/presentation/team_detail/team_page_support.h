@@ -24,8 +24,6 @@ LocationOpener openerOr(LocationOpener opener, ProviderContainer &container);
 
 // A filled button in the theme's error colour ("Retirer").
 ui::Button *dangerButton(const QString &text, const QString &iconName = {}, QWidget *parent = nullptr);
-// Gives a filled button the theme's error colour, again after every theme change.
-ui::Button *paintAsDanger(ui::Button *button);
 
 // Shows `message` in a snack bar over the window of `context`; nothing for an empty text.
 void showErrorSnack(QWidget *context, const QString &message);

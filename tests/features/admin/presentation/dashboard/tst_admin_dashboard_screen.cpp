@@ -8,6 +8,7 @@
 #include "platform/ui/material_icon.h"
 #include "platform/ui/pressable_row.h"
 #include "platform/ui/refresh_action.h"
+#include "platform/ui/skeleton_box.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
@@ -151,8 +152,16 @@ private Q_SLOTS:
         for (const StatTile *tile : body->findChildren<StatTile *>())
             rows.append(placeIn(tile, body).top());
         QCOMPARE(rows.count(rows.first()), tilesPerRow);
-        for (const StatTile *tile : body->findChildren<StatTile *>())
-            QCOMPARE(tile->height(), 150);
+        // At least 150 high, one height per row: a narrow tile's label and hint take two lines.
+        const QList<StatTile *> tiles = body->findChildren<StatTile *>();
+        for (const StatTile *tile : tiles) {
+            QVERIFY(tile->height() >= 150);
+            for (const StatTile *other : tiles)
+                if (other->y() == tile->y())
+                    QCOMPARE(other->height(), tile->height());
+            for (const QLabel *text : tile->findChildren<QLabel *>())
+                QVERIFY(!text->isVisible() || placeIn(text, tile).bottom() < tile->height());
+        }
     }
 
     void aLegendStandsBesideFrom520OfInnerWidth_data()
@@ -308,6 +317,44 @@ private Q_SLOTS:
         QCOMPARE(contacts, (QStringList{"Féminin · +2250700000004", " · —"}));
     }
 
+    // Two long team names wrap inside their row, which grows with them: both names and the
+    // "VS" show whole, the date under them, at the width of a wide window.
+    void anEventRowTakesTheHeightOfItsTeams()
+    {
+        ScreenFixture f;
+        f.signIn(administrator);
+        f.server.setRoute("GET", kDashboardPath, ScriptedResponse::json(200, R"({"counts": {},
+            "recent_events": [{"id": 41, "home": "Association Sportive de Treichville",
+                               "away": "Union Sportive de Grand-Bassam", "date": "2026-12-06"}]})"));
+        f.start(dashboardRoutes(), QStringLiteral("/admin"), {}, 1300);
+        QTRY_VERIFY(f.page<AdminDashboardScreen>() && f.page<AdminDashboardScreen>()->body());
+        DashboardBody *body = f.page<AdminDashboardScreen>()->body();
+        QVERIFY(body->isWide());
+        auto *card = named(body, "eventsCard");
+        const QList<ui::PressableRow *> rows = card->findChildren<ui::PressableRow *>("eventRow");
+        QCOMPARE(rows.size(), 1);
+        ui::PressableRow *row = rows.first();
+        const auto shownIn = [row](const QString &text) -> QRect {
+            for (const QLabel *label : row->findChildren<QLabel *>())
+                if (label->text() == text && label->isVisibleTo(row))
+                    return placeIn(label, row);
+            return {};
+        };
+        // Once laid out: the names do not fit on one line, the away team goes under the home
+        // team, the date under both, all inside the row, and the row inside the card.
+        const auto grownWithItsTeams = [&] {
+            const QRect home = shownIn("Association Sportive de Treichville");
+            const QRect away = shownIn("Union Sportive de Grand-Bassam");
+            const QRect versus = placeIn(row->findChild<StatusBadge *>(), row);
+            const QRect date = placeIn(row->findChild<QLabel *>("eventDate"), row);
+            const QRect inside = row->rect();
+            return !home.isEmpty() && !away.isEmpty() && away.top() > home.bottom() && date.top() > away.bottom() &&
+                inside.contains(home) && inside.contains(away) && inside.contains(versus) && inside.contains(date) &&
+                placeIn(row, card).bottom() < card->height();
+        };
+        QTRY_VERIFY(grownWithItsTeams());
+    }
+
     void managersAsATable()
     {
         ScreenFixture f;
@@ -353,6 +400,21 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->view()->face(), ui::AsyncView::Face::Loading);
         QVERIFY(!screen->isRefreshing());
+        // The placeholder has the page's shapes: the title, six count tiles, two cards across.
+        QList<QSize> shapes;
+        for (const ui::SkeletonBox *box : screen->view()->currentView()->findChildren<ui::SkeletonBox *>())
+            shapes.append(
+                QSize(box->maximumWidth() == QWIDGETSIZE_MAX ? -1 : box->maximumWidth(), box->minimumHeight()));
+        QCOMPARE(shapes,
+                 (QList<QSize>{{260, 40},
+                               {160, 130},
+                               {160, 130},
+                               {160, 130},
+                               {160, 130},
+                               {160, 130},
+                               {160, 130},
+                               {-1, 300},
+                               {-1, 260}}));
         QTRY_COMPARE(screen->view()->face(), ui::AsyncView::Face::Data);
         const DashboardBody *first = screen->body();
 

@@ -497,17 +497,24 @@ private Q_SLOTS:
         }
     }
 
-    // The status column shows its longest label whole at the widest layout's narrowest width.
-    void statusColumnHoldsEveryLabel()
+    // The status column takes its share of the free width as the category, gender and age
+    // columns do (two shares each), which leaves every heading whole on a wide window.
+    void statusColumnSharesTheWidth()
     {
-        UsersScreen u({sampleUsers()}, 1000);
+        UsersScreen u({sampleUsers()}, 1300);
         QVERIFY(u.loaded());
-        QStringList labels{QStringLiteral("Bloqué"), QStringLiteral("Administrateur")};
-        for (const StatusOption &option : AdminStatus::options(AdminEntity::utilisateurs))
-            labels.append(option.label);
-        QVERIFY(labels.contains(QStringLiteral("Super gestionnaire")));
-        const int column = columnLabelled(u.table(), QStringLiteral("Statut"));
-        QTRY_VERIFY(u.table().view()->columnWidth(column) >= ui::DataTable::badgeColumnWidth(labels, true));
+        const auto widthOf = [&u](const QString &label) {
+            return u.table().view()->columnWidth(columnLabelled(u.table(), label));
+        };
+        QTRY_VERIFY(widthOf(QStringLiteral("Statut")) > 0);
+        // The last shared column (the status) also takes the pixels the rounding leaves.
+        for (const QString &label : {QStringLiteral("Catégorie"), QStringLiteral("Genre"), QStringLiteral("Âge")}) {
+            const int more = widthOf(QStringLiteral("Statut")) - widthOf(label);
+            QVERIFY2(more >= 0 && more < u.table().model()->columnCount(), qPrintable(label));
+        }
+        for (int column = 0; column < u.table().model()->columnCount(); ++column)
+            QVERIFY2(u.table().headingFits(column),
+                     qPrintable(u.table().model()->headerData(column, Qt::Horizontal).toString()));
     }
 
     void renders_data() { addThemeWidthRows(); }

@@ -1,6 +1,8 @@
+#include "core/constants/app_theme.h"
 #include "features/admin/presentation/widgets/pagination_bar.h"
 #include "platform/ui/button.h"
 #include "platform/ui/chip.h"
+#include "platform/ui/theme_manager.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -97,6 +99,43 @@ private Q_SLOTS:
         bar.previousButton()->click();
         bar.nextButton()->click();
         QCOMPARE(asked, (QList<qint64>{1, 3, 4, 5, 6, 7, 10, 4, 6}));
+    }
+
+    // The buttons are white boxes 36 pixels square with a thin border and 2 pixels round them;
+    // the current page's is filled with the accent.
+    void buttonsAreBoxes_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void buttonsAreBoxes()
+    {
+        QFETCH(bool, dark);
+        ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                                    ui::ThemeManager::Transition::Immediate);
+        const ui::ThemeData &theme = ui::currentTheme();
+        PaginationBar bar([](qint64) {});
+        bar.setPage(2, 3, 40, 15);
+        bar.resize(600, 80);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QVERIFY(bar.isBoxed());
+        QList<QAbstractButton *> buttons{bar.previousButton()};
+        for (ui::Chip *chip : bar.pageButtons())
+            buttons.append(chip);
+        buttons.append(bar.nextButton());
+        for (const QAbstractButton *button : buttons) {
+            QCOMPARE(button->height(), 40);
+            QCOMPARE(button->width(), 40);
+        }
+        const QImage current = bar.pageButtons().at(1)->grab().toImage();
+        QCOMPARE(current.pixelColor(10, 30), theme.colorScheme.primary);
+        const QImage other = bar.pageButtons().at(0)->grab().toImage();
+        QCOMPARE(other.pixelColor(10, 30), theme.card.color);
+        // The border, at the box's edge, 2 pixels in.
+        QCOMPARE(other.pixelColor(20, 2), theme.divider.color);
     }
 
     // A disabled arrow reports nothing.

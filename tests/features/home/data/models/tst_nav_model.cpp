@@ -87,9 +87,25 @@ private Q_SLOTS:
         QTest::newRow("admin teams") << true << "/admin/teams"
                                      << "/admin/teams"
                                      << "Équipes";
-        QTest::newRow("admin manage") << true << "/admin/manage/equipes/3"
-                                      << "/admin"
-                                      << "Tableau de bord";
+        // A record's status page belongs to the section its tab shows.
+        QTest::newRow("admin manage, team") << true << "/admin/manage/equipes/3"
+                                            << "/admin/teams"
+                                            << "Équipes";
+        QTest::newRow("admin manage, user") << true << "/admin/manage/utilisateurs/7"
+                                            << "/admin/users"
+                                            << "Utilisateurs";
+        QTest::newRow("admin manage, competition") << true << "/admin/manage/competitions/2"
+                                                   << "/admin/competitions"
+                                                   << "Compétitions";
+        QTest::newRow("admin manage, field") << true << "/admin/manage/terrains/5"
+                                             << "/admin/fields"
+                                             << "Terrains";
+        QTest::newRow("admin manage, unknown table") << true << "/admin/manage/equipesx/3"
+                                                     << "/admin"
+                                                     << "Tableau de bord";
+        QTest::newRow("admin plan form") << true << "/admin/plans/4/edit"
+                                         << "/admin/plans"
+                                         << "Plans d'abonnement";
         QTest::newRow("admin, no administrator") << false << "/admin/teams"
                                                  << ""
                                                  << "";
@@ -99,6 +115,19 @@ private Q_SLOTS:
         QTest::newRow("group chat") << false << "/messaging/groups/3"
                                     << "/messaging"
                                     << "Messagerie";
+        QTest::newRow("group creation") << false << "/messaging/groups/create"
+                                        << "/messaging"
+                                        << "Messagerie";
+        // A group's own page, opened from the directory, stays with it.
+        QTest::newRow("group page") << false << "/messaging/groups/3/details"
+                                    << "/messaging/directory"
+                                    << "Groupes";
+        QTest::newRow("group form") << false << "/messaging/groups/3/edit"
+                                    << "/messaging/directory"
+                                    << "Groupes";
+        QTest::newRow("private chat") << false << "/messaging/private/9"
+                                      << "/messaging"
+                                      << "Messagerie";
         QTest::newRow("user career") << false << "/users/7/career"
                                      << "/users"
                                      << "Joueurs & membres";

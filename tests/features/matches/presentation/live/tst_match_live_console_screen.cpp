@@ -448,6 +448,70 @@ private Q_SLOTS:
         }
     }
 
+    // An event cancelled, then the match stopped and resumed, each button pressed with the
+    // mouse (so focused) on a page taller than the window and scrolled to the middle: the page
+    // stays where it is while each action runs (the pressed button, disabled, hands its focus
+    // on) and after the rebuild that follows it, and the focus ends on the button that took the
+    // place of the one pressed.
+    void eventActionThenStopAndResumeKeepTheScroll()
+    {
+        Overview overview = running();
+        overview.events << eventJson(3, 10, "Corners", "30:44");
+        Console console(overview, 600);
+        console.f.window.resize(600, 500);
+        QScrollBar *bar = console.screen()->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 200);
+        QCoreApplication::sendPostedEvents();
+        const int scrolled = 200;
+        const auto ok = ScriptedResponse::json(200, R"({"ok": true})");
+        console.f.server.setRoute("PUT", QStringLiteral("/api/matches/5/events/3"), ok);
+        console.f.server.setRoute("GET", kMatchPath, ScriptedResponse::json(200, kMatchJson));
+        console.f.server.setRoute("POST", QStringLiteral("/api/matches/5/pause"), ok);
+        console.f.server.setRoute("POST", QStringLiteral("/api/matches/5/resume"), ok);
+        Overview cancelled = running();
+        cancelled.events << eventJson(3, 10, "Corners", "30:44", 0);
+        Overview stopped = cancelled;
+        stopped.events << eventJson(4, 0, "Pause", "31:00");
+        Overview resumed = stopped;
+        resumed.events << eventJson(5, 0, "Reprise de match", "31:00");
+        const auto eventButton = [&console]() -> QAbstractButton * {
+            const QList<QWidget *> rows = shown<QWidget>(*console.screen(), QStringLiteral("eventRow"));
+            return rows.isEmpty() ? nullptr
+                                  : shown<QAbstractButton>(*rows.first(), QStringLiteral("eventButton")).value(0);
+        };
+        struct Step
+        {
+            QString pressed;
+            Overview after;
+            QString shownAfter;
+        };
+        const QList<Step> steps = {{QStringLiteral("Annuler"), cancelled, QStringLiteral("Valider")},
+                                   {QStringLiteral("Stopper le match"), stopped, QStringLiteral("Reprendre le match")},
+                                   {QStringLiteral("Reprendre le match"), resumed, QStringLiteral("Stopper le match")}};
+        for (const Step &step : steps) {
+            console.f.server.setRoute("GET", kOverviewPath, ScriptedResponse::json(200, step.after.json()));
+            const qsizetype fetches = console.overviewFetches();
+            QAbstractButton *button =
+                step.pressed == u"Annuler" ? eventButton() : buttonReading(*console.screen(), step.pressed);
+            QVERIFY2(button && button->text() == step.pressed && button->isEnabled(), qPrintable(step.pressed));
+            bar->setValue(scrolled);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(console.screen()->isBusy());
+            QVERIFY2(bar->value() == scrolled, qPrintable(step.pressed));
+            QTRY_COMPARE(console.overviewFetches(), fetches + 1);
+            QTRY_VERIFY(buttonReading(*console.screen(), step.shownAfter));
+            QTRY_VERIFY(!console.screen()->isBusy());
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(bar->value(), scrolled);
+            // The focus is on the button that took the place of the one pressed.
+            const auto focusedButton = [] {
+                const auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+                return focused ? focused->text() : QString();
+            };
+            QTRY_COMPARE(focusedButton(), step.shownAfter);
+        }
+    }
+
     // A failure of the server (its message) and any other error (the generic text): red snack,
     // busy cleared, no new fetch, the clock as it was.
     void failedActionKeepsTheConsole_data()

@@ -1,0 +1,283 @@
+// A private chat of 5,000 messages (about 50 a day, some long enough to wrap) against a bare
+// QListView (uniform item sizes) over a QStringListModel of one line per message, in the same
+// run. Both read the thread from the same loopback server, the same JSON: the chat through its
+// repository, the bare view with a QNetworkAccessManager and Boost.JSON. Two steps, each
+// measured until the window shows what was asked with no row left to build, then painted:
+//   - scrolling to the top from the end, where the chat opened (a new chat each round, so that
+//     no card of the top is kept from an earlier round), against the bare view doing the same;
+//   - the 8-second poll reading the whole thread again (unchanged), against the bare view
+//     reading it and showing it again; with the longest turn of the event loop during each
+//     (goal for the chat: none over 16 ms).
+// Each in CPU time of the process over 5 rounds that alternate which side goes first; the
+// medians, the spreads and the median of the rounds' ratios (chat / bare view; goal at most 3
+// for the scroll) are printed. Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_chat [rounds]
+
+#include "features/messaging/application/messaging_providers.h"
+#include "features/messaging/messaging_routes.h"
+#include "features/messaging/presentation/chat_pane.h"
+#include "platform/json/json_codec.h"
+#include "platform/routing/navigation.h"
+#include "platform/ui/card_view.h"
+#include "platform/ui/record_list.h"
+#include "support/cpu_time.h"
+#include "support/rounds.h"
+#include "support/screen_complete.h"
+#include "support/screen_fixture.h"
+#include "support/stall_watch.h"
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/parse.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace kelza;
+using namespace kelza::bench;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kMessages = 5000;
+constexpr int kPerDay = 50;
+constexpr int kDefaultRounds = 5;
+constexpr QSize kWindow{1300, 900};
+constexpr qint64 kMe = 7;
+constexpr qint64 kOther = 21;
+const QString kThreadPath = QStringLiteral("/api/messages/with/21");
+
+// The thread as the server answers it: the oldest first, the two taking turns in runs.
+QByteArray threadJson()
+{
+    const QString words =
+        QStringLiteral("On se retrouve au terrain avant l'entraînement pour revoir la composition de samedi et les "
+                       "consignes du coach sur le pressing haut, puis on passe au vestiaire récupérer les maillots.");
+    const QDateTime first(QDate(2025, 1, 1), QTime(8, 0));
+    const MessageParticipant other{kOther, QStringLiteral("Ndiaye"), QStringLiteral("Awa"), std::nullopt};
+    const MessageParticipant me{kMe, QStringLiteral("Même"), QStringLiteral("Moi"), std::nullopt};
+    boost::json::array messages;
+    for (int i = 0; i < kMessages; ++i) {
+        Message message;
+        message.id = i + 1;
+        const bool mine = (i / 3) % 2 == 0;
+        message.idExpediteur = mine ? kMe : kOther;
+        message.idDestinataire = mine ? kOther : kMe;
+        message.message = QStringLiteral("Message %1 : ").arg(i + 1) + words.left(20 + (i * 37) % (words.size() - 20));
+        message.statut = 1;
+        message.createdAt = first.addDays(i / kPerDay).addSecs((i % kPerDay) * 600).toString(Qt::ISODate);
+        message.sender = mine ? me : other;
+        message.receiver = mine ? other : me;
+        messages.push_back(message.toJson());
+    }
+    return json::serializeJson(messages);
+}
+
+// The chat, a page of its own over "/".
+struct ChatWindow
+{
+    explicit ChatWindow(const QByteArray &thread)
+        : fixture({.waits = test::VirtualSleeper::Mode::Manual, .pictures = false})
+    {
+        fixture.signIn(test::member);
+        fixture.server.setRoute("GET", kThreadPath, test::ScriptedResponse::json(200, thread));
+        fixture.server.setRoute("PUT", kThreadPath + QStringLiteral("/read"),
+                                test::ScriptedResponse::json(200, R"({"message":"ok"})"));
+        fixture.route(messagingRoutes() + test::labelRoutes({QStringLiteral("/")}), QStringLiteral("/"));
+        fixture.show(kWindow.width());
+        fixture.window.resize(kWindow);
+    }
+
+    ~ChatWindow()
+    {
+        close();
+        fixture.sleeper->completeAll();
+    }
+
+    // A new chat, at its end once the move there is over.
+    bool open()
+    {
+        close();
+        Navigation(fixture.container).openPage(new ChatPane(fixture.container, kOther, std::nullopt, {}, true));
+        pane = fixture.page<ChatPane>();
+        return pane && complete();
+    }
+
+    void close()
+    {
+        if (!pane)
+            return;
+        Navigation(fixture.container).pop();
+        completeScreen(fixture.window, [this] { return !pane; });
+    }
+
+    // Until the chat shows the whole thread, not moving, with its rows built; then painted
+    // unless told not to.
+    bool complete(bool paint = true)
+    {
+        return completeScreen(
+            fixture.window,
+            [this] {
+                ui::RecordList<ChatBubble> *list = pane->messages();
+                const AsyncValue<QList<Message>> thread = fixture.container.read(privateThreadProvider(kOther));
+                return list->face() == ui::ListTemplate::Face::Data && thread.hasValue() && !thread.isLoading() &&
+                    !list->cards()->scrollAnimation() && list->records().size() >= kMessages;
+            },
+            paint);
+    }
+
+    QScrollBar *bar() const
+    {
+        return pane->findChild<QScrollArea *>(QStringLiteral("chatScroll"))->verticalScrollBar();
+    }
+
+    bool scrollToTop()
+    {
+        bar()->setValue(0);
+        return complete();
+    }
+
+    // The poll's wait runs out: the thread is read again (the caller paints).
+    bool poll()
+    {
+        const qsizetype before = fixture.server.requestsTo(kThreadPath).size();
+        fixture.sleeper->advance(ChatPane::kPollPeriod);
+        return completeScreen(
+                   fixture.window, [this, before] { return fixture.server.requestsTo(kThreadPath).size() > before; },
+                   false) &&
+            complete(false);
+    }
+
+    test::ScreenFixture fixture;
+    QPointer<ChatPane> pane;
+};
+
+// The bare view, one line per message, at its end.
+struct BareWindow
+{
+    explicit BareWindow(test::LoopbackServer &server)
+        : server(server)
+    {
+        view->setUniformItemSizes(true);
+        view->setModel(&model);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        window.resize(kWindow);
+        window.show();
+    }
+
+    // Reads the thread and shows it, at its end; then paints unless told not to.
+    bool read(bool paint = true)
+    {
+        QNetworkReply *reply = network.get(QNetworkRequest(server.url(kThreadPath)));
+        bool done = false;
+        QObject::connect(reply, &QNetworkReply::finished, [this, reply, &done] {
+            const QByteArray body = reply->readAll();
+            const boost::json::value answer =
+                boost::json::parse(boost::json::string_view(body.constData(), std::size_t(body.size())));
+            const boost::json::array &messages = answer.as_array();
+            QStringList rows;
+            rows.reserve(qsizetype(messages.size()));
+            for (const boost::json::value &item : messages) {
+                const boost::json::object &message = item.as_object();
+                const boost::json::string &text = message.at("message").as_string();
+                const boost::json::string &time = message.at("created_at").as_string();
+                rows.append(QString::fromUtf8(time.data(), qsizetype(time.size())) + u' ' +
+                            QString::fromUtf8(text.data(), qsizetype(text.size())));
+            }
+            model.setStringList(rows);
+            view->scrollToBottom();
+            reply->deleteLater();
+            done = true;
+        });
+        return completeScreen(
+            window, [&done] { return done; }, paint);
+    }
+
+    bool scrollToTop()
+    {
+        view->scrollToTop();
+        return completeScreen(window);
+    }
+
+    test::LoopbackServer &server;
+    QNetworkAccessManager network;
+    QWidget window;
+    QListView *view = new QListView;
+    QStringListModel model;
+};
+
+template<typename Step>
+double timed(bool &ok, Step step)
+{
+    const double start = cpuMs();
+    ok = step() && ok;
+    return cpuMs() - start;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    test::prepareScreens();
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRounds;
+    const QByteArray thread = threadJson();
+    ChatWindow chat(thread);
+    BareWindow bare(chat.fixture.server);
+    bool ok = chat.open() && bare.read();
+
+    Rounds scrolling;
+    for (int round = 0; round < rounds && ok; ++round) {
+        ok = chat.open() && bare.read();
+        scrolling.round([&] { return timed(ok, [&] { return chat.scrollToTop(); }); },
+                        [&] { return timed(ok, [&] { return bare.scrollToTop(); }); });
+    }
+
+    ok = ok && chat.open() && bare.read();
+    Rounds polling;
+    StallWatch stalls;
+    qint64 chatStall = 0;
+    qint64 bareStall = 0;
+    for (int round = 0; round < rounds && ok; ++round) {
+        polling.round(
+            [&] {
+                stalls.start();
+                const double start = cpuMs();
+                ok = chat.poll() && ok;
+                chatStall = std::max(chatStall, stalls.stop());
+                chat.fixture.window.repaint();
+                return cpuMs() - start;
+            },
+            [&] {
+                stalls.start();
+                const double start = cpuMs();
+                ok = bare.read(false) && ok;
+                bareStall = std::max(bareStall, stalls.stop());
+                bare.window.repaint();
+                return cpuMs() - start;
+            });
+    }
+    if (!ok) {
+        std::fprintf(stderr, "a step did not show what was asked\n");
+        return 1;
+    }
+    std::printf("chat of %d messages (goal: scroll ratio <= 3; no turn of the poll over 16 ms)\n", kMessages);
+    scrolling.print("scroll to the top", "chat");
+    polling.print("the poll", "chat");
+    std::printf("longest turn of the event loop during the poll: chat %lld ms, bare view %lld ms\n",
+                static_cast<long long>(chatStall), static_cast<long long>(bareStall));
+    return 0;
+}
