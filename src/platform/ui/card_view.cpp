@@ -25,8 +25,6 @@ namespace {
 // Cards kept off screen, at least; more when a screen shows more.
 constexpr int kKeptCards = 200;
 constexpr int kKeptScreens = 4;
-// Building the cards of a window may change the heights, and so the window: a few passes settle it.
-constexpr int kLayoutPasses = 4;
 
 // The first of the rows from `from` to before `to` where `reached` holds, it holding on every
 // row after one; `to` when it holds on none.
@@ -257,6 +255,28 @@ void CardView::scrolled(int value)
     layOut();
     if (m_scrolling || m_keys.isEmpty())
         return;
+    // A move that follows a change of the page's range comes from within the scroll area's
+    // layout, which goes on with the view after it: a receiver that deletes the view hears of
+    // it on the next turn.
+    if (std::exchange(m_rangeMoving, false)) {
+        QMetaObject::invokeMethod(this, &CardView::tellReached, Qt::QueuedConnection);
+        return;
+    }
+    tellReached();
+}
+
+void CardView::rangeChanged(int minimum, int maximum)
+{
+    // A page left out of its new range is brought back into it at once.
+    const int value = m_area->verticalScrollBar()->value();
+    m_rangeMoving = value < minimum || value > maximum;
+    keepPlace();
+}
+
+void CardView::tellReached()
+{
+    if (!m_viewport || !m_viewport->isAncestorOf(this) || m_keys.isEmpty())
+        return;
     // Both are read before either signal: a receiver may delete the view.
     const int top = mapTo(m_viewport, QPoint(0, 0)).y();
     const bool atStart = top >= 0;
@@ -357,17 +377,19 @@ int CardView::cellWidthFor(int width, int columns) const
     return qMax(0, (width - m_spacing * (columns - 1)) / columns);
 }
 
-int CardView::measuredWidth(int cellWidth, int viewWidth) const
+int CardView::measuredWidth(int cellWidth, int viewWidth, int across) const
 {
     for (int i = 0; i < kMeasuredWidths; ++i)
-        if (m_widths[i].cell == cellWidth && m_widths[i].whole == viewWidth)
+        if (m_widths[i].cell == cellWidth && m_widths[i].whole == viewWidth && m_widths[i].across == across)
             return i;
     return -1;
 }
 
-void CardView::measureAt(int cellWidth, int viewWidth)
+void CardView::measureAt(int viewWidth, int columns)
 {
-    const int measured = measuredWidth(cellWidth, viewWidth);
+    const int across = columnWidth(viewWidth);
+    const int cellWidth = cellWidthFor(viewWidth, columns);
+    const int measured = measuredWidth(cellWidth, viewWidth, across);
     if (measured == 0)
         return;
     if (measured > 0) {
@@ -375,11 +397,16 @@ void CardView::measureAt(int cellWidth, int viewWidth)
         for (Card &card : m_cards)
             std::swap(card.heights[0], card.heights[measured]);
     } else {
-        // The width before is kept; the one before that goes.
-        m_widths[1] = m_widths[0];
-        m_widths[0] = {cellWidth, viewWidth};
+        // The page's bar takes its width from the view's when it shows, and gives it back when
+        // it goes; the columns are chosen from the width without it, on both sides.
+        MeasuredWidth other;
+        if (const QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr) {
+            const int otherWidth = across == viewWidth ? viewWidth - bar->sizeHint().width() : across;
+            other = {cellWidthFor(otherWidth, columns), otherWidth, across};
+        }
+        m_widths = {MeasuredWidth{cellWidth, viewWidth, across}, other};
         for (Card &card : m_cards)
-            card.heights = {-1, card.heights[0]};
+            card.heights = {-1, -1};
     }
     ++m_shapeVersion;
 }
@@ -423,7 +450,7 @@ CardView::Geometry CardView::geometryFor(int width) const
     geometry.columns = qMax(1, m_columns(across));
     geometry.cellWidth = cellWidthFor(width, geometry.columns);
     geometry.spacing = m_spacing;
-    const int at = measuredWidth(geometry.cellWidth, width);
+    const int at = measuredWidth(geometry.cellWidth, width, across);
     geometry.estimate = estimate(at);
     geometry.rowStarts = rowStartsFor(geometry.columns);
     // A row is as tall as its tallest card, a card not measured counting the estimate. Heights
@@ -526,7 +553,7 @@ void CardView::watchScrollArea()
         viewport->installEventFilter(this);
         m_scrolled = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardView::scrolled);
         // The page's height follows the cards' a moment later: the place is kept then.
-        m_rangeChanged = connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CardView::keepPlace);
+        m_rangeChanged = connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CardView::rangeChanged);
     }
 }
 
@@ -707,8 +734,14 @@ void CardView::layOut()
     if (!laidOut)
         scheduleLayout();
     m_layingOut = false;
-    if (!laidOut || m_contentHeight != height())
+    // Asked again when the cards' height changed, or the view is shorter than its cards (the
+    // layout read its height at a width it had then); not when a layout gives it more room than
+    // its cards take (a short list in a page): asking again would lay the page out again, and
+    // the view after it, without end.
+    if (!laidOut || m_contentHeight != m_askedHeight || m_contentHeight > height()) {
+        m_askedHeight = m_contentHeight;
         updateGeometry();
+    }
     keepPlace();
 }
 
@@ -718,8 +751,8 @@ bool CardView::layOutKeys()
     const auto keysChanged = [this, version] { return m_keysVersion != version; };
     const int viewWidth = width();
     Geometry geometry = geometryFor(viewWidth);
-    if (measuredWidth(geometry.cellWidth, viewWidth) != 0) {
-        measureAt(geometry.cellWidth, viewWidth);
+    if (measuredWidth(geometry.cellWidth, viewWidth, columnWidth(viewWidth)) != 0) {
+        measureAt(viewWidth, geometry.columns);
         geometry = geometryFor(viewWidth);
     }
 
@@ -730,7 +763,10 @@ bool CardView::layOutKeys()
     const auto shownRow = [&geometry, screen = onScreen()](int row) {
         return geometry.rowTop(row + 1) > screen.top() && geometry.rowTop(row) <= screen.bottom();
     };
-    for (int pass = 0; pass < kLayoutPasses && rows > 0; ++pass) {
+    // Measuring the cards of the window changes the heights, and so the window: the passes go
+    // on until every card built in it is measured (each measures one more, so they end), that
+    // no card shows, nor a chat holds its end, at a guessed height.
+    while (rows > 0) {
         const QRect area = window();
         // The rows that meet the window: the first that ends below its top (the last row at
         // most) to the last that starts above its bottom.
@@ -754,7 +790,7 @@ bool CardView::layOutKeys()
                 Card *card = cardInWindow(key, shownRow(row));
                 if (keysChanged())
                     return false;
-                if (card && card->heights[0] < 0) {
+                if (card && card->widget && card->heights[0] < 0) {
                     measure(*card, spans(key));
                     measured = true;
                 }
