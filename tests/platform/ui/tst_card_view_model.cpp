@@ -47,6 +47,9 @@ constexpr int kCardModelResizesInATurn = 40;
 constexpr int kCardModelSpacing = 8;
 // The cards a view keeps off screen before it drops the longest unseen.
 constexpr int kCardModelKeptCards = 200;
+// Sequences whose page never settles (the scroll area's own doing) are not checked to their
+// end; more of them than this is a fault.
+constexpr int kCardModelUnsettledAllowed = 5;
 
 // A message of `length` characters wrapping at its width: 7 pixels a character, lines of
 // 18 pixels, 16 of padding.
@@ -131,6 +134,8 @@ public:
             qInfo("seed %u: the page's width never settled; not checked further", m_seed);
         return report({m_setUp});
     }
+
+    bool unsettled() const { return m_unsettled; }
 
 private:
     // The window, the view in it, its first records.
@@ -317,8 +322,10 @@ private:
             if (!card || !card->isVisible())
                 continue;
             const int top = card->mapTo(viewport, QPoint(0, 0)).y();
+            // The first card below the screen's top; none is read while it is not on screen
+            // (the cards still coming a row a turn).
             if (top + card->height() > 0)
-                return std::pair{key, top};
+                return top < viewport->height() ? std::optional(std::pair{key, top}) : std::nullopt;
         }
         return std::nullopt;
     }
@@ -549,8 +556,17 @@ private Q_SLOTS:
         QFETCH(bool, chat);
         QFETCH(int, sequences);
         const CardModelShape shape = chat ? CardModelShape::Chat : CardModelShape::Grid;
-        test::runModelSequences("card view", sequences,
-                                [shape](quint32 seed) { return CardViewModel(seed, shape).run(); });
+        int unsettled = 0;
+        test::runModelSequences("card view", sequences, [shape, &unsettled](quint32 seed) {
+            CardViewModel model(seed, shape);
+            const QString failure = model.run();
+            unsettled += model.unsettled() ? 1 : 0;
+            return failure;
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(unsettled <= kCardModelUnsettledAllowed,
+                 qPrintable(QStringLiteral("%1 sequences never settled").arg(unsettled)));
     }
 };
 
