@@ -17,6 +17,15 @@ inline double cpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+// The CPU time `step` takes; `ok` turns false when the step says it failed.
+template<typename Step>
+double timed(bool &ok, Step step)
+{
+    const double start = cpuMs();
+    ok = step() && ok;
+    return cpuMs() - start;
+}
+
 inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

@@ -1,5 +1,6 @@
 #include "support/text_contrast.h"
 
+#include "platform/screen/page.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/input_decorator.h"
 #include "platform/ui/snack_bar.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <algorithm>
 #include <optional>
 
 namespace kelza::test {
@@ -153,6 +155,26 @@ QList<TextContrast> measureSnackBar(const QString &scene, QWidget *root, ui::Sna
     return {text, edge};
 }
 
+// The pages' floating buttons, which lie over what scrolls under them.
+QList<const QWidget *> floatingButtons(QWidget *root)
+{
+    QList<const QWidget *> buttons;
+    for (const ui::Page *page : root->findChildren<ui::Page *>()) {
+        if (const QWidget *button = page->floatingAction(); button && button->isVisible())
+            buttons.append(button);
+    }
+    return buttons;
+}
+
+// Whether `widget`, at `area` of `root`, passes under one of `buttons`.
+bool underAFloatingButton(const QWidget *widget, QRect area, QWidget *root, const QList<const QWidget *> &buttons)
+{
+    return std::any_of(buttons.begin(), buttons.end(), [widget, area, root](const QWidget *button) {
+        return button != widget && !button->isAncestorOf(widget) &&
+            QRect(button->mapTo(root, QPoint(0, 0)), button->size()).intersects(area);
+    });
+}
+
 } // namespace
 
 QString TextContrast::failure() const
@@ -166,6 +188,8 @@ QString TextContrast::failure() const
 QList<TextContrast> measureTexts(const QString &scene, QWidget *root, const SkipText &skip)
 {
     QList<TextContrast> measures;
+    // A text passing under a floating button cannot be read there, whatever its colours.
+    const QList<const QWidget *> floating = floatingButtons(root);
     for (QWidget *widget : root->findChildren<QWidget *>()) {
         if (!widget->isVisible() || widget->window() != root->window())
             continue;
@@ -183,6 +207,8 @@ QList<TextContrast> measureTexts(const QString &scene, QWidget *root, const Skip
         if (widget->visibleRegion() != QRegion(widget->rect()))
             continue;
         const QRect area(widget->mapTo(root, QPoint(0, 0)), widget->size());
+        if (underAFloatingButton(widget, area, root, floating))
+            continue;
         const QImage withText = grabArea(root, area);
         shown->set(QString());
         const QImage withoutText = grabArea(root, area);

@@ -298,14 +298,6 @@ struct BareWindow
     BareUsersModel model;
 };
 
-template<typename Step>
-double timed(bool &ok, Step step)
-{
-    const double start = cpuMs();
-    ok = step() && ok;
-    return cpuMs() - start;
-}
-
 } // namespace
 
 int main(int argc, char **argv)

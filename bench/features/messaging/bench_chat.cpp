@@ -219,14 +219,6 @@ struct BareWindow
     QStringListModel model;
 };
 
-template<typename Step>
-double timed(bool &ok, Step step)
-{
-    const double start = cpuMs();
-    ok = step() && ok;
-    return cpuMs() - start;
-}
-
 } // namespace
 
 int main(int argc, char **argv)

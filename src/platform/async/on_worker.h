@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QThreadPool>
 #include <QtConcurrentRun>
 
 #include <exception>
@@ -39,6 +40,14 @@ QCoro::Task<std::invoke_result_t<Work &>> onWorker(Work work)
     if (outcome.failure)
         std::rethrow_exception(outcome.failure);
     co_return std::move(*outcome.value);
+}
+
+// Lets `value` go on a thread of the global pool: a list of thousands of records takes
+// milliseconds to free. What still shares it keeps it.
+template<typename Value>
+void releaseOnWorker(Value value)
+{
+    QThreadPool::globalInstance()->start([value = std::move(value)] {});
 }
 
 } // namespace kelza

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/on_worker.h"
 #include "platform/providers/async_value.h"
 #include "platform/providers/provider_container.h"
 #include "platform/ui/card_view.h"
@@ -132,14 +133,18 @@ public:
         watch(container, provider, [](const QList<Row> &rows) { return rows; });
     }
 
-    // The same with the records taken from the provider's value by `rowsOf`.
+    // The same with the records taken from the provider's value by `rowsOf`. A value equal to
+    // the last one taken (a reload, a poll answered as before) is not taken again: the records
+    // shown stay as they are, and nothing is shaped or built.
     template<typename P, typename RowsOf>
     void watch(ProviderContainer &container, const P &provider, RowsOf rowsOf)
     {
         using State = typename P::State;
         setRefresh([&container, provider] { container.invalidate(provider); });
         followServerReturns(container);
-        follow(container, provider, [this, rowsOf](const State &state) { setValue(mapped(state, rowsOf)); });
+        follow(container, provider,
+               [this, rows = RowsOfLast<std::decay_t<decltype(std::declval<State>().value())>, RowsOf>(rowsOf)](
+                   const State &state) { setValue(mapped(state, rows)); });
     }
 
     // Shows the page the list is on from a family member per page; `pageOf` reads the
@@ -276,10 +281,15 @@ public:
             m_watchPage(m_page);
     }
 
-    // Shows this state of the records (what watch() does at each change).
+    // Shows this state of the records (what watch() does at each change). The very records
+    // shown (shared, not copied) change nothing but the refreshing mark.
     void setValue(const AsyncValue<QList<Row>> &records)
     {
         m_refreshing = records.isReloading();
+        if (records.hasValue() && m_hasRecords && records.value().isSharedWith(m_records) && m_shapedPage == m_page) {
+            showRecords(m_shown.isEmpty(), m_refreshing);
+            return;
+        }
         if (records.hasValue()) {
             takeRecords(records.value());
             m_hasRecords = true;
@@ -424,6 +434,43 @@ public:
     const std::optional<ServerPage<Row>> &serverPage() const { return m_serverPage; }
 
 private:
+    // `rowsOf` that gives its last records again for a value equal to its last one (a reload,
+    // a poll answered as before): the list then finds the very records it shows.
+    template<typename Value, typename RowsOf>
+    class RowsOfLast
+    {
+    public:
+        explicit RowsOfLast(RowsOf rowsOf)
+            : m_rowsOf(std::move(rowsOf))
+        { }
+
+        QList<Row> operator()(const Value &value) const
+        {
+            if constexpr (std::equality_comparable<Value>) {
+                if (m_last->value && *m_last->value == value) {
+                    // Held from now on, so that the next look at it (the reload) is one step.
+                    releaseOnWorker(std::exchange(m_last->value, value));
+                    return m_last->rows;
+                }
+                m_last->rows = m_rowsOf(value);
+                m_last->value = value;
+                return m_last->rows;
+            } else {
+                return m_rowsOf(value);
+            }
+        }
+
+    private:
+        struct Last
+        {
+            std::optional<Value> value;
+            QList<Row> rows;
+        };
+        RowsOf m_rowsOf;
+        // Shared by the copies the listening makes.
+        std::shared_ptr<Last> m_last = std::make_shared<Last>();
+    };
+
     template<typename State, typename Convert>
     static auto mapped(const State &state, const Convert &convert)
     {
@@ -576,6 +623,7 @@ private:
         pageBar()->setPages(shownPage(), pageCount());
         if (m_serverPaging && m_serverPage)
             pageBar()->setRange(m_serverPage->total, m_showsRange ? m_serverPage->perPage : 0);
+        m_shapedPage = m_page;
         showRecords(m_shown.isEmpty(), m_refreshing);
     }
 
@@ -662,6 +710,8 @@ private:
     std::optional<int> m_pageSize;
     qint64 m_maxPages = std::numeric_limits<qint64>::max();
     qint64 m_page = 1;
+    // The page asked for when the records were last shaped.
+    qint64 m_shapedPage = 0;
     bool m_serverPaging = false;
     bool m_hasRecords = false;
     bool m_refreshing = false;

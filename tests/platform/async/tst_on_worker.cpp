@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 
 using namespace kelza;
@@ -19,6 +21,22 @@ QCoro::Task<> keepOutcome(QCoro::Task<QList<int>> task, std::optional<QList<int>
     outcome = co_await std::move(task);
     resumedOn = QThread::currentThread();
 }
+
+// Notes the thread its last copy was destroyed on.
+struct NotesItsEnd
+{
+    std::shared_ptr<std::atomic<QThread *>> endedOn = std::make_shared<std::atomic<QThread *>>(nullptr);
+    std::shared_ptr<int> copies = std::make_shared<int>(0);
+
+    NotesItsEnd() = default;
+    NotesItsEnd(const NotesItsEnd &) = default;
+    NotesItsEnd(NotesItsEnd &&) = default;
+    ~NotesItsEnd()
+    {
+        if (copies && copies.use_count() == 1)
+            endedOn->store(QThread::currentThread());
+    }
+};
 
 } // namespace
 
@@ -75,6 +93,20 @@ private Q_SLOTS:
         busy.release();
         QTRY_VERIFY(outcome.has_value());
         QCOMPARE(*outcome, QList<int>{7});
+    }
+
+    // A value let go on a worker is destroyed there; while still shared, it stays with its holder.
+    void releasesOnAWorker()
+    {
+        NotesItsEnd held;
+        const auto endedOn = held.endedOn;
+        NotesItsEnd shared = held;
+        releaseOnWorker(std::move(held));
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(endedOn->load(), nullptr);
+        releaseOnWorker(std::move(shared));
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(endedOn->load() && endedOn->load() != QThread::currentThread());
     }
 };
 

@@ -381,6 +381,47 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QLabel *>(s.list->cards()->cardOf(2))->text(), u"renamed"_qs);
     }
 
+    // A reload answered as before (a poll) takes the records from the value again, shapes them
+    // again and builds nothing; one more record is read again and builds its card only.
+    void reloadAnsweredAsBefore_data()
+    {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<int>("builds");
+        QTest::newRow("as before") << 3 << 1 << 3;
+        QTest::newRow("one more") << 4 << 2 << 4;
+    }
+
+    void reloadAnsweredAsBefore()
+    {
+        QFETCH(int, answered);
+        QFETCH(int, reads);
+        QFETCH(int, builds);
+        ListTemplateScreen s;
+        int read = 0;
+        int sectioned = 0;
+        s.list->setSections(
+            [&sectioned](const Item &) {
+                ++sectioned;
+                return QStringLiteral("jour");
+            },
+            [](const QString &day) { return new QLabel(day); });
+        s.list->watch(s.container, itemsProvider, [&read](const QList<Item> &rows) {
+            ++read;
+            return rows;
+        });
+        s.server.answer(items(3));
+        const int sectionedFirst = sectioned;
+        s.list->refresh();
+        QTRY_VERIFY(s.list->isRefreshing());
+        s.server.answer(items(answered));
+        QTRY_VERIFY(!s.list->isRefreshing());
+        QCOMPARE(s.shownCards().size(), answered);
+        QCOMPARE(read, reads);
+        QCOMPARE(sectioned > sectionedFirst, answered != 3);
+        QCOMPARE(s.list->cards()->buildCount(), builds + 1); // and the section row
+    }
+
     // A filter that hides records, then shows them again, and a theme change build no card.
     void filterAndThemeBuildNoCard()
     {

@@ -4,6 +4,7 @@
 #include "core/network/api_client.h"
 #include "core/network/failure_conversion.h"
 #include "core/notifications/local_notifications_service.h"
+#include "platform/async/on_worker.h"
 #include "platform/json/json_qt.h"
 #include "platform/json/json_reader.h"
 #include "platform/storage/preferences_store.h"
@@ -105,8 +106,10 @@ QCoro::Task<QList<MessageThread>> MessagesRepository::threads(std::optional<qint
 QCoro::Task<QList<Message>> MessagesRepository::thread(qint64 otherUserId)
 {
     auto fetching = transportErrorsAsFailures(m_api.get<boost::json::value>(withUserPath(otherUserId)));
-    const ApiResponse<boost::json::value> answer = co_await fetching;
-    co_return bareList<Message>(answer);
+    ApiResponse<boost::json::value> answer = co_await fetching;
+    // A thread of thousands of messages takes longer than a frame to read.
+    auto reading = onWorker([answer = std::move(answer)] { return bareList<Message>(answer); });
+    co_return co_await reading;
 }
 
 QCoro::Task<Message> MessagesRepository::send(QString text, qint64 receiverId)
@@ -130,8 +133,9 @@ QCoro::Task<QList<GroupMessage>> MessagesRepository::fetchGroupMessages(qint64 c
 {
     auto fetching =
         transportErrorsAsFailures(m_api.get<boost::json::value>(ApiConstants::conversationMessages(conversationId)));
-    const ApiResponse<boost::json::value> answer = co_await fetching;
-    co_return dataList<GroupMessage>(answer);
+    ApiResponse<boost::json::value> answer = co_await fetching;
+    auto reading = onWorker([answer = std::move(answer)] { return dataList<GroupMessage>(answer); });
+    co_return co_await reading;
 }
 
 QCoro::Task<Message> MessagesRepository::byId(qint64 messageId)

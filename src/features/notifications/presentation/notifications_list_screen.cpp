@@ -113,9 +113,12 @@ NotificationsListScreen::NotificationsListScreen(ProviderContainer &container, Q
 
 void NotificationsListScreen::reload()
 {
+    m_container.invalidate(notificationsListProvider);
+    // Loaded again, the list takes the order of its kind at once, whatever the answer: one
+    // equal to the records shown is not shaped again.
     m_places.clear();
     m_seenUnread.clear();
-    m_container.invalidate(notificationsListProvider);
+    m_list->refilter();
 }
 
 bool NotificationsListScreen::placedBefore(const AppNotification &a, const AppNotification &b) const

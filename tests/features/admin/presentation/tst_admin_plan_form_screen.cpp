@@ -457,10 +457,11 @@ private Q_SLOTS:
     // The page closed while its save runs: the answer touches nothing.
     void closedWhileSaving()
     {
+        // Before the page: the server's observer reads it until the page's server is gone.
+        bool answered = false;
         FormPage page;
         QTRY_VERIFY(page.screen());
         page.f.server.setRoute("POST", kCreatePlan, ScriptedResponse::json(201, planRecord(40, "Club Or", "5000", 1)));
-        bool answered = false;
         page.f.server.setAnswerObserver(
             [&](const RecordedRequest &request) { answered |= request.path == kCreatePlan; });
         page.f.server.setRequestObserver([&](const RecordedRequest &request) {

@@ -8,7 +8,6 @@
 #include "platform/ui/color_math.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tokens.h"
-#include "shared/widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -116,12 +115,14 @@ QWidget *planLine(const admin_charts::PlanLine &line)
     layout->setSpacing(AppSpacing::xs);
     layout->addWidget(
         new ColourSquare(admin_dashboard::toneRole(admin_charts::kPlanPalette.at(std::size_t(line.colour))), row));
-    auto *name = new ElidedLabel(
+    auto *name = new ui::Label(
         line.name, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, row);
     name->setObjectName(QStringLiteral("planName"));
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // The name takes at most half of what the square and the figures leave.
-    layout->addWidget(name, 1);
+    // The name takes the room it needs of what the square and the figures leave, and is cut
+    // only when that is not enough.
+    name->setElided(true);
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    layout->addWidget(name);
     layout->addStretch(1);
     auto *figures = new ui::Label(
         line.figures, [](const ui::ThemeData &t) { return t.textTheme.labelMedium; }, row);

@@ -55,9 +55,14 @@ QWidget *managersTable(const QList<DashboardManager> &managers, media::NetworkIm
                          .stretch = 3,
                          .text = [](const DashboardManager &m) { return admin_dashboard::orDash(m.telephone); },
                          .color = [](const DashboardManager &, const ui::ThemeData &t) { return t.status.success; }};
-    const Column since{.title = QStringLiteral("Depuis").toUpper(),
+    // The badges are short: the column is as wide as the widest of them (or its heading), so
+    // that none is cut, and the other columns share the rest.
+    QStringList sinceTexts{QStringLiteral("Depuis").toUpper()};
+    for (const DashboardManager &manager : managers)
+        sinceTexts.append(timeElapsed(manager.depuis, clock));
+    const Column since{.title = sinceTexts.first(),
                        .kind = ui::CellKind::Badge,
-                       .stretch = 2,
+                       .width = ui::DataTable::badgeColumnWidth(sinceTexts, false),
                        .text = [&clock](const DashboardManager &m) { return timeElapsed(m.depuis, clock); },
                        .color = [](const DashboardManager &, const ui::ThemeData &t) { return t.status.accent; }};
     auto *model = new ui::RecordTableModel<DashboardManager>({user, gender, contact, since});

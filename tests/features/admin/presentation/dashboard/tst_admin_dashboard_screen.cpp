@@ -10,6 +10,7 @@
 #include "platform/ui/refresh_action.h"
 #include "platform/ui/skeleton_box.h"
 #include "platform/ui/theme_manager.h"
+#include "platform/ui/tokens.h"
 #include "shared/widgets/scaled_down_label.h"
 #include "shared/widgets/stat_tile.h"
 #include "shared/widgets/status_badge.h"
@@ -18,9 +19,11 @@
 #include "support/theme_width_rows.h"
 #include "support/widget_queries.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 
 using namespace kelza;
@@ -370,6 +373,58 @@ private Q_SLOTS:
         QCOMPARE(table->shownText(0, 2), "+2250700000004");
         QCOMPARE(table->shownText(1, 2), "—");
         QCOMPARE(table->shownText(1, 0), "Bléhoué Djénéba");
+    }
+
+    void shortTextsShowWhole_data()
+    {
+        // The page's width in a window of 800 or 1300 px, beside the app's sidebar.
+        QTest::addColumn<int>("width");
+        QTest::newRow("800") << 800 - AppBreakpoints::sidebarNarrowWidth;
+        QTest::newRow("1300") << 1300 - AppBreakpoints::sidebarExtendedWidth;
+    }
+
+    // The widest elapsed time a manager's badge reads, and the plans of the demo platform: none
+    // of these short texts is cut, in the table nor in the tiles.
+    void shortTextsShowWhole()
+    {
+        QFETCH(int, width);
+        QString dashboard = QString::fromUtf8(kFullDashboard);
+        const QString since = QDateTime::currentDateTimeUtc().addDays(-340).toString(Qt::ISODate);
+        dashboard.replace(QStringLiteral("2026-12-10T10:00:00Z"), since);
+        dashboard.replace(QStringLiteral(R"([{"id": 1, "nom": "Club", "prix": 15000, "count": 3, "montant": 45000}])"),
+                          QStringLiteral(R"([{"id": 1, "nom": "Découverte", "count": 4, "montant": 0},
+                               {"id": 2, "nom": "Club", "count": 3, "montant": 45000},
+                               {"id": 3, "nom": "Club Plus", "count": 2, "montant": 55001},
+                               {"id": 5, "nom": "Ligue", "count": 1, "montant": 120000},
+                               {"id": 6, "nom": "Saison 2025", "count": 2, "montant": 20000}])"));
+        ScreenFixture f;
+        f.signIn(administrator);
+        f.server.setRoute("GET", kDashboardPath, ScriptedResponse::json(200, dashboard.toUtf8()));
+        f.start(dashboardRoutes(), QStringLiteral("/admin"), {}, width);
+        QTRY_VERIFY(f.page<AdminDashboardScreen>() && f.page<AdminDashboardScreen>()->body());
+        DashboardBody *body = f.page<AdminDashboardScreen>()->body();
+        QCoreApplication::processEvents();
+
+        const QString elapsed = QStringLiteral("Il y a 11 mois");
+        if (auto *table = named<ui::DataTable>(body, "managersTable")) {
+            QCOMPARE(table->shownText(0, 3), elapsed);
+            QVERIFY(table->view()->columnWidth(3) >= ui::DataTable::badgeColumnWidth({elapsed}, false));
+            QVERIFY(table->headingFits(3));
+        } else {
+            auto *badge = named(body, "sinceBadge");
+            QVERIFY(badge);
+            QVERIFY(badge->width() >= badge->sizeHint().width());
+        }
+        QStringList names;
+        for (const QLabel *name : body->findChildren<QLabel *>(QStringLiteral("planName"))) {
+            names.append(name->text());
+            QVERIFY2(name->contentsRect().width() >= name->fontMetrics().horizontalAdvance(name->text()),
+                     qPrintable(name->text()));
+        }
+        QCOMPARE(names, QStringList({"Découverte", "Club", "Club Plus", "Ligue", "Saison 2025"}));
+        for (const QLabel *label : body->findChildren<QLabel *>(QStringLiteral("legendLabel")))
+            QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                     qPrintable(label->text()));
     }
 
     void everyEmptyText()
