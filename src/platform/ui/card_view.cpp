@@ -9,6 +9,7 @@
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTimer>
@@ -132,8 +133,10 @@ void CardView::setAnchoredAtBottom(bool anchored)
 
 void CardView::setKeys(QVector<Key> keys)
 {
-    // A move to the end under way goes on to the new end.
-    if (m_anchoredAtBottom && !m_scrollAnimation)
+    // A move to the end under way goes on to the new end. Keys given by a builder, during a
+    // pass, keep the place the pass keeps: the page may have moved the view since the pass was
+    // asked for, and the screen shows that move until the pass makes up for it.
+    if (m_anchoredAtBottom && !m_scrollAnimation && !(m_layingOut && m_hold != Hold::None))
         holdPlace();
     m_keys = std::move(keys);
     // A key whose builder gave no card (its record had gone) is built again, within a turn's
@@ -363,7 +366,20 @@ int CardView::columnCount() const
 int CardView::columnWidth(int width) const
 {
     const QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr;
-    return bar && bar->isVisibleTo(m_area) ? width + bar->sizeHint().width() : width;
+    if (!bar)
+        return width;
+    const int barWidth = bar->sizeHint().width();
+    // The page's scroll area asks the view's height at the widths between those with and
+    // without its bar while it chooses the bar: at each of them the columns are those of the
+    // page's width without the bar, else the choice would change the columns, and the columns
+    // the choice. That width is the area's widest viewport less what the page puts beside the view.
+    const auto *scrollArea = qobject_cast<const QScrollArea *>(m_area.data());
+    if (const QWidget *page = scrollArea ? scrollArea->widget() : nullptr; page && page->isAncestorOf(this)) {
+        const int withoutBar = m_area->maximumViewportSize().width() - (page->width() - this->width());
+        if (width <= withoutBar && width >= withoutBar - barWidth)
+            return withoutBar;
+    }
+    return bar->isVisibleTo(m_area) ? width + barWidth : width;
 }
 
 QWidget *CardView::cardOf(Key key) const
@@ -385,6 +401,27 @@ int CardView::measuredWidth(int cellWidth, int viewWidth, int across) const
     return -1;
 }
 
+int CardView::nearestMeasuredWidth(int viewWidth, int columns) const
+{
+    int nearest = -1;
+    for (int i = 0; i < kMeasuredWidths; ++i) {
+        const MeasuredWidth &width = m_widths[i];
+        if (width.cell < 0 || width.columns != columns)
+            continue;
+        if (nearest < 0) {
+            nearest = i;
+            continue;
+        }
+        const int best = m_widths[nearest].whole;
+        const bool wider = width.whole >= viewWidth;
+        const bool bestWider = best >= viewWidth;
+        // No narrower than the view, as little wider as can be; else as wide as can be.
+        if (wider != bestWider ? wider : (wider ? width.whole < best : width.whole > best))
+            nearest = i;
+    }
+    return nearest;
+}
+
 void CardView::measureAt(int viewWidth, int columns)
 {
     const int across = columnWidth(viewWidth);
@@ -402,9 +439,9 @@ void CardView::measureAt(int viewWidth, int columns)
         MeasuredWidth other;
         if (const QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr) {
             const int otherWidth = across == viewWidth ? viewWidth - bar->sizeHint().width() : across;
-            other = {cellWidthFor(otherWidth, columns), otherWidth, across};
+            other = {cellWidthFor(otherWidth, columns), otherWidth, across, columns};
         }
-        m_widths = {MeasuredWidth{cellWidth, viewWidth, across}, other};
+        m_widths = {MeasuredWidth{cellWidth, viewWidth, across, columns}, other};
         for (Card &card : m_cards)
             card.heights = {-1, -1};
     }
@@ -450,7 +487,9 @@ CardView::Geometry CardView::geometryFor(int width) const
     geometry.columns = qMax(1, m_columns(across));
     geometry.cellWidth = cellWidthFor(width, geometry.columns);
     geometry.spacing = m_spacing;
-    const int at = measuredWidth(geometry.cellWidth, width, across);
+    int at = measuredWidth(geometry.cellWidth, width, across);
+    if (at < 0)
+        at = nearestMeasuredWidth(width, geometry.columns);
     geometry.estimate = estimate(at);
     geometry.rowStarts = rowStartsFor(geometry.columns);
     // A row is as tall as its tallest card, a card not measured counting the estimate. Heights
@@ -502,6 +541,16 @@ const QVector<int> &CardView::rowStartsFor(int columns) const
     starts.append(count);
     last = {m_keysVersion, m_spansVersion, columns, std::move(starts)};
     return last.starts;
+}
+
+CardView::Heights CardView::heightsOnBothSides() const
+{
+    Heights heights;
+    for (int i = 0; i < kMeasuredWidths; ++i) {
+        const int width = m_widths[i].whole;
+        heights[i] = {width, width < 0 ? 0 : heightForWidth(width)};
+    }
+    return heights;
 }
 
 int CardView::heightForWidth(int width) const
@@ -738,8 +787,11 @@ void CardView::layOut()
     // layout read its height at a width it had then); not when a layout gives it more room than
     // its cards take (a short list in a page): asking again would lay the page out again, and
     // the view after it, without end.
-    if (!laidOut || m_contentHeight != m_askedHeight || m_contentHeight > height()) {
-        m_askedHeight = m_contentHeight;
+    // The heights at the other side of the page's bar count too: the layouts keep the answers
+    // they had at each width until asked again.
+    const Heights heights = heightsOnBothSides();
+    if (!laidOut || heights != m_askedHeights || m_contentHeight > height()) {
+        m_askedHeights = heights;
         updateGeometry();
     }
     keepPlace();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QAbstractAnimation;
 class QAbstractScrollArea;
@@ -121,13 +122,16 @@ private:
     // side of the page's scroll bar (the view narrower by the bar, or wider without it). A card
     // is measured at both, so that the page, which chooses its bar from the view's height at
     // each, finds the view no taller without the bar than with it: its choice settles at once.
-    // At any other width every card counts the same estimate, with the bar or without.
+    // At any other width of the same columns the cards count their heights at the nearest of
+    // them that is no narrower (else at the widest): the page's scroll area asks the view's
+    // height at the widths between the two, and finds it never taller at a wider one.
     static constexpr int kMeasuredWidths = 2;
     struct MeasuredWidth
     {
         int cell = -1; // the cells' width
         int whole = -1; // the view's, for a spanning card
         int across = -1; // the view's without the page's bar, that the columns are chosen from
+        int columns = 0;
         qint64 sum = 0; // the heights measured at it, and how many
         int count = 0;
     };
@@ -159,6 +163,9 @@ private:
     };
 
     Geometry geometryFor(int width) const;
+    // The view's height at each measured width, with the width.
+    using Heights = std::array<std::pair<int, int>, kMeasuredWidths>;
+    Heights heightsOnBothSides() const;
     // Where each row starts in the keys with `columns` cards to a full row, then the key count;
     // made again only when the keys, the spanning cards or the columns change.
     const QVector<int> &rowStartsFor(int columns) const;
@@ -169,6 +176,9 @@ private:
     int cellWidthFor(int width, int columns) const;
     // The measured width of these widths, -1 when none is.
     int measuredWidth(int cellWidth, int viewWidth, int across) const;
+    // The measured width whose heights count at a view's width in `columns` (see MeasuredWidth),
+    // -1 when none is in as many columns.
+    int nearestMeasuredWidth(int viewWidth, int columns) const;
     // Makes the view's width, in `columns`, the first of m_widths, and the other side of the
     // page's bar the second; the heights at both are kept when they were measured already.
     void measureAt(int viewWidth, int columns);
@@ -263,8 +273,8 @@ private:
     QPointer<QVariantAnimation> m_scrollAnimation;
     // The height of the cards as the last full pass placed them.
     int m_contentHeight = 0;
-    // The height of the cards when the view last asked its layout for it.
-    int m_askedHeight = -1;
+    // The view's height at each measured width when it last asked its layout for it.
+    Heights m_askedHeights;
     bool m_layingOut = false;
     bool m_layoutPending = false;
     // The cards built in this event-loop turn, whether the turn is one asked to build more,

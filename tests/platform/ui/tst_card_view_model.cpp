@@ -195,7 +195,9 @@ private:
         if (m_changeArmed) {
             m_changeArmed = false;
             log(QStringLiteral("  the builder of %1 changes the rows:").arg(key));
+            m_building = true;
             changeRows();
+            m_building = false;
         }
         return new CardModelBubble(key, m_lengths.value(key));
     }
@@ -227,8 +229,9 @@ private:
     void setKeys(QVector<CardView::Key> keys, const QString &what)
     {
         log(QStringLiteral("%1: %2 keys").arg(what).arg(keys.size()));
-        // A chat at its end follows it.
-        if (m_shape == CardModelShape::Chat && atEnd())
+        // A chat at its end follows it. Rows changed by a builder keep the place of the pass
+        // that builds: its page may stand at its end only until its range takes the new rows.
+        if (m_shape == CardModelShape::Chat && atEnd() && !m_building)
             m_followsEnd = true;
         m_keys = keys;
         m_view->setKeys(std::move(keys));
@@ -290,12 +293,15 @@ private:
     }
 
     // A change of the rows while the user reads a chat scrolled up: the card at the top of
-    // the screen stays where it is on screen.
+    // the screen stays where it is on screen. A page still being laid out after a resize moves
+    // under the reader whatever the view does (its header takes the room the view gave back,
+    // at a place the page cannot scroll away): what is read is a page at rest.
     template<typename Change>
     void heldStep(Change change)
     {
         const std::optional<std::pair<CardView::Key, int>> held =
-            m_shape == CardModelShape::Chat && !atEnd() && !m_followsEnd ? topCardOnScreen() : std::nullopt;
+            m_shape == CardModelShape::Chat && !atEnd() && !m_followsEnd && pageAtRest() ? topCardOnScreen()
+                                                                                         : std::nullopt;
         change();
         if (!held || !m_view)
             return;
@@ -312,6 +318,14 @@ private:
                      .arg(held->first)
                      .arg(held->second)
                      .arg(top));
+    }
+
+    // The page and the view in it are as tall as they ask to be.
+    bool pageAtRest() const
+    {
+        const QWidget *page = m_window->widget();
+        const int pageHeight = qMax(m_window->viewport()->height(), page->heightForWidth(page->width()));
+        return page->height() == pageHeight && m_view->height() == m_view->heightForWidth(m_view->width());
     }
 
     std::optional<std::pair<CardView::Key, int>> topCardOnScreen() const
@@ -524,6 +538,7 @@ private:
     bool m_changesRows = false;
     bool m_deletes = false;
     bool m_changeArmed = false;
+    bool m_building = false;
     bool m_deleteArmed = false;
     bool m_followsEnd = true;
     QVector<CardView::Key> m_keys;
