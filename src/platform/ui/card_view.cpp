@@ -481,8 +481,9 @@ CardView::Geometry CardView::geometryFor(int width) const
 {
     // Asked again and again by the layouts while nothing changed: the last answer is kept.
     const int across = columnWidth(width);
-    if (m_lastGeometry.version == m_shapeVersion && m_lastGeometry.width == width && m_lastGeometry.across == across)
-        return m_lastGeometry.geometry;
+    for (const LastGeometry &last : m_lastGeometries)
+        if (last.version == m_shapeVersion && last.width == width && last.across == across)
+            return last.geometry;
     Geometry geometry;
     geometry.columns = qMax(1, m_columns(across));
     geometry.cellWidth = cellWidthFor(width, geometry.columns);
@@ -517,7 +518,8 @@ CardView::Geometry CardView::geometryFor(int width) const
         geometry.tallRows.append(row);
         geometry.extraBefore.append(geometry.extraBefore.constLast() + height - geometry.estimate);
     }
-    m_lastGeometry = {m_shapeVersion, width, across, geometry};
+    m_lastGeometries[m_nextGeometry] = {m_shapeVersion, width, across, geometry};
+    m_nextGeometry = (m_nextGeometry + 1) % int(m_lastGeometries.size());
     return geometry;
 }
 

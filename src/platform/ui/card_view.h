@@ -246,7 +246,9 @@ private:
         int across = -1;
         Geometry geometry;
     };
-    mutable LastGeometry m_lastGeometry;
+    // One for each width the layouts ask about in turn (the view's, and each side of the bar).
+    mutable std::array<LastGeometry, kMeasuredWidths + 1> m_lastGeometries;
+    mutable int m_nextGeometry = 0;
     struct LastRowStarts
     {
         quint64 keysVersion = quint64(-1);

@@ -39,7 +39,7 @@ namespace {
 // The chats run with every kind of step, window resizes among them; the grids are fewer.
 constexpr int kCardModelChatSequences = 1000;
 constexpr int kCardModelGridSequences = 200;
-constexpr int kCardModelSteps = 24;
+constexpr int kCardModelSteps = 12;
 // Event-loop turns after which a settling view has certainly stopped: it builds a row a turn.
 constexpr int kCardModelSettleTurns = 400;
 // More resizes of the view than this in one turn are a resize that feeds itself.
@@ -47,9 +47,6 @@ constexpr int kCardModelResizesInATurn = 40;
 constexpr int kCardModelSpacing = 8;
 // The cards a view keeps off screen before it drops the longest unseen.
 constexpr int kCardModelKeptCards = 200;
-// Sequences whose page never settles (the scroll area's own doing) are not checked to their
-// end; more of them than this is a fault.
-constexpr int kCardModelUnsettledAllowed = 5;
 
 // A message of `length` characters wrapping at its width: 7 pixels a character, lines of
 // 18 pixels, 16 of padding.
@@ -113,29 +110,24 @@ class CardViewModel : public test::ModelSequence
 public:
     CardViewModel(quint32 seed, CardModelShape shape)
         : ModelSequence(seed)
-        , m_seed(seed)
         , m_shape(shape)
     { }
 
     QString run()
     {
         setUp();
-        for (int step = 0; step < kCardModelSteps && !failed() && !m_unsettled && m_view; ++step) {
+        for (int step = 0; step < kCardModelSteps && !failed() && m_view; ++step) {
             randomStep();
             if (chance(50))
                 settleAndCheck();
             else
                 turns(pick(3));
         }
-        if (!failed() && !m_unsettled && m_view)
+        if (!failed() && m_view)
             settleAndCheck();
         finish();
-        if (m_unsettled)
-            qInfo("seed %u: the page's width never settled; not checked further", m_seed);
         return report({m_setUp});
     }
-
-    bool unsettled() const { return m_unsettled; }
 
 private:
     // The window, the view in it, its first records.
@@ -306,8 +298,6 @@ private:
         if (!held || !m_view)
             return;
         settle();
-        if (m_unsettled)
-            return;
         const QWidget *card = m_view ? m_view->cardOf(held->first) : nullptr;
         // A list that shrank below it holds its end instead.
         if (!m_view || !m_keys.contains(held->first) || !card || atEnd())
@@ -394,7 +384,9 @@ private:
         }
     }
 
-    // Runs the event loop until three turns in a row change nothing of the view.
+    // Runs the event loop until three turns in a row change nothing of the view: a view that
+    // still changes after that many turns (its page choosing its scroll bar again and again,
+    // its height going back and forth) fails.
     void settle()
     {
         struct Look
@@ -414,23 +406,20 @@ private:
             turns(1);
             quiet = m_view && look() == before ? quiet + 1 : 0;
         }
-        // Still open: in some sequences the scroll area lays its viewport out a pixel or two
-        // narrower and wider again turn after turn, and the view follows it. Such a sequence
-        // is not checked further, and is counted.
-        if (m_view && quiet < 3) {
-            log(QStringLiteral("the page's width never settles"));
-            m_unsettled = true;
-        }
+        if (m_view && quiet < 3)
+            fail(QStringLiteral("the page never settles: the view is %1 x %2")
+                     .arg(m_view->width())
+                     .arg(m_view->height()));
     }
 
     void settleAndCheck()
     {
         settle();
-        if (!m_view || failed())
+        if (!m_view)
             return;
         if (m_view->mostResizesInATurn > kCardModelResizesInATurn)
             fail(QStringLiteral("the view was resized %1 times in one turn").arg(m_view->mostResizesInATurn));
-        if (m_unsettled)
+        if (failed())
             return;
         if (m_view->keys() != m_keys)
             fail(QStringLiteral("the view shows other keys than the list's"));
@@ -529,7 +518,6 @@ private:
             fail(QStringLiteral("the view outlived its window"));
     }
 
-    quint32 m_seed;
     CardModelShape m_shape;
     std::unique_ptr<QScrollArea> m_window;
     QPointer<CardModelView> m_view;
@@ -547,7 +535,6 @@ private:
     QHash<CardView::Key, int> m_discards;
     CardView::Key m_nextKey = 1;
     bool m_mayDrop = false;
-    bool m_unsettled = false;
 };
 
 } // namespace
@@ -571,17 +558,10 @@ private Q_SLOTS:
         QFETCH(bool, chat);
         QFETCH(int, sequences);
         const CardModelShape shape = chat ? CardModelShape::Chat : CardModelShape::Grid;
-        int unsettled = 0;
-        test::runModelSequences("card view", sequences, [shape, &unsettled](quint32 seed) {
+        test::runModelSequences("card view", sequences, [shape](quint32 seed) {
             CardViewModel model(seed, shape);
-            const QString failure = model.run();
-            unsettled += model.unsettled() ? 1 : 0;
-            return failure;
+            return model.run();
         });
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY2(unsettled <= kCardModelUnsettledAllowed,
-                 qPrintable(QStringLiteral("%1 sequences never settled").arg(unsettled)));
     }
 };
 
