@@ -38,6 +38,25 @@ int strayCards(const CardView &view, const QVector<CardView::Key> &keys)
     return int(view.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size()) - held;
 }
 
+// A card view that counts its resizes in one event-loop turn: a resize that feeds itself shows as
+// resizes without end in one turn. Past a bound it leaves them unanswered, so that such a resize
+// fails the test rather than the stack.
+class ResizeCountingCardView : public CardView
+{
+public:
+    static constexpr int kMostResizes = 40;
+    int resizesThisTurn = 0;
+    int mostResizesInATurn = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        mostResizesInATurn = qMax(mostResizesInATurn, ++resizesThisTurn);
+        if (resizesThisTurn <= kMostResizes)
+            CardView::resizeEvent(event);
+    }
+};
+
 } // namespace
 
 class TestCardView : public QObject
@@ -464,6 +483,61 @@ private Q_SLOTS:
         bar->setValue(atStart ? 0 : bar->maximum());
         QCOMPARE(heard, 1);
         QVERIFY(!watched);
+    }
+
+    // A chat whose cards are far taller than its estimate, in a page that chooses its scroll
+    // bar from the chat's height: with the bar the cards measured need it, and without it (at
+    // another width) the estimates would not. The view answers its height at both widths from
+    // its measured cards, so the page keeps its bar, the view is never resized from within its
+    // own resize, and its height settles on its cards'.
+    void aChatWhoseBarComesAndGoesSettles_data()
+    {
+        QTest::addColumn<int>("areaHeight");
+        QTest::addColumn<int>("cards");
+        QTest::newRow("a screen and a half of cards") << 300 << 6;
+        QTest::newRow("one card more than the screen") << 200 << 3;
+        QTest::newRow("many screens") << 600 << 40;
+    }
+    void aChatWhoseBarComesAndGoesSettles()
+    {
+        QFETCH(int, areaHeight);
+        QFETCH(int, cards);
+        constexpr int cardHeight = 90;
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *view = new ResizeCountingCardView;
+        view->setAnchoredAtBottom(true);
+        view->setColumns(singleColumn());
+        view->setEstimatedHeight(10);
+        view->setBuilder([](CardView::Key key) -> QWidget * {
+            auto *card = new QLabel(QString::number(key));
+            card->setFixedHeight(cardHeight);
+            return card;
+        });
+        area.setWidget(view);
+        area.resize(360, areaHeight);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVector<CardView::Key> keys(cards);
+        std::iota(keys.begin(), keys.end(), 1);
+        view->setKeys(keys);
+        // The window resized while the cards come, to the width without the bar and back.
+        for (int turn = 0; turn < kTurnsForAScreen; ++turn) {
+            view->resizesThisTurn = 0;
+            if (turn == 2 || turn == 5)
+                area.resize(turn == 2 ? 360 + area.verticalScrollBar()->sizeHint().width() : 360, areaHeight);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(view->mostResizesInATurn <= 2,
+                 qPrintable(QStringLiteral("resized %1 times in one turn").arg(view->mostResizesInATurn)));
+
+        const int contentHeight = cards * cardHeight + (cards - 1) * AppSpacing::sm;
+        QCOMPARE(view->height(), contentHeight);
+        QVERIFY(area.verticalScrollBar()->isVisible());
+        const QRect before = view->geometry();
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(view->geometry(), before);
     }
 
     // A chat reset at its end, then given older messages above while at its end: the newest
