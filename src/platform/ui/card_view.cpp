@@ -9,6 +9,7 @@
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTimer>
@@ -25,8 +26,6 @@ namespace {
 // Cards kept off screen, at least; more when a screen shows more.
 constexpr int kKeptCards = 200;
 constexpr int kKeptScreens = 4;
-// Building the cards of a window may change the heights, and so the window: a few passes settle it.
-constexpr int kLayoutPasses = 4;
 
 // The first of the rows from `from` to before `to` where `reached` holds, it holding on every
 // row after one; `to` when it holds on none.
@@ -134,8 +133,10 @@ void CardView::setAnchoredAtBottom(bool anchored)
 
 void CardView::setKeys(QVector<Key> keys)
 {
-    // A move to the end under way goes on to the new end.
-    if (m_anchoredAtBottom && !m_scrollAnimation)
+    // A move to the end under way goes on to the new end. Keys given by a builder, during a
+    // pass, keep the place the pass keeps: the page may have moved the view since the pass was
+    // asked for, and the screen shows that move until the pass makes up for it.
+    if (m_anchoredAtBottom && !m_scrollAnimation && !(m_layingOut && m_hold != Hold::None))
         holdPlace();
     m_keys = std::move(keys);
     // A key whose builder gave no card (its record had gone) is built again, within a turn's
@@ -257,6 +258,28 @@ void CardView::scrolled(int value)
     layOut();
     if (m_scrolling || m_keys.isEmpty())
         return;
+    // A move that follows a change of the page's range comes from within the scroll area's
+    // layout, which goes on with the view after it: a receiver that deletes the view hears of
+    // it on the next turn.
+    if (std::exchange(m_rangeMoving, false)) {
+        QMetaObject::invokeMethod(this, &CardView::tellReached, Qt::QueuedConnection);
+        return;
+    }
+    tellReached();
+}
+
+void CardView::rangeChanged(int minimum, int maximum)
+{
+    // A page left out of its new range is brought back into it at once.
+    const int value = m_area->verticalScrollBar()->value();
+    m_rangeMoving = value < minimum || value > maximum;
+    keepPlace();
+}
+
+void CardView::tellReached()
+{
+    if (!m_viewport || !m_viewport->isAncestorOf(this) || m_keys.isEmpty())
+        return;
     // Both are read before either signal: a receiver may delete the view.
     const int top = mapTo(m_viewport, QPoint(0, 0)).y();
     const bool atStart = top >= 0;
@@ -343,7 +366,20 @@ int CardView::columnCount() const
 int CardView::columnWidth(int width) const
 {
     const QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr;
-    return bar && bar->isVisibleTo(m_area) ? width + bar->sizeHint().width() : width;
+    if (!bar)
+        return width;
+    const int barWidth = bar->sizeHint().width();
+    // The page's scroll area asks the view's height at the widths between those with and
+    // without its bar while it chooses the bar: at each of them the columns are those of the
+    // page's width without the bar, else the choice would change the columns, and the columns
+    // the choice. That width is the area's widest viewport less what the page puts beside the view.
+    const auto *scrollArea = qobject_cast<const QScrollArea *>(m_area.data());
+    if (const QWidget *page = scrollArea ? scrollArea->widget() : nullptr; page && page->isAncestorOf(this)) {
+        const int withoutBar = m_area->maximumViewportSize().width() - (page->width() - this->width());
+        if (width <= withoutBar && width >= withoutBar - barWidth)
+            return withoutBar;
+    }
+    return bar->isVisibleTo(m_area) ? width + barWidth : width;
 }
 
 QWidget *CardView::cardOf(Key key) const
@@ -357,17 +393,40 @@ int CardView::cellWidthFor(int width, int columns) const
     return qMax(0, (width - m_spacing * (columns - 1)) / columns);
 }
 
-int CardView::measuredWidth(int cellWidth, int viewWidth) const
+int CardView::measuredWidth(int cellWidth, int viewWidth, int across) const
 {
     for (int i = 0; i < kMeasuredWidths; ++i)
-        if (m_widths[i].cell == cellWidth && m_widths[i].whole == viewWidth)
+        if (m_widths[i].cell == cellWidth && m_widths[i].whole == viewWidth && m_widths[i].across == across)
             return i;
     return -1;
 }
 
-void CardView::measureAt(int cellWidth, int viewWidth)
+int CardView::nearestMeasuredWidth(int viewWidth, int columns) const
 {
-    const int measured = measuredWidth(cellWidth, viewWidth);
+    int nearest = -1;
+    for (int i = 0; i < kMeasuredWidths; ++i) {
+        const MeasuredWidth &width = m_widths[i];
+        if (width.cell < 0 || width.columns != columns)
+            continue;
+        if (nearest < 0) {
+            nearest = i;
+            continue;
+        }
+        const int best = m_widths[nearest].whole;
+        const bool wider = width.whole >= viewWidth;
+        const bool bestWider = best >= viewWidth;
+        // No narrower than the view, as little wider as can be; else as wide as can be.
+        if (wider != bestWider ? wider : (wider ? width.whole < best : width.whole > best))
+            nearest = i;
+    }
+    return nearest;
+}
+
+void CardView::measureAt(int viewWidth, int columns)
+{
+    const int across = columnWidth(viewWidth);
+    const int cellWidth = cellWidthFor(viewWidth, columns);
+    const int measured = measuredWidth(cellWidth, viewWidth, across);
     if (measured == 0)
         return;
     if (measured > 0) {
@@ -375,11 +434,16 @@ void CardView::measureAt(int cellWidth, int viewWidth)
         for (Card &card : m_cards)
             std::swap(card.heights[0], card.heights[measured]);
     } else {
-        // The width before is kept; the one before that goes.
-        m_widths[1] = m_widths[0];
-        m_widths[0] = {cellWidth, viewWidth};
+        // The page's bar takes its width from the view's when it shows, and gives it back when
+        // it goes; the columns are chosen from the width without it, on both sides.
+        MeasuredWidth other;
+        if (const QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr) {
+            const int otherWidth = across == viewWidth ? viewWidth - bar->sizeHint().width() : across;
+            other = {cellWidthFor(otherWidth, columns), otherWidth, across, columns};
+        }
+        m_widths = {MeasuredWidth{cellWidth, viewWidth, across, columns}, other};
         for (Card &card : m_cards)
-            card.heights = {-1, card.heights[0]};
+            card.heights = {-1, -1};
     }
     ++m_shapeVersion;
 }
@@ -417,13 +481,16 @@ CardView::Geometry CardView::geometryFor(int width) const
 {
     // Asked again and again by the layouts while nothing changed: the last answer is kept.
     const int across = columnWidth(width);
-    if (m_lastGeometry.version == m_shapeVersion && m_lastGeometry.width == width && m_lastGeometry.across == across)
-        return m_lastGeometry.geometry;
+    for (const LastGeometry &last : m_lastGeometries)
+        if (last.version == m_shapeVersion && last.width == width && last.across == across)
+            return last.geometry;
     Geometry geometry;
     geometry.columns = qMax(1, m_columns(across));
     geometry.cellWidth = cellWidthFor(width, geometry.columns);
     geometry.spacing = m_spacing;
-    const int at = measuredWidth(geometry.cellWidth, width);
+    int at = measuredWidth(geometry.cellWidth, width, across);
+    if (at < 0)
+        at = nearestMeasuredWidth(width, geometry.columns);
     geometry.estimate = estimate(at);
     geometry.rowStarts = rowStartsFor(geometry.columns);
     // A row is as tall as its tallest card, a card not measured counting the estimate. Heights
@@ -451,7 +518,8 @@ CardView::Geometry CardView::geometryFor(int width) const
         geometry.tallRows.append(row);
         geometry.extraBefore.append(geometry.extraBefore.constLast() + height - geometry.estimate);
     }
-    m_lastGeometry = {m_shapeVersion, width, across, geometry};
+    m_lastGeometries[m_nextGeometry] = {m_shapeVersion, width, across, geometry};
+    m_nextGeometry = (m_nextGeometry + 1) % int(m_lastGeometries.size());
     return geometry;
 }
 
@@ -475,6 +543,16 @@ const QVector<int> &CardView::rowStartsFor(int columns) const
     starts.append(count);
     last = {m_keysVersion, m_spansVersion, columns, std::move(starts)};
     return last.starts;
+}
+
+CardView::Heights CardView::heightsOnBothSides() const
+{
+    Heights heights;
+    for (int i = 0; i < kMeasuredWidths; ++i) {
+        const int width = m_widths[i].whole;
+        heights[i] = {width, width < 0 ? 0 : heightForWidth(width)};
+    }
+    return heights;
 }
 
 int CardView::heightForWidth(int width) const
@@ -526,7 +604,7 @@ void CardView::watchScrollArea()
         viewport->installEventFilter(this);
         m_scrolled = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardView::scrolled);
         // The page's height follows the cards' a moment later: the place is kept then.
-        m_rangeChanged = connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CardView::keepPlace);
+        m_rangeChanged = connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CardView::rangeChanged);
     }
 }
 
@@ -707,8 +785,17 @@ void CardView::layOut()
     if (!laidOut)
         scheduleLayout();
     m_layingOut = false;
-    if (!laidOut || m_contentHeight != height())
+    // Asked again when the cards' height changed, or the view is shorter than its cards (the
+    // layout read its height at a width it had then); not when a layout gives it more room than
+    // its cards take (a short list in a page): asking again would lay the page out again, and
+    // the view after it, without end.
+    // The heights at the other side of the page's bar count too: the layouts keep the answers
+    // they had at each width until asked again.
+    const Heights heights = heightsOnBothSides();
+    if (!laidOut || heights != m_askedHeights || m_contentHeight > height()) {
+        m_askedHeights = heights;
         updateGeometry();
+    }
     keepPlace();
 }
 
@@ -718,8 +805,8 @@ bool CardView::layOutKeys()
     const auto keysChanged = [this, version] { return m_keysVersion != version; };
     const int viewWidth = width();
     Geometry geometry = geometryFor(viewWidth);
-    if (measuredWidth(geometry.cellWidth, viewWidth) != 0) {
-        measureAt(geometry.cellWidth, viewWidth);
+    if (measuredWidth(geometry.cellWidth, viewWidth, columnWidth(viewWidth)) != 0) {
+        measureAt(viewWidth, geometry.columns);
         geometry = geometryFor(viewWidth);
     }
 
@@ -730,7 +817,10 @@ bool CardView::layOutKeys()
     const auto shownRow = [&geometry, screen = onScreen()](int row) {
         return geometry.rowTop(row + 1) > screen.top() && geometry.rowTop(row) <= screen.bottom();
     };
-    for (int pass = 0; pass < kLayoutPasses && rows > 0; ++pass) {
+    // Measuring the cards of the window changes the heights, and so the window: the passes go
+    // on until every card built in it is measured (each measures one more, so they end), that
+    // no card shows, nor a chat holds its end, at a guessed height.
+    while (rows > 0) {
         const QRect area = window();
         // The rows that meet the window: the first that ends below its top (the last row at
         // most) to the last that starts above its bottom.
@@ -754,7 +844,7 @@ bool CardView::layOutKeys()
                 Card *card = cardInWindow(key, shownRow(row));
                 if (keysChanged())
                     return false;
-                if (card && card->heights[0] < 0) {
+                if (card && card->widget && card->heights[0] < 0) {
                     measure(*card, spans(key));
                     measured = true;
                 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QAbstractAnimation;
 class QAbstractScrollArea;
@@ -117,15 +118,20 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // The widths the cards are measured at: the one laid out now, then the one before it. A
-    // card is measured at both, so that the page's scroll bar coming and going (the view
-    // narrower, then wider again) finds the view as tall at each width as it was: the page's
-    // choice of a bar, made from that height, settles.
+    // The widths the cards are measured at: the one laid out now, then the one of the other
+    // side of the page's scroll bar (the view narrower by the bar, or wider without it). A card
+    // is measured at both, so that the page, which chooses its bar from the view's height at
+    // each, finds the view no taller without the bar than with it: its choice settles at once.
+    // At any other width of the same columns the cards count their heights at the nearest of
+    // them that is no narrower (else at the widest): the page's scroll area asks the view's
+    // height at the widths between the two, and finds it never taller at a wider one.
     static constexpr int kMeasuredWidths = 2;
     struct MeasuredWidth
     {
         int cell = -1; // the cells' width
         int whole = -1; // the view's, for a spanning card
+        int across = -1; // the view's without the page's bar, that the columns are chosen from
+        int columns = 0;
         qint64 sum = 0; // the heights measured at it, and how many
         int count = 0;
     };
@@ -157,6 +163,9 @@ private:
     };
 
     Geometry geometryFor(int width) const;
+    // The view's height at each measured width, with the width.
+    using Heights = std::array<std::pair<int, int>, kMeasuredWidths>;
+    Heights heightsOnBothSides() const;
     // Where each row starts in the keys with `columns` cards to a full row, then the key count;
     // made again only when the keys, the spanning cards or the columns change.
     const QVector<int> &rowStartsFor(int columns) const;
@@ -166,9 +175,13 @@ private:
     int columnWidth(int width) const;
     int cellWidthFor(int width, int columns) const;
     // The measured width of these widths, -1 when none is.
-    int measuredWidth(int cellWidth, int viewWidth) const;
-    // Makes the widths given the first of m_widths, keeping the heights at the one before.
-    void measureAt(int cellWidth, int viewWidth);
+    int measuredWidth(int cellWidth, int viewWidth, int across) const;
+    // The measured width whose heights count at a view's width in `columns` (see MeasuredWidth),
+    // -1 when none is in as many columns.
+    int nearestMeasuredWidth(int viewWidth, int columns) const;
+    // Makes the view's width, in `columns`, the first of m_widths, and the other side of the
+    // page's bar the second; the heights at both are kept when they were measured already.
+    void measureAt(int viewWidth, int columns);
     // The height counted for a card not measured at m_widths[measured] (-1: at none).
     int estimate(int measured) const;
     // The part of the view on screen, grown by a screen's height on each side; all of it
@@ -204,6 +217,11 @@ private:
     void holdPlace();
     void keepPlace();
     void scrolled(int value);
+    // The page's range changed: the place is kept, and the move of the page that follows at
+    // once, if any, is not the user's.
+    void rangeChanged(int minimum, int maximum);
+    // Tells whether the page shows the view's start, and its end.
+    void tellReached();
     void startScrollToEnd(std::chrono::milliseconds duration);
     // The top of a key's row in the view (with the heights known now); -1 when not shown.
     int topOf(Key key) const;
@@ -228,7 +246,9 @@ private:
         int across = -1;
         Geometry geometry;
     };
-    mutable LastGeometry m_lastGeometry;
+    // One for each width the layouts ask about in turn (the view's, and each side of the bar).
+    mutable std::array<LastGeometry, kMeasuredWidths + 1> m_lastGeometries;
+    mutable int m_nextGeometry = 0;
     struct LastRowStarts
     {
         quint64 keysVersion = quint64(-1);
@@ -250,10 +270,13 @@ private:
     Key m_heldKey = 0;
     int m_heldOffset = 0; // the held card's top from the top of the screen
     bool m_scrolling = false; // the view moves the page itself
+    bool m_rangeMoving = false; // the page is being brought back into its new range
     QMetaObject::Connection m_rangeChanged;
     QPointer<QVariantAnimation> m_scrollAnimation;
     // The height of the cards as the last full pass placed them.
     int m_contentHeight = 0;
+    // The view's height at each measured width when it last asked its layout for it.
+    Heights m_askedHeights;
     bool m_layingOut = false;
     bool m_layoutPending = false;
     // The cards built in this event-loop turn, whether the turn is one asked to build more,

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <numeric>
+#include <tuple>
 
 using namespace kelza;
 using namespace kelza::ui;
@@ -37,6 +38,50 @@ int strayCards(const CardView &view, const QVector<CardView::Key> &keys)
         held += view.cardOf(key) ? 1 : 0;
     return int(view.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size()) - held;
 }
+
+// A card view that counts its resizes in one event-loop turn: a resize that feeds itself shows as
+// resizes without end in one turn. Past a bound it leaves them unanswered, so that such a resize
+// fails the test rather than the stack.
+class ResizeCountingCardView : public CardView
+{
+public:
+    static constexpr int kMostResizes = 40;
+    int resizesThisTurn = 0;
+    int mostResizesInATurn = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        mostResizesInATurn = qMax(mostResizesInATurn, ++resizesThisTurn);
+        if (resizesThisTurn <= kMostResizes)
+            CardView::resizeEvent(event);
+    }
+};
+
+// A message of `length` characters wrapping at its width: 7 pixels a character, lines of
+// 18 pixels, 16 of padding.
+class WrappingMessage : public QWidget
+{
+public:
+    explicit WrappingMessage(int length)
+        : m_length(length)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int perLine = qMax(1, (width - 24) / 7);
+        return 16 + 18 * qMax(1, (m_length + perLine - 1) / perLine);
+    }
+    QSize sizeHint() const override { return {240, heightForWidth(240)}; }
+
+private:
+    int m_length;
+};
 
 } // namespace
 
@@ -466,6 +511,68 @@ private Q_SLOTS:
         QVERIFY(!watched);
     }
 
+    // A chat given its messages before it shows, under a page header, in a page that chooses
+    // its scroll bar from the page's height at the width it would have: the messages measured
+    // at one side of the bar, and estimated at the other, must not make the page take the bar
+    // and give it back from within the view's own resize, without end. The view settles on its
+    // measured messages, with the bar they need.
+    void aChatWhoseBarIsAtStakeSettles_data()
+    {
+        QTest::addColumn<bool>("underAHeader");
+        QTest::addColumn<int>("areaHeight");
+        QTest::newRow("under a header, 471 high") << true << 471;
+        QTest::newRow("under a header, 491 high") << true << 491;
+        QTest::newRow("the area's widget") << false << 480;
+    }
+    void aChatWhoseBarIsAtStakeSettles()
+    {
+        QFETCH(bool, underAHeader);
+        QFETCH(int, areaHeight);
+        const QVector<int> lengths{361, 555, 95, 459, 85, 101};
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *view = new ResizeCountingCardView;
+        view->setAnchoredAtBottom(true);
+        view->setColumns(singleColumn());
+        view->setSpacing(8);
+        view->setEstimatedHeight(120);
+        view->setBuilder([&lengths](CardView::Key key) -> QWidget * { return new WrappingMessage(lengths.at(key)); });
+        if (underAHeader) {
+            auto *page = new QWidget;
+            auto *column = new QVBoxLayout(page);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(new QLabel(QStringLiteral("En-tête")));
+            column->addWidget(view);
+            area.setWidget(page);
+        } else {
+            area.setWidget(view);
+        }
+        area.resize(360, areaHeight);
+        QVector<CardView::Key> keys(lengths.size());
+        std::iota(keys.begin(), keys.end(), 0);
+        view->setKeys(keys);
+        area.show();
+        for (int turn = 0; turn < kTurnsForAScreen; ++turn) {
+            view->resizesThisTurn = 0;
+            QCoreApplication::processEvents();
+        }
+
+        QVERIFY2(view->mostResizesInATurn <= 2,
+                 qPrintable(QStringLiteral("resized %1 times in one turn").arg(view->mostResizesInATurn)));
+        int contentHeight = 8 * int(lengths.size() - 1);
+        for (const CardView::Key key : std::as_const(keys)) {
+            const QWidget *card = view->cardOf(key);
+            QVERIFY(card);
+            contentHeight += card->heightForWidth(view->width());
+        }
+        QCOMPARE(view->height(), contentHeight);
+        QVERIFY(area.verticalScrollBar()->isVisible());
+        const QRect before = view->geometry();
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(view->geometry(), before);
+    }
+
     // A chat reset at its end, then given older messages above while at its end: the newest
     // card ends at the bottom of the screen, as tall as its content (not as the estimate).
     void anAnchoredViewEndsOnItsMeasuredNewestCard_data()
@@ -505,6 +612,66 @@ private Q_SLOTS:
         QVERIFY(newest && newest->isVisible());
         QCOMPARE(bar->value(), bar->maximum());
         QCOMPARE(newest->height(), newestHeight);
+        QCOMPARE(newest->mapTo(area.viewport(), QPoint(0, newest->height())).y(), area.viewport()->height());
+    }
+
+    // A chat at its end, given older messages above while the window is resized: the newest
+    // message ends at the bottom of the screen, as tall as its content at the width it shows
+    // at (not as the estimate, nor as at the width on the other side of the page's bar).
+    void anAnchoredViewEndsOnItsNewestCardAcrossResizes()
+    {
+        // The messages in the order they come, the newest last; then two older ones, and one more.
+        const QVector<int> lengths{105, 4, 237, 54, 568, 30, 71,  12, 424, 116, 299, 58,  63,
+                                   59,  2, 9,   63, 115, 17, 584, 5,  186, 358, 434, 104, 34};
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *view = new CardView;
+        view->setAnchoredAtBottom(true);
+        view->setColumns(singleColumn());
+        view->setSpacing(8);
+        view->setEstimatedHeight(120);
+        view->setBuilder([&lengths](CardView::Key key) -> QWidget * { return new WrappingMessage(lengths.at(key)); });
+        area.setWidget(view);
+        area.resize(360, 329);
+        QVector<CardView::Key> keys(23);
+        std::iota(keys.begin(), keys.end(), 0);
+        view->setKeys(keys);
+        area.show();
+        const auto turns = [](int count) {
+            for (int turn = 0; turn < count; ++turn) {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        };
+        QScrollBar *bar = area.verticalScrollBar();
+        // Until three turns in a row change nothing of the view and its page.
+        const auto settle = [&] {
+            int quiet = 0;
+            for (int turn = 0; turn < 400 && quiet < 3; ++turn) {
+                const auto look = std::tuple(view->buildCount(), view->geometry(), bar->value(), bar->maximum());
+                turns(1);
+                quiet = look == std::tuple(view->buildCount(), view->geometry(), bar->value(), bar->maximum())
+                    ? quiet + 1
+                    : 0;
+            }
+        };
+        settle();
+        keys = QVector<CardView::Key>{23, 24} + keys;
+        view->setKeys(keys);
+        bar->setValue(bar->maximum());
+        turns(1);
+        area.resize(360, 581);
+        area.resize(360, 291);
+        turns(1);
+        view->setKeys(QVector<CardView::Key>{25} + keys);
+        settle();
+        area.resize(360, 531);
+        settle();
+
+        const QWidget *newest = view->cardOf(22);
+        QVERIFY(newest && newest->isVisible());
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(newest->height(), newest->heightForWidth(newest->width()));
         QCOMPARE(newest->mapTo(area.viewport(), QPoint(0, newest->height())).y(), area.viewport()->height());
     }
 
