@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <any>
 
 using namespace kelza;
@@ -118,7 +119,10 @@ private Q_SLOTS:
         QCOMPARE(screen->timeField()->text(), QStringLiteral("09:05"));
         submit(screen);
         QCOMPARE(screen->form()->error(), CreateActivityScreen::termsMessage);
-        QVERIFY(f.server.requestsTo(kActivities).isEmpty());
+        // The list under the form may read the activities once it shows; nothing is written.
+        const QList<RecordedRequest> sent = f.server.requestsTo(kActivities);
+        QVERIFY(std::all_of(sent.cbegin(), sent.cend(),
+                            [](const RecordedRequest &request) { return request.method == QByteArrayLiteral("GET"); }));
     }
 
     void theTeamsListedAgainKeepTheChoice_data()
