@@ -1,11 +1,9 @@
 #include "platform/json/json_codec.h"
 
+#include "platform/async/on_worker.h"
 #include "platform/json/json_type_error.h"
 #include "platform/json/recycled_chunks.h"
 #include "platform/json/unpaired_surrogates.h"
-
-#include <QRunnable>
-#include <QThreadPool>
 
 #include <boost/json/parse.hpp>
 #include <boost/json/parser.hpp>
@@ -202,21 +200,6 @@ private:
     std::size_t m_room = 0;
 };
 
-// Frees a value on the thread that runs it.
-template<typename Json>
-class Release final : public QRunnable
-{
-public:
-    explicit Release(Json value)
-        : m_value(std::move(value))
-    { }
-
-    void run() override { m_value.reset(); }
-
-private:
-    std::optional<Json> m_value;
-};
-
 bool holdsNothing(const boost::json::value &value)
 {
     return value.is_null();
@@ -234,7 +217,7 @@ void releaseOnWorkerWhenShared(Json value)
     if (!value.storage().is_shared() || holdsNothing(value))
         return;
     // Moved, so still in its own memory: the worker frees it and nothing else.
-    QThreadPool::globalInstance()->start(new Release<Json>(std::move(value)));
+    releaseOnWorker(std::move(value));
 }
 
 bool holdsNonFinite(const boost::json::object &object)
