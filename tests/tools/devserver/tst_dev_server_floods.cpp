@@ -273,9 +273,10 @@ private Q_SLOTS:
         // Comments take the texts of the news: 20 000 characters; the others 1000.
         const qsizetype length = field == u"contenu" ? 20000 : 1000;
         QList<qint64> ids;
+        QStringList texts;
         for (int n = 0; n < written; ++n) {
-            const QString text = heavy ? heaviestText(length, n) : QStringLiteral("Message %1").arg(n);
-            const Reply reply = peer.call("POST", writePath, peer.body(field, text, 0));
+            texts.append(heavy ? heaviestText(length, n) : QStringLiteral("Message %1").arg(n));
+            const Reply reply = peer.call("POST", writePath, peer.body(field, texts.last(), 0));
             QCOMPARE(reply.status, 201);
             ids.append(reply.object().value("id").toInteger());
         }
@@ -299,6 +300,20 @@ private Q_SLOTS:
             QCOMPARE(object.value("total").toInteger(), totalBefore + written);
             if (kept > 0)
                 QCOMPARE(shown.size(), kept);
+            auto subjectOrder = [](const QString &left, const QString &right) {
+                return QString::localeAwareCompare(left.toLower(), right.toLower());
+            };
+            QStringList subjects;
+            for (const QJsonValue &item : items)
+                subjects.append(item.toObject().value("sujet").toString());
+            QVERIFY(std::is_sorted(subjects.begin(), subjects.end(), [&](const QString &left, const QString &right) {
+                return subjectOrder(left, right) < 0;
+            }));
+            // Every group written and left out comes after the last one shown.
+            for (qsizetype n = 0; n < written; ++n) {
+                if (!shown.contains(ids.at(n)))
+                    QVERIFY2(subjectOrder(texts.at(n), subjects.last()) >= 0, qPrintable(texts.at(n).right(8)));
+            }
             return;
         }
         // The newest written.
