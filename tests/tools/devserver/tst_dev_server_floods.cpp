@@ -213,6 +213,31 @@ private Q_SLOTS:
         QCOMPARE(stored(), before + limit + 1);
     }
 
+    // The writes are counted per account and per kind: one kind used up leaves the user's
+    // other kinds, and the same kind for another account, as they were.
+    void writeRateIsCountedPerAccountAndKind()
+    {
+        constexpr int limit = 2;
+        FloodPeer peer(limit);
+        auto privateMessageTo = [&peer](qint64 receiver) {
+            return peer.call("POST", QStringLiteral("/messages"),
+                             {{QStringLiteral("id_destinataire"), receiver},
+                              {QStringLiteral("message"), QStringLiteral("Bonjour")}});
+        };
+        for (int n = 0; n < limit; ++n)
+            QCOMPARE(privateMessageTo(peer.others.first()).status, 201);
+        QCOMPARE(privateMessageTo(peer.others.first()).status, 429);
+
+        const Reply comment = peer.call("POST", peer.withIds(QStringLiteral("/news/{post}/comments")),
+                                        peer.body(QStringLiteral("contenu"), QStringLiteral("Bravo"), 0));
+        peer.signIn(adminEmail, adminPassword);
+        const Reply fromAnother = privateMessageTo(peer.managerId);
+
+        QCOMPARE(comment.status, 201);
+        QCOMPARE(fromAnother.status, 201);
+        QCOMPARE(peer.records(MessagingApi::table).last().value("id_destinataire").toInteger(), peer.managerId);
+    }
+
     // A list read whole holds its newest items (the directory its first ones), at most so
     // many and within 768 KiB however many were written, so that its answer stays under
     // 1 MB: short texts fill the count, the heaviest texts the bytes. The user's groups come
