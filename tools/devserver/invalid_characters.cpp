@@ -1,38 +1,10 @@
 #include "invalid_characters.h"
 
-#include <QJsonArray>
+#include "body_texts.h"
 
 namespace kelza::devserver {
 
 namespace {
-
-void checkCharacters(const QString &field, const QJsonValue &value, QList<FieldRefusal> &refusals);
-
-void checkCharactersOf(const QJsonObject &object, QList<FieldRefusal> &refusals)
-{
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (holdsInvalidCharacter(it.key()))
-            checkCharacters(it.key(), QJsonValue(it.key()), refusals);
-        checkCharacters(it.key(), it.value(), refusals);
-    }
-}
-
-void checkCharacters(const QString &field, const QJsonValue &value, QList<FieldRefusal> &refusals)
-{
-    if (value.isString()) {
-        if (!holdsInvalidCharacter(value.toString()))
-            return;
-        const FieldRefusal refusal(field, QStringLiteral("Ce champ contient un caractère invalide."));
-        // A field refused once (the items of one list) is named once.
-        if (!refusals.contains(refusal))
-            refusals.append(refusal);
-    } else if (value.isObject()) {
-        checkCharactersOf(value.toObject(), refusals);
-    } else if (value.isArray()) {
-        for (const QJsonValue &item : value.toArray())
-            checkCharacters(field, item, refusals);
-    }
-}
 
 bool isRefusedControl(char16_t unit)
 {
@@ -58,11 +30,14 @@ bool holdsInvalidCharacter(QStringView text)
 
 std::optional<HttpResponse> refuseInvalidCharacters(const QJsonObject &body)
 {
-    QList<FieldRefusal> refusals;
-    checkCharactersOf(body, refusals);
-    if (refusals.isEmpty())
-        return std::nullopt;
-    return HttpResponse::validation(refusals);
+    return refuseTexts(
+        body,
+        [](const QString &, const QString &text) -> std::optional<QString> {
+            if (!holdsInvalidCharacter(text))
+                return std::nullopt;
+            return QStringLiteral("Ce champ contient un caractère invalide.");
+        },
+        KeysChecked::yes);
 }
 
 } // namespace kelza::devserver

@@ -37,8 +37,8 @@ enum class Access { Public, SignedIn };
 // Matches "/teams/{id}/members"-like patterns, in the order they were added; "{id}"
 // matches a decimal number. Routes marked SignedIn answer 401 without a valid token; a
 // body text (of a JSON object or a multipart form) longer than its field allows, or
-// holding half of a surrogate pair, is answered 422 before any handler sees it, and so
-// is a call the gate refuses.
+// holding an invalid character (holdsInvalidCharacter()), is answered 422 before any
+// handler sees it; a call the gate refuses gets the gate's answer.
 class Router
 {
 public:

@@ -1,39 +1,14 @@
 #include "text_limits.h"
 
+#include "body_texts.h"
+
 #include <QHash>
-#include <QJsonArray>
 
 namespace kelza::devserver {
 
 namespace {
 
 constexpr qsizetype otherTextLimit = 1000;
-
-void check(const QString &field, const QJsonValue &value, QList<FieldRefusal> &refusals);
-
-void checkObject(const QJsonObject &object, QList<FieldRefusal> &refusals)
-{
-    for (auto it = object.begin(); it != object.end(); ++it)
-        check(it.key(), it.value(), refusals);
-}
-
-void check(const QString &field, const QJsonValue &value, QList<FieldRefusal> &refusals)
-{
-    if (value.isString()) {
-        const qsizetype limit = textLimit(field);
-        if (value.toString().size() <= limit)
-            return;
-        const QString text = QStringLiteral("Ce champ ne doit pas dépasser %1 caractères.").arg(limit);
-        // A field refused once (the items of one list) is named once.
-        if (!refusals.contains(FieldRefusal(field, text)))
-            refusals.append({field, text});
-    } else if (value.isObject()) {
-        checkObject(value.toObject(), refusals);
-    } else if (value.isArray()) {
-        for (const QJsonValue &item : value.toArray())
-            check(field, item, refusals);
-    }
-}
 
 } // namespace
 
@@ -61,11 +36,12 @@ qsizetype textLimit(const QString &field)
 
 std::optional<HttpResponse> refuseLongTexts(const QJsonObject &body)
 {
-    QList<FieldRefusal> refusals;
-    checkObject(body, refusals);
-    if (refusals.isEmpty())
-        return std::nullopt;
-    return HttpResponse::validation(refusals);
+    return refuseTexts(body, [](const QString &field, const QString &text) -> std::optional<QString> {
+        const qsizetype limit = textLimit(field);
+        if (text.size() <= limit)
+            return std::nullopt;
+        return QStringLiteral("Ce champ ne doit pas dépasser %1 caractères.").arg(limit);
+    });
 }
 
 } // namespace kelza::devserver

@@ -213,6 +213,31 @@ private Q_SLOTS:
         QCOMPARE(stored(), before + limit + 1);
     }
 
+    // The writes are counted per account and per kind: one kind used up leaves the user's
+    // other kinds, and the same kind for another account, as they were.
+    void writeRateIsCountedPerAccountAndKind()
+    {
+        constexpr int limit = 2;
+        FloodPeer peer(limit);
+        auto privateMessageTo = [&peer](qint64 receiver) {
+            return peer.call("POST", QStringLiteral("/messages"),
+                             {{QStringLiteral("id_destinataire"), receiver},
+                              {QStringLiteral("message"), QStringLiteral("Bonjour")}});
+        };
+        for (int n = 0; n < limit; ++n)
+            QCOMPARE(privateMessageTo(peer.others.first()).status, 201);
+        QCOMPARE(privateMessageTo(peer.others.first()).status, 429);
+
+        const Reply comment = peer.call("POST", peer.withIds(QStringLiteral("/news/{post}/comments")),
+                                        peer.body(QStringLiteral("contenu"), QStringLiteral("Bravo"), 0));
+        peer.signIn(adminEmail, adminPassword);
+        const Reply fromAnother = privateMessageTo(peer.managerId);
+
+        QCOMPARE(comment.status, 201);
+        QCOMPARE(fromAnother.status, 201);
+        QCOMPARE(peer.records(MessagingApi::table).last().value("id_destinataire").toInteger(), peer.managerId);
+    }
+
     // A list read whole holds its newest items (the directory its first ones), at most so
     // many and within 768 KiB however many were written, so that its answer stays under
     // 1 MB: short texts fill the count, the heaviest texts the bytes. The user's groups come
@@ -273,9 +298,10 @@ private Q_SLOTS:
         // Comments take the texts of the news: 20 000 characters; the others 1000.
         const qsizetype length = field == u"contenu" ? 20000 : 1000;
         QList<qint64> ids;
+        QStringList texts;
         for (int n = 0; n < written; ++n) {
-            const QString text = heavy ? heaviestText(length, n) : QStringLiteral("Message %1").arg(n);
-            const Reply reply = peer.call("POST", writePath, peer.body(field, text, 0));
+            texts.append(heavy ? heaviestText(length, n) : QStringLiteral("Message %1").arg(n));
+            const Reply reply = peer.call("POST", writePath, peer.body(field, texts.last(), 0));
             QCOMPARE(reply.status, 201);
             ids.append(reply.object().value("id").toInteger());
         }
@@ -299,6 +325,20 @@ private Q_SLOTS:
             QCOMPARE(object.value("total").toInteger(), totalBefore + written);
             if (kept > 0)
                 QCOMPARE(shown.size(), kept);
+            auto subjectOrder = [](const QString &left, const QString &right) {
+                return QString::localeAwareCompare(left.toLower(), right.toLower());
+            };
+            QStringList subjects;
+            for (const QJsonValue &item : items)
+                subjects.append(item.toObject().value("sujet").toString());
+            QVERIFY(std::is_sorted(subjects.begin(), subjects.end(), [&](const QString &left, const QString &right) {
+                return subjectOrder(left, right) < 0;
+            }));
+            // Every group written and left out comes after the last one shown.
+            for (qsizetype n = 0; n < written; ++n) {
+                if (!shown.contains(ids.at(n)))
+                    QVERIFY2(subjectOrder(texts.at(n), subjects.last()) >= 0, qPrintable(texts.at(n).right(8)));
+            }
             return;
         }
         // The newest written.

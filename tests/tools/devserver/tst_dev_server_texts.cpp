@@ -110,6 +110,30 @@ private Q_SLOTS:
         QCOMPARE(peer.records(table), before);
     }
 
+    // A text field of a multipart form is checked as a JSON body's: a control character
+    // other than tab, line feed and carriage return is refused, and nothing is stored; the
+    // same form with a tab is taken.
+    void formTextWithInvalidCharacterIsRefused()
+    {
+        SignedInPeer peer;
+        const QByteArray matchId =
+            QByteArray::number(peer.records(QStringLiteral("matches")).first().value(QStringLiteral("id")).toInteger());
+        const QList<QJsonObject> before = peer.records(QStringLiteral("media"));
+
+        const Reply refused = sendForm(peer, QStringLiteral("/media"),
+                                       {{"tables", "matchs"}, {"id_entre", matchId}, {"commentaire", "x\x01y"}});
+
+        QCOMPARE(refused.status, 422);
+        QCOMPARE(
+            refused.object().value(QStringLiteral("errors")).toObject().value(QStringLiteral("commentaire")).toArray(),
+            QJsonArray{QStringLiteral("Ce champ contient un caractère invalide.")});
+        QCOMPARE(peer.records(QStringLiteral("media")), before);
+        const Reply taken = sendForm(peer, QStringLiteral("/media"),
+                                     {{"tables", "matchs"}, {"id_entre", matchId}, {"commentaire", "x\ty"}});
+        QCOMPARE(taken.status / 100, 2);
+        QCOMPARE(peer.records(QStringLiteral("media")).size(), before.size() + 1);
+    }
+
     // A membership's details are texts or numbers: a list or an object is not stored.
     void membershipDetailsAreNoLists()
     {
