@@ -286,17 +286,9 @@ int main(int argc, char **argv)
         bool shown = true;
         for (int round = 0; round < kRounds; ++round) {
             const bool forward = round % 2 == 0;
-            switches.round(
-                [&] {
-                    const double start = cpuMs();
-                    shown = page.switchMonth(forward) && shown;
-                    return cpuMs() - start;
-                },
-                [&] {
-                    const double start = cpuMs();
-                    shown = bare.show(forward ? QDate(2025, 4, 1) : QDate(2025, 3, 1)) && shown;
-                    return cpuMs() - start;
-                });
+            const QDate month = forward ? QDate(2025, 4, 1) : QDate(2025, 3, 1);
+            switches.round([&] { return timed(shown, [&] { return page.switchMonth(forward); }); },
+                           [&] { return timed(shown, [&] { return bare.show(month); }); });
         }
         if (!shown) {
             std::fprintf(stderr, "a month did not show\n");

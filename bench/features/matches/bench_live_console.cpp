@@ -164,17 +164,8 @@ bool run(qint64 count)
     for (int round = 0; round < kRounds; ++round) {
         // The answer with one more event, made before either side's clock starts.
         const QByteArray answer = overviewJson(mine.events);
-        rounds.round(
-            [&] {
-                const double start = cpuMs();
-                shown = mine.receive(answer) && shown;
-                return cpuMs() - start;
-            },
-            [&] {
-                const double start = cpuMs();
-                shown = bare.read() && shown;
-                return cpuMs() - start;
-            });
+        rounds.round([&] { return timed(shown, [&] { return mine.receive(answer); }); },
+                     [&] { return timed(shown, [&] { return bare.read(); }); });
     }
     std::printf("%5lld events, rows built per event %.2f\n", static_cast<long long>(count),
                 recent ? double(recent->builtRows() - builtBefore) / kRounds : -1.0);

@@ -22,7 +22,6 @@
 #include "platform/ui/text_field.h"
 #include "shared/paths/matches_paths.h"
 #include "support/bare_list.h"
-#include "support/cpu_time.h"
 #include "support/process_memory.h"
 #include "support/rounds.h"
 #include "support/screen_complete.h"
@@ -202,7 +201,6 @@ int main(int argc, char **argv)
 
     ListWindow list;
     BareWindow bare(list.fixture.server);
-    StallWatch stalls;
     Rounds rounds;
     LongestTurns turns;
     qint64 listStall = 0;
@@ -216,20 +214,12 @@ int main(int argc, char **argv)
         }
         rounds.round(
             [&] {
-                stalls.start();
-                const double start = cpuMs();
-                shown = list.apply(text, matches, full) && shown;
-                listStall = stalls.stop();
-                list.fixture.window.repaint();
-                return cpuMs() - start;
+                return timedWithTurns(shown, listStall, list.fixture.window,
+                                      [&] { return list.apply(text, matches, full); });
             },
             [&] {
-                stalls.start();
-                const double start = cpuMs();
-                shown = bare.apply(text, matches, full) && shown;
-                bareStall = stalls.stop();
-                bare.list.window.repaint();
-                return cpuMs() - start;
+                return timedWithTurns(shown, bareStall, bare.list.window,
+                                      [&] { return bare.apply(text, matches, full); });
             });
         turns.add(listStall, bareStall);
         if (!shown) {

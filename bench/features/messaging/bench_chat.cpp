@@ -216,28 +216,13 @@ int main(int argc, char **argv)
 
     ok = ok && chat.open() && bare.read();
     Rounds polling;
-    StallWatch stalls;
     LongestTurns turns;
     qint64 chatStall = 0;
     qint64 bareStall = 0;
     for (int round = 0; round < rounds && ok; ++round) {
         polling.round(
-            [&] {
-                stalls.start();
-                const double start = cpuMs();
-                ok = chat.poll() && ok;
-                chatStall = stalls.stop();
-                chat.fixture.window.repaint();
-                return cpuMs() - start;
-            },
-            [&] {
-                stalls.start();
-                const double start = cpuMs();
-                ok = bare.read(false) && ok;
-                bareStall = stalls.stop();
-                bare.list.window.repaint();
-                return cpuMs() - start;
-            });
+            [&] { return timedWithTurns(ok, chatStall, chat.fixture.window, [&] { return chat.poll(); }); },
+            [&] { return timedWithTurns(ok, bareStall, bare.list.window, [&] { return bare.read(false); }); });
         turns.add(chatStall, bareStall);
     }
     if (!ok) {
