@@ -4,11 +4,13 @@
 // loop's turns, and the longest gap between two of them is the longest turn (a stall counts
 // wall time, so a loaded machine lengthens every side alike).
 
+#include "support/cpu_time.h"
 #include "support/rounds.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +44,20 @@ private:
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
 };
+
+// The CPU time of `step` and of a paint of `window` after it; `longest` takes the longest turn
+// of the event loop during the step, and `ok` turns false when the step says it failed.
+template<typename Step>
+double timedWithTurns(bool &ok, qint64 &longest, QWidget &window, Step step)
+{
+    StallWatch stalls;
+    stalls.start();
+    const double start = cpuMs();
+    ok = step() && ok;
+    longest = stalls.stop();
+    window.repaint();
+    return cpuMs() - start;
+}
 
 // The longest turn of each round, of both sides: printed as the median and the range of the
 // rounds, the highest being the longest turn of all.

@@ -20,6 +20,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/page_bar.h"
 #include "shared/paths/admin_paths.h"
+#include "support/bare_fetch.h"
 #include "support/cpu_time.h"
 #include "support/rounds.h"
 #include "support/screen_complete.h"
@@ -31,7 +32,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTableView>
 #include <QTest>
 #include <QUrlQuery>
@@ -39,7 +39,6 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
-#include <boost/json/parse.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -261,33 +260,21 @@ struct BareWindow
         query.addQueryItem(u"sort"_qs, wanted.sort);
         QUrl url = server.url(kUsersPath);
         url.setQuery(query);
-        QNetworkReply *reply = network.get(QNetworkRequest(url));
-        bool done = false;
-        QObject::connect(reply, &QNetworkReply::finished, [this, reply, wanted, &done] {
-            const QByteArray body = reply->readAll();
-            const boost::json::object answer =
-                boost::json::parse(boost::json::string_view(body.constData(), std::size_t(body.size()))).as_object();
-            const auto text = [](const boost::json::object &row, const char *key) {
-                const boost::json::value *value = row.if_contains(key);
-                if (!value || !value->is_string())
-                    return QString();
-                return QString::fromUtf8(value->get_string().data(), qsizetype(value->get_string().size()));
-            };
+        return fetchAndShow(network, url, window, [this, wanted](const boost::json::value &reply) {
+            const boost::json::object &answer = reply.as_object();
             QList<QStringList> rows;
             for (const boost::json::value &item : answer.at("data").as_array()) {
                 const boost::json::object &row = item.as_object();
-                rows.append({text(row, "nom") + u' ' + text(row, "prenoms"), text(row, "categorie"), text(row, "genre"),
-                             QString::number(row.at("age").to_number<qint64>()) + u" ans"_qs, text(row, "poste"),
-                             text(row, "equipe"), QString::number(row.at("statut").to_number<qint64>()), u"Gérer"_qs});
+                rows.append({jsonText(row, "nom") + u' ' + jsonText(row, "prenoms"), jsonText(row, "categorie"),
+                             jsonText(row, "genre"), QString::number(row.at("age").to_number<qint64>()) + u" ans"_qs,
+                             jsonText(row, "poste"), jsonText(row, "equipe"),
+                             QString::number(row.at("statut").to_number<qint64>()), u"Gérer"_qs});
             }
             model.setRows(std::move(rows));
             view->horizontalHeader()->setSortIndicator(wanted.sort == u"age" ? 3 : 0,
                                                        wanted.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
             range->setText(QStringLiteral("Page %1 sur %2").arg(wanted.page).arg(answer.at("last_page").as_int64()));
-            reply->deleteLater();
-            done = true;
         });
-        return completeScreen(window, [&done] { return done; });
     }
 
     test::LoopbackServer &server;

@@ -30,6 +30,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/system/clock_provider.h"
 #include "shared/paths/activities_paths.h"
+#include "support/bare_list.h"
 #include "support/cpu_time.h"
 #include "support/process_memory.h"
 #include "support/rounds.h"
@@ -39,15 +40,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QListView>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QStringListModel>
-#include <QVBoxLayout>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
-#include <boost/json/parse.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -241,14 +236,7 @@ struct BareWindow
 {
     explicit BareWindow(test::LoopbackServer &server)
         : server(server)
-    {
-        view->setUniformItemSizes(true);
-        view->setModel(&model);
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(view);
-        window.resize(kWidth, 900);
-        window.show();
-    }
+    { }
 
     // Fetches the month, parses it and shows one line per record: the day and time texts as
     // received, and the title.
@@ -256,41 +244,30 @@ struct BareWindow
     {
         serveMonth(server, month);
         const CalendarRequest range = CalendarRequest::of(CalendarFilter::initial(month));
-        QNetworkReply *reply = network.get(QNetworkRequest(server.url(
-            kCalendarPath +
-            QStringLiteral("?from=%1&to=%2").arg(range.from.toString(Qt::ISODate), range.to.toString(Qt::ISODate)))));
-        bool done = false;
-        QObject::connect(reply, &QNetworkReply::finished, [this, reply, &done] {
-            const QByteArray body = reply->readAll();
-            const boost::json::object answer =
-                boost::json::parse(boost::json::string_view(body.constData(), std::size_t(body.size()))).as_object();
-            const auto text = [](const boost::json::object &record, const char *key) {
-                const boost::json::string &value = record.at(key).as_string();
-                return QString::fromUtf8(value.data(), qsizetype(value.size()));
-            };
-            QStringList rows;
-            for (const boost::json::value &item : answer.at("matches").as_array()) {
-                const boost::json::object &match = item.as_object();
-                rows.append(text(match, "date_debut") + u' ' + text(match, "heure_debut") + u' ' +
-                            text(match.at("home_team").as_object(), "nom") + QStringLiteral(" - ") +
-                            text(match.at("away_team").as_object(), "nom"));
-            }
-            for (const boost::json::value &item : answer.at("activities").as_array()) {
-                const boost::json::object &activity = item.as_object();
-                rows.append(text(activity, "date") + u' ' + text(activity, "heure") + u' ' + text(activity, "titre"));
-            }
-            model.setStringList(rows);
-            reply->deleteLater();
-            done = true;
-        });
-        return completeScreen(window, [&done] { return done; });
+        return list.fetch(
+            server.url(
+                kCalendarPath +
+                QStringLiteral("?from=%1&to=%2").arg(range.from.toString(Qt::ISODate), range.to.toString(Qt::ISODate))),
+            [this](const boost::json::value &reply) {
+                const boost::json::object &answer = reply.as_object();
+                QStringList rows;
+                for (const boost::json::value &item : answer.at("matches").as_array()) {
+                    const boost::json::object &match = item.as_object();
+                    rows.append(jsonText(match, "date_debut") + u' ' + jsonText(match, "heure_debut") + u' ' +
+                                jsonText(match.at("home_team").as_object(), "nom") + QStringLiteral(" - ") +
+                                jsonText(match.at("away_team").as_object(), "nom"));
+                }
+                for (const boost::json::value &item : answer.at("activities").as_array()) {
+                    const boost::json::object &activity = item.as_object();
+                    rows.append(jsonText(activity, "date") + u' ' + jsonText(activity, "heure") + u' ' +
+                                jsonText(activity, "titre"));
+                }
+                list.model.setStringList(rows);
+            });
     }
 
     test::LoopbackServer &server;
-    QNetworkAccessManager network;
-    QWidget window;
-    QListView *view = new QListView;
-    QStringListModel model;
+    BareList list{QSize(kWidth, 900)};
 };
 
 } // namespace
@@ -309,17 +286,9 @@ int main(int argc, char **argv)
         bool shown = true;
         for (int round = 0; round < kRounds; ++round) {
             const bool forward = round % 2 == 0;
-            switches.round(
-                [&] {
-                    const double start = cpuMs();
-                    shown = page.switchMonth(forward) && shown;
-                    return cpuMs() - start;
-                },
-                [&] {
-                    const double start = cpuMs();
-                    shown = bare.show(forward ? QDate(2025, 4, 1) : QDate(2025, 3, 1)) && shown;
-                    return cpuMs() - start;
-                });
+            const QDate month = forward ? QDate(2025, 4, 1) : QDate(2025, 3, 1);
+            switches.round([&] { return timed(shown, [&] { return page.switchMonth(forward); }); },
+                           [&] { return timed(shown, [&] { return bare.show(month); }); });
         }
         if (!shown) {
             std::fprintf(stderr, "a month did not show\n");

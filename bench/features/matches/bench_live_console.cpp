@@ -15,6 +15,7 @@
 #include "features/matches/presentation/live/match_live_console_screen.h"
 #include "platform/json/json_codec.h"
 #include "platform/ui/refresh_action.h"
+#include "support/bare_list.h"
 #include "support/cpu_time.h"
 #include "support/rounds.h"
 #include "support/screen_complete.h"
@@ -22,15 +23,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QListView>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QStringListModel>
-#include <QVBoxLayout>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
-#include <boost/json/parse.hpp>
 
 #include <cstdio>
 #include <memory>
@@ -138,45 +133,24 @@ struct BareWindow
     explicit BareWindow(test::LoopbackServer &server)
         : server(server)
     {
-        view->setUniformItemSizes(true);
-        view->setModel(&model);
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(view);
-        window.resize(kWindow);
-        window.show();
         read();
     }
 
     bool read()
     {
-        QNetworkReply *reply = network.get(QNetworkRequest(server.url(kOverviewPath)));
-        bool done = false;
-        QObject::connect(reply, &QNetworkReply::finished, [this, reply, &done] {
-            const QByteArray body = reply->readAll();
-            const boost::json::value answer =
-                boost::json::parse(boost::json::string_view(body.constData(), std::size_t(body.size())));
-            const auto text = [](const boost::json::object &event, const char *key) {
-                const boost::json::string &value = event.at(key).as_string();
-                return QString::fromUtf8(value.data(), qsizetype(value.size()));
-            };
+        return list.fetch(server.url(kOverviewPath), [this](const boost::json::value &answer) {
             const boost::json::array &events = answer.at("evenements").as_array();
             QStringList rows;
             rows.reserve(qsizetype(events.size()));
             for (auto event = events.rbegin(); event != events.rend(); ++event)
-                rows.append(text(event->as_object(), "jeu") + QStringLiteral(" — ") +
-                            text(event->as_object(), "temps") + u'\'');
-            model.setStringList(rows);
-            reply->deleteLater();
-            done = true;
+                rows.append(jsonText(event->as_object(), "jeu") + QStringLiteral(" — ") +
+                            jsonText(event->as_object(), "temps") + u'\'');
+            list.model.setStringList(rows);
         });
-        return completeScreen(window, [&done] { return done; });
     }
 
     test::LoopbackServer &server;
-    QNetworkAccessManager network;
-    QWidget window;
-    QListView *view = new QListView;
-    QStringListModel model;
+    BareList list{kWindow};
 };
 
 bool run(qint64 count)
@@ -190,17 +164,8 @@ bool run(qint64 count)
     for (int round = 0; round < kRounds; ++round) {
         // The answer with one more event, made before either side's clock starts.
         const QByteArray answer = overviewJson(mine.events);
-        rounds.round(
-            [&] {
-                const double start = cpuMs();
-                shown = mine.receive(answer) && shown;
-                return cpuMs() - start;
-            },
-            [&] {
-                const double start = cpuMs();
-                shown = bare.read() && shown;
-                return cpuMs() - start;
-            });
+        rounds.round([&] { return timed(shown, [&] { return mine.receive(answer); }); },
+                     [&] { return timed(shown, [&] { return bare.read(); }); });
     }
     std::printf("%5lld events, rows built per event %.2f\n", static_cast<long long>(count),
                 recent ? double(recent->builtRows() - builtBefore) / kRounds : -1.0);

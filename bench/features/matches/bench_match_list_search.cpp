@@ -21,7 +21,7 @@
 #include "platform/ui/record_list.h"
 #include "platform/ui/text_field.h"
 #include "shared/paths/matches_paths.h"
-#include "support/cpu_time.h"
+#include "support/bare_list.h"
 #include "support/process_memory.h"
 #include "support/rounds.h"
 #include "support/screen_complete.h"
@@ -32,13 +32,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QListView>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QStringListModel>
-#include <QVBoxLayout>
 
-#include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
 
 #include <algorithm>
@@ -158,57 +152,40 @@ struct ListWindow
     MatchesListScreen *screen = nullptr;
 };
 
-// A bare list view that fetches, parses and shows the same answer.
+// A bare list view under a search field that fetches, parses and shows the same answer.
 struct BareWindow
 {
     explicit BareWindow(LoopbackServer &server)
         : server(server)
-    {
-        view->setUniformItemSizes(true);
-        view->setModel(&model);
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(search);
-        layout->addWidget(view);
-        window.resize(kWindow);
-        window.show();
-    }
+    { }
 
     bool apply(const QString &text, int count, const QByteArray &answer)
     {
         server.setRoute("GET", kListPath, ScriptedResponse::json(200, answer));
         search->setText(text);
-        QNetworkReply *reply = network.get(QNetworkRequest(server.url(kListPath + QStringLiteral("?nom=") + text)));
-        bool done = false;
-        QObject::connect(reply, &QNetworkReply::finished, [this, reply, &done] {
-            const QByteArray body = reply->readAll();
-            const boost::json::value answer =
-                boost::json::parse(boost::json::string_view(body.constData(), std::size_t(body.size())));
-            const boost::json::array &matches = answer.at("data").as_array();
-            QStringList rows;
-            rows.reserve(qsizetype(matches.size()));
-            for (const boost::json::value &item : matches) {
-                const boost::json::object &match = item.as_object();
-                const boost::json::string &date = match.at("date_debut").as_string();
-                rows.append(QStringLiteral("Match %1 — %2 — %3 : %4")
-                                .arg(match.at("id").to_number<qint64>())
-                                .arg(QString::fromUtf8(date.data(), qsizetype(date.size())))
-                                .arg(match.at("score_domicile").to_number<qint64>())
-                                .arg(match.at("score_exterieur").to_number<qint64>()));
-            }
-            model.setStringList(rows);
-            reply->deleteLater();
-            done = true;
-        });
-        return completeScreen(
-            window, [&] { return done && model.rowCount() == count; }, false);
+        const bool shown = list.fetch(
+            server.url(kListPath + QStringLiteral("?nom=") + text),
+            [this](const boost::json::value &reply) {
+                const boost::json::array &matches = reply.at("data").as_array();
+                QStringList rows;
+                rows.reserve(qsizetype(matches.size()));
+                for (const boost::json::value &item : matches) {
+                    const boost::json::object &match = item.as_object();
+                    rows.append(QStringLiteral("Match %1 — %2 — %3 : %4")
+                                    .arg(match.at("id").to_number<qint64>())
+                                    .arg(jsonText(match, "date_debut"))
+                                    .arg(match.at("score_domicile").to_number<qint64>())
+                                    .arg(match.at("score_exterieur").to_number<qint64>()));
+                }
+                list.model.setStringList(rows);
+            },
+            false);
+        return shown && list.model.rowCount() == count;
     }
 
     LoopbackServer &server;
-    QWidget window;
     QLineEdit *search = new QLineEdit;
-    QListView *view = new QListView;
-    QStringListModel model;
-    QNetworkAccessManager network;
+    BareList list{kWindow, search};
 };
 
 } // namespace
@@ -224,7 +201,6 @@ int main(int argc, char **argv)
 
     ListWindow list;
     BareWindow bare(list.fixture.server);
-    StallWatch stalls;
     Rounds rounds;
     LongestTurns turns;
     qint64 listStall = 0;
@@ -238,20 +214,12 @@ int main(int argc, char **argv)
         }
         rounds.round(
             [&] {
-                stalls.start();
-                const double start = cpuMs();
-                shown = list.apply(text, matches, full) && shown;
-                listStall = stalls.stop();
-                list.fixture.window.repaint();
-                return cpuMs() - start;
+                return timedWithTurns(shown, listStall, list.fixture.window,
+                                      [&] { return list.apply(text, matches, full); });
             },
             [&] {
-                stalls.start();
-                const double start = cpuMs();
-                shown = bare.apply(text, matches, full) && shown;
-                bareStall = stalls.stop();
-                bare.window.repaint();
-                return cpuMs() - start;
+                return timedWithTurns(shown, bareStall, bare.list.window,
+                                      [&] { return bare.apply(text, matches, full); });
             });
         turns.add(listStall, bareStall);
         if (!shown) {

@@ -19,6 +19,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/card_view.h"
 #include "platform/ui/record_list.h"
+#include "support/bare_list.h"
 #include "support/cpu_time.h"
 #include "support/rounds.h"
 #include "support/screen_complete.h"
@@ -27,18 +28,12 @@
 
 #include <QAbstractAnimation>
 #include <QApplication>
-#include <QListView>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStringListModel>
-#include <QVBoxLayout>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
-#include <boost/json/parse.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -169,54 +164,35 @@ struct BareWindow
 {
     explicit BareWindow(test::LoopbackServer &server)
         : server(server)
-    {
-        view->setUniformItemSizes(true);
-        view->setModel(&model);
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(view);
-        window.resize(kWindow);
-        window.show();
-    }
+    { }
 
     // Reads the thread and shows it, at its end; then paints unless told not to.
     bool read(bool paint = true)
     {
-        QNetworkReply *reply = network.get(QNetworkRequest(server.url(kThreadPath)));
-        bool done = false;
-        QObject::connect(reply, &QNetworkReply::finished, [this, reply, &done] {
-            const QByteArray body = reply->readAll();
-            const boost::json::value answer =
-                boost::json::parse(boost::json::string_view(body.constData(), std::size_t(body.size())));
-            const boost::json::array &messages = answer.as_array();
-            QStringList rows;
-            rows.reserve(qsizetype(messages.size()));
-            for (const boost::json::value &item : messages) {
-                const boost::json::object &message = item.as_object();
-                const boost::json::string &text = message.at("message").as_string();
-                const boost::json::string &time = message.at("created_at").as_string();
-                rows.append(QString::fromUtf8(time.data(), qsizetype(time.size())) + u' ' +
-                            QString::fromUtf8(text.data(), qsizetype(text.size())));
-            }
-            model.setStringList(rows);
-            view->scrollToBottom();
-            reply->deleteLater();
-            done = true;
-        });
-        return completeScreen(
-            window, [&done] { return done; }, paint);
+        return list.fetch(
+            server.url(kThreadPath),
+            [this](const boost::json::value &answer) {
+                const boost::json::array &messages = answer.as_array();
+                QStringList rows;
+                rows.reserve(qsizetype(messages.size()));
+                for (const boost::json::value &item : messages) {
+                    const boost::json::object &message = item.as_object();
+                    rows.append(jsonText(message, "created_at") + u' ' + jsonText(message, "message"));
+                }
+                list.model.setStringList(rows);
+                list.view->scrollToBottom();
+            },
+            paint);
     }
 
     bool scrollToTop()
     {
-        view->scrollToTop();
-        return completeScreen(window);
+        list.view->scrollToTop();
+        return completeScreen(list.window);
     }
 
     test::LoopbackServer &server;
-    QNetworkAccessManager network;
-    QWidget window;
-    QListView *view = new QListView;
-    QStringListModel model;
+    BareList list{kWindow};
 };
 
 } // namespace
@@ -240,28 +216,13 @@ int main(int argc, char **argv)
 
     ok = ok && chat.open() && bare.read();
     Rounds polling;
-    StallWatch stalls;
     LongestTurns turns;
     qint64 chatStall = 0;
     qint64 bareStall = 0;
     for (int round = 0; round < rounds && ok; ++round) {
         polling.round(
-            [&] {
-                stalls.start();
-                const double start = cpuMs();
-                ok = chat.poll() && ok;
-                chatStall = stalls.stop();
-                chat.fixture.window.repaint();
-                return cpuMs() - start;
-            },
-            [&] {
-                stalls.start();
-                const double start = cpuMs();
-                ok = bare.read(false) && ok;
-                bareStall = stalls.stop();
-                bare.window.repaint();
-                return cpuMs() - start;
-            });
+            [&] { return timedWithTurns(ok, chatStall, chat.fixture.window, [&] { return chat.poll(); }); },
+            [&] { return timedWithTurns(ok, bareStall, bare.list.window, [&] { return bare.read(false); }); });
         turns.add(chatStall, bareStall);
     }
     if (!ok) {

@@ -17,6 +17,7 @@
 #include "support/loopback_server.h"
 #include "support/rounds.h"
 #include "support/sample_images.h"
+#include "support/screen_complete.h"
 #include "support/stall_watch.h"
 #include "support/test_environment.h"
 
@@ -28,7 +29,6 @@
 #include <QTextDocument>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 using namespace kelza;
@@ -60,15 +60,6 @@ void serve(test::LoopbackServer &server)
         server.setRoute("GET", QStringLiteral("/storage/") + pictureName(i), picture);
 }
 
-bool waitUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done() && limit.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
 void settle(int ms)
 {
     QEventLoop loop;
@@ -96,12 +87,15 @@ Turns openInThePostView(const QString &mediaBase, const QString &post)
     const double cpuBefore = bench::cpuMs();
     stalls.start();
     view.setPostHtml(post);
-    const bool complete = waitUntil([&view] {
-        const QSet<QUrl> &asked = view.requestedPictures();
-        return !asked.isEmpty() && std::all_of(asked.begin(), asked.end(), [&view](const QUrl &address) {
-            return view.loadResource(QTextDocument::ImageResource, address).isValid();
-        });
-    });
+    const bool complete = bench::completeScreen(
+        view,
+        [&view] {
+            const QSet<QUrl> &asked = view.requestedPictures();
+            return !asked.isEmpty() && std::all_of(asked.begin(), asked.end(), [&view](const QUrl &address) {
+                return view.loadResource(QTextDocument::ImageResource, address).isValid();
+            });
+        },
+        false);
     settle(100);
     const Turns turns{double(stalls.stop()), bench::cpuMs() - cpuBefore};
     if (!complete)
@@ -131,7 +125,8 @@ Turns openInABareBrowser(const QString &shownHtml, const QList<QUrl> &pictures)
             ++arrived;
         });
     }
-    waitUntil([&] { return arrived == pictures.size(); });
+    bench::completeScreen(
+        browser, [&] { return arrived == pictures.size(); }, false);
     browser.setHtml(shownHtml);
     settle(100);
     return Turns{double(stalls.stop()), bench::cpuMs() - cpuBefore};

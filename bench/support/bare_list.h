@@ -1,0 +1,45 @@
+#pragma once
+
+// The bare view most benchmarks measure a page against: a QListView (uniform item sizes) over
+// a QStringListModel, alone in a shown window (under an optional widget), that reads the
+// server as the page does.
+
+#include "support/bare_fetch.h"
+
+#include <QListView>
+#include <QNetworkAccessManager>
+#include <QStringListModel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace kelza::bench {
+
+struct BareList
+{
+    explicit BareList(QSize size, QWidget *above = nullptr)
+    {
+        view->setUniformItemSizes(true);
+        view->setModel(&model);
+        auto *layout = new QVBoxLayout(&window);
+        if (above)
+            layout->addWidget(above);
+        layout->addWidget(view);
+        window.resize(size);
+        window.show();
+    }
+
+    // Reads `url` and gives the parsed answer to `show` (which fills the model), until the
+    // window is complete; then paints it unless told not to.
+    template<typename Show>
+    bool fetch(const QUrl &url, Show show, bool paint = true)
+    {
+        return fetchAndShow(network, url, window, show, paint);
+    }
+
+    QNetworkAccessManager network;
+    QWidget window;
+    QListView *view = new QListView;
+    QStringListModel model;
+};
+
+} // namespace kelza::bench
