@@ -249,6 +249,9 @@ void CardView::startScrollToEnd(std::chrono::milliseconds duration)
 
 void CardView::scrolled(int value)
 {
+    // The mark holds for the move that follows the range's change, the view's own included
+    // (keeping its place brings the page back into the range first): not for a later one.
+    const bool rangeMoving = std::exchange(m_rangeMoving, false);
     const QScrollBar *bar = m_area->verticalScrollBar();
     if (!m_scrolling && m_scrollAnimation)
         m_scrollAnimation->stop();
@@ -261,7 +264,7 @@ void CardView::scrolled(int value)
     // A move that follows a change of the page's range comes from within the scroll area's
     // layout, which goes on with the view after it: a receiver that deletes the view hears of
     // it on the next turn.
-    if (std::exchange(m_rangeMoving, false)) {
+    if (rangeMoving) {
         QMetaObject::invokeMethod(this, &CardView::tellReached, Qt::QueuedConnection);
         return;
     }

@@ -629,8 +629,6 @@ DataTable::DataTable(TableModel *model, QWidget *parent)
     view->setAutoFillBackground(false);
     view->viewport()->setCursor(Qt::PointingHandCursor);
     view->viewport()->installEventFilter(this);
-    // A table as tall as its rows that grows, shrinks or moves in the page shows other rows.
-    installEventFilter(this);
     view->activate = [this](int row) { Q_EMIT rowActivated(row); };
     view->enterCell = [this](const QModelIndex &index) { return enterCell(index); };
 
@@ -767,8 +765,6 @@ QString DataTable::shownText(int row, int column) const
 
 bool DataTable::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == this && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        schedulePlacement();
     // The viewport's width, once the scroll bar is placed, is the width to share.
     if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         fitColumns();
@@ -800,10 +796,18 @@ void DataTable::showEvent(QShowEvent *event)
     placeCellWidgets();
 }
 
+// A table as tall as its rows that grows, shrinks or moves in the page shows other rows.
 void DataTable::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     clipToPanel();
+    schedulePlacement();
+}
+
+void DataTable::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    schedulePlacement();
 }
 
 void DataTable::clipToPanel()

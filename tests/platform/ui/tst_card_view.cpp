@@ -511,6 +511,45 @@ private Q_SLOTS:
         QVERIFY(!watched);
     }
 
+    // A chat at its end that loses messages keeps to its end as the page's range shrinks under
+    // it: that move is its own, and the next move the user makes is told of at once.
+    void aMoveAfterTheRangeShrankIsToldAtOnce()
+    {
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *view = new CardView;
+        view->setAnchoredAtBottom(true);
+        view->setColumns(singleColumn());
+        view->setBuilder([](CardView::Key key) -> QWidget * {
+            auto *card = new QLabel(QString::number(key));
+            card->setFixedHeight(40);
+            return card;
+        });
+        QVector<CardView::Key> keys(30);
+        std::iota(keys.begin(), keys.end(), 1);
+        view->setKeys(keys);
+        area.setWidget(view);
+        area.resize(300, 400);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar *bar = area.verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        for (int turn = 0; turn < kTurnsForAScreen; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), bar->maximum());
+        const int longest = bar->maximum();
+        view->setKeys(keys.mid(0, 20));
+        QTRY_VERIFY(bar->maximum() < longest);
+        for (int turn = 0; turn < kTurnsForAScreen; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), bar->maximum());
+        int heard = 0;
+        QObject::connect(view, &CardView::reachedStart, &area, [&heard] { ++heard; });
+
+        bar->setValue(0);
+        QCOMPARE(heard, 1);
+    }
+
     // A chat given its messages before it shows, under a page header, in a page that chooses
     // its scroll bar from the page's height at the width it would have: the messages measured
     // at one side of the bar, and estimated at the other, must not make the page take the bar
