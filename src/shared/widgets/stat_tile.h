@@ -31,7 +31,6 @@ public:
     // Makes the label and the hint wrap their words onto a second line where the tile is
     // narrow (the second line cut with an ellipsis), the tile's height following them.
     void wrapTexts();
-    ui::Label *hint() const { return m_hint; }
 
 private:
     ScaledDownLabel *m_value;
