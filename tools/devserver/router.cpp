@@ -1,5 +1,6 @@
 #include "router.h"
 
+#include "answer_bound.h"
 #include "invalid_characters.h"
 #include "text_limits.h"
 #include "upload_parts.h"
@@ -36,6 +37,15 @@ void Router::add(const QByteArray &method, const QString &pattern, Access access
         m_anyHead.append(m_routes.size() - 1);
     else
         m_byHead[segments.first()].append(m_routes.size() - 1);
+}
+
+QList<DeclaredRoute> Router::routes() const
+{
+    QList<DeclaredRoute> declared;
+    declared.reserve(m_routes.size());
+    for (const Route &route : m_routes)
+        declared.append({route.method, route.pattern, route.access});
+    return declared;
 }
 
 QList<qsizetype> Router::candidates(const QString &head) const
@@ -104,7 +114,10 @@ HttpResponse Router::dispatch(const HttpRequest &request, const QString &apiPath
             if (auto refusal = m_gate(route.method, route.pattern, call))
                 return *refusal;
         }
-        return route.handler(call);
+        HttpResponse response = route.handler(call);
+        if (response.contentType == "application/json")
+            response.body = boundedAnswer(response.body, response.oldestFirst);
+        return response;
     }
     if (pathKnown)
         return HttpResponse::message(405, QStringLiteral("Méthode non autorisée."));

@@ -34,17 +34,28 @@ using CallGate =
 
 enum class Access { Public, SignedIn };
 
+// A route as it was declared.
+struct DeclaredRoute
+{
+    QByteArray method;
+    QString pattern;
+    Access access;
+};
+
 // Matches "/teams/{id}/members"-like patterns, in the order they were added; "{id}"
 // matches a decimal number. Routes marked SignedIn answer 401 without a valid token; a
 // body text (of a JSON object or a multipart form) longer than its field allows, or
 // holding an invalid character (holdsInvalidCharacter()), is answered 422 before any
-// handler sees it; a call the gate refuses gets the gate's answer.
+// handler sees it; a call the gate refuses gets the gate's answer. Every JSON answer a
+// handler gives is brought within the bounds of every answer (boundedAnswer()).
 class Router
 {
 public:
     void add(const QByteArray &method, const QString &pattern, Access access, RouteHandler handler);
     void setGate(CallGate gate) { m_gate = std::move(gate); }
     HttpResponse dispatch(const HttpRequest &request, const QString &apiPath, const TokenResolver &resolveToken) const;
+    // Every route, in the order they were added.
+    QList<DeclaredRoute> routes() const;
 
 private:
     struct Route
