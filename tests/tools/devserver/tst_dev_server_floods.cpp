@@ -18,19 +18,6 @@ using namespace kelza::devserver::test;
 
 namespace {
 
-// The character that takes the most room in an answer among those a text may hold: three
-// bytes of UTF-8 for one UTF-16 unit (the control characters that JSON escapes in six are
-// refused).
-constexpr QChar heaviestCharacter(0x20AC);
-
-// A text of that many characters, each one of the heaviest, ended by the number n: the
-// heaviest text a field of that length holds.
-QString heaviestText(qsizetype length, int n)
-{
-    const QString number = QString::number(n);
-    return QString(length - number.size(), heaviestCharacter) + number;
-}
-
 // The demo manager with what the writes below need: a public group he owns, a post of the
 // news and other accounts. `writeLimit`: the writes of each kind he may make per minute.
 class FloodPeer : public SignedInPeer
