@@ -143,8 +143,8 @@ private:
         bool keepsLast = false;
         bool toldTotal = true; // its object tells its count already (or it is the answer)
         QList<qsizetype> sizes; // of the items, in the order they are taken
+        qsizetype totalBytes = 0; // of its count beside it, when it has to be told
         qsizetype taken = 0;
-        bool stopped = false;
     };
 
     bool keepsLast(const QString &key) const { return m_oldestFirst.contains(key) || listsOldestFirst.contains(key); }
@@ -207,13 +207,16 @@ private:
     }
 
     // `item`, too large for an item, with the lists inside it cut to the most items that let
-    // it fit; none when it does not fit even with them empty.
+    // it fit, or empty when it does not fit even so (what is left, texts of bounded length, is
+    // kept); none when that is more than a whole answer holds.
     std::optional<SizedValue> fitted(const QJsonValue &item) const
     {
         SizedValue best{withListsCut(item, 0), 0};
         best.bytes = jsonSize(best.value);
-        if (best.bytes > m_bounds.itemBytes)
+        if (best.bytes > m_bounds.answerBytes)
             return std::nullopt;
+        if (best.bytes > m_bounds.itemBytes)
+            return best;
         // Its lists hold at most embeddedItems, and do not fit so.
         qsizetype fits = 0;
         qsizetype tooMany = m_bounds.embeddedItems;
@@ -310,23 +313,26 @@ private:
             bare = withListAt(bare, list.path, 0, QJsonArray(), -1);
         qsizetype room = m_bounds.answerBytes - jsonSize(bare);
         for (OwnList &list : lists) {
-            // ,"<key>_total":<count>
+            // ,"<key>_total":<count>, beside the list while it does not hold all its items.
             if (!list.toldTotal)
-                room -= list.path.last().size() + 10 + QByteArray::number(list.items.size()).size();
+                list.totalBytes = list.path.last().size() + 10 + QByteArray::number(list.items.size()).size();
+            if (!list.items.isEmpty())
+                room -= list.totalBytes;
             for (qsizetype i = 0; i < list.items.size(); ++i)
                 list.sizes.append(jsonSize(list.items.at(list.keepsLast ? list.items.size() - 1 - i : i)));
         }
+        // In turn, each list takes its next item while the answer has room for it, until none
+        // can; its last item takes the room of its count.
         for (bool moved = true; moved;) {
             moved = false;
             for (OwnList &list : lists) {
-                if (list.stopped)
+                if (list.taken == list.sizes.size())
                     continue;
-                const qsizetype cost =
-                    list.taken < list.sizes.size() ? list.sizes.at(list.taken) + (list.taken > 0 ? 1 : 0) : room + 1;
-                if (cost > room) {
-                    list.stopped = true;
+                qsizetype cost = list.sizes.at(list.taken) + (list.taken > 0 ? 1 : 0);
+                if (list.taken + 1 == list.sizes.size())
+                    cost -= list.totalBytes;
+                if (cost > room)
                     continue;
-                }
                 room -= cost;
                 ++list.taken;
                 moved = true;

@@ -97,6 +97,8 @@ public:
     QStringList requestLog() const { return m_requestLog; }
 
     RecordStore &store() { return m_store; }
+    // The API's routes, as they were declared.
+    QList<DeclaredRoute> routes() const { return m_router.routes(); }
 
 private:
     struct ForcedStatus

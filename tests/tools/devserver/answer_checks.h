@@ -9,14 +9,17 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kelza::devserver::test {
 
 // What an answer of the local server must keep whatever is stored, each broken rule as a
 // line: its text under 1 MB; no list inside an item of a list longer than that bound, no item
-// larger than an item may be; and a list that holds fewer items than it has (its count
-// beside it: "<key>_total", a page's "total") is full: a page of its size, a list at the count
-// a list read whole holds, a list inside an item at its bound or in an item near its size,
-// or else an answer without room for one more item.
+// larger than an item may be unless the lists inside it are empty; and a list that holds
+// fewer items than it has (its count beside it: "<key>_total", a page's "total") is full: a
+// page of its size, a list at the count a list read whole holds, a list inside an item at its
+// bound or in an item near its size, or else an answer without room for one more item as
+// large as its largest.
 class AnswerChecks
 {
 public:
@@ -35,8 +38,29 @@ public:
 
 private:
     explicit AnswerChecks(const QByteArray &body)
-        : m_answerFull(body.size() > answerBounds.answerBytes - answerBounds.itemBytes)
+        : m_answerBytes(body.size())
     { }
+
+    // Whether the value holds a list that is not empty.
+    static bool holdsItems(const QJsonValue &value)
+    {
+        if (value.isArray())
+            return !value.toArray().isEmpty();
+        const QJsonObject object = value.toObject();
+        for (auto member = object.begin(); member != object.end(); ++member) {
+            if (holdsItems(member.value()))
+                return true;
+        }
+        return false;
+    }
+
+    static qsizetype largestItem(const QJsonArray &items)
+    {
+        qsizetype largest = 0;
+        for (const QJsonValue &item : items)
+            largest = std::max(largest, sizeOf(item));
+        return largest;
+    }
 
     static qsizetype sizeOf(const QJsonValue &value)
     {
@@ -67,8 +91,9 @@ private:
                 continue;
             if (page && pageIsWhole(object, items.size()))
                 continue;
-            if (inItem ? items.size() == answerBounds.embeddedItems || itemSize > answerBounds.itemBytes / 2
-                       : isCountWindow(items.size()) || m_answerFull)
+            if (inItem
+                    ? items.size() == answerBounds.embeddedItems || itemSize > answerBounds.itemBytes / 2
+                    : isCountWindow(items.size()) || m_answerBytes + largestItem(items) + 1 > answerBounds.answerBytes)
                 continue;
             m_faults.append(QStringLiteral("%1 holds %2 of %3 with room for more")
                                 .arg(memberPath)
@@ -85,8 +110,8 @@ private:
             const QJsonValue item = items.at(i);
             const qsizetype size = sizeOf(item);
             const QString itemPath = path + QStringLiteral("[%1]").arg(i);
-            if (size > answerBounds.itemBytes)
-                m_faults.append(QStringLiteral("%1 takes %2 bytes").arg(itemPath).arg(size));
+            if (size > answerBounds.itemBytes && holdsItems(item))
+                m_faults.append(QStringLiteral("%1 takes %2 bytes with its lists").arg(itemPath).arg(size));
             if (item.isObject())
                 object(item.toObject(), itemPath, true, size);
             else if (item.isArray())
@@ -113,7 +138,7 @@ private:
         return false;
     }
 
-    bool m_answerFull;
+    qsizetype m_answerBytes;
     QStringList m_faults;
 };
 

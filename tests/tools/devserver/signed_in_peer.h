@@ -115,6 +115,7 @@ public:
     }
 
     QList<QJsonObject> records(const QString &table) const { return m_server->store().all(table); }
+    QList<DeclaredRoute> routes() const { return m_server->routes(); }
     RecordStore &store() { return m_server->store(); }
 
     QString storagePath(const QString &relative) const

@@ -66,6 +66,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expected");
         const QByteArray twenty(20, 'a');
         const QByteArray seventy(70, 'b');
+        // More than a whole answer holds.
+        const QByteArray huge(250, 'c');
         QTest::newRow("within the bounds")
             << QByteArray(R"({"data":[{"id":1,"users":[1,2]}],"total":1})") << QStringList()
             << QByteArray(R"({"data":[{"id":1,"users":[1,2]}],"total":1})");
@@ -85,14 +87,17 @@ private Q_SLOTS:
             << QByteArray(R"({"data":[{"id":1,"tags":[")" + twenty + R"(",")" + twenty + R"("]},{"id":2}]})")
             << QStringList()
             << QByteArray(R"({"data":[{"id":1,"tags":[")" + twenty + R"("],"tags_total":2},{"id":2}]})");
-        QTest::newRow("first item too large, left out, the others follow")
-            << QByteArray(R"({"data":[{"id":1,"text":")" + seventy + R"("},{"id":2},{"id":3}],"total":3})")
+        QTest::newRow("item too large even with its lists empty, kept so")
+            << QByteArray(R"({"data":[{"id":1,"tags":[1,2],"text":")" + seventy + R"("},{"id":2}]})") << QStringList()
+            << QByteArray(R"({"data":[{"id":1,"tags":[],"tags_total":2,"text":")" + seventy + R"("},{"id":2}]})");
+        QTest::newRow("first item larger than an answer, left out, the others follow")
+            << QByteArray(R"({"data":[{"id":1,"text":")" + huge + R"("},{"id":2},{"id":3}],"total":3})")
             << QStringList() << QByteArray(R"({"data":[{"id":2},{"id":3}],"total":3})");
-        QTest::newRow("item too large in a list without total")
-            << QByteArray(R"({"data":[{"id":1},{"id":2,"text":")" + seventy + R"("},{"id":3}]})") << QStringList()
+        QTest::newRow("item larger than an answer in a list without total")
+            << QByteArray(R"({"data":[{"id":1},{"id":2,"text":")" + huge + R"("},{"id":3}]})") << QStringList()
             << QByteArray(R"({"data":[{"id":1},{"id":3}],"data_total":3})");
-        QTest::newRow("item too large in a list in an item, the next one taken")
-            << QByteArray(R"([{"users":[")" + seventy + R"(",1,2,3]}])") << QStringList()
+        QTest::newRow("item larger than an answer in a list in an item, the next one taken")
+            << QByteArray(R"([{"users":[")" + huge + R"(",1,2,3]}])") << QStringList()
             << QByteArray(R"([{"users":[1,2],"users_total":4}])");
     }
 
