@@ -8,15 +8,20 @@
 
 namespace kelza::devserver {
 
+namespace {
+
+// Whether the calls of the route are counted: a POST adds a record or a member.
+bool adds(const RouteDeclaration &route)
+{
+    return route.method == "POST";
+}
+
+} // namespace
+
 WriteRate::WriteRate(std::function<QDateTime()> clock, WriteLimit limit)
     : m_clock(std::move(clock))
     , m_limit(limit)
 { }
-
-bool WriteRate::counts(const RouteDeclaration &route)
-{
-    return route.method == "POST";
-}
 
 RequestQuota &WriteRate::quotaOf(std::map<QString, RequestQuota> &quotas, const QString &kind, int count)
 {
@@ -25,7 +30,7 @@ RequestQuota &WriteRate::quotaOf(std::map<QString, RequestQuota> &quotas, const 
 
 std::optional<HttpResponse> WriteRate::refuse(const RouteDeclaration &route, const ApiCall &call)
 {
-    if (!counts(route))
+    if (!adds(route))
         return std::nullopt;
     const QString kind = QString::fromLatin1(route.method) + QLatin1Char(' ') + route.pattern;
     // Each share the call takes: the quota and the key counted in it.

@@ -40,8 +40,6 @@ public:
     // The 429 answer when the call has had a share of its route's writes; none when it may
     // go on (it is then counted) or the route adds nothing.
     std::optional<HttpResponse> refuse(const RouteDeclaration &route, const ApiCall &call);
-    // Whether the calls of the route are counted.
-    static bool counts(const RouteDeclaration &route);
 
 private:
     // The quota of one kind of write in `quotas`, made on its first use.
