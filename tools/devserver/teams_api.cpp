@@ -1,5 +1,6 @@
 #include "teams_api.h"
 
+#include "page_text.h"
 #include "team_roster.h"
 #include "upload_parts.h"
 #include "users.h"
@@ -44,6 +45,16 @@ RouteHandler TeamsApi::editing(HttpResponse (TeamsApi::*handler)(const ApiCall &
             return HttpResponse::forbidden();
         return (this->*handler)(call, *team);
     };
+}
+
+QJsonObject TeamsApi::shownFields(const QJsonObject &team, const QJsonObject &, const RecordStore &store)
+{
+    return withFields(team_roster::memberCountFields(store, team), users::ownerNow(store, team));
+}
+
+QJsonObject TeamsApi::shown(const QJsonObject &team) const
+{
+    return withFields(team, shownFields(team, {}, m_context.store));
 }
 
 void TeamsApi::registerRoutes(Router &router)
@@ -99,7 +110,7 @@ HttpResponse TeamsApi::detail(const ApiCall &call) const
     if (!team)
         return teamNotFound();
     team->insert(QStringLiteral("members"), memberList(call.ids.first()));
-    return HttpResponse::json(200, team_roster::withMemberCount(m_context.store, *team));
+    return HttpResponse::json(200, shown(*team));
 }
 
 HttpResponse TeamsApi::members(const ApiCall &call) const
@@ -156,7 +167,7 @@ HttpResponse TeamsApi::update(const ApiCall &call, QJsonObject team)
         team.insert(QStringLiteral("lieu"), place(body));
     team.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(table, team);
-    return HttpResponse::json(200, team_roster::withMemberCount(m_context.store, team));
+    return HttpResponse::json(200, shown(team));
 }
 
 HttpResponse TeamsApi::remove(const ApiCall &call, QJsonObject team)
@@ -193,7 +204,7 @@ HttpResponse TeamsApi::uploadLogo(const ApiCall &call, QJsonObject team)
     team.insert(QStringLiteral("logo"), relativePath);
     team.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(table, team);
-    return HttpResponse::json(200, team_roster::withMemberCount(m_context.store, team));
+    return HttpResponse::json(200, shown(team));
 }
 
 HttpResponse TeamsApi::addMember(const ApiCall &call, QJsonObject team)

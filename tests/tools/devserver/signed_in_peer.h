@@ -89,11 +89,14 @@ public:
                     "application/json");
     }
 
-    Reply send(const QByteArray &method, const QString &path, const QByteArray &bytes, const QByteArray &contentType)
+    Reply send(const QByteArray &method, const QString &path, const QByteArray &bytes, const QByteArray &contentType,
+               const QList<std::pair<QByteArray, QByteArray>> &headers = {})
     {
         QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->port()).arg(path)));
         request.setRawHeader("Accept", "application/json");
         request.setRawHeader("Content-Type", contentType);
+        for (const auto &[name, value] : headers)
+            request.setRawHeader(name, value);
         if (!token.isEmpty())
             request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
         QNetworkReply *reply = m_network.sendCustomRequest(request, method, bytes);
@@ -115,7 +118,7 @@ public:
     }
 
     QList<QJsonObject> records(const QString &table) const { return m_server->store().all(table); }
-    QList<DeclaredRoute> routes() const { return m_server->routes(); }
+    QList<RouteDeclaration> routes() const { return m_server->routes(); }
     RecordStore &store() { return m_server->store(); }
 
     QString storagePath(const QString &relative) const

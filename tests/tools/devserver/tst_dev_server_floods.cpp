@@ -8,6 +8,7 @@
 #include "users.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -33,6 +34,12 @@ public:
                     .value(QStringLiteral("id"))
                     .toInteger();
         post = records(NewsApi::table).first().value(QStringLiteral("id")).toInteger();
+        team =
+            store()
+                .findFirst(QStringLiteral("teams"),
+                           [this](const QJsonObject &t) { return t.value("id_utilisateur").toInteger() == managerId; })
+                ->value(QStringLiteral("id"))
+                .toInteger();
         for (const QJsonObject &user : records(users::table)) {
             if (recordId(user) != managerId)
                 others.append(recordId(user));
@@ -46,16 +53,20 @@ public:
         path.replace(QStringLiteral("{group}"), QString::number(group));
         path.replace(QStringLiteral("{post}"), QString::number(post));
         path.replace(QStringLiteral("{me}"), QString::number(managerId));
+        path.replace(QStringLiteral("{team}"), QString::number(team));
         return path;
     }
 
     // The body of a write of that kind holding `text` in its text field (a group also in its
-    // description); the n-th write adding to a group adds the n-th other account.
+    // description, an activity its date); the n-th write adding to a group or a team adds the
+    // n-th other account from the last (to a team as a player; the last accounts hold no post).
     QJsonObject body(const QString &field, const QString &text, qsizetype n) const
     {
         if (field == u"id_utilisateur")
-            return {{field, others.at(n)}};
+            return {{field, others.at(others.size() - 1 - n)}, {QStringLiteral("poste"), QStringLiteral("Joueurs")}};
         QJsonObject body{{field, text}};
+        if (field == u"titre")
+            body.insert(QStringLiteral("date"), QStringLiteral("2026-09-01"));
         if (field == u"sujet") {
             body.insert(QStringLiteral("description"), text);
             body.insert(QStringLiteral("type"), QStringLiteral("public"));
@@ -68,6 +79,7 @@ public:
 
     qint64 group = 0;
     qint64 post = 0;
+    qint64 team = 0;
     QList<qint64> others;
 };
 
@@ -151,8 +163,8 @@ private Q_SLOTS:
         QVERIFY(peer.records(table) != before);
     }
 
-    // Each kind of write that adds to a list others read whole is bounded per account: past
-    // the limit, 429 with a French message and nothing stored, until the window moves on.
+    // Each kind of write that adds a record or a member is bounded per account: past the
+    // limit, 429 with a French message and nothing stored, until the window moves on.
     void writesPastTheRateAreRefused_data()
     {
         QTest::addColumn<QString>("path");
@@ -170,6 +182,21 @@ private Q_SLOTS:
                                << "sujet" << group_chat::conversationsTable;
         QTest::newRow("group addition") << "/conversations/{group}/users"
                                         << "id_utilisateur" << QString();
+        QTest::newRow("team") << "/teams"
+                              << "nom"
+                              << "teams";
+        QTest::newRow("team member") << "/teams/{team}/members"
+                                     << "id_utilisateur"
+                                     << "positions";
+        QTest::newRow("activity") << "/activities"
+                                  << "titre"
+                                  << "activities";
+        QTest::newRow("field") << "/fields"
+                               << "nom_terrain"
+                               << "fields";
+        QTest::newRow("competition") << "/competitions"
+                                     << "nom"
+                                     << "competitions";
     }
 
     void writesPastTheRateAreRefused()
@@ -199,6 +226,65 @@ private Q_SLOTS:
         peer.now = peer.now.addSecs(60);
         QCOMPARE(peer.call("POST", apiPath, peer.body(field, QStringLiteral("Bonjour"), limit)).status / 100, 2);
         QCOMPARE(stored(), before + limit + 1);
+    }
+
+    // A write sent again with its Idempotency-Key gets the first answer and is not counted
+    // again: an outbox replayed after a lost answer does not use up the rate.
+    void keptAnswersAreNotCountedAgain()
+    {
+        constexpr int limit = 2;
+        FloodPeer peer(limit);
+        const QByteArray team = QJsonDocument(peer.body("nom", QStringLiteral("Les Aigles"), 0)).toJson();
+        auto create = [&](const QByteArray &key) {
+            return peer.send("POST", QStringLiteral("/api/teams"), team, "application/json",
+                             {{"Idempotency-Key", key}});
+        };
+        const qsizetype before = peer.records(QStringLiteral("teams")).size();
+
+        const Reply first = create("equipe-1");
+        for (int n = 0; n < 3; ++n) {
+            const Reply again = create("equipe-1");
+            QCOMPARE(again.status, 201);
+            QCOMPARE(again.body, first.body);
+        }
+        const Reply second = create("equipe-2");
+        const Reply third = create("equipe-3");
+
+        QCOMPARE(first.status, 201);
+        QCOMPARE(second.status, 201);
+        QCOMPARE(third.status, 429);
+        QCOMPARE(peer.records(QStringLiteral("teams")).size(), before + limit);
+    }
+
+    // Accounts are made no faster than one account may write: registrations from one client
+    // address past their share of the minute are refused (429, the same French message) and
+    // make no account, until the window moves on.
+    void registrationsPastTheirShareAreRefused()
+    {
+        FloodPeer peer(6);
+        peer.token.clear();
+        const int perAddress = WriteLimit{6, 60}.perAddress();
+        auto signUp = [&peer](int n) {
+            return peer.call(
+                "POST", QStringLiteral("/auth/register"),
+                {{QStringLiteral("nom"), QStringLiteral("Inscrit")},
+                 {QStringLiteral("prenoms"), QString::number(n)},
+                 {QStringLiteral("email"), QStringLiteral("inscrit%1@exemple.ci").arg(n)},
+                 {QStringLiteral("telephone"), QStringLiteral("+225 05 00 00 %1").arg(n, 2, 10, QChar(u'0'))},
+                 {QStringLiteral("pass"), QStringLiteral("secret1")}});
+        };
+        const qsizetype before = peer.records(users::table).size();
+
+        for (int n = 0; n < perAddress; ++n)
+            QCOMPARE(signUp(n).status, 201);
+        const Reply refused = signUp(perAddress);
+
+        QCOMPARE(refused.status, 429);
+        QCOMPARE(refused.object().value("message").toString(),
+                 QStringLiteral("Trop d'envois en peu de temps : patientez un instant avant de réessayer."));
+        QCOMPARE(peer.records(users::table).size(), before + perAddress);
+        peer.now = peer.now.addSecs(60);
+        QCOMPARE(signUp(perAddress).status, 201);
     }
 
     // The writes are counted per account and per kind: one kind used up leaves the user's

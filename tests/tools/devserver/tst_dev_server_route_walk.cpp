@@ -603,7 +603,7 @@ private Q_SLOTS:
         }
         peer.asManager();
         QStringList forgotten;
-        for (const DeclaredRoute &route : peer.routes()) {
+        for (const RouteDeclaration &route : peer.routes()) {
             const QString name = routeName(route.method, route.pattern);
             if ((route.method == "POST" || route.method == "PUT") && name != u"POST /auth/register" &&
                 !filled.contains(name) && !writesAddingNothing.contains(name))
@@ -630,7 +630,7 @@ private Q_SLOTS:
             else
                 peer.asAccount(1);
             const qint64 readerId = asAdmin ? peer.adminId : peer.account(1);
-            for (const DeclaredRoute &route : peer.routes()) {
+            for (const RouteDeclaration &route : peer.routes()) {
                 if (route.method != "GET")
                     continue;
                 for (const QString &path : pathsOf(peer, route.pattern, readerId)) {
@@ -661,7 +661,7 @@ private Q_SLOTS:
 
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QStringList silent;
-        for (const DeclaredRoute &route : peer.routes()) {
+        for (const RouteDeclaration &route : peer.routes()) {
             if (route.method == "GET" && !answered.contains(route.pattern))
                 silent.append(route.pattern);
         }
