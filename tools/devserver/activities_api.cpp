@@ -235,12 +235,15 @@ HttpResponse ActivitiesApi::mine(const ApiCall &call) const
         if (organiserOf(activity) == call.userId() || participantIndex(participantsOf(activity), call.userId()) >= 0)
             items.append(shown(m_context.store, activity));
     }
-    return HttpResponse::json(200,
-                              QJsonObject{{QStringLiteral("current_page"), 1},
-                                          {QStringLiteral("data"), items},
-                                          {QStringLiteral("last_page"), 1},
-                                          {QStringLiteral("per_page"), items.size()},
-                                          {QStringLiteral("total"), items.size()}});
+    HttpResponse response = HttpResponse::json(200,
+                                               QJsonObject{{QStringLiteral("current_page"), 1},
+                                                           {QStringLiteral("data"), items},
+                                                           {QStringLiteral("last_page"), 1},
+                                                           {QStringLiteral("per_page"), items.size()},
+                                                           {QStringLiteral("total"), items.size()}});
+    // In the order they were planned: the newest are kept when they do not all fit.
+    response.oldestFirst = {QStringLiteral("data")};
+    return response;
 }
 
 HttpResponse ActivitiesApi::create(const ApiCall &call)

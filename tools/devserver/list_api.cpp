@@ -114,9 +114,14 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
         shown = [&resource, &call, &store](const QJsonObject &record) {
             return resource.shown(record, call.user, store);
         };
-    return {200, "application/json",
-            pageText(store, resource.table, listed, positions, *slice, shown, m_shownTexts, recordId(call.user),
-                     resource.window ? resource.window->maxBytes : unboundedPageBytes)};
+    HttpResponse response{
+        200, "application/json",
+        pageText(store, resource.table, listed, positions, *slice, shown, m_shownTexts, recordId(call.user))};
+    // A list read whole, oldest change first, keeps its newest changes when it is too long
+    // for one answer; pages keep their first items, so that a pull goes on from the last.
+    if (request.perPage == 0 && request.order == ChangeOrder::oldestFirst)
+        response.oldestFirst = {QStringLiteral("data")};
+    return response;
 }
 
 QList<qsizetype> ListApi::visiblePositions(const ListedResource &resource, const QJsonObject &user,

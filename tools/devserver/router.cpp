@@ -1,5 +1,6 @@
 #include "router.h"
 
+#include "answer_bound.h"
 #include "invalid_characters.h"
 #include "text_limits.h"
 #include "upload_parts.h"
@@ -119,7 +120,10 @@ HttpResponse Router::dispatch(const HttpRequest &request, const QString &apiPath
             if (auto refusal = m_gate(route.declared, call))
                 return *refusal;
         }
-        return route.handler(call);
+        HttpResponse response = route.handler(call);
+        if (response.contentType == "application/json")
+            response.body = boundedAnswer(response.body, response.oldestFirst);
+        return response;
     }
     if (pathKnown)
         return HttpResponse::message(405, QStringLiteral("Méthode non autorisée."));

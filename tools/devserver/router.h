@@ -55,7 +55,8 @@ using CallGate = std::function<std::optional<HttpResponse>(const RouteDeclaratio
 // text) is answered 400 "Requête invalide."; a body text (of a JSON object or a multipart
 // form) longer than its field allows, or holding an invalid character
 // (holdsInvalidCharacter()), is answered 422 before any handler sees it; a call the gate
-// refuses gets the gate's answer.
+// refuses gets the gate's answer. Every JSON answer a handler gives is brought within the
+// bounds of every answer (boundedAnswer()).
 class Router
 {
 public:

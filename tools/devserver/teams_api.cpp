@@ -81,20 +81,24 @@ QJsonArray TeamsApi::memberList(qint64 teamId) const
         auto user = m_context.store.find(users::table, userId);
         if (!user)
             continue;
-        QJsonArray positions;
+        // The posts in this team first: a list of posts too long for an answer keeps them.
+        QJsonArray inTeam;
+        QJsonArray elsewhere;
         for (QJsonObject position : m_context.store.all(positionsTable)) {
             if (position.value(QStringLiteral("id_utilisateur")).toInteger() != userId)
                 continue;
-            if (const auto team =
-                    m_context.store.find(table, position.value(QStringLiteral("id_equipe")).toInteger())) {
+            const qint64 positionTeam = position.value(QStringLiteral("id_equipe")).toInteger();
+            if (const auto team = m_context.store.find(table, positionTeam)) {
                 position.insert(QStringLiteral("team"),
                                 QJsonObject{{QStringLiteral("id"), team->value(QStringLiteral("id"))},
                                             {QStringLiteral("nom"), team->value(QStringLiteral("nom"))},
                                             {QStringLiteral("logo"), team->value(QStringLiteral("logo"))}});
             }
-            positions.append(position);
+            (positionTeam == teamId ? inTeam : elsewhere).append(position);
         }
-        user->insert(QStringLiteral("positions"), positions);
+        for (const QJsonValue &position : std::as_const(elsewhere))
+            inTeam.append(position);
+        user->insert(QStringLiteral("positions"), inTeam);
         list.append(*user);
     }
     return list;

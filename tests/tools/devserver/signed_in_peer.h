@@ -24,6 +24,19 @@ inline const QString adminEmail = QStringLiteral("admin@kelza.test");
 inline const QString adminPassword = QStringLiteral("Admin-2026");
 inline const QByteArray pngBytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
 
+// The character that takes the most room in an answer among those a text may hold: three
+// bytes of UTF-8 for one UTF-16 unit (the control characters that JSON escapes in six are
+// refused).
+inline constexpr QChar heaviestCharacter(0x20AC);
+
+// A text of that many characters, each one of the heaviest, ended by the number n: the
+// heaviest text a field of that length holds.
+inline QString heaviestText(qsizetype length, int n)
+{
+    const QString number = QString::number(n);
+    return QString(length - number.size(), heaviestCharacter) + number;
+}
+
 struct Reply
 {
     int status = 0;
@@ -105,6 +118,7 @@ public:
     }
 
     QList<QJsonObject> records(const QString &table) const { return m_server->store().all(table); }
+    QList<RouteDeclaration> routes() const { return m_server->routes(); }
     RecordStore &store() { return m_server->store(); }
 
     QString storagePath(const QString &relative) const

@@ -1,3 +1,4 @@
+#include "answer_bound.h"
 #include "group_chat.h"
 #include "messaging_api.h"
 #include "news_api.h"
@@ -17,19 +18,6 @@ using namespace kelza::devserver;
 using namespace kelza::devserver::test;
 
 namespace {
-
-// The character that takes the most room in an answer among those a text may hold: three
-// bytes of UTF-8 for one UTF-16 unit (the control characters that JSON escapes in six are
-// refused).
-constexpr QChar heaviestCharacter(0x20AC);
-
-// A text of that many characters, each one of the heaviest, ended by the number n: the
-// heaviest text a field of that length holds.
-QString heaviestText(qsizetype length, int n)
-{
-    const QString number = QString::number(n);
-    return QString(length - number.size(), heaviestCharacter) + number;
-}
 
 // The demo manager with what the writes below need: a public group he owns, a post of the
 // news and other accounts. `writeLimit`: the writes of each kind he may make per minute.
@@ -325,9 +313,10 @@ private Q_SLOTS:
     }
 
     // A list read whole holds its newest items (the directory its first ones), at most so
-    // many and within 768 KiB however many were written, so that its answer stays under
-    // 1 MB: short texts fill the count, the heaviest texts the bytes. The user's groups come
-    // newest first, the other lists oldest first.
+    // many and as many as the answer has room for however many were written, so that its
+    // answer stays under 1 MB: short texts fill the count, the heaviest texts the bytes, up to
+    // the last item that fits. The user's groups come newest first, the other lists oldest
+    // first.
     void floodedListStaysInItsWindow_data()
     {
         QTest::addColumn<QString>("write");
@@ -341,13 +330,13 @@ private Q_SLOTS:
                                       << "/conversations/{group}/messages" << false << 1001 << 1000;
         QTest::newRow("group, bytes") << "/conversations/{group}/messages"
                                       << "message"
-                                      << "/conversations/{group}/messages" << true << 300 << 0;
+                                      << "/conversations/{group}/messages" << true << 400 << 0;
         QTest::newRow("thread, count") << "/messages"
                                        << "message"
                                        << "/messages/with/{other}" << false << 1001 << 1000;
         QTest::newRow("thread, bytes") << "/messages"
                                        << "message"
-                                       << "/messages/with/{other}" << true << 300 << 0;
+                                       << "/messages/with/{other}" << true << 400 << 0;
         QTest::newRow("comments, count") << "/news/{post}/comments"
                                          << "contenu"
                                          << "/news/{post}" << false << 501 << 500;
@@ -404,8 +393,12 @@ private Q_SLOTS:
         for (const QJsonValue &item : items)
             shown.append(item.toObject().value("id").toInteger());
         QVERIFY(!shown.isEmpty());
-        if (heavy)
+        if (heavy) {
             QVERIFY(shown.size() < written);
+            // No room left for one more item.
+            QVERIFY2(answer.body.size() > answerBounds.answerBytes - answerBounds.itemBytes,
+                     QByteArray::number(answer.body.size()));
+        }
         if (read.endsWith(u"discover")) {
             // The directory by subject: its first groups, the total counting them all.
             QCOMPARE(object.value("total").toInteger(), totalBefore + written);
@@ -487,8 +480,8 @@ private Q_SLOTS:
     }
 
     // A user who exchanged with 250 people is answered the 200 threads of the newest
-    // messages, newest first; with the heaviest names and messages, fewer, within 768 KiB,
-    // the answer under 1 MB.
+    // messages, newest first; with the heaviest names and messages, fewer, as many as the
+    // answer has room for under 1 MB.
     void myThreadsAreTheNewestWithinTheWindow_data()
     {
         QTest::addColumn<bool>("heavy");
@@ -504,6 +497,13 @@ private Q_SLOTS:
         FloodPeer peer(100000);
         const QDateTime start = peer.now.addDays(1);
         RecordStore &store = peer.store();
+        if (heavy) {
+            // The receiver of every message, named in each thread, is as heavy as its sender.
+            QJsonObject manager = *store.find(users::table, peer.managerId);
+            manager.insert(QStringLiteral("nom"), QString(100, heaviestCharacter));
+            manager.insert(QStringLiteral("prenoms"), QString(150, heaviestCharacter));
+            store.replace(users::table, manager);
+        }
         QList<qint64> correspondents;
         for (int n = 0; n < 250; ++n) {
             const QJsonObject user =
@@ -534,10 +534,13 @@ private Q_SLOTS:
             shown.append(thread.toObject().value("user").toObject().value("id").toInteger());
             unread.append(thread.toObject().value("unread_count").toInt());
         }
-        if (kept > 0)
+        if (kept > 0) {
             QCOMPARE(shown.size(), kept);
-        else
+        } else {
             QVERIFY(shown.size() > 100 && shown.size() < 200);
+            QVERIFY2(answer.body.size() > answerBounds.answerBytes - answerBounds.itemBytes,
+                     QByteArray::number(answer.body.size()));
+        }
         QList<qint64> newest;
         for (qsizetype i = correspondents.size() - 1; newest.size() < shown.size(); --i)
             newest.append(correspondents.at(i));
