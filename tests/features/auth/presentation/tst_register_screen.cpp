@@ -151,6 +151,14 @@ void TestRegisterScreen::refusesAnInvalidFormWithoutSending_data()
     form.confirmation = QStringLiteral("abc de ");
     QTest::newRow("confirmation with a trailing blank") << form << "Confirmer le mot de passe"
                                                         << "Les mots de passe ne correspondent pas" << none;
+    // An empty confirmation is a field left out, not one that differs.
+    form = Form();
+    form.confirmation.clear();
+    QTest::newRow("empty confirmation") << form << "Confirmer le mot de passe"
+                                        << "Champ requis" << none;
+    form.password.clear();
+    QTest::newRow("empty confirmation of an empty password") << form << "Confirmer le mot de passe"
+                                                             << "Champ requis" << none;
     form = Form();
     form.terms = false;
     QTest::newRow("terms unticked") << form << "Email"
