@@ -66,6 +66,7 @@ void InputDecorator::setErrorText(const QString &error)
         return;
     m_error = error;
     updateGeometry();
+    lineBelowChanged();
     layoutContent();
     update();
 }
@@ -111,8 +112,11 @@ void InputDecorator::setCounter(const QString &counter)
         return;
     const bool shownBefore = !m_counter.isEmpty();
     m_counter = counter;
-    if (shownBefore != !m_counter.isEmpty() || hasError())
+    if (shownBefore != !m_counter.isEmpty() || hasError()) {
         updateGeometry();
+        lineBelowChanged();
+        layoutContent();
+    }
     update();
 }
 

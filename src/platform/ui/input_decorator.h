@@ -80,6 +80,10 @@ protected:
     // Call when the text changed: the counter and the error of the limit follow it.
     void followLength();
 
+    // Called when the line under the box (the error, the counter) changed, and with it the
+    // height the box has within a given height.
+    virtual void lineBelowChanged() { }
+
     // Whether the hint should show now (the content shows it; e.g. as a placeholder).
     bool hintVisible() const;
     virtual void showHint(const QString &hint) = 0;

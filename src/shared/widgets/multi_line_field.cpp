@@ -166,12 +166,23 @@ QSize MultiLineField::minimumSizeHint() const
 
 void MultiLineField::resizeEvent(QResizeEvent *event)
 {
-    if (m_fillsHeight) {
-        LinesEdit *edit = linesEditOf(m_edit);
-        const int chrome = InputDecorator::sizeHint().height() - edit->sizeHint().height();
-        edit->setFillHeight(height() - chrome);
-    }
+    fillHeight();
     InputDecorator::resizeEvent(event);
+}
+
+void MultiLineField::lineBelowChanged()
+{
+    // A message appearing under a filling editor takes its room from the editor.
+    fillHeight();
+}
+
+void MultiLineField::fillHeight()
+{
+    if (!m_fillsHeight)
+        return;
+    LinesEdit *edit = linesEditOf(m_edit);
+    const int chrome = InputDecorator::sizeHint().height() - edit->sizeHint().height();
+    edit->setFillHeight(height() - chrome);
 }
 
 QString MultiLineField::text() const

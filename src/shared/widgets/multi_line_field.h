@@ -30,11 +30,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void lineBelowChanged() override;
     bool hasValue() const override;
     void showHint(const QString &hint) override;
     QString limitedText() const override;
 
 private:
+    // A filling editor takes the height the field has less what is around the box.
+    void fillHeight();
+
     QPlainTextEdit *m_edit;
     bool m_settingText = false;
     bool m_fillsHeight = false;

@@ -88,6 +88,33 @@ private Q_SLOTS:
         QTRY_COMPARE(field->height(), bare);
     }
 
+    // Under an editor that fills the page's height (the post composer), the message or the
+    // counter takes its room from the editor: it shows within the field.
+    void lineUnderAFillingEditorIsShown()
+    {
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *filling = new MultiLineField(QString(), 3);
+        filling->setFillsHeight(true);
+        filling->setMaxLength(10);
+        layout->addWidget(filling, 1);
+        page.resize(400, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(filling->editor()->height() > 200);
+        const int bare = filling->editor()->height();
+        filling->editor()->setFocus();
+        filling->editor()->insertPlainText(QString(9, u'a'));
+        QVERIFY(!filling->counterText().isEmpty());
+        QTRY_VERIFY(filling->editor()->height() < bare);
+        QCOMPARE(filling->heightForWidth(filling->width()), filling->height());
+        filling->editor()->insertPlainText(QString(9, u'a'));
+        QVERIFY(filling->hasError());
+        QTRY_COMPARE(filling->heightForWidth(filling->width()), filling->height());
+        filling->editor()->clear();
+        QTRY_COMPARE(filling->editor()->height(), bare);
+    }
+
     // Filling, the editor takes the height the page gives and gives it back; never less
     // than its lines.
     void editorFillsTheHeightItIsGiven()
