@@ -126,6 +126,13 @@ QString textOf(const ui::InputDecorator *input)
     return static_cast<const MultiLineField *>(input)->text();
 }
 
+// Whether a limited field is shown holding `text`.
+bool holdsText(QWidget &root, const QString &nameOrLabel, const QString &text)
+{
+    const ui::InputDecorator *input = limitedInput(root, nameOrLabel);
+    return input && textOf(input) == text;
+}
+
 // Pastes `text` in place of what the input holds, as the user would.
 void pasteInto(ui::InputDecorator *input, const QString &text)
 {
@@ -281,6 +288,8 @@ private Q_SLOTS:
         QCOMPARE(input->errorText(), QString());
         QTest::mouseClick(sendingButton(root, place.submit), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(asked(), before + 1, networkTimeout);
+        // The write ends before the client goes: sent, the text leaves its field.
+        QTRY_VERIFY_WITH_TIMEOUT(!holdsText(root, place.field, place.fitting), networkTimeout);
     }
 };
 
