@@ -3,6 +3,7 @@
 
 #include "core/notifications/local_notifications_service.h"
 #include "core/notifications/notification_platform.h"
+#include "core/sync/sync_service.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/notifications/application/notifications_providers.h"
 #include "features/notifications/presentation/notifications_list_screen.h"

@@ -5,6 +5,7 @@
 #include "platform/json/json_qt.h"
 #include "platform/providers/error_message.h"
 #include "platform/providers/field_errors.h"
+#include "platform/providers/server_unreachable.h"
 
 #include <QLocale>
 
@@ -20,6 +21,15 @@ namespace {
 // failure, never its class, method or path.
 [[maybe_unused]] const bool transportErrorDescribed = registerErrorMessage<http::TransportError>(
     [](const http::TransportError &error) { return Failure::fromTransportError(error).message(); });
+
+// No connection and no answer in time say the server could not be reached.
+bool unreachable(const Failure &failure)
+{
+    return failure == Failure::noConnection() || failure == Failure::timeout();
+}
+[[maybe_unused]] const bool unreachableFailureTold = registerServerUnreachable<Failure>(&unreachable);
+[[maybe_unused]] const bool unreachableTransportTold = registerServerUnreachable<http::TransportError>(
+    [](const http::TransportError &error) { return unreachable(Failure::fromTransportError(error)); });
 
 // A number or any other JSON value as the text a user reads: a real keeps a
 // decimal point ("5.0"), an integer has none ("5").

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace kelza {
@@ -91,7 +92,25 @@ public:
     // The text a user reads for the error (see errorMessageOf); empty when there is none.
     QString errorMessage() const { return errorMessageOf(m_error); }
 
+    // The same state with its data, or the data it carries, turned by `convert`.
+    template<typename Convert>
+    auto map(const Convert &convert) const
+    {
+        using Out = std::decay_t<std::invoke_result_t<const Convert &, const T &>>;
+        AsyncValue<Out> result;
+        result.m_loading = m_loading;
+        result.m_error = m_error;
+        if (m_value)
+            result.m_value = std::make_shared<const Out>(convert(*m_value));
+        else if (m_previous)
+            result.m_previous = std::make_shared<const Out>(convert(*m_previous));
+        return result;
+    }
+
 private:
+    template<typename>
+    friend class AsyncValue;
+
     bool m_loading = true;
     std::shared_ptr<const T> m_value;
     // Set only on a state without data of its own: the data a failed reload kept.

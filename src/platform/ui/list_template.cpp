@@ -6,6 +6,7 @@
 #include "platform/ui/data_table.h"
 #include "platform/ui/empty_state.h"
 #include "platform/ui/error_state.h"
+#include "platform/ui/failed_reload_notice.h"
 #include "platform/ui/load_more.h"
 #include "platform/ui/page_bar.h"
 #include "platform/ui/refresh_action.h"
@@ -119,6 +120,7 @@ QWidget *skeletonOf(int count, int height, int gap)
 ListTemplate::ListTemplate(QWidget *parent)
     : QWidget(parent)
     , m_headers(new QVBoxLayout)
+    , m_failedReload(new FailedReloadNotice(this))
     , m_progress(new ProgressLine(this))
     , m_data(new QWidget(this))
     , m_dataLayout(new QVBoxLayout(m_data))
@@ -140,10 +142,13 @@ ListTemplate::ListTemplate(QWidget *parent)
     m_faces->setContentsMargins(0, 0, 0, 0);
     m_faces->setSpacing(0);
     m_progress->hide();
+    m_failedReload->hide();
+    connect(m_failedReload, &FailedReloadNotice::retryRequested, this, &ListTemplate::refresh);
 
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addLayout(m_headers);
+    m_layout->addWidget(m_failedReload);
     m_layout->addWidget(m_progress);
     m_layout->addLayout(m_faces);
     m_layout->addWidget(m_footer);
@@ -258,16 +263,34 @@ void ListTemplate::followServerReturns(ProviderContainer &container)
         panel->setFollowsPage(false);
     m_serverReturns =
         std::make_shared<ProviderSubscription<int>>(container.listen(this, serverReturnsProvider, [this](int) {
-            if (m_face == Face::Error)
+            if (m_face == Face::Error || m_failedReloadShown)
                 refresh();
         }));
+}
+
+void ListTemplate::showFailedReload(const std::exception_ptr &error)
+{
+    m_failedReload->setFailure(error);
+    m_failedReloadShown = true;
+    setFace(m_face);
+}
+
+void ListTemplate::forgetFailedReload()
+{
+    if (!m_failedReloadShown)
+        return;
+    m_failedReloadShown = false;
+    setFace(m_face);
 }
 
 void ListTemplate::showLoading()
 {
     m_progress->hide();
-    if (m_keepsError && m_face == Face::Error)
+    m_failedReloadShown = false;
+    if (m_keepsError && m_face == Face::Error) {
+        setFace(m_face);
         return;
+    }
     setFace(Face::Loading);
 }
 
@@ -287,6 +310,7 @@ void ListTemplate::showError(std::exception_ptr error)
     }
     m_error = panel;
     m_progress->hide();
+    m_failedReloadShown = false;
     setFace(Face::Error);
 }
 
@@ -347,8 +371,9 @@ void ListTemplate::setFace(Face face)
     for (QWidget *widget : {m_skeleton, m_error, m_empty, m_data})
         if (widget)
             widget->setVisible(widget == shownFace);
-    // The page bar goes with the records.
+    // The page bar goes with the records, and so does the notice of a failed load that kept them.
     m_footer->setVisible(face == Face::Data || (face == Face::Empty && m_pageBarWhenEmpty));
+    m_failedReload->setVisible(m_failedReloadShown && (face == Face::Data || face == Face::Empty));
     Q_EMIT shown();
 }
 

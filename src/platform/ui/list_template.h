@@ -19,6 +19,7 @@ namespace kelza::ui {
 
 class CardView;
 class DataTable;
+class FailedReloadNotice;
 class LoadMore;
 class PageBar;
 
@@ -26,7 +27,9 @@ class PageBar;
 // filter row, chips, a card above the list): the faces of the records' state (a skeleton
 // while the first load runs, the error with "Réessayer", the empty state, or the records as
 // cards, as a table, or as a table from a width and cards below it), a thin progress line
-// while a refresh runs over the rows on screen, and the page bar under the records.
+// while a refresh runs over the rows on screen, the page bar under the records, and, over
+// records that a failed load kept on screen, a notice that they are not the answer to what was
+// asked last, with "Réessayer".
 //
 // Its typed form, RecordList<Row> (record_list.h), is what screens build: it watches the
 // provider, filters, sorts and pages the records and drives the faces.
@@ -80,8 +83,12 @@ public:
     QAction *refreshAction() const { return m_refreshAction; }
     // Whether a refresh runs with the rows on screen.
     bool isRefreshing() const;
-    // Refreshes the failed list each time the server answers again (serverReturnsProvider).
+    // Refreshes the failed list (its error shown, or its notice over the records a failed load
+    // kept) each time the server answers again (serverReturnsProvider).
     void followServerReturns(ProviderContainer &container);
+    // Whether the records shown are those a failed load kept, under its notice.
+    bool showsFailedReload() const { return m_failedReloadShown; }
+    FailedReloadNotice *failedReloadNotice() const { return m_failedReload; }
     // Whether the error face offers "Réessayer" (the default) or shows the error alone.
     void setRetryOffered(bool offered) { m_retryOffered = offered; }
 
@@ -96,6 +103,10 @@ protected:
     void showError(std::exception_ptr error);
     // The records are given: the data face, or the empty face when none is shown.
     void showRecords(bool empty, bool refreshing);
+    // The records shown from now on are those a load that failed with `error` kept: the notice
+    // over them says so until forgetFailedReload(), the skeleton or the error face.
+    void showFailedReload(const std::exception_ptr &error);
+    void forgetFailedReload();
     // The data area's views, owned by the template.
     void setCardView(CardView *cards);
     void setDataTable(DataTable *table);
@@ -111,6 +122,8 @@ private:
     void updateDataViews();
 
     QVBoxLayout *m_headers;
+    FailedReloadNotice *m_failedReload;
+    bool m_failedReloadShown = false;
     QWidget *m_progress;
     QWidget *m_skeleton = nullptr;
     QWidget *m_error = nullptr;

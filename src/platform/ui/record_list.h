@@ -284,10 +284,18 @@ public:
             m_watchPage(m_page);
     }
 
+    // Whether a load that fails after records were loaded keeps them on screen, under a notice
+    // that they are not the answer to what was asked last, in place of the error face; the
+    // notice stays while the list loads again and goes once a load succeeds. The list retries
+    // by itself each time the server answers again (followServerReturns, which every watch
+    // does). Off by default.
+    void setKeepsRecordsThroughFailures(bool keeps) { m_keepsThroughFailures = keeps; }
+
     // Shows this state of the records (what watch() does at each change). The very records
     // shown (shared, not copied) change nothing but the refreshing mark.
-    void setValue(const AsyncValue<QList<Row>> &records)
+    void setValue(const AsyncValue<QList<Row>> &state)
     {
+        const AsyncValue<QList<Row>> records = keptThroughFailure(state);
         // An answer still being ordered on a worker gives way to this one.
         const quint64 answer = ++m_answers;
         if (records.hasValue() && records.value().size() >= m_orderedOnWorkerFrom &&
@@ -319,17 +327,11 @@ public:
     {
         if (page.hasValue())
             m_serverPage = page.value();
+        else if (m_keepsThroughFailures && page.previousValue())
+            m_serverPage = *page.previousValue();
         else
             m_serverPage.reset();
-        AsyncValue<QList<Row>> records;
-        if (page.hasValue()) {
-            records = AsyncValue<QList<Row>>::data(page.value().rows);
-            if (page.isReloading())
-                records = records.asReloading();
-        } else if (page.hasError()) {
-            records = AsyncValue<QList<Row>>::error(page.error());
-        }
-        setValue(records);
+        setValue(page.map([](const ServerPage<Row> &shown) { return shown.rows; }));
     }
 
     // Answers of at least `count` records are indexed and ordered on a worker (a search that
@@ -494,14 +496,7 @@ private:
     template<typename State, typename Convert>
     static auto mapped(const State &state, const Convert &convert)
     {
-        using Out = std::decay_t<decltype(convert(state.value()))>;
-        if (state.hasValue()) {
-            AsyncValue<Out> result = AsyncValue<Out>::data(convert(state.value()));
-            return state.isReloading() ? result.asReloading() : result;
-        }
-        if (state.hasError())
-            return AsyncValue<Out>::error(state.error());
-        return AsyncValue<Out>();
+        return state.map(convert);
     }
 
     // Listens to `provider` in place of the provider followed so far, and shows its state now.
@@ -537,6 +532,21 @@ private:
         for (int i = 0; i < records.size(); ++i)
             index.insert(key(records.at(i)), i);
         return index;
+    }
+
+    // The state to show for `state`: the records a failed load kept, when the list keeps them,
+    // with the notice of that failure; the notice goes with a load that succeeds.
+    AsyncValue<QList<Row>> keptThroughFailure(const AsyncValue<QList<Row>> &state)
+    {
+        if (const QList<Row> *kept = m_keepsThroughFailures ? state.previousValue() : nullptr) {
+            if (state.hasError())
+                showFailedReload(state.error());
+            const AsyncValue<QList<Row>> shown = AsyncValue<QList<Row>>::data(*kept);
+            return state.isLoading() ? shown.asReloading() : shown;
+        }
+        if (state.hasValue() && !state.isReloading())
+            forgetFailedReload();
+        return state;
     }
 
     void takeRecords(const QList<Row> &records) { takeRecords(records, indexOf(records, m_key)); }
@@ -821,6 +831,7 @@ private:
     // How many providers the list followed, the one followed now last.
     quint64 m_follows = 0;
     bool m_keepsLeavers = false;
+    bool m_keepsThroughFailures = false;
     // The records that left with their card kept, as they were.
     QHash<Key, Row> m_leavers;
 };

@@ -2,7 +2,11 @@
 
 #include "platform/async/exception_description.h"
 #include "platform/providers/error_message.h"
+#include "platform/providers/provider_container.h"
+#include "platform/providers/server_unreachable.h"
+#include "platform/screen/page.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/server_returns.h"
 
 #include <QLoggingCategory>
 #include <QObject>
@@ -49,6 +53,32 @@ void report(ScreenAction::State &state, const std::exception_ptr &error)
         state.view.showError(genericErrorText());
 }
 
+// The container of the page the screen is shown in; null outside a page.
+ProviderContainer *pageContainerOf(QObject *screen)
+{
+    for (QWidget *widget = qobject_cast<QWidget *>(screen); widget; widget = widget->parentWidget()) {
+        if (auto *page = qobject_cast<Page *>(widget))
+            return &page->container();
+    }
+    return nullptr;
+}
+
+// The error of a run that could not reach the server goes when the server answers again,
+// unless another run is under way.
+void clearWhenTheServerReturns(const std::shared_ptr<ScreenAction::State> &state)
+{
+    ProviderContainer *container = pageContainerOf(state->screen);
+    if (!container || !state->view.showError)
+        return;
+    const std::weak_ptr<ScreenAction::State> weak = state;
+    state->serverReturn = std::make_shared<ProviderSubscription<int>>(
+        container->listen(state->screen, serverReturnsProvider, [weak](int) {
+            const std::shared_ptr<ScreenAction::State> held = weak.lock();
+            if (held && held->screen && !held->running)
+                held->view.showError({});
+        }));
+}
+
 QCoro::Task<> guard(std::shared_ptr<ScreenAction::State> state, QCoro::Task<> action, std::function<void()> onSuccess)
 {
     std::exception_ptr error;
@@ -67,9 +97,11 @@ QCoro::Task<> guard(std::shared_ptr<ScreenAction::State> state, QCoro::Task<> ac
         if (state->view.setBusy)
             state->view.setBusy(false);
         state->focus.giveBack();
-        if (error)
+        if (error) {
             report(*state, error);
-        else if (onSuccess)
+            if (isServerUnreachable(error))
+                clearWhenTheServerReturns(state);
+        } else if (onSuccess)
             onSuccess();
     } catch (...) {
         qCWarning(lcAction).noquote() << "a screen action's handler threw" << describeCurrentException();
@@ -85,6 +117,7 @@ QCoro::Task<> rethrown(std::exception_ptr error)
 void begin(ScreenAction::State &state)
 {
     state.running = true;
+    state.serverReturn.reset();
     if (state.view.showError)
         state.view.showError({});
     state.focus.noteBefore(qobject_cast<QWidget *>(state.screen.data()));

@@ -24,7 +24,9 @@ struct ScreenActionView
     std::function<void(bool busy)> setBusy;
     // Shows an error text: the message of an expected failure (an error type registered with
     // registerErrorMessage, such as Failure), or the generic text for any other exception when
-    // `showUnexpected` holds. Called with an empty text when a run starts.
+    // `showUnexpected` holds. Called with an empty text when a run starts, and when the server
+    // answers again after a run failed for want of it (isServerUnreachable), so that no error
+    // says the server is gone once it is back; the screen's page tells that return.
     std::function<void(const QString &message)> showError;
     // Shows, in place of showError, an expected failure that refuses fields one by one (a form
     // the server refused): its message and each field's own (see fieldErrorsOf).
@@ -101,6 +103,8 @@ public:
         ScreenActionView view;
         bool running = false;
         FocusReturn focus;
+        // Listens for the server's return after a run failed for want of it.
+        std::shared_ptr<void> serverReturn;
     };
 
 private:

@@ -108,18 +108,21 @@ void FollowButton::toggle()
 {
     if (m_toggle.isRunning())
         return;
-    m_toggle.run(sendToggle(&m_container, m_container.read(followRepositoryProvider), m_key, m_following));
+    m_toggle.run(
+        sendToggle(&m_container, m_container.read(followRepositoryProvider), m_key, m_following, m_afterChange));
 }
 
 // The status is fetched again after a change, even when this button is gone by then.
 QCoro::Task<> FollowButton::sendToggle(ProviderContainer *container, std::shared_ptr<FollowRepository> repository,
-                                       FollowKey key, bool following)
+                                       FollowKey key, bool following, std::function<void()> afterChange)
 {
     if (following)
         co_await repository->unfollow(key);
     else
         co_await repository->follow(key);
     container->invalidate(followStatusProvider(key));
+    if (afterChange)
+        afterChange();
 }
 
 } // namespace kelza

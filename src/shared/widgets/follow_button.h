@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -36,6 +37,9 @@ public:
                  const QString &unfollowLabel, bool onDark, QWidget *parent = nullptr);
 
     bool isBusy() const { return m_toggle.isRunning(); }
+    // Runs after each follow or unfollow the server took, also once this button is gone: the
+    // screen reloads what else shows the followers of the thing (a list of them).
+    void setAfterChange(std::function<void()> afterChange) { m_afterChange = std::move(afterChange); }
 
 private:
     void render(const AsyncValue<FollowStatus> &status);
@@ -43,7 +47,7 @@ private:
     void toggle();
     void setBusy(bool busy);
     static QCoro::Task<> sendToggle(ProviderContainer *container, std::shared_ptr<FollowRepository> repository,
-                                    FollowKey key, bool following);
+                                    FollowKey key, bool following, std::function<void()> afterChange);
 
     ProviderContainer &m_container;
     FollowKey m_key;
@@ -54,6 +58,7 @@ private:
     ui::Button *m_unfollow;
     QLabel *m_count;
     ProviderSubscription<AsyncValue<FollowStatus>> m_status;
+    std::function<void()> m_afterChange;
     // A refusal shows in a snack bar; other errors are only logged.
     ui::ScreenAction m_toggle;
 };

@@ -89,6 +89,32 @@ private Q_SLOTS:
         QCOMPARE(AsyncValue<QString>::error(error).settledAfter(AsyncValue<QString>::loading()).previousValue(),
                  nullptr);
     }
+
+    // A state mapped to another type is the same state: loading, reloading, failed, and the
+    // data it holds or carries through a failure, converted.
+    void mapKeepsTheState()
+    {
+        const auto error = std::make_exception_ptr(Failure(QStringLiteral("Hors ligne")));
+        const auto length = [](const QString &text) { return int(text.size()); };
+        const auto data = AsyncValue<QString>::data(QStringLiteral("Lions"));
+        const auto failed = AsyncValue<QString>::error(error).settledAfter(data.asReloading());
+
+        QCOMPARE(data.map(length).value(), 5);
+        QVERIFY(!data.map(length).isLoading());
+        QVERIFY(data.asReloading().map(length).isReloading());
+        QCOMPARE(data.asReloading().map(length).value(), 5);
+        QVERIFY(AsyncValue<QString>::loading().map(length).isLoading());
+        QCOMPARE(AsyncValue<QString>::loading().map(length).valueOrNull(), nullptr);
+
+        const auto mappedFailure = failed.map(length);
+        QVERIFY(mappedFailure.hasError() && !mappedFailure.hasValue() && !mappedFailure.isLoading());
+        QCOMPARE(mappedFailure.errorMessage(), QStringLiteral("Hors ligne"));
+        QCOMPARE(*mappedFailure.previousValue(), 5);
+        const auto mappedRetry = failed.asReloading().map(length);
+        QVERIFY(mappedRetry.isLoading() && !mappedRetry.hasValue() && !mappedRetry.hasError());
+        QCOMPARE(*mappedRetry.previousValue(), 5);
+        QCOMPARE(AsyncValue<QString>::error(error).map(length).previousValue(), nullptr);
+    }
 };
 
 KELZA_TEST_GUILESS_MAIN(TestAsyncValue)

@@ -5,6 +5,7 @@
 #include "platform/ui/chip.h"
 #include "platform/ui/empty_state.h"
 #include "platform/ui/error_state.h"
+#include "platform/ui/failed_reload_notice.h"
 #include "platform/ui/load_more.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/server_returns.h"
@@ -277,6 +278,52 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(s.server.loads, 2);
         QCOMPARE(s.shownCards(), (Ids{1, 2}));
+    }
+
+    void failedLoadKeepsTheRecordsUnderANotice_data()
+    {
+        QTest::addColumn<bool>("byServerReturn");
+        QTest::newRow("retried when the server answers again") << true;
+        QTest::newRow("retried from the notice") << false;
+    }
+
+    // A list that keeps its records through a failed load shows them under the notice of the
+    // failure rather than the error; it loads again when the server answers again or from the
+    // notice's "Réessayer", keeping the notice until a load succeeds.
+    void failedLoadKeepsTheRecordsUnderANotice()
+    {
+        QFETCH(bool, byServerReturn);
+        ListTemplateScreen s;
+        s.list->setKeepsRecordsThroughFailures(true);
+        s.list->watch(s.container, itemsProvider);
+        s.server.answer(items(2));
+        QTRY_COMPARE(s.list->face(), ListTemplate::Face::Data);
+        QVERIFY(!s.list->showsFailedReload());
+        QVERIFY(!s.list->failedReloadNotice()->isVisibleTo(s.list));
+
+        s.list->refresh();
+        QTRY_COMPARE(s.server.loads, 2);
+        s.server.answer({}, true);
+        QTRY_VERIFY(s.list->showsFailedReload());
+        QCOMPARE(s.list->face(), ListTemplate::Face::Data);
+        QCOMPARE(s.shownCards(), (Ids{1, 2}));
+        QVERIFY(s.list->failedReloadNotice()->isVisibleTo(s.list));
+        QCOMPARE(s.list->failedReloadNotice()->message(), QStringLiteral("Pas de connexion au serveur."));
+        QVERIFY(!s.list->findChild<ErrorState *>());
+
+        if (byServerReturn)
+            s.container.read(serverReturnsProvider.notifier())->update([](int returns) { return returns + 1; });
+        else
+            QTest::mouseClick(s.list->failedReloadNotice()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(s.server.loads, 3);
+        QVERIFY(s.list->isRefreshing());
+        QVERIFY(s.list->failedReloadNotice()->isVisibleTo(s.list));
+        QCOMPARE(s.shownCards(), (Ids{1, 2}));
+
+        s.server.answer(items(3));
+        QTRY_VERIFY(!s.list->showsFailedReload());
+        QVERIFY(!s.list->failedReloadNotice()->isVisibleTo(s.list));
+        QCOMPARE(s.shownCards(), (Ids{1, 2, 3}));
     }
 
     // A list whose failure is not retried from its panel (a search that the next text redoes).

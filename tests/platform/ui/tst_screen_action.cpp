@@ -1,7 +1,10 @@
 #include "core/network/failure.h"
 #include "kit_theme_fixture.h"
+#include "platform/providers/provider_container.h"
+#include "platform/screen/page.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/screen_action.h"
+#include "platform/ui/server_returns.h"
 #include "support/test_main.h"
 
 #include <QApplication>
@@ -51,6 +54,12 @@ QCoro::Task<> waitThenEnd(Gate *gate, Ending ending)
     case Ending::otherType:
         throw 42;
     }
+}
+
+QCoro::Task<> waitThenFail(Gate *gate, Failure failure)
+{
+    co_await qCoro(gate, &Gate::released);
+    throw failure;
 }
 
 QCoro::Task<int> waitThenAnswer(Gate *gate)
@@ -105,6 +114,7 @@ public:
 } // namespace
 
 Q_DECLARE_METATYPE(Ending)
+Q_DECLARE_METATYPE(kelza::Failure)
 
 class TestScreenAction : public QObject
 {
@@ -163,6 +173,47 @@ private Q_SLOTS:
         QCOMPARE(screen.busyStates, (QList<bool>{true, false}));
         QCOMPARE(screen.error, error);
         QCOMPARE(screen.successes, successes);
+    }
+
+    void serverReturnClearsItsAbsence_data()
+    {
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("no connection") << Failure::noConnection() << true;
+        QTest::newRow("no answer in time") << Failure::timeout() << true;
+        QTest::newRow("refused by the server") << Failure(QStringLiteral("Identifiants invalides"), 422) << false;
+    }
+
+    // The error of a run that could not reach the server goes when the page is told the server
+    // answers again; a refusal stays, and so does what a run under way shows.
+    void serverReturnClearsItsAbsence()
+    {
+        QFETCH(Failure, failure);
+        QFETCH(bool, cleared);
+        ProviderContainer container;
+        kelza::ui::Page page(container);
+        QString error;
+        kelza::ui::ScreenAction action(&page, {.showError = [&error](const QString &text) { error = text; }});
+        const auto serverReturns = [&container] {
+            container.read(kelza::ui::serverReturnsProvider.notifier())->update([](int returns) {
+                return returns + 1;
+            });
+            QCoreApplication::processEvents();
+        };
+        Gate gate;
+        action.run(waitThenFail(&gate, failure));
+        gate.release();
+        QCOMPARE(error, failure.message());
+
+        serverReturns();
+        QCOMPARE(error, cleared ? QString() : failure.message());
+
+        // A run that starts forgets it.
+        action.run(waitThenFail(&gate, failure));
+        error = QStringLiteral("shown while running");
+        serverReturns();
+        QCOMPARE(error, QStringLiteral("shown while running"));
+        gate.release();
     }
 
     void unexpectedErrorsCanGoToACallback()

@@ -28,9 +28,9 @@ QWidget *fixedBox(int height)
 
 // A header 150 high over a bar 40 high, over one page 2000 high that scrolls, in a window
 // 400 x 600.
-struct Page
+struct HeaderPage
 {
-    Page()
+    HeaderPage()
         : header(fixedBox(kHeader))
         , bar(fixedBox(kBar))
         , scroll(new QScrollArea)
@@ -78,7 +78,7 @@ private Q_SLOTS:
 
     void scrollingDownMovesTheHeaderAwayThenThePage()
     {
-        Page page;
+        HeaderPage page;
         QCOMPARE(page.bar->y(), kHeader);
         QVERIFY(!page.view.showsShadow());
 
@@ -102,7 +102,7 @@ private Q_SLOTS:
 
     void scrollingUpBringsTheHeaderBackFromThePagesTop()
     {
-        Page page;
+        HeaderPage page;
         page.pageBar()->setValue(kHeader + 60);
         QVERIFY(page.view.isPinned());
         QCOMPARE(page.pageBar()->value(), 60);
@@ -126,7 +126,7 @@ private Q_SLOTS:
 
     void anotherPageKeepsTheHeaderWhereItIs()
     {
-        Page page;
+        HeaderPage page;
         page.pageBar()->setValue(70);
         QCOMPARE(page.view.offset(), 70);
         QScrollArea other;

@@ -15,6 +15,8 @@
 
 #include <QLoggingCategory>
 
+#include <exception>
+
 namespace kelza {
 
 namespace {
@@ -81,6 +83,7 @@ AuthRepository::AuthRepository(ApiClient &client, CredentialStore &credentials, 
     , m_preferences(preferences)
     , m_ownership(ownership)
     , m_sleeper(sleeper ? std::move(sleeper) : std::make_shared<TimerSleeper>())
+    , m_keeping(std::make_shared<Keeping>(Keeping{.preferences = &preferences}))
 { }
 
 QCoro::Task<std::optional<AppUser>> AuthRepository::restoreSession()
@@ -185,7 +188,8 @@ bool AuthRepository::hasStoredUser() const
 
 void AuthRepository::updateCachedUser(const AppUser &user)
 {
-    if (!m_keepsSignIn)
+    m_keeping->user = user;
+    if (!m_keeping->keeps)
         return;
     m_preferences.setValue(userKey, json::serializeJsonToString(user.toJson()));
 }
@@ -245,13 +249,16 @@ QCoro::Task<AppUser> AuthRepository::persistSession(boost::json::object answer)
     if (m_ownership)
         co_await m_ownership->claim(user.id);
     if (token) {
+        const quint64 session = ++m_keeping->session;
+        m_keeping->asking = false;
+        m_keeping->user = user;
         bool kept = false;
         bool answered = true;
         try {
             // A keyring that first asks the user (or never answers) does not hold the sign-in
             // back: past the limit the write goes on alone and this run is signed in anyway.
-            kept = co_await endsWithin(m_credentials.write(tokenKey, *token), m_sleeper, tokenStoreLimit,
-                                       "keeping the token");
+            QCoro::Task<> keeping = keepToken(&m_credentials, *token, m_keeping, session);
+            kept = co_await endsWithin(std::move(keeping), m_sleeper, tokenStoreLimit, "keeping the token");
             answered = kept;
         } catch (const CredentialStoreError &) { }
         if (!kept) {
@@ -259,8 +266,8 @@ QCoro::Task<AppUser> AuthRepository::persistSession(boost::json::object answer)
             // lasts for this run only.
             qCWarning(lcAuth) << "the credential store did not keep the token; signed in for this run only";
         }
-        m_keepsSignIn = kept;
-        m_keyringWasAsking = !answered;
+        m_keeping->keeps = kept;
+        m_keeping->asking = !answered;
         // A profile left from an earlier sign-in would outlive this one.
         if (!kept)
             m_preferences.remove(userKey);
@@ -268,6 +275,30 @@ QCoro::Task<AppUser> AuthRepository::persistSession(boost::json::object answer)
     }
     updateCachedUser(user);
     co_return user;
+}
+
+QCoro::Task<> AuthRepository::keepToken(CredentialStore *store, QString token, std::weak_ptr<Keeping> keeping,
+                                        quint64 session)
+{
+    std::exception_ptr refused;
+    try {
+        co_await store->write(tokenKey, std::move(token));
+    } catch (...) {
+        refused = std::current_exception();
+    }
+    // Answered after the sign-in stopped waiting (the user answered the keyring's question):
+    // a yes keeps the sign-in from now on, unless it ended meanwhile.
+    const std::shared_ptr<Keeping> state = keeping.lock();
+    const bool answeredLate = state && state->session == session && state->asking;
+    if (answeredLate)
+        state->asking = false;
+    if (refused)
+        std::rethrow_exception(refused);
+    if (!answeredLate)
+        co_return;
+    state->keeps = true;
+    if (state->user)
+        state->preferences->setValue(userKey, json::serializeJsonToString(state->user->toJson()));
 }
 
 QCoro::Task<std::optional<QString>> AuthRepository::postForOtp(QString path, boost::json::object request)
@@ -283,8 +314,14 @@ QCoro::Task<> AuthRepository::postOnly(QString path, boost::json::object request
 
 QCoro::Task<> AuthRepository::clearSession()
 {
+    ++m_keeping->session;
+    m_keeping->asking = false;
+    m_keeping->user.reset();
     try {
-        co_await m_credentials.remove(tokenKey);
+        // After a write still waiting for the keyring's answer: the sign-out waits for it at
+        // most the limit, and the removal follows that write whenever it ends.
+        QCoro::Task<> removal = m_credentials.remove(tokenKey);
+        co_await endsWithin(std::move(removal), m_sleeper, tokenStoreLimit, "removing the token");
     } catch (const CredentialStoreError &) {
         qCWarning(lcAuth) << "the credential store could not remove the token";
     }

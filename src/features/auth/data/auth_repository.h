@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/auth/data/models/app_user.h"
+#include "platform/storage/ordered_credential_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -50,13 +51,14 @@ public:
     // Whether a user is stored: without one there is no stored sign-in, and
     // restoreSession() gives none without asking the server.
     bool hasStoredUser() const;
-    // False after a sign-in the credential store could not keep, or did not keep within
-    // tokenStoreLimit: it lasts for this run only, and the user's profile is not kept in the
-    // preferences either.
-    bool keepsSignIn() const { return m_keepsSignIn; }
-    // True when the last sign-in was not kept because the credential store had not answered
-    // within tokenStoreLimit: a keyring that is still asking the user a question.
-    bool keyringWasAsking() const { return m_keyringWasAsking; }
+    // False after a sign-in the credential store could not keep, or has not kept yet: it lasts
+    // for this run only, and the user's profile is not kept in the preferences either. A
+    // sign-in whose token the store keeps after tokenStoreLimit (a keyring that asked the user
+    // first, answered yes) is kept from then on, its profile with it, unless it ended meanwhile.
+    bool keepsSignIn() const { return m_keeping->keeps; }
+    // True while the last sign-in is not kept because the credential store has not answered
+    // yet, after tokenStoreLimit: a keyring that is still asking the user a question.
+    bool keyringWasAsking() const { return m_keeping->asking; }
 
     // The stored user refreshed by the server, the stored user when the check
     // fails, or none when there is no stored sign-in (then nothing is sent).
@@ -77,7 +79,8 @@ public:
     // Rewrites the stored user only (nothing while the sign-in is not kept); not converted.
     void updateCachedUser(const AppUser &user);
     // Tells the server, ignoring every error of that request, then always clears
-    // the stored sign-in and the client's token.
+    // the stored sign-in and the client's token. The token's removal comes after a write of it
+    // that still waits for the credential store, and is waited for at most tokenStoreLimit.
     QCoro::Task<> logout();
     QCoro::Task<> deleteAccount(qint64 userId); // converted
 
@@ -93,13 +96,28 @@ private:
     QCoro::Task<AppUser> persistSession(boost::json::object answer);
     QCoro::Task<> clearSession();
 
+    // Whether the sign-in of the moment is kept, shared with the writes of its token that go
+    // on after tokenStoreLimit.
+    struct Keeping
+    {
+        PreferencesStore *preferences;
+        // Counts the sign-ins and sign-outs: a late write keeps only the sign-in it was made for.
+        quint64 session = 0;
+        bool keeps = true;
+        bool asking = false;
+        // The signed-in user, kept in the preferences once the sign-in is.
+        std::optional<AppUser> user;
+    };
+    static QCoro::Task<> keepToken(CredentialStore *store, QString token, std::weak_ptr<Keeping> keeping,
+                                   quint64 session);
+
     ApiClient &m_client;
-    CredentialStore &m_credentials;
+    // Its operations reach the store in the order they are asked.
+    OrderedCredentialStore m_credentials;
     PreferencesStore &m_preferences;
     AccountOwnership *m_ownership;
     std::shared_ptr<Sleeper> m_sleeper;
-    bool m_keepsSignIn = true;
-    bool m_keyringWasAsking = false;
+    std::shared_ptr<Keeping> m_keeping;
 };
 
 } // namespace kelza

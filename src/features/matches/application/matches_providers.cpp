@@ -24,6 +24,14 @@ const FutureProviderFamily<MatchOverview, qint64> matchOverviewProvider{
         co_return co_await repository->overview(matchId);
     }};
 
+const StateProvider<int> matchChangesProvider{[](Ref &) { return 0; }};
+
+void matchChanged(ProviderContainer &container, qint64 matchId)
+{
+    container.invalidate(matchOverviewProvider(matchId));
+    container.read(matchChangesProvider.notifier())->update([](int changes) { return changes + 1; });
+}
+
 const FutureProviderFamily<QList<OfficialCandidate>, QString> officialsProvider{
     autoDispose, [](Ref &ref, QString poste) -> QCoro::Task<QList<OfficialCandidate>> {
         const std::shared_ptr<MatchExtrasRepository> repository = ref.watch(matchExtrasRepositoryProvider);

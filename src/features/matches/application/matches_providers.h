@@ -28,6 +28,14 @@ extern const Provider<std::shared_ptr<MatchExtrasRepository>> matchExtrasReposit
 // Everything the match screens show of one match.
 extern const FutureProviderFamily<MatchOverview, qint64> matchOverviewProvider;
 
+// How many times a match changed through this client (an event recorded, the match started,
+// paused, edited or scheduled). The lists of matches that the server answers watch it, so
+// that they load again after each change.
+extern const StateProvider<int> matchChangesProvider;
+// A match changed through this client: its page and the lists of matches load again (each
+// when it shows, an entry nobody shows being dropped).
+void matchChanged(ProviderContainer &container, qint64 matchId);
+
 // The users holding a post ("Arbitre", "Commentateur", "Chronométreur", "Annonceur
 // Public"), offered as officials by the match form.
 extern const FutureProviderFamily<QList<OfficialCandidate>, QString> officialsProvider;

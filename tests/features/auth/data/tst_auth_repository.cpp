@@ -26,7 +26,6 @@ QByteArray keysOf(const QByteArray &jsonText)
     return keys.trimmed();
 }
 
-// A keyring that answers a write only when told, as one that first asks the user to create it.
 // Starts the task without waiting for it; the box says when it is done.
 template<typename T>
 std::shared_ptr<test::detail::TaskBox<T>> startTask(QCoro::Task<T> task)
@@ -36,10 +35,15 @@ std::shared_ptr<test::detail::TaskBox<T>> startTask(QCoro::Task<T> task)
     return box;
 }
 
+// A keyring that answers a write only when told, as one that first asks the user to create it.
+// A removal is done at once, whatever write is still waiting.
 class ListeningCredentialStore final : public CredentialStore
 {
 public:
-    QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        co_return m_entries.contains(key) ? std::optional(m_entries.value(key)) : std::nullopt;
+    }
     QCoro::Task<> write(QString key, QString value) override
     {
         co_await m_answer.sleep(std::chrono::seconds(1));
@@ -120,24 +124,28 @@ private Q_SLOTS:
         QVERIFY(!f.preferences.value(AuthRepository::userKey));
     }
 
-    // The keyring answers before the limit (kept or refused), or after it: the sign-in never
-    // waits longer than the limit, and a late answer still stores the token.
-    void signInWaitsForTheKeyringAtMostTheLimit_data()
+    // The keyring answers before the limit (kept or refused), or after it, maybe after a
+    // sign-out: the sign-in never waits longer than the limit; once the user says yes the next
+    // start is signed in, unless the user signed out meanwhile; a refusal or a sign-out leaves
+    // no token in the keyring.
+    void keyringAnswerDecidesTheNextStart_data()
     {
         QTest::addColumn<int>("answerAfterMs");
         QTest::addColumn<bool>("refuses");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("answers in time") << 1000 << false << true;
+        QTest::addColumn<bool>("signsOutFirst");
+        QTest::newRow("answers in time") << 1000 << false << false;
         QTest::newRow("refuses in time") << 1000 << true << false;
         QTest::newRow("answers late") << 5000 << false << false;
         QTest::newRow("refuses late") << 5000 << true << false;
+        QTest::newRow("signed out, then answers") << 5000 << false << true;
+        QTest::newRow("signed out, then refuses") << 5000 << true << true;
     }
 
-    void signInWaitsForTheKeyringAtMostTheLimit()
+    void keyringAnswerDecidesTheNextStart()
     {
         QFETCH(int, answerAfterMs);
         QFETCH(bool, refuses);
-        QFETCH(bool, kept);
+        QFETCH(bool, signsOutFirst);
         AuthFixture f;
         ListeningCredentialStore keyring;
         const auto clock = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
@@ -145,6 +153,7 @@ private Q_SLOTS:
         f.server.setRoute(
             "POST", kLogin,
             ScriptedResponse::json(200, R"({"token":"t-1","user":{"id":3,"email":"a","telephone":"1"}})"));
+        f.server.setRoute("POST", QStringLiteral("/api/auth/logout"), ScriptedResponse::json(200, "{}"));
 
         auto signingIn = startTask(repository.login(QStringLiteral("a"), QStringLiteral("p")));
         QTRY_COMPARE(clock->pendingCount(), 1);
@@ -159,13 +168,63 @@ private Q_SLOTS:
         QVERIFY(signingIn->done);
         QCOMPARE(signingIn->outcome.get().id, 3);
         QCOMPARE(f.client->token(), std::optional<QString>(QStringLiteral("t-1")));
-        QCOMPARE(repository.keepsSignIn(), kept);
+        const bool keptInTime = answersInTime && !refuses;
+        QCOMPARE(repository.keepsSignIn(), keptInTime);
         QCOMPARE(repository.keyringWasAsking(), !answersInTime);
-        QCOMPARE(f.preferences.value(AuthRepository::userKey).has_value(), kept);
+        QCOMPARE(f.preferences.value(AuthRepository::userKey).has_value(), keptInTime);
 
+        if (signsOutFirst) {
+            auto signingOut = startTask(repository.logout());
+            // The removal waits behind the write, which waits for the user: the sign-out
+            // waits for it no longer than the limit.
+            QTRY_COMPARE(clock->pendingCount(), 1);
+            clock->advance(AuthRepository::tokenStoreLimit);
+            QTRY_VERIFY(signingOut->done);
+            QVERIFY(!f.client->token());
+        }
         if (!answersInTime)
             keyring.answer(refuses);
-        QCOMPARE(keyring.entries().contains(AuthRepository::tokenKey), !refuses);
+        const bool signedInNextTime = !refuses && !signsOutFirst;
+        QCOMPARE(keyring.entries().contains(AuthRepository::tokenKey), signedInNextTime);
+        QCOMPARE(repository.keepsSignIn(), signedInNextTime);
+        QVERIFY(!repository.keyringWasAsking());
+        clock->completeAll();
+
+        // The next start, with what the keyring and the preferences hold.
+        AuthFixture next(false);
+        for (auto it = keyring.entries().cbegin(); it != keyring.entries().cend(); ++it)
+            next.credentials->setEntry(it.key(), it.value());
+        if (const std::optional<QString> user = f.preferences.value(AuthRepository::userKey))
+            next.preferences.setValue(AuthRepository::userKey, *user);
+        const std::optional<AppUser> restored = awaitTask(next.repository->restoreSession());
+        QCOMPARE(restored.has_value(), signedInNextTime);
+        if (restored)
+            QCOMPARE(restored->id, 3);
+    }
+
+    // A profile change made while the keyring asks is the profile kept once it answers yes.
+    void profileChangedWhileTheKeyringAsksIsTheOneKept()
+    {
+        AuthFixture f;
+        ListeningCredentialStore keyring;
+        const auto clock = std::make_shared<VirtualSleeper>(VirtualSleeper::Mode::Manual);
+        AuthRepository repository(*f.client, keyring, f.preferences, nullptr, clock);
+        f.server.setRoute(
+            "POST", kLogin,
+            ScriptedResponse::json(200, R"({"token":"t-1","user":{"id":3,"email":"a","telephone":"1"}})"));
+
+        auto signingIn = startTask(repository.login(QStringLiteral("a"), QStringLiteral("p")));
+        QTRY_COMPARE(clock->pendingCount(), 1);
+        clock->advance(AuthRepository::tokenStoreLimit);
+        QVERIFY(signingIn->done);
+        repository.updateCachedUser(
+            AppUser::fromJson(json::parseJson(R"({"id":3,"email":"b@club.fr","telephone":"1"})").as_object()));
+        QVERIFY(!f.preferences.value(AuthRepository::userKey));
+
+        keyring.answer(false);
+        const std::optional<QString> stored = f.preferences.value(AuthRepository::userKey);
+        QVERIFY(stored);
+        QCOMPARE(json::parseJson(stored->toUtf8()).at("email").as_string(), "b@club.fr");
         clock->completeAll();
     }
 

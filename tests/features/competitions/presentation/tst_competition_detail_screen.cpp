@@ -415,9 +415,9 @@ private Q_SLOTS:
         QCOMPARE(page.text(QStringLiteral("moreFollowers")), more);
     }
 
-    // Following changes the button alone: the overview is not fetched again, so the avatars
-    // change at its next load.
-    void followingChangesOnlyTheButton()
+    // Following changes the button and, the overview fetched again, the followers above it:
+    // the card never shows the count of one answer under the avatars of another.
+    void followingReloadsTheFollowers()
     {
         CompetitionDetailPage page(visitor);
         QTRY_VERIFY(page.loaded());
@@ -426,11 +426,14 @@ private Q_SLOTS:
         page.f.server.setRoute("POST", kFollow, ScriptedResponse::json(200, R"({"message": "ok"})"));
         page.f.server.setRoute("GET", kFollowStatus,
                                ScriptedResponse::json(200, R"({"following": true, "followers": 3})"));
+        OverviewSpec followed;
+        followed.followers = 3;
+        page.f.server.setRoute("GET", kCompetitionDetailOverview, ScriptedResponse::json(200, overviewJson(followed)));
         QTest::mouseClick(follow, Qt::LeftButton);
         QTRY_VERIFY(buttonReading(*page.screen(), QStringLiteral("Ne plus suivre")));
         QCOMPARE(page.f.server.requestsTo(kFollow).size(), 1);
-        QCOMPARE(page.overviewRequests(), 1);
-        QCOMPARE(shown<QWidget>(*page.screen(), QStringLiteral("followerAvatar")).size(), 2);
+        QTRY_COMPARE(shown<QWidget>(*page.screen(), QStringLiteral("followerAvatar")).size(), 3);
+        QCOMPARE(page.overviewRequests(), 2);
     }
 
     // The organiser opens the selection, then closes it: each answer reloads the overview,

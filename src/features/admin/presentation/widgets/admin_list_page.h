@@ -25,7 +25,9 @@
 // error panel with "Réessayer" (onRetry) without a page, the empty panel (both in a box 320
 // high on a narrow window), else the page; a
 // failure or a reload while a page is carried keeps that page, with a thin bar while it
-// reloads.
+// reloads. A page kept by a failure shows the list template's notice that it is not the
+// answer to the filters of the moment, until a load succeeds; the list loads again when the
+// server answers again.
 //
 //   AdminUsersScreen::AdminUsersScreen(ProviderContainer &container, QWidget *parent)
 //       : AdminScaffold(container, AdminSection::users, parent)
@@ -62,6 +64,7 @@ public:
         PaginationBar::applyRules(this->pageBar());
         this->setShowsRange(true);
         this->setPageBarWhenEmpty(true);
+        this->setKeepsRecordsThroughFailures(true);
         this->followServerPages([this](qint64 page) {
             if (m_onPage)
                 m_onPage(page);
@@ -109,16 +112,9 @@ public:
     void setValue(const AsyncValue<PagedResult<T>> &value)
     {
         m_state = adminListState(value);
-        const PagedResult<T> *page = carriedPage(value);
-        if (!page) {
-            ui::RecordList<T>::setPageValue(value.hasError() && !value.isLoading()
-                                                ? AsyncValue<ui::ServerPage<T>>::error(value.error())
-                                                : AsyncValue<ui::ServerPage<T>>::loading());
-            return;
-        }
-        auto shown = AsyncValue<ui::ServerPage<T>>::data(
-            {page->data, page->currentPage, page->lastPage, page->total, page->perPage});
-        ui::RecordList<T>::setPageValue(value.isLoading() ? shown.asReloading() : shown);
+        ui::RecordList<T>::setPageValue(value.map([](const PagedResult<T> &page) {
+            return ui::ServerPage<T>{page.data, page.currentPage, page.lastPage, page.total, page.perPage};
+        }));
     }
     AdminListState state() const { return m_state; }
 
@@ -128,6 +124,7 @@ public:
     void watchPage(ProviderContainer &container, const P &provider)
     {
         onRetry([&container, provider] { container.invalidate(provider); });
+        this->followServerReturns(container);
         using State = typename P::State;
         auto subscription = std::make_shared<ProviderSubscription<State>>(
             container.listen(this, provider, [this](const State &state) { setValue(state); }));

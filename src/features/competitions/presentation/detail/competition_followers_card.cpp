@@ -1,5 +1,6 @@
 #include "features/competitions/presentation/detail/competition_followers_card.h"
 
+#include "features/competitions/application/competitions_providers.h"
 #include "features/competitions/presentation/detail/competition_detail_rules.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -96,9 +97,13 @@ QWidget *CompetitionFollowersCard::content(ProviderContainer &container, media::
     auto *actions = new QHBoxLayout;
     actions->setSpacing(AppSpacing::xs);
     if (shown.viewing.signedIn) {
-        actions->addWidget(new FollowButton(container, QStringLiteral("competitions"), shown.competitionId,
-                                            QStringLiteral("Suivre cette compétition"),
-                                            QStringLiteral("Ne plus suivre"), false));
+        auto *follow =
+            new FollowButton(container, QStringLiteral("competitions"), shown.competitionId,
+                             QStringLiteral("Suivre cette compétition"), QStringLiteral("Ne plus suivre"), false);
+        // The followers above come with the competition: it loads again.
+        follow->setAfterChange(
+            [&container, id = shown.competitionId] { container.invalidate(competitionOverviewProvider(id)); });
+        actions->addWidget(follow);
     }
     if (shown.viewing.owner) {
         const bool open = shown.selection != 0;

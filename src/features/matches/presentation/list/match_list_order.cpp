@@ -17,7 +17,7 @@ int group(const MatchGame &match)
 Key key(const MatchGame &match)
 {
     // A missing date is the empty text: the lowest, so the last of its group.
-    return {group(match), match.dateDebut.value_or(QString())};
+    return {group(match), match.dateDebut.value_or(QString()), match.id};
 }
 
 } // namespace kelza::match_list_order

@@ -33,9 +33,11 @@ constexpr int kMatchSkeletonHeight = 200; // kit: allow the placeholder of a mat
 constexpr qsizetype kOrderedOnWorkerFrom = 1000;
 
 // The list of one query: the server's first page of at most 100 matches. Dropped once no
-// page watches it, so that coming back to a query asks the server again.
+// page watches it, so that coming back to a query asks the server again; asked again after a
+// match changed through this client.
 const FutureProviderFamily<QList<MatchGame>, MatchQuery> matchesQueryProvider{
     autoDispose, [](Ref &ref, MatchQuery query) -> QCoro::Task<QList<MatchGame>> {
+        ref.watch(matchChangesProvider);
         const std::shared_ptr<MatchExtrasRepository> repository = ref.watch(matchExtrasRepositoryProvider);
         co_return co_await repository->list(query.status, query.competitionId, query.categorie, query.genre, query.mine,
                                             query.nom);

@@ -130,6 +130,12 @@ void MatchLiveConsoleScreen::reload()
     container().invalidate(matchOverviewProvider(m_id));
 }
 
+void MatchLiveConsoleScreen::changed()
+{
+    m_synced = false;
+    matchChanged(container(), m_id);
+}
+
 void MatchLiveConsoleScreen::build(const MatchOverview &overview)
 {
     const bool actionsChanged = !m_actions || m_actionsFor != std::pair(overview.match.statut, m_running);
@@ -265,7 +271,7 @@ void MatchLiveConsoleScreen::showFailure(const QString &message)
 void MatchLiveConsoleScreen::start()
 {
     if (idle())
-        m_action.run(m_repository->start(m_id), [this](MatchGame) { reload(); });
+        m_action.run(m_repository->start(m_id), [this](MatchGame) { changed(); });
 }
 
 void MatchLiveConsoleScreen::pause()
@@ -273,7 +279,7 @@ void MatchLiveConsoleScreen::pause()
     if (!idle())
         return;
     m_refocusActions = true;
-    m_action.run(container().read(matchExtrasRepositoryProvider)->pause(m_id), [this] { reload(); });
+    m_action.run(container().read(matchExtrasRepositoryProvider)->pause(m_id), [this] { changed(); });
 }
 
 void MatchLiveConsoleScreen::resume()
@@ -281,7 +287,7 @@ void MatchLiveConsoleScreen::resume()
     if (!idle())
         return;
     m_refocusActions = true;
-    m_action.run(container().read(matchExtrasRepositoryProvider)->resume(m_id), [this] { reload(); });
+    m_action.run(container().read(matchExtrasRepositoryProvider)->resume(m_id), [this] { changed(); });
 }
 
 void MatchLiveConsoleScreen::end(const MatchOverview &overview)
@@ -295,7 +301,7 @@ void MatchLiveConsoleScreen::end(const MatchOverview &overview)
         {QStringLiteral("Terminer le match ?"), message, QStringLiteral("Terminer"), true},
         [repository = m_repository, id = m_id] { return endMatch(repository, id); },
         [this] {
-            reload();
+            changed();
             Navigation(container()).pop();
         });
 }
@@ -316,14 +322,14 @@ void MatchLiveConsoleScreen::logEvent(const MatchOverview &overview, qint64 team
                 return;
             // The clock as it reads now, once the player is chosen.
             m_action.run(m_repository->logEvent(m_id, type, player.id, teamId, live_console::clockText(m_seconds)),
-                         [this](MatchGame) { reload(); });
+                         [this](MatchGame) { changed(); });
         });
 }
 
 void MatchLiveConsoleScreen::setEvent(const GameEvent &event, bool valid)
 {
     if (idle())
-        m_action.run(m_repository->setEventStatus(m_id, event.id, valid), [this](MatchGame) { reload(); });
+        m_action.run(m_repository->setEventStatus(m_id, event.id, valid), [this](MatchGame) { changed(); });
 }
 
 } // namespace kelza

@@ -61,6 +61,8 @@ private:
     void sync(const MatchOverview &overview);
     void tick();
     void reload();
+    // After a write of the match: its page and the lists of matches load again.
+    void changed();
     void build(const MatchOverview &overview);
     void buildActions(const MatchGame &match);
     void buildEntry(const MatchGame &match);

@@ -88,7 +88,7 @@ void MatchActionBar::buildButtons(const match_detail::ActionButtons &shown)
 QCoro::Task<> MatchActionBar::edit(ProviderContainer *container, MatchGame match)
 {
     co_await Navigation(*container).push(matches_paths::edit(match.id), match);
-    container->invalidate(matchOverviewProvider(match.id));
+    matchChanged(*container, match.id);
 }
 
 } // namespace kelza

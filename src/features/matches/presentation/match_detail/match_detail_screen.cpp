@@ -196,7 +196,7 @@ QCoro::Task<> MatchDetailScreen::sendEventStatus(ProviderContainer *container,
                                                  qint64 eventId, bool valid)
 {
     co_await repository->setEventStatus(matchId, eventId, valid);
-    container->invalidate(matchOverviewProvider(matchId));
+    matchChanged(*container, matchId);
 }
 
 } // namespace kelza

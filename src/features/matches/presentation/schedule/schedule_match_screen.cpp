@@ -302,7 +302,7 @@ void ScheduleMatchScreen::setBusy(bool busy)
 
 void ScheduleMatchScreen::finish(const MatchGame &saved)
 {
-    m_container.invalidate(matchOverviewProvider(saved.id));
+    matchChanged(m_container, saved.id);
     if (m_state.competitionId != 0)
         m_container.read(competitionOverviewRefreshProvider)(m_container, m_state.competitionId);
     ui::showSnack(this,

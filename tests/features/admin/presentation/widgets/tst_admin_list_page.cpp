@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/card_view.h"
 #include "platform/ui/error_state.h"
+#include "platform/ui/failed_reload_notice.h"
 #include "platform/ui/label.h"
 #include "support/test_main.h"
 
@@ -103,26 +104,30 @@ private Q_SLOTS:
         QTest::addColumn<AdminListState>("state");
         QTest::addColumn<ui::ListTemplate::Face>("face");
         QTest::addColumn<bool>("progress");
+        QTest::addColumn<bool>("notice");
         using F = ui::ListTemplate::Face;
-        QTest::newRow("first load") << Step::FirstLoad << AdminListState::loading << F::Loading << false;
-        QTest::newRow("first load failed") << Step::FirstLoadFailed << AdminListState::failed << F::Error << false;
+        QTest::newRow("first load") << Step::FirstLoad << AdminListState::loading << F::Loading << false << false;
+        QTest::newRow("first load failed")
+            << Step::FirstLoadFailed << AdminListState::failed << F::Error << false << false;
         QTest::newRow("retry after a failure")
-            << Step::RetryAfterFailure << AdminListState::loading << F::Loading << false;
-        QTest::newRow("loaded") << Step::Loaded << AdminListState::page << F::Data << false;
-        QTest::newRow("no rows") << Step::LoadedEmpty << AdminListState::empty << F::Empty << false;
-        QTest::newRow("reloading") << Step::Reloading << AdminListState::page << F::Data << true;
-        QTest::newRow("reload failed") << Step::ReloadFailed << AdminListState::page << F::Data << false;
+            << Step::RetryAfterFailure << AdminListState::loading << F::Loading << false << false;
+        QTest::newRow("loaded") << Step::Loaded << AdminListState::page << F::Data << false << false;
+        QTest::newRow("no rows") << Step::LoadedEmpty << AdminListState::empty << F::Empty << false << false;
+        QTest::newRow("reloading") << Step::Reloading << AdminListState::page << F::Data << true << false;
+        QTest::newRow("reload failed") << Step::ReloadFailed << AdminListState::page << F::Data << false << true;
         QTest::newRow("reloading after a failed reload")
-            << Step::ReloadingAfterFailedReload << AdminListState::page << F::Data << true;
+            << Step::ReloadingAfterFailedReload << AdminListState::page << F::Data << true << true;
     }
 
-    // Each state shows its face in both layouts; a carried page keeps its rows and its bar.
+    // Each state shows its face in both layouts; a carried page keeps its rows and its bar, and
+    // a page kept by a failure says it is not the answer.
     void precedence()
     {
         QFETCH(Step, step);
         QFETCH(AdminListState, state);
         QFETCH(ui::ListTemplate::Face, face);
         QFETCH(bool, progress);
+        QFETCH(bool, notice);
         for (const int width : {999, 1000}) {
             QWidget window;
             window.resize(width, 700);
@@ -130,11 +135,16 @@ private Q_SLOTS:
             list->setGeometry(0, 0, 900, 700);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
+            // The failure comes before the reload that follows it.
+            if (step == Step::ReloadingAfterFailedReload)
+                list->setValue(valueAt(Step::ReloadFailed));
             list->setValue(valueAt(step));
             QCOMPARE(list->state(), state);
             QCOMPARE(list->face(), face);
             QCOMPARE(list->isRefreshing(), progress);
             QCOMPARE(list->isWide(), width >= 1000);
+            QCOMPARE(list->showsFailedReload(), notice);
+            QCOMPARE(list->failedReloadNotice()->isVisibleTo(&window), notice);
             if (face == ui::ListTemplate::Face::Data) {
                 QCOMPARE(list->records().size(), 3);
                 QCOMPARE(list->pageBar()->rangeText(), QStringLiteral("16–30 sur 40"));

@@ -26,22 +26,33 @@ class TestMatchListOrder : public QObject
 
 private Q_SLOTS:
     // Live first, then to come, then finished, cancelled and unknown statuts mixed; each group
-    // latest date first, a missing date last; the start time plays no part.
+    // latest date first, a missing date last; the start time plays no part; matches equal on
+    // both come in one order whatever order they arrive in, the higher id first.
+    void order_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::newRow("as the server answered") << false;
+        QTest::newRow("in the reverse order") << true;
+    }
     void order()
     {
+        QFETCH(bool, reversed);
         QList<MatchGame> matches{
             listedMatch(1, 3, QStringLiteral("2025-03-01")), listedMatch(2, 0, QStringLiteral("2025-05-01")),
             listedMatch(3, 2, QStringLiteral("2025-04-01")), listedMatch(4, 1, std::nullopt),
             listedMatch(5, 1, QStringLiteral("2025-01-01")), listedMatch(6, 0, std::nullopt),
             listedMatch(7, 0, QStringLiteral("2025-06-01")), listedMatch(8, 9, QStringLiteral("2025-03-15")),
+            listedMatch(9, 1, QStringLiteral("2025-01-01")), listedMatch(10, 3, QStringLiteral("2025-03-01")),
         };
+        if (reversed)
+            std::reverse(matches.begin(), matches.end());
         std::stable_sort(matches.begin(), matches.end(), [](const MatchGame &a, const MatchGame &b) {
             return match_list_order::key(a) < match_list_order::key(b);
         });
         QList<qint64> ids;
         for (const MatchGame &game : matches)
             ids.append(game.id);
-        QCOMPARE(ids, (QList<qint64>{5, 4, 7, 2, 6, 3, 8, 1}));
+        QCOMPARE(ids, (QList<qint64>{9, 5, 4, 7, 2, 6, 3, 8, 10, 1}));
     }
 
     void groups_data()
