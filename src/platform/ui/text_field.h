@@ -22,9 +22,6 @@ public:
     QString text() const;
     void setText(const QString &text);
     QLineEdit *lineEdit() const { return m_edit; }
-    // The longest text the field takes, in characters: typing or pasting stops there.
-    void setMaxLength(int length);
-    int maxLength() const;
 
 Q_SIGNALS:
     void textChanged(const QString &text);
@@ -34,6 +31,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool hasValue() const override;
     void showHint(const QString &hint) override;
+    QString limitedText() const override;
 
 private:
     // A line edit scrolls a text longer than itself to its cursor, which typing and setting a
