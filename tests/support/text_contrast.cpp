@@ -129,8 +129,9 @@ QImage grabArea(QWidget *root, const QRect &area)
     return root->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// A snack bar's text on its own fill, away from the rounded ends; and the bar's fill
-// against the page under it, which must stand out as a control's edge does (3:1).
+// A snack bar's text on its own fill, away from the rounded ends; and the bar's outline (its
+// fill, or on a page as dark as the fill its edge line) against the page under it, which must
+// stand out as a control's edge does (3:1).
 QList<TextContrast> measureSnackBar(const QString &scene, QWidget *root, ui::SnackBar *bar)
 {
     const QRect area(bar->mapTo(root, QPoint(0, 0)), bar->size());
@@ -147,8 +148,11 @@ QList<TextContrast> measureSnackBar(const QString &scene, QWidget *root, ui::Sna
     const QImage under = grabArea(root, inner);
     bar->show();
     TextContrast edge{scene, QStringLiteral("SnackBar edge")};
-    edge.text = bar->background();
     edge.background = under.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+    const QColor line = ui::blend(edge.background, bar->edge());
+    edge.text = ui::contrastRatio(line, edge.background) > ui::contrastRatio(bar->background(), edge.background)
+        ? line
+        : bar->background();
     edge.ratio = ui::contrastRatio(edge.text, edge.background);
     edge.required = largeContrastMinimum;
     edge.rule = QStringLiteral("edge");

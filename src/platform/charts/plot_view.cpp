@@ -7,6 +7,8 @@
 #include <QEasingCurve>
 #include <QGraphicsLayout>
 
+#include <algorithm>
+
 namespace kelza::charts {
 
 namespace {
@@ -16,6 +18,17 @@ constexpr int kAnimationMs = 150;
 constexpr int kValueLabelGap = 6;
 // The dashes of dashed grid lines: drawn and left out, in line widths.
 constexpr qreal kGridDash = 4;
+// The least space between two value labels, beyond their own height.
+constexpr qreal kValueLabelSpacing = 4;
+
+// Labels `axis` from 0 to `maxY` every `step`.
+void labelEvery(QCategoryAxis *axis, qint64 maxY, qint64 step)
+{
+    for (const QString &label : axis->categoriesLabels())
+        axis->remove(label);
+    for (qint64 value = 0; value <= maxY; value += step)
+        axis->append(QString::number(value), qreal(value));
+}
 
 } // namespace
 
@@ -39,6 +52,9 @@ PlotView::PlotView(QChart *chart, int height, const ValueAxis &values, QWidget *
     for (QAbstractAxis *axis : chart->axes(Qt::Vertical)) {
         if (auto *category = qobject_cast<QCategoryAxis *>(axis)) {
             m_values = values.labelled ? category : nullptr;
+            m_maxY = values.maxY;
+            m_unit = std::max<qint64>(1, values.step);
+            m_shownStep = m_unit;
             m_labelSpace = values.labelled ? values.labelSpace : 0;
             m_grid = values.grid;
             category->setLabelsVisible(false);
@@ -47,6 +63,21 @@ PlotView::PlotView(QChart *chart, int height, const ValueAxis &values, QWidget *
             chart->setMargins(margins);
         }
     }
+    // After the layout that changed the plot, not inside it.
+    if (m_values)
+        connect(chart, &QChart::plotAreaChanged, this, &PlotView::spaceLabels, Qt::QueuedConnection);
+}
+
+void PlotView::spaceLabels()
+{
+    const qreal plotHeight = chart()->plotArea().height();
+    if (!m_values || plotHeight <= 0)
+        return;
+    const qint64 step = labelStep(m_unit, m_maxY, plotHeight, QFontMetricsF(m_font).height());
+    if (step == m_shownStep)
+        return;
+    m_shownStep = step;
+    labelEvery(m_values, m_maxY, step);
 }
 
 void PlotView::setLook(const ChartLook &look)
@@ -68,6 +99,7 @@ void PlotView::setLook(const ChartLook &look)
             category->setGridLineVisible(false);
     }
     colourSeries(look);
+    spaceLabels();
     viewport()->update();
 }
 
@@ -96,9 +128,24 @@ QCategoryAxis *valueAxis(const ValueAxis &values)
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axis->setStartValue(0);
     axis->setRange(0, qreal(values.maxY));
-    for (qint64 value = 0; value <= values.maxY; value += values.step)
-        axis->append(QString::number(value), qreal(value));
+    labelEvery(axis, values.maxY, std::max<qint64>(1, values.step));
     return axis;
+}
+
+qint64 labelStep(qint64 unit, qint64 maxY, qreal plotHeight, qreal labelHeight)
+{
+    if (maxY <= 0 || plotHeight <= 0)
+        return unit;
+    const qreal least = labelHeight + kValueLabelSpacing;
+    const qreal unitPixels = plotHeight * qreal(unit) / qreal(maxY);
+    // 1, 2, 5, 10, 20, 50… units, up to the whole axis.
+    for (qint64 decade = 1;; decade *= 10) {
+        for (const qint64 factor : {1, 2, 5}) {
+            const qint64 units = factor * decade;
+            if (unitPixels * qreal(units) >= least || units * unit >= maxY)
+                return units * unit;
+        }
+    }
 }
 
 QStringList distinct(const QStringList &labels)

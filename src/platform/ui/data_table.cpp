@@ -68,6 +68,50 @@ QColor cellText(const QModelIndex &index, const ThemeData &theme)
     return color.isValid() ? color.value<QColor>() : theme.colorScheme.onSurface;
 }
 
+// The width of each column in `available`: the fixed ones theirs; the shared ones split the rest
+// by their stretch, except that one whose share falls short of its least width takes that width,
+// and the others split what is then left. The last shared column takes what rounding left.
+QList<int> columnWidths(const QList<TableModel::ColumnInfo> &columns, int available)
+{
+    QList<int> widths(columns.size(), 0);
+    QList<int> shared;
+    int free = available;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).width > 0) {
+            widths[i] = columns.at(i).width;
+            free -= widths.at(i);
+        } else {
+            shared.append(i);
+        }
+    }
+    free = qMax(0, free);
+    const auto stretch = [&columns](int i) { return qMax(1, columns.at(i).stretch); };
+    const auto sharesOf = [&stretch](const QList<int> &indexes) {
+        int shares = 0;
+        for (const int i : indexes)
+            shares += stretch(i);
+        return qMax(1, shares);
+    };
+    for (auto it = shared.begin(); it != shared.end();) {
+        const int least = columns.at(*it).minimumWidth;
+        if (least > 0 && free * stretch(*it) / sharesOf(shared) < least) {
+            widths[*it] = least;
+            free = qMax(0, free - least);
+            shared.erase(it);
+            it = shared.begin(); // every share shrank: look at the others again
+        } else {
+            ++it;
+        }
+    }
+    int used = 0;
+    const int shares = sharesOf(shared);
+    for (const int i : shared) {
+        widths[i] = i == shared.last() ? free - used : free * stretch(i) / shares;
+        used += widths.at(i);
+    }
+    return widths;
+}
+
 } // namespace
 
 QColor paleBadgeLabel(const QColor &color, const ThemeData &theme)
@@ -838,32 +882,12 @@ void DataTable::paintEvent(QPaintEvent *)
 
 void DataTable::fitColumns()
 {
-    const int columns = m_model->columnCount();
-    int fixed = 0;
-    int shares = 0;
-    for (int i = 0; i < columns; ++i) {
-        const TableModel::ColumnInfo info = m_model->columnInfo(i);
-        if (info.width > 0)
-            fixed += info.width;
-        else
-            shares += qMax(1, info.stretch);
-    }
-    const int free = qMax(0, m_view->viewport()->width() - fixed);
-    int used = 0;
-    int lastStretched = -1;
-    for (int i = 0; i < columns; ++i)
-        if (m_model->columnInfo(i).width <= 0)
-            lastStretched = i;
-    for (int i = 0; i < columns; ++i) {
-        const TableModel::ColumnInfo info = m_model->columnInfo(i);
-        int width = info.width;
-        if (width <= 0) {
-            // The last shared column takes what rounding left.
-            width = i == lastStretched ? free - used : free * qMax(1, info.stretch) / qMax(1, shares);
-            used += width;
-        }
-        m_view->setColumnWidth(i, width);
-    }
+    QList<TableModel::ColumnInfo> columns;
+    for (int i = 0; i < m_model->columnCount(); ++i)
+        columns.append(m_model->columnInfo(i));
+    const QList<int> widths = columnWidths(columns, m_view->viewport()->width());
+    for (int i = 0; i < widths.size(); ++i)
+        m_view->setColumnWidth(i, widths.at(i));
 }
 
 void DataTable::fitHeight()

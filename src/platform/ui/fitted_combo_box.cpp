@@ -73,7 +73,10 @@ void FittedComboBox::changeEvent(QEvent *event)
 
 int FittedComboBox::textWidth(const QString &text) const
 {
-    return fontMetrics().boundingRect(text).width();
+    // The advance is what the text takes where it is drawn (and what its ellipsis counts): with
+    // letter spacing the inked box is narrower, and a box that wide cuts the text.
+    const QFontMetrics metrics = fontMetrics();
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
 }
 
 QSize FittedComboBox::sizeHint() const

@@ -25,7 +25,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
-    // The width of a text in the box's font.
+    // The width a text takes in the box's font, drawn whole.
     virtual int textWidth(const QString &text) const;
 
 private:

@@ -16,29 +16,9 @@ constexpr int kSnackMargin = 16;
 constexpr int kMaxFloatingWidth = 560;
 constexpr int kPaddingH = 16;
 constexpr int kSnackPaddingV = 14;
-// Below this contrast with the page under it a bar does not stand out (the minimum for
-// the edges of a control).
-constexpr qreal kMinEdgeContrast = 3.0;
-constexpr int kOutlineAlpha = 60;
-
-// The mean colour of `image`, as opaque.
-QColor meanColour(const QImage &image)
-{
-    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
-    qint64 red = 0, green = 0, blue = 0;
-    const qint64 count = qint64(pixels.width()) * pixels.height();
-    if (count == 0)
-        return {};
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            red += qRed(line[x]);
-            green += qGreen(line[x]);
-            blue += qBlue(line[x]);
-        }
-    }
-    return QColor(int(red / count), int(green / count), int(blue / count));
-}
+// The edge is the text colour at this opacity: on the navy bar it stands at more than 3:1
+// from the bar, so the bar's outline shows even on a navy page.
+constexpr int kEdgeAlpha = 110;
 
 // The window that outlives the pages and dialogs shown in it.
 QWidget *snackHostWindow(QWidget *context)
@@ -72,33 +52,18 @@ QRect SnackBar::textRect(int width) const
 QColor SnackBar::background() const
 {
     const ThemeData &theme = currentTheme();
-    if (m_error)
-        return theme.snackBar.errorBackground;
-    if (!m_onSurface)
-        return theme.snackBar.background;
-    return m_inverse ? theme.colorScheme.inverseSurface : theme.colorScheme.surface;
+    return m_error ? theme.snackBar.errorBackground : theme.snackBar.background;
 }
 
 QColor SnackBar::foreground() const
 {
     const ThemeData &theme = currentTheme();
-    if (m_error)
-        return theme.colorScheme.onError;
-    if (!m_onSurface)
-        return theme.snackBar.contentStyle.color;
-    return m_inverse ? theme.colorScheme.onInverseSurface : theme.colorScheme.onSurface;
+    return m_error ? theme.colorScheme.onError : theme.snackBar.contentStyle.color;
 }
 
-void SnackBar::adaptTo(const QRect &area)
+QColor SnackBar::edge() const
 {
-    // What the window shows there without the bar.
-    const QColor under = meanColour(parentWidget()->grab(area).toImage());
-    const ThemeData &theme = currentTheme();
-    const ColorScheme &scheme = theme.colorScheme;
-    m_inverse = contrastRatio(scheme.inverseSurface, under) > contrastRatio(scheme.surface, under);
-    const QColor other = m_inverse ? scheme.inverseSurface : scheme.surface;
-    m_onSurface = under.isValid() && contrastRatio(theme.snackBar.background, under) < kMinEdgeContrast &&
-        contrastRatio(other, under) > contrastRatio(theme.snackBar.background, under);
+    return withAlpha(foreground(), kEdgeAlpha);
 }
 
 void SnackBar::place()
@@ -109,8 +74,6 @@ void SnackBar::place()
     const int width = floating ? qMin(window->width() - 2 * margin, kMaxFloatingWidth) : window->width();
     const int height = textRect(width).height() + 2 * kSnackPaddingV;
     const QRect area((window->width() - width) / 2, window->height() - margin - height, width, height);
-    if (!isVisible())
-        adaptTo(area);
     setGeometry(area);
     raise();
     update();
@@ -123,15 +86,13 @@ void SnackBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const QColor text = foreground();
-    // A faint edge in the text colour keeps the bar's outline visible on any page.
-    painter.setPen(QPen(withAlpha(text, kOutlineAlpha), 1));
+    painter.setPen(QPen(edge(), 1));
     painter.setBrush(background());
     const qreal radius = s.floating ? s.radius : 0;
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter.setFont(s.contentStyle.font());
     // On the error background the text takes the scheme's colour for text on errors.
-    painter.setPen(text);
+    painter.setPen(foreground());
     painter.drawText(textRect(width()), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, m_message);
 }
 

@@ -7,10 +7,9 @@
 
 namespace kelza::ui {
 
-// A short message at the bottom of the application window. It stands out on whatever it
-// covers: where the theme's bar colour would melt into the page under it (the dark bar
-// on the dark sign-in gradient), it takes the theme's surface colours instead, or the inverse
-// surface's where those stand out better (a dark theme's surface is dark too).
+// A short message at the bottom of the application window. It looks the same on every page
+// and in both themes: the theme's bar colour (or its error colour) with an edge in the text's
+// colour strong enough to stand out on a page as dark as the bar itself.
 class SnackBar : public QWidget
 {
     Q_OBJECT
@@ -23,8 +22,8 @@ public:
     // The colours it is painted with.
     QColor background() const;
     QColor foreground() const;
-    // Whether it took the surface colours because the page under it is too close to its own.
-    bool usesSurfaceColours() const { return m_onSurface; }
+    // The colour of its edge.
+    QColor edge() const;
     // Places the bar at the bottom of its window.
     void place();
 
@@ -33,12 +32,9 @@ protected:
 
 private:
     QRect textRect(int width) const;
-    void adaptTo(const QRect &area);
 
     QString m_message;
     bool m_error;
-    bool m_onSurface = false;
-    bool m_inverse = false; // the inverse surface's colours, when on a surface
 };
 
 // Owns the snack bar of one application window: one bar at a time, kept in place when

@@ -72,6 +72,7 @@ public:
         CellKind kind = CellKind::Text;
         int stretch = 1;
         int width = 0; // fixed width when above 0
+        int minimumWidth = 0; // a shared column's least width (its badges whole)
         bool sortable = false;
         bool solidBadge = false;
         QString badgeIcon;
@@ -103,6 +104,9 @@ struct TableColumn
     CellKind kind = CellKind::Text;
     int stretch = 1;
     int width = 0;
+    // A shared column never narrower than this (the width its badges need whole): it takes its
+    // least width first, and the other shared columns share what is left by their stretch.
+    int minimumWidth = 0;
     // Text, Number, Date: what the cell writes; Badge: its label; Avatar: the name.
     std::function<QString(const Row &)> text;
     // Avatar: the line under the name.
@@ -176,9 +180,10 @@ public:
     ColumnInfo columnInfo(int column) const override
     {
         const Column &c = m_columns.at(column);
-        return {c.title,      c.kind,      c.stretch,       c.width,      bool(c.less) || !c.sortKey.isEmpty(),
-                c.solidBadge, c.badgeIcon, c.roundedAvatar, c.avatarSize, c.maxLines,
-                c.alignment};
+        return {c.title,      c.kind,         c.stretch,
+                c.width,      c.minimumWidth, bool(c.less) || !c.sortKey.isEmpty(),
+                c.solidBadge, c.badgeIcon,    c.roundedAvatar,
+                c.avatarSize, c.maxLines,     c.alignment};
     }
 
     void paintCell(QPainter &painter, const CellPaint &cell, int row, int column) const override

@@ -4,9 +4,12 @@
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+#include <utility>
 
 namespace kelza::ui {
 
@@ -20,6 +23,7 @@ TextField::TextField(const QString &label, QWidget *parent)
     setContent(m_edit);
     setLabel(label);
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_keptPlace.reset();
         followLength();
         refresh();
         Q_EMIT textChanged(text);
@@ -33,6 +37,42 @@ TextField::TextField(const QString &label, QWidget *parent)
     connect(m_edit, &QLineEdit::returnPressed, this, &TextField::submitted);
 }
 
+bool TextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit) {
+        switch (event->type()) {
+        case QEvent::FocusOut: {
+            // A menu or another window taking the focus for a moment keeps the field as it is.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                showStart();
+            break;
+        }
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+            restorePlace();
+            break;
+        default:
+            break;
+        }
+    }
+    return InputDecorator::eventFilter(watched, event);
+}
+
+void TextField::showStart()
+{
+    if (!m_keptPlace)
+        m_keptPlace = m_edit->cursorPosition();
+    m_edit->home(false);
+}
+
+void TextField::restorePlace()
+{
+    if (const std::optional<int> place = std::exchange(m_keptPlace, std::nullopt))
+        m_edit->setCursorPosition(*place);
+}
+
 QString TextField::text() const
 {
     return m_edit->text();
@@ -41,6 +81,8 @@ QString TextField::text() const
 void TextField::setText(const QString &text)
 {
     m_edit->setText(text);
+    if (!m_edit->hasFocus())
+        showStart();
 }
 
 QString TextField::limitedText() const

@@ -2,6 +2,8 @@
 
 #include "platform/ui/input_decorator.h"
 
+#include <optional>
+
 class QLineEdit;
 
 namespace kelza::ui {
@@ -26,12 +28,20 @@ Q_SIGNALS:
     void submitted();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool hasValue() const override;
     void showHint(const QString &hint) override;
     QString limitedText() const override;
 
 private:
+    // A line edit scrolls a text longer than itself to its cursor, which typing and setting a
+    // text leave at the end: while the user is elsewhere the field shows its text from the start,
+    // and the cursor goes back to its place when the user comes back or types.
+    void showStart();
+    void restorePlace();
+
     QLineEdit *m_edit;
+    std::optional<int> m_keptPlace;
 };
 
 // A password input: hidden characters, and an eye at the end that shows or hides them.

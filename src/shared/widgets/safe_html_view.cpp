@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -35,6 +36,15 @@ protected:
 private:
     SafeHtmlView *m_view;
 };
+
+bool holdsPicture(const QTextBlock &block)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().charFormat().isImageFormat())
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -128,10 +138,20 @@ void SafeHtmlView::applyStyle(const HtmlDocumentStyle &style)
     cursor.beginEditBlock();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat blockFormat = block.blockFormat();
-        blockFormat.setLineHeight(style.lineHeightPercent, QTextBlockFormat::ProportionalHeight);
         const auto heading = style.headings.constFind(blockFormat.headingLevel());
         const bool isHeading = heading != style.headings.cend();
         const HtmlTextStyle &text = isHeading ? *heading : style.body;
+        if (holdsPicture(block)) {
+            // A line's proportional height is a share of its tallest item: under a picture it
+            // would leave half the picture's height blank. Its lines get the leading that a
+            // line of text gets instead.
+            QFont font = document()->defaultFont();
+            font.setPixelSize(int(text.pixelSize));
+            const qreal leading = QFontMetricsF(font).height() * (style.lineHeightPercent - 100) / 100;
+            blockFormat.setLineHeight(qMax<qreal>(0, leading), QTextBlockFormat::LineDistanceHeight);
+        } else {
+            blockFormat.setLineHeight(style.lineHeightPercent, QTextBlockFormat::ProportionalHeight);
+        }
         if (isHeading)
             blockFormat.setBottomMargin(heading->bottomMargin);
         else if (!block.textList())

@@ -8,6 +8,7 @@
 #include <QAreaSeries>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QPieSeries>
@@ -118,6 +119,73 @@ private Q_SLOTS:
         }
         if (style == Qt::CustomDashLine)
             QCOMPARE(values->gridLinePen().dashPattern(), (QList<qreal>{4, 4}));
+    }
+
+    // Every step of the value axis is labelled while the labels stand apart at the chart's
+    // height; a longer axis is labelled every 2, 5, 10… steps, its labels never closer than
+    // their line, and a grid line at each label only.
+    void valueLabelsNeverCrowd_data()
+    {
+        QTest::addColumn<qint64>("maxY");
+        QTest::addColumn<qint64>("unit");
+        QTest::addColumn<bool>("everyUnit");
+        QTest::newRow("0 to 4") << qint64(4) << qint64(1) << true;
+        QTest::newRow("0 to 100 by 25") << qint64(100) << qint64(25) << true;
+        QTest::newRow("0 to 19") << qint64(19) << qint64(1) << false;
+        QTest::newRow("0 to 1234") << qint64(1234) << qint64(1) << false;
+    }
+
+    void valueLabelsNeverCrowd()
+    {
+        QFETCH(qint64, maxY);
+        QFETCH(qint64, unit);
+        QFETCH(bool, everyUnit);
+        QWidget window;
+        charts::Chart *chart = ui::chartMaker().bars(
+            {.categories = {u"nov"_qs, u"déc"_qs},
+             .sets = {{8, 17}},
+             .axis = {.maxY = maxY, .step = unit, .labelSpace = 28, .grid = charts::GridLines::Dashed},
+             .groupWidth = 22,
+             .height = 220},
+            &window);
+        const charts::ChartLook look = lookWith({QColor(0x16, 0xA3, 0x4A)});
+        chart->setLook(look);
+        chart->widget()->resize(600, 220);
+        window.resize(600, 220);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(chartIn(chart)->plotArea().height() > 100);
+        auto *values = static_cast<QCategoryAxis *>(valueAxisOf(chartIn(chart)));
+        const qreal pixelsPerUnit = chartIn(chart)->plotArea().height() / qreal(maxY);
+        const qreal lineHeight = QFontMetricsF(look.axisFont).height();
+
+        const auto labelled = [values] {
+            QList<qint64> shown;
+            for (const QString &label : values->categoriesLabels())
+                shown.append(qint64(values->endValue(label)));
+            return shown;
+        };
+        if (everyUnit) {
+            QList<qint64> all;
+            for (qint64 value = 0; value <= maxY; value += unit)
+                all.append(value);
+            QCOMPARE(labelled(), all);
+            return;
+        }
+        QTRY_VERIFY(labelled().size() > 1 && labelled().at(1) > unit);
+        const QList<qint64> shown = labelled();
+        const qint64 step = shown.at(1);
+        QCOMPARE(shown.first(), 0);
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            QCOMPARE(shown.at(i) - shown.at(i - 1), step);
+        QVERIFY(shown.last() + step > maxY);
+        // A step of the 1, 2, 5 series, as large as needed and no larger.
+        qint64 mantissa = step / unit;
+        while (mantissa % 10 == 0)
+            mantissa /= 10;
+        QVERIFY2(mantissa == 1 || mantissa == 2 || mantissa == 5, qPrintable(QString::number(step)));
+        QVERIFY(step * pixelsPerUnit >= lineHeight);
+        QVERIFY(shown.size() >= 4);
     }
 
     void theAreaUnderALineTakesTheLooksAlpha()

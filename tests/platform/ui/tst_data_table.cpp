@@ -965,6 +965,44 @@ private Q_SLOTS:
         }
     }
 
+    // A shared column with a least width (a status whose badges must show whole) keeps it when
+    // its share would be narrower, and the other shared columns split what is left by their
+    // stretch; with room enough every column has its share, the least width changing nothing.
+    void leastWidthOfASharedColumn_data()
+    {
+        QTest::addColumn<int>("tableWidth");
+        QTest::addColumn<bool>("atLeast"); // whether the status's share falls short of 120
+        QTest::newRow("narrow") << 600 << true;
+        QTest::newRow("wide") << 1900 << false;
+    }
+
+    void leastWidthOfASharedColumn()
+    {
+        QFETCH(int, tableWidth);
+        QFETCH(bool, atLeast);
+        RecordList<Member> list([](const Member &m) { return m.id; });
+        const auto name = [](const Member &m) { return m.name; };
+        DataTable *table = list.showTable({{.title = QStringLiteral("Nom"), .stretch = 4, .text = name},
+                                           {.title = QStringLiteral("Statut"),
+                                            .kind = CellKind::Badge,
+                                            .stretch = 1,
+                                            .minimumWidth = 120,
+                                            .text = [](const Member &) { return QStringLiteral("Suspendu"); }},
+                                           {.title = QStringLiteral("Équipe"), .stretch = 3, .text = name},
+                                           {.title = QStringLiteral("Gérer"), .width = 100, .text = name}});
+        list.setValue(AsyncValue<QList<Member>>::data({{0}, {1}}));
+        list.resize(tableWidth, 300);
+        list.show();
+        QTableView *view = table->view();
+        const int shared = view->viewport()->width() - 100;
+        const int status = atLeast ? 120 : shared / 8;
+        const int nameWidth = atLeast ? (shared - 120) * 4 / 7 : shared * 4 / 8;
+        QCOMPARE(view->columnWidth(3), 100);
+        QCOMPARE(view->columnWidth(1), status);
+        QCOMPARE(view->columnWidth(0), nameWidth);
+        QCOMPARE(view->columnWidth(2), shared - status - nameWidth);
+    }
+
     // An avatar's picture is decoded to cover its cell, not at its own size: a large photo
     // on every row of a page would otherwise be held whole.
     void avatarPictureDecodedToItsCell()

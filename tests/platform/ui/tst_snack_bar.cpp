@@ -89,31 +89,31 @@ private Q_SLOTS:
         testing::useFixtureTheme();
     }
 
-    // A dark bar on a dark page (the sign-in gradient) takes the surface colours, or in a dark
-    // theme, whose surface is dark too, the inverse surface's; on a light page it keeps the
-    // theme's own. Either way its edge and its text read.
-    void standsOutOnWhatItCovers_data()
+    // One bar on every page and in both themes: the theme's navy whatever lies under it (a
+    // light page, a white card, a picture, the navy sign-in gradient); where the page is as dark
+    // as the bar, its edge is what stands out. Its text reads on it either way.
+    void looksTheSameOnEveryPage_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QColor>("page");
-        QTest::addColumn<bool>("onSurface");
         for (const bool dark : {false, true}) {
             const char *theme = dark ? "dark" : "light";
-            QTest::addRow("%s, light page", theme) << dark << QColor(0xF6F7F9) << false;
-            QTest::addRow("%s, white card", theme) << dark << QColor(Qt::white) << false;
-            QTest::addRow("%s, navy gradient", theme) << dark << QColor(0x0B2540) << true;
-            QTest::addRow("%s, deep navy", theme) << dark << QColor(0x05142A) << true;
-            QTest::addRow("%s, pitch green", theme) << dark << QColor(0x0F3D2E) << true;
+            QTest::addRow("%s, light page", theme) << dark << QColor(0xF6F7F9);
+            QTest::addRow("%s, white card", theme) << dark << QColor(Qt::white);
+            QTest::addRow("%s, orange picture", theme) << dark << QColor(0xC2571A);
+            QTest::addRow("%s, navy gradient", theme) << dark << QColor(0x0B2540);
+            QTest::addRow("%s, deep navy", theme) << dark << QColor(0x05142A);
+            QTest::addRow("%s, pitch green", theme) << dark << QColor(0x0F3D2E);
         }
     }
 
-    void standsOutOnWhatItCovers()
+    void looksTheSameOnEveryPage()
     {
         QFETCH(bool, dark);
         QFETCH(QColor, page);
-        QFETCH(bool, onSurface);
+        const QColor navy(0x0B2540);
         ThemeData theme = testing::fixtureTheme(dark ? Brightness::Dark : Brightness::Light);
-        theme.snackBar.background = QColor(0x0B2540);
+        theme.snackBar.background = navy;
         theme.snackBar.contentStyle.color = Qt::white;
         theme.snackBar.floating = true;
         ThemeManager().setTheme(theme, ThemeManager::Transition::Immediate);
@@ -124,10 +124,10 @@ private Q_SLOTS:
         layout->addWidget(new FlatPage(page, &window));
         window.show();
         SnackBar *bar = showSnack(&window, QStringLiteral("Mot de passe réinitialisé."));
-        QCOMPARE(bar->usesSurfaceColours(), onSurface);
-        QVERIFY(contrastRatio(bar->background(), page) >= 3.0);
+        QCOMPARE(bar->background(), navy);
+        QCOMPARE(bar->grab().toImage().pixelColor(bar->width() / 2, 3), navy);
+        QVERIFY(contrastRatio(bar->background(), page) >= 3.0 || contrastRatio(blend(page, bar->edge()), page) >= 3.0);
         QVERIFY(contrastRatio(bar->foreground(), bar->background()) >= 4.5);
-        QCOMPARE(bar->grab().toImage().pixelColor(bar->width() / 2, 3), bar->background());
         testing::useFixtureTheme();
     }
 

@@ -5,6 +5,7 @@
 #include "support/test_main.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,6 +187,83 @@ private Q_SLOTS:
         QTRY_VERIFY(!field->lineEdit()->hasFocus());
         QVERIFY(field->labelFloats());
         QCOMPARE(field->text(), QStringLiteral("Zoe"));
+    }
+
+    // A text longer than its field shows from its start when the user is not in the field: after
+    // typing it and leaving with Tab, and when it is given while the user is elsewhere. The
+    // window losing the focus for a moment keeps the user's place at the end. Coming back, the
+    // user types where the cursor was.
+    void longTextShowsFromItsStartOnceLeft_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("showsStart");
+        QTest::newRow("typed, then left with Tab") << QStringLiteral("tab") << true;
+        QTest::newRow("given while the user is elsewhere") << QStringLiteral("set") << true;
+        QTest::newRow("the window loses the focus") << QStringLiteral("window") << false;
+    }
+
+    void longTextShowsFromItsStartOnceLeft()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, showsStart);
+        const QString start = QStringLiteral("Responsable");
+        const QString text = start + QStringLiteral(" de la plateforme et de ses ligues du centre");
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *field = new TextField(QStringLiteral("Fonction"));
+        auto *reference = new TextField(QStringLiteral("Fonction"));
+        auto *other = new QLineEdit;
+        // Tab goes from the field to the plain line edit.
+        layout->addWidget(field);
+        layout->addWidget(other);
+        layout->addWidget(reference);
+        window.setFixedWidth(240);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        reference->setText(start);
+        QVERIFY(field->lineEdit()->fontMetrics().horizontalAdvance(text) > field->lineEdit()->width());
+
+        if (how == QLatin1String("set")) {
+            other->setFocus();
+            QTRY_VERIFY(other->hasFocus());
+            field->setText(text);
+        } else {
+            field->lineEdit()->setFocus();
+            QTRY_VERIFY(field->lineEdit()->hasFocus());
+            QTest::keyClicks(field->lineEdit(), text);
+            if (how == QLatin1String("tab")) {
+                QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
+                QTRY_VERIFY(!field->lineEdit()->hasFocus());
+            } else {
+                QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                QApplication::sendEvent(field->lineEdit(), &away);
+                QCOMPARE(field->lineEdit()->cursorPosition(), text.size());
+            }
+        }
+        QCOMPARE(field->text(), text);
+
+        // The first word is drawn where the field holding only that word draws it: the columns up
+        // to the last one that word inks are the same.
+        const QImage shown = field->lineEdit()->grab().toImage();
+        const QImage expected = reference->lineEdit()->grab().toImage();
+        QCOMPARE(shown.size(), expected.size());
+        const QRgb background = expected.pixel(expected.width() - 1, 0);
+        int wordEnd = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                if (expected.pixel(x, y) != background)
+                    wordEnd = qMax(wordEnd, x);
+        QVERIFY(wordEnd > 20);
+        bool same = true;
+        for (int y = 0; y < shown.height() && same; ++y)
+            for (int x = 0; x <= wordEnd && same; ++x)
+                same = shown.pixel(x, y) == expected.pixel(x, y);
+        QCOMPARE(same, showsStart);
+
+        field->lineEdit()->setFocus();
+        QTRY_VERIFY(field->lineEdit()->hasFocus());
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("!"));
+        QCOMPARE(field->text(), text + QStringLiteral("!"));
     }
 
     // Nothing typed or pasted past the limit is cut: near the limit a counter says what is

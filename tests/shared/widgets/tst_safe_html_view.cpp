@@ -340,6 +340,45 @@ private Q_SLOTS:
         ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
     }
 
+    // Under a picture comes the space that comes under a line of text, not a blank band of half
+    // the picture's height, whether the picture is alone in its paragraph or after words.
+    void noBlankBandUnderAPicture_data()
+    {
+        QTest::addColumn<QString>("paragraph");
+        QTest::newRow("alone") << QStringLiteral("<p><img src=\"/storage/news/big.png\" alt=\"a\"></p>");
+        QTest::newRow("after words") << QStringLiteral("<p>Affiche <img src=\"/storage/news/big.png\" alt=\"a\"></p>");
+    }
+
+    void noBlankBandUnderAPicture()
+    {
+        QFETCH(QString, paragraph);
+        PostViewFixture f;
+        auto view = f.view(SafeHtmlView::Sizing::FitsContent, 600);
+        view->setPostHtml(QStringLiteral("<p>Un</p><p>Deux</p>") + paragraph + QStringLiteral("<p>Trois</p>"));
+        const QUrl address(f.mediaBase() + QStringLiteral("/storage/news/big.png"));
+        QTRY_VERIFY(view->loadResource(QTextDocument::ImageResource, address).isValid());
+        const int pictureHeight = view->loadResource(QTextDocument::ImageResource, address).value<QImage>().height();
+        QCOMPARE(pictureHeight, 200);
+        QTextDocument *document = view->document();
+        QAbstractTextDocumentLayout *layout = document->documentLayout();
+        const QTextBlock one = blockOf(document, QStringLiteral("Un"));
+        const QTextBlock two = blockOf(document, QStringLiteral("Deux"));
+        const QTextBlock picture = two.next();
+        const QTextBlock three = blockOf(document, QStringLiteral("Trois"));
+        const auto top = [layout](const QTextBlock &block) { return layout->blockBoundingRect(block).top(); };
+        // The picture stands on the last line of its paragraph.
+        QTRY_VERIFY(picture.layout()->lineCount() > 0 &&
+                    picture.layout()->lineAt(picture.layout()->lineCount() - 1).height() >= pictureHeight);
+        const QTextLine pictureLine = picture.layout()->lineAt(picture.layout()->lineCount() - 1);
+        const qreal underText = top(two) - top(one) - one.layout()->lineAt(0).height();
+        const qreal underPicture = top(three) - top(picture) - pictureLine.y() - pictureHeight;
+        QVERIFY2(underPicture <= underText + 1,
+                 qPrintable(QStringLiteral("%1 under the picture, %2 under a line").arg(underPicture).arg(underText)));
+        // Lines of text keep their proportional height.
+        QCOMPARE(three.blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+        QTRY_COMPARE(view->height(), qCeil(document->size().height()));
+    }
+
     void picturesAreScaledToTheColumn()
     {
         PostViewFixture f;

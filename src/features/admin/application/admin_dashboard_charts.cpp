@@ -96,12 +96,11 @@ PlansChart plansChart(const QList<PlanStat> &plans)
         total += plan.montant;
     for (qsizetype i = 0; i < plans.size(); ++i) {
         const PlanStat &plan = plans.at(i);
-        const qsizetype colour = i % qsizetype(kPlanPalette.size());
         chart.lines.append(
-            {plan.nom, QString::number(plan.count) + QStringLiteral(" · ") + amountText(plan.montant), colour});
+            {plan.nom, QString::number(plan.count) + QStringLiteral(" · ") + amountText(plan.montant), i});
         // Amounts may be negative: with a total not above 0 no share can be drawn.
         if (plan.montant > 0 && total > 0 && std::isfinite(total))
-            chart.sections.append({plan.montant, wholeText(plan.montant / total * 100) + QStringLiteral("%"), colour});
+            chart.sections.append({plan.montant, wholeText(plan.montant / total * 100) + QStringLiteral("%"), i});
     }
     return chart;
 }

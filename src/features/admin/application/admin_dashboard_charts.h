@@ -64,7 +64,8 @@ struct SummaryChart
 };
 SummaryChart summaryChart(qint64 playedThisMonth, const QList<WeekCount> &weeks);
 
-// The palette of the plans, by position in the whole list (wrapping after five).
+// The palette of the plans, by position in the whole list; the plans past its end get
+// further colours of their own.
 inline const std::array<admin_dashboard::Tone, 5> kPlanPalette{
     admin_dashboard::Tone::Green, admin_dashboard::Tone::Blue, admin_dashboard::Tone::Amber,
     admin_dashboard::Tone::Violet, admin_dashboard::Tone::Red};
@@ -74,7 +75,8 @@ struct PlanSection
     qreal amount = 0;
     // round(amount / total × 100) and "%".
     QString label;
-    qsizetype colour = 0; // into kPlanPalette
+    // The plan's position in the whole list, which gives its colour.
+    qsizetype colour = 0;
 
     bool operator==(const PlanSection &) const = default;
 };

@@ -303,12 +303,6 @@ void NotificationsListScreen::renderBanner()
     m_bannerSlot->addWidget(card);
 }
 
-void NotificationsListScreen::openLink(const QString &lien)
-{
-    if (const std::optional<QString> path = routeFor(lien))
-        Navigation(m_container).open(*path);
-}
-
 QWidget *NotificationsListScreen::notificationCard(const AppNotification &notification)
 {
     const bool expanded = m_expanded == notification.id;
@@ -366,7 +360,8 @@ QWidget *NotificationsListScreen::notificationCard(const AppNotification &notifi
 
     if (expanded)
         column->addWidget(new NotificationExpandedBody(
-            m_container, notification, [this](const QString &lien) { openLink(lien); }, inner));
+            m_container, notification, &NotificationsListScreen::routeFor,
+            [this](const QString &path) { Navigation(m_container).open(path); }, inner));
 
     auto *card =
         new SurfaceCard(inner, QMargins(AppSpacing::form, AppSpacing::form, AppSpacing::form, AppSpacing::form),

@@ -62,7 +62,6 @@ private:
     void toggle(const AppNotification &notification);
     void markAll();
     void renderBanner();
-    void openLink(const QString &lien);
     QWidget *notificationCard(const AppNotification &notification);
 
     ProviderContainer &m_container;

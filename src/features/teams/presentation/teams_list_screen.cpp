@@ -217,7 +217,10 @@ QWidget *TeamsListScreen::teamCard(const Team &team)
     top->addWidget(new AppAvatar(m_imageLoader.get(), team.logo, team.nom, 60, true, {}, inner));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(AppSpacing::xxs);
-    auto *name = new ElidedLabel(team.nom, nameStyle(800), inner);
+    // Two lines before the ellipsis: teams of one club differ by their names' ends ("US Treichville
+    // Seniors", "US Treichville Cadets"), which one line beside the "Mon équipe" badge would cut.
+    auto *name = new ui::Label(team.nom, nameStyle(800), inner);
+    name->setMaxLines(2);
     name->setObjectName(QStringLiteral("teamName"));
     texts->addWidget(name);
     if (team.lieu && !team.lieu->isEmpty()) {

@@ -164,7 +164,7 @@ private Q_SLOTS:
         QTest::newRow("more plans than colours")
             << QList<PlanStat>{plan("A", 0), plan("B", 0),  plan("C", 0), plan("D", 0),
                                plan("E", 0), plan("F", 10), plan("G", 10)}
-            << QList<PlanSection>{{10, "50%", 0}, {10, "50%", 1}};
+            << QList<PlanSection>{{10, "50%", 5}, {10, "50%", 6}};
     }
 
     void planSections()
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(chart.sections, sections);
         QCOMPARE(chart.lines.size(), plans.size());
         for (qsizetype i = 0; i < chart.lines.size(); ++i)
-            QCOMPARE(chart.lines.at(i).colour, i % 5);
+            QCOMPARE(chart.lines.at(i).colour, i);
     }
 
     void planLines()

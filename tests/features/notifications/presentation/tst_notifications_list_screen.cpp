@@ -501,7 +501,7 @@ private Q_SLOTS:
         const AppNotification notification =
             AppNotification::fromJson(json::objectValue(json::parseJson(notificationJson(6, listed))));
         auto *body = new NotificationExpandedBody(
-            f.container, notification, [](const QString &) {}, &f.window);
+            f.container, notification, &NotificationsListScreen::routeFor, [](const QString &) {}, &f.window);
         body->show();
         const QPointer<QWidget> content = body->findChild<QWidget *>(QStringLiteral("expandedContent"));
         QVERIFY(content);
@@ -513,26 +513,30 @@ private Q_SLOTS:
         QTRY_COMPARE(body->findChildren<QWidget *>(QStringLiteral("expandedContent")).size(), 1);
     }
 
+    // "Voir" opens the page the link leads to; a link to no page of the application leaves it
+    // greyed, its tooltip telling why nothing opens.
     void openingTheLink_data()
     {
         QTest::addColumn<QByteArray>("extra");
         QTest::addColumn<bool>("button");
+        QTest::addColumn<bool>("opens");
         QTest::addColumn<QString>("location");
-        QTest::newRow("a match") << QByteArray("\"lien\":\"https://club.test/matchs/15\"") << true
+        QTest::newRow("a match") << QByteArray("\"lien\":\"https://club.test/matchs/15\"") << true << true
                                  << QStringLiteral("/matches/15");
         QTest::newRow("a page of no route")
-            << QByteArray(R"("lien":"/equipes/3")") << true << QStringLiteral("/notifications");
+            << QByteArray(R"("lien":"/equipes/3")") << true << false << QStringLiteral("/notifications");
         QTest::newRow("a proposal hides the link")
             << QByteArray(R"("lien":"/matchs/15","id_proposition":3,)"
                           R"("proposition":{"id":3,"id_proposeur":4,"id_proposee":7,"statut":0})")
-            << false << QStringLiteral("/notifications");
-        QTest::newRow("no link") << QByteArray(R"("lien":"")") << false << QStringLiteral("/notifications");
+            << false << false << QStringLiteral("/notifications");
+        QTest::newRow("no link") << QByteArray(R"("lien":"")") << false << false << QStringLiteral("/notifications");
     }
 
     void openingTheLink()
     {
         QFETCH(QByteArray, extra);
         QFETCH(bool, button);
+        QFETCH(bool, opens);
         QFETCH(QString, location);
         ScreenFixture f;
         f.cacheEntity(QStringLiteral("notification"), notificationJson(6, R"("statut_lecture":"lu",)" + extra));
@@ -545,8 +549,12 @@ private Q_SLOTS:
         QCOMPARE(voir != nullptr, button);
         QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("propositionBlock")) != nullptr,
                  extra.contains("proposition\""));
-        if (voir)
-            voir->click();
+        if (voir) {
+            QCOMPARE(voir->isEnabled(), opens);
+            QCOMPARE(voir->toolTip(),
+                     opens ? QString() : QStringLiteral("Cette page ne peut pas être ouverte dans l'application."));
+            QTest::mouseClick(voir, Qt::LeftButton);
+        }
         QTRY_COMPARE(f.router->location(), location);
     }
 

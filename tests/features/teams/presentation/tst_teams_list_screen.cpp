@@ -5,6 +5,7 @@
 #include "platform/routing/placeholder_page.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card_view.h"
+#include "platform/ui/label.h"
 #include "platform/ui/record_list.h"
 #include "platform/ui/search_field.h"
 #include "platform/ui/theme_manager.h"
@@ -264,6 +265,32 @@ private Q_SLOTS:
                  QStringLiteral("Koné Issa"));
         QCOMPARE(cardOf(screen, 1)->findChildren<QLabel *>(QStringLiteral("ownerName")).size(), 0);
         QCOMPARE(cardOf(screen, 2)->findChildren<QLabel *>(QStringLiteral("teamPlace")).size(), 0);
+    }
+
+    // Two teams of one club, both the user's, keep their names apart in a narrow card: the name
+    // wraps on a second line rather than stopping where the two are alike; every line it shows
+    // is drawn whole.
+    void namesOfOneClubStayApart()
+    {
+        ScreenFixture f;
+        f.signIn(member);
+        const QMap<qint64, QString> names{{11, QStringLiteral("Union Sportive Municipale de Treichville Seniors")},
+                                          {12, QStringLiteral("Union Sportive Municipale de Treichville Cadets")}};
+        for (auto it = names.begin(); it != names.end(); ++it)
+            f.cacheEntity(QStringLiteral("team"), teamJson(it.key(), it.value(), 7, R"("lieu":"Treichville")"),
+                          int(it.key()));
+        f.start(teamsRoutes(), QStringLiteral("/teams"));
+        QVERIFY(settle(f));
+        f.window.resize(1000, 800);
+        TeamsListScreen *screen = f.page<TeamsListScreen>();
+        for (auto it = names.begin(); it != names.end(); ++it) {
+            QTRY_VERIFY(cardOf(screen, it.key()));
+            auto *name = cardOf(screen, it.key())->findChild<ui::Label *>(QStringLiteral("teamName"));
+            QTRY_VERIFY(name->width() > 0);
+            QTRY_COMPARE(name->shownLines().join(u' '), it.value());
+            for (const QString &line : name->shownLines())
+                QVERIFY2(name->fontMetrics().horizontalAdvance(line) <= name->width(), qPrintable(line));
+        }
     }
 
     void shortcuts_data()

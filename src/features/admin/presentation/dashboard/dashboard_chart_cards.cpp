@@ -7,6 +7,7 @@
 #include "platform/ui/chart_look.h"
 #include "platform/ui/color_math.h"
 #include "platform/ui/label.h"
+#include "platform/ui/series_colours.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
@@ -46,6 +47,16 @@ charts::ChartLook monthLook(const ui::ThemeData &theme, QList<QColor> series)
     look.axisFont = theme.textTheme.bodySmall.withSize(kAxisPixels).withWeight(600).font();
     look.axisText = admin_dashboard::toneColor(admin_dashboard::Tone::Grey, theme);
     return look;
+}
+
+// The colour of the plan at `position` of the whole list: the plans' palette, then further
+// colours of their own past its end.
+QColor planColour(qsizetype position, const ui::ThemeData &theme)
+{
+    QList<QColor> palette;
+    for (const admin_dashboard::Tone tone : admin_charts::kPlanPalette)
+        palette.append(admin_dashboard::toneColor(tone, theme));
+    return ui::seriesColour(palette, position);
 }
 
 charts::ValueAxis monthAxis(const admin_charts::Axis &axis, int labelSpace)
@@ -113,8 +124,9 @@ QWidget *planLine(const admin_charts::PlanLine &line)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, kPlanLineMargin, 0, kPlanLineMargin);
     layout->setSpacing(AppSpacing::xs);
-    layout->addWidget(
-        new ColourSquare(admin_dashboard::toneRole(admin_charts::kPlanPalette.at(std::size_t(line.colour))), row));
+    layout->addWidget(new ColourSquare(
+        ui::ColorRole([position = line.colour](const ui::ThemeData &theme) { return planColour(position, theme); }),
+        row));
     auto *name = new ui::Label(
         line.name, [](const ui::ThemeData &t) { return t.textTheme.bodyMedium; }, row);
     name->setObjectName(QStringLiteral("planName"));
@@ -219,7 +231,7 @@ DashboardCard *plansCard(const QList<PlanStat> &plans)
         QWidget *ring = ui::followTheme(ui::chartMaker().ring(data, nullptr), [colours](const ui::ThemeData &theme) {
             QList<QColor> series;
             for (const qsizetype colour : colours)
-                series.append(admin_dashboard::toneColor(admin_charts::kPlanPalette.at(std::size_t(colour)), theme));
+                series.append(planColour(colour, theme));
             charts::ChartLook look = ui::chartLook(theme, series);
             look.sectionText = theme.brand.onGradient;
             look.sectionFont = theme.textTheme.labelSmall.withSize(kAxisPixels).withWeight(800).font();

@@ -1,8 +1,10 @@
 #include "features/admin/presentation/dashboard/dashboard_skeleton.h"
 
+#include "features/admin/application/admin_dashboard_figures.h"
+#include "features/admin/presentation/widgets/admin_width.h"
 #include "platform/ui/skeleton_box.h"
 #include "platform/ui/tokens.h"
-#include "platform/ui/wrap_layout.h"
+#include "shared/widgets/columns_layout.h"
 
 #include <QVBoxLayout>
 
@@ -12,7 +14,6 @@ namespace {
 
 constexpr int kSkeletonTitleWidth = 260; // kit: allow the placeholder of the page's title
 constexpr int kSkeletonTitleHeight = 40; // kit: allow the placeholder of the page's title
-constexpr int kSkeletonTileWidth = 160; // kit: allow the placeholder of a count tile
 constexpr int kSkeletonTileHeight = 130; // kit: allow the placeholder of a count tile
 constexpr int kSkeletonTiles = 6;
 constexpr int kSkeletonFirstCardHeight = 300; // kit: allow the placeholder of the first card
@@ -34,10 +35,16 @@ QWidget *dashboardSkeleton()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppSpacing::md);
     column->addWidget(skeletonShape(kSkeletonTitleWidth, kSkeletonTitleHeight, AppRadius::sm));
+    // The tiles stand in the columns of the count strip at this width, so that the strip takes
+    // their place without moving them.
     auto *tiles = new QWidget(skeleton);
-    auto *flow = new ui::WrapLayout(AppSpacing::sm, AppSpacing::sm, tiles);
+    tiles->setObjectName(QStringLiteral("skeletonTiles"));
+    auto *grid = new ColumnsLayout(
+        [tiles](int) { return admin_dashboard::kpiColumns(isAdminWide(tiles), tiles->window()->width()); },
+        AppSpacing::sm, 0, tiles);
+    grid->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < kSkeletonTiles; ++i)
-        flow->addWidget(skeletonShape(kSkeletonTileWidth, kSkeletonTileHeight, AppRadius::lg, tiles));
+        grid->addWidget(skeletonShape(std::nullopt, kSkeletonTileHeight, AppRadius::lg, tiles));
     column->addWidget(tiles);
     column->addWidget(skeletonShape(std::nullopt, kSkeletonFirstCardHeight, AppRadius::hero));
     column->addWidget(skeletonShape(std::nullopt, kSkeletonSecondCardHeight, AppRadius::hero));

@@ -139,7 +139,9 @@ QList<AdminColumn<AdminTeamRow>> AdminTeamsScreen::columns()
         Column{.label = QStringLiteral("Membres"),
                .cell = {.text = [](const AdminTeamRow &row) { return QString::number(row.membersCount); }},
                .flex = 2},
-        Column{.label = QStringLiteral("Statut"), .cell = adminStatusColumn<AdminTeamRow>(teamStatusLook), .flex = 2},
+        Column{.label = QStringLiteral("Statut"),
+               .cell = adminStatusColumn<AdminTeamRow>(teamStatusLook, adminStatusColumnWidth(AdminEntity::equipes)),
+               .flex = 2},
         adminManageColumn<AdminTeamRow>([this](const AdminTeamRow &row) { this->manage(row.id); }),
     };
 }

@@ -245,7 +245,11 @@ QList<AdminColumn<AdminUserRow>> AdminUsersScreen::columns()
         Column{.label = QStringLiteral("Poste"), .cell = {.text = text(&AdminUserRow::poste)}, .flex = 3},
         Column{
             .label = QStringLiteral("Équipe"), .cell = {.text = text(&AdminUserRow::equipe), .bold = true}, .flex = 3},
-        Column{.label = QStringLiteral("Statut"), .cell = adminStatusColumn<AdminUserRow>(userStatusLook), .flex = 2},
+        Column{.label = QStringLiteral("Statut"),
+               .cell = adminStatusColumn<AdminUserRow>(
+                   userStatusLook,
+                   adminStatusColumnWidth(AdminEntity::utilisateurs, {kUserBlockedLabel, kUserAdministratorLabel})),
+               .flex = 2},
         adminManageColumn<AdminUserRow>([this](const AdminUserRow &row) { open(row.id); }),
     };
 }

@@ -17,7 +17,9 @@ class QWidget;
 //
 //   const AdminStatusLook look = adminStatusLook(AdminStatus::optionFor(AdminEntity::equipes, team.statut));
 //   layout->addWidget(adminStatusBadge(look));
-//   AdminColumn<AdminTeamRow>{.label = u"Statut"_s, .cell = adminStatusColumn<AdminTeamRow>(lookOf), .flex = 2}
+//   AdminColumn<AdminTeamRow>{.label = u"Statut"_s,
+//                             .cell = adminStatusColumn<AdminTeamRow>(lookOf, adminStatusColumnWidth(entity)),
+//                             .flex = 2}
 namespace kelza {
 
 struct AdminStatusLook
@@ -42,12 +44,14 @@ QWidget *adminStatusBadge(const AdminStatusLook &look, QWidget *parent = nullptr
 // show instead, each whole.
 int adminStatusColumnWidth(AdminEntity entity, const QStringList &others = {});
 
-// A table cell of a pale status badge per row, with the row's own glyph.
+// A table cell of a pale status badge per row, with the row's own glyph, in a column never
+// narrower than `minimumWidth` (adminStatusColumnWidth: every badge whole).
 template<typename T>
-ui::TableColumn<T> adminStatusColumn(std::function<AdminStatusLook(const T &)> lookOf)
+ui::TableColumn<T> adminStatusColumn(std::function<AdminStatusLook(const T &)> lookOf, int minimumWidth)
 {
     ui::TableColumn<T> column;
     column.kind = ui::CellKind::Badge;
+    column.minimumWidth = minimumWidth;
     column.text = [lookOf](const T &row) { return lookOf(row).label; };
     column.color = [lookOf](const T &row, const ui::ThemeData &theme) { return lookOf(row).color(theme); };
     column.rowBadgeIcon = [lookOf](const T &row) { return lookOf(row).icon; };

@@ -7,11 +7,13 @@
 #include <QSignalBlocker>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
 
-// A drop-down of an administration filter strip, exactly `width` pixels wide, labelled
+// A drop-down of an administration filter strip, `width` pixels wide (or as wide as its longest
+// entry needs to show whole, when that is wider), labelled
 // `label`, over entries of the kit's FilterChoice: a text and a value (none: the entry that
 // stands for every value), a heading that neither the mouse nor the keyboard can choose, an
 // optional glyph. It shows the entry holding `value`; choosing an entry calls `onChanged`
@@ -35,7 +37,6 @@ public:
         , m_items(std::move(items))
     {
         setDense(true);
-        setFixedWidth(width);
         for (int index = 0; index < m_items.size(); ++index) {
             const Entry &entry = m_items.at(index);
             if (entry.heading)
@@ -43,6 +44,7 @@ public:
             else
                 addItem(entry.text, index, entry.icon);
         }
+        setFixedWidth(std::max(width, sizeHint().width()));
         setValue(value);
         QObject::connect(this, &ui::DropDown::currentIndexChanged, this,
                          [this, onChanged = std::move(onChanged)](int index) {

@@ -13,11 +13,13 @@
 namespace kelza {
 
 NotificationExpandedBody::NotificationExpandedBody(ProviderContainer &container, const AppNotification &listed,
-                                                   std::function<void(const QString &lien)> openLink, QWidget *parent)
+                                                   LinkRoute routeFor, std::function<void(const QString &path)> open,
+                                                   QWidget *parent)
     : QWidget(parent)
     , m_container(container)
     , m_listed(listed)
-    , m_openLink(std::move(openLink))
+    , m_routeFor(std::move(routeFor))
+    , m_open(std::move(open))
 {
     setObjectName(QStringLiteral("expandedBody"));
     auto *column = new QVBoxLayout(this);
@@ -62,7 +64,13 @@ QWidget *NotificationExpandedBody::content(qint64 id)
     auto *voir = new ui::Button(ui::Button::Kind::Text, QStringLiteral("Voir"), box);
     voir->setIconName(QStringLiteral("open_in_new"));
     voir->setObjectName(QStringLiteral("openLink"));
-    connect(voir, &QPushButton::clicked, this, [this, lien = m_facts.lien] { m_openLink(lien); });
+    if (const std::optional<QString> path = m_routeFor(m_facts.lien)) {
+        connect(voir, &QPushButton::clicked, this, [this, path = *path] { m_open(path); });
+    } else {
+        // Pressing it would do nothing: the user sees why instead.
+        voir->setEnabled(false);
+        voir->setToolTip(QStringLiteral("Cette page ne peut pas être ouverte dans l'application."));
+    }
     auto *actions = new QHBoxLayout;
     actions->addStretch();
     actions->addWidget(voir);

@@ -15,16 +15,20 @@ namespace kelza {
 class ProviderContainer;
 
 // What an expanded notification shows below its row: the proposal it carries, or the button
-// opening the page its link leads to. It follows the server's copy of the notification once
-// that has come, and the list's copy until then or when it fails, and is built again only when
-// what it shows changed.
+// opening the page its link leads to. A link to no page of the application leaves the button
+// greyed, its tooltip saying so. It follows the server's copy of the notification once that has
+// come, and the list's copy until then or when it fails, and is built again only when what it
+// shows changed.
 class NotificationExpandedBody : public QWidget
 {
     Q_OBJECT
 
 public:
-    NotificationExpandedBody(ProviderContainer &container, const AppNotification &listed,
-                             std::function<void(const QString &lien)> openLink, QWidget *parent = nullptr);
+    // The page of the application a link leads to, if any.
+    using LinkRoute = std::function<std::optional<QString>(const QString &lien)>;
+
+    NotificationExpandedBody(ProviderContainer &container, const AppNotification &listed, LinkRoute routeFor,
+                             std::function<void(const QString &path)> open, QWidget *parent = nullptr);
 
 private:
     // What the body shows: the proposal and who answers it, or the link.
@@ -42,7 +46,8 @@ private:
 
     ProviderContainer &m_container;
     AppNotification m_listed;
-    std::function<void(const QString &)> m_openLink;
+    LinkRoute m_routeFor;
+    std::function<void(const QString &)> m_open;
     ProviderSubscription<AsyncValue<AppNotification>> m_detail;
     ProviderSubscription<AuthStatePtr> m_auth;
     Facts m_facts;

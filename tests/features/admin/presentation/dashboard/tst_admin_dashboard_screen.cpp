@@ -104,6 +104,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("wide");
         QTest::addColumn<int>("tilesPerRow");
+        QTest::newRow("1300") << 1300 << true << 6;
         QTest::newRow("1000: two columns") << 1000 << true << 6;
         QTest::newRow("999: one column") << 999 << false << 3;
         QTest::newRow("560") << 560 << false << 3;
@@ -119,8 +120,20 @@ private Q_SLOTS:
         f.signIn(administrator);
         f.server.setRoute("GET", kDashboardPath, ScriptedResponse::json(200, kFullDashboard));
         f.start(dashboardRoutes(), QStringLiteral("/admin"), {}, width);
-        QTRY_VERIFY(f.page<AdminDashboardScreen>() && f.page<AdminDashboardScreen>()->body());
-        DashboardBody *body = f.page<AdminDashboardScreen>()->body();
+        // The placeholder's tiles stand in the rows the count strip will take.
+        auto *screen = f.page<AdminDashboardScreen>();
+        QVERIFY(screen);
+        QCOMPARE(screen->view()->face(), ui::AsyncView::Face::Loading);
+        const QWidget *skeletonTiles = named(screen->view()->currentView(), "skeletonTiles");
+        QVERIFY(skeletonTiles);
+        QList<int> placeholderRows;
+        for (const ui::SkeletonBox *box : skeletonTiles->findChildren<ui::SkeletonBox *>())
+            placeholderRows.append(box->y());
+        QCOMPARE(placeholderRows.size(), 6);
+        QCOMPARE(placeholderRows.count(placeholderRows.first()), tilesPerRow);
+
+        QTRY_VERIFY(screen->body());
+        DashboardBody *body = screen->body();
         QTRY_COMPARE(body->isWide(), wide);
         QCOMPARE(body->kpiColumns(), tilesPerRow);
 
@@ -455,21 +468,16 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->view()->face(), ui::AsyncView::Face::Loading);
         QVERIFY(!screen->isRefreshing());
-        // The placeholder has the page's shapes: the title, six count tiles, two cards across.
+        // The placeholder has the page's shapes: the title, six count tiles in the strip's
+        // columns, two cards across.
         QList<QSize> shapes;
         for (const ui::SkeletonBox *box : screen->view()->currentView()->findChildren<ui::SkeletonBox *>())
             shapes.append(
                 QSize(box->maximumWidth() == QWIDGETSIZE_MAX ? -1 : box->maximumWidth(), box->minimumHeight()));
-        QCOMPARE(shapes,
-                 (QList<QSize>{{260, 40},
-                               {160, 130},
-                               {160, 130},
-                               {160, 130},
-                               {160, 130},
-                               {160, 130},
-                               {160, 130},
-                               {-1, 300},
-                               {-1, 260}}));
+        QCOMPARE(
+            shapes,
+            (QList<QSize>{
+                {260, 40}, {-1, 130}, {-1, 130}, {-1, 130}, {-1, 130}, {-1, 130}, {-1, 130}, {-1, 300}, {-1, 260}}));
         QTRY_COMPARE(screen->view()->face(), ui::AsyncView::Face::Data);
         const DashboardBody *first = screen->body();
 

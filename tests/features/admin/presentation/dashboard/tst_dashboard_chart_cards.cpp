@@ -145,6 +145,32 @@ private Q_SLOTS:
         QVERIFY(colourOf(lines.at(0)) != colourOf(lines.at(1)));
     }
 
+    // Past the five colours of the palette, a plan still gets a colour of its own, the same in
+    // its section and its line, in both themes.
+    void morePlansThanColoursStillTellApart()
+    {
+        QList<PlanStat> plans;
+        for (int i = 0; i < 7; ++i)
+            plans.append({.id = i + 1, .nom = QString::number(i), .count = 1, .montant = 100.0 * (i + 1)});
+        for (const bool dark : {false, true}) {
+            ui::ThemeManager().setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(),
+                                        ui::ThemeManager::Transition::Immediate);
+            std::unique_ptr<DashboardCard> card(plansCard(plans));
+            const auto slices = static_cast<QPieSeries *>(chartIn(card.get(), "plansRing")->series().first())->slices();
+            const QList<QWidget *> lines = card->findChildren<QWidget *>("planLine");
+            QCOMPARE(slices.size(), plans.size());
+            QCOMPARE(lines.size(), plans.size());
+            QList<QColor> seen;
+            for (qsizetype i = 0; i < slices.size(); ++i) {
+                const QColor colour = slices.at(i)->color();
+                QCOMPARE(lines.at(i)->findChild<ColourSquare *>()->color(), colour);
+                QVERIFY2(!seen.contains(colour), qPrintable(QString::number(i)));
+                seen.append(colour);
+            }
+        }
+        ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
+    }
+
     void plansWithoutPositiveTotalIsAText()
     {
         std::unique_ptr<DashboardCard> card(plansCard(

@@ -497,9 +497,10 @@ private Q_SLOTS:
         }
     }
 
-    // The status column takes its share of the free width as the category, gender and age
-    // columns do (two shares each), which leaves every heading whole on a wide window.
-    void statusColumnSharesTheWidth()
+    // The status column shows each status whole ("Suspendu", "Compte bloqué"...): it never takes
+    // less than its longest badge needs, and the category, gender and age columns (two shares
+    // each, as the status) share what is left alike; every heading stays whole on a wide window.
+    void statusColumnShowsEveryStatusWhole()
     {
         UsersScreen u({sampleUsers()}, 1300);
         QVERIFY(u.loaded());
@@ -507,11 +508,9 @@ private Q_SLOTS:
             return u.table().view()->columnWidth(columnLabelled(u.table(), label));
         };
         QTRY_VERIFY(widthOf(QStringLiteral("Statut")) > 0);
-        // The last shared column (the status) also takes the pixels the rounding leaves.
-        for (const QString &label : {QStringLiteral("Catégorie"), QStringLiteral("Genre"), QStringLiteral("Âge")}) {
-            const int more = widthOf(QStringLiteral("Statut")) - widthOf(label);
-            QVERIFY2(more >= 0 && more < u.table().model()->columnCount(), qPrintable(label));
-        }
+        QVERIFY(widthOf(QStringLiteral("Statut")) >= adminStatusColumnWidth(AdminEntity::utilisateurs));
+        QCOMPARE(widthOf(QStringLiteral("Genre")), widthOf(QStringLiteral("Catégorie")));
+        QCOMPARE(widthOf(QStringLiteral("Âge")), widthOf(QStringLiteral("Catégorie")));
         for (int column = 0; column < u.table().model()->columnCount(); ++column)
             QVERIFY2(u.table().headingFits(column),
                      qPrintable(u.table().model()->headerData(column, Qt::Horizontal).toString()));

@@ -69,6 +69,30 @@ private Q_SLOTS:
         QVERIFY(f.reports.isEmpty());
     }
 
+    // The drop-down keeps its width unless its longest entry needs more to show whole.
+    void widthShowsTheLongestEntryWhole_data()
+    {
+        QTest::addColumn<QString>("longest");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wider");
+        QTest::newRow("short entries") << QStringLiteral("Tous") << 220 << false;
+        QTest::newRow("an entry longer than the width") << QStringLiteral("Toutes les catégories") << 150 << true;
+    }
+
+    void widthShowsTheLongestEntryWhole()
+    {
+        QFETCH(QString, longest);
+        QFETCH(int, width);
+        QFETCH(bool, wider);
+        Post dropdown(QStringLiteral("Catégorie"), {{longest, std::nullopt}, {QStringLiteral("Cadet"), 1}},
+                      std::nullopt, {}, width);
+        dropdown.show();
+        QCOMPARE(dropdown.width() > width, wider);
+        QComboBox *combo = dropdown.comboBox();
+        QCOMPARE(combo->currentText(), longest);
+        QVERIFY(combo->fontMetrics().horizontalAdvance(longest) <= combo->width());
+    }
+
     // The keyboard steps over the headings; the mouse cannot choose them.
     void headingsCannotBeChosen()
     {

@@ -225,6 +225,24 @@ private Q_SLOTS:
         QCOMPARE(f.screen->query(), MatchQuery());
     }
 
+    // Where the row has room, every selector shows its text whole, before any choice and after.
+    void selectorsShowTheirTextWhole()
+    {
+        ListFixture f(member, dataPage({}), {}, {{4, QStringLiteral("Coupe des Communes"), 9}});
+        f.window.resize(1300, 800);
+        QTRY_COMPARE(f.screen->competitionChoice()->count(), 2);
+        for (ui::DropDown *choice : {static_cast<ui::DropDown *>(f.screen->competitionChoice()),
+                                     static_cast<ui::DropDown *>(f.screen->categoryChoice()),
+                                     static_cast<ui::DropDown *>(f.screen->genderChoice())}) {
+            QComboBox *combo = choice->comboBox();
+            for (const int index : {0, combo->count() - 1}) {
+                combo->setCurrentIndex(index);
+                QVERIFY2(combo->fontMetrics().horizontalAdvance(combo->currentText()) <= combo->width(),
+                         qPrintable(combo->currentText()));
+            }
+        }
+    }
+
     // Turning "Mes matchs" on and off again asks the server again for the first combination:
     // its entry went once nothing watched it.
     void aCombinationIsLoadedAgainOnReturn()
