@@ -20,6 +20,10 @@ public:
 
     QString text() const;
     void setText(const QString &text);
+    // Takes `sent` (the text as it was when sent) from the start of the text, keeping what was
+    // typed after it while it was being sent, and the caret with it; a text changed before that
+    // point stays whole, so nothing typed is lost.
+    void removeSent(const QString &sent);
     QPlainTextEdit *editor() const { return m_edit; }
     // How long a text counts against the limit (what it becomes once sent, say).
     using LengthOf = std::function<qsizetype(const QString &text)>;
