@@ -47,7 +47,7 @@ Button::Button(Kind kind, const QString &text, QWidget *parent)
     setIconSize(kind == Kind::Icon ? QSize(24, 24) : QSize(18, 18));
     if (kind == Kind::Link)
         m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    keepFocusOnRefusedPresses();
+    watchKeyboardFocus();
 }
 
 Button *Button::icon(const QString &iconName, const QString &tooltip, QWidget *parent)

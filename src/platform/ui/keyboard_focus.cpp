@@ -27,14 +27,16 @@ bool refusesClickFocus(const QWidget &widget)
     return (policy & Qt::TabFocus) && (!(policy & Qt::ClickFocus) || !widget.isEnabled());
 }
 
+bool lastFocusFromKeyboard = true;
+
 // Qt gives the focus for a press before it delivers the press: from the pressed widget up, to
 // the first one that takes it on a click. Seen here in that order: the focus leaving one widget
 // and entering another for the mouse, then the press. When the press fell on a control that
 // refused the focus and a container around it took it, the focus goes back.
-class RefusedPressWatch final : public QObject
+class KeyboardFocusWatch final : public QObject
 {
 public:
-    explicit RefusedPressWatch(QObject *parent)
+    explicit KeyboardFocusWatch(QObject *parent)
         : QObject(parent)
     { }
 
@@ -43,10 +45,16 @@ protected:
     {
         switch (event->type()) {
         case QEvent::FocusIn:
-        case QEvent::FocusOut:
-            if (watched->isWidgetType() && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+        case QEvent::FocusOut: {
+            if (!watched->isWidgetType())
+                break;
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (event->type() == QEvent::FocusIn)
+                noteReason(reason);
+            if (reason == Qt::MouseFocusReason)
                 noteMove(static_cast<QWidget *>(watched), event->type() == QEvent::FocusIn);
             break;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (watched->isWidgetType() && event->spontaneous())
@@ -59,6 +67,23 @@ protected:
     }
 
 private:
+    static void noteReason(Qt::FocusReason reason)
+    {
+        switch (reason) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            lastFocusFromKeyboard = true;
+            break;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            break;
+        default:
+            lastFocusFromKeyboard = false;
+            break;
+        }
+    }
+
     void noteMove(QWidget *widget, bool entered)
     {
         (entered ? m_taker : m_left) = widget;
@@ -136,13 +161,18 @@ QWidget *focusTakerIn(QWidget *root, const QString &name)
     return root;
 }
 
-void keepFocusOnRefusedPresses()
+void watchKeyboardFocus()
 {
-    static QPointer<RefusedPressWatch> watch;
+    static QPointer<KeyboardFocusWatch> watch;
     if (watch || !qApp)
         return;
-    watch = new RefusedPressWatch(qApp);
+    watch = new KeyboardFocusWatch(qApp);
     qApp->installEventFilter(watch);
+}
+
+bool focusLastCameFromKeyboard()
+{
+    return lastFocusFromKeyboard;
 }
 
 bool keepsFocusWhileDisabled(const QWidget &control)

@@ -19,13 +19,19 @@ QWidget *firstFocusable(QWidget *root, const QString &name = {});
 // key meant for the one gone would press it.
 QWidget *focusTakerIn(QWidget *root, const QString &name);
 
-// From its first call on, a press on a control that does not take the focus from a click (one
-// reached from the keyboard only, such as a send button beside the field being written in, or
-// a disabled one) leaves the keyboard focus where it was. Left to itself, Qt gives it to the
-// nearest container that takes it on a click (a page, the application's frame), where the next
-// keys are lost and from which Tab starts again at the top of the window. The kit's controls
-// call it when they are made; calling it again does nothing.
-void keepFocusOnRefusedPresses();
+// From its first call on, the application's keyboard focus is watched:
+// - a press on a control that does not take the focus from a click (one reached from the
+//   keyboard only, such as a send button beside the field being written in, or a disabled one)
+//   leaves the focus where it was. Left to itself, Qt gives it to the nearest container that
+//   takes it on a click (a page, the application's frame), where the next keys are lost and from
+//   which Tab starts again at the top of the window;
+// - how the focus last came is kept for focusLastCameFromKeyboard().
+// The kit's controls call it when they are made; calling it again does nothing.
+void watchKeyboardFocus();
+// Whether the widget that last took the keyboard focus took it from the keyboard (Tab, Shift+Tab,
+// a shortcut) rather than from a click or the program; a window activated again or a popup
+// closed changes nothing. True before the focus is watched.
+bool focusLastCameFromKeyboard();
 
 // For a control's focusNextPrevChild(): true when `control` holds the focus while shown and
 // disabled (busy, or its action no longer applies), so that it keeps the focus instead of

@@ -29,7 +29,7 @@ Switch::Switch(const QString &title, QWidget *parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     onThemeChanged(this, [this] { updateGeometry(); });
-    keepFocusOnRefusedPresses();
+    watchKeyboardFocus();
 }
 
 bool Switch::focusNextPrevChild(bool next)

@@ -1,4 +1,5 @@
 #include "platform/ui/button.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/keyboard_focus.h"
 #include "platform/ui/toggle_switch.h"
 #include "support/test_main.h"
@@ -129,6 +130,33 @@ private Q_SLOTS:
         control->setEnabled(false);
         control->hide();
         QVERIFY(QApplication::focusWidget() != control);
+    }
+
+    // The ring shows where the keyboard put the focus, not where a click did, though Tab was
+    // pressed in the window before.
+    void ringOnlyWhereTheKeyboardPutTheFocus()
+    {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *field = new QLineEdit;
+        auto *first = new ui::Switch(QStringLiteral("Compte bloqué"));
+        auto *second = new ui::Switch(QStringLiteral("Administrateur du site"));
+        for (QWidget *widget :
+             {static_cast<QWidget *>(field), static_cast<QWidget *>(first), static_cast<QWidget *>(second)})
+            column->addWidget(widget);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QVERIFY(ui::showsKeyboardFocus(*first));
+
+        QTest::mouseClick(second, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), second);
+        QVERIFY(!ui::showsKeyboardFocus(*second));
+        QTest::keyClick(second, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QVERIFY(ui::showsKeyboardFocus(*first));
     }
 
     // A part built again gives the focus to its control of the same name, else holds it itself.
