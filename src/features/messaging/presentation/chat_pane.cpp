@@ -256,7 +256,7 @@ void ChatPane::send()
     // What the field holds now: the user may go on typing while it is sent.
     const QString typed = m_composer->text();
     const QString text = typed.trimmed();
-    if (text.isEmpty() || m_send.isRunning())
+    if (text.isEmpty() || m_send.isRunning() || !m_composer->field()->checkLength())
         return;
     const auto repository = m_container.read(messagesRepositoryProvider);
     if (isGroup())
