@@ -55,7 +55,8 @@ ui::Button *buttonShowing(QWidget *root, const QString &text)
 } // namespace
 
 ClientSession::ClientSession(const QList<SyncResourceDeclaration> &resources,
-                             const std::function<void(ProviderContainer &)> &prepare)
+                             const std::function<void(ProviderContainer &)> &prepare,
+                             httpcore::TimerSource *serverTimers)
     : m_credentials(std::make_shared<test::InMemoryCredentialStore>())
     , m_preferences(std::make_shared<test::InMemoryPreferencesStore>())
     , m_sleeper(std::make_shared<test::VirtualSleeper>())
@@ -68,6 +69,7 @@ ClientSession::ClientSession(const QList<SyncResourceDeclaration> &resources,
     test::DemoServerFolder::copyTo(options.dataDir);
     options.console = [this](const QString &line) { m_consoleLines.append(line); };
     options.clock = [this] { return m_serverClock ? m_serverClock() : QDateTime::currentDateTimeUtc(); };
+    options.timers = serverTimers;
     m_server = std::make_unique<devserver::DevServer>(options);
     if (!m_server->start(QHostAddress::LocalHost, 0))
         qFatal("the local server did not start: %s", qPrintable(m_server->errorString()));

@@ -30,6 +30,10 @@ namespace kelza {
 class AppShell;
 }
 
+namespace kelza::httpcore {
+class TimerSource;
+}
+
 namespace kelza::e2e {
 
 inline const QString adminEmail = QStringLiteral("admin@kelza.test");
@@ -54,8 +58,11 @@ class ClientSession
 public:
     // `resources`: what the sync service pulls besides what a test registers itself;
     // `prepare`: the test's own provider overrides, made before the sync service is built.
+    // `serverTimers`: where the server's waits come from (its answer delay among them), Qt
+    // timers when none; it must outlive the session.
     explicit ClientSession(const QList<SyncResourceDeclaration> &resources = {},
-                           const std::function<void(ProviderContainer &)> &prepare = {});
+                           const std::function<void(ProviderContainer &)> &prepare = {},
+                           httpcore::TimerSource *serverTimers = nullptr);
     ~ClientSession();
 
     devserver::DevServer &server() { return *m_server; }

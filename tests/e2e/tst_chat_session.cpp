@@ -2,6 +2,7 @@
 #include "features/messaging/presentation/chat_pane.h"
 #include "features/messaging/presentation/chat_screen.h"
 #include "features/messaging/presentation/widgets/chat_composer.h"
+#include "features/messaging/presentation/widgets/chat_header.h"
 #include "messaging_api.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
@@ -17,6 +18,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 #include <QTest>
 
 using namespace kelza;
@@ -48,6 +50,26 @@ bool listsMessage(ChatPane *pane, qint64 id)
         if (bubble.id == id)
             return true;
     return false;
+}
+
+// A user with a name who has never written with the user of `ownId`, and that name.
+std::pair<qint64, QString> chatStrangerOf(const devserver::RecordStore &store, qint64 ownId)
+{
+    QSet<qint64> partners{ownId};
+    for (const QJsonObject &message : store.all(devserver::MessagingApi::table)) {
+        const qint64 from = message.value(QStringLiteral("id_expediteur")).toInteger();
+        const qint64 to = message.value(QStringLiteral("id_destinataire")).toInteger();
+        if (from == ownId || to == ownId)
+            partners.insert(from == ownId ? to : from);
+    }
+    for (const QJsonObject &user : store.all(QStringLiteral("users"))) {
+        const QString name = (user.value(QStringLiteral("prenoms")).toString() + QLatin1Char(' ') +
+                              user.value(QStringLiteral("nom")).toString())
+                                 .trimmed();
+        if (const qint64 id = user.value(QStringLiteral("id")).toInteger(); !partners.contains(id) && !name.isEmpty())
+            return {id, name};
+    }
+    return {0, {}};
 }
 
 } // namespace
@@ -133,6 +155,36 @@ private Q_SLOTS:
         Navigation(session.container()).open(messaging_paths::privateChat(adminId));
         QTRY_VERIFY_WITH_TIMEOUT(shown<ChatScreen>(&root), networkTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(unread(), 1, networkTimeout);
+    }
+
+    // Opened from the profile of someone never written to, the chat is headed with their name
+    // at once, not with their number.
+    void chatFromAProfileNamesThePerson()
+    {
+        ClientSession session;
+        session.screenSleeper().setMode(test::VirtualSleeper::Mode::Manual);
+        QVERIFY(session.signIn(managerEmail, managerPassword));
+        const devserver::RecordStore &store = session.server().store();
+        const auto manager = store.findFirst(QStringLiteral("users"), [](const QJsonObject &user) {
+            return user.value(QStringLiteral("email")).toString() == managerEmail;
+        });
+        QVERIFY(manager);
+        const auto [strangerId, strangerName] = chatStrangerOf(store, manager->value(QStringLiteral("id")).toInteger());
+        QVERIFY(strangerId > 0);
+
+        App &root = session.showRoot();
+        Navigation(session.container()).go(players_paths::profile(strangerId));
+        QAbstractButton *messages = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((messages = root.findChild<QAbstractButton *>(QStringLiteral("messagesButton"))) &&
+                                     messages->isVisible(),
+                                 networkTimeout);
+        QTest::mouseClick(messages, Qt::LeftButton);
+        ChatScreen *screen = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((screen = shown<ChatScreen>(&root)), networkTimeout);
+        ChatPane *pane = screen->pane();
+        QCOMPARE(pane->header()->title(), strangerName);
+        QTRY_COMPARE_WITH_TIMEOUT(pane->messages()->face(), ui::ListTemplate::Face::Empty, networkTimeout);
+        QCOMPARE(pane->header()->title(), strangerName);
     }
 };
 

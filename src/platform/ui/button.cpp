@@ -2,6 +2,7 @@
 
 #include "platform/ui/button_look.h"
 #include "platform/ui/focus_ring.h"
+#include "platform/ui/keyboard_focus.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/spinner.h"
 #include "platform/ui/theme_manager.h"
@@ -46,6 +47,7 @@ Button::Button(Kind kind, const QString &text, QWidget *parent)
     setIconSize(kind == Kind::Icon ? QSize(24, 24) : QSize(18, 18));
     if (kind == Kind::Link)
         m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    watchKeyboardFocus();
 }
 
 Button *Button::icon(const QString &iconName, const QString &tooltip, QWidget *parent)
@@ -205,6 +207,11 @@ void Button::focusInEvent(QFocusEvent *event)
     m_focusRingShown = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
         event->reason() == Qt::ShortcutFocusReason;
     QPushButton::focusInEvent(event);
+}
+
+bool Button::focusNextPrevChild(bool next)
+{
+    return keepsFocusWhileDisabled(*this) || QPushButton::focusNextPrevChild(next);
 }
 
 void Button::keyPressEvent(QKeyEvent *event)

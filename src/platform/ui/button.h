@@ -22,6 +22,9 @@ struct ButtonColors
 
 // A themed push button: filled, tonal, outlined, text or icon-only, drawn by the application
 // style from the theme. While busy it is disabled and shows a small spinner in place of its label.
+// Disabled while it has the keyboard focus, it keeps it rather than hand it to the next control
+// (which a key meant for it would press); one reached from the keyboard only
+// (setFocusPolicy(Qt::TabFocus)) leaves the focus where it was when clicked.
 // A link is a text button set among other texts (a telephone number, an address under its
 // label): no space around its text, which starts at its left edge in line with the texts above
 // and below it, and is underlined under the pointer.
@@ -65,6 +68,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     // Enter and Return click a focused button as Space does, in a dialog or not.
     void keyPressEvent(QKeyEvent *event) override;
+    // Disabled while it holds the focus (busy, or its action no longer applies), it keeps it.
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent *event) override;
 
 private:

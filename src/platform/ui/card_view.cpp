@@ -356,9 +356,9 @@ void CardView::giveBackFocus()
     QWidget *card = held ? cardOf(held->key) : nullptr;
     if (!card || focusWithin(card))
         return;
-    // Given as it came: from the keyboard, the new control shows its focus ring too.
-    if (QWidget *control = firstFocusable(card, held->name))
-        control->setFocus(held->fromKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    // Given as it came: from the keyboard, the new control shows its focus ring too. A control
+    // the new card no longer has leaves the focus with the card.
+    focusTakerIn(card, held->name)->setFocus(held->fromKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 int CardView::columnCount() const

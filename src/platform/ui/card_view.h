@@ -88,7 +88,8 @@ public:
     // Drops the cards of records whose data changed; they are built again when shown. A card
     // dropped is hidden at once and deleted from the event loop (it may be dropping itself).
     // A dropped card that held the keyboard focus and is built again at once gives it to its
-    // new card: to the control of the same name, else to its first control.
+    // new card: to the control of the same name, else to the card itself (never to another
+    // control, which a key meant for the former one would press).
     void discard(const QVector<Key> &keys);
     void discardAll();
 

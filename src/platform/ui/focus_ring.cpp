@@ -1,6 +1,7 @@
 #include "platform/ui/focus_ring.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/keyboard_focus.h"
 #include "platform/ui/theme_manager.h"
 
 #include <QKeyEvent>
@@ -11,7 +12,10 @@ namespace kelza::ui {
 
 bool showsKeyboardFocus(const QWidget &widget)
 {
-    return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    // The window's flag stays once Tab was pressed in it: a focus taken by a click since shows no
+    // ring.
+    return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange) &&
+        focusLastCameFromKeyboard();
 }
 
 bool focusFromKeyboard(const QWidget &widget)

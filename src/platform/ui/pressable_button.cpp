@@ -1,6 +1,7 @@
 #include "platform/ui/pressable_button.h"
 
 #include "platform/ui/focus_ring.h"
+#include "platform/ui/keyboard_focus.h"
 
 #include <QKeyEvent>
 
@@ -12,6 +13,7 @@ PressableButton::PressableButton(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
+    watchKeyboardFocus();
 }
 
 void PressableButton::keyPressEvent(QKeyEvent *event)

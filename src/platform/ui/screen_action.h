@@ -51,9 +51,9 @@ struct Confirmation
 
 // Runs the actions of a screen (sign in, send, follow): sets the busy state while a run is
 // under way, turns what the run throws into its message, and touches nothing of the screen
-// once `screen` is destroyed: a run that ends after that only ends. A keyboard focus that the
-// busy state moved away (a disabled button hands it on) comes back when the run ends, before
-// what follows it, when nothing else moved it meanwhile (see FocusReturn).
+// once `screen` is destroyed: a run that ends after that only ends. The keyboard focus stays
+// where the user was: a button or switch the busy state disables keeps it, another control
+// lets it wait on the screen until the run ends, before what follows it (see FocusReturn).
 //
 //   m_signIn.run(notifier->login(identifier, password));      // check isRunning() first
 //   m_save.run(repository->save(form), [this](Team team) { ... });

@@ -1,10 +1,14 @@
 #include "platform/ui/steady_scroll_area.h"
 
+#include "platform/ui/pointer_follow.h"
+
 namespace kelza::ui {
 
 SteadyScrollArea::SteadyScrollArea(QWidget *parent)
     : QScrollArea(parent)
-{ }
+{
+    followPointerOnScroll(this);
+}
 
 bool SteadyScrollArea::focusNextPrevChild(bool next)
 {

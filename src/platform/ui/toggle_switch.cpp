@@ -2,6 +2,7 @@
 
 #include "platform/ui/color_math.h"
 #include "platform/ui/focus_ring.h"
+#include "platform/ui/keyboard_focus.h"
 #include "platform/ui/material_icon.h"
 #include "platform/ui/row_text.h"
 #include "platform/ui/theme_manager.h"
@@ -28,6 +29,12 @@ Switch::Switch(const QString &title, QWidget *parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     onThemeChanged(this, [this] { updateGeometry(); });
+    watchKeyboardFocus();
+}
+
+bool Switch::focusNextPrevChild(bool next)
+{
+    return keepsFocusWhileDisabled(*this) || QAbstractButton::focusNextPrevChild(next);
 }
 
 void Switch::setSubtitle(const QString &subtitle)

@@ -7,7 +7,8 @@
 namespace kelza::ui {
 
 // An on/off switch. With a title it is a row: an optional glyph, title and optional subtitle
-// at the start, the switch at the end, and the whole row toggles it.
+// at the start, the switch at the end, and the whole row toggles it. Disabled while it has the
+// keyboard focus, it keeps it rather than hand it to the next control.
 class Switch : public QAbstractButton
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
+    // Disabled while it holds the focus (its change running), it keeps it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QRectF trackRect() const;

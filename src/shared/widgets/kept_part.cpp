@@ -27,8 +27,7 @@ void swapPart(QLayout *layout, QWidget *former, QWidget *fresh)
     former->setParent(nullptr);
     former->deleteLater();
     if (focus)
-        if (QWidget *control = ui::firstFocusable(fresh, focusName))
-            control->setFocus(Qt::OtherFocusReason);
+        ui::focusTakerIn(fresh, focusName)->setFocus(Qt::OtherFocusReason);
 }
 
 void PartPlace::placeAtEndOf(QBoxLayout *layout)

@@ -15,7 +15,7 @@ namespace kelza {
 void showPlaced(QWidget *part);
 // Puts `fresh` in the place of `former` in `layout`, shown at once. The former widget is hidden
 // at once and deleted from the event loop (a press inside it may have led here); the keyboard
-// focus it held goes to the control of the same name in `fresh`, else to its first control.
+// focus it held goes to the control of the same name in `fresh`, else to `fresh` itself.
 void swapPart(QLayout *layout, QWidget *former, QWidget *fresh);
 
 // A place in a box layout whose widget is made again in place (see KeptPart): the widget sits

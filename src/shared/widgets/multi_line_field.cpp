@@ -197,6 +197,17 @@ void MultiLineField::setText(const QString &text)
     m_settingText = false;
 }
 
+void MultiLineField::removeSent(const QString &sent)
+{
+    if (!text().startsWith(sent))
+        return;
+    m_settingText = true;
+    QTextCursor cursor(m_edit->document());
+    cursor.setPosition(int(sent.size()), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_settingText = false;
+}
+
 QString MultiLineField::limitedText() const
 {
     return m_edit->toPlainText();

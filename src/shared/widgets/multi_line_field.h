@@ -17,6 +17,10 @@ public:
 
     QString text() const;
     void setText(const QString &text);
+    // Takes `sent` (the text as it was when sent) from the start of the text, keeping what was
+    // typed after it while it was being sent, and the caret with it; a text changed before that
+    // point stays whole, so nothing typed is lost.
+    void removeSent(const QString &sent);
     QPlainTextEdit *editor() const { return m_edit; }
     // Grows with its text from its lines up to `lines`, then scrolls (a chat's composer).
     void setMaxLines(int lines);

@@ -85,16 +85,18 @@ public:
     kelza::ui::ScreenAction action;
 };
 
-// A screen whose action disables its send button while it runs, as a composer does: a back
-// button, a field and the send button, in this order for the keyboard.
+// A screen whose action disables its send button while it runs, as a composer does (and its
+// field, when told): a back button, a field and the send button, in this order for the keyboard.
 class ComposerScreen : public QWidget
 {
 public:
-    ComposerScreen()
+    explicit ComposerScreen(bool disablesField = false)
         : back(new kelza::ui::Button(kelza::ui::Button::Kind::Icon, {}, this))
         , field(new QLineEdit(this))
         , send(new kelza::ui::Button(kelza::ui::Button::Kind::Filled, QStringLiteral("Envoyer"), this))
-        , action(this, {.setBusy = [this](bool busy) {
+        , action(this, {.setBusy = [this, disablesField](bool busy) {
+                     if (disablesField)
+                         field->setEnabled(!busy);
                      if (send)
                          send->setEnabled(!busy);
                  }})
@@ -358,26 +360,37 @@ private Q_SLOTS:
         QCOMPARE(answer, 0);
     }
 
-    // A run that disabled the focused button gives it the focus back as it ends, however it
-    // ends, unless the focus was elsewhere, the user moved it meanwhile or the button went.
+    // While a run disables the focused control, no other control takes the focus: the button
+    // keeps it, a field lets it wait on the screen. It comes back as the run ends, however it
+    // ends, unless the user moved it meanwhile; with the button gone, the screen holds it.
     void focusComesBack_data()
     {
-        QTest::addColumn<QString>("focused"); // "send", "send from the keyboard" or "field"
+        QTest::addColumn<QString>("focused"); // "send", "send from the keyboard", "field" or "disabled field"
         QTest::addColumn<QString>("meanwhile"); // "", "the user clicks the field" or "the button goes"
         QTest::addColumn<Ending>("ending");
-        QTest::addColumn<QString>("focusAfter"); // "send", "field" or "back"
+        QTest::addColumn<QString>("focusDuring"); // "send", "field" or "screen"
+        QTest::addColumn<QString>("focusAfter");
         QTest::newRow("sent") << "send"
-                              << "" << Ending::success << "send";
+                              << "" << Ending::success << "send"
+                              << "send";
         QTest::newRow("refused") << "send"
-                                 << "" << Ending::failure << "send";
+                                 << "" << Ending::failure << "send"
+                                 << "send";
         QTest::newRow("from the keyboard, with its ring") << "send from the keyboard"
-                                                          << "" << Ending::success << "send";
+                                                          << "" << Ending::success << "send"
+                                                          << "send";
         QTest::newRow("in a field that stays enabled") << "field"
-                                                       << "" << Ending::success << "field";
+                                                       << "" << Ending::success << "field"
+                                                       << "field";
+        QTest::newRow("in a field the run disables") << "disabled field"
+                                                     << "" << Ending::success << "screen"
+                                                     << "field";
         QTest::newRow("moved by the user meanwhile") << "send"
-                                                     << "the user clicks the field" << Ending::success << "field";
+                                                     << "the user clicks the field" << Ending::success << "send"
+                                                     << "field";
         QTest::newRow("button gone") << "send"
-                                     << "the button goes" << Ending::success << "back";
+                                     << "the button goes" << Ending::success << "send"
+                                     << "screen";
     }
 
     void focusComesBack()
@@ -385,27 +398,28 @@ private Q_SLOTS:
         QFETCH(QString, focused);
         QFETCH(QString, meanwhile);
         QFETCH(Ending, ending);
+        QFETCH(QString, focusDuring);
         QFETCH(QString, focusAfter);
-        ComposerScreen screen;
+        ComposerScreen screen(focused == u"disabled field");
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        if (focused == u"field")
+        if (focused.endsWith(u"field"))
             screen.field->setFocus(Qt::MouseFocusReason);
         else
             screen.send->setFocus(focused == u"send" ? Qt::MouseFocusReason : Qt::TabFocusReason);
+        const auto widgets = [&screen] {
+            return QHash<QString, QWidget *>{
+                {u"send"_qs, screen.send}, {u"field"_qs, screen.field}, {u"screen"_qs, &screen}};
+        };
         Gate gate;
         screen.action.run(waitThenEnd(&gate, ending));
-        // The disabled button handed the focus on: to the back button, round the window.
-        QCOMPARE(QApplication::focusWidget(),
-                 focused == u"field" ? static_cast<QWidget *>(screen.field) : static_cast<QWidget *>(screen.back));
+        QCOMPARE(QApplication::focusWidget(), widgets().value(focusDuring));
         if (meanwhile == u"the user clicks the field")
             QTest::mouseClick(screen.field, Qt::LeftButton);
         else if (meanwhile == u"the button goes")
             delete screen.send;
         gate.release();
-        const QHash<QString, QWidget *> widgets = {
-            {u"send"_qs, screen.send}, {u"field"_qs, screen.field}, {u"back"_qs, screen.back}};
-        QCOMPARE(QApplication::focusWidget(), widgets.value(focusAfter));
+        QCOMPARE(QApplication::focusWidget(), widgets().value(focusAfter));
         if (focused == u"send from the keyboard")
             QVERIFY(screen.send->showsFocusRing());
     }

@@ -40,7 +40,8 @@ private Q_SLOTS:
     }
 
     // The new part sits where the old one was, shown at once; the old one is hidden at once and
-    // deleted from the event loop; the focus inside the old part goes to the new one's first control.
+    // deleted from the event loop; the focus inside the old part, on a control the new one has
+    // not, goes to the new part itself (never to another control).
     void replacePartTakesItsPlace()
     {
         QFETCH(bool, focusedBefore);
@@ -62,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(layout->indexOf(slot), 1);
         QVERIFY(slot->isVisible());
         QVERIFY(old && old->isHidden());
-        QCOMPARE(window.focusWidget() == slot->findChild<QPushButton *>(), focusedBefore);
+        QCOMPARE(window.focusWidget() == slot, focusedBefore);
         QCOMPARE(window.focusWidget() == above, !focusedBefore);
         QTRY_VERIFY(!old);
         QCOMPARE(layout->count(), 3);

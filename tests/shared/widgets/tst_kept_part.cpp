@@ -51,7 +51,8 @@ private Q_SLOTS:
         QTest::newRow("equal value keeps the widget") << 1 << u"field"_qs << false << u"field"_qs;
         QTest::newRow("other value swaps it in place") << 2 << QString() << true << QString();
         QTest::newRow("focus to the same-named control") << 2 << u"field"_qs << true << u"field"_qs;
-        QTest::newRow("focus to the first control when none has the name") << 2 << u"odd"_qs << true << u"button"_qs;
+        // Never to another control, which a key meant for the former one would press.
+        QTest::newRow("focus to the part itself when none has the name") << 2 << u"odd"_qs << true << u"2"_qs;
     }
 
     // Given an equal value the part keeps its widget, and the focus in it; given another, the
@@ -86,7 +87,9 @@ private Q_SLOTS:
         QCOMPARE(layout->count(), 3);
         QVERIFY(shown->isVisible());
         QCOMPARE(shown == former, !madeAgain);
-        QWidget *expected = focusAfter.isEmpty() ? above : shown->findChild<QWidget *>(focusAfter);
+        QWidget *expected = focusAfter.isEmpty() ? above
+            : focusAfter == shown->objectName()  ? shown
+                                                 : shown->findChild<QWidget *>(focusAfter);
         QCOMPARE(window.focusWidget(), expected);
         if (madeAgain) {
             QVERIFY(former && former->isHidden());

@@ -206,6 +206,7 @@ void AppShell::rebuild()
     const int unread = unreadValue.hasValue() ? unreadValue.value() : 0;
     const AsyncValue<SyncStatus> status = m_syncStatus.read();
     m_groups = buildNavGroups(isAdministrator(auth));
+    m_active = activeNavItem(m_groups, m_location, m_active);
 
     const SyncStatus syncStatus = status.hasValue() ? status.value() : SyncStatus::idle;
     m_banner->setStatus(syncStatus,
@@ -224,7 +225,7 @@ void AppShell::rebuild()
     m_sidebar->setVisible(wide);
     if (wide) {
         m_sidebar->setGroups(m_groups);
-        m_sidebar->setActiveItem(activeNavItem(m_groups, m_location));
+        m_sidebar->setActiveItem(m_active);
         m_sidebar->setExtended(width() >= extendedMinWidth);
         m_sidebar->setUnreadCount(unread);
         m_sidebar->footer()->setUser(user ? user->fullName() : QString(), user ? user->email : QString(),

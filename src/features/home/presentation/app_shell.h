@@ -94,6 +94,8 @@ private:
     ProviderSubscription<AsyncValue<SyncStatus>> m_syncStatus;
     bool m_serverUnreachable = false;
     QList<NavGroup> m_groups;
+    // The entry the location belongs to, as last shown: a page opened from it may stay under it.
+    std::optional<NavItem> m_active;
     Sidebar *m_sidebar;
     SyncBanner *m_banner;
     ui::NavigationBar *m_bottomBar;

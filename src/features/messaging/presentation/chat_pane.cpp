@@ -253,19 +253,22 @@ void ChatPane::markRead()
 
 void ChatPane::send()
 {
-    const QString text = m_composer->text().trimmed();
+    // What the field holds now: the user may go on typing while it is sent.
+    const QString typed = m_composer->text();
+    const QString text = typed.trimmed();
     if (text.isEmpty() || m_send.isRunning() || !m_composer->field()->checkLength())
         return;
     const auto repository = m_container.read(messagesRepositoryProvider);
     if (isGroup())
-        m_send.run(repository->sendGroupMessage(*m_conversationId, text), [this](const GroupMessage &) { sent(); });
+        m_send.run(repository->sendGroupMessage(*m_conversationId, text),
+                   [this, typed](const GroupMessage &) { sent(typed); });
     else if (m_userId)
-        m_send.run(repository->send(text, *m_userId), [this](const Message &) { sent(); });
+        m_send.run(repository->send(text, *m_userId), [this, typed](const Message &) { sent(typed); });
 }
 
-void ChatPane::sent()
+void ChatPane::sent(const QString &typed)
 {
-    m_composer->setText(QString());
+    m_composer->removeSent(typed);
     refresh();
     m_container.invalidate(messageThreadsProvider);
     m_container.invalidate(myConversationsProvider);

@@ -81,7 +81,8 @@ private:
     void refresh();
     void markRead();
     void send();
-    void sent();
+    // `typed`: the composer's text when the message was sent.
+    void sent(const QString &typed);
     void showDetails(qint64 messageId);
     QWidget *bubbleRow(const ChatBubble &bubble);
     int bubbleWidth() const;

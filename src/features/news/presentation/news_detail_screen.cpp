@@ -304,11 +304,13 @@ void NewsDetailScreen::send()
 {
     if (m_sending.isRunning())
         return;
-    const QString text = m_field->text().trimmed();
+    // What the field holds now: the user may go on typing while it is sent.
+    const QString typed = m_field->text();
+    const QString text = typed.trimmed();
     if (text.isEmpty() || !m_field->checkLength())
         return;
-    m_sending.run(m_container.read(newsRepositoryProvider)->addComment(m_id, text), [this](const NewsComment &) {
-        m_field->setText({});
+    m_sending.run(m_container.read(newsRepositoryProvider)->addComment(m_id, text), [this, typed](const NewsComment &) {
+        m_field->removeSent(typed);
         reload();
     });
 }

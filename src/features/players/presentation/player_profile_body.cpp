@@ -17,6 +17,7 @@
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/wrap_layout.h"
+#include "shared/models/person_ref.h"
 #include "shared/paths/messaging_paths.h"
 #include "shared/utils/football_constants.h"
 #include "shared/widgets/app_avatar.h"
@@ -535,9 +536,11 @@ void PlayerProfileBody::renderHero(const PlayerUser &user)
         auto *messages = new ui::Button(ui::Button::Kind::Tonal, QStringLiteral("Messages"), actions);
         messages->setObjectName(QStringLiteral("messagesButton"));
         messages->setIconName(QStringLiteral("chat_bubble_outline"));
-        const qint64 id = m_userId;
-        connect(messages, &QPushButton::clicked, this,
-                [this, id] { Navigation(m_container).open(messaging_paths::privateChat(id)); });
+        // The chat is headed with the person from the start, before any message names them.
+        const PersonRef person{m_userId, user.nom, user.prenoms, user.avatar};
+        connect(messages, &QPushButton::clicked, this, [this, person] {
+            Navigation(m_container).open(messaging_paths::privateChat(person.id), std::any(person));
+        });
         actionsWrap->addWidget(messages);
     }
     for (QWidget *action : std::as_const(m_heroActions)) {

@@ -110,7 +110,8 @@ public:
         };
         shell.up = [](const QWidget *frame) { return static_cast<const AppShell *>(frame)->upLocation(); };
         for (const char *path : {"/", "/matches", "/competitions", "/teams", "/teams/:id", "/teams/:id/members",
-                                 "/calendar", "/settings", "/profile", "/notifications", "/admin", "/admin/teams"})
+                                 "/calendar", "/settings", "/profile", "/notifications", "/admin", "/admin/teams",
+                                 "/messaging", "/messaging/directory", "/messaging/groups/:id"})
             shell.routes.append(Route{QString::fromLatin1(path), &plainPage, {}});
         shell.routes.append(Route{QStringLiteral("/more"),
                                   [this](const RouterState &) -> QWidget * { return new MoreMenuScreen(container); },

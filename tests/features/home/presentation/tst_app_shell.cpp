@@ -266,6 +266,30 @@ private Q_SLOTS:
             QCOMPARE(tile->glyphName(), tile->isSelected() ? tile->item().selectedIcon : tile->item().icon);
     }
 
+    // A group's chat stays under the section it was opened from; back, the page below shows
+    // its own entry again.
+    void entryOfAPageOpenedFromAnother_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("the directory") << "/messaging/directory";
+        QTest::newRow("the conversations") << "/messaging";
+    }
+    void entryOfAPageOpenedFromAnother()
+    {
+        QFETCH(QString, from);
+        ShellFixture f;
+        f.start(from, 1200);
+        QTRY_COMPARE(selectedPaths(*f.shell()), QStringList{from});
+        const QCoro::Task<std::any> opened = f.router->push(QStringLiteral("/messaging/groups/3"));
+        QCOMPARE(f.router->location(), QStringLiteral("/messaging/groups/3"));
+        QCOMPARE(selectedPaths(*f.shell()), QStringList{from});
+        QVERIFY(f.router->pop());
+        QCOMPARE(selectedPaths(*f.shell()), QStringList{from});
+        f.router->go(QStringLiteral("/notifications"));
+        const QCoro::Task<std::any> openedElsewhere = f.router->push(QStringLiteral("/messaging/groups/3"));
+        QCOMPARE(selectedPaths(*f.shell()), QStringList{QStringLiteral("/messaging")});
+    }
+
     void unreadBadges_data()
     {
         QTest::addColumn<int>("unread");

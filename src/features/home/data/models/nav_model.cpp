@@ -15,18 +15,21 @@
 #include "shared/paths/propositions_paths.h"
 #include "shared/paths/teams_paths.h"
 
+#include <algorithm>
+
 namespace kelza {
 namespace {
 
 NavItem item(const char *label, const char *icon, const char *selectedIcon, const QString &path, bool badge = false,
-             const QStringList &alsoCovers = {})
+             const QStringList &alsoCovers = {}, const QStringList &keepsOpened = {})
 {
     return {QString::fromUtf8(label),
             QString::fromLatin1(icon),
             QString::fromLatin1(selectedIcon),
             path,
             badge,
-            alsoCovers};
+            alsoCovers,
+            keepsOpened};
 }
 
 // The entry of the administration group whose section shows the status page of `table`'s records.
@@ -39,7 +42,9 @@ NavItem adminItem(const char *label, const char *icon, const char *selectedIcon,
 const QList<NavGroup> &commonGroups()
 {
     static const QList<NavGroup> groups{
-        {std::nullopt, {item("Accueil", "home_outlined", "home", news_paths::feed())}},
+        // A post and the composer are the feed's.
+        {std::nullopt,
+         {item("Accueil", "home_outlined", "home", news_paths::feed(), false, {QStringLiteral("/news")})}},
         {QStringLiteral("Matchs"),
          {item("Matchs", "sports_soccer_outlined", "sports_soccer", matches_paths::list()),
           item("Calendrier", "calendar_month_outlined", "calendar_month", activities_paths::calendar()),
@@ -57,7 +62,8 @@ const QList<NavGroup> &commonGroups()
          {item("Joueurs & membres", "people_outline", "people", players_paths::directory()),
           item("Messagerie", "chat_bubble_outline", "chat_bubble", messaging_paths::conversations()),
           item("Groupes", "forum_outlined", "forum", messaging_paths::directory(), false,
-               {QStringLiteral("/messaging/groups/:id/details"), QStringLiteral("/messaging/groups/:id/edit")}),
+               {QStringLiteral("/messaging/groups/:id/details"), QStringLiteral("/messaging/groups/:id/edit")},
+               {messaging_paths::createGroup(), QStringLiteral("/messaging/groups/:id")}),
           item("Notifications", "notifications_outlined", "notifications", notifications_paths::list(), true)}},
         {QStringLiteral("Mon compte"),
          {item("Mon profil", "person_outline", "person", account_paths::profile()),
@@ -103,9 +109,9 @@ bool within(QStringView location, const QString &path)
 // The length of the longest of the entry's paths that holds `location`; 0 for none.
 qsizetype matchLength(const NavItem &entry, QStringView location)
 {
-    if (entry.path == news_paths::feed())
-        return location == entry.path ? entry.path.size() : 0;
-    qsizetype best = within(location, entry.path) ? entry.path.size() : 0;
+    // "/" holds no location but itself.
+    const bool holds = entry.path == news_paths::feed() ? location == entry.path : within(location, entry.path);
+    qsizetype best = holds ? entry.path.size() : 0;
     for (const QString &covered : entry.alsoCovers)
         if (covered.size() > best && within(location, covered))
             best = covered.size();
@@ -150,6 +156,19 @@ std::optional<NavItem> activeNavItem(const QList<NavGroup> &groups, QStringView 
     if (!best)
         return std::nullopt;
     return *best;
+}
+
+std::optional<NavItem> activeNavItem(const QList<NavGroup> &groups, QStringView location,
+                                     const std::optional<NavItem> &shown)
+{
+    const auto keeps = [location](const QString &page) { return within(location, page); };
+    if (shown && std::ranges::any_of(shown->keepsOpened, keeps)) {
+        for (const NavGroup &group : groups)
+            for (const NavItem &entry : group.items)
+                if (entry.path == shown->path)
+                    return entry;
+    }
+    return activeNavItem(groups, location);
 }
 
 } // namespace kelza

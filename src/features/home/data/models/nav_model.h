@@ -22,6 +22,10 @@ struct NavItem
     // group's page under the messaging, opened from the groups directory), as route templates
     // whose ":name" segments match any one segment.
     QStringList alsoCovers;
+    // Pages of another entry that this entry's pages open too (a group's chat from a group, the
+    // group form from the directory), as route templates: opened from a page under this entry,
+    // they stay under it.
+    QStringList keepsOpened;
 
     friend bool operator==(const NavItem &, const NavItem &) = default;
 };
@@ -44,5 +48,9 @@ QList<NavGroup> buildNavGroups(bool isAdmin);
 // equal to the location or followed in it by "/" ("/" only matches itself); the first of
 // equally long ones.
 std::optional<NavItem> activeNavItem(const QList<NavGroup> &groups, QStringView location);
+// The entry of a location opened while `shown` was the active entry: `shown` when it keeps
+// that page opened (see NavItem::keepsOpened), else the location's own entry.
+std::optional<NavItem> activeNavItem(const QList<NavGroup> &groups, QStringView location,
+                                     const std::optional<NavItem> &shown);
 
 } // namespace kelza

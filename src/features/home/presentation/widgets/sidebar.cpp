@@ -8,6 +8,7 @@
 #include "platform/ui/count_badge.h"
 #include "platform/ui/label.h"
 #include "platform/ui/material_icon.h"
+#include "platform/ui/pointer_follow.h"
 #include "platform/ui/theme_manager.h"
 #include "platform/ui/tokens.h"
 
@@ -261,6 +262,8 @@ Sidebar::Sidebar(QWidget *parent)
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &Sidebar::updateBadgeHint);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &Sidebar::updateBadgeHint);
     m_scroll->viewport()->installEventFilter(this);
+    // Scrolled under a pointer that stays still, the tiles show their hover where the pointer is.
+    ui::followPointerOnScroll(m_scroll);
 
     setCurrentWidth(extendedWidth);
     applyExtended();

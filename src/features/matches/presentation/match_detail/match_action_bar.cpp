@@ -50,8 +50,7 @@ void MatchActionBar::setMatch(const MatchGame &match, const match_detail::Viewer
     clearLayout(m_row);
     buildButtons(shown);
     if (focus)
-        if (QWidget *control = ui::firstFocusable(this, focusName))
-            control->setFocus(Qt::OtherFocusReason);
+        ui::focusTakerIn(this, focusName)->setFocus(Qt::OtherFocusReason);
 }
 
 void MatchActionBar::buildButtons(const match_detail::ActionButtons &shown)

@@ -53,6 +53,11 @@ void ChatComposer::setText(const QString &text)
     m_field->setText(text);
 }
 
+void ChatComposer::removeSent(const QString &sent)
+{
+    m_field->removeSent(sent);
+}
+
 void ChatComposer::setSending(bool sending)
 {
     m_send->setBusy(sending);

@@ -22,6 +22,9 @@ public:
 
     QString text() const;
     void setText(const QString &text);
+    // Takes the message sent from the field, keeping what was typed after it (see
+    // MultiLineField::removeSent).
+    void removeSent(const QString &sent);
     void setSending(bool sending);
 
     MultiLineField *field() const { return m_field; }

@@ -66,6 +66,16 @@ private Q_SLOTS:
         QTest::newRow("home") << false << "/"
                               << "/"
                               << "Accueil";
+        // A post and the composer belong to the feed; "/" only matches itself.
+        QTest::newRow("news post") << false << "/news/4"
+                                   << "/"
+                                   << "Accueil";
+        QTest::newRow("news composer") << false << "/news/compose"
+                                       << "/"
+                                       << "Accueil";
+        QTest::newRow("segment boundary of the news") << false << "/newsx"
+                                                      << ""
+                                                      << "";
         QTest::newRow("team members") << false << "/teams/12/members"
                                       << "/teams"
                                       << "Équipes";
@@ -154,6 +164,48 @@ private Q_SLOTS:
             return;
         QCOMPARE(active->path, path);
         QCOMPARE(active->label, label);
+    }
+
+    // A page that two sections open stays under the one it was opened from.
+    void activeItemOpenedFrom_data()
+    {
+        QTest::addColumn<QString>("shown"); // the path of the entry active before; empty: none
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("path"); // of the active entry
+        QTest::newRow("group chat from a group") << "/messaging/directory"
+                                                 << "/messaging/groups/3"
+                                                 << "/messaging/directory";
+        QTest::newRow("group creation from the directory") << "/messaging/directory"
+                                                           << "/messaging/groups/create"
+                                                           << "/messaging/directory";
+        QTest::newRow("group chat from the conversations") << "/messaging"
+                                                           << "/messaging/groups/3"
+                                                           << "/messaging";
+        QTest::newRow("group chat from elsewhere") << "/notifications"
+                                                   << "/messaging/groups/3"
+                                                   << "/messaging";
+        QTest::newRow("group chat opened first") << ""
+                                                 << "/messaging/groups/3"
+                                                 << "/messaging";
+        QTest::newRow("private chat from the directory") << "/messaging/directory"
+                                                         << "/messaging/private/9"
+                                                         << "/messaging";
+        QTest::newRow("another section from the directory") << "/messaging/directory"
+                                                            << "/teams/3"
+                                                            << "/teams";
+    }
+
+    void activeItemOpenedFrom()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, location);
+        QFETCH(QString, path);
+        const QList<NavGroup> groups = buildNavGroups(false);
+        const std::optional<NavItem> before = shown.isEmpty() ? std::nullopt : activeNavItem(groups, shown);
+        QCOMPARE(before.has_value(), !shown.isEmpty());
+        const std::optional<NavItem> active = activeNavItem(groups, location, before);
+        QVERIFY(active);
+        QCOMPARE(active->path, path);
     }
 
     void firstOfEquallyLongPathsWins()
