@@ -6,6 +6,7 @@
 #include "platform/ui/tokens.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
@@ -26,6 +27,13 @@ namespace {
 // Cards kept off screen, at least; more when a screen shows more.
 constexpr int kKeptCards = 200;
 constexpr int kKeptScreens = 4;
+// The time a turn spends building new cards: a batch paints well within a frame.
+constexpr std::chrono::milliseconds kBuildBudget{6};
+
+std::chrono::nanoseconds steadyNow()
+{
+    return std::chrono::steady_clock::now().time_since_epoch();
+}
 
 // The first of the rows from `from` to before `to` where `reached` holds, it holding on every
 // row after one; `to` when it holds on none.
@@ -69,6 +77,8 @@ CardView::CardView(QWidget *parent)
     : QWidget(parent)
     , m_columns(singleColumn())
     , m_spacing(AppSpacing::sm)
+    , m_budget(kBuildBudget)
+    , m_clock(steadyNow)
     , m_fill(new QTimer(this))
 {
     m_fill->setSingleShot(true);
@@ -118,6 +128,12 @@ void CardView::setEstimatedHeight(int height)
     scheduleLayout();
 }
 
+void CardView::setBuildBudget(std::chrono::nanoseconds budget, Clock clock)
+{
+    m_budget = budget;
+    m_clock = clock ? std::move(clock) : Clock(steadyNow);
+}
+
 void CardView::setDividers(bool dividers)
 {
     m_dividers = dividers;
@@ -148,6 +164,7 @@ void CardView::setKeys(QVector<Key> keys)
         m_keyPlaces.insert(m_keys.at(i), i);
     ++m_shapeVersion;
     ++m_keysVersion;
+    ++m_contentVersion;
     layOut();
     keepPlace();
 }
@@ -274,9 +291,14 @@ void CardView::scrolled(int value)
 void CardView::rangeChanged(int minimum, int maximum)
 {
     // A page left out of its new range is brought back into it at once.
-    const int value = m_area->verticalScrollBar()->value();
+    const QScrollBar *bar = m_area->verticalScrollBar();
+    const int value = bar->value();
     m_rangeMoving = value < minimum || value > maximum;
     keepPlace();
+    // The range changed under a page that now shows its end (the window grown until the newest
+    // card shows at the bottom): the page is at its end, and holds it from now on.
+    if (m_anchoredAtBottom && !m_scrollAnimation && bar->value() >= maximum)
+        m_hold = Hold::End;
 }
 
 void CardView::tellReached()
@@ -302,6 +324,7 @@ void CardView::discard(const QVector<Key> &keys)
             continue;
         noteFocus(key, it->widget);
         ++m_shapeVersion;
+        ++m_contentVersion;
         forget(*it);
         release(it->widget);
         m_cards.erase(it);
@@ -318,6 +341,7 @@ void CardView::release(QWidget *card)
     // once that signal is over, hidden until then.
     if (!card)
         return;
+    m_resized.remove(card);
     card->hide();
     card->deleteLater();
 }
@@ -336,6 +360,7 @@ void CardView::discardAll()
         width.count = 0;
     }
     ++m_shapeVersion;
+    ++m_contentVersion;
     layOut();
     giveBackFocus();
 }
@@ -366,23 +391,35 @@ int CardView::columnCount() const
     return qMax(1, m_columns(columnWidth(width())));
 }
 
+std::optional<CardView::Band> CardView::band() const
+{
+    const QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr;
+    const auto *scrollArea = qobject_cast<const QScrollArea *>(m_area.data());
+    const QWidget *page = scrollArea ? scrollArea->widget() : nullptr;
+    if (!bar || !page || !page->isAncestorOf(this))
+        return std::nullopt;
+    // The area's widest viewport less what the page puts beside the view.
+    const int wide = m_area->maximumViewportSize().width() - (page->width() - width());
+    return Band{wide, wide - bar->sizeHint().width()};
+}
+
 int CardView::columnWidth(int width) const
 {
     const QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr;
     if (!bar)
         return width;
-    const int barWidth = bar->sizeHint().width();
     // The page's scroll area asks the view's height at the widths between those with and
     // without its bar while it chooses the bar: at each of them the columns are those of the
     // page's width without the bar, else the choice would change the columns, and the columns
-    // the choice. That width is the area's widest viewport less what the page puts beside the view.
-    const auto *scrollArea = qobject_cast<const QScrollArea *>(m_area.data());
-    if (const QWidget *page = scrollArea ? scrollArea->widget() : nullptr; page && page->isAncestorOf(this)) {
-        const int withoutBar = m_area->maximumViewportSize().width() - (page->width() - this->width());
-        if (width <= withoutBar && width >= withoutBar - barWidth)
-            return withoutBar;
-    }
-    return bar->isVisibleTo(m_area) ? width + barWidth : width;
+    // the choice.
+    if (const std::optional<Band> widths = band(); widths && widths->holds(width))
+        return widths->wide;
+    return bar->isVisibleTo(m_area) ? width + bar->sizeHint().width() : width;
+}
+
+int CardView::cardsWidth(int width) const
+{
+    return width == m_narrowed.wide ? m_narrowed.narrow : width;
 }
 
 QWidget *CardView::cardOf(Key key) const
@@ -396,59 +433,72 @@ int CardView::cellWidthFor(int width, int columns) const
     return qMax(0, (width - m_spacing * (columns - 1)) / columns);
 }
 
-int CardView::measuredWidth(int cellWidth, int viewWidth, int across) const
+int CardView::measuredWidth(int cellWidth, int wholeWidth, int across) const
 {
     for (int i = 0; i < kMeasuredWidths; ++i)
-        if (m_widths[i].cell == cellWidth && m_widths[i].whole == viewWidth && m_widths[i].across == across)
+        if (m_widths[i].cell == cellWidth && m_widths[i].whole == wholeWidth && m_widths[i].across == across)
             return i;
     return -1;
 }
 
-int CardView::nearestMeasuredWidth(int viewWidth, int columns) const
+int CardView::heightsFor(int columns) const
 {
-    int nearest = -1;
-    for (int i = 0; i < kMeasuredWidths; ++i) {
-        const MeasuredWidth &width = m_widths[i];
-        if (width.cell < 0 || width.columns != columns)
-            continue;
-        if (nearest < 0) {
-            nearest = i;
-            continue;
-        }
-        const int best = m_widths[nearest].whole;
-        const bool wider = width.whole >= viewWidth;
-        const bool bestWider = best >= viewWidth;
-        // No narrower than the view, as little wider as can be; else as wide as can be.
-        if (wider != bestWider ? wider : (wider ? width.whole < best : width.whole > best))
-            nearest = i;
-    }
-    return nearest;
+    for (int i = 0; i < kMeasuredWidths; ++i)
+        if (m_widths[i].cell >= 0 && m_widths[i].columns == columns)
+            return i;
+    return -1;
 }
 
-void CardView::measureAt(int viewWidth, int columns)
+void CardView::measureAt(int cardsWidth, int across, int columns)
 {
-    const int across = columnWidth(viewWidth);
-    const int cellWidth = cellWidthFor(viewWidth, columns);
-    const int measured = measuredWidth(cellWidth, viewWidth, across);
+    const int cellWidth = cellWidthFor(cardsWidth, columns);
+    const int measured = measuredWidth(cellWidth, cardsWidth, across);
     if (measured == 0)
         return;
     if (measured > 0) {
-        std::swap(m_widths[0], m_widths[measured]);
+        std::swap(m_widths[0], m_widths[1]);
         for (Card &card : m_cards)
-            std::swap(card.heights[0], card.heights[measured]);
+            std::swap(card.heights[0], card.heights[1]);
     } else {
-        // The page's bar takes its width from the view's when it shows, and gives it back when
-        // it goes; the columns are chosen from the width without it, on both sides.
-        MeasuredWidth other;
-        if (const QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr) {
-            const int otherWidth = across == viewWidth ? viewWidth - bar->sizeHint().width() : across;
-            other = {cellWidthFor(otherWidth, columns), otherWidth, across, columns};
-        }
-        m_widths = {MeasuredWidth{cellWidth, viewWidth, across, columns}, other};
+        // The width before is kept; the one before that goes.
+        m_widths[1] = m_widths[0];
+        m_widths[0] = {cellWidth, cardsWidth, across, columns};
         for (Card &card : m_cards)
-            card.heights = {-1, -1};
+            card.heights = {-1, card.heights[0]};
     }
     ++m_shapeVersion;
+}
+
+void CardView::followBar(int width)
+{
+    const int before = std::exchange(m_laidOutWidth, width);
+    const std::optional<Band> widths = band();
+    if (!widths || m_narrowed.wide != widths->wide)
+        m_narrowed = {};
+    if (!widths)
+        return;
+    if (width == widths->narrow) {
+        // The bar shows: the cards take their own width again once it goes, unless it goes
+        // for nothing but their heights.
+        if (before == widths->wide)
+            m_barCameWith = m_contentVersion;
+        m_narrowed = {};
+        return;
+    }
+    if (width != widths->wide || before != widths->narrow || m_barCameWith != m_contentVersion)
+        return;
+    // The bar came and went while the cards showed the same: their heights at the two widths
+    // drove the page's choice, taller without the bar than it allows, short enough with it. The
+    // cards keep the width they have with the bar, where the page needs none.
+    const int columns = qMax(1, m_columns(widths->wide));
+    const int with = measuredWidth(cellWidthFor(widths->narrow, columns), widths->narrow, widths->wide);
+    const int without = measuredWidth(cellWidthFor(widths->wide, columns), widths->wide, widths->wide);
+    if (with < 0 || without < 0)
+        return;
+    const Geometry narrow = geometryOf(widths->narrow, widths->wide, with, -1);
+    const Geometry wide = geometryOf(widths->wide, widths->wide, without, with);
+    if (wide.rowTop(wide.rowCount()) > narrow.rowTop(narrow.rowCount()))
+        m_narrowed = *widths;
 }
 
 int CardView::estimate(int measured) const
@@ -482,30 +532,52 @@ int CardView::Geometry::rowTop(int row) const
 
 CardView::Geometry CardView::geometryFor(int width) const
 {
-    // Asked again and again by the layouts while nothing changed: the last answer is kept.
+    const int cards = cardsWidth(width);
     const int across = columnWidth(width);
-    for (const LastGeometry &last : m_lastGeometries)
-        if (last.version == m_shapeVersion && last.width == width && last.across == across)
-            return last.geometry;
+    const int columns = qMax(1, m_columns(across));
+    // The heights of the cards as they are laid out count at every width of as many columns:
+    // the page's scroll area, which asks the height at each width between "with the bar" and
+    // "without it" while it chooses the bar, finds one answer, whatever the cards' shape, and
+    // its choice holds once made. The layouts ask again and again while nothing changed: the
+    // last rows are kept, and only the widths are the asked width's.
+    const int at = heightsFor(columns);
+    Geometry geometry;
+    const auto last = std::find_if(m_lastGeometries.cbegin(), m_lastGeometries.cend(), [&](const LastGeometry &kept) {
+        return kept.version == m_shapeVersion && kept.columns == columns && kept.at == at;
+    });
+    if (last != m_lastGeometries.cend()) {
+        geometry = last->geometry;
+    } else {
+        geometry = geometryOf(cards, across, at, -1);
+        m_lastGeometries[m_nextGeometry] = {m_shapeVersion, columns, at, geometry};
+        m_nextGeometry = (m_nextGeometry + 1) % int(m_lastGeometries.size());
+    }
+    geometry.cellWidth = cellWidthFor(cards, columns);
+    geometry.wholeWidth = cards;
+    return geometry;
+}
+
+CardView::Geometry CardView::geometryOf(int cardsWidth, int across, int at, int fallback) const
+{
     Geometry geometry;
     geometry.columns = qMax(1, m_columns(across));
-    geometry.cellWidth = cellWidthFor(width, geometry.columns);
+    geometry.cellWidth = cellWidthFor(cardsWidth, geometry.columns);
+    geometry.wholeWidth = cardsWidth;
     geometry.spacing = m_spacing;
-    int at = measuredWidth(geometry.cellWidth, width, across);
-    if (at < 0)
-        at = nearestMeasuredWidth(width, geometry.columns);
-    geometry.estimate = estimate(at);
+    geometry.estimate = estimate(fallback >= 0 ? fallback : at);
     geometry.rowStarts = rowStartsFor(geometry.columns);
     // A row is as tall as its tallest card, a card not measured counting the estimate. Heights
     // measured at another width say nothing of this one. The cards built are few: their rows
     // are found through the keys' places, not the other way.
+    const auto heightAt = [](const Card &card, int slot) { return slot >= 0 ? card.heights[slot] : -1; };
     QVector<std::pair<int, int>> measured; // (row, height) of each measured card
-    if (at >= 0 && m_widths[at].count > 0) {
-        measured.reserve(m_widths[at].count);
+    if ((at >= 0 && m_widths[at].count > 0) || (fallback >= 0 && m_widths[fallback].count > 0)) {
+        measured.reserve(m_cards.size());
         for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
+            const int height = heightAt(*it, at) >= 0 ? heightAt(*it, at) : heightAt(*it, fallback);
             const auto place = m_keyPlaces.constFind(it.key());
-            if (it->heights[at] >= 0 && place != m_keyPlaces.cend())
-                measured.append({geometry.rowOf(*place), it->heights[at]});
+            if (height >= 0 && place != m_keyPlaces.cend())
+                measured.append({geometry.rowOf(*place), height});
         }
         std::sort(measured.begin(), measured.end());
     }
@@ -521,8 +593,6 @@ CardView::Geometry CardView::geometryFor(int width) const
         geometry.tallRows.append(row);
         geometry.extraBefore.append(geometry.extraBefore.constLast() + height - geometry.estimate);
     }
-    m_lastGeometries[m_nextGeometry] = {m_shapeVersion, width, across, geometry};
-    m_nextGeometry = (m_nextGeometry + 1) % int(m_lastGeometries.size());
     return geometry;
 }
 
@@ -546,16 +616,6 @@ const QVector<int> &CardView::rowStartsFor(int columns) const
     starts.append(count);
     last = {m_keysVersion, m_spansVersion, columns, std::move(starts)};
     return last.starts;
-}
-
-CardView::Heights CardView::heightsOnBothSides() const
-{
-    Heights heights;
-    for (int i = 0; i < kMeasuredWidths; ++i) {
-        const int width = m_widths[i].whole;
-        heights[i] = {width, width < 0 ? 0 : heightForWidth(width)};
-    }
-    return heights;
 }
 
 int CardView::heightForWidth(int width) const
@@ -627,12 +687,21 @@ void CardView::scheduleLayout()
 
 bool CardView::event(QEvent *event)
 {
-    // A card's content changed its size: measure the cards on screen again.
+    // A card's content changed its size: measure again the cards on screen whose layout was
+    // asked again, and those without a layout, which say nothing of their own.
     if (event->type() == QEvent::LayoutRequest && !m_layingOut) {
         // At once: a card left without a height would count the estimate once off screen, and
         // move the cards below it.
-        for (const Key key : std::as_const(m_shown))
-            measure(m_cards[key], spans(key));
+        for (const Key key : std::as_const(m_shown)) {
+            Card &card = m_cards[key];
+            if (!card.widget || (card.widget->layout() && !m_resized.contains(card.widget)))
+                continue;
+            const int before = card.heights[0];
+            forget(card);
+            measure(card, spans(key));
+            if (card.heights[0] != before)
+                ++m_contentVersion;
+        }
         layOut();
     }
     return QWidget::event(event);
@@ -642,6 +711,10 @@ bool CardView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_viewport.data() && event->type() == QEvent::Resize)
         scheduleLayout();
+    // A card's layout was asked again: its content may want another size. The card asks the
+    // view for a layout once its own is done.
+    else if (event->type() == QEvent::LayoutRequest && watched->parent() == this)
+        m_resized.insert(watched);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -690,28 +763,48 @@ CardView::Card &CardView::built(Key key)
     if (widget) {
         widget->setParent(this);
         widget->hide();
+        widget->installEventFilter(this);
     }
     Card &card = m_cards[key];
     card.widget = widget;
     return card;
 }
 
-CardView::Card *CardView::cardInWindow(Key key, bool shown)
+bool CardView::mayBuildRow(int first, int last, bool shown)
+{
+    bool missing = false;
+    for (int i = first; i < last && m_build && !missing; ++i) {
+        const Key key = m_keys.at(i);
+        missing = !m_cards.contains(key) && !(shown && m_replacing.contains(key));
+    }
+    if (!missing)
+        return false;
+    // Rows on screen come first; those around it on the turns asked for them.
+    if (!shown && (!m_fillTurn || m_screenWaiting)) {
+        scheduleFill();
+        return false;
+    }
+    // However many rows a screen shows, a turn builds them while its budget lasts, a row at
+    // least: the event loop turns (and paints what was built) between batches.
+    const std::chrono::nanoseconds now = m_clock();
+    if (m_rowsThisTurn > 0 && now - m_turnStart >= m_budget) {
+        scheduleFill();
+        return false;
+    }
+    // The next turn looks for more.
+    if (m_rowsThisTurn++ == 0) {
+        m_turnStart = now;
+        scheduleFill();
+    }
+    return true;
+}
+
+CardView::Card *CardView::cardInWindow(Key key, bool shown, bool build)
 {
     // A card on screen built again takes its old one's place at once.
     const bool replacing = shown && m_replacing.remove(key);
-    if (m_build && !m_cards.contains(key) && !replacing) {
-        // A turn builds a row's worth of new cards at most: however many a screen shows, the
-        // event loop turns (and paints what was built) between rows.
-        const bool mayBuild = m_builtThisTurn < columnCount() && (shown || (m_fillTurn && !m_screenWaiting));
-        if (!mayBuild) {
-            scheduleFill();
-            return nullptr;
-        }
-        // The next turn counts from nothing again.
-        if (m_builtThisTurn++ == 0)
-            scheduleFill();
-    }
+    if (m_build && !m_cards.contains(key) && !replacing && !build)
+        return nullptr;
     return &built(key);
 }
 
@@ -725,31 +818,41 @@ void CardView::scheduleFill()
 
 void CardView::fill()
 {
-    m_builtThisTurn = 0;
+    m_rowsThisTurn = 0;
     m_fillTurn = true;
     layOut();
     m_fillTurn = false;
 }
 
+void CardView::showFirst(Key key, QWidget *card)
+{
+    // Shown, a card's children invalidate the layout it just activated, and it asks for a
+    // layout again: that request, and whatever its show events changed (a picture already
+    // held), is answered before it is measured, so that a request after it is a change.
+    if (!m_shown.contains(key))
+        m_shown.append(key);
+    card->show();
+    QCoreApplication::sendPostedEvents(card, QEvent::LayoutRequest);
+}
+
 void CardView::measure(Card &card, bool spanning)
 {
-    if (!card.widget)
+    MeasuredWidth &width = m_widths[0];
+    if (!card.widget || width.cell < 0)
         return;
-    forget(card);
+    m_resized.remove(card.widget);
     const QWidget *widget = card.widget;
-    for (int i = 0; i < kMeasuredWidths; ++i) {
-        MeasuredWidth &width = m_widths[i];
-        if (width.cell < 0)
-            continue;
-        int height = widget->hasHeightForWidth() ? widget->heightForWidth(spanning ? width.whole : width.cell) : -1;
-        if (height < 0)
-            height = widget->sizeHint().height();
-        height =
-            qBound(widget->minimumHeight(), qMax(height, widget->minimumSizeHint().height()), widget->maximumHeight());
-        card.heights[i] = height;
-        width.sum += height;
-        ++width.count;
+    int height = widget->hasHeightForWidth() ? widget->heightForWidth(spanning ? width.whole : width.cell) : -1;
+    if (height < 0)
+        height = widget->sizeHint().height();
+    height = qBound(widget->minimumHeight(), qMax(height, widget->minimumSizeHint().height()), widget->maximumHeight());
+    if (card.heights[0] >= 0) {
+        width.sum -= card.heights[0];
+        --width.count;
     }
+    card.heights[0] = height;
+    width.sum += height;
+    ++width.count;
     ++m_shapeVersion;
 }
 
@@ -779,6 +882,9 @@ void CardView::layOut()
     if (m_layingOut)
         return;
     m_layingOut = true;
+    // With no row left to build from an earlier turn, this pass starts a turn of its own.
+    if (!m_fill->isActive())
+        m_rowsThisTurn = 0;
     // Put in a page and sized before it shows, the view builds only what the page will show.
     watchScrollArea();
     // A builder may give the view other keys (it reads a provider whose refresh changes the
@@ -788,15 +894,14 @@ void CardView::layOut()
     if (!laidOut)
         scheduleLayout();
     m_layingOut = false;
-    // Asked again when the cards' height changed, or the view is shorter than its cards (the
-    // layout read its height at a width it had then); not when a layout gives it more room than
-    // its cards take (a short list in a page): asking again would lay the page out again, and
-    // the view after it, without end.
-    // The heights at the other side of the page's bar count too: the layouts keep the answers
-    // they had at each width until asked again.
-    const Heights heights = heightsOnBothSides();
-    if (!laidOut || heights != m_askedHeights || m_contentHeight > height()) {
-        m_askedHeights = heights;
+    // Asked again when the cards' height changed (the layouts keep the answers they had at
+    // each width until asked again), or the view is shorter than its cards (the layout read
+    // its height at a width it had then); not when a layout gives it more room than its cards
+    // take (a short list in a page): asking again would lay the page out again, and the view
+    // after it, without end.
+    const int answer = heightForWidth(width());
+    if (!laidOut || answer != m_askedHeight || m_contentHeight > height()) {
+        m_askedHeight = answer;
         updateGeometry();
     }
     keepPlace();
@@ -807,50 +912,81 @@ bool CardView::layOutKeys()
     const quint64 version = m_keysVersion;
     const auto keysChanged = [this, version] { return m_keysVersion != version; };
     const int viewWidth = width();
+    followBar(viewWidth);
+    const int across = columnWidth(viewWidth);
+    measureAt(cardsWidth(viewWidth), across, qMax(1, m_columns(across)));
     Geometry geometry = geometryFor(viewWidth);
-    if (measuredWidth(geometry.cellWidth, viewWidth, columnWidth(viewWidth)) != 0) {
-        measureAt(viewWidth, geometry.columns);
-        geometry = geometryFor(viewWidth);
-    }
 
     const int rows = geometry.rowCount();
     int firstRow = 0;
     int lastRow = -1;
     // Whether a row meets the part of the view on screen.
-    const auto shownRow = [&geometry, screen = onScreen()](int row) {
+    const QRect screen = onScreen();
+    const auto shownRow = [&geometry, &screen](int row) {
         return geometry.rowTop(row + 1) > screen.top() && geometry.rowTop(row) <= screen.bottom();
     };
     // Measuring the cards of the window changes the heights, and so the window: the passes go
     // on until every card built in it is measured (each measures one more, so they end), that
     // no card shows, nor a chat holds its end, at a guessed height.
+    QVector<int> order;
     while (rows > 0) {
         const QRect area = window();
         // The rows that meet the window: the first that ends below its top (the last row at
-        // most) to the last that starts above its bottom.
+        // most) to the last that starts above its bottom; those on screen among them.
         firstRow = firstRowWhere(0, rows - 1, [&](int row) { return geometry.rowTop(row + 1) >= area.top(); });
         lastRow = firstRowWhere(firstRow + 1, rows, [&](int row) { return geometry.rowTop(row) > area.bottom(); }) - 1;
+        const int firstShown =
+            firstRowWhere(firstRow, lastRow + 1, [&](int row) { return geometry.rowTop(row + 1) > screen.top(); });
+        const int lastShown =
+            firstRowWhere(firstShown, lastRow + 1, [&](int row) { return geometry.rowTop(row) > screen.bottom(); }) - 1;
+        // The rows on screen, then those around it, nearest first.
+        order.clear();
+        for (int row = firstShown; row <= lastShown; ++row)
+            order.append(row);
+        for (int below = lastShown + 1, above = firstShown - 1; below <= lastRow || above >= firstRow;) {
+            if (below <= lastRow)
+                order.append(below++);
+            if (above >= firstRow)
+                order.append(above--);
+        }
         // Cards off screen wait while one on screen does.
         m_screenWaiting = false;
-        for (int row = firstRow; row <= lastRow && !m_screenWaiting; ++row) {
-            if (!shownRow(row))
-                continue;
-            for (int i = geometry.rowStarts.at(row); i < geometry.rowStarts.at(row + 1); ++i)
-                m_screenWaiting = m_screenWaiting || !m_cards.contains(m_keys.at(i));
-        }
+        for (int i = geometry.rowStarts.at(firstShown); i < geometry.rowStarts.at(lastShown + 1) && !m_screenWaiting;
+             ++i)
+            m_screenWaiting = !m_cards.contains(m_keys.at(i));
         // With no card measured yet, the rows on screen are guessed from the first card's height
         // before any other is built.
         const bool guessing = m_widths[0].count == 0;
         bool measured = false;
-        for (int row = firstRow; row <= lastRow && !(guessing && measured); ++row) {
-            for (int i = geometry.rowStarts.at(row); i < geometry.rowStarts.at(row + 1); ++i) {
+        for (const int row : std::as_const(order)) {
+            if (guessing && measured)
+                break;
+            const int first = geometry.rowStarts.at(row);
+            const int last = geometry.rowStarts.at(row + 1);
+            const bool shown = row >= firstShown && row <= lastShown;
+            const bool build = mayBuildRow(first, last, shown);
+            for (int i = first; i < last; ++i) {
                 const Key key = m_keys.at(i);
-                Card *card = cardInWindow(key, shownRow(row));
+                Card *card = cardInWindow(key, shown, build);
                 if (keysChanged())
                     return false;
-                if (card && card->widget && card->heights[0] < 0) {
-                    measure(*card, spans(key));
-                    measured = true;
+                if (!card || !card->widget)
+                    continue;
+                // Its content asked for another size since it was measured: its heights at
+                // other widths say nothing of it any more.
+                const bool resized = m_resized.contains(card->widget);
+                if (card->heights[0] >= 0 && !resized)
+                    continue;
+                if (resized)
+                    forget(*card);
+                if (card->widget->isHidden()) {
+                    const int column = i - first;
+                    card->widget->setGeometry(column * (geometry.cellWidth + m_spacing), geometry.rowTop(row),
+                                              spans(key) ? geometry.wholeWidth : geometry.cellWidth, geometry.estimate);
+                    showFirst(key, card->widget);
                 }
+                measure(*card, spans(key));
+                measured = true;
             }
         }
         if (!measured)
@@ -869,7 +1005,7 @@ bool CardView::layOutKeys()
         const int first = geometry.rowStarts.at(row);
         for (int i = first; i < geometry.rowStarts.at(row + 1); ++i) {
             const Key key = m_keys.at(i);
-            Card *card = cardInWindow(key, shownRow(row));
+            Card *card = cardInWindow(key, shownRow(row), false);
             if (keysChanged()) {
                 // The next pass hides what this one showed.
                 m_shown += shown;
@@ -878,7 +1014,7 @@ bool CardView::layOutKeys()
             if (!card || !card->widget)
                 continue;
             const int column = i - first;
-            const int cardWidth = spans(key) ? viewWidth : geometry.cellWidth;
+            const int cardWidth = spans(key) ? geometry.wholeWidth : geometry.cellWidth;
             card->widget->setGeometry(column * (geometry.cellWidth + m_spacing), top, cardWidth, height);
             card->lastShown = ++m_tick;
             if (card->widget->isHidden())
@@ -920,6 +1056,7 @@ void CardView::dropUnseen()
         Card card = m_cards.take(unseen.at(i).second);
         ++m_shapeVersion;
         forget(card);
+        m_resized.remove(card.widget);
         delete card.widget;
     }
 }

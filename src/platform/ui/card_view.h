@@ -36,10 +36,19 @@ ColumnRule twoPaneColumns();
 // heading) takes a whole row, and the cards after it start a new one. The view lives in a page's
 // scrolling column: it builds and shows only the cards of the rows near the visible part of the
 // page (cards of other rows count with the height of the cards measured so far). New cards come
-// a row in each turn of the event loop, those on screen first, then those of the rows around
-// it, so that a page of new records never holds the loop for more than a row and the window
-// paints while they come. A card on screen built again (discarded) takes its old one's place in
-// the same turn.
+// in batches, one each turn of the event loop: rows are built while the turn's budget lasts (a
+// row at least), those on screen first, then those around it, nearest first, so that a page of
+// new records never holds the loop for long and the window paints once a batch, not once a row.
+// A card on screen built again (discarded) takes its old one's place in the same turn.
+//
+// A card is measured at the width it is laid out at (its height for that width), once: again
+// only when its content asks for a new size (its layout is asked again, or, for a card without a
+// layout, it calls updateGeometry). While the page's scroll area chooses its bar it asks the
+// view's height at every width between "with the bar" and "without it": the view answers the
+// height of its cards as they are laid out now, so that the choice settles at once, whatever
+// the cards' shape. Cards taller when wider may need the bar only while it does not show: once
+// the bar came and went again for nothing but that, the cards keep, without the bar, the width
+// they had with it (its room stays empty), until the bar shows again or the page's width changes.
 //
 // A card is built once for its record key and kept while its record stays in the list: a new
 // order, a filter or a theme change moves, hides and shows cards but builds none. A record
@@ -65,13 +74,19 @@ public:
     void setSpanning(std::function<bool(Key key)> spans);
     // The height counted for a card not measured yet, until one is.
     void setEstimatedHeight(int height);
+    // The time on `clock` each event-loop turn may spend building new cards (6 ms on the steady
+    // clock by default); a turn builds a row at least.
+    using Clock = std::function<std::chrono::nanoseconds()>;
+    void setBuildBudget(std::chrono::nanoseconds budget, Clock clock = {});
     // A hairline in the theme's divider colour across the middle of each gap between two rows
     // (the rows of one panel); off by default.
     void setDividers(bool dividers);
 
-    // Anchored at the bottom (a chat): the page it is in starts at its end, stays on the
-    // newest card while it grows unless the user scrolled up, and keeps the cards on screen in
-    // place when cards are added above them.
+    // Anchored at the bottom (a chat): the page it is in starts at its end and holds its end
+    // while the cards change and the window is resized. A page that shows its end is at its end,
+    // whatever brought it there: the user, the move to the end, or its range changing under it
+    // (the window grown until the newest card shows at the bottom). Scrolled up by the user, it
+    // keeps the cards on screen in place when cards are added above them.
     void setAnchoredAtBottom(bool anchored);
     bool isAnchoredAtBottom() const { return m_anchoredAtBottom; }
 
@@ -119,18 +134,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // The widths the cards are measured at: the one laid out now, then the one of the other
-    // side of the page's scroll bar (the view narrower by the bar, or wider without it). A card
-    // is measured at both, so that the page, which chooses its bar from the view's height at
-    // each, finds the view no taller without the bar than with it: its choice settles at once.
-    // At any other width of the same columns the cards count their heights at the nearest of
-    // them that is no narrower (else at the widest): the page's scroll area asks the view's
-    // height at the widths between the two, and finds it never taller at a wider one.
+    // The widths the cards were measured at: the one they are laid out at now, then the one
+    // before it (the bar coming and going, a window resized back), whose heights are kept so
+    // that going back measures nothing again. A new card is measured at the first only.
     static constexpr int kMeasuredWidths = 2;
     struct MeasuredWidth
     {
         int cell = -1; // the cells' width
-        int whole = -1; // the view's, for a spanning card
+        int whole = -1; // a spanning card's
         int across = -1; // the view's without the page's bar, that the columns are chosen from
         int columns = 0;
         qint64 sum = 0; // the heights measured at it, and how many
@@ -150,6 +161,7 @@ private:
     {
         int columns = 1;
         int cellWidth = 0;
+        int wholeWidth = 0; // a spanning card's width
         int spacing = 0;
         int estimate = 0;
         QVector<int> rowStarts; // the index of each row's first key, then the key count
@@ -162,27 +174,42 @@ private:
         // The row of the key at this place in the keys.
         int rowOf(int index) const;
     };
+    // The widths the view has in the page it is in without the page's bar, and with it.
+    struct Band
+    {
+        int wide = -1;
+        int narrow = -1;
+        bool holds(int width) const { return width >= narrow && width <= wide; }
+    };
 
     Geometry geometryFor(int width) const;
-    // The view's height at each measured width, with the width.
-    using Heights = std::array<std::pair<int, int>, kMeasuredWidths>;
-    Heights heightsOnBothSides() const;
+    // The rows with the cards `cardsWidth` wide, the columns chosen from `across`, each card as
+    // tall as measured at m_widths[at], else at m_widths[fallback], else the estimate there.
+    Geometry geometryOf(int cardsWidth, int across, int at, int fallback) const;
     // Where each row starts in the keys with `columns` cards to a full row, then the key count;
     // made again only when the keys, the spanning cards or the columns change.
     const QVector<int> &rowStartsFor(int columns) const;
     bool spans(Key key) const { return m_spans && m_spans(key); }
+    // The view's widths with and without the bar of the page it is in; none outside a page.
+    std::optional<Band> band() const;
     // The width the columns are chosen from: the view's as it would be without the scroll bar
     // of the page it is in, so that the bar coming and going with the content moves no card.
     int columnWidth(int width) const;
+    // The width the cards take when the view is `width` wide: the view's, but where they keep
+    // without the page's bar the width they have with it.
+    int cardsWidth(int width) const;
     int cellWidthFor(int width, int columns) const;
     // The measured width of these widths, -1 when none is.
-    int measuredWidth(int cellWidth, int viewWidth, int across) const;
-    // The measured width whose heights count at a view's width in `columns` (see MeasuredWidth),
-    // -1 when none is in as many columns.
-    int nearestMeasuredWidth(int viewWidth, int columns) const;
-    // Makes the view's width, in `columns`, the first of m_widths, and the other side of the
-    // page's bar the second; the heights at both are kept when they were measured already.
-    void measureAt(int viewWidth, int columns);
+    int measuredWidth(int cellWidth, int wholeWidth, int across) const;
+    // The measured width whose heights count at the widths of `columns`: the one laid out now,
+    // else the one before; -1 when neither is in as many columns.
+    int heightsFor(int columns) const;
+    // Makes the cards' width, in `columns`, the first of m_widths, the one before it the
+    // second; the heights at both are kept.
+    void measureAt(int cardsWidth, int across, int columns);
+    // Follows the page's bar as the view is laid out at `width`: the cards keep without the bar
+    // the width they had with it once it came and went again for nothing but their heights.
+    void followBar(int width);
     // The height counted for a card not measured at m_widths[measured] (-1: at none).
     int estimate(int measured) const;
     // The part of the view on screen, grown by a screen's height on each side; all of it
@@ -192,10 +219,13 @@ private:
     void scheduleLayout();
     // The part of the view on screen; all of it when the view is in no scrolling area.
     QRect onScreen() const;
-    // The card of a key in the window: built now when the turn may still build one (a row's
-    // worth a turn, those on screen first, those off screen only on a turn asked for them);
-    // null when it waits for a later turn.
-    Card *cardInWindow(Key key, bool shown);
+    // Whether the row from `first` to before `last` of the keys may have its missing cards built
+    // now: a row on screen, or around it on a turn asked for them while none on screen waits,
+    // while the turn's budget lasts. Asks for a later turn when it may not.
+    bool mayBuildRow(int first, int last, bool shown);
+    // The card of a key in the window, built now when `build` (or when it takes the place of a
+    // card on screen discarded); null when it waits for a later turn.
+    Card *cardInWindow(Key key, bool shown, bool build);
     // Remembers `card` of `key`, being dropped, when it holds the keyboard focus (the first
     // such card of a drop).
     void noteFocus(Key key, const QWidget *card);
@@ -208,11 +238,13 @@ private:
     // One pass over the keys; false when a builder changed the keys before it ended.
     bool layOutKeys();
     Card &built(Key key);
+    // Shows a card in the window before it is measured (the next pass places it, or hides it).
+    void showFirst(Key key, QWidget *card);
     void measure(Card &card, bool spanning);
     // Drops the card's heights: its content changed.
     void forget(Card &card);
     void dropUnseen();
-    static void release(QWidget *card);
+    void release(QWidget *card);
     // Where the page should stay after the keys change: on the end, or on the card at the top
     // of the screen at its place.
     void holdPlace();
@@ -238,17 +270,21 @@ private:
     QHash<Key, Card> m_cards;
     QVector<Key> m_shown;
     std::array<MeasuredWidth, kMeasuredWidths> m_widths;
+    // The cards whose content asked for a new size since they were measured.
+    QSet<const QObject *> m_resized;
     // Changes with anything the geometry is made of (keys, heights, columns, spacing).
     quint64 m_shapeVersion = 0;
+    // Changes with what the cards show (keys, cards dropped or resized), not with cards measured.
+    quint64 m_contentVersion = 0;
     struct LastGeometry
     {
         quint64 version = quint64(-1);
-        int width = -1;
-        int across = -1;
+        int columns = 0;
+        int at = -1;
         Geometry geometry;
     };
-    // One for each width the layouts ask about in turn (the view's, and each side of the bar).
-    mutable std::array<LastGeometry, kMeasuredWidths + 1> m_lastGeometries;
+    // One for each number of columns the layouts ask about in turn.
+    mutable std::array<LastGeometry, 3> m_lastGeometries;
     mutable int m_nextGeometry = 0;
     struct LastRowStarts
     {
@@ -276,13 +312,21 @@ private:
     QPointer<QVariantAnimation> m_scrollAnimation;
     // The height of the cards as the last full pass placed them.
     int m_contentHeight = 0;
-    // The view's height at each measured width when it last asked its layout for it.
-    Heights m_askedHeights;
+    // The view's height when it last asked its layout for it.
+    int m_askedHeight = -1;
     bool m_layingOut = false;
     bool m_layoutPending = false;
-    // The cards built in this event-loop turn, whether the turn is one asked to build more,
-    // whether a card on screen still waits, and the timer that asks for such a turn.
-    int m_builtThisTurn = 0;
+    // The view's width at the last pass, the content when the page's bar last came, and the
+    // band (its width without the bar) where the cards keep the width they have with it.
+    int m_laidOutWidth = -1;
+    std::optional<quint64> m_barCameWith;
+    Band m_narrowed;
+    // The turn's budget for building cards, its clock, when the turn's first row was built and
+    // how many rows it built.
+    std::chrono::nanoseconds m_budget;
+    Clock m_clock;
+    std::chrono::nanoseconds m_turnStart{0};
+    int m_rowsThisTurn = 0;
     // The cards shown when discarded, to be built again in their place.
     QSet<Key> m_replacing;
     // The card that held the keyboard focus when dropped, the name of its control that did, and

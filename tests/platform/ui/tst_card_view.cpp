@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <functional>
 #include <numeric>
 #include <tuple>
@@ -29,6 +30,22 @@ namespace {
 
 // Event-loop turns after which a view has built the cards of a screen, a row a turn.
 constexpr int kTurnsForAScreen = 20;
+
+// A clock read at the start of each row a turn builds, each row taking `rowCost` of it: a view
+// with a budget of `rowsPerTurn` rows builds that many rows a turn.
+struct RowClock
+{
+    std::chrono::nanoseconds now{0};
+    std::chrono::nanoseconds rowCost{std::chrono::milliseconds(1)};
+    std::chrono::nanoseconds operator()() { return now += rowCost; }
+};
+
+// Gives `view` a budget of `rowsPerTurn` rows a turn.
+void budgetRows(CardView &view, int rowsPerTurn)
+{
+    const RowClock clock;
+    view.setBuildBudget(clock.rowCost * rowsPerTurn, clock);
+}
 
 // The cards the view made that it no longer holds: children of the view outside its map.
 int strayCards(const CardView &view, const QVector<CardView::Key> &keys)
@@ -82,6 +99,73 @@ public:
 private:
     int m_length;
 };
+
+// A picture `ratio` percent as high as wide, over a line of caption: taller when wider.
+class Picture : public QWidget
+{
+public:
+    explicit Picture(int ratio)
+        : m_ratio(ratio)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return 34 + width * m_ratio / 100; }
+    QSize sizeHint() const override { return {240, 34 + 240 * m_ratio / 100}; }
+
+private:
+    int m_ratio;
+};
+
+// A card laid out around a picture, that counts the widths it was asked its height at.
+class PictureCard : public QWidget
+{
+public:
+    explicit PictureCard(int ratio)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new Picture(ratio));
+    }
+
+    mutable QVector<int> askedWidths;
+
+    int heightForWidth(int width) const override
+    {
+        askedWidths.append(width);
+        return QWidget::heightForWidth(width);
+    }
+};
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop until `turns` turns in a row change nothing of the view and its page.
+void settle(const CardView &view, const QScrollBar &bar, int quietTurns = 3)
+{
+    int quiet = 0;
+    for (int turn = 0; turn < 400 && quiet < quietTurns; ++turn) {
+        const auto look = std::tuple(view.buildCount(), view.geometry(), bar.value(), bar.maximum());
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        quiet = look == std::tuple(view.buildCount(), view.geometry(), bar.value(), bar.maximum()) ? quiet + 1 : 0;
+    }
+}
 
 } // namespace
 
@@ -287,29 +371,34 @@ private Q_SLOTS:
         QVERIFY(view->buildCount() < 200);
     }
 
-    // In a scrolling page, setting the keys builds at once one row of the cards on screen
-    // (found from the first card's height when the estimate is off); the other rows on screen
-    // follow a row a turn of the event loop, then the rows of a screen's height above and
-    // below, and none past them.
+    // In a scrolling page, setting the keys builds at once a batch of the rows on screen (found
+    // from the first card's height when the estimate is off): as many as the turn's budget
+    // allows, a row at least. The other rows on screen follow a batch a turn of the event loop,
+    // then the rows of a screen's height below and above, nearest first, and none past them.
     void cardsAroundTheScreenFollowOnLaterTurns_data()
     {
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("estimate");
         QTest::addColumn<int>("scrolledTo");
+        QTest::addColumn<int>("rowsPerTurn");
         QTest::addColumn<int>("rowsOnScreen");
         QTest::addColumn<int>("rowsNear");
         // Rows every 50 pixels on a 400-pixel screen; near: a screen above and below.
-        QTest::newRow("one column, at the top") << 1 << 40 << 0 << 8 << 16;
-        QTest::newRow("two columns, at the top") << 2 << 40 << 0 << 8 << 16;
-        QTest::newRow("one column, further down") << 1 << 40 << 2025 << 9 << 25;
-        QTest::newRow("two columns, further down") << 2 << 40 << 2025 << 9 << 25;
-        QTest::newRow("estimate far too small") << 2 << 5 << 0 << 8 << 16;
+        QTest::newRow("one column, at the top") << 1 << 40 << 0 << 1 << 8 << 16;
+        QTest::newRow("two columns, at the top") << 2 << 40 << 0 << 1 << 8 << 16;
+        QTest::newRow("one column, further down") << 1 << 40 << 2025 << 1 << 9 << 25;
+        QTest::newRow("two columns, further down") << 2 << 40 << 2025 << 1 << 9 << 25;
+        QTest::newRow("estimate far too small") << 2 << 5 << 0 << 1 << 8 << 16;
+        QTest::newRow("one column, three rows a turn") << 1 << 40 << 0 << 3 << 8 << 16;
+        QTest::newRow("two columns further down, four rows a turn") << 2 << 40 << 2025 << 4 << 9 << 25;
+        QTest::newRow("estimate far too small, five rows a turn") << 2 << 5 << 0 << 5 << 8 << 16;
     }
     void cardsAroundTheScreenFollowOnLaterTurns()
     {
         QFETCH(int, columns);
         QFETCH(int, estimate);
         QFETCH(int, scrolledTo);
+        QFETCH(int, rowsPerTurn);
         QFETCH(int, rowsOnScreen);
         QFETCH(int, rowsNear);
         QScrollArea area;
@@ -321,6 +410,7 @@ private Q_SLOTS:
         view->setSpacing(10);
         view->setEstimatedHeight(estimate);
         view->setColumns([columns](int) { return columns; });
+        budgetRows(*view, rowsPerTurn);
         QVector<CardView::Key> built;
         view->setBuilder([&built](CardView::Key key) -> QWidget * {
             built.append(key);
@@ -337,36 +427,45 @@ private Q_SLOTS:
         for (CardView::Key key = 1; key <= 200; ++key)
             keys.append(key);
 
-        // A row a turn, those on screen first.
+        // A batch a turn, the rows on screen first: the turn the keys are given builds those
+        // only; the later ones go on around the screen once it is full.
         view->setKeys(keys);
-        QCOMPARE(view->buildCount(), columns);
-        int turns = 1;
-        while (view->buildCount() < rowsOnScreen * columns && turns < kTurnsForAScreen) {
+        QCOMPARE(view->buildCount(), qMin(rowsPerTurn, rowsOnScreen) * columns);
+        for (int turn = 1; view->buildCount() < rowsNear * columns && turn < rowsNear; ++turn) {
             const int before = view->buildCount();
             QCoreApplication::processEvents();
-            QCOMPARE(view->buildCount() - before, columns);
-            ++turns;
+            QCOMPARE(view->buildCount() - before, qMin(rowsPerTurn * columns, rowsNear * columns - before));
         }
+        QCOMPARE(view->buildCount(), rowsNear * columns);
         const QRect screen(0, scrolledTo, 300, 400);
-        for (const CardView::Key key : std::as_const(built))
+        for (const CardView::Key key : built.mid(0, rowsOnScreen * columns))
             QVERIFY2(view->cardOf(key)->geometry().intersects(screen), qPrintable(QString::number(key)));
-        QTRY_COMPARE(view->buildCount(), rowsNear * columns);
+        // Then the rows nearest the screen: a row built is never nearer than one built before.
+        const int firstOnScreen = int(built.first() - 1) / columns;
+        int farthest = 0;
+        for (const CardView::Key key : built.mid(rowsOnScreen * columns)) {
+            const int row = int(key - 1) / columns;
+            const int distance = row < firstOnScreen ? firstOnScreen - row : row - (firstOnScreen + rowsOnScreen - 1);
+            QVERIFY2(distance >= farthest,
+                     qPrintable(QStringLiteral("row %1 after a row %2 away").arg(row).arg(farthest)));
+            farthest = distance;
+        }
         for (int turn = 0; turn < 10; ++turn)
             QCoreApplication::processEvents();
         QCOMPARE(view->buildCount(), rowsNear * columns);
         QCOMPARE(view->keptCount(), rowsNear * columns);
     }
 
-    // Cards built again come a row a turn like new cards: those discarded while the view was
+    // Cards built again come a batch a turn like new cards: those discarded while the view was
     // hidden (a list emptied behind another face), and keys whose builder gave no card (their
     // records had not come yet).
-    void cardsBuiltAgainComeARowATurn_data()
+    void cardsBuiltAgainComeInBatches_data()
     {
         QTest::addColumn<bool>("discardedWhileHidden");
         QTest::newRow("cards discarded while hidden") << true;
         QTest::newRow("keys the builder gave no card") << false;
     }
-    void cardsBuiltAgainComeARowATurn()
+    void cardsBuiltAgainComeInBatches()
     {
         QFETCH(bool, discardedWhileHidden);
         QScrollArea area;
@@ -378,6 +477,7 @@ private Q_SLOTS:
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         auto *view = new CardView;
+        budgetRows(*view, 1);
         bool missing = !discardedWhileHidden;
         view->setBuilder([&missing](CardView::Key key) -> QWidget * {
             if (missing)
@@ -406,8 +506,8 @@ private Q_SLOTS:
         const int before = view->buildCount();
         view->setKeys(keys);
         view->show();
-        // The turn that lays the view out again builds a row at most (none when this turn's
-        // row is already built).
+        // The turn that lays the view out again builds a batch at most, a row with this budget
+        // (none when this turn's row is already built).
         QCoreApplication::sendPostedEvents();
         QVERIFY2(view->buildCount() - before <= 1, qPrintable(QString::number(view->buildCount() - before)));
         QTRY_VERIFY(view->cardOf(8) && view->cardOf(8)->isVisible());
@@ -550,6 +650,213 @@ private Q_SLOTS:
         QCOMPARE(heard, 1);
     }
 
+    // A chat scrolled a little above its end, whose window then grows until the newest message
+    // shows at the bottom (the page's range shrinking to where the page stands, or past it), is
+    // at its end: when the window shrinks again, the page keeps to its end.
+    void aChatBroughtToItsEndByItsWindowKeepsIt_data()
+    {
+        QTest::addColumn<int>("above");
+        QTest::addColumn<int>("grown");
+        QTest::newRow("grown by as much as the page was above its end") << 40 << 40;
+        QTest::newRow("grown by more") << 40 << 100;
+        QTest::newRow("grown until every message shows") << 40 << 4000;
+    }
+    void aChatBroughtToItsEndByItsWindowKeepsIt()
+    {
+        QFETCH(int, above);
+        QFETCH(int, grown);
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *view = new CardView;
+        view->setAnchoredAtBottom(true);
+        view->setColumns(singleColumn());
+        view->setBuilder([](CardView::Key key) -> QWidget * {
+            auto *card = new QLabel(QString::number(key));
+            card->setFixedHeight(60 + int(key % 4) * 10);
+            return card;
+        });
+        QVector<CardView::Key> keys(30);
+        std::iota(keys.begin(), keys.end(), 1);
+        view->setKeys(keys);
+        area.setWidget(view);
+        area.resize(360, 400);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar *bar = area.verticalScrollBar();
+        settle(*view, *bar);
+        QCOMPARE(bar->value(), bar->maximum());
+        bar->setValue(bar->maximum() - above);
+        settle(*view, *bar);
+
+        area.resize(360, 400 + grown);
+        settle(*view, *bar);
+        QCOMPARE(bar->value(), bar->maximum());
+        area.resize(360, 400);
+        settle(*view, *bar);
+
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    // A long list given to a page builds its rows on screen and around it in batches, painted
+    // once each: the window paints a few times, not once a row, and what is outside the page
+    // (a header above it) not at all.
+    void rowsBuiltInBatchesPaintTheWindowOnceABatch_data()
+    {
+        QTest::addColumn<int>("rowsPerTurn");
+        QTest::newRow("three rows a turn") << 3;
+        QTest::newRow("seven rows a turn") << 7;
+    }
+    void rowsBuiltInBatchesPaintTheWindowOnceABatch()
+    {
+        QFETCH(int, rowsPerTurn);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *header = new QLabel(QStringLiteral("En-tête"));
+        column->addWidget(header);
+        auto *area = new QScrollArea;
+        area->setWidgetResizable(true);
+        column->addWidget(area);
+        auto *view = new CardView;
+        view->setEstimatedHeight(40);
+        budgetRows(*view, rowsPerTurn);
+        view->setBuilder([](CardView::Key key) -> QWidget * {
+            auto *card = new QLabel(QString::number(key));
+            card->setFixedHeight(40 + int(key % 3) * 8);
+            return card;
+        });
+        area->setWidget(view);
+        window.resize(360, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        settle(*view, *area->verticalScrollBar());
+        PaintCounter windowPaints;
+        PaintCounter headerPaints;
+        window.installEventFilter(&windowPaints);
+        header->installEventFilter(&headerPaints);
+
+        QVector<CardView::Key> keys(500);
+        std::iota(keys.begin(), keys.end(), 1);
+        view->setKeys(keys);
+        settle(*view, *area->verticalScrollBar());
+
+        const int rows = view->buildCount();
+        QVERIFY2(rows >= 20, qPrintable(QString::number(rows)));
+        const int batches = (rows + rowsPerTurn - 1) / rowsPerTurn;
+        QVERIFY2(windowPaints.paints <= batches + 2,
+                 qPrintable(QStringLiteral("%1 paints for %2 rows in batches of %3")
+                                .arg(windowPaints.paints)
+                                .arg(rows)
+                                .arg(rowsPerTurn)));
+        QCOMPARE(headerPaints.paints, 0);
+    }
+
+    // A long list in a page measures each card it builds once, at the width it shows it at,
+    // whether the page took its bar before the cards came or as they came (the cards of the
+    // first batch then measured again, at the width the bar leaves).
+    void eachCardIsMeasuredOnce_data()
+    {
+        QTest::addColumn<bool>("keysBeforeShown");
+        QTest::newRow("keys given before the page shows") << true;
+        QTest::newRow("keys given to a page on screen") << false;
+    }
+    void eachCardIsMeasuredOnce()
+    {
+        QFETCH(bool, keysBeforeShown);
+        constexpr int rowsPerTurn = 5;
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *view = new CardView;
+        budgetRows(*view, rowsPerTurn);
+        QVector<const PictureCard *> built;
+        view->setBuilder([&built](CardView::Key key) -> QWidget * {
+            auto *card = new PictureCard(int(key % 3) * 10);
+            built.append(card);
+            return card;
+        });
+        QVector<CardView::Key> keys(400);
+        std::iota(keys.begin(), keys.end(), 1);
+        if (keysBeforeShown)
+            view->setKeys(keys);
+        area.setWidget(view);
+        area.resize(360, 500);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        if (!keysBeforeShown)
+            view->setKeys(keys);
+        settle(*view, *area.verticalScrollBar());
+
+        QVERIFY(area.verticalScrollBar()->isVisible());
+        QVERIFY2(built.size() >= 10, qPrintable(QString::number(built.size())));
+        for (int i = 0; i < built.size(); ++i) {
+            const QVector<int> &widths = built.at(i)->askedWidths;
+            QStringList asked;
+            for (const int width : widths)
+                asked.append(QString::number(width));
+            const int allowed = i < rowsPerTurn ? 2 : 1;
+            QVERIFY2(!widths.isEmpty() && widths.size() <= allowed && widths.constLast() == view->width(),
+                     qPrintable(QStringLiteral("card %1 measured at %2").arg(i).arg(asked.join(u' '))));
+        }
+    }
+
+    // Cards taller when wider (pictures) in a page as high as they are with its bar and less
+    // than they are without it: the page needs its bar only when it does not show. It settles
+    // on one choice, every card shown whole (none cut off below the view), as tall as its
+    // content at the width it has.
+    void cardsTallerWhenWiderSettle_data()
+    {
+        QTest::addColumn<int>("room"); // between the cards' height with the bar and without, in eighths
+        QTest::newRow("just above their height with the bar") << 1;
+        QTest::newRow("half way") << 4;
+        QTest::newRow("just below their height without the bar") << 7;
+    }
+    void cardsTallerWhenWiderSettle()
+    {
+        QFETCH(int, room);
+        QScrollArea area;
+        area.setFrameShape(QFrame::NoFrame);
+        area.setWidgetResizable(true);
+        auto *view = new ResizeCountingCardView;
+        view->setSpacing(8);
+        view->setAnchoredAtBottom(true);
+        view->setBuilder([](CardView::Key key) -> QWidget * { return new Picture(50 + int(key % 3) * 25); });
+        area.setWidget(view);
+        const QVector<CardView::Key> keys{0, 1, 2, 3};
+        const int barWidth = area.verticalScrollBar()->sizeHint().width();
+        const auto contentAt = [&keys](int width) {
+            int height = 8 * int(keys.size() - 1);
+            for (const CardView::Key key : keys)
+                height += 34 + width * (50 + int(key % 3) * 25) / 100;
+            return height;
+        };
+        const int without = contentAt(360);
+        const int with = contentAt(360 - barWidth);
+        QVERIFY(without - with >= 8);
+        area.resize(360, with + (without - with) * room / 8);
+        view->setKeys(keys);
+        area.show();
+        for (int turn = 0; turn < 40; ++turn) {
+            view->resizesThisTurn = 0;
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(view->mostResizesInATurn <= 2,
+                 qPrintable(QStringLiteral("resized %1 times in one turn").arg(view->mostResizesInATurn)));
+        const auto look = std::tuple(view->geometry(), area.verticalScrollBar()->isVisible());
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(std::tuple(view->geometry(), area.verticalScrollBar()->isVisible()), look);
+
+        QVERIFY(view->height() >= view->heightForWidth(view->width()));
+        for (const CardView::Key key : keys) {
+            const QWidget *card = view->cardOf(key);
+            QVERIFY(card && card->isVisible());
+            QCOMPARE(card->height(), card->heightForWidth(card->width()));
+        }
+        const QWidget *newest = view->cardOf(keys.constLast());
+        const int bottom = newest->mapTo(area.viewport(), QPoint(0, newest->height())).y();
+        QVERIFY2(bottom <= area.viewport()->height(), qPrintable(QString::number(bottom)));
+    }
+
     // A chat given its messages before it shows, under a page header, in a page that chooses
     // its scroll bar from the page's height at the width it would have: the messages measured
     // at one side of the bar, and estimated at the other, must not make the page take the bar
@@ -613,7 +920,12 @@ private Q_SLOTS:
     }
 
     // A chat reset at its end, then given older messages above while at its end: the newest
-    // card ends at the bottom of the screen, as tall as its content (not as the estimate).
+    // card ends at the bottom of the screen, as tall as its content (not as the estimate), and
+    // the page comes to rest there. The screen is short, so that every card the view built is
+    // near it. Each card shown or hidden asks the view for a layout: were the heights of the
+    // cards on screen dropped at such a request (to be measured again), those leaving the
+    // window would count the estimate, the end would move, other cards would show and ask
+    // again, and the page would never rest on the newest card.
     void anAnchoredViewEndsOnItsMeasuredNewestCard_data()
     {
         QTest::addColumn<int>("newestHeight");
@@ -634,7 +946,7 @@ private Q_SLOTS:
             return card;
         });
         area.setWidget(view);
-        area.resize(360, 400);
+        area.resize(360, 200);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         QVector<CardView::Key> keys(27);
@@ -647,6 +959,10 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
 
         QScrollBar *bar = area.verticalScrollBar();
+        const auto look = std::tuple(view->geometry(), bar->value(), bar->maximum());
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(std::tuple(view->geometry(), bar->value(), bar->maximum()), look);
         const QWidget *newest = view->cardOf(27);
         QVERIFY(newest && newest->isVisible());
         QCOMPARE(bar->value(), bar->maximum());

@@ -1,9 +1,12 @@
 // Drives card views in a resizable scrolling page with seeded random sequences of changes:
 // records added at either end, changed, removed or all replaced, the user scrolling, the window
-// resized; a builder may change the records while it builds a card, and a receiver of the view's
-// signals may delete it. Once the event loop has settled, the view is checked: its cards in the
-// order of the keys, each as tall as its content at its width, the screen covered, a chat held
-// on its newest card or on the card the user was reading, no card built again unasked.
+// resized (now and then right where the page needs its scroll bar); a builder may change the
+// records while it builds a card, and a receiver of the view's signals may delete it. The cards
+// are texts, shorter when wider; in some sequences half of them hold a picture of a fixed ratio
+// above a caption, taller when wider. Once the event loop has settled, the view is checked: its
+// cards in the order of the keys, each as tall as its content at its width, none cut off by the
+// page, the screen covered, a chat held on its newest card or on the card the user was reading,
+// no card built again unasked.
 //
 // A fixed set of seeds runs in CI. For a long run:
 //   KELZA_MODEL_RUNS=100000 tst_card_view_model      random seeds; the seed of a failure is printed
@@ -42,20 +45,33 @@ constexpr int kCardModelGridSequences = 200;
 constexpr int kCardModelSteps = 12;
 // Event-loop turns after which a settling view has certainly stopped: it builds a row a turn.
 constexpr int kCardModelSettleTurns = 400;
+// The turns in a row that change nothing of the view after which it is at rest: a change of a
+// card laid out around its content goes up a layout a turn (the card's, the view's, the page's,
+// the scroll area's) before the view moves.
+constexpr int kCardModelQuietTurns = 5;
 // More resizes of the view than this in one turn are a resize that feeds itself.
 constexpr int kCardModelResizesInATurn = 40;
 constexpr int kCardModelSpacing = 8;
 // The cards a view keeps off screen before it drops the longest unseen.
 constexpr int kCardModelKeptCards = 200;
 
+// What a card shows: a text of `length` characters, under a picture `ratio` percent as high
+// as wide when it has one (0: none).
+struct CardModelContent
+{
+    int length = 0;
+    int ratio = 0;
+    bool operator==(const CardModelContent &) const = default;
+};
+
 // A message of `length` characters wrapping at its width: 7 pixels a character, lines of
-// 18 pixels, 16 of padding.
+// 18 pixels, 16 of padding; with a picture, the picture across the whole width above it.
 class CardModelBubble : public QWidget
 {
 public:
-    CardModelBubble(CardView::Key key, int length)
+    CardModelBubble(CardView::Key key, CardModelContent content)
         : m_key(key)
-        , m_length(length)
+        , m_content(content)
     {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -63,26 +79,26 @@ public:
     }
 
     CardView::Key key() const { return m_key; }
-    int length() const { return m_length; }
-    // Its text changes in place (an image that came, a reaction): its height follows.
-    void setLength(int length)
+    CardModelContent content() const { return m_content; }
+    // Its content changes in place (an image that came, a reaction): its height follows.
+    void setContent(CardModelContent content)
     {
-        m_length = length;
+        m_content = content;
         updateGeometry();
     }
 
-    static int heightAt(int length, int width)
+    static int heightAt(CardModelContent content, int width)
     {
         const int perLine = qMax(1, (width - 24) / 7);
-        return 16 + 18 * qMax(1, (length + perLine - 1) / perLine);
+        return 16 + 18 * qMax(1, (content.length + perLine - 1) / perLine) + width * content.ratio / 100;
     }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return heightAt(m_length, width); }
+    int heightForWidth(int width) const override { return heightAt(m_content, width); }
     QSize sizeHint() const override { return {240, heightForWidth(240)}; }
 
 private:
     CardView::Key m_key;
-    int m_length;
+    CardModelContent m_content;
 };
 
 // The view, with a count of its resizes in one event-loop turn: a resize that feeds itself
@@ -103,14 +119,23 @@ protected:
     }
 };
 
+// The message a card shows: the card, or the one in it.
+CardModelBubble *bubbleOf(const QWidget *card)
+{
+    if (auto *bubble = dynamic_cast<CardModelBubble *>(const_cast<QWidget *>(card)))
+        return bubble;
+    return card->findChild<CardModelBubble *>();
+}
+
 enum class CardModelShape { Chat, Grid };
 
 class CardViewModel : public test::ModelSequence
 {
 public:
-    CardViewModel(quint32 seed, CardModelShape shape)
+    CardViewModel(quint32 seed, CardModelShape shape, bool pictures)
         : ModelSequence(seed)
         , m_shape(shape)
+        , m_pictures(pictures)
     { }
 
     QString run()
@@ -168,8 +193,9 @@ private:
         }
         const int height = 200 + pick(401);
         m_window->resize(width, height);
-        m_setUp = QStringLiteral("%1, %2, estimate %3, %4 x %5%6%7")
+        m_setUp = QStringLiteral("%1%2, %3, estimate %4, %5 x %6%7%8")
                       .arg(m_shape == CardModelShape::Chat ? QStringLiteral("chat") : QStringLiteral("grid"),
+                           m_pictures ? QStringLiteral(" with pictures") : QString(),
                            m_inColumn ? QStringLiteral("in a column") : QStringLiteral("the area's widget"))
                       .arg(estimate)
                       .arg(width)
@@ -191,7 +217,16 @@ private:
             changeRows();
             m_building = false;
         }
-        return new CardModelBubble(key, m_lengths.value(key));
+        auto *bubble = new CardModelBubble(key, m_contents.value(key));
+        if (!m_pictures)
+            return bubble;
+        // With pictures, the cards are laid out around their content, as most of the client's
+        // are: a change of the content asks their layout again.
+        auto *card = new QWidget;
+        auto *column = new QVBoxLayout(card);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(bubble);
+        return card;
     }
 
     void reached(const char *where)
@@ -214,7 +249,7 @@ private:
     CardView::Key newKey()
     {
         const CardView::Key key = m_nextKey++;
-        m_lengths.insert(key, 1 + pick(chance(20) ? 600 : 120));
+        m_contents.insert(key, newContent());
         return key;
     }
 
@@ -347,22 +382,38 @@ private:
             m_followsEnd = value >= max;
     }
 
-    // A record's text changes: its card is dropped and built again, or a card on screen
+    // A text, and with pictures, a picture above a short caption for half of the records.
+    CardModelContent newContent()
+    {
+        const int length = 1 + pick(chance(20) ? 600 : 120);
+        if (!m_pictures || chance(50))
+            return {length, 0};
+        return {1 + length / 4, QVector<int>{56, 75, 100, 133}.at(pick(4))};
+    }
+
+    static QString describe(CardModelContent content)
+    {
+        const QString text = QStringLiteral("%1 characters").arg(content.length);
+        return content.ratio > 0 ? QStringLiteral("a picture %1 % as high as wide over ").arg(content.ratio) + text
+                                 : text;
+    }
+
+    // A record's content changes: its card is dropped and built again, or a card on screen
     // changes in place.
     void changeRecord()
     {
         if (m_keys.isEmpty())
             return;
         const CardView::Key key = m_keys.at(pick(int(m_keys.size())));
-        const int length = 1 + pick(chance(20) ? 600 : 120);
-        m_lengths[key] = length;
-        auto *card = static_cast<CardModelBubble *>(m_view->cardOf(key));
+        const CardModelContent content = newContent();
+        m_contents[key] = content;
+        const QWidget *card = m_view->cardOf(key);
         if (card && card->isVisible() && chance(50)) {
-            log(QStringLiteral("the card of %1 grows to %2 characters in place").arg(key).arg(length));
-            card->setLength(length);
+            log(QStringLiteral("the card of %1 changes in place to %2").arg(key).arg(describe(content)));
+            bubbleOf(card)->setContent(content);
             return;
         }
-        log(QStringLiteral("record %1 changes to %2 characters").arg(key).arg(length));
+        log(QStringLiteral("record %1 changes to %2").arg(key).arg(describe(content)));
         ++m_discards[key];
         m_view->discard({key});
     }
@@ -370,7 +421,15 @@ private:
     void resizeWindow()
     {
         const int width = m_shape == CardModelShape::Chat ? (chance(75) ? 360 : 320 + pick(81)) : 300 + pick(800);
-        const int height = 200 + pick(401);
+        int height = 200 + pick(401);
+        // With pictures, half of the resizes put the screen within a few pixels of the page's
+        // height: the cards, taller without the page's scroll bar than with it, may need the bar
+        // only when it does not show.
+        if (m_pictures && chance(50)) {
+            const QWidget *page = m_window->widget();
+            const int frame = m_window->height() - m_window->maximumViewportSize().height();
+            height = qBound(100, page->heightForWidth(page->width()) + frame - 16 + pick(33), 1200);
+        }
         log(QStringLiteral("the window is resized to %1 x %2").arg(width).arg(height));
         m_window->resize(width, height);
     }
@@ -384,7 +443,7 @@ private:
         }
     }
 
-    // Runs the event loop until three turns in a row change nothing of the view: a view that
+    // Runs the event loop until a few turns in a row change nothing of the view: a view that
     // still changes after that many turns (its page choosing its scroll bar again and again,
     // its height going back and forth) fails.
     void settle()
@@ -401,15 +460,19 @@ private:
             return Look{m_view->buildCount(), m_view->geometry(), bar()->value(), bar()->maximum()};
         };
         int quiet = 0;
-        for (int turn = 0; turn < kCardModelSettleTurns && quiet < 3 && m_view; ++turn) {
+        for (int turn = 0; turn < kCardModelSettleTurns && quiet < kCardModelQuietTurns && m_view; ++turn) {
             const Look before = look();
             turns(1);
             quiet = m_view && look() == before ? quiet + 1 : 0;
         }
-        if (m_view && quiet < 3)
+        if (m_view && quiet < kCardModelQuietTurns)
             fail(QStringLiteral("the page never settles: the view is %1 x %2")
                      .arg(m_view->width())
                      .arg(m_view->height()));
+        // A chat that came to rest at its end, whatever brought it there (the window grown
+        // until the newest card shows), shows its newest card at the bottom: it is at its end.
+        if (m_view && m_shape == CardModelShape::Chat && atEnd() && pageAtRest())
+            m_followsEnd = true;
     }
 
     void settleAndCheck()
@@ -435,10 +498,10 @@ private:
         const QWidget *viewport = m_window->viewport();
         QVector<int> shown; // the places of the keys shown
         for (int i = 0; i < m_keys.size(); ++i) {
-            auto *card = static_cast<CardModelBubble *>(m_view->cardOf(m_keys.at(i)));
+            const QWidget *card = m_view->cardOf(m_keys.at(i));
             if (!card || !card->isVisibleTo(m_view))
                 continue;
-            if (card->length() != m_lengths.value(m_keys.at(i)))
+            if (bubbleOf(card)->content() != m_contents.value(m_keys.at(i)))
                 return fail(QStringLiteral("the card of %1 shows an old text").arg(m_keys.at(i)));
             shown.append(i);
         }
@@ -449,9 +512,9 @@ private:
         if (shown.constLast() - shown.constFirst() + 1 != shown.size())
             return fail(QStringLiteral("the cards shown are not a run of the keys"));
         // Rows: the cards of one top.
-        std::map<int, QVector<const CardModelBubble *>> rows;
+        std::map<int, QVector<const QWidget *>> rows;
         for (const int i : std::as_const(shown)) {
-            const auto *card = static_cast<const CardModelBubble *>(m_view->cardOf(m_keys.at(i)));
+            const QWidget *card = m_view->cardOf(m_keys.at(i));
             rows[card->y()].append(card);
         }
         int nextTop = -1;
@@ -459,25 +522,30 @@ private:
             if (nextTop >= 0 && top != nextTop)
                 return fail(QStringLiteral("a row starts at %1, not %2 below the row above").arg(top).arg(nextTop));
             int tallest = 0;
-            for (const CardModelBubble *card : cards)
+            for (const QWidget *card : cards)
                 tallest = qMax(tallest, card->heightForWidth(card->width()));
-            for (const CardModelBubble *card : cards)
+            for (const QWidget *card : cards)
                 if (card->height() != tallest)
                     return fail(QStringLiteral("the card of %1 is %2 high at %3 wide, its row's content %4")
-                                    .arg(card->key())
+                                    .arg(bubbleOf(card)->key())
                                     .arg(card->height())
                                     .arg(card->width())
                                     .arg(tallest));
             nextTop = top + tallest + kCardModelSpacing;
         }
-        const auto *first = static_cast<const CardModelBubble *>(m_view->cardOf(m_keys.at(shown.constFirst())));
-        const auto *last = static_cast<const CardModelBubble *>(m_view->cardOf(m_keys.at(shown.constLast())));
+        const QWidget *first = m_view->cardOf(m_keys.at(shown.constFirst()));
+        const QWidget *last = m_view->cardOf(m_keys.at(shown.constLast()));
         const QRect screen(m_view->mapFrom(viewport, QPoint(0, 0)), viewport->size());
         if (shown.constFirst() > 0 && first->y() > screen.top())
             return fail(QStringLiteral("the screen's top has no card"));
         if (shown.constLast() + 1 < m_keys.size() && last->geometry().bottom() < screen.bottom())
             return fail(QStringLiteral("the screen's bottom has no card"));
         const int contentHeight = m_view->heightForWidth(m_view->width());
+        // The page scrolls over the whole of the cards: none is cut off below the view.
+        if (m_view->height() < contentHeight)
+            return fail(QStringLiteral("the view is %1 high, its cards %2: the page cuts them off")
+                            .arg(m_view->height())
+                            .arg(contentHeight));
         if (shown.constLast() + 1 == m_keys.size() && last->geometry().bottom() + 1 != contentHeight)
             return fail(QStringLiteral("the last card ends at %1, the view's content at %2")
                             .arg(last->geometry().bottom() + 1)
@@ -519,6 +587,7 @@ private:
     }
 
     CardModelShape m_shape;
+    bool m_pictures;
     std::unique_ptr<QScrollArea> m_window;
     QPointer<CardModelView> m_view;
     QString m_setUp;
@@ -530,7 +599,7 @@ private:
     bool m_deleteArmed = false;
     bool m_followsEnd = true;
     QVector<CardView::Key> m_keys;
-    QHash<CardView::Key, int> m_lengths;
+    QHash<CardView::Key, CardModelContent> m_contents;
     QHash<CardView::Key, int> m_builds;
     QHash<CardView::Key, int> m_discards;
     CardView::Key m_nextKey = 1;
@@ -549,17 +618,21 @@ private Q_SLOTS:
     void randomSequencesKeepTheCardsInPlace_data()
     {
         QTest::addColumn<bool>("chat");
+        QTest::addColumn<bool>("pictures");
         QTest::addColumn<int>("sequences");
-        QTest::newRow("chat anchored at the bottom") << true << kCardModelChatSequences;
-        QTest::newRow("grid with headings") << false << kCardModelGridSequences;
+        QTest::newRow("chat anchored at the bottom") << true << false << kCardModelChatSequences;
+        QTest::newRow("grid with headings") << false << false << kCardModelGridSequences;
+        QTest::newRow("chat with pictures") << true << true << kCardModelChatSequences;
+        QTest::newRow("grid with headings and pictures") << false << true << kCardModelGridSequences;
     }
     void randomSequencesKeepTheCardsInPlace()
     {
         QFETCH(bool, chat);
+        QFETCH(bool, pictures);
         QFETCH(int, sequences);
         const CardModelShape shape = chat ? CardModelShape::Chat : CardModelShape::Grid;
-        test::runModelSequences("card view", sequences, [shape](quint32 seed) {
-            CardViewModel model(seed, shape);
+        test::runModelSequences("card view", sequences, [shape, pictures](quint32 seed) {
+            CardViewModel model(seed, shape, pictures);
             return model.run();
         });
     }
