@@ -33,8 +33,8 @@ struct Race
 };
 
 // The waiting coroutine's part in the race. It holds nothing that a destructor must free:
-// GCC 12 destroys a braced temporary of a co_await expression twice, so the race is kept
-// by a named local of the waiting coroutine instead.
+// GCC 12 destroys twice an aggregate temporary of a full-expression holding co_await, so the
+// race is kept by a named local of the waiting coroutine instead.
 class RaceEnd
 {
 public:
