@@ -25,8 +25,7 @@ function(kelza_add_test name)
         # GCC takes a batched source for a header and warns of every test class holding a type
         # of that source's anonymous namespace; each source is still compiled once (as in the
         # project's libraries).
-        target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>
-                                                  ${kelza_test_program_cxx_flags})
+        target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
         kelza_load_precompiled_header(${program} tests)
     endif()
     target_sources(${program} PRIVATE ${ARG_SOURCES})
