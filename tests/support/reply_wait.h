@@ -22,4 +22,15 @@ inline bool awaitFinished(QNetworkReply *reply, int timeoutMs)
     return reply->isFinished();
 }
 
+// Runs the event loop until the reply has finished, however long the loaded machine takes to
+// carry a large body: a reply that never finishes ends at the test's own time limit (CTest's).
+inline void awaitFinished(QNetworkReply *reply)
+{
+    if (reply->isFinished())
+        return;
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 } // namespace kelza::test

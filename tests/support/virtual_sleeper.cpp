@@ -19,7 +19,9 @@ QCoro::Task<> VirtualSleeper::sleep(std::chrono::milliseconds duration)
         moveTo(due);
         co_return;
     }
-    co_await WaitAwaiter{this, due};
+    // Named: GCC 12 destroys twice an aggregate temporary of a full-expression holding co_await.
+    WaitAwaiter wait{this, due};
+    co_await wait;
 }
 
 void VirtualSleeper::WaitAwaiter::await_suspend(std::coroutine_handle<> handle)

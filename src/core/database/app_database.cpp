@@ -80,8 +80,8 @@ struct TellOnSuccess
 };
 
 // Operations hand their future to this coroutine instead of awaiting it themselves:
-// their frames hold no `this`, and no temporary lives across a suspension (GCC 12
-// destroys some temporaries of a co_await operand twice).
+// their frames hold no `this`, and no temporary lives across a suspension (GCC 12 destroys
+// twice an aggregate temporary of a full-expression holding co_await).
 template<typename R>
 QCoro::Task<R> awaitFuture(QFuture<R> future)
 {

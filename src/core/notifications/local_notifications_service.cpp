@@ -17,7 +17,7 @@ QCoro::Task<> LocalNotificationsService::initialize()
     // Set before the first wait: a second call made meanwhile returns at once.
     m_initialized = true;
     m_plugin = m_makePlugin();
-    // Named: GCC 12 destroys a braced temporary of a co_await expression twice.
+    // Named: GCC 12 destroys twice an aggregate temporary of a full-expression holding co_await.
     NotificationSettings settings{applicationName, applicationIdentity, activatorGuid};
     co_await m_plugin->initialize(std::move(settings));
 }

@@ -33,8 +33,8 @@ struct Race
 };
 
 // The waiting coroutine's part in the race. It holds nothing that a destructor must free:
-// GCC 12 destroys a braced temporary of a co_await expression twice, so the race is kept
-// by a named local of the waiting coroutine instead.
+// GCC 12 destroys twice an aggregate temporary of a full-expression holding co_await, so the
+// race is kept by a named local of the waiting coroutine instead.
 class RaceEnd
 {
 public:
@@ -48,22 +48,6 @@ public:
 
 private:
     Race &m_race;
-};
-
-// Takes the waiting coroutine out of the race when that coroutine's frame goes, however it
-// goes: nothing resumes a wait whose coroutine is gone.
-class WaiterSlot
-{
-public:
-    explicit WaiterSlot(std::shared_ptr<Race> race)
-        : m_race(std::move(race))
-    { }
-    WaiterSlot(const WaiterSlot &) = delete;
-    WaiterSlot &operator=(const WaiterSlot &) = delete;
-    ~WaiterSlot() { m_race->waiter = {}; }
-
-private:
-    std::shared_ptr<Race> m_race;
 };
 
 // Nobody waits for the task any more: its error is only logged.
@@ -113,7 +97,6 @@ QCoro::Task<bool> endsWithin(QCoro::Task<> task, std::shared_ptr<Sleeper> sleepe
     startDetached(runTask(std::move(task), race), what);
     if (!race->taskEnded) {
         startDetached(runClock(std::move(sleeper), limit, race), "time limit of a wait");
-        const WaiterSlot slot(race);
         co_await RaceEnd(*race);
     }
     if (!race->taskEnded)

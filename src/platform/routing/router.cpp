@@ -30,8 +30,8 @@ void removeFromStack(QWidget *widget)
     widget->deleteLater();
 }
 
-// The result of a page, awaited through a named awaiter: GCC 12 mishandles temporaries
-// with destructors inside co_await expressions.
+// The result of a page, awaited through a named awaiter: GCC 12 destroys twice an aggregate
+// temporary of a full-expression holding co_await.
 QCoro::Task<std::any> waitFor(std::shared_ptr<PopCompletion> completion)
 {
     PopCompletion::Awaiter awaiter{completion.get()};

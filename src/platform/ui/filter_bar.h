@@ -46,9 +46,11 @@ struct FilterChoice
 };
 
 // A filter bar writing one query: each control reads its field of the query and writes it
-// back, and every change hands the new query to `onChanged` (which fetches again, back to
-// page 1). The query the bar holds is the one last written or set. A control's change is
-// not written back into the controls: the text being typed in the search field stays as
+// back, and a change hands the new query to `onChanged` (which fetches again, back to page 1)
+// on the next turn of the event loop, once the control's own signal has returned: the
+// receiver may rebuild the page and delete the bar. The changes of one turn are handed on
+// once, together. The query the bar holds is the one last written or set. A control's change
+// is not written back into the controls: the text being typed in the search field stays as
 // typed (its spaces, its cursor, its pending pause).
 //
 //   auto *bar = new ui::QueryFilterBar<UsersFilter>(filter, [this](const UsersFilter &f) { apply(f); });
@@ -69,10 +71,11 @@ public:
 
     const Query &query() const { return m_query; }
 
-    // Shows `query` in every control, reporting nothing.
+    // Shows `query` in every control, reporting nothing (a change not reported yet is dropped).
     void setQuery(const Query &query)
     {
         m_query = query;
+        m_reportPending = false;
         for (const std::function<void()> &show : std::as_const(m_shows))
             show();
         followQuery();
@@ -149,7 +152,7 @@ public:
         reset->setIconName(QStringLiteral("filter_alt_off"));
         QObject::connect(reset, &QPushButton::clicked, this, [this, cleared] {
             setQuery(cleared);
-            report();
+            reportSoon();
         });
         m_follows << [this, reset, shows] { reset->setVisible(shows(m_query)); };
         reset->setVisible(shows(m_query));
@@ -161,7 +164,8 @@ private:
     void write(const std::function<void(Query &)> &change)
     {
         change(m_query);
-        report();
+        followQuery();
+        reportSoon();
     }
 
     void followQuery()
@@ -170,11 +174,22 @@ private:
             follow();
     }
 
-    // Last: the receiver may rebuild the page and delete the bar, which holds the query and
-    // the receiver; both are copied first.
+    // Reports on the next turn, once for all the changes of this one. A report still waiting
+    // when the bar is deleted is dropped with it.
+    void reportSoon()
+    {
+        if (std::exchange(m_reportPending, true))
+            return;
+        QMetaObject::invokeMethod(
+            this, [this] { report(); }, Qt::QueuedConnection);
+    }
+
+    // The receiver may rebuild the page and delete the bar, which holds the query and the
+    // receiver: both are copied first.
     void report()
     {
-        followQuery();
+        if (!std::exchange(m_reportPending, false))
+            return;
         const std::function<void(const Query &)> onChanged = m_onChanged;
         const Query query = m_query;
         if (onChanged)
@@ -183,6 +198,7 @@ private:
 
     Query m_query;
     std::function<void(const Query &)> m_onChanged;
+    bool m_reportPending = false;
     // Show the query in the controls.
     QList<std::function<void()>> m_shows;
     // Show what follows from the query beside the controls (the reset button).

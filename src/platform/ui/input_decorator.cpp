@@ -313,6 +313,10 @@ bool InputDecorator::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         refresh();
+    // The content is placed here: one that resizes itself (a combo box fitting its items, a
+    // moment after they change) is put back at once.
+    if (watched == m_content && event->type() == QEvent::Resize)
+        layoutContent();
     return QWidget::eventFilter(watched, event);
 }
 

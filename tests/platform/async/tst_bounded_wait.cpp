@@ -5,6 +5,7 @@
 #include "support/virtual_sleeper.h"
 
 #include <QObject>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <coroutine>
@@ -122,8 +123,11 @@ private Q_SLOTS:
         QCOMPARE(result->endedInTime, endedInTime);
     }
 
-    // The side that waits is dropped before the wait ends (the page that signed in is gone):
-    // neither the task's end nor the time's resumes anything that is gone.
+    // The side that waits drops the wait before it ends (the page that signed in is gone).
+    // QCoro never destroys a coroutine while it is suspended: the dropped wait runs on to its
+    // end, which the first of the task and the time gives it, once; the second then finds the
+    // race over, and a task failing late has its error logged. Under the sanitizers, a wait
+    // never ended leaks its frame and one resumed twice reads a freed one.
     void waitDroppedBeforeItEnds_data()
     {
         QTest::addColumn<bool>("taskEndsFirst");
@@ -144,6 +148,7 @@ private Q_SLOTS:
             clock->completeAll();
         } else {
             clock->completeAll();
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^kelza: a test task ended late with "_qs));
             gate.open(true);
         }
         QCOMPARE(clock->pendingCount(), 0);

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -80,6 +81,22 @@ private:
 
     static ui::DropDown *choice(QWidget &bar, int index) { return bar.findChildren<ui::DropDown *>().value(index); }
 
+    // The reports made once the turn of the changes so far has ended.
+    const QList<ListQuery> &reports()
+    {
+        QCoreApplication::sendPostedEvents();
+        return m_reports;
+    }
+
+    // Types `text` as a user does, one key a turn.
+    static void typeKeys(QWidget *field, const QString &text)
+    {
+        for (const QChar key : text) {
+            QTest::keyClicks(field, QString(key));
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+
 private Q_SLOTS:
     void initTestCase() { ui::testing::useFixtureTheme(); }
     void init()
@@ -99,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(filters->findChild<ui::SegmentedChoice *>()->selectedValue(), QVariant(false));
         QVERIFY(filters->findChild<ui::Button *>(QStringLiteral("resetFilters"))->isVisible());
         m_sleeper->completeAll();
-        QVERIFY(m_reports.isEmpty());
+        QVERIFY(reports().isEmpty());
     }
 
     // Each control writes its field of the one query, keeping the others.
@@ -108,20 +125,46 @@ private Q_SLOTS:
         auto filters = bar();
         QVERIFY(!filters->findChild<ui::Button *>(QStringLiteral("resetFilters"))->isVisible());
         choice(*filters, 1)->setCurrentIndex(2);
-        QCOMPARE(m_reports.last(), (ListQuery{.genre = QStringLiteral("Féminin")}));
+        QCOMPARE(reports().last(), (ListQuery{.genre = QStringLiteral("Féminin")}));
         choice(*filters, 0)->setCurrentIndex(3);
-        QCOMPARE(m_reports.last(), (ListQuery{.genre = QStringLiteral("Féminin"), .statut = 1}));
-        QTest::keyClicks(filters->findChild<ui::SearchField *>()->lineEdit(), QStringLiteral(" Kon "));
-        QCOMPARE(m_reports.size(), 2);
+        QCOMPARE(reports().last(), (ListQuery{.genre = QStringLiteral("Féminin"), .statut = 1}));
+        typeKeys(filters->findChild<ui::SearchField *>()->lineEdit(), QStringLiteral(" Kon "));
+        QCOMPARE(reports().size(), 2);
         m_sleeper->advance(400ms);
-        QCOMPARE(m_reports.last(),
+        QCOMPARE(reports().last(),
                  (ListQuery{.search = QStringLiteral("Kon"), .genre = QStringLiteral("Féminin"), .statut = 1}));
         filters->findChild<ui::SegmentedChoice *>()->segment(1)->click();
-        QCOMPARE(m_reports.last().ascending, false);
+        QCOMPARE(reports().last().ascending, false);
         choice(*filters, 1)->setCurrentIndex(0);
-        QCOMPARE(m_reports.last().genre, std::nullopt);
-        QCOMPARE(m_reports.size(), 5);
-        QCOMPARE(filters->query(), m_reports.last());
+        QCOMPARE(reports().last().genre, std::nullopt);
+        QCOMPARE(reports().size(), 5);
+        QCOMPARE(filters->query(), reports().last());
+    }
+
+    // A change is reported once the control's signal has returned, on the next turn; the
+    // changes of one turn are reported once, together; a query set in the same turn, which is
+    // not reported, drops the changes before it.
+    void changesOfOneTurnReportedTogether_data()
+    {
+        QTest::addColumn<bool>("setAfter");
+        QTest::addColumn<QList<ListQuery>>("reported");
+        QTest::newRow("two changes") << false
+                                     << QList<ListQuery>{
+                                            {.genre = QStringLiteral("Féminin"), .statut = 1, .ascending = false}};
+        QTest::newRow("two changes, then a query set") << true << QList<ListQuery>{};
+    }
+    void changesOfOneTurnReportedTogether()
+    {
+        QFETCH(bool, setAfter);
+        QFETCH(QList<ListQuery>, reported);
+        auto filters = bar();
+        choice(*filters, 1)->setCurrentIndex(2);
+        choice(*filters, 0)->setCurrentIndex(3);
+        filters->findChild<ui::SegmentedChoice *>()->segment(1)->click();
+        QVERIFY(m_reports.isEmpty());
+        if (setAfter)
+            filters->setQuery({.search = QStringLiteral("Awa")});
+        QCOMPARE(reports(), reported);
     }
 
     // What the user types stays as typed while the bar reports it: its spaces, its cursor, and
@@ -158,29 +201,41 @@ private Q_SLOTS:
         for (const QString &step : std::as_const(steps)) {
             const QString argument = step.section(u':', 1);
             if (step.startsWith(u"type:"))
-                QTest::keyClicks(field, argument);
+                typeKeys(field, argument);
             else if (step.startsWith(u"cursor:"))
                 field->setCursorPosition(argument.toInt());
             else if (step.startsWith(u"genre:"))
                 choice(*filters, 1)->setCurrentIndex(argument.toInt());
             else
                 m_sleeper->advance(ui::DebouncedSearchField::kDebounce);
+            // Each step is a turn of its own.
+            QCoreApplication::sendPostedEvents();
         }
         QCOMPARE(field->text(), shown);
         QStringList reported;
-        for (const ListQuery &query : std::as_const(m_reports))
+        for (const ListQuery &query : reports())
             reported << query.search;
         QCOMPARE(reported, searched);
-        QCOMPARE(filters->query(), m_reports.last());
+        QCOMPARE(filters->query(), reports().last());
     }
 
-    // The receiver may delete the bar: the query it is handed, and the receiver itself, outlive
-    // the bar.
+    // The receiver may delete the bar whichever control changed: the bar reports once the
+    // control's signal has returned, and the query it hands on, and the receiver itself,
+    // outlive the bar.
+    void receiverMayDeleteTheBar_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("drop-down") << u"drop-down"_qs;
+        QTest::newRow("order toggle") << u"order"_qs;
+        QTest::newRow("search field") << u"search"_qs;
+        QTest::newRow("reset button") << u"reset"_qs;
+    }
     void receiverMayDeleteTheBar()
     {
+        QFETCH(QString, control);
         struct Outcome
         {
-            ui::QueryFilterBar<ListQuery> *bar = nullptr;
+            QPointer<ui::QueryFilterBar<ListQuery>> bar;
             bool queryLives = false;
             bool receiverLives = false;
         } outcome;
@@ -194,8 +249,23 @@ private Q_SLOTS:
                 out->queryLives = test::LifetimeMark::lives(handed);
                 out->receiverLives = test::LifetimeMark::lives(self);
             });
-        outcome.bar->addChoice(QStringLiteral("Genre"), genres(), &ListQuery::genre, 160);
-        outcome.bar->addReset([](const ListQuery &query) { return query.hasFilters(); })->click();
+        ui::DropDown *genre = outcome.bar->addChoice(QStringLiteral("Genre"), genres(), &ListQuery::genre, 160);
+        ui::SearchField *search = outcome.bar->addSearch(
+            {.mode = ui::SearchField::Mode::Live, .hint = QStringLiteral("Rechercher ici")}, &ListQuery::search);
+        ui::SegmentedChoice *order = outcome.bar->addOrder(&ListQuery::ascending);
+        ui::Button *reset = outcome.bar->addReset([](const ListQuery &query) { return query.hasFilters(); });
+        outcome.bar->show();
+        if (control == u"drop-down")
+            QTest::keyClick(genre->comboBox(), Qt::Key_Up);
+        else if (control == u"order")
+            QTest::mouseClick(order->segment(1), Qt::LeftButton);
+        else if (control == u"search")
+            QTest::keyClick(search->lineEdit(), Qt::Key_A);
+        else
+            QTest::mouseClick(reset, Qt::LeftButton);
+        QVERIFY(outcome.bar);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!outcome.bar);
         QVERIFY(outcome.queryLives);
         QVERIFY(outcome.receiverLives);
     }
@@ -216,13 +286,13 @@ private Q_SLOTS:
         auto *reset = filters->findChild<ui::Button *>(QStringLiteral("resetFilters"));
         QCOMPARE(reset->text(), QStringLiteral("Réinitialiser"));
         QTest::mouseClick(reset, Qt::LeftButton);
-        QCOMPARE(m_reports, QList<ListQuery>{ListQuery()});
+        QCOMPARE(reports(), QList<ListQuery>{ListQuery()});
         QCOMPARE(filters->findChild<ui::SearchField *>()->text(), QString());
         QCOMPARE(choice(*filters, 0)->comboBox()->currentText(), QStringLiteral("Toutes les compétitions"));
         QCOMPARE(filters->findChild<ui::SegmentedChoice *>()->selectedValue(), QVariant(true));
         QVERIFY(!reset->isVisible());
         m_sleeper->completeAll();
-        QCOMPARE(m_reports.size(), 1);
+        QCOMPARE(reports().size(), 1);
     }
 
     // The row wraps when narrow, the controls centred on their lines, 12 apart.

@@ -209,6 +209,22 @@ private Q_SLOTS:
         QCOMPARE(inkAtTheEdge, 0);
     }
 
+    // A box fitting its items resizes itself a moment after they change, whatever its field:
+    // the field puts it back within itself at once.
+    void dropDownKeepsItsBoxWithinTheField()
+    {
+        DropDown status(QStringLiteral("Statut"));
+        status.setFixedWidth(180);
+        status.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&status));
+        QComboBox *box = status.comboBox();
+        const QRect placed = box->geometry();
+        status.addItem(QStringLiteral("Toutes les compétitions de la saison en cours"), 1);
+        // What the box does then (QComboBox::AdjustToContents).
+        box->adjustSize();
+        QCOMPARE(box->geometry(), placed);
+    }
+
     void dropDownStartsWithoutChoice()
     {
         DropDown post(QStringLiteral("Poste"));

@@ -100,8 +100,7 @@ public:
         if (!token.isEmpty())
             request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
         QNetworkReply *reply = m_network.sendCustomRequest(request, method, bytes);
-        if (!kelza::test::awaitFinished(reply, 10000))
-            reply->abort();
+        kelza::test::awaitFinished(reply);
         Reply answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
         reply->deleteLater();
         return answer;

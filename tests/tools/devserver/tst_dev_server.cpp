@@ -87,8 +87,7 @@ public:
         for (const auto &[name, value] : headers)
             request.setRawHeader(name, value);
         QNetworkReply *reply = network.sendCustomRequest(request, method, bytes);
-        if (!kelza::test::awaitFinished(reply, 10000))
-            reply->abort();
+        kelza::test::awaitFinished(reply);
         Answer answer;
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.error = reply->error();

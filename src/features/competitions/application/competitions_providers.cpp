@@ -48,7 +48,9 @@ const FutureProvider<QList<CompetitionStandings>> globalStandingsProvider{
 const FutureProvider<QList<Competition>> allCompetitionsProvider{
     autoDispose, [](Ref &ref) -> QCoro::Task<QList<Competition>> {
         const std::shared_ptr<CompetitionExtrasRepository> repository = ref.watch(competitionExtrasRepositoryProvider);
-        co_return co_await repository->list();
+        // Named: GCC 12 destroys twice an aggregate temporary of a full-expression holding co_await.
+        const CompetitionListFilter every;
+        co_return co_await repository->list(every);
     }};
 
 } // namespace kelza

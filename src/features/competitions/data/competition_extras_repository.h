@@ -70,7 +70,7 @@ public:
     { }
 
     // The first page of at most 100 competitions, in the server's order.
-    QCoro::Task<QList<Competition>> list(CompetitionListFilter filter = {});
+    QCoro::Task<QList<Competition>> list(CompetitionListFilter filter);
     // Creates the competition (no id) or replaces its seven values (an id); gives the
     // answered competition, read as it came.
     QCoro::Task<Competition> save(std::optional<qint64> id, CompetitionDraft draft);

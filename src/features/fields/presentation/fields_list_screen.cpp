@@ -295,10 +295,17 @@ void FieldsListScreen::renderHeader()
     if (showDefault)
         m_defaultName->setText(QStringLiteral("Terrain par défaut : ") + (*defaultField)->nomTerrain);
     m_defaultCard->setVisible(showDefault);
-    // The "Par défaut" badge of the cards follows the default field once it is known.
-    if (defaultField && *defaultField != m_shownDefault) {
-        m_shownDefault = *defaultField;
-        m_list->rebuildCards();
+    // The "Par défaut" badge follows the default field once it is known: the cards of the
+    // former and of the new default are built again, no other.
+    const std::optional<qint64> badged =
+        defaultField && *defaultField ? std::optional((*defaultField)->id) : std::nullopt;
+    if (defaultField && badged != m_badgedDefault) {
+        QVector<qint64> touched;
+        for (const std::optional<qint64> &id : {m_badgedDefault, badged})
+            if (id)
+                touched.append(*id);
+        m_badgedDefault = badged;
+        m_list->cards()->discard(touched);
     }
 }
 

@@ -108,8 +108,8 @@ private:
     bool m_ascending = true;
     std::optional<QList<Field>> m_nearby;
     std::optional<QString> m_nearbyLabel;
-    // The default field the cards were built with.
-    std::optional<Field> m_shownDefault;
+    // The default field whose card shows the "Par défaut" badge, none before it is known.
+    std::optional<qint64> m_badgedDefault;
     // The user the cards were built for, and whether they administer.
     std::optional<std::pair<qint64, bool>> m_cardsEditor;
     ProviderSubscription<AuthStatePtr> m_auth;

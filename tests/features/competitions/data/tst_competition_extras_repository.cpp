@@ -110,7 +110,7 @@ private Q_SLOTS:
         CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/competitions"), ScriptedResponse::json(200, answer));
         QList<qint64> listed;
-        for (const Competition &competition : test::awaitTask(fixture.repository.list()))
+        for (const Competition &competition : test::awaitTask(fixture.repository.list({})))
             listed.append(competition.id);
         QCOMPARE(listed, ids);
     }
@@ -120,7 +120,7 @@ private Q_SLOTS:
         CompetitionExtrasRepositoryFixture fixture;
         fixture.server.setRoute("GET", QStringLiteral("/api/competitions"),
                                 ScriptedResponse::json(200, R"({"data": [{"id": 3, "nom": "Sans organisateur"}]})"));
-        QVERIFY(test::runTask(fixture.repository.list()).threw<json::JsonTypeError>());
+        QVERIFY(test::runTask(fixture.repository.list({})).threw<json::JsonTypeError>());
     }
 
     void saveSendsEveryKeyNullsIncluded_data()

@@ -155,6 +155,8 @@ private Q_SLOTS:
         ScreenFixture f;
         FieldsListScreen *screen = open(f);
         QVERIFY(screen);
+        // Once the default field is known: its card then changed, built again with its badge.
+        QTRY_VERIFY(screen->defaultCard()->isVisible());
         QList<QPointer<FieldCard>> before;
         for (qint64 id = 1; id <= 3; ++id) {
             QTRY_VERIFY(cardOf(*screen, id));
@@ -167,6 +169,35 @@ private Q_SLOTS:
             QCOMPARE(card == before.at(id - 1), kept);
             QCOMPARE(!shown<ui::Button>(*card, QStringLiteral("editField")).isEmpty(), edits.at(id - 1));
         }
+    }
+
+    // The default field known once the cards show: only its card is built again, with the
+    // "Par défaut" badge; the others, which show nothing of it, are kept.
+    void defaultKnownLateRebuildsOnlyItsCard()
+    {
+        ScreenFixture f;
+        QList<QPointer<FieldCard>> before;
+        bool badgedBefore = true;
+        // The default field is answered once the three cards show.
+        f.server.setRequestObserver([&](const RecordedRequest &request) {
+            if (request.path != kDefault)
+                return;
+            QVERIFY(QTest::qWaitFor([&] {
+                FieldsListScreen *screen = f.page<FieldsListScreen>();
+                return screen && cardOf(*screen, 1) && cardOf(*screen, 2) && cardOf(*screen, 3);
+            }));
+            for (qint64 id = 1; id <= 3; ++id)
+                before.append(cardOf(*f.page<FieldsListScreen>(), id));
+            badgedBefore = before.at(1)->findChild<StatusBadge *>("defaultBadge") != nullptr;
+        });
+        FieldsListScreen *screen = open(f);
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->defaultCard()->isVisible());
+        QCOMPARE(before.size(), 3);
+        QVERIFY(!badgedBefore);
+        QTRY_VERIFY(cardOf(*screen, 2) && cardOf(*screen, 2)->findChild<StatusBadge *>("defaultBadge"));
+        QCOMPARE(cardOf(*screen, 1), before.at(0));
+        QCOMPARE(cardOf(*screen, 3), before.at(2));
     }
 
     // The default badge stays on its card in nearby mode; the default card does not.

@@ -335,7 +335,7 @@ QCoro::Task<> ActivitiesListScreen::sendStatus(QPointer<ActivitiesListScreen> se
                                                qint64 id, qint64 statut)
 {
     const std::shared_ptr<ActivitiesRepository> repository = container->read(activitiesRepositoryProvider);
-    // Named: GCC 12 destroys a braced temporary of a co_await expression twice.
+    // Named: GCC 12 destroys twice an aggregate temporary of a full-expression holding co_await.
     const ActivityChanges changes{.statut = statut};
     co_await repository->update(id, changes);
     if (self)
