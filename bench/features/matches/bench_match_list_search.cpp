@@ -46,7 +46,7 @@ using namespace kelza::test;
 namespace {
 
 constexpr int kDefaultMatches = 10000;
-constexpr int kDefaultRounds = 9;
+constexpr int kDefaultRounds = 15;
 constexpr int kCycles = 20;
 constexpr QSize kWindow{1300, 900};
 const QString kListPath = QStringLiteral("/api/matches");
