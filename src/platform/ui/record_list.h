@@ -307,7 +307,8 @@ public:
         }
         ++m_answers;
         m_refreshing = records.isReloading();
-        if (records.hasValue() && m_hasRecords && records.value().isSharedWith(m_records) && m_shapedPage == m_page) {
+        if (records.hasValue() && m_hasRecords && records.value().isSharedWith(m_records) &&
+            m_shapedFor == shapedForNow()) {
             showRecords(m_shown.isEmpty(), m_refreshing);
             return;
         }
@@ -807,8 +808,27 @@ private:
         pageBar()->setPages(shownPage(), pageCount());
         if (m_serverPaging && m_serverPage)
             pageBar()->setRange(m_serverPage->total, m_showsRange ? m_serverPage->perPage : 0);
-        m_shapedPage = m_page;
+        m_shapedFor = shapedForNow();
         showRecords(m_shown.isEmpty(), m_refreshing);
+    }
+
+    // What the records are shaped for: the page asked for, or, when the server pages, the
+    // server's page shown (a page asked of the server changes nothing until it comes).
+    struct ShapedFor
+    {
+        qint64 page = 0;
+        qint64 lastPage = 0;
+        qint64 total = 0;
+        qint64 perPage = 0;
+        bool operator==(const ShapedFor &) const = default;
+    };
+    ShapedFor shapedForNow() const
+    {
+        if (!m_serverPaging)
+            return {m_page};
+        if (!m_serverPage)
+            return {};
+        return {m_serverPage->page, m_serverPage->lastPage, m_serverPage->total, m_serverPage->perPage};
     }
 
     // The key of a section row: from the bottom of the keys, far from the records'.
@@ -900,8 +920,8 @@ private:
     std::optional<int> m_pageSize;
     qint64 m_maxPages = std::numeric_limits<qint64>::max();
     qint64 m_page = 1;
-    // The page asked for when the records were last shaped.
-    qint64 m_shapedPage = 0;
+    // What the records were last shaped for.
+    ShapedFor m_shapedFor;
     bool m_serverPaging = false;
     bool m_hasRecords = false;
     bool m_refreshing = false;

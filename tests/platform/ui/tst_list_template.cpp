@@ -986,6 +986,43 @@ private Q_SLOTS:
         QCOMPARE(s.list->cards()->buildCount(), count + 3);
     }
 
+    // The server's pages in a table: a page asked for keeps the rows shown, untouched (the
+    // table is not reset), while it loads; the page that comes replaces them once. A page
+    // of the same rows with other numbers is shaped again.
+    void serverPageAskedKeepsTheTable()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto *list = new RecordList<Item>([](const Item &item) { return item.id; }, &window);
+        list->setGeometry(0, 0, 600, 400);
+        list->showTable({{.title = QStringLiteral("Nom"), .text = [](const Item &item) { return item.name; }}});
+        QList<qint64> asked;
+        list->followServerPages([&asked](qint64 page) { asked.append(page); });
+        window.show();
+        const QSignalSpy resets(list->tableModel(), &QAbstractItemModel::modelReset);
+        const QList<Item> first = items(3);
+        const auto page = [](const QList<Item> &rows, qint64 number, qint64 total = 9) {
+            return AsyncValue<ServerPage<Item>>::data({rows, number, 3, total, 3});
+        };
+        list->setPageValue(page(first, 1));
+        QCOMPARE(resets.size(), 1);
+
+        list->setPage(2);
+        QCOMPARE(asked, QList<qint64>{2});
+        list->setPageValue(page(first, 1).asReloading());
+        QVERIFY(list->isRefreshing());
+        QCOMPARE(resets.size(), 1);
+
+        list->setPageValue(page(items(6).mid(3), 2));
+        QVERIFY(!list->isRefreshing());
+        QCOMPARE(resets.size(), 2);
+        QCOMPARE(list->shownRecords().first().id, 4);
+
+        const QList<Item> second = list->records();
+        list->setPageValue(page(second, 2, 7));
+        QCOMPARE(resets.size(), 3);
+    }
+
     // Cards of different heights: a row of the grid is as tall as its tallest card, and the
     // rows follow one another; a short last row keeps the column width.
     void variableHeightCards()
