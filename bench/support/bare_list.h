@@ -1,10 +1,11 @@
 #pragma once
 
 // The bare view most benchmarks measure a page against: a QListView (uniform item sizes) over
-// a QStringListModel, alone in a shown window (under an optional widget), that reads the
-// server as the page does.
+// a QStringListModel, alone in a shown window (under an optional widget) in stock Qt's look,
+// that reads the server as the page does.
 
 #include "support/bare_fetch.h"
+#include "support/stock_look.h"
 
 #include <QListView>
 #include <QNetworkAccessManager>
@@ -25,7 +26,21 @@ struct BareList
             layout->addWidget(above);
         layout->addWidget(view);
         window.resize(size);
+        stockLook(window);
         window.show();
+    }
+
+    // A new view in place of the one shown, over the model emptied (a page opened anew in a
+    // window already shown).
+    void renewView()
+    {
+        model.setStringList({});
+        auto *fresh = new QListView;
+        fresh->setUniformItemSizes(true);
+        fresh->setModel(&model);
+        delete window.layout()->replaceWidget(view, fresh);
+        delete view;
+        view = fresh;
     }
 
     // Reads `url` and gives the parsed answer to `show` (which fills the model), until the

@@ -59,6 +59,19 @@ double timedWithTurns(bool &ok, qint64 &longest, QWidget &window, Step step)
     return cpuMs() - start;
 }
 
+// The CPU time of `step` (which paints what it shows itself); `longest` takes the longest turn
+// of the event loop during it, and `ok` turns false when the step says it failed.
+template<typename Step>
+double timedTurns(bool &ok, qint64 &longest, Step step)
+{
+    StallWatch stalls;
+    stalls.start();
+    const double start = cpuMs();
+    ok = step() && ok;
+    longest = stalls.stop();
+    return cpuMs() - start;
+}
+
 // The longest turn of each round, of both sides: printed as the median and the range of the
 // rounds, the highest being the longest turn of all.
 class LongestTurns

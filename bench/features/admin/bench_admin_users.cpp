@@ -1,5 +1,5 @@
 // The administration users page over 1,000 accounts, 15 a page, against a bare QTableView over
-// a QAbstractTableModel of the same 8 columns, in the same run. Both read the same pages from
+// a QAbstractTableModel of the same 8 columns, in stock Qt's look, in the same run. Both read the same pages from
 // the same loopback server: the page through its repository, the bare view with a
 // QNetworkAccessManager and Boost.JSON, one model reset a page. Three steps, each measured
 // until the window shows what was asked (the page, the order) with no row left to build, then
@@ -9,9 +9,10 @@
 //   - changing page (the page bar's button) against reading that page;
 //   - sorting by age (the column's header, each round the other way) against reading the
 //     page in that order and showing the header's arrow.
-// Each in CPU time of the process over 5 rounds that alternate which side goes first; the
+// Each in CPU time of the process over 15 rounds that alternate which side goes first; the
 // medians, the spreads and the median of the rounds' ratios (page / bare view; goal at most 3
-// each) are printed. Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_admin_users [rounds]
+// each) are printed, with the longest turn of the event loop of each side. Run offscreen: QT_QPA_PLATFORM=offscreen
+// ./bench_admin_users [rounds]
 
 #include "features/admin/admin_routes.h"
 #include "features/admin/application/admin_providers.h"
@@ -25,6 +26,8 @@
 #include "support/rounds.h"
 #include "support/screen_complete.h"
 #include "support/screen_fixture.h"
+#include "support/stall_watch.h"
+#include "support/stock_look.h"
 #include "support/widget_queries.h"
 
 #include <QAbstractTableModel>
@@ -53,7 +56,7 @@ namespace {
 
 constexpr int kAccounts = 1000;
 constexpr int kPerPage = 15;
-constexpr int kDefaultRounds = 5;
+constexpr int kDefaultRounds = 15;
 constexpr QSize kWindow{1300, 900};
 const QString kUsersPath = QStringLiteral("/api/admin/users");
 
@@ -249,6 +252,7 @@ struct BareWindow
         layout->addWidget(view);
         layout->addWidget(range);
         window.resize(kWindow);
+        stockLook(window);
         window.show();
     }
 
@@ -296,37 +300,47 @@ int main(int argc, char **argv)
     UsersPage page(accounts);
     bool ok = true;
 
+    qint64 pageTurn = 0;
+    qint64 bareTurn = 0;
     // Opening: the page closed after each round, a new bare view each round.
     Rounds opening;
+    LongestTurns openingTurns;
     std::unique_ptr<BareWindow> bare;
     // Once unmeasured each: the first page of a run builds its fonts and styles.
     ok = page.open() && page.close();
     for (int round = 0; round < rounds; ++round) {
-        opening.round([&] { return timed(ok, [&] { return page.open(); }); },
+        opening.round([&] { return timedTurns(ok, pageTurn, [&] { return page.open(); }); },
                       [&] {
                           bare.reset();
-                          return timed(ok, [&] {
+                          return timedTurns(ok, bareTurn, [&] {
                               bare = std::make_unique<BareWindow>(page.fixture.server);
                               return bare->show({});
                           });
                       });
+        openingTurns.add(pageTurn, bareTurn);
         if (round + 1 < rounds)
             ok = page.close() && ok;
     }
 
     Rounds paging;
+    LongestTurns pagingTurns;
     for (int round = 0; round < rounds; ++round) {
         const int to = round % 2 == 0 ? 2 : 3;
-        paging.round([&] { return timed(ok, [&] { return page.goToPage(to); }); },
-                     [&] { return timed(ok, [&] { return bare->show({.page = to}); }); });
+        paging.round([&] { return timedTurns(ok, pageTurn, [&] { return page.goToPage(to); }); },
+                     [&] { return timedTurns(ok, bareTurn, [&] { return bare->show({.page = to}); }); });
+        pagingTurns.add(pageTurn, bareTurn);
     }
 
     Rounds sorting;
+    LongestTurns sortingTurns;
     for (int round = 0; round < rounds; ++round) {
         const bool ascending = round % 2 == 0;
-        sorting.round(
-            [&] { return timed(ok, [&] { return page.sortByAge(ascending); }); },
-            [&] { return timed(ok, [&] { return bare->show({.sort = u"age"_qs, .ascending = ascending}); }); });
+        sorting.round([&] { return timedTurns(ok, pageTurn, [&] { return page.sortByAge(ascending); }); },
+                      [&] {
+                          return timedTurns(ok, bareTurn,
+                                            [&] { return bare->show({.sort = u"age"_qs, .ascending = ascending}); });
+                      });
+        sortingTurns.add(pageTurn, bareTurn);
     }
     if (!ok) {
         std::fprintf(stderr, "a step did not show what was asked\n");
@@ -334,7 +348,10 @@ int main(int argc, char **argv)
     }
     std::printf("administration users, %d accounts, %d a page (goal: ratio <= 3 each)\n", kAccounts, kPerPage);
     opening.print("open the page");
+    openingTurns.print("while opening", "page", "bare view");
     paging.print("change page");
+    pagingTurns.print("while changing page", "page", "bare view");
     sorting.print("sort by a column");
+    sortingTurns.print("while sorting", "page", "bare view");
     return 0;
 }

@@ -1,12 +1,12 @@
 // The calendar page switching between two months of 2,000 events each (matches and activities
 // spread over the weeks the month covers, about 65 a day), against a bare QListView (uniform
-// item sizes) over a QStringListModel, in the same run. Both read the month from the same
+// item sizes, stock Qt's look) over a QStringListModel, in the same run. Both read the month from the same
 // loopback server, the same JSON answer: the page through its repository, the bare view with a
 // QNetworkAccessManager and Boost.JSON, one line of text per record. A step ends when the
 // window shows the month asked, no row is left to build, and the window is painted. Both are
 // measured in CPU time of the process over rounds that alternate which side goes first; the
 // medians, the spreads and the median of the rounds' ratios (page / bare view; goal at most 3)
-// are printed.
+// are printed, with the longest turn of the event loop of each side.
 //
 // Then the page is opened, switched to the next month and closed 20 times over another page,
 // after 2 such cycles that fill the process's bounded caches (glyphs, styles, the threads of
@@ -36,6 +36,7 @@
 #include "support/rounds.h"
 #include "support/screen_complete.h"
 #include "support/screen_fixture.h"
+#include "support/stall_watch.h"
 #include "support/virtual_clock.h"
 
 #include <QAbstractButton>
@@ -283,12 +284,16 @@ int main(int argc, char **argv)
         BareWindow bare(page.fixture.server);
         bare.show(QDate(2025, 3, 1));
         Rounds switches;
+        LongestTurns turns;
+        qint64 pageTurn = 0;
+        qint64 bareTurn = 0;
         bool shown = true;
         for (int round = 0; round < kRounds; ++round) {
             const bool forward = round % 2 == 0;
             const QDate month = forward ? QDate(2025, 4, 1) : QDate(2025, 3, 1);
-            switches.round([&] { return timed(shown, [&] { return page.switchMonth(forward); }); },
-                           [&] { return timed(shown, [&] { return bare.show(month); }); });
+            switches.round([&] { return timedTurns(shown, pageTurn, [&] { return page.switchMonth(forward); }); },
+                           [&] { return timedTurns(shown, bareTurn, [&] { return bare.show(month); }); });
+            turns.add(pageTurn, bareTurn);
         }
         if (!shown) {
             std::fprintf(stderr, "a month did not show\n");
@@ -296,6 +301,7 @@ int main(int argc, char **argv)
         }
         std::printf("month switch, %d events (goal: ratio <= 3)\n", kEvents);
         switches.print("month switch", "page", "bare view");
+        turns.print("while switching", "page", "bare view");
         page.close();
 
         std::printf("%d open/close cycles after %d (goal: the page's anonymous resident <= 1 MB)\n", cycles,

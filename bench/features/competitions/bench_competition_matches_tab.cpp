@@ -4,8 +4,8 @@
 // the rounds' ratios (tab / bare) are printed:
 //   - opening the tab with 500 and with 5,000 matches: the tab made and shown in a page's
 //     scrolling column, given the overview, until every row around the screen is built (the
-//     card view builds a row a turn), painted; against a QListView (uniform item sizes)
-//     over a QAbstractListModel of the same matches, made, shown and painted (goal: at most 3,
+//     card view builds a row a turn), painted; against a QListView (uniform item sizes, stock
+//     Qt's look) over a QAbstractListModel of the same matches, made, shown and painted (goal: at most 3,
 //     and 5,000 within 1.5 times 500: the median of the ratios of two rounds run one after the
 //     other, printed for the bare view as well);
 //   - closing it (the widgets deleted) against closing the bare view;
@@ -23,6 +23,7 @@
 #include "support/process_memory.h"
 #include "support/rounds.h"
 #include "support/screen_complete.h"
+#include "support/stock_look.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -143,6 +144,7 @@ struct BareWindow
         view->setUniformItemSizes(true);
         view->setModel(new BareMatchModel(overview.matchs, view.get()));
         view->resize(kTabWindow);
+        stockLook(*view);
         view->show();
         QCoreApplication::processEvents();
         view->repaint();

@@ -1,13 +1,15 @@
-// The live console of a running match with 10 and with 1,000 events, receiving one more
+// The live console of a running match with 10, 300 and 1,000 events, receiving one more
 // event: the page's refresh reads the match's overview from the loopback server (every event
 // the match has, as the real page does on each event), parses it, brings the console up to
 // date and paints, until the new event shows and no row is left to build. Against a bare
-// QListView (uniform item sizes) over a QStringListModel that reads the same overview from the
-// same server, parses it with Boost.JSON and shows one line per event, newest first, in the
-// same run. Each is measured in CPU time of the process over rounds that alternate which side
-// goes first; the medians, the spreads and the median of the rounds' ratios (console / bare
-// view; goal: at most 3, and flat in the count) are printed, with the rows the console built
-// per event. Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_live_console
+// QListView (uniform item sizes, stock Qt's look) over a QStringListModel that reads the same
+// overview from the same server, parses it with Boost.JSON and shows what the console lists:
+// one line for each of the newest twelve events, newest first, in the same run. Each is
+// measured in CPU time of the process over rounds that alternate which side goes first; the
+// medians, the spreads and the median of the rounds' ratios (console / bare view; goal: at most
+// 3, and flat in the count) are printed, with the rows the console built per event and the
+// longest turn of the event loop of each side.
+// Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_live_console
 
 #include "features/matches/application/matches_providers.h"
 #include "features/matches/matches_routes.h"
@@ -20,6 +22,7 @@
 #include "support/rounds.h"
 #include "support/screen_complete.h"
 #include "support/screen_fixture.h"
+#include "support/stall_watch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,8 +144,8 @@ struct BareWindow
         return list.fetch(server.url(kOverviewPath), [this](const boost::json::value &answer) {
             const boost::json::array &events = answer.at("evenements").as_array();
             QStringList rows;
-            rows.reserve(qsizetype(events.size()));
-            for (auto event = events.rbegin(); event != events.rend(); ++event)
+            for (auto event = events.rbegin(); event != events.rend() && rows.size() < LiveRecentEvents::shownEvents;
+                 ++event)
                 rows.append(jsonText(event->as_object(), "jeu") + QStringLiteral(" — ") +
                             jsonText(event->as_object(), "temps") + u'\'');
             list.model.setStringList(rows);
@@ -160,16 +163,21 @@ bool run(qint64 count)
     auto *recent = mine.screen()->findChild<LiveRecentEvents *>();
     const int builtBefore = recent ? recent->builtRows() : 0;
     Rounds rounds;
+    LongestTurns turns;
+    qint64 mineTurn = 0;
+    qint64 bareTurn = 0;
     bool shown = true;
     for (int round = 0; round < kRounds; ++round) {
         // The answer with one more event, made before either side's clock starts.
         const QByteArray answer = overviewJson(mine.events);
-        rounds.round([&] { return timed(shown, [&] { return mine.receive(answer); }); },
-                     [&] { return timed(shown, [&] { return bare.read(); }); });
+        rounds.round([&] { return timedTurns(shown, mineTurn, [&] { return mine.receive(answer); }); },
+                     [&] { return timedTurns(shown, bareTurn, [&] { return bare.read(); }); });
+        turns.add(mineTurn, bareTurn);
     }
     std::printf("%5lld events, rows built per event %.2f\n", static_cast<long long>(count),
                 recent ? double(recent->builtRows() - builtBefore) / kRounds : -1.0);
     rounds.print("one event received", "console", "bare view");
+    turns.print("while receiving it", "console", "bare view");
     return shown;
 }
 
@@ -180,7 +188,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     test::prepareScreens();
     std::printf("one event received, %d rounds each, CPU time of the process (goal: ratio <= 3)\n", kRounds);
-    for (const qint64 count : {10, 1000}) {
+    for (const qint64 count : {10, 300, 1000}) {
         if (!run(count)) {
             std::fprintf(stderr, "the new event did not show\n");
             return 1;

@@ -1,19 +1,17 @@
-// The match list applies a search that the server answers with 10,000 matches (a server that
-// ignores "per_page"), from the Enter key to the painted window, against a bare QListView
-// (uniform item sizes) over a QStringListModel that fetches the same answer from the same
-// loopback server, parses it with Boost.JSON (as the client does) and shows one row per match
-// with one model reset, in the same run. Each round first empties both lists (a query
-// answered with no match), then measures; the side that goes first changes from round to
-// round. A side is done once it shows the matches and no row is left to build (the cards
-// around the screen), so that the work it leaves for later turns is its own; the window is
-// then painted once more, whole. It prints the medians and spreads of the process's CPU time
-// and of the rounds' ratios (list / bare view; goal at most 3), and of the longest stall of
-// the event loop in each side's round until that last paint (a 1 ms timer counts the loop's
-// turns; goal for the list: none over 16 ms; a stall counts wall time, so a loaded machine
-// lengthens both sides alike). Then it opens the list with the same answer and closes it 20
-// times, and prints the resident memory's growth from the end of the first cycle to the end
-// of the last (goal at most 1 MB).
-// Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_match_list_search [rounds [matches]]
+// The match list applies a search that the server answers with 10,000 matches with their teams
+// (a server that ignores "per_page"), from the Enter key to the painted window, against a bare
+// QListView (uniform item sizes, stock Qt's look) over a QStringListModel that fetches the same
+// answer from the same loopback server, parses it with Boost.JSON (as the client does) and
+// shows one row per match (its date, teams and score) with one model reset, in the same run. Each round first empties
+// both lists (a query answered with no match), then measures; the side that goes first changes from round to round. A
+// side is done once it shows the matches and no row is left to build (the cards around the screen), so that the work it
+// leaves for later turns is its own; the window is then painted once more, whole. It prints the medians and spreads of
+// the process's CPU time and of the rounds' ratios (list / bare view; goal at most 3), and of the longest stall of the
+// event loop in each side's round until that last paint (a 1 ms timer counts the loop's turns; goal for the list: none
+// over 16 ms; a stall counts wall time, so a loaded machine lengthens both sides alike). Then it opens the list with
+// the same answer and closes it 20 times, and prints the resident memory's growth from the end of the first cycle to
+// the end of the last (goal at most 1 MB). Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_match_list_search [rounds
+// [matches]]
 
 #include "features/matches/matches_routes.h"
 #include "features/matches/presentation/list/matches_list_screen.h"
@@ -48,24 +46,35 @@ using namespace kelza::test;
 namespace {
 
 constexpr int kDefaultMatches = 10000;
-constexpr int kDefaultRounds = 9;
+constexpr int kDefaultRounds = 15;
 constexpr int kCycles = 20;
 constexpr QSize kWindow{1300, 900};
 const QString kListPath = QStringLiteral("/api/matches");
 
+// A team as the server sends it within a match.
+QByteArray teamRef(int id, const QByteArray &name)
+{
+    return "{\"id\":" + QByteArray::number(id) + ",\"nom\":\"" + name + "\",\"logo\":null,\"lieu\":\"Abidjan\"}";
+}
+
+// The server's answer of `count` matches, each with its two teams, as the server sends them.
 QByteArray page(int count)
 {
     QByteArray items;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             items += ',';
+        const int home = 10 + i % 40;
+        const int away = 60 + i % 40;
         items += "{\"id\":" + QByteArray::number(i + 1) +
-            ",\"id_utilisateur\":2,\"id_equipe_domicile\":10,\"id_equipe_exterieur\":20,\"statut\":" +
-            QByteArray::number(i % 4) + ",\"date_debut\":\"2025-" +
-            QByteArray::number(1 + i % 12).rightJustified(2, '0') + "-" +
+            ",\"id_utilisateur\":2,\"id_equipe_domicile\":" + QByteArray::number(home) +
+            ",\"id_equipe_exterieur\":" + QByteArray::number(away) + ",\"statut\":" + QByteArray::number(i % 4) +
+            ",\"date_debut\":\"2025-" + QByteArray::number(1 + i % 12).rightJustified(2, '0') + "-" +
             QByteArray::number(1 + i % 28).rightJustified(2, '0') +
             " 15:00:00\",\"score_domicile\":" + QByteArray::number(i % 5) +
-            ",\"score_exterieur\":" + QByteArray::number(i % 3) + "}";
+            ",\"score_exterieur\":" + QByteArray::number(i % 3) +
+            ",\"home_team\":" + teamRef(home, "Lions de Cocody " + QByteArray::number(home)) +
+            ",\"away_team\":" + teamRef(away, "Aigles du Plateau " + QByteArray::number(away)) + "}";
     }
     return "{\"data\":[" + items + "],\"current_page\":1,\"last_page\":1,\"total\":" + QByteArray::number(count) + "}";
 }
@@ -171,11 +180,12 @@ struct BareWindow
                 rows.reserve(qsizetype(matches.size()));
                 for (const boost::json::value &item : matches) {
                     const boost::json::object &match = item.as_object();
-                    rows.append(QStringLiteral("Match %1 — %2 — %3 : %4")
-                                    .arg(match.at("id").to_number<qint64>())
-                                    .arg(jsonText(match, "date_debut"))
-                                    .arg(match.at("score_domicile").to_number<qint64>())
-                                    .arg(match.at("score_exterieur").to_number<qint64>()));
+                    rows.append(QStringLiteral("%1 — %2 %3 : %4 %5")
+                                    .arg(jsonText(match, "date_debut"),
+                                         jsonText(match.at("home_team").as_object(), "nom"),
+                                         QString::number(match.at("score_domicile").to_number<qint64>()),
+                                         QString::number(match.at("score_exterieur").to_number<qint64>()),
+                                         jsonText(match.at("away_team").as_object(), "nom")));
                 }
                 list.model.setStringList(rows);
             },

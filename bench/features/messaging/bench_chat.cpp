@@ -1,16 +1,23 @@
-// A private chat of 5,000 messages (about 50 a day, some long enough to wrap) against a bare
-// QListView (uniform item sizes) over a QStringListModel of one line per message, in the same
-// run. Both read the thread from the same loopback server, the same JSON: the chat through its
-// repository, the bare view with a QNetworkAccessManager and Boost.JSON. Two steps, each
-// measured until the window shows what was asked with no row left to build, then painted:
-//   - scrolling to the top from the end, where the chat opened (a new chat each round, so that
-//     no card of the top is kept from an earlier round), against the bare view doing the same;
-//   - the 8-second poll reading the whole thread again (unchanged), against the bare view
-//     reading it and showing it again; with the longest turn of the event loop during each
-//     (goal for the chat: none over 16 ms).
-// Each in CPU time of the process over 5 rounds that alternate which side goes first; the
-// medians, the spreads and the median of the rounds' ratios (chat / bare view; goal at most 3
-// for the scroll) are printed. Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_chat [rounds]
+// A private chat against a bare QListView (uniform item sizes, stock Qt's look) over a
+// QStringListModel of one line per message, in the same run. Both read the thread from the same
+// loopback server, the same JSON: the chat through its repository, the bare view with a
+// QNetworkAccessManager and Boost.JSON. The thread has about 50 messages a day, some long
+// enough to wrap. Four steps, each measured until the window shows what was asked with no row
+// left to build, then painted:
+//   - opening a chat of 500 messages (a new chat each round, at its end once the move there is
+//     over), against a new bare view in the bare window that reads the thread, at its end;
+//   - scrolling to the top from the end of 5,000 messages, where the chat opened (a new chat
+//     each round, so that no card of the top is kept from an earlier round), against the bare
+//     view doing the same;
+//   - the 8-second poll reading the whole thread of 5,000 again, unchanged, against the bare
+//     view reading it and showing it again;
+//   - the same poll bringing one new message (the chat moves to it), against the bare view
+//     reading the longer thread and showing it at its end.
+// With the longest turn of the event loop during each step (goal for the chat: none over
+// 16 ms during a poll). Each in CPU time of the process over rounds that alternate which side
+// goes first; the medians, the spreads and the median of the rounds' ratios (chat / bare view;
+// goal at most 3 for the opening and the scroll) are printed.
+// Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_chat [rounds]
 
 #include "features/messaging/application/messaging_providers.h"
 #include "features/messaging/messaging_routes.h"
@@ -46,16 +53,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+constexpr int kFewMessages = 500;
 constexpr int kMessages = 5000;
 constexpr int kPerDay = 50;
-constexpr int kDefaultRounds = 5;
+constexpr int kDefaultRounds = 15;
 constexpr QSize kWindow{1300, 900};
 constexpr qint64 kMe = 7;
 constexpr qint64 kOther = 21;
 const QString kThreadPath = QStringLiteral("/api/messages/with/21");
 
-// The thread as the server answers it: the oldest first, the two taking turns in runs.
-QByteArray threadJson()
+// The thread of `count` messages as the server answers it: the oldest first, the two taking
+// turns in runs.
+QByteArray threadJson(int count)
 {
     const QString words =
         QStringLiteral("On se retrouve au terrain avant l'entraînement pour revoir la composition de samedi et les "
@@ -64,7 +73,7 @@ QByteArray threadJson()
     const MessageParticipant other{kOther, QStringLiteral("Ndiaye"), QStringLiteral("Awa"), std::nullopt};
     const MessageParticipant me{kMe, QStringLiteral("Même"), QStringLiteral("Moi"), std::nullopt};
     boost::json::array messages;
-    for (int i = 0; i < kMessages; ++i) {
+    for (int i = 0; i < count; ++i) {
         Message message;
         message.id = i + 1;
         const bool mine = (i / 3) % 2 == 0;
@@ -80,11 +89,12 @@ QByteArray threadJson()
     return json::serializeJson(messages);
 }
 
-// The chat, a page of its own over "/".
+// The chat, a page of its own over "/", over a thread of `messages`.
 struct ChatWindow
 {
-    explicit ChatWindow(const QByteArray &thread)
+    ChatWindow(const QByteArray &thread, int messages)
         : fixture({.waits = test::VirtualSleeper::Mode::Manual, .pictures = false})
+        , messages(messages)
     {
         fixture.signIn(test::member);
         fixture.server.setRoute("GET", kThreadPath, test::ScriptedResponse::json(200, thread));
@@ -128,7 +138,7 @@ struct ChatWindow
                 ui::RecordList<ChatBubble> *list = pane->messages();
                 const AsyncValue<QList<Message>> thread = fixture.container.read(privateThreadProvider(kOther));
                 return list->face() == ui::ListTemplate::Face::Data && thread.hasValue() && !thread.isLoading() &&
-                    !list->cards()->scrollAnimation() && list->records().size() >= kMessages;
+                    !list->cards()->scrollAnimation() && list->records().size() >= messages;
             },
             paint);
     }
@@ -144,6 +154,13 @@ struct ChatWindow
         return complete();
     }
 
+    // The server's thread is now `answer`, of one message more.
+    void serveOneMore(const QByteArray &answer)
+    {
+        fixture.server.setRoute("GET", kThreadPath, test::ScriptedResponse::json(200, answer));
+        ++messages;
+    }
+
     // The poll's wait runs out: the thread is read again (the caller paints).
     bool poll()
     {
@@ -157,6 +174,7 @@ struct ChatWindow
 
     test::ScreenFixture fixture;
     QPointer<ChatPane> pane;
+    qsizetype messages;
 };
 
 // The bare view, one line per message, at its end.
@@ -169,7 +187,7 @@ struct BareWindow
     // Reads the thread and shows it, at its end; then paints unless told not to.
     bool read(bool paint = true)
     {
-        return list.fetch(
+        return list->fetch(
             server.url(kThreadPath),
             [this](const boost::json::value &answer) {
                 const boost::json::array &messages = answer.as_array();
@@ -179,20 +197,27 @@ struct BareWindow
                     const boost::json::object &message = item.as_object();
                     rows.append(jsonText(message, "created_at") + u' ' + jsonText(message, "message"));
                 }
-                list.model.setStringList(rows);
-                list.view->scrollToBottom();
+                list->model.setStringList(rows);
+                list->view->scrollToBottom();
             },
             paint);
     }
 
     bool scrollToTop()
     {
-        list.view->scrollToTop();
-        return completeScreen(list.window);
+        list->view->scrollToTop();
+        return completeScreen(list->window);
+    }
+
+    // A new view in the window, then the thread read into it.
+    bool open()
+    {
+        list->renewView();
+        return read();
     }
 
     test::LoopbackServer &server;
-    BareList list{kWindow};
+    std::unique_ptr<BareList> list = std::make_unique<BareList>(kWindow);
 };
 
 } // namespace
@@ -202,36 +227,72 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     test::prepareScreens();
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRounds;
-    const QByteArray thread = threadJson();
-    ChatWindow chat(thread);
+    bool ok = true;
+
+    Rounds opening;
+    LongestTurns openingTurns;
+    {
+        ChatWindow chat(threadJson(kFewMessages), kFewMessages);
+        BareWindow bare(chat.fixture.server);
+        // Once unmeasured each: the first chat of a run builds its fonts and styles.
+        ok = chat.open() && bare.open();
+        qint64 chatTurn = 0;
+        qint64 bareTurn = 0;
+        for (int round = 0; round < rounds && ok; ++round) {
+            opening.round([&] { return timedTurns(ok, chatTurn, [&] { return chat.open(); }); },
+                          [&] { return timedTurns(ok, bareTurn, [&] { return bare.open(); }); });
+            openingTurns.add(chatTurn, bareTurn);
+        }
+    }
+
+    ChatWindow chat(threadJson(kMessages), kMessages);
     BareWindow bare(chat.fixture.server);
-    bool ok = chat.open() && bare.read();
+    ok = ok && chat.open() && bare.read();
 
     Rounds scrolling;
+    LongestTurns scrollingTurns;
+    qint64 chatTurn = 0;
+    qint64 bareTurn = 0;
     for (int round = 0; round < rounds && ok; ++round) {
         ok = chat.open() && bare.read();
-        scrolling.round([&] { return timed(ok, [&] { return chat.scrollToTop(); }); },
-                        [&] { return timed(ok, [&] { return bare.scrollToTop(); }); });
+        scrolling.round([&] { return timedTurns(ok, chatTurn, [&] { return chat.scrollToTop(); }); },
+                        [&] { return timedTurns(ok, bareTurn, [&] { return bare.scrollToTop(); }); });
+        scrollingTurns.add(chatTurn, bareTurn);
     }
 
     ok = ok && chat.open() && bare.read();
     Rounds polling;
-    LongestTurns turns;
-    qint64 chatStall = 0;
-    qint64 bareStall = 0;
+    LongestTurns pollingTurns;
     for (int round = 0; round < rounds && ok; ++round) {
         polling.round(
-            [&] { return timedWithTurns(ok, chatStall, chat.fixture.window, [&] { return chat.poll(); }); },
-            [&] { return timedWithTurns(ok, bareStall, bare.list.window, [&] { return bare.read(false); }); });
-        turns.add(chatStall, bareStall);
+            [&] { return timedWithTurns(ok, chatTurn, chat.fixture.window, [&] { return chat.poll(); }); },
+            [&] { return timedWithTurns(ok, bareTurn, bare.list->window, [&] { return bare.read(false); }); });
+        pollingTurns.add(chatTurn, bareTurn);
+    }
+
+    // Each round the thread has one message more, its answer made before either side's clock
+    // starts; both sides read the same answer.
+    Rounds bringing;
+    LongestTurns bringingTurns;
+    for (int round = 0; round < rounds && ok; ++round) {
+        chat.serveOneMore(threadJson(int(chat.messages) + 1));
+        bringing.round(
+            [&] { return timedWithTurns(ok, chatTurn, chat.fixture.window, [&] { return chat.poll(); }); },
+            [&] { return timedWithTurns(ok, bareTurn, bare.list->window, [&] { return bare.read(false); }); });
+        bringingTurns.add(chatTurn, bareTurn);
     }
     if (!ok) {
         std::fprintf(stderr, "a step did not show what was asked\n");
         return 1;
     }
-    std::printf("chat of %d messages (goal: scroll ratio <= 3; no turn of the poll over 16 ms)\n", kMessages);
-    scrolling.print("scroll to the top", "chat");
-    polling.print("the poll", "chat");
-    turns.print("during the poll", "chat", "bare view");
+    std::printf("chat (goal: open and scroll ratios <= 3; no turn of a poll over 16 ms)\n");
+    opening.print("open, 500 messages", "chat");
+    openingTurns.print("while opening", "chat", "bare view");
+    scrolling.print("scroll to the top, 5,000", "chat");
+    scrollingTurns.print("while scrolling", "chat", "bare view");
+    polling.print("poll, unchanged, 5,000", "chat");
+    pollingTurns.print("during the poll", "chat", "bare view");
+    bringing.print("poll, a new message, 5,000", "chat");
+    bringingTurns.print("during the poll", "chat", "bare view");
     return 0;
 }

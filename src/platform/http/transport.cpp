@@ -59,13 +59,14 @@ private:
 // takes longer than a frame to parse.
 constexpr qsizetype workerDecodeBytes = 256 * 1024;
 
-// The memory a decoded body may take, its text aside: three times the text (a page of
-// records takes about two and a half, parser included), never less than a few
-// megabytes. A body that would take more ("[0,0,0,…]" takes twenty-four times its text)
-// is refused like an oversized one, before its value is built.
+// The memory a decoded body may take, its text aside: four times the text (a page of
+// records takes three to three and a half, parser included: many keys, nulls and small
+// objects inside), never less than a few megabytes. A body that would take more
+// ("[0,0,0,…]" takes twenty-four times its text) is refused like an oversized one, before
+// its value is built.
 std::size_t decodeBudget(qsizetype bodyBytes)
 {
-    return std::max<std::size_t>(3 * std::size_t(bodyBytes), 8 * 1024 * 1024);
+    return std::max<std::size_t>(4 * std::size_t(bodyBytes), 8 * 1024 * 1024);
 }
 
 // The body's value: JSON decoded, any other text as a JSON string, nothing as null. None

@@ -96,7 +96,9 @@ QStringList registerApplicationFonts()
             systemFiles = fontFilesIn(systemDirs.at(i), files);
         const QStringList paths = systemFiles.isEmpty() ? fontFilesIn(bundled, files) : systemFiles;
         if (!paths.isEmpty() && !systemListed) {
-            QFontDatabase::hasFamily(QString(files.family));
+            // Lists them without resolving a family's aliases, which the font configuration
+            // works out through all its rules (far more than the listing itself).
+            QFontDatabase::families();
             systemListed = true;
         }
         bool added = false;

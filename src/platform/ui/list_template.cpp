@@ -56,13 +56,16 @@ private:
     QWidget *m_child;
 };
 
-// The thin line that runs while a refresh runs over the rows on screen.
+// The thin line that runs while a refresh runs over the rows on screen. It lies over the top
+// edge of the records, in no layout: showing and hiding it moves no row and repaints nothing
+// but itself.
 class ProgressLine : public QWidget
 {
 public:
     explicit ProgressLine(QWidget *parent)
         : QWidget(parent)
     {
+        setObjectName(QStringLiteral("listProgress"));
         setFixedHeight(kListProgressHeight);
         connect(&ShimmerClock::instance(), &ShimmerClock::phaseChanged, this, qOverload<>(&QWidget::update));
     }
@@ -139,6 +142,7 @@ ListTemplate::ListTemplate(QWidget *parent)
     // Neither paints: rows added below those on screen repaint nothing on screen.
     setAttribute(Qt::WA_StaticContents);
     m_data->setAttribute(Qt::WA_StaticContents);
+    m_data->installEventFilter(this);
     m_faces->setContentsMargins(0, 0, 0, 0);
     m_faces->setSpacing(0);
     m_progress->hide();
@@ -149,7 +153,6 @@ ListTemplate::ListTemplate(QWidget *parent)
     m_layout->setSpacing(0);
     m_layout->addLayout(m_headers);
     m_layout->addWidget(m_failedReload);
-    m_layout->addWidget(m_progress);
     m_layout->addLayout(m_faces);
     m_layout->addWidget(m_footer);
     auto *footer = new QVBoxLayout(m_footer);
@@ -316,8 +319,18 @@ void ListTemplate::showError(std::exception_ptr error)
 
 void ListTemplate::showRecords(bool empty, bool refreshing)
 {
+    if (refreshing && !empty)
+        placeProgress();
     m_progress->setVisible(refreshing && !empty);
     setFace(empty ? Face::Empty : Face::Data);
+}
+
+void ListTemplate::placeProgress()
+{
+    const QRect records = m_data->geometry();
+    m_progress->setGeometry(records.left(), qMax(0, records.top() - m_progress->height()), records.width(),
+                            m_progress->height());
+    m_progress->raise();
 }
 
 void ListTemplate::setCardView(CardView *cards)
@@ -361,6 +374,8 @@ bool ListTemplate::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watchedWindow && event->type() == QEvent::Resize)
         updateDataViews();
+    if (watched == m_data && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeProgress();
     return QWidget::eventFilter(watched, event);
 }
 

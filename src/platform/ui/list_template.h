@@ -120,6 +120,8 @@ protected:
 private:
     void setFace(Face face);
     void updateDataViews();
+    // The progress line over the top edge of the records.
+    void placeProgress();
 
     QVBoxLayout *m_headers;
     FailedReloadNotice *m_failedReload;

@@ -23,6 +23,7 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -138,16 +139,26 @@ public:
 
     // The same with the records taken from the provider's value by `rowsOf`. A value equal to
     // the last one taken (a reload, a poll answered as before) is not taken again: the records
-    // shown stay as they are, and nothing is shaped or built.
+    // shown stay as they are, and nothing is shaped or built. A value of as many items as
+    // setOrderedOnWorkerFrom asks (a thread of thousands of messages) is taken on a worker:
+    // `rowsOf` then reads nothing but the value.
     template<typename P, typename RowsOf>
     void watch(ProviderContainer &container, const P &provider, RowsOf rowsOf)
     {
         using State = typename P::State;
+        using Value = std::decay_t<decltype(std::declval<State>().value())>;
         setRefresh([&container, provider] { container.invalidate(provider); });
         followServerReturns(container);
-        follow(container, provider,
-               [this, rows = RowsOfLast<std::decay_t<decltype(std::declval<State>().value())>, RowsOf>(rowsOf)](
-                   const State &state) { setValue(mapped(state, rows)); });
+        follow(container, provider, [this, rows = RowsOfLast<Value, RowsOf>(rowsOf)](const State &state) {
+            if (state.hasValue() && !rows.isLast(state.value()) && itemCount(state.value()) >= m_orderedOnWorkerFrom) {
+                if (!state.isReloading())
+                    forgetFailedReload();
+                takeMadeOnWorker([rows, value = state.value()] { return rows.made(value); }, state.isReloading(),
+                                 [rows, value = state.value()](const QList<Row> &made) { rows.remember(value, made); });
+                return;
+            }
+            setValue(mapped(state, rows));
+        });
     }
 
     // Shows the page the list is on from a family member per page; `pageOf` reads the
@@ -231,11 +242,13 @@ public:
     // Section rows between the cards (day separators): one before the first record and one
     // wherever `sectionOf` of a record differs from the last section placed, made by `build`.
     // A record whose section is empty gets no row and changes nothing (a message without a
-    // date between two of one day).
+    // date between two of one day). Each record's section is read once while the records stay
+    // (on the worker with records made there: `sectionOf` then reads nothing but the record).
     void setSections(std::function<QString(const Row &)> sectionOf, std::function<QWidget *(const QString &)> build)
     {
         m_sectionOf = std::move(sectionOf);
         m_buildSection = std::move(build);
+        m_sections.clear();
         shape();
     }
 
@@ -297,15 +310,15 @@ public:
     {
         const AsyncValue<QList<Row>> records = keptThroughFailure(state);
         // An answer still being ordered on a worker gives way to this one.
-        const quint64 answer = ++m_answers;
         if (records.hasValue() && records.value().size() >= m_orderedOnWorkerFrom &&
             !(m_hasRecords && records.value().isSharedWith(m_records))) {
-            startDetached(takeOnWorker(this, records.value(), records.isReloading(), answer),
-                          "records ordered on a worker");
+            takeMadeOnWorker([records = records.value()] { return records; }, records.isReloading());
             return;
         }
+        ++m_answers;
         m_refreshing = records.isReloading();
-        if (records.hasValue() && m_hasRecords && records.value().isSharedWith(m_records) && m_shapedPage == m_page) {
+        if (records.hasValue() && m_hasRecords && records.value().isSharedWith(m_records) &&
+            m_shapedFor == shapedForNow()) {
             showRecords(m_shown.isEmpty(), m_refreshing);
             return;
         }
@@ -334,7 +347,8 @@ public:
         setValue(page.map([](const ServerPage<Row> &shown) { return shown.rows; }));
     }
 
-    // Answers of at least `count` records are indexed and ordered on a worker (a search that
+    // Answers of at least `count` records (or values of as many items, see watch) are made,
+    // indexed, ordered and compared with the records shown on a worker (a search that
     // thousands of records answer): the list shows them once the worker hands them back and
     // shows what it showed until then; a state or an order given meanwhile wins over them. The
     // key and the order (setSortKey, setSort) must then read nothing but the records. Off by
@@ -468,17 +482,33 @@ private:
 
         QList<Row> operator()(const Value &value) const
         {
+            if (isLast(value))
+                return m_last->rows;
+            QList<Row> rows = made(value);
+            remember(value, rows);
+            return rows;
+        }
+
+        // Whether `value` equals the last one (held from then on, so that the next look at it,
+        // the reload, is one step).
+        bool isLast(const Value &value) const
+        {
             if constexpr (std::equality_comparable<Value>) {
                 if (m_last->value && *m_last->value == value) {
-                    // Held from now on, so that the next look at it (the reload) is one step.
                     releaseOnWorker(std::exchange(m_last->value, value));
-                    return m_last->rows;
+                    return true;
                 }
-                m_last->rows = m_rowsOf(value);
-                m_last->value = value;
-                return m_last->rows;
-            } else {
-                return m_rowsOf(value);
+            }
+            return false;
+        }
+        // The records of `value`, made anew; reads nothing else (a worker may call it).
+        QList<Row> made(const Value &value) const { return m_rowsOf(value); }
+        // `rows` are the records of `value`.
+        void remember(const Value &value, const QList<Row> &rows) const
+        {
+            if constexpr (std::equality_comparable<Value>) {
+                m_last->rows = rows;
+                releaseOnWorker(std::exchange(m_last->value, value));
             }
         }
 
@@ -492,6 +522,16 @@ private:
         // Shared by the copies the listening makes.
         std::shared_ptr<Last> m_last = std::make_shared<Last>();
     };
+
+    // The number of items of a provider's value, 0 when it has none to count.
+    template<typename Value>
+    static qsizetype itemCount(const Value &value)
+    {
+        if constexpr (requires { qsizetype(value.size()); })
+            return qsizetype(value.size());
+        else
+            return 0;
+    }
 
     template<typename State, typename Convert>
     static auto mapped(const State &state, const Convert &convert)
@@ -549,58 +589,120 @@ private:
         return state;
     }
 
-    void takeRecords(const QList<Row> &records) { takeRecords(records, indexOf(records, m_key)); }
+    // How `records` differ from the records `shown` (indexed by `shownIndex`): the keys that
+    // left them and those whose record changed.
+    struct Changes
+    {
+        QVector<Key> left;
+        QVector<Key> changed;
+    };
+    static Changes changesFrom(const QList<Row> &shown, const QHash<Key, int> &shownIndex, const QList<Row> &records,
+                               const QHash<Key, int> &index)
+    {
+        Changes changes;
+        for (auto it = shownIndex.cbegin(); it != shownIndex.cend(); ++it) {
+            const auto now = index.constFind(it.key());
+            if (now == index.cend())
+                changes.left.append(it.key());
+            else if (!same(records.at(*now), shown.at(*it)))
+                changes.changed.append(it.key());
+        }
+        return changes;
+    }
 
-    // `index` gives the place of each record's key in `records`.
-    void takeRecords(const QList<Row> &records, QHash<Key, int> index)
+    void takeRecords(const QList<Row> &records)
+    {
+        QHash<Key, int> index = indexOf(records, m_key);
+        const Changes changes = changesFrom(m_records, m_index, records, index);
+        takeRecords(records, std::move(index), changes, {});
+    }
+
+    // `index` gives the place of each record's key in `records`, `changes` how they differ
+    // from the records held, `sections` the section of each record (none: read when shaped).
+    void takeRecords(const QList<Row> &records, QHash<Key, int> index, const Changes &changes,
+                     QVector<QString> sections)
     {
         m_order.reset();
         // The cards of records that changed or left are built again.
-        QVector<Key> gone;
-        for (auto it = m_index.cbegin(); it != m_index.cend(); ++it) {
-            const auto now = index.constFind(it.key());
-            if (now == index.cend())
-                leave(it.key(), m_records.at(*it), gone);
-            else if (!same(records.at(*now), m_records.at(*it)))
-                gone.append(it.key());
-        }
+        QVector<Key> gone = changes.changed;
+        for (const Key key : changes.left)
+            leave(key, m_records.at(m_index.value(key)), gone);
         comeBack(records, index, gone);
-        m_records = records;
-        m_index = std::move(index);
+        // Thousands of records take milliseconds to free: those let go go on a worker.
+        const bool many = records.size() >= m_orderedOnWorkerFrom || m_records.size() >= m_orderedOnWorkerFrom;
+        QList<Row> before = std::exchange(m_records, records);
+        QHash<Key, int> beforeIndex = std::exchange(m_index, std::move(index));
+        QVector<QString> beforeSections = std::exchange(m_sections, std::move(sections));
+        if (many)
+            releaseOnWorker(std::make_tuple(std::move(before), std::move(beforeIndex), std::move(beforeSections)));
         // Only now: the view builds the cards it shows again at once, from the new records.
         if (CardView *view = cards(); view && !gone.isEmpty())
             view->discard(gone);
     }
 
-    // Records indexed and ordered on a worker: the list takes them when the worker hands them
-    // back, unless it was given another state meanwhile, and their order unless it was given
-    // another order.
+    // Records made, indexed, ordered and compared with the records held on a worker: the list
+    // takes them when the worker hands them back, unless it was given another state
+    // meanwhile, and their order unless it was given another order.
     struct Ordered
     {
         QList<Row> records;
         QHash<Key, int> index;
         QVector<int> order;
+        Changes changes;
+        QVector<QString> sections;
     };
 
-    static QCoro::Task<> takeOnWorker(QPointer<RecordList> self, QList<Row> records, bool reloading, quint64 answer)
+    // Shows the records `make` gives on a worker once it hands them back; `taken` is told
+    // of them then.
+    template<typename Make, typename Taken = void (*)(const QList<Row> &)>
+    void takeMadeOnWorker(
+        Make make, bool reloading, Taken taken = [](const QList<Row> &) {})
+    {
+        const quint64 answer = ++m_answers;
+        startDetached(takeOnWorker(this, std::move(make), reloading, answer, std::move(taken)),
+                      "records ordered on a worker");
+    }
+
+    template<typename Make, typename Taken>
+    static QCoro::Task<> takeOnWorker(QPointer<RecordList> self, Make make, bool reloading, quint64 answer, Taken taken)
     {
         const quint64 sorting = self->m_sortings;
+        // What the list holds when the work begins holds as long as this answer is the last.
         auto ordering =
-            onWorker([records = std::move(records), key = self->m_key, sortBy = self->m_sortBy, less = self->m_less] {
+            onWorker([make = std::move(make), shown = self->m_records, shownIndex = self->m_index, key = self->m_key,
+                      sortBy = self->m_sortBy, less = self->m_less, sectionOf = self->m_sectionOf] {
+                QList<Row> records = make();
                 QVector<int> order(records.size());
                 std::iota(order.begin(), order.end(), 0);
                 sortIndexes(records, sortBy, less, order);
-                return Ordered{records, indexOf(records, key), std::move(order)};
+                QHash<Key, int> index = indexOf(records, key);
+                Changes changes = changesFrom(shown, shownIndex, records, index);
+                QVector<QString> sections = sectionsOf(records, sectionOf);
+                return Ordered{std::move(records), std::move(index), std::move(order), std::move(changes),
+                               std::move(sections)};
             });
         Ordered ordered = co_await ordering;
         if (!self || self->m_answers != answer)
             co_return;
+        taken(ordered.records);
         self->m_refreshing = reloading;
-        self->takeRecords(ordered.records, std::move(ordered.index));
+        self->takeRecords(ordered.records, std::move(ordered.index), ordered.changes, std::move(ordered.sections));
         if (self->m_sortings == sorting)
             self->m_order = std::move(ordered.order);
         self->m_hasRecords = true;
         self->shape();
+    }
+
+    // The section of each of `records`, none without `sectionOf`.
+    static QVector<QString> sectionsOf(const QList<Row> &records, const std::function<QString(const Row &)> &sectionOf)
+    {
+        QVector<QString> sections;
+        if (!sectionOf)
+            return sections;
+        sections.reserve(records.size());
+        for (const Row &record : records)
+            sections.append(sectionOf(record));
+        return sections;
     }
 
     using SortBy = std::function<void(const QList<Row> &records, QVector<int> &indexes)>;
@@ -695,13 +797,15 @@ private:
             m_shown = m_filtered;
         }
         if (CardView *view = cards()) {
+            if (m_sectionOf && m_sections.size() != m_records.size())
+                m_sections = sectionsOf(m_records, m_sectionOf);
             QVector<Key> keys;
             keys.reserve(m_shown.size());
             std::optional<QString> section;
             for (const int i : std::as_const(m_shown)) {
                 const Row &record = m_records.at(i);
                 if (m_sectionOf) {
-                    const QString next = m_sectionOf(record);
+                    const QString &next = m_sections.at(i);
                     if (!next.isEmpty() && next != section) {
                         keys.append(sectionKey(next));
                         section = next;
@@ -716,8 +820,27 @@ private:
         pageBar()->setPages(shownPage(), pageCount());
         if (m_serverPaging && m_serverPage)
             pageBar()->setRange(m_serverPage->total, m_showsRange ? m_serverPage->perPage : 0);
-        m_shapedPage = m_page;
+        m_shapedFor = shapedForNow();
         showRecords(m_shown.isEmpty(), m_refreshing);
+    }
+
+    // What the records are shaped for: the page asked for, or, when the server pages, the
+    // server's page shown (a page asked of the server changes nothing until it comes).
+    struct ShapedFor
+    {
+        qint64 page = 0;
+        qint64 lastPage = 0;
+        qint64 total = 0;
+        qint64 perPage = 0;
+        bool operator==(const ShapedFor &) const = default;
+    };
+    ShapedFor shapedForNow() const
+    {
+        if (!m_serverPaging)
+            return {m_page};
+        if (!m_serverPage)
+            return {};
+        return {m_serverPage->page, m_serverPage->lastPage, m_serverPage->total, m_serverPage->perPage};
     }
 
     // The key of a section row: from the bottom of the keys, far from the records'.
@@ -809,8 +932,8 @@ private:
     std::optional<int> m_pageSize;
     qint64 m_maxPages = std::numeric_limits<qint64>::max();
     qint64 m_page = 1;
-    // The page asked for when the records were last shaped.
-    qint64 m_shapedPage = 0;
+    // What the records were last shaped for.
+    ShapedFor m_shapedFor;
     bool m_serverPaging = false;
     bool m_hasRecords = false;
     bool m_refreshing = false;
@@ -824,6 +947,8 @@ private:
     QMetaObject::Connection m_moreRequested;
     QMetaObject::Connection m_reachedEnd;
     std::function<QString(const Row &)> m_sectionOf;
+    // The section of each record, when read.
+    QVector<QString> m_sections;
     std::function<QWidget *(const QString &)> m_buildSection;
     QHash<QString, Key> m_sectionKeys;
     QHash<Key, QString> m_sectionLabels;

@@ -172,6 +172,8 @@ private Q_SLOTS:
     void answerOverTheLimitFails();
     void answerOfExactlyTheLimitArrives();
     void answerOfManyReadsArrivesWhole();
+    void answerOfManyRecordsArrivesWhole_data();
+    void answerOfManyRecordsArrivesWhole();
     void answerTooLargeOnceDecodedFails();
     void destroyingTheTransportCancelsPendingRequests();
 
@@ -476,6 +478,46 @@ void TestTransport::answerOfManyReadsArrivesWhole()
 
     const Response response = test::awaitTask(transportFor(m_server->url(u"/api"_qs))->fetch(requestTo(u"/x"_qs)));
     QVERIFY(response.data == json::parseJson(text));
+}
+
+// A page of thousands of records as a server sends them (many keys, nulls, small objects
+// inside), several megabytes long: it takes more than three times its text once decoded, and
+// still arrives.
+void TestTransport::answerOfManyRecordsArrivesWhole_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    const QByteArray team = R"({"id":10,"nom":"Lions de Cocody 10","logo":null,"lieu":"Abidjan"})";
+    QTest::newRow("matches with their teams")
+        << R"({"id_equipe_domicile":10,"id_equipe_exterieur":60,"statut":1,"date_debut":"2025-03-01 15:00:00",)"
+           R"("score_domicile":2,"score_exterieur":1,"home_team":)" +
+            team + R"(,"away_team":)" + team + '}';
+    QTest::newRow("whole matches")
+        << R"({"id_utilisateur":2,"id_competition":null,"id_equipe_domicile":10,"id_equipe_exterieur":60,)"
+           R"("statut":1,"date_debut":"2025-03-01","heure_debut":"15:00","id_annonciateur_public":null,)"
+           R"("genre":"Masculin","categorie":null,"lieu":3,"saison":null,"id_arbitre_principal":12,)"
+           R"("id_arbitre_de_touche_1":13,"id_arbitre_de_touche_2":null,"id_commentateur_1":14,)"
+           R"("id_commentateur_2":null,"id_chronometreur":15,"home_team":)" +
+            team + R"(,"away_team":)" + team +
+            R"(,"competition":null,"field":{"id":3,"nom_terrain":"Stade Municipal","lieu":"Abidjan","photo":null},)"
+            R"("game_events":[],"scores":[],"created_at":"2025-01-01T10:00:00.000000Z",)"
+            R"("updated_at":"2025-01-01T10:00:00.000000Z"})";
+}
+
+void TestTransport::answerOfManyRecordsArrivesWhole()
+{
+    QFETCH(QByteArray, record);
+    QByteArray text = R"({"data":[)";
+    int count = 0;
+    for (; text.size() < 4 * 1024 * 1024; ++count)
+        text += (count ? R"(,{"id":)" : R"({"id":)") + QByteArray::number(count + 1) + ',' + record.mid(1);
+    text += R"(],"current_page":1,"last_page":1})";
+    m_server->setRoute("GET", u"/api/x"_qs, ScriptedResponse::json(200, text));
+
+    const auto outcome = test::runTask(transportFor(m_server->url(u"/api"_qs))->fetch(requestTo(u"/x"_qs)));
+    const std::optional<TransportError> error = outcome.errorAs<TransportError>();
+    QVERIFY2(!error, error ? qPrintable(error->message().value_or(QString())) : "");
+    QVERIFY(outcome.succeeded());
+    QCOMPARE(outcome.value->data.at("data").as_array().size(), std::size_t(count));
 }
 
 // Three megabytes of small numbers would take twenty-four times that once decoded: the

@@ -22,8 +22,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QVBoxLayout>
+
+#include <atomic>
 
 using namespace kelza;
 using namespace kelza::ui;
@@ -197,6 +200,12 @@ struct ListTemplateScreen
 };
 
 // Where a record's card is on the page's screen (its top), and whether it is on it.
+// The line a refresh over the rows on screen shows.
+const QWidget *progressLine(const ListTemplate &list)
+{
+    return list.findChild<QWidget *>(QStringLiteral("listProgress"));
+}
+
 int screenY(const ListTemplateScreen &s, qint64 id)
 {
     const QWidget *card = s.list->cards()->cardOf(id);
@@ -391,8 +400,8 @@ private Q_SLOTS:
         QVERIFY(!create->isVisibleTo(s.list));
     }
 
-    // F5 and the refresh action load again; the rows stay on screen with a progress line, and
-    // cards of unchanged records are not built again.
+    // F5 and the refresh action load again; the rows stay on screen, where they were, with a
+    // progress line over their top edge, and cards of unchanged records are not built again.
     void refreshKeepsTheRows_data()
     {
         QTest::addColumn<bool>("byKey");
@@ -407,6 +416,8 @@ private Q_SLOTS:
         s.list->watch(s.container, itemsProvider);
         s.server.answer(items(2));
         QCOMPARE(s.list->cards()->buildCount(), 2);
+        settleList();
+        const QPoint cardsAt = s.list->cards()->mapTo(s.list, QPoint());
         if (byKey) {
             QApplication::setActiveWindow(&s.page);
             QVERIFY(QTest::qWaitForWindowActive(&s.page));
@@ -418,11 +429,17 @@ private Q_SLOTS:
         QTRY_VERIFY(s.list->isRefreshing());
         QCOMPARE(s.list->face(), ListTemplate::Face::Data);
         QCOMPARE(s.shownCards(), (Ids{1, 2}));
+        // The line lies over the top edge of the records, which stay where they were.
+        const QWidget *line = progressLine(*s.list);
+        QVERIFY(line && line->isVisibleTo(s.list));
+        QCOMPARE(s.list->cards()->mapTo(s.list, QPoint()), cardsAt);
+        QCOMPARE(line->geometry().bottom() + 1, s.list->faceWidget()->y());
         QList<Item> next = items(3);
         next[1].name = QStringLiteral("renamed");
         s.server.answer(next);
         QTRY_COMPARE(s.shownCards(), (Ids{1, 2, 3}));
         QVERIFY(!s.list->isRefreshing());
+        QCOMPARE(s.list->cards()->mapTo(s.list, QPoint()), cardsAt);
         // Item 1 kept its card; item 2 changed and item 3 is new.
         QCOMPARE(s.list->cards()->buildCount(), 4);
         // The card built again shows the record as it is now.
@@ -958,6 +975,99 @@ private Q_SLOTS:
         for (const Item &item : s.list->shownRecords())
             ids.append(item.id);
         QCOMPARE(ids, shown);
+    }
+
+    // A value of many items is taken on a worker: its records made, and their sections read,
+    // off the UI thread; they show once handed back, the cards of unchanged records stay, and
+    // a value answered as before is not taken again. A value of fewer items is taken at once.
+    void valueTakenOnWorker_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("onWorker");
+        QTest::newRow("many items") << 8 << true;
+        QTest::newRow("few items") << 4 << false;
+    }
+    void valueTakenOnWorker()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, onWorker);
+        ListTemplateScreen s;
+        s.list->setOrderedOnWorkerFrom(6);
+        std::atomic<int> reads = 0;
+        std::atomic<int> readsOnUiThread = 0;
+        const auto onUiThread = [] { return QThread::currentThread() == QCoreApplication::instance()->thread(); };
+        s.list->setSections(
+            [&](const Item &) {
+                readsOnUiThread += onUiThread() ? 1 : 0;
+                return QStringLiteral("jour");
+            },
+            [](const QString &day) { return new QLabel(day); });
+        s.list->watch(s.container, itemsProvider, [&](const QList<Item> &rows) {
+            ++reads;
+            readsOnUiThread += onUiThread() ? 1 : 0;
+            return rows;
+        });
+        s.server.answer(items(count));
+        QTRY_COMPARE(s.shownCards().size(), count);
+        QCOMPARE(reads.load(), 1);
+        QCOMPARE(readsOnUiThread.load() == 0, onWorker);
+        QCOMPARE(s.list->cards()->buildCount(), count + 1); // and the section row
+
+        QList<Item> next = items(count + 1);
+        next[1].name = QStringLiteral("renamed");
+        s.list->refresh();
+        QTRY_VERIFY(s.list->isRefreshing());
+        s.server.answer(next);
+        QTRY_VERIFY(!s.list->isRefreshing());
+        QCOMPARE(s.shownCards().size(), count + 1);
+        QCOMPARE(reads.load(), 2);
+        // Item 2 changed and the last one is new.
+        QCOMPARE(s.list->cards()->buildCount(), count + 3);
+        QCOMPARE(qobject_cast<QLabel *>(s.list->cards()->cardOf(2))->text(), u"renamed"_qs);
+
+        s.list->refresh();
+        QTRY_VERIFY(s.list->isRefreshing());
+        s.server.answer(next);
+        QTRY_VERIFY(!s.list->isRefreshing());
+        QCOMPARE(reads.load(), 2);
+        QCOMPARE(s.list->cards()->buildCount(), count + 3);
+    }
+
+    // The server's pages in a table: a page asked for keeps the rows shown, untouched (the
+    // table is not reset), while it loads; the page that comes replaces them once. A page
+    // of the same rows with other numbers is shaped again.
+    void serverPageAskedKeepsTheTable()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto *list = new RecordList<Item>([](const Item &item) { return item.id; }, &window);
+        list->setGeometry(0, 0, 600, 400);
+        list->showTable({{.title = QStringLiteral("Nom"), .text = [](const Item &item) { return item.name; }}});
+        QList<qint64> asked;
+        list->followServerPages([&asked](qint64 page) { asked.append(page); });
+        window.show();
+        const QSignalSpy resets(list->tableModel(), &QAbstractItemModel::modelReset);
+        const QList<Item> first = items(3);
+        const auto page = [](const QList<Item> &rows, qint64 number, qint64 total = 9) {
+            return AsyncValue<ServerPage<Item>>::data({rows, number, 3, total, 3});
+        };
+        list->setPageValue(page(first, 1));
+        QCOMPARE(resets.size(), 1);
+
+        list->setPage(2);
+        QCOMPARE(asked, QList<qint64>{2});
+        list->setPageValue(page(first, 1).asReloading());
+        QVERIFY(list->isRefreshing());
+        QCOMPARE(resets.size(), 1);
+
+        list->setPageValue(page(items(6).mid(3), 2));
+        QVERIFY(!list->isRefreshing());
+        QCOMPARE(resets.size(), 2);
+        QCOMPARE(list->shownRecords().first().id, 4);
+
+        const QList<Item> second = list->records();
+        list->setPageValue(page(second, 2, 7));
+        QCOMPARE(resets.size(), 3);
     }
 
     // Cards of different heights: a row of the grid is as tall as its tallest card, and the

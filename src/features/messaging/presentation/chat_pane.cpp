@@ -37,6 +37,9 @@ constexpr int kChatSkeletonHeight = 56; // kit: allow the height of a message be
 constexpr double kChatBubbleWindowShare = 0.72;
 constexpr int kChatBubbleMinWidth = 220; // kit: allow the narrowest a bubble's limit goes
 constexpr int kChatBubbleMaxWidth = 520; // kit: allow the widest a bubble's limit goes
+// A thread past this many messages is made into bubbles on a worker, so that a poll that
+// brings a message leaves the window answering.
+constexpr qsizetype kBubblesOnWorkerFrom = 1000;
 
 QCoro::Task<> markConversationRead(std::shared_ptr<MessagesRepository> repository, ProviderContainer *container,
                                    std::optional<qint64> userId, std::optional<qint64> conversationId)
@@ -104,6 +107,7 @@ ChatPane::ChatPane(ProviderContainer &container, std::optional<qint64> userId, s
     m_list->setEmptyState(QStringLiteral("forum"), QStringLiteral("Aucun message"),
                           QStringLiteral("Écrivez votre premier message ci-dessous."));
     m_list->setKeepsErrorWhileReloading(true);
+    m_list->setOrderedOnWorkerFrom(kBubblesOnWorkerFrom);
     m_list->showCards([this](const ChatBubble &bubble) { return bubbleRow(bubble); }, ui::singleColumn())
         ->setSpacing(AppSpacing::xs);
     m_list->setBottomAnchored(true);
