@@ -732,6 +732,19 @@ int DataTable::badgeColumnWidth(const QStringList &labels, bool withIcon)
     return 2 * AppSpacing::sm + 2 * AppSpacing::grid + iconSpace + text + 1;
 }
 
+int DataTable::textColumnWidth(const QStringList &texts, bool bold)
+{
+    TextStyle style = currentTheme().textTheme.bodyMedium;
+    if (bold)
+        style.weight = 700;
+    const QFontMetrics metrics(style.font());
+    int text = 0;
+    for (const QString &shown : texts)
+        text = qMax(text, metrics.horizontalAdvance(shown));
+    // The cell's padding (as paintText draws it).
+    return 2 * AppSpacing::sm + text + 1;
+}
+
 void DataTable::setSortGlyphAfterLabel(bool after)
 {
     m_sortGlyphAfterLabel = after;

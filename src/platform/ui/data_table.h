@@ -54,6 +54,9 @@ public:
     // The width a Badge column needs to show each of `labels` whole, its pill with a glyph
     // when `withIcon`, in the theme of the moment.
     static int badgeColumnWidth(const QStringList &labels, bool withIcon);
+    // The width a Text column needs to write each of `texts` on one line whole, in bold when
+    // `bold`, in the theme of the moment.
+    static int textColumnWidth(const QStringList &texts, bool bold);
 
     void setRowHeight(int height);
     // Whether the table draws its own panel (rounded, bordered), or sits in a card that is one.

@@ -1003,6 +1003,44 @@ private Q_SLOTS:
         QCOMPARE(view->columnWidth(2), shared - status - nameWidth);
     }
 
+    // A text column as wide as textColumnWidth says writes its longest text whole, in bold as
+    // in plain: its cell shows what a much wider column shows, where a pixel less cuts it.
+    void textColumnWidthWritesTheTextWhole_data()
+    {
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("plain") << false;
+        QTest::newRow("bold") << true;
+    }
+
+    void textColumnWidthWritesTheTextWhole()
+    {
+        QFETCH(bool, bold);
+        const QStringList texts{QStringLiteral("Féminin"), QStringLiteral("Masculin")};
+        const int needed = DataTable::textColumnWidth(texts, bold);
+        const auto cellAt = [bold](int width) {
+            RecordList<Member> list([](const Member &m) { return m.id; });
+            const auto name = [](const Member &m) { return m.name; };
+            DataTable *table =
+                list.showTable({{.title = QStringLiteral("Genre"), .width = width, .text = name, .bold = bold},
+                                {.title = QStringLiteral("Reste"), .stretch = 1, .text = name}});
+            list.setValue(AsyncValue<QList<Member>>::data({{.id = 1, .name = QStringLiteral("Masculin")}}));
+            list.resize(600, 200);
+            list.show();
+            QTableView *view = table->view();
+            return view->viewport()->grab(view->visualRect(view->model()->index(0, 0))).toImage();
+        };
+        const QImage wide = cellAt(needed + 200);
+        const auto sameStart = [&wide](const QImage &cell) {
+            for (int y = 0; y < cell.height(); ++y)
+                for (int x = 0; x < cell.width() - AppSpacing::sm; ++x)
+                    if (cell.pixel(x, y) != wide.pixel(x, y))
+                        return false;
+            return true;
+        };
+        QVERIFY(sameStart(cellAt(needed)));
+        QVERIFY(!sameStart(cellAt(needed - 2)));
+    }
+
     // An avatar's picture is decoded to cover its cell, not at its own size: a large photo
     // on every row of a page would otherwise be held whole.
     void avatarPictureDecodedToItsCell()

@@ -11,6 +11,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/system/sleeper_provider.h"
 #include "platform/ui/button.h"
+#include "platform/ui/data_table.h"
 #include "platform/ui/search_field.h"
 #include "platform/ui/wrap_layout.h"
 #include "shared/paths/admin_paths.h"
@@ -230,11 +231,14 @@ QList<AdminColumn<AdminUserRow>> AdminUsersScreen::columns()
                                        .subtitle = [](const AdminUserRow &row) { return row.email; },
                                        .avatar = [](const AdminUserRow &row) { return row.avatar; }};
     name.avatarSize = AppAvatarSize::xl;
-    const Cell genre{.text = text(&AdminUserRow::genre),
+    // The genders and the ages are short: their columns never cut them.
+    const Cell genre{.minimumWidth = ui::DataTable::textColumnWidth({kMasculin, QStringLiteral("Féminin")}, true),
+                     .text = text(&AdminUserRow::genre),
                      .color = [](const AdminUserRow &row,
                                  const ui::ThemeData &t) { return userGenreColor(row.genre.value_or(QString()), t); },
                      .bold = true};
     const Cell age{.kind = ui::CellKind::Badge,
+                   .minimumWidth = ui::DataTable::badgeColumnWidth({userAgeText(99)}, false),
                    .text = [](const AdminUserRow &row) { return row.age ? userAgeText(*row.age) : QString(); },
                    .color = [](const AdminUserRow &, const ui::ThemeData &t) { return userAgeColor(t); }};
     return {

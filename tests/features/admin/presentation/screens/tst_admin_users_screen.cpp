@@ -498,8 +498,7 @@ private Q_SLOTS:
     }
 
     // The status column shows each status whole ("Suspendu", "Compte bloqué"...): it never takes
-    // less than its longest badge needs, and the category, gender and age columns (two shares
-    // each, as the status) share what is left alike; every heading stays whole on a wide window.
+    // less than its longest badge needs; every heading stays whole on a wide window.
     void statusColumnShowsEveryStatusWhole()
     {
         UsersScreen u({sampleUsers()}, 1300);
@@ -509,8 +508,10 @@ private Q_SLOTS:
         };
         QTRY_VERIFY(widthOf(QStringLiteral("Statut")) > 0);
         QVERIFY(widthOf(QStringLiteral("Statut")) >= adminStatusColumnWidth(AdminEntity::utilisateurs));
-        QCOMPARE(widthOf(QStringLiteral("Genre")), widthOf(QStringLiteral("Catégorie")));
-        QCOMPARE(widthOf(QStringLiteral("Âge")), widthOf(QStringLiteral("Catégorie")));
+        // Nor are a gender or an age ever cut.
+        QVERIFY(widthOf(QStringLiteral("Genre")) >=
+                ui::DataTable::textColumnWidth({QStringLiteral("Masculin"), QStringLiteral("Féminin")}, true));
+        QVERIFY(widthOf(QStringLiteral("Âge")) >= ui::DataTable::badgeColumnWidth({QStringLiteral("99 ans")}, false));
         for (int column = 0; column < u.table().model()->columnCount(); ++column)
             QVERIFY2(u.table().headingFits(column),
                      qPrintable(u.table().model()->headerData(column, Qt::Horizontal).toString()));
