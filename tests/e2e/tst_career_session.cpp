@@ -1,16 +1,21 @@
 #include "client_session.h"
 
 #include "features/home/presentation/app_shell.h"
+#include "features/home/presentation/widgets/sidebar.h"
+#include "features/home/presentation/widgets/user_footer.h"
 #include "features/players/presentation/career_screen.h"
 #include "features/players/presentation/membership_card_screen.h"
 #include "features/players/presentation/widgets/career_steps.h"
 #include "features/players/presentation/widgets/flip_card.h"
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
+#include "shared/widgets/app_avatar.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/hero_header.h"
 #include "shared/widgets/status_badge.h"
 #include "support/test_main.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -129,6 +134,48 @@ private Q_SLOTS:
         card->card()->animation()->setCurrentTime(FlipCard::kDurationMs);
         QVERIFY(card->card()->back()->isVisible());
         QCOMPARE(card->turnButton()->text(), QStringLiteral("Voir le recto"));
+    }
+
+    // Each place writes the signed-in member's names in its own order: the sidebar first name
+    // first, the membership card and the career family name first (in capitals on the card,
+    // over the first names), the initials following the name they are drawn from.
+    void namesInTheOrderOfEachPlace()
+    {
+        ClientSession session;
+        QVERIFY(session.signIn());
+        const std::optional<QJsonObject> admin =
+            session.server().store().findFirst(QStringLiteral("users"), [](const QJsonObject &user) {
+                return user.value(QStringLiteral("email")).toString() == adminEmail;
+            });
+        QVERIFY(admin);
+        const QString nom = admin->value(QStringLiteral("nom")).toString();
+        const QString prenoms = admin->value(QStringLiteral("prenoms")).toString();
+        QVERIFY(!nom.isEmpty() && !prenoms.isEmpty());
+        const auto initials = [](const QString &first, const QString &second) {
+            return (first.left(1) + second.left(1)).toUpper();
+        };
+
+        UserFooter *footer = session.shownShell()->sidebar()->footer();
+        QTRY_COMPARE_WITH_TIMEOUT(footer->fullName(), prenoms + u' ' + nom, networkTimeout);
+        QCOMPARE(footer->findChild<AppAvatar *>()->initials(), initials(prenoms, nom));
+
+        Navigation(session.container()).open(QStringLiteral("/card"));
+        QTRY_VERIFY_WITH_TIMEOUT(shownPage<MembershipCardScreen>(session), networkTimeout);
+        MembershipCardScreen *card = shownPage<MembershipCardScreen>(session);
+        QTRY_VERIFY_WITH_TIMEOUT(card->card(), networkTimeout);
+        QWidget *front = card->card()->front();
+        QCOMPARE(front->findChild<ElidedLabel *>(QStringLiteral("nom"))->fullText(), nom.toUpper());
+        QCOMPARE(front->findChild<ElidedLabel *>(QStringLiteral("prenoms"))->fullText(), prenoms);
+        QCOMPARE(front->findChild<AppAvatar *>()->initials(), initials(nom, prenoms));
+
+        Navigation(session.container()).open(QStringLiteral("/career"));
+        QTRY_VERIFY_WITH_TIMEOUT(shownPage<CareerScreen>(session), networkTimeout);
+        CareerScreen *career = shownPage<CareerScreen>(session);
+        QTRY_VERIFY_WITH_TIMEOUT(career->findChild<HeroHeader *>(), networkTimeout);
+        auto *hero = career->findChild<HeroHeader *>();
+        QVERIFY(!shownIn<QLabel>(hero).isEmpty());
+        QCOMPARE(shownIn<QLabel>(hero).first()->text(), nom + u' ' + prenoms);
+        QCOMPARE(hero->findChild<AppAvatar *>()->initials(), initials(nom, prenoms));
     }
 };
 

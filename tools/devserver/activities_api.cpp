@@ -1,6 +1,7 @@
 #include "activities_api.h"
 
 #include "json_fields.h"
+#include "page_text.h"
 #include "store_tables.h"
 #include "users.h"
 
@@ -181,6 +182,20 @@ RouteHandler ActivitiesApi::onActivity(Handler handler, bool organiserOnly)
     };
 }
 
+QJsonObject ActivitiesApi::peopleNow(const QJsonObject &activity, const QJsonObject &, const RecordStore &store)
+{
+    QJsonObject people = users::ownerNow(store, activity);
+    const auto participants = activity.constFind(QStringLiteral("participants"));
+    if (participants != activity.constEnd())
+        people.insert(QStringLiteral("participants"), users::currentRefs(store, participants.value().toArray()));
+    return people;
+}
+
+QJsonObject ActivitiesApi::shown(const RecordStore &store, const QJsonObject &activity)
+{
+    return withFields(activity, peopleNow(activity, {}, store));
+}
+
 void ActivitiesApi::registerRoutes(Router &router)
 {
     router.add("GET", QStringLiteral("/activities/my"), Access::SignedIn,
@@ -210,7 +225,7 @@ HttpResponse ActivitiesApi::saved(QJsonObject activity, int status)
 {
     activity.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(table, activity);
-    return HttpResponse::json(status, activity);
+    return HttpResponse::json(status, shown(m_context.store, activity));
 }
 
 HttpResponse ActivitiesApi::mine(const ApiCall &call) const
@@ -218,14 +233,17 @@ HttpResponse ActivitiesApi::mine(const ApiCall &call) const
     QJsonArray items;
     for (const QJsonObject &activity : m_context.store.all(table)) {
         if (organiserOf(activity) == call.userId() || participantIndex(participantsOf(activity), call.userId()) >= 0)
-            items.append(activity);
+            items.append(shown(m_context.store, activity));
     }
-    return HttpResponse::json(200,
-                              QJsonObject{{QStringLiteral("current_page"), 1},
-                                          {QStringLiteral("data"), items},
-                                          {QStringLiteral("last_page"), 1},
-                                          {QStringLiteral("per_page"), items.size()},
-                                          {QStringLiteral("total"), items.size()}});
+    HttpResponse response = HttpResponse::json(200,
+                                               QJsonObject{{QStringLiteral("current_page"), 1},
+                                                           {QStringLiteral("data"), items},
+                                                           {QStringLiteral("last_page"), 1},
+                                                           {QStringLiteral("per_page"), items.size()},
+                                                           {QStringLiteral("total"), items.size()}});
+    // In the order they were planned: the newest are kept when they do not all fit.
+    response.oldestFirst = {QStringLiteral("data")};
+    return response;
 }
 
 HttpResponse ActivitiesApi::create(const ApiCall &call)

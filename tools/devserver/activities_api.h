@@ -34,6 +34,11 @@ public:
                                                                      const QJsonObject &user);
     // The team summary an activity carries: id, nom, logo.
     static QJsonObject teamRef(const QJsonObject &team);
+    // The people an activity names, as their accounts are now: its "owner" and its
+    // "participants" (each with its pivot).
+    static QJsonObject peopleNow(const QJsonObject &activity, const QJsonObject &user, const RecordStore &store);
+    // The activity as it is answered: with its people as they are now.
+    static QJsonObject shown(const RecordStore &store, const QJsonObject &activity);
 
 private:
     using Handler = HttpResponse (ActivitiesApi::*)(const ApiCall &, QJsonObject activity);

@@ -1,10 +1,10 @@
 #include "auth_api.h"
 
+#include "request_guard.h"
 #include "secrets.h"
 #include "users.h"
 
 #include <QDateTime>
-#include <QHostAddress>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -32,13 +32,10 @@ bool isUserPasswordChange(const QString &apiPath)
     return apiPath.startsWith(QLatin1String("/users/")) && apiPath.endsWith(QLatin1String("/change-password"));
 }
 
-// The key of the address a request came from (an IPv4 address mapped into IPv6 counts
-// as itself).
+// The key of the address a request came from.
 QString addressKey(const HttpRequest &request)
 {
-    bool isIpv4 = false;
-    const quint32 ipv4 = request.peer.toIPv4Address(&isIpv4);
-    return QStringLiteral("address ") + (isIpv4 ? QHostAddress(ipv4).toString() : request.peer.toString());
+    return QStringLiteral("address ") + clientAddress(request);
 }
 
 QString accountKey(qint64 userId)
@@ -98,8 +95,10 @@ void AuthApi::registerRoutes(Router &router)
         return [this, method](const ApiCall &call) { return (this->*method)(call); };
     };
     router.add("POST", QStringLiteral("/auth/login"), Access::Public, bind(&AuthApi::login));
-    router.add("POST", QStringLiteral("/auth/register"), Access::Public, bind(&AuthApi::registerAccount));
-    router.add("POST", QStringLiteral("/auth/resend-otp"), Access::Public, bind(&AuthApi::resendOtp));
+    router.add("POST", QStringLiteral("/auth/register"), Access::Public, bind(&AuthApi::registerAccount),
+               Counted::asSignUp);
+    router.add("POST", QStringLiteral("/auth/resend-otp"), Access::Public, bind(&AuthApi::resendOtp),
+               Counted::asSignUp);
     router.add("POST", QStringLiteral("/auth/verify-phone"), Access::Public, bind(&AuthApi::verifyPhone));
     router.add("POST", QStringLiteral("/auth/forgot-password"), Access::Public, bind(&AuthApi::forgotPassword));
     router.add("POST", QStringLiteral("/auth/reset-password"), Access::Public, bind(&AuthApi::resetPassword));
@@ -243,7 +242,7 @@ void AuthApi::revokeTokens(qint64 userId, const QString &kept)
 bool AuthApi::issueCode(qint64 userId, const QString &purpose, const QString &destination, const QJsonObject &extra)
 {
     // Each new code would bring five new tries: codes are counted per account.
-    if (!m_codeRequests.take(userId)) {
+    if (!m_codeRequests.take(QString::number(userId))) {
         m_context.console(
             QStringLiteral("Code à usage unique (%1) pour %2 non envoyé : trop de codes demandés pour ce compte.")
                 .arg(purpose, destination));

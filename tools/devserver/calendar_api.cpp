@@ -1,5 +1,6 @@
 #include "calendar_api.h"
 
+#include "activities_api.h"
 #include "json_fields.h"
 #include "matches.h"
 #include "store_tables.h"
@@ -113,7 +114,8 @@ HttpResponse CalendarApi::calendar(const ApiCall &call) const
                            nameOf(activity, QStringLiteral("team"))},
                           search))
             continue;
-        activities.append({day, activity.value(QStringLiteral("heure")).toString(), activity});
+        activities.append(
+            {day, activity.value(QStringLiteral("heure")).toString(), ActivitiesApi::shown(m_context.store, activity)});
     }
 
     return HttpResponse::json(200,

@@ -18,9 +18,9 @@ bool containsText(const QString &text, const QString &part)
     return part.isEmpty() || text.contains(part, Qt::CaseInsensitive);
 }
 
-QJsonObject teamItem(const QJsonObject &team)
+QJsonObject teamItem(const RecordStore &store, const QJsonObject &team)
 {
-    const QJsonObject owner = team.value(QStringLiteral("owner")).toObject();
+    const QJsonObject owner = users::currentRef(store, team.value(QStringLiteral("owner"))).toObject();
     return {{QStringLiteral("id"), team.value(QStringLiteral("id"))},
             {QStringLiteral("nom"), team.value(QStringLiteral("nom"))},
             {QStringLiteral("lieu"), team.value(QStringLiteral("lieu"))},
@@ -166,7 +166,7 @@ QJsonArray CompetitionLinksApi::candidates(const QString &type, const QUrlQuery 
     if (type == teamsType) {
         for (const QJsonObject &team : m_context.store.all(tables::teams)) {
             if (containsText(team.value(QStringLiteral("nom")).toString(), name))
-                items.append(teamItem(team));
+                items.append(teamItem(m_context.store, team));
         }
     } else if (type == fieldsType) {
         for (const QJsonObject &field : m_context.store.all(tables::fields)) {

@@ -3,6 +3,7 @@
 #include "follow_api.h"
 #include "json_fields.h"
 #include "matches.h"
+#include "page_text.h"
 #include "store_tables.h"
 #include "users.h"
 
@@ -299,6 +300,11 @@ QJsonArray standings(const RecordStore &store, const QJsonObject &competition)
     return table;
 }
 
+QJsonObject shown(const RecordStore &store, const QJsonObject &competition)
+{
+    return withFields(competition, users::ownerNow(store, competition));
+}
+
 QJsonObject overview(const ServerContext &context, const QJsonObject &competition)
 {
     const qint64 id = recordId(competition);
@@ -309,7 +315,7 @@ QJsonObject overview(const ServerContext &context, const QJsonObject &competitio
         matchList.append(match);
         finished += match.value(QStringLiteral("statut")).toInt() == 3;
     }
-    return {{QStringLiteral("competition"), competition},
+    return {{QStringLiteral("competition"), shown(context.store, competition)},
             {QStringLiteral("statistiques"), statistics(competition, matches)},
             {QStringLiteral("progression"), percent(finished, int(matches.size()))},
             {QStringLiteral("classement"), standings(context.store, competition)},

@@ -64,6 +64,8 @@ QJsonArray standings(const RecordStore &store, const QJsonObject &competition);
 // matches in percent), "classement", "matchs", "terrains", "participants", "joueurs" (the
 // leaderboard) and "followers".
 QJsonObject overview(const ServerContext &context, const QJsonObject &competition);
+// The competition as it is answered: its owner as the account is now.
+QJsonObject shown(const RecordStore &store, const QJsonObject &competition);
 
 // The user's first post among officialPosts; null without one.
 QJsonValue officialPost(const RecordStore &store, qint64 userId);

@@ -227,7 +227,11 @@ HttpResponse CompetitionsApi::list(const ApiCall &call) const
         return HttpResponse::validation(QStringLiteral("updated_since"),
                                         QStringLiteral("La date updated_since est invalide."));
     }
-    return {200, "application/json", pageText(m_context.store, competitions::table, listed, positions, *slice)};
+    const ShownFields shown = [this](const QJsonObject &competition) {
+        return users::ownerNow(m_context.store, competition);
+    };
+    return {200, "application/json",
+            pageText(m_context.store, competitions::table, listed, positions, *slice, shown, m_shownTexts, 0)};
 }
 
 HttpResponse CompetitionsApi::create(const ApiCall &call)
@@ -270,7 +274,7 @@ HttpResponse CompetitionsApi::update(const ApiCall &call, QJsonObject competitio
     }
     competition.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(competitions::table, competition);
-    return HttpResponse::json(200, competition);
+    return HttpResponse::json(200, competitions::shown(m_context.store, competition));
 }
 
 HttpResponse CompetitionsApi::remove(const ApiCall &, QJsonObject competition)
@@ -312,7 +316,7 @@ HttpResponse CompetitionsApi::uploadCover(const ApiCall &call, QJsonObject compe
     competition.insert(QStringLiteral("photo"), relativePath);
     competition.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(competitions::table, competition);
-    return HttpResponse::json(200, competition);
+    return HttpResponse::json(200, competitions::shown(m_context.store, competition));
 }
 
 HttpResponse CompetitionsApi::overview(const ApiCall &call) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page_text.h"
 #include "paging.h"
 #include "router.h"
 #include "server_context.h"
@@ -50,6 +51,7 @@ private:
     QString m_mediaRoot;
     int m_perPage;
     mutable KeptChangeKeys m_changeKeys;
+    mutable ShownTexts m_shownTexts; // the same for every user
 };
 
 } // namespace kelza::devserver

@@ -102,9 +102,8 @@ DevServer::DevServer(Options options, QObject *parent)
     m_admin.registerRoutes(m_router);
     m_adminDashboard.registerRoutes(m_router);
     m_plans.registerRoutes(m_router);
-    m_router.setGate([this](const QByteArray &method, const QString &pattern, const ApiCall &call) {
-        return m_writeRate.refuse(method, pattern, call.userId());
-    });
+    m_router.setGate(
+        [this](const RouteDeclaration &route, const ApiCall &call) { return m_writeRate.refuse(route, call); });
     m_http.setDelayPolicy([this](const HttpRequest &request) { return answerDelayMs(request); });
     // Attempts held for one account pass one at a time: each asks again once its wait is
     // over, after the attempts that went first have counted their failures.

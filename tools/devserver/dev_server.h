@@ -60,7 +60,7 @@ public:
         std::function<QDateTime()> clock; // UTC; the system clock when empty
         std::function<void(const QString &)> console; // standard output when empty
         httpcore::TimerSource *timers = nullptr; // the HTTP side's waits; Qt timers when none
-        WriteLimit writeLimit; // per account and kind of write (messages, comments, groups...)
+        WriteLimit writeLimit; // per account and route that adds; sign-ups per address and in total
     };
 
     explicit DevServer(Options options, QObject *parent = nullptr);
@@ -95,6 +95,8 @@ public:
     int attemptWaitMs(const HttpRequest &request) const;
     // "METHOD /path" of the API requests received, oldest first.
     QStringList requestLog() const { return m_requestLog; }
+    // The API's routes as declared, in the order they are tried.
+    QList<RouteDeclaration> routes() const { return m_router.routes(); }
 
     RecordStore &store() { return m_store; }
 

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -28,6 +29,10 @@ struct HttpResponse
     QByteArray body;
     // Headers beyond Content-Type, Content-Length and Connection.
     httpcore::HeaderList headers;
+    // The lists of a JSON answer whose items come oldest first (a chat's messages), named by
+    // their key ("" for the answer itself when it is a list): when the answer has no room for
+    // all of them, it keeps the newest (boundedAnswer()).
+    QStringList oldestFirst;
 
     static HttpResponse json(int status, const QJsonObject &object);
     static HttpResponse json(int status, const QJsonArray &array);

@@ -6,7 +6,8 @@
 #include "news_api.h"
 #include "page_text.h"
 #include "paging.h"
-#include "team_roster.h"
+#include "teams_api.h"
+#include "users.h"
 
 #include <QJsonArray>
 
@@ -19,10 +20,10 @@ bool ownNotification(const QJsonObject &record, const QJsonObject &user, const R
     return record.value(QStringLiteral("id_destinataire")).toInteger() == user.value(QStringLiteral("id")).toInteger();
 }
 
-// A team's member count, computed from its posts.
-QJsonObject teamMemberCount(const QJsonObject &record, const QJsonObject &, const RecordStore &store)
+// The record's owner as the account is now.
+QJsonObject currentOwner(const QJsonObject &record, const QJsonObject &, const RecordStore &store)
 {
-    return team_roster::memberCountFields(store, record);
+    return users::ownerNow(store, record);
 }
 
 QJsonObject conversationFields(const QJsonObject &group, const QJsonObject &user, const RecordStore &store)
@@ -35,11 +36,18 @@ QJsonObject conversationFields(const QJsonObject &group, const QJsonObject &user
 QList<ListedResource> ListApi::resources()
 {
     return {
-        {QStringLiteral("/teams"), QStringLiteral("teams"), {}, false, {}, 0, false, teamMemberCount},
+        {QStringLiteral("/teams"), QStringLiteral("teams"), {}, false, {}, 0, false, &TeamsApi::shownFields},
         {QStringLiteral("/matches"), QStringLiteral("matches"), {}, true, &MatchesApi::listedBy, 100},
-        {QStringLiteral("/competitions"), QStringLiteral("competitions")},
+        {QStringLiteral("/competitions"), QStringLiteral("competitions"), {}, true, {}, 0, false, currentOwner},
         {QStringLiteral("/fields"), QStringLiteral("fields")},
-        {QStringLiteral("/activities"), QStringLiteral("activities"), {}, true, &ActivitiesApi::listedBy, 100, true},
+        {QStringLiteral("/activities"),
+         QStringLiteral("activities"),
+         {},
+         true,
+         &ActivitiesApi::listedBy,
+         100,
+         true,
+         &ActivitiesApi::peopleNow},
         {QStringLiteral("/news"),
          QStringLiteral("news"),
          &NewsApi::isVisibleTo,
@@ -106,9 +114,14 @@ HttpResponse ListApi::list(const ListedResource &resource, const ApiCall &call) 
         shown = [&resource, &call, &store](const QJsonObject &record) {
             return resource.shown(record, call.user, store);
         };
-    return {200, "application/json",
-            pageText(store, resource.table, listed, positions, *slice, shown, m_shownTexts, recordId(call.user),
-                     resource.window ? resource.window->maxBytes : unboundedPageBytes)};
+    HttpResponse response{
+        200, "application/json",
+        pageText(store, resource.table, listed, positions, *slice, shown, m_shownTexts, recordId(call.user))};
+    // A list read whole, oldest change first, keeps its newest changes when it is too long
+    // for one answer; pages keep their first items, so that a pull goes on from the last.
+    if (request.perPage == 0 && request.order == ChangeOrder::oldestFirst)
+        response.oldestFirst = {QStringLiteral("data")};
+    return response;
 }
 
 QList<qsizetype> ListApi::visiblePositions(const ListedResource &resource, const QJsonObject &user,

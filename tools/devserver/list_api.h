@@ -40,8 +40,8 @@ struct ListedResource
     // The newest change first also without "per_page": a list its screen shows in the order
     // of the latest activity, which it reads whole.
     bool newestFirst = false;
-    // How much of a page one answer holds, its first items (none: the whole page). The page's
-    // figures stay those of the whole page: "total" counts every item kept.
+    // How many items of a page one answer holds, its first ones (none: the whole page). The
+    // page's figures stay those of the whole page: "total" counts every item kept.
     std::optional<ListWindow> window = std::nullopt;
 };
 

@@ -36,7 +36,8 @@ int main(int argc, char *argv[])
                                          QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption writeLimitOption(
         QStringLiteral("write-limit"),
-        QStringLiteral("Envois de chaque sorte (messages, commentaires, groupes...) permis à un compte par minute."),
+        QStringLiteral("Ajouts de chaque sorte (équipes, activités, messages...) permis à un compte par minute ; "
+                       "autant d'inscriptions pour tous, un tiers par adresse."),
         QStringLiteral("count"), QString::number(DevServer::Options().writeLimit.count));
     parser.addOptions({portOption, hostOption, dataOption, resetOption, delayOption, writeLimitOption});
     parser.process(app);

@@ -130,9 +130,12 @@ HttpResponse MessagingApi::conversationWith(const ApiCall &call) const
             exchanged.append(message);
     }
     std::sort(exchanged.begin(), exchanged.end(), sentBefore);
-    return HttpResponse::json(200, newestWithin(exchanged, messagesWindow, [this](const QJsonObject &message) {
-                                  return withPeople(m_context.store, message);
-                              }));
+    HttpResponse response =
+        HttpResponse::json(200, newestWithin(exchanged, messagesWindow, [this](const QJsonObject &message) {
+                               return withPeople(m_context.store, message);
+                           }));
+    response.oldestFirst = {QString()};
+    return response;
 }
 
 HttpResponse MessagingApi::send(const ApiCall &call)
@@ -200,7 +203,9 @@ HttpResponse MessagingApi::groupMessages(const ApiCall &call) const
     const QJsonArray data = newestWithin(messages, messagesWindow, [this](const QJsonObject &message) {
         return group_chat::withAuthor(m_context.store, message);
     });
-    return HttpResponse::json(200, QJsonObject{{QStringLiteral("data"), data}});
+    HttpResponse response = HttpResponse::json(200, QJsonObject{{QStringLiteral("data"), data}});
+    response.oldestFirst = {QStringLiteral("data")};
+    return response;
 }
 
 HttpResponse MessagingApi::sendToGroup(const ApiCall &call)

@@ -66,19 +66,14 @@ QByteArrayView memberKey(QByteArrayView member)
     return member.first(stringEnd(member, 0));
 }
 
-// The list answer's text for `slice`, each of its items' text given by `itemText`: the
-// items of the slice in its order while their texts, each with the comma after it, take
-// no more than `maxBytes` together.
-QByteArray joinedPage(const PageSlice &slice, const std::function<QByteArray(qsizetype item)> &itemText,
-                      qsizetype maxBytes)
+// The list answer's text for `slice`, each of its items' text given by `itemText`.
+QByteArray joinedPage(const PageSlice &slice, const std::function<QByteArray(qsizetype item)> &itemText)
 {
     QList<QByteArray> items;
     items.reserve(slice.items.size());
     qsizetype size = 0;
     for (const qsizetype item : slice.items) {
         QByteArray text = itemText(item);
-        if (size + text.size() + 1 > maxBytes)
-            break;
         size += text.size() + 1;
         items.append(std::move(text));
     }
@@ -145,33 +140,25 @@ QByteArray withFieldsText(const QByteArray &text, const QJsonObject &record, con
 }
 
 QByteArray pageText(const RecordStore &store, const QString &table, const QList<QJsonObject> &records,
-                    const QList<qsizetype> &positions, const PageSlice &slice, const ShownFields &shown,
-                    qsizetype maxBytes)
+                    const QList<qsizetype> &positions, const PageSlice &slice, const ShownFields &shown)
 {
-    return joinedPage(
-        slice,
-        [&](qsizetype item) {
-            const QByteArray stored = store.jsonAt(table, positions.at(item));
-            return shown ? withFieldsText(stored, records.at(item), shown(records.at(item))) : stored;
-        },
-        maxBytes);
+    return joinedPage(slice, [&](qsizetype item) {
+        const QByteArray stored = store.jsonAt(table, positions.at(item));
+        return shown ? withFieldsText(stored, records.at(item), shown(records.at(item))) : stored;
+    });
 }
 
 QByteArray pageText(const RecordStore &store, const QString &table, const QList<QJsonObject> &records,
                     const QList<qsizetype> &positions, const PageSlice &slice, const ShownFields &shown,
-                    ShownTexts &kept, qint64 userId, qsizetype maxBytes)
+                    ShownTexts &kept, qint64 userId)
 {
     if (!shown)
-        return pageText(store, table, records, positions, slice, {}, maxBytes);
-    return joinedPage(
-        slice,
-        [&](qsizetype item) {
-            return kept.text(store, table, positions.at(item), userId, [&] {
-                return withFieldsText(store.jsonAt(table, positions.at(item)), records.at(item),
-                                      shown(records.at(item)));
-            });
-        },
-        maxBytes);
+        return pageText(store, table, records, positions, slice);
+    return joinedPage(slice, [&](qsizetype item) {
+        return kept.text(store, table, positions.at(item), userId, [&] {
+            return withFieldsText(store.jsonAt(table, positions.at(item)), records.at(item), shown(records.at(item)));
+        });
+    });
 }
 
 } // namespace kelza::devserver

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <functional>
-#include <limits>
 
 namespace kelza::devserver {
 
@@ -55,22 +54,16 @@ private:
     KeptWhileUnchanged<Key, QByteArray> m_texts;
 };
 
-// No bound on the bytes of a page's records.
-inline constexpr qsizetype unboundedPageBytes = std::numeric_limits<qsizetype>::max();
-
 // The JSON text of a list answer for `slice`, equal in value to listPage()'s: each record of
 // the page written from the store's kept text of it. `records` are the records listed and
 // `positions` where each of them sits in `table`; `shown` adds what a record shows beyond
-// what is stored (none: nothing), worked out for the page only. The page's "data" holds the
-// slice's records in its order while their texts, each with the comma after it, take no
-// more than `maxBytes` together; its figures stay the slice's.
+// what is stored (none: nothing), worked out for the page only.
 QByteArray pageText(const RecordStore &store, const QString &table, const QList<QJsonObject> &records,
-                    const QList<qsizetype> &positions, const PageSlice &slice, const ShownFields &shown = {},
-                    qsizetype maxBytes = unboundedPageBytes);
+                    const QList<qsizetype> &positions, const PageSlice &slice, const ShownFields &shown = {});
 // The same for `userId`, whose texts of records with what they show are taken from `kept`
 // while they hold.
 QByteArray pageText(const RecordStore &store, const QString &table, const QList<QJsonObject> &records,
                     const QList<qsizetype> &positions, const PageSlice &slice, const ShownFields &shown,
-                    ShownTexts &kept, qint64 userId, qsizetype maxBytes = unboundedPageBytes);
+                    ShownTexts &kept, qint64 userId);
 
 } // namespace kelza::devserver

@@ -217,6 +217,16 @@ void RecordStore::clear()
     ++m_generation;
 }
 
+QStringList RecordStore::tables() const
+{
+    QStringList names;
+    for (const auto &[table, rows] : m_tables) {
+        if (!rows.isEmpty())
+            names.append(table);
+    }
+    return names;
+}
+
 QList<QJsonObject> RecordStore::all(const QString &table) const
 {
     const auto it = m_tables.find(table);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -42,6 +43,8 @@ public:
     // kept while it stays the same).
     quint64 generation() const { return m_generation; }
 
+    // The names of the tables that hold records, in name order.
+    QStringList tables() const;
     QList<QJsonObject> all(const QString &table) const;
     std::optional<QJsonObject> find(const QString &table, qint64 id) const;
     // The records whose integer `field` holds `value`, in the order of the table. The first

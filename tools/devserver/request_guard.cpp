@@ -57,6 +57,13 @@ bool changesState(const QByteArray &method)
     return method != "GET" && method != "HEAD";
 }
 
+QString clientAddress(const HttpRequest &request)
+{
+    bool isIpv4 = false;
+    const quint32 ipv4 = request.peer.toIPv4Address(&isIpv4);
+    return isIpv4 ? QHostAddress(ipv4).toString() : request.peer.toString();
+}
+
 std::optional<HttpResponse> refuseForeignRequest(const HttpRequest &request, quint16 port)
 {
     const QByteArray host = request.header("host");

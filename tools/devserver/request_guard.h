@@ -19,4 +19,8 @@ std::optional<HttpResponse> refuseForeignRequest(const HttpRequest &request, qui
 // Whether the method may change the server's records; GET and HEAD never do.
 bool changesState(const QByteArray &method);
 
+// The address a request came from, as text; an IPv4 address mapped into IPv6 counts as
+// itself.
+QString clientAddress(const HttpRequest &request);
+
 } // namespace kelza::devserver

@@ -1,5 +1,6 @@
 #include "router.h"
 
+#include "answer_bound.h"
 #include "invalid_characters.h"
 #include "text_limits.h"
 #include "upload_parts.h"
@@ -28,9 +29,19 @@ QString bearerToken(const HttpRequest &request)
     return QString::fromLatin1(value.mid(7).trimmed());
 }
 
-void Router::add(const QByteArray &method, const QString &pattern, Access access, RouteHandler handler)
+namespace {
+
+bool isJsonBody(const HttpRequest &request)
 {
-    m_routes.append({method, pattern, pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts), access, std::move(handler)});
+    return request.header("content-type").split(';').first().trimmed().toLower() == "application/json";
+}
+
+} // namespace
+
+void Router::add(const QByteArray &method, const QString &pattern, Access access, RouteHandler handler, Counted counted)
+{
+    m_routes.append(
+        {{method, pattern, access, counted}, pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts), std::move(handler)});
     const QStringList &segments = m_routes.last().segments;
     if (segments.isEmpty() || segments.first() == QLatin1String("{id}"))
         m_anyHead.append(m_routes.size() - 1);
@@ -78,7 +89,7 @@ HttpResponse Router::dispatch(const HttpRequest &request, const QString &apiPath
         if (!ids)
             continue;
         pathKnown = true;
-        if (route.method != request.method)
+        if (route.declared.method != request.method)
             continue;
         ApiCall call{request, *ids, {}, {}};
         const QString token = bearerToken(request);
@@ -88,9 +99,14 @@ HttpResponse Router::dispatch(const HttpRequest &request, const QString &apiPath
                 call.token = token;
             }
         }
-        if (route.access == Access::SignedIn && !call.signedIn())
+        if (route.declared.access == Access::SignedIn && !call.signedIn())
             return HttpResponse::message(401, QStringLiteral("Non authentifié."));
-        const QJsonObject body = call.body();
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
+        if (!request.body.isEmpty() && isJsonBody(request) &&
+            (error.error != QJsonParseError::NoError || !document.isObject()))
+            return HttpResponse::message(400, QStringLiteral("Requête invalide."));
+        const QJsonObject body = document.object();
         const QJsonObject parts = textParts(request);
         if (auto refusal = refuseLongTexts(body))
             return *refusal;
@@ -101,14 +117,26 @@ HttpResponse Router::dispatch(const HttpRequest &request, const QString &apiPath
         if (auto refusal = refuseInvalidCharacters(parts))
             return *refusal;
         if (m_gate) {
-            if (auto refusal = m_gate(route.method, route.pattern, call))
+            if (auto refusal = m_gate(route.declared, call))
                 return *refusal;
         }
-        return route.handler(call);
+        HttpResponse response = route.handler(call);
+        if (response.contentType == "application/json")
+            response.body = boundedAnswer(response.body, response.oldestFirst);
+        return response;
     }
     if (pathKnown)
         return HttpResponse::message(405, QStringLiteral("Méthode non autorisée."));
     return HttpResponse::message(404, QStringLiteral("Ressource introuvable."));
+}
+
+QList<RouteDeclaration> Router::routes() const
+{
+    QList<RouteDeclaration> declared;
+    declared.reserve(m_routes.size());
+    for (const Route &route : m_routes)
+        declared.append(route.declared);
+    return declared;
 }
 
 } // namespace kelza::devserver

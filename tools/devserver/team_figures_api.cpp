@@ -2,6 +2,7 @@
 
 #include "json_fields.h"
 #include "matches.h"
+#include "page_text.h"
 #include "player_figures.h"
 #include "store_tables.h"
 #include "team_roster.h"
@@ -263,7 +264,7 @@ QJsonArray TeamFiguresApi::tasks(qint64 teamId) const
     QJsonArray list;
     for (const QJsonObject &task : m_context.store.all(tasksTable)) {
         if (intOf(task, QStringLiteral("id_equipe")) == teamId)
-            list.append(task);
+            list.append(withFields(task, users::ownerNow(m_context.store, task)));
     }
     return list;
 }

@@ -1,5 +1,6 @@
 #include "teams_api.h"
 
+#include "page_text.h"
 #include "team_roster.h"
 #include "upload_parts.h"
 #include "users.h"
@@ -46,6 +47,16 @@ RouteHandler TeamsApi::editing(HttpResponse (TeamsApi::*handler)(const ApiCall &
     };
 }
 
+QJsonObject TeamsApi::shownFields(const QJsonObject &team, const QJsonObject &, const RecordStore &store)
+{
+    return withFields(team_roster::memberCountFields(store, team), users::ownerNow(store, team));
+}
+
+QJsonObject TeamsApi::shown(const QJsonObject &team) const
+{
+    return withFields(team, shownFields(team, {}, m_context.store));
+}
+
 void TeamsApi::registerRoutes(Router &router)
 {
     router.add("GET", QStringLiteral("/teams/{id}"), Access::SignedIn,
@@ -70,20 +81,24 @@ QJsonArray TeamsApi::memberList(qint64 teamId) const
         auto user = m_context.store.find(users::table, userId);
         if (!user)
             continue;
-        QJsonArray positions;
+        // The posts in this team first: a list of posts too long for an answer keeps them.
+        QJsonArray inTeam;
+        QJsonArray elsewhere;
         for (QJsonObject position : m_context.store.all(positionsTable)) {
             if (position.value(QStringLiteral("id_utilisateur")).toInteger() != userId)
                 continue;
-            if (const auto team =
-                    m_context.store.find(table, position.value(QStringLiteral("id_equipe")).toInteger())) {
+            const qint64 positionTeam = position.value(QStringLiteral("id_equipe")).toInteger();
+            if (const auto team = m_context.store.find(table, positionTeam)) {
                 position.insert(QStringLiteral("team"),
                                 QJsonObject{{QStringLiteral("id"), team->value(QStringLiteral("id"))},
                                             {QStringLiteral("nom"), team->value(QStringLiteral("nom"))},
                                             {QStringLiteral("logo"), team->value(QStringLiteral("logo"))}});
             }
-            positions.append(position);
+            (positionTeam == teamId ? inTeam : elsewhere).append(position);
         }
-        user->insert(QStringLiteral("positions"), positions);
+        for (const QJsonValue &position : std::as_const(elsewhere))
+            inTeam.append(position);
+        user->insert(QStringLiteral("positions"), inTeam);
         list.append(*user);
     }
     return list;
@@ -95,7 +110,7 @@ HttpResponse TeamsApi::detail(const ApiCall &call) const
     if (!team)
         return teamNotFound();
     team->insert(QStringLiteral("members"), memberList(call.ids.first()));
-    return HttpResponse::json(200, team_roster::withMemberCount(m_context.store, *team));
+    return HttpResponse::json(200, shown(*team));
 }
 
 HttpResponse TeamsApi::members(const ApiCall &call) const
@@ -152,7 +167,7 @@ HttpResponse TeamsApi::update(const ApiCall &call, QJsonObject team)
         team.insert(QStringLiteral("lieu"), place(body));
     team.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(table, team);
-    return HttpResponse::json(200, team_roster::withMemberCount(m_context.store, team));
+    return HttpResponse::json(200, shown(team));
 }
 
 HttpResponse TeamsApi::remove(const ApiCall &call, QJsonObject team)
@@ -189,7 +204,7 @@ HttpResponse TeamsApi::uploadLogo(const ApiCall &call, QJsonObject team)
     team.insert(QStringLiteral("logo"), relativePath);
     team.insert(QStringLiteral("updated_at"), m_context.nowText());
     m_context.store.replace(table, team);
-    return HttpResponse::json(200, team_roster::withMemberCount(m_context.store, team));
+    return HttpResponse::json(200, shown(team));
 }
 
 HttpResponse TeamsApi::addMember(const ApiCall &call, QJsonObject team)

@@ -22,6 +22,9 @@ public:
     { }
 
     void registerRoutes(Router &router);
+    // What a team shows beyond what is stored: its member count, its owner as the account is
+    // now.
+    static QJsonObject shownFields(const QJsonObject &team, const QJsonObject &user, const RecordStore &store);
 
     static inline const QString table = QStringLiteral("teams");
     static inline const QString positionsTable = QStringLiteral("positions");
@@ -46,6 +49,8 @@ private:
 
     // The users who hold a post in the team, each with all its posts.
     QJsonArray memberList(qint64 teamId) const;
+    // The team as it is answered: with what it shows beyond what is stored.
+    QJsonObject shown(const QJsonObject &team) const;
 
     ServerContext &m_context;
     QString m_mediaRoot;

@@ -72,4 +72,36 @@ QJsonObject personRef(const QJsonObject &user)
             {QStringLiteral("avatar"), user.value(QStringLiteral("avatar"))}};
 }
 
+QJsonValue currentRef(const RecordStore &store, const QJsonValue &reference)
+{
+    if (!reference.isObject())
+        return reference;
+    QJsonObject person = reference.toObject();
+    const auto account = store.find(table, person.value(QStringLiteral("id")).toInteger());
+    if (!account)
+        return reference;
+    for (auto key = person.begin(); key != person.end(); ++key) {
+        const auto now = account->constFind(key.key());
+        if (now != account->constEnd())
+            key.value() = now.value();
+    }
+    return person;
+}
+
+QJsonArray currentRefs(const RecordStore &store, const QJsonArray &references)
+{
+    QJsonArray people;
+    for (const QJsonValue &reference : references)
+        people.append(currentRef(store, reference));
+    return people;
+}
+
+QJsonObject ownerNow(const RecordStore &store, const QJsonObject &record)
+{
+    const auto owner = record.constFind(QStringLiteral("owner"));
+    if (owner == record.constEnd())
+        return {};
+    return {{QStringLiteral("owner"), currentRef(store, owner.value())}};
+}
+
 } // namespace kelza::devserver::users

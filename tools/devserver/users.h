@@ -2,6 +2,7 @@
 
 #include "record_store.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -28,5 +29,14 @@ bool isLastActiveAdmin(const RecordStore &store, const QJsonObject &user);
 
 // The person reference other records carry: id, nom, prenoms, avatar.
 QJsonObject personRef(const QJsonObject &user);
+
+// A reference to a user that a record keeps (its "id" and some of the account's keys: "nom",
+// "prenoms", "avatar", "email"…), each of those keys as the account holds it now, the others
+// (a pivot) as kept. As kept when it is no reference or its account is gone.
+QJsonValue currentRef(const RecordStore &store, const QJsonValue &reference);
+// The same for each reference of a list.
+QJsonArray currentRefs(const RecordStore &store, const QJsonArray &references);
+// {"owner": the record's owner as the account is now}; empty when the record names none.
+QJsonObject ownerNow(const RecordStore &store, const QJsonObject &record);
 
 } // namespace kelza::devserver::users

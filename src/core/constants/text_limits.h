@@ -1,7 +1,8 @@
 #pragma once
 
 // The longest text the server takes in each kind of field, in characters (UTF-16 code units,
-// as the server counts them): a field is given its limit so that it cannot be exceeded.
+// as the server counts them): a field is given its limit, so that a text past it is refused
+// before it is sent, saying by how much.
 namespace kelza::text_limits {
 
 // A person's or a team's name ("nom").
@@ -16,6 +17,8 @@ inline constexpr int telephone = 32;
 inline constexpr int password = 128;
 // A verification code.
 inline constexpr int code = 16;
+// A content ("contenu"): a news post as the HTML sent, a comment, an activity's description.
+inline constexpr int content = 20000;
 // Any other text.
 inline constexpr int otherText = 1000;
 

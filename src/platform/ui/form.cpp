@@ -153,9 +153,17 @@ bool Form::isChecked(const QWidget *input) const
 
 bool Form::validate()
 {
+    // A text past its limit says so whatever its own check would say.
     bool valid = true;
+    QList<const InputDecorator *> tooLong;
+    for (InputDecorator *input : inputs()) {
+        if (isChecked(input) && !input->checkLength()) {
+            tooLong.append(input);
+            valid = false;
+        }
+    }
     for (const Entry &entry : std::as_const(m_entries)) {
-        if (!entry.check || !isChecked(entry.field))
+        if (!entry.check || !isChecked(entry.field) || tooLong.contains(entry.field))
             continue;
         const QString message = entry.check(entry.field->text());
         entry.field->setErrorText(message);
@@ -169,7 +177,7 @@ bool Form::validate()
         valid = valid && message.isEmpty();
     }
     for (const InputEntry &entry : std::as_const(m_inputs)) {
-        if (!isChecked(entry.input))
+        if (!isChecked(entry.input) || tooLong.contains(entry.input))
             continue;
         const QString message = entry.check();
         entry.input->setErrorText(message);

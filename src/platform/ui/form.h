@@ -87,7 +87,8 @@ public:
     static void setLocked(TextField *field, bool locked);
 
     // Checks every field and shows each one's message (clearing those now valid); true when
-    // all of them are valid.
+    // all of them are valid. Any input of the form whose text is past its length limit is
+    // refused with the excess, before its own check.
     bool validate();
 
     QList<TextField *> fields() const;

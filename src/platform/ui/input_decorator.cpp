@@ -17,6 +17,7 @@ namespace {
 constexpr int kInputIconSize = 22;
 constexpr int kInputIconGap = 10;
 constexpr int kErrorGap = 6;
+constexpr int kCounterGap = 12;
 
 qreal lineHeight(const TextStyle &style)
 {
@@ -65,8 +66,66 @@ void InputDecorator::setErrorText(const QString &error)
         return;
     m_error = error;
     updateGeometry();
+    lineBelowChanged();
     layoutContent();
     update();
+}
+
+void InputDecorator::setMaxLength(int length, LengthLimit::LengthOf lengthOf)
+{
+    m_limit = LengthLimit(length, std::move(lengthOf));
+    followLength();
+}
+
+QString InputDecorator::lengthError() const
+{
+    return m_limit.isSet() ? m_limit.excessText(m_limit.lengthOf(limitedText())) : QString();
+}
+
+bool InputDecorator::checkLength()
+{
+    const QString excess = lengthError();
+    if (excess.isEmpty())
+        return true;
+    setErrorText(excess);
+    m_lengthError = excess;
+    return false;
+}
+
+void InputDecorator::followLength()
+{
+    if (!m_limit.isSet())
+        return;
+    const qsizetype length = m_limit.lengthOf(limitedText());
+    const QString excess = m_limit.excessText(length);
+    if (!excess.isEmpty())
+        setErrorText(excess);
+    else if (!m_lengthError.isEmpty() && m_error == m_lengthError)
+        setErrorText({});
+    m_lengthError = excess;
+    setCounter(m_limit.counterText(length));
+}
+
+void InputDecorator::setCounter(const QString &counter)
+{
+    if (counter == m_counter)
+        return;
+    const bool shownBefore = !m_counter.isEmpty();
+    m_counter = counter;
+    if (shownBefore != !m_counter.isEmpty() || hasError()) {
+        updateGeometry();
+        lineBelowChanged();
+        layoutContent();
+    }
+    update();
+}
+
+int InputDecorator::counterSpace() const
+{
+    if (m_counter.isEmpty())
+        return 0;
+    const TextStyle &style = currentTheme().inputDecoration.errorStyle;
+    return qCeil(QFontMetricsF(style.font()).horizontalAdvance(m_counter)) + kCounterGap;
 }
 
 void InputDecorator::setReservesErrorSpace(bool reserves)
@@ -166,13 +225,14 @@ int InputDecorator::prefixWidth() const
 
 int InputDecorator::errorHeight(int width) const
 {
-    if (!hasError() && !m_reservesErrorSpace)
+    if (!hasError() && !m_reservesErrorSpace && m_counter.isEmpty())
         return 0;
     const TextStyle &style = currentTheme().inputDecoration.errorStyle;
     const int oneLine = qCeil(lineHeight(style));
     if (!hasError())
         return kErrorGap + oneLine;
-    const int textWidth = qMax(1, width - 2 * currentTheme().inputDecoration.contentPadding.horizontal);
+    const int textWidth =
+        qMax(1, width - 2 * currentTheme().inputDecoration.contentPadding.horizontal - counterSpace());
     const QRectF wrapped = QFontMetricsF(style.font())
                                .boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap | Qt::AlignLeft, m_error);
     return kErrorGap + qMax(oneLine, qCeil(wrapped.height()));
@@ -320,11 +380,27 @@ void InputDecorator::paintEvent(QPaintEvent *)
         }
     }
 
+    const QRectF below = errorRect();
     if (hasError()) {
         painter.setFont(d.errorStyle.font());
         painter.setPen(d.errorStyle.color);
-        painter.drawText(errorRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_error);
+        painter.drawText(below.adjusted(0, 0, -counterSpace(), 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         m_error);
     }
+    if (!m_counter.isEmpty()) {
+        const TextStyle counter = d.errorStyle.withColor(t.colorScheme.onSurfaceVariant);
+        painter.setFont(counter.font());
+        painter.setPen(counter.color);
+        painter.drawText(below, Qt::AlignRight | Qt::AlignTop, m_counter);
+    }
+}
+
+bool checkLengths(const QList<InputDecorator *> &inputs)
+{
+    bool fit = true;
+    for (InputDecorator *input : inputs)
+        fit = input->checkLength() && fit;
+    return fit;
 }
 
 } // namespace kelza::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/length_limit.h"
 #include "platform/ui/theme_data.h"
 
 #include <QWidget>
@@ -33,6 +34,18 @@ public:
     // theme's own setting.
     void setDense(bool dense);
     bool isDense() const;
+    // The longest text the input takes, in characters or as `lengthOf` counts them (what the
+    // text becomes once sent, say). Nothing typed or pasted is cut: once the text nears the
+    // limit a counter under the input says how many characters are left, and past it the
+    // input shows by how much as its error, until the text fits again.
+    void setMaxLength(int length, LengthLimit::LengthOf lengthOf = {});
+    // Why the text is refused by its limit, or an empty text when it fits.
+    QString lengthError() const;
+    // Whether the text fits its limit; when it does not, the input shows why (a send is
+    // refused with it).
+    bool checkLength();
+    // What the counter under the input says now (empty while it is not shown).
+    QString counterText() const { return m_counter; }
     // A glyph shown at the start of the input.
     void setPrefixIconName(const QString &name);
     // A widget at the end of the input (an action such as the password's eye).
@@ -62,6 +75,15 @@ protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The text the length limit applies to: inputs that hold a text give it.
+    virtual QString limitedText() const { return {}; }
+    // Call when the text changed: the counter and the error of the limit follow it.
+    void followLength();
+
+    // Called when the line under the box (the error, the counter) changed, and with it the
+    // height the box has within a given height.
+    virtual void lineBelowChanged() { }
+
     // Whether the hint should show now (the content shows it; e.g. as a placeholder).
     bool hintVisible() const;
     virtual void showHint(const QString &hint) = 0;
@@ -77,6 +99,9 @@ private:
     QRect boxRect() const;
     int prefixWidth() const;
     void layoutContent();
+    void setCounter(const QString &counter);
+    // The width the counter takes at the end of the line under the box, with its gap.
+    int counterSpace() const;
 
     QWidget *m_content = nullptr;
     QWidget *m_suffix = nullptr;
@@ -84,8 +109,15 @@ private:
     QString m_hint;
     QString m_error;
     QString m_prefixIcon;
+    LengthLimit m_limit;
+    // The error the limit showed last (to take back once the text fits), and the counter.
+    QString m_lengthError;
+    QString m_counter;
     bool m_reservesErrorSpace = false;
     bool m_dense = false;
 };
+
+// Checks the length of every input (each one past its limit shows why); true when all fit.
+bool checkLengths(const QList<InputDecorator *> &inputs);
 
 } // namespace kelza::ui

@@ -20,11 +20,16 @@ TextField::TextField(const QString &label, QWidget *parent)
     setContent(m_edit);
     setLabel(label);
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        followLength();
         refresh();
         Q_EMIT textChanged(text);
     });
-    // The error was about the text before the user changed it.
-    connect(m_edit, &QLineEdit::textEdited, this, [this] { setErrorText({}); });
+    // The error was about the text before the user changed it (but a text still too long
+    // keeps saying so).
+    connect(m_edit, &QLineEdit::textEdited, this, [this] {
+        setErrorText({});
+        followLength();
+    });
     connect(m_edit, &QLineEdit::returnPressed, this, &TextField::submitted);
 }
 
@@ -38,14 +43,9 @@ void TextField::setText(const QString &text)
     m_edit->setText(text);
 }
 
-void TextField::setMaxLength(int length)
+QString TextField::limitedText() const
 {
-    m_edit->setMaxLength(length);
-}
-
-int TextField::maxLength() const
-{
-    return m_edit->maxLength();
+    return m_edit->text();
 }
 
 bool TextField::hasValue() const

@@ -20,9 +20,6 @@ public:
     QString text() const;
     void setText(const QString &text);
     QLineEdit *lineEdit() const { return m_edit; }
-    // The longest text the field takes, in characters: typing or pasting stops there.
-    void setMaxLength(int length);
-    int maxLength() const;
 
 Q_SIGNALS:
     void textChanged(const QString &text);
@@ -31,6 +28,7 @@ Q_SIGNALS:
 protected:
     bool hasValue() const override;
     void showHint(const QString &hint) override;
+    QString limitedText() const override;
 
 private:
     QLineEdit *m_edit;

@@ -1,6 +1,7 @@
 #include "shared/utils/html_entities.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace kelza {
 
@@ -81,6 +82,37 @@ std::optional<char32_t> namedCharacter(const QString &name)
     if (found == characters.cend())
         return std::nullopt;
     return *found;
+}
+
+QString decodeCharacterReferences(const QString &text)
+{
+    static const QRegularExpression reference(QStringLiteral("&(#[xX][0-9a-fA-F]+|#[0-9]+|[a-zA-Z][a-zA-Z0-9]*);"));
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (auto found = reference.globalMatch(text); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        out += QStringView(text).mid(from, match.capturedStart() - from);
+        from = match.capturedEnd();
+        const QString body = match.captured(1);
+        std::optional<char32_t> character;
+        if (body.startsWith(u'#')) {
+            const bool hex = body.at(1) == u'x' || body.at(1) == u'X';
+            bool read = false;
+            const uint code = body.mid(hex ? 2 : 1).toUInt(&read, hex ? 16 : 10);
+            // What no character can be written as reads as the replacement character.
+            const bool valid = read && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+            character = valid ? char32_t(code) : char32_t(0xFFFD);
+        } else {
+            character = namedCharacter(body);
+        }
+        if (character)
+            out += QString::fromUcs4(&*character, 1);
+        else
+            out += match.capturedView(0);
+    }
+    out += QStringView(text).mid(from);
+    return out;
 }
 
 } // namespace kelza

@@ -1,47 +1,12 @@
 #include "shared/utils/html_reader.h"
 
-#include <QHash>
-#include <QRegularExpression>
+#include "shared/utils/html_entities.h"
+
 #include <QSet>
 
 namespace kelza {
 
 namespace {
-
-// The character references of HTML that posts use, decoded; an unknown one stays as written.
-QString decodedReferences(const QString &text)
-{
-    static const QHash<QString, QString> named = {
-        {QStringLiteral("amp"), QStringLiteral("&")},      {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},       {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")},     {QStringLiteral("nbsp"), QString(QChar(0xA0))},
-        {QStringLiteral("colon"), QStringLiteral(":")},    {QStringLiteral("tab"), QStringLiteral("\t")},
-        {QStringLiteral("newline"), QStringLiteral("\n")},
-    };
-    static const QRegularExpression reference(QStringLiteral("&(#[xX][0-9a-fA-F]+|#[0-9]+|[a-zA-Z][a-zA-Z0-9]*);?"));
-    QString out;
-    qsizetype from = 0;
-    auto match = reference.globalMatch(text);
-    while (match.hasNext()) {
-        const QRegularExpressionMatch found = match.next();
-        out += text.mid(from, found.capturedStart() - from);
-        const QString body = found.captured(1);
-        QString decoded = found.captured(0);
-        if (body.startsWith(u'#')) {
-            bool ok = false;
-            const bool hex = body.size() > 1 && (body.at(1) == u'x' || body.at(1) == u'X');
-            const uint code = hex ? body.mid(2).toUInt(&ok, 16) : body.mid(1).toUInt(&ok, 10);
-            const char32_t character = ok && code > 0 && code <= 0x10FFFF ? char32_t(code) : char32_t(0xFFFD);
-            decoded = QString::fromUcs4(&character, 1);
-        } else if (named.contains(body.toLower())) {
-            decoded = named.value(body.toLower());
-        }
-        out += decoded;
-        from = found.capturedEnd();
-    }
-    out += text.mid(from);
-    return out;
-}
 
 bool isNameStart(QChar c)
 {
@@ -189,7 +154,7 @@ bool HtmlReader::readAttributes(HtmlTag &tag)
                 value = m_html.mid(valueStart, m_at - valueStart);
             }
         }
-        tag.attributes.append({name, decodedReferences(value)});
+        tag.attributes.append({name, decodeCharacterReferences(value)});
     }
 }
 

@@ -33,36 +33,6 @@ bool separatesText(const QString &name)
     return separating.contains(name);
 }
 
-// `text` with its character references decoded, added to `out`; a name HTML does not define
-// stays as written.
-void appendDecoded(QString &out, const QString &text)
-{
-    static const QRegularExpression reference(QStringLiteral("&(#[xX][0-9a-fA-F]+|#[0-9]+|[a-zA-Z][a-zA-Z0-9]*);"));
-    qsizetype from = 0;
-    for (auto found = reference.globalMatch(text); found.hasNext();) {
-        const QRegularExpressionMatch match = found.next();
-        out += QStringView(text).mid(from, match.capturedStart() - from);
-        from = match.capturedEnd();
-        const QString body = match.captured(1);
-        std::optional<char32_t> character;
-        if (body.startsWith(u'#')) {
-            const bool hex = body.at(1) == u'x' || body.at(1) == u'X';
-            bool read = false;
-            const uint code = body.mid(hex ? 2 : 1).toUInt(&read, hex ? 16 : 10);
-            // What no character can be written as reads as the replacement character.
-            const bool valid = read && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-            character = valid ? char32_t(code) : char32_t(0xFFFD);
-        } else {
-            character = namedCharacter(body);
-        }
-        if (character)
-            out += QString::fromUcs4(&*character, 1);
-        else
-            out += match.capturedView(0);
-    }
-    out += QStringView(text).mid(from);
-}
-
 } // namespace
 
 QString stripHtml(const QString &html)
@@ -71,7 +41,7 @@ QString stripHtml(const QString &html)
     text.reserve(html.size());
     HtmlReader reader(html);
     while (!reader.atEnd()) {
-        appendDecoded(text, reader.text());
+        text += decodeCharacterReferences(reader.text());
         if (reader.atEnd())
             break;
         const std::optional<HtmlTag> tag = reader.tag();

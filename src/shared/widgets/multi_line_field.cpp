@@ -2,7 +2,6 @@
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -121,13 +120,12 @@ MultiLineField::MultiLineField(const QString &label, int lines, QWidget *parent)
     m_edit->viewport()->setAutoFillBackground(false);
     setContent(m_edit);
     setLabel(label);
-    connect(m_edit->document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { m_changeEnd = position + added; });
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
-        keepWithinLimit();
-        // The error was about the text before the user changed it.
+        // The error was about the text before the user changed it (but a text still too long
+        // keeps saying so).
         if (!m_settingText)
             setErrorText({});
+        followLength();
         if (linesEditOf(m_edit)->followText())
             updateGeometry();
         refresh();
@@ -144,46 +142,6 @@ void MultiLineField::setMaxLines(int lines)
 int MultiLineField::shownLines() const
 {
     return linesEditOf(m_edit)->shownLines();
-}
-
-void MultiLineField::setMaxLength(int length, LengthOf lengthOf)
-{
-    m_maxLength = length;
-    m_lengthOf = std::move(lengthOf);
-    m_changeEnd = int(text().size());
-    keepWithinLimit();
-}
-
-qsizetype MultiLineField::countedLength(const QString &text) const
-{
-    return m_lengthOf ? m_lengthOf(text) : text.size();
-}
-
-void MultiLineField::keepWithinLimit()
-{
-    const QString current = text();
-    if (countedLength(current) <= m_maxLength)
-        return;
-    // What was just typed or pasted is cut back to what fits: the fewest of its last
-    // characters (a counted length may grow by more than one per character); the text around
-    // it stays. When the whole change is not enough, the cut ends at the end of the text.
-    const int length = int(current.size());
-    int end = std::clamp(m_changeEnd, 0, length);
-    const auto fitsWithout = [&](int cut) {
-        return countedLength(QString(current).remove(end - cut, cut)) <= m_maxLength;
-    };
-    if (!fitsWithout(end))
-        end = length;
-    int enough = end;
-    int tooFew = 0;
-    while (enough - tooFew > 1) {
-        const int cut = tooFew + (enough - tooFew) / 2;
-        (fitsWithout(cut) ? enough : tooFew) = cut;
-    }
-    QTextCursor cursor(m_edit->document());
-    cursor.setPosition(end - enough);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
 }
 
 void MultiLineField::setFillsHeight(bool fills)
@@ -208,12 +166,23 @@ QSize MultiLineField::minimumSizeHint() const
 
 void MultiLineField::resizeEvent(QResizeEvent *event)
 {
-    if (m_fillsHeight) {
-        LinesEdit *edit = linesEditOf(m_edit);
-        const int chrome = InputDecorator::sizeHint().height() - edit->sizeHint().height();
-        edit->setFillHeight(height() - chrome);
-    }
+    fillHeight();
     InputDecorator::resizeEvent(event);
+}
+
+void MultiLineField::lineBelowChanged()
+{
+    // A message appearing under a filling editor takes its room from the editor.
+    fillHeight();
+}
+
+void MultiLineField::fillHeight()
+{
+    if (!m_fillsHeight)
+        return;
+    LinesEdit *edit = linesEditOf(m_edit);
+    const int chrome = InputDecorator::sizeHint().height() - edit->sizeHint().height();
+    edit->setFillHeight(height() - chrome);
 }
 
 QString MultiLineField::text() const
@@ -226,6 +195,11 @@ void MultiLineField::setText(const QString &text)
     m_settingText = true;
     m_edit->setPlainText(text);
     m_settingText = false;
+}
+
+QString MultiLineField::limitedText() const
+{
+    return m_edit->toPlainText();
 }
 
 bool MultiLineField::hasValue() const

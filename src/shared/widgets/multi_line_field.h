@@ -2,9 +2,6 @@
 
 #include "platform/ui/input_decorator.h"
 
-#include <functional>
-#include <limits>
-
 class QPlainTextEdit;
 
 namespace kelza {
@@ -21,11 +18,6 @@ public:
     QString text() const;
     void setText(const QString &text);
     QPlainTextEdit *editor() const { return m_edit; }
-    // How long a text counts against the limit (what it becomes once sent, say).
-    using LengthOf = std::function<qsizetype(const QString &text)>;
-    // The longest text the field takes, in characters, or as `lengthOf` counts them: typing
-    // or pasting stops there.
-    void setMaxLength(int length, LengthOf lengthOf = {});
     // Grows with its text from its lines up to `lines`, then scrolls (a chat's composer).
     void setMaxLines(int lines);
     // The lines the editor is as tall as now.
@@ -38,18 +30,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void lineBelowChanged() override;
     bool hasValue() const override;
     void showHint(const QString &hint) override;
+    QString limitedText() const override;
 
 private:
-    void keepWithinLimit();
-    qsizetype countedLength(const QString &text) const;
+    // A filling editor takes the height the field has less what is around the box.
+    void fillHeight();
 
     QPlainTextEdit *m_edit;
-    int m_maxLength = std::numeric_limits<int>::max();
-    LengthOf m_lengthOf;
-    // Where the last change of the text ends.
-    int m_changeEnd = 0;
     bool m_settingText = false;
     bool m_fillsHeight = false;
 };

@@ -82,6 +82,8 @@ private Q_SLOTS:
         test::prepareTestEnvironment();
         devserver::DevServer::Options options;
         options.console = [](const QString &) {};
+        // The drains are tested here, not the rate of writes: every create of the run fits in it.
+        options.writeLimit = {trialCount * createsPerTrial, 60};
         m_server = std::make_unique<devserver::DevServer>(options);
         QVERIFY2(m_server->start(QHostAddress::LocalHost, 0), qPrintable(m_server->errorString()));
         m_apiBase = QStringLiteral("http://127.0.0.1:%1/api").arg(m_server->port());

@@ -326,6 +326,50 @@ private Q_SLOTS:
         QCOMPARE(submitted.size(), 2);
     }
 
+    // Whichever way an input joins the form, a text past its limit stops the submit with the
+    // excess in place of the input's own message.
+    void textPastItsLimitStopsTheSubmit_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("field with a check") << 0;
+        QTest::newRow("field without a check") << 1;
+        QTest::newRow("checked input") << 2;
+        QTest::newRow("input added as a row") << 3;
+    }
+
+    void textPastItsLimitStopsTheSubmit()
+    {
+        QFETCH(int, way);
+        Form form;
+        auto *input = new TextField(QStringLiteral("Description"));
+        input->setMaxLength(10);
+        switch (way) {
+        case 0:
+            form.addField(input, &required);
+            break;
+        case 1:
+            form.addField(input);
+            break;
+        case 2:
+            form.addCheckedInput(input, [input] { return required(input->text()); });
+            break;
+        default:
+            form.addRow(input);
+        }
+        form.show();
+        QSignalSpy submitted(&form, &Form::submitted);
+        input->setText(QString(14, u'a'));
+        input->setErrorText({});
+        form.submit();
+        QCOMPARE(submitted.size(), 0);
+        QCOMPARE(input->errorText(), QStringLiteral("10 caractères maximum : 4 de trop"));
+        QCOMPARE(input->text(), QString(14, u'a'));
+        input->setText(QString(10, u'a'));
+        form.submit();
+        QCOMPARE(submitted.size(), 1);
+        QCOMPARE(input->errorText(), QString());
+    }
+
     void busyFormRefusesASecondSubmit()
     {
         Fixture f;

@@ -188,17 +188,77 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("Zoe"));
     }
 
-    // The server's limit cannot be exceeded, typed or pasted.
-    void textStopsAtItsLimit()
+    // Nothing typed or pasted past the limit is cut: near the limit a counter says what is
+    // left, past it the field says by how much the text is too long, until it fits again.
+    void limitKeepsTheTextAndSaysWhatIsLeft_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("counter");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("far from the limit") << QString(17, u'a') << QString() << QString();
+        QTest::newRow("nine tenths used") << QString(18, u'a') << u"2 caractères restants"_qs << QString();
+        QTest::newRow("one left") << QString(19, u'a') << u"1 caractère restant"_qs << QString();
+        QTest::newRow("at the limit") << QString(20, u'a') << u"0 caractère restant"_qs << QString();
+        QTest::newRow("one too many") << QString(21, u'a') << QString() << u"20 caractères maximum : 1 de trop"_qs;
+        QTest::newRow("a long paste") << u"mot "_qs.repeated(400) << QString()
+                                      << u"20 caractères maximum : 1\u202F580 de trop"_qs;
+    }
+
+    void limitKeepsTheTextAndSaysWhatIsLeft()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, counter);
+        QFETCH(QString, error);
+        TextField field(QStringLiteral("Nom"));
+        field.setMaxLength(20);
+        field.resize(300, field.sizeHint().height());
+        field.show();
+        field.lineEdit()->setFocus();
+        field.lineEdit()->insert(pasted);
+        QCOMPARE(field.text(), pasted);
+        QCOMPARE(field.counterText(), counter);
+        QCOMPARE(field.errorText(), error);
+        QCOMPARE(field.lengthError(), error);
+        QCOMPARE(field.checkLength(), error.isEmpty());
+
+        // Typing on keeps every key; shortened within the limit, the message goes.
+        QTest::keyClicks(field.lineEdit(), QStringLiteral("wxyz"));
+        QCOMPARE(field.text(), pasted + QStringLiteral("wxyz"));
+        QVERIFY(field.errorText().startsWith(QStringLiteral("20 caractères maximum : ")));
+        field.lineEdit()->selectAll();
+        QTest::keyClicks(field.lineEdit(), QStringLiteral("court"));
+        QCOMPARE(field.errorText(), QString());
+        QCOMPARE(field.counterText(), QString());
+        QVERIFY(field.checkLength());
+    }
+
+    // A text given by the program past the limit says so too; the limit takes back only its own
+    // message, never one about something else.
+    void limitSpeaksOfGivenTextsAndOnlyOfItsOwnMessage()
     {
         TextField field(QStringLiteral("Nom"));
+        field.setText(QString(8, u'a'));
         field.setMaxLength(5);
-        field.show();
-        QTest::keyClicks(field.lineEdit(), QStringLiteral("abcdefgh"));
-        QCOMPARE(field.text(), QStringLiteral("abcde"));
-        field.setText({});
-        field.lineEdit()->insert(QStringLiteral("123456789"));
-        QCOMPARE(field.text(), QStringLiteral("12345"));
+        QCOMPARE(field.text(), QString(8, u'a'));
+        QCOMPARE(field.errorText(), QStringLiteral("5 caractères maximum : 3 de trop"));
+        field.setText(QStringLiteral("abc"));
+        QCOMPARE(field.errorText(), QString());
+        field.setErrorText(QStringLiteral("Ce nom est déjà pris."));
+        field.setText(QStringLiteral("abcde"));
+        QCOMPARE(field.errorText(), QStringLiteral("Ce nom est déjà pris."));
+        QCOMPARE(field.counterText(), QStringLiteral("0 caractère restant"));
+    }
+
+    // A field that keeps no space for a message under it (a composer) grows to show the counter.
+    void counterTakesItsLine()
+    {
+        TextField field(QStringLiteral("Message"));
+        field.setMaxLength(10);
+        const int bare = field.sizeHint().height();
+        field.setText(QString(9, u'a'));
+        QVERIFY(field.sizeHint().height() > bare);
+        field.setText(QString(3, u'a'));
+        QCOMPARE(field.sizeHint().height(), bare);
     }
 
     void passwordEyeRevealsAndHides()

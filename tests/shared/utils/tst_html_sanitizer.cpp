@@ -1,4 +1,5 @@
 #include "shared/utils/html_sanitizer.h"
+#include "shared/utils/html_text.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -149,6 +150,45 @@ private Q_SLOTS:
         QStringList asked;
         QCOMPARE(sanitizedWithRecord(html, &asked), kept);
         QCOMPARE(asked, loads);
+    }
+
+    // A picture's alternative text reads its character references as the post's text does:
+    // a refused picture shows the same words as the text around it, a kept one carries them.
+    void alternativeTextReadsAsThePostText_data()
+    {
+        QTest::addColumn<QString>("alt");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("named") << "Affiche de l'&eacute;t&eacute;"
+                               << "Affiche de l'été";
+        QTest::newRow("named, case matters") << "&Eacute;quipe &EACUTE;"
+                                             << "Équipe &EACUTE;";
+        QTest::newRow("decimal and hexadecimal") << "&#233;t&#xE9; &#X2014; &#39;"
+                                                 << "été — '";
+        QTest::newRow("no character") << "&#0; &#xD800; &#99999999999;"
+                                      << "\uFFFD \uFFFD \uFFFD";
+        QTest::newRow("decoded once") << "&amp;eacute; &amp;lt;b&amp;gt;"
+                                      << "&eacute; &lt;b&gt;";
+        QTest::newRow("unknown, unfinished or bare") << "&zzz; &eacute &#233 AT&T"
+                                                     << "&zzz; &eacute &#233 AT&T";
+    }
+    void alternativeTextReadsAsThePostText()
+    {
+        QFETCH(QString, alt);
+        QFETCH(QString, shown);
+        QCOMPARE(stripHtml(QStringLiteral("<p>") + alt + QStringLiteral("</p>")), shown);
+        const QString refused = sanitizedWithRecord(QStringLiteral("<img src=\"http://evil.test/a.png\" alt=\"") + alt +
+                                                    QStringLiteral("\">"));
+        QCOMPARE(stripHtml(refused), shown);
+        const QString stored = sanitizerMediaBase + QStringLiteral("/storage/news/a.png");
+        const QString kept =
+            sanitizedWithRecord(QStringLiteral("<img src=\"news/a.png\" alt=\"") + alt + QStringLiteral("\">"));
+        QString escaped = shown;
+        escaped.replace(u'&', QStringLiteral("&amp;"))
+            .replace(u'<', QStringLiteral("&lt;"))
+            .replace(u'>', QStringLiteral("&gt;"));
+        QCOMPARE(kept,
+                 QStringLiteral("<img src=\"") + stored + QStringLiteral("\" alt=\"") + escaped +
+                     QStringLiteral("\">"));
     }
 
     void linkAddresses_data()

@@ -53,6 +53,68 @@ private Q_SLOTS:
         ui::ThemeManager().setTheme(AppTheme::lightTheme(), ui::ThemeManager::Transition::Immediate);
     }
 
+    // A paste past the limit (counted as the field is told) is kept whole. A field that keeps
+    // no space under it (a composer) grows to say by how much, then to count what is left, and
+    // gives the space back once the text is far from the limit.
+    void pastePastTheLimitIsKeptAndSaid()
+    {
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *field = new MultiLineField(QString(), 1);
+        field->setMaxLines(5);
+        field->setReservesErrorSpace(false);
+        field->setMaxLength(100, [](const QString &text) { return 2 * text.size(); });
+        layout->addWidget(field);
+        layout->addStretch();
+        page.resize(300, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const int bare = field->height();
+        field->editor()->setFocus();
+        field->editor()->insertPlainText(QString(60, u'a'));
+        QCOMPARE(field->text(), QString(60, u'a'));
+        QCOMPARE(field->errorText(), u"100 caractères maximum : 20 de trop"_qs);
+        QVERIFY(!field->checkLength());
+        QTRY_VERIFY(field->height() > bare);
+        for (int key = 0; key < 10; ++key)
+            QTest::keyClick(field->editor(), Qt::Key_Backspace);
+        QCOMPARE(field->errorText(), QString());
+        QCOMPARE(field->counterText(), u"0 caractère restant"_qs);
+        QVERIFY(field->checkLength());
+        QVERIFY(field->height() > bare);
+        field->editor()->selectAll();
+        QTest::keyClicks(field->editor(), QStringLiteral("court"));
+        QCOMPARE(field->counterText(), QString());
+        QTRY_COMPARE(field->height(), bare);
+    }
+
+    // Under an editor that fills the page's height (the post composer), the message or the
+    // counter takes its room from the editor: it shows within the field.
+    void lineUnderAFillingEditorIsShown()
+    {
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *filling = new MultiLineField(QString(), 3);
+        filling->setFillsHeight(true);
+        filling->setMaxLength(10);
+        layout->addWidget(filling, 1);
+        page.resize(400, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(filling->editor()->height() > 200);
+        const int bare = filling->editor()->height();
+        filling->editor()->setFocus();
+        filling->editor()->insertPlainText(QString(9, u'a'));
+        QVERIFY(!filling->counterText().isEmpty());
+        QTRY_VERIFY(filling->editor()->height() < bare);
+        QCOMPARE(filling->heightForWidth(filling->width()), filling->height());
+        filling->editor()->insertPlainText(QString(9, u'a'));
+        QVERIFY(filling->hasError());
+        QTRY_COMPARE(filling->heightForWidth(filling->width()), filling->height());
+        filling->editor()->clear();
+        QTRY_COMPARE(filling->editor()->height(), bare);
+    }
+
     // Filling, the editor takes the height the page gives and gives it back; never less
     // than its lines.
     void editorFillsTheHeightItIsGiven()

@@ -24,6 +24,19 @@ inline const QString adminEmail = QStringLiteral("admin@kelza.test");
 inline const QString adminPassword = QStringLiteral("Admin-2026");
 inline const QByteArray pngBytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
 
+// The character that takes the most room in an answer among those a text may hold: three
+// bytes of UTF-8 for one UTF-16 unit (the control characters that JSON escapes in six are
+// refused).
+inline constexpr QChar heaviestCharacter(0x20AC);
+
+// A text of that many characters, each one of the heaviest, ended by the number n: the
+// heaviest text a field of that length holds.
+inline QString heaviestText(qsizetype length, int n)
+{
+    const QString number = QString::number(n);
+    return QString(length - number.size(), heaviestCharacter) + number;
+}
+
 struct Reply
 {
     int status = 0;
@@ -76,11 +89,14 @@ public:
                     "application/json");
     }
 
-    Reply send(const QByteArray &method, const QString &path, const QByteArray &bytes, const QByteArray &contentType)
+    Reply send(const QByteArray &method, const QString &path, const QByteArray &bytes, const QByteArray &contentType,
+               const QList<std::pair<QByteArray, QByteArray>> &headers = {})
     {
         QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->port()).arg(path)));
         request.setRawHeader("Accept", "application/json");
         request.setRawHeader("Content-Type", contentType);
+        for (const auto &[name, value] : headers)
+            request.setRawHeader(name, value);
         if (!token.isEmpty())
             request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
         QNetworkReply *reply = m_network.sendCustomRequest(request, method, bytes);
@@ -102,6 +118,7 @@ public:
     }
 
     QList<QJsonObject> records(const QString &table) const { return m_server->store().all(table); }
+    QList<RouteDeclaration> routes() const { return m_server->routes(); }
     RecordStore &store() { return m_server->store(); }
 
     QString storagePath(const QString &relative) const

@@ -1,3 +1,4 @@
+#include "answer_bound.h"
 #include "group_chat.h"
 #include "messaging_api.h"
 #include "news_api.h"
@@ -7,6 +8,7 @@
 #include "users.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -16,19 +18,6 @@ using namespace kelza::devserver;
 using namespace kelza::devserver::test;
 
 namespace {
-
-// The character that takes the most room in an answer among those a text may hold: three
-// bytes of UTF-8 for one UTF-16 unit (the control characters that JSON escapes in six are
-// refused).
-constexpr QChar heaviestCharacter(0x20AC);
-
-// A text of that many characters, each one of the heaviest, ended by the number n: the
-// heaviest text a field of that length holds.
-QString heaviestText(qsizetype length, int n)
-{
-    const QString number = QString::number(n);
-    return QString(length - number.size(), heaviestCharacter) + number;
-}
 
 // The demo manager with what the writes below need: a public group he owns, a post of the
 // news and other accounts. `writeLimit`: the writes of each kind he may make per minute.
@@ -45,6 +34,12 @@ public:
                     .value(QStringLiteral("id"))
                     .toInteger();
         post = records(NewsApi::table).first().value(QStringLiteral("id")).toInteger();
+        team =
+            store()
+                .findFirst(QStringLiteral("teams"),
+                           [this](const QJsonObject &t) { return t.value("id_utilisateur").toInteger() == managerId; })
+                ->value(QStringLiteral("id"))
+                .toInteger();
         for (const QJsonObject &user : records(users::table)) {
             if (recordId(user) != managerId)
                 others.append(recordId(user));
@@ -58,16 +53,20 @@ public:
         path.replace(QStringLiteral("{group}"), QString::number(group));
         path.replace(QStringLiteral("{post}"), QString::number(post));
         path.replace(QStringLiteral("{me}"), QString::number(managerId));
+        path.replace(QStringLiteral("{team}"), QString::number(team));
         return path;
     }
 
     // The body of a write of that kind holding `text` in its text field (a group also in its
-    // description); the n-th write adding to a group adds the n-th other account.
+    // description, an activity its date); the n-th write adding to a group or a team adds the
+    // n-th other account from the last (to a team as a player; the last accounts hold no post).
     QJsonObject body(const QString &field, const QString &text, qsizetype n) const
     {
         if (field == u"id_utilisateur")
-            return {{field, others.at(n)}};
+            return {{field, others.at(others.size() - 1 - n)}, {QStringLiteral("poste"), QStringLiteral("Joueurs")}};
         QJsonObject body{{field, text}};
+        if (field == u"titre")
+            body.insert(QStringLiteral("date"), QStringLiteral("2026-09-01"));
         if (field == u"sujet") {
             body.insert(QStringLiteral("description"), text);
             body.insert(QStringLiteral("type"), QStringLiteral("public"));
@@ -80,6 +79,7 @@ public:
 
     qint64 group = 0;
     qint64 post = 0;
+    qint64 team = 0;
     QList<qint64> others;
 };
 
@@ -163,8 +163,8 @@ private Q_SLOTS:
         QVERIFY(peer.records(table) != before);
     }
 
-    // Each kind of write that adds to a list others read whole is bounded per account: past
-    // the limit, 429 with a French message and nothing stored, until the window moves on.
+    // Each kind of write that adds a record or a member is bounded per account: past the
+    // limit, 429 with a French message and nothing stored, until the window moves on.
     void writesPastTheRateAreRefused_data()
     {
         QTest::addColumn<QString>("path");
@@ -182,6 +182,21 @@ private Q_SLOTS:
                                << "sujet" << group_chat::conversationsTable;
         QTest::newRow("group addition") << "/conversations/{group}/users"
                                         << "id_utilisateur" << QString();
+        QTest::newRow("team") << "/teams"
+                              << "nom"
+                              << "teams";
+        QTest::newRow("team member") << "/teams/{team}/members"
+                                     << "id_utilisateur"
+                                     << "positions";
+        QTest::newRow("activity") << "/activities"
+                                  << "titre"
+                                  << "activities";
+        QTest::newRow("field") << "/fields"
+                               << "nom_terrain"
+                               << "fields";
+        QTest::newRow("competition") << "/competitions"
+                                     << "nom"
+                                     << "competitions";
     }
 
     void writesPastTheRateAreRefused()
@@ -213,6 +228,65 @@ private Q_SLOTS:
         QCOMPARE(stored(), before + limit + 1);
     }
 
+    // A write sent again with its Idempotency-Key gets the first answer and is not counted
+    // again: an outbox replayed after a lost answer does not use up the rate.
+    void keptAnswersAreNotCountedAgain()
+    {
+        constexpr int limit = 2;
+        FloodPeer peer(limit);
+        const QByteArray team = QJsonDocument(peer.body("nom", QStringLiteral("Les Aigles"), 0)).toJson();
+        auto create = [&](const QByteArray &key) {
+            return peer.send("POST", QStringLiteral("/api/teams"), team, "application/json",
+                             {{"Idempotency-Key", key}});
+        };
+        const qsizetype before = peer.records(QStringLiteral("teams")).size();
+
+        const Reply first = create("equipe-1");
+        for (int n = 0; n < 3; ++n) {
+            const Reply again = create("equipe-1");
+            QCOMPARE(again.status, 201);
+            QCOMPARE(again.body, first.body);
+        }
+        const Reply second = create("equipe-2");
+        const Reply third = create("equipe-3");
+
+        QCOMPARE(first.status, 201);
+        QCOMPARE(second.status, 201);
+        QCOMPARE(third.status, 429);
+        QCOMPARE(peer.records(QStringLiteral("teams")).size(), before + limit);
+    }
+
+    // Accounts are made no faster than one account may write: registrations from one client
+    // address past their share of the minute are refused (429, the same French message) and
+    // make no account, until the window moves on.
+    void registrationsPastTheirShareAreRefused()
+    {
+        FloodPeer peer(6);
+        peer.token.clear();
+        const int perAddress = WriteLimit{6, 60}.perAddress();
+        auto signUp = [&peer](int n) {
+            return peer.call(
+                "POST", QStringLiteral("/auth/register"),
+                {{QStringLiteral("nom"), QStringLiteral("Inscrit")},
+                 {QStringLiteral("prenoms"), QString::number(n)},
+                 {QStringLiteral("email"), QStringLiteral("inscrit%1@exemple.ci").arg(n)},
+                 {QStringLiteral("telephone"), QStringLiteral("+225 05 00 00 %1").arg(n, 2, 10, QChar(u'0'))},
+                 {QStringLiteral("pass"), QStringLiteral("secret1")}});
+        };
+        const qsizetype before = peer.records(users::table).size();
+
+        for (int n = 0; n < perAddress; ++n)
+            QCOMPARE(signUp(n).status, 201);
+        const Reply refused = signUp(perAddress);
+
+        QCOMPARE(refused.status, 429);
+        QCOMPARE(refused.object().value("message").toString(),
+                 QStringLiteral("Trop d'envois en peu de temps : patientez un instant avant de réessayer."));
+        QCOMPARE(peer.records(users::table).size(), before + perAddress);
+        peer.now = peer.now.addSecs(60);
+        QCOMPARE(signUp(perAddress).status, 201);
+    }
+
     // The writes are counted per account and per kind: one kind used up leaves the user's
     // other kinds, and the same kind for another account, as they were.
     void writeRateIsCountedPerAccountAndKind()
@@ -239,9 +313,10 @@ private Q_SLOTS:
     }
 
     // A list read whole holds its newest items (the directory its first ones), at most so
-    // many and within 768 KiB however many were written, so that its answer stays under
-    // 1 MB: short texts fill the count, the heaviest texts the bytes. The user's groups come
-    // newest first, the other lists oldest first.
+    // many and as many as the answer has room for however many were written, so that its
+    // answer stays under 1 MB: short texts fill the count, the heaviest texts the bytes, up to
+    // the last item that fits. The user's groups come newest first, the other lists oldest
+    // first.
     void floodedListStaysInItsWindow_data()
     {
         QTest::addColumn<QString>("write");
@@ -255,13 +330,13 @@ private Q_SLOTS:
                                       << "/conversations/{group}/messages" << false << 1001 << 1000;
         QTest::newRow("group, bytes") << "/conversations/{group}/messages"
                                       << "message"
-                                      << "/conversations/{group}/messages" << true << 300 << 0;
+                                      << "/conversations/{group}/messages" << true << 400 << 0;
         QTest::newRow("thread, count") << "/messages"
                                        << "message"
                                        << "/messages/with/{other}" << false << 1001 << 1000;
         QTest::newRow("thread, bytes") << "/messages"
                                        << "message"
-                                       << "/messages/with/{other}" << true << 300 << 0;
+                                       << "/messages/with/{other}" << true << 400 << 0;
         QTest::newRow("comments, count") << "/news/{post}/comments"
                                          << "contenu"
                                          << "/news/{post}" << false << 501 << 500;
@@ -318,8 +393,12 @@ private Q_SLOTS:
         for (const QJsonValue &item : items)
             shown.append(item.toObject().value("id").toInteger());
         QVERIFY(!shown.isEmpty());
-        if (heavy)
+        if (heavy) {
             QVERIFY(shown.size() < written);
+            // No room left for one more item.
+            QVERIFY2(answer.body.size() > answerBounds.answerBytes - answerBounds.itemBytes,
+                     QByteArray::number(answer.body.size()));
+        }
         if (read.endsWith(u"discover")) {
             // The directory by subject: its first groups, the total counting them all.
             QCOMPARE(object.value("total").toInteger(), totalBefore + written);
@@ -401,8 +480,8 @@ private Q_SLOTS:
     }
 
     // A user who exchanged with 250 people is answered the 200 threads of the newest
-    // messages, newest first; with the heaviest names and messages, fewer, within 768 KiB,
-    // the answer under 1 MB.
+    // messages, newest first; with the heaviest names and messages, fewer, as many as the
+    // answer has room for under 1 MB.
     void myThreadsAreTheNewestWithinTheWindow_data()
     {
         QTest::addColumn<bool>("heavy");
@@ -418,6 +497,13 @@ private Q_SLOTS:
         FloodPeer peer(100000);
         const QDateTime start = peer.now.addDays(1);
         RecordStore &store = peer.store();
+        if (heavy) {
+            // The receiver of every message, named in each thread, is as heavy as its sender.
+            QJsonObject manager = *store.find(users::table, peer.managerId);
+            manager.insert(QStringLiteral("nom"), QString(100, heaviestCharacter));
+            manager.insert(QStringLiteral("prenoms"), QString(150, heaviestCharacter));
+            store.replace(users::table, manager);
+        }
         QList<qint64> correspondents;
         for (int n = 0; n < 250; ++n) {
             const QJsonObject user =
@@ -448,10 +534,13 @@ private Q_SLOTS:
             shown.append(thread.toObject().value("user").toObject().value("id").toInteger());
             unread.append(thread.toObject().value("unread_count").toInt());
         }
-        if (kept > 0)
+        if (kept > 0) {
             QCOMPARE(shown.size(), kept);
-        else
+        } else {
             QVERIFY(shown.size() > 100 && shown.size() < 200);
+            QVERIFY2(answer.body.size() > answerBounds.answerBytes - answerBounds.itemBytes,
+                     QByteArray::number(answer.body.size()));
+        }
         QList<qint64> newest;
         for (qsizetype i = correspondents.size() - 1; newest.size() < shown.size(); --i)
             newest.append(correspondents.at(i));

@@ -698,7 +698,10 @@ private Q_SLOTS:
         QCOMPARE(peer.uploadPhoto(pngBytes, {{"type", type + 'x'}, {"tables", "matchs"}, {"id_entre", matchId}}).status,
                  422);
         int uploaded = 0;
+        // One photo a second: within the rate of writes.
+        const QDateTime start = QDateTime::currentDateTimeUtc();
         for (;;) {
+            peer.now = start.addSecs(uploaded);
             const Reply reply = peer.uploadPhoto(pngBytes,
                                                  {{"type", type},
                                                   {"tables", "matchs"},

@@ -134,6 +134,39 @@ private Q_SLOTS:
         QCOMPARE(peer.records(QStringLiteral("media")).size(), before.size() + 1);
     }
 
+    // A JSON body must be a JSON object: one that is no JSON text (bytes that are not UTF-8,
+    // UTF-16), or JSON of another kind (a list, a bare text), is refused as a request that is
+    // not valid, whatever the route, rather than as a field missing; nothing is stored.
+    void bodyThatIsNoJsonObjectIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("table");
+        const QString post = QStringLiteral(R"({"contenu":"Bonjour"})");
+        QTest::newRow("not UTF-8") << "/news" << QByteArray("{\"contenu\":\"Bon\xff\xfejour\"}") << "news";
+        QTest::newRow("UTF-16") << "/news"
+                                << QByteArray("\xff\xfe") +
+                QByteArray(reinterpret_cast<const char *>(post.utf16()), post.size() * 2)
+                                << "news";
+        QTest::newRow("list") << "/teams" << QByteArray(R"([{"nom":"Les Aigles"}])") << "teams";
+        QTest::newRow("bare text") << "/fields" << QByteArray(R"("Stade municipal")") << "fields";
+    }
+
+    void bodyThatIsNoJsonObjectIsRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, table);
+        SignedInPeer peer;
+        const QList<QJsonObject> before = peer.records(table);
+
+        const Reply answer = peer.send("POST", QStringLiteral("/api") + path, body, "application/json");
+
+        QCOMPARE(answer.status, 400);
+        QCOMPARE(answer.object(), QJsonObject({{QStringLiteral("message"), QStringLiteral("Requête invalide.")}}));
+        QCOMPARE(peer.records(table), before);
+    }
+
     // A membership's details are texts or numbers: a list or an object is not stored.
     void membershipDetailsAreNoLists()
     {

@@ -118,6 +118,8 @@ QWidget *RegisterScreen::buildFormStep()
     m_form->addField(m_telephone, &field_checks::requiredTrimmed);
     m_form->addField(m_password, &field_checks::minimumSix);
     m_form->addField(m_confirmation, [this](const QString &text) {
+        if (text.isEmpty())
+            return field_checks::required(text);
         return text == m_password->text() ? QString() : QStringLiteral("Les mots de passe ne correspondent pas");
     });
     m_prenoms->setMaxLength(text_limits::firstNames);

@@ -74,7 +74,7 @@ CreateFieldScreen::CreateFieldScreen(ProviderContainer &container, std::optional
 
     m_name = new ui::TextField(QStringLiteral("Nom du terrain/stade"));
     m_name->setObjectName(QStringLiteral("fieldName"));
-    m_name->setMaxLength(text_limits::name);
+    m_name->setMaxLength(text_limits::otherText);
     m_form->addField(m_name, &requiredFieldText);
     m_form->setServerField(QStringLiteral("nom_terrain"), m_name);
     m_place = new ui::TextField(QStringLiteral("Lieu du terrain/stade"));

@@ -254,7 +254,7 @@ void ChatPane::markRead()
 void ChatPane::send()
 {
     const QString text = m_composer->text().trimmed();
-    if (text.isEmpty() || m_send.isRunning())
+    if (text.isEmpty() || m_send.isRunning() || !m_composer->field()->checkLength())
         return;
     const auto repository = m_container.read(messagesRepositoryProvider);
     if (isGroup())

@@ -85,11 +85,12 @@ CreateConversationScreen::CreateConversationScreen(ProviderContainer &container,
 
     m_subject->setObjectName(QStringLiteral("groupSubjectField"));
     m_subject->setPrefixIconName(QStringLiteral("forum"));
-    m_subject->setMaxLength(text_limits::name);
+    m_subject->setMaxLength(text_limits::otherText);
     m_form->addField(m_subject, &requiredSubject);
     m_form->setServerField(QStringLiteral("sujet"), m_subject);
     m_description->setObjectName(QStringLiteral("groupDescriptionField"));
     m_description->setMaxLines(kDescriptionMaxLines);
+    m_description->setMaxLength(text_limits::otherText);
     m_form->addCheckedInput(m_description, [] { return QString(); });
     m_form->setServerField(QStringLiteral("description"), m_description);
     m_accepted->setObjectName(QStringLiteral("acceptConditions"));

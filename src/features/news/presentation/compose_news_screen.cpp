@@ -1,6 +1,7 @@
 #include "features/news/presentation/compose_news_screen.h"
 
 #include "core/constants/app_theme.h"
+#include "core/constants/text_limits.h"
 #include "features/news/application/news_compose_text.h"
 #include "features/news/application/news_providers.h"
 #include "features/news/data/news_repository.h"
@@ -28,9 +29,6 @@ namespace {
 
 constexpr int kComposeMaxWidth = 760; // kit: allow the editor's column, wider than a one-card page
 constexpr int kComposeEditorLines = 14;
-// The longest post the server accepts, counted on what is sent: plain text grows by the tags
-// of its paragraphs and line breaks.
-constexpr int kComposeMaxLength = 20000;
 
 // One button of the toolbar: what it puts around the selection.
 struct ToolbarTag
@@ -121,7 +119,8 @@ ComposeNewsScreen::ComposeNewsScreen(ProviderContainer &container, std::optional
 
     m_editor->setObjectName(QStringLiteral("newsEditor"));
     m_editor->setHint(QStringLiteral("Rédigez votre publication…"));
-    m_editor->setMaxLength(kComposeMaxLength,
+    // Counted on what is sent: plain text grows by the tags of its paragraphs and line breaks.
+    m_editor->setMaxLength(text_limits::content,
                            [](const QString &text) { return news_compose_text::toHtml(text).size(); });
     m_editor->setFillsHeight(true);
     m_editor->setText(m_initialText);
@@ -259,6 +258,8 @@ void ComposeNewsScreen::submit()
         setError(emptyMessage);
         return;
     }
+    if (!m_editor->checkLength())
+        return;
     const std::optional<qint64> editedId = m_post ? std::optional<qint64>(m_post->id) : std::nullopt;
     m_sending.run(send(&container(), editedId, news_compose_text::toHtml(text)),
                   [this] { Navigation(container()).pop(); });

@@ -1,6 +1,7 @@
 #include "features/news/presentation/news_detail_screen.h"
 
 #include "core/constants/app_theme.h"
+#include "core/constants/text_limits.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/news/application/news_actions.h"
 #include "features/news/application/news_feed_rules.h"
@@ -38,7 +39,6 @@ constexpr int kPostSkeletonHeight = 220; // kit: allow the height of a post's pl
 constexpr int kPostAvatarSize = 48; // kit: allow the author's picture at the head of a post
 constexpr int kCommenterAvatarSize = 38; // kit: allow the writer's picture beside the comment field
 constexpr int kCommentMaxLines = 4;
-constexpr int kCommentMaxLength = 20000;
 
 void showNewsSnack(QWidget *page, const QString &message)
 {
@@ -144,7 +144,7 @@ QWidget *NewsDetailScreen::commentBar()
     m_field->setHint(QStringLiteral("Entrez votre commentaire"));
     m_field->setDense(true);
     m_field->setMaxLines(kCommentMaxLines);
-    m_field->setMaxLength(kCommentMaxLength);
+    m_field->setMaxLength(text_limits::content);
     m_field->setReservesErrorSpace(false);
     composer->addWidget(m_field, 1);
     m_send = new ui::Button(ui::Button::Kind::Filled, {}, m_composer);
@@ -305,7 +305,7 @@ void NewsDetailScreen::send()
     if (m_sending.isRunning())
         return;
     const QString text = m_field->text().trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty() || !m_field->checkLength())
         return;
     m_sending.run(m_container.read(newsRepositoryProvider)->addComment(m_id, text), [this](const NewsComment &) {
         m_field->setText({});

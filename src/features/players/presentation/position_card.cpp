@@ -437,7 +437,8 @@ void PositionCard::save()
         return;
     // The server's messages were about the texts sent then.
     m_serverFields.clear();
-    if (!checkMeasures())
+    if (!ui::checkLengths({m_piedField, m_maillotField, m_tailleField, m_poidsField, m_nationaliteField}) ||
+        !checkMeasures())
         return;
     m_save.run(sendForm(&m_container, m_container.read(teamsRepositoryProvider), m_position, form()), [this] {
         m_changes.markUnchanged();

@@ -415,6 +415,8 @@ void EditProfileScreen::submit()
         return;
     // The server's messages were about the texts sent then.
     m_serverFields.clear();
+    if (!ui::checkLengths(m_texts))
+        return;
     m_save.run(saveProfile(m_container.read(profileRepositoryProvider),
                            m_container.read(authNotifierProvider.notifier()), &m_container, m_userId, requestBody()),
                [this] { Navigation(m_container).pop(); });

@@ -57,7 +57,7 @@ private Q_SLOTS:
     void verifiedCodeSignsInThroughTheGuard();
     void refusedSignUpStaysOnTheForm();
     void refusedFieldsShowUnderTheirFields();
-    void textsStopAtTheServersLimits();
+    void textsPastTheServersLimitsAreKeptAndRefused();
     void firstFieldHasFocusAndEnterSubmitsEachStep();
 
 private:
@@ -151,6 +151,14 @@ void TestRegisterScreen::refusesAnInvalidFormWithoutSending_data()
     form.confirmation = QStringLiteral("abc de ");
     QTest::newRow("confirmation with a trailing blank") << form << "Confirmer le mot de passe"
                                                         << "Les mots de passe ne correspondent pas" << none;
+    // An empty confirmation is a field left out, not one that differs.
+    form = Form();
+    form.confirmation.clear();
+    QTest::newRow("empty confirmation") << form << "Confirmer le mot de passe"
+                                        << "Champ requis" << none;
+    form.password.clear();
+    QTest::newRow("empty confirmation of an empty password") << form << "Confirmer le mot de passe"
+                                                             << "Champ requis" << none;
     form = Form();
     form.terms = false;
     QTest::newRow("terms unticked") << form << "Email"
@@ -312,17 +320,25 @@ void TestRegisterScreen::refusedFieldsShowUnderTheirFields()
     QVERIFY(nothingStored());
 }
 
-void TestRegisterScreen::textsStopAtTheServersLimits()
+// A text past the server's limit is kept whole and says by how much, and the account is not
+// asked for until it fits.
+void TestRegisterScreen::textsPastTheServersLimitsAreKeptAndRefused()
 {
     const QList<std::pair<QString, int>> limits{{QStringLiteral("Prénoms"), 150},
                                                 {QStringLiteral("Nom"), 100},
                                                 {QStringLiteral("Email"), 254},
                                                 {QStringLiteral("Téléphone"), 32},
                                                 {QStringLiteral("Mot de passe"), 128}};
+    fill(Form());
     for (const auto &[label, limit] : limits) {
         typeInto(field(label), QString(limit + 5, QLatin1Char('7')));
-        QCOMPARE(field(label)->text().size(), limit);
+        QCOMPARE(field(label)->text(), QString(limit + 5, QLatin1Char('7')));
     }
+    buttonOf(screen(), kCreate)->click();
+    for (const auto &[label, limit] : limits)
+        QCOMPARE(field(label)->errorText(), QStringLiteral("%1 caractères maximum : 5 de trop").arg(limit));
+    QTest::qWait(0);
+    QVERIFY(m_f->auth.server.requestsTo(kRegisterPath).isEmpty());
 }
 
 KELZA_TEST_MAIN(TestRegisterScreen)

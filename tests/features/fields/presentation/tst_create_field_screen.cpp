@@ -128,16 +128,23 @@ private Q_SLOTS:
         QCOMPARE(screen->form()->error(), QString());
     }
 
-    // Typing stops at the server's limits: the name at 100 characters, the place at 150.
-    void textsStopAtTheServersLimits()
+    // A text past the server's limit (the name's 1000 characters, the place's 150) is kept
+    // whole and says by how much; the form sends nothing until it fits.
+    void textsPastTheServersLimitsAreKeptAndRefused()
     {
         ScreenFixture f;
         CreateFieldScreen *screen = open(f);
         QVERIFY(screen);
-        screen->nameField()->lineEdit()->insert(QString(120, QLatin1Char('n')));
+        screen->termsBox()->setChecked(true);
+        screen->nameField()->lineEdit()->insert(QString(1020, QLatin1Char('n')));
         screen->placeField()->lineEdit()->insert(QString(200, QLatin1Char('p')));
-        QCOMPARE(screen->nameField()->text().size(), 100);
-        QCOMPARE(screen->placeField()->text().size(), 150);
+        QCOMPARE(screen->nameField()->text(), QString(1020, QLatin1Char('n')));
+        QCOMPARE(screen->placeField()->text(), QString(200, QLatin1Char('p')));
+        submit(screen);
+        QCOMPARE(screen->nameField()->errorText(), u"1\u202F000 caractères maximum : 20 de trop"_qs);
+        QCOMPARE(screen->placeField()->errorText(), u"150 caractères maximum : 50 de trop"_qs);
+        QTest::qWait(0);
+        QCOMPARE(requestsText(f.server.requests()), QString());
     }
 
     void coordinatesAreValidatedLikeTyped_data()

@@ -1,3 +1,4 @@
+#include "features/news/application/news_compose_text.h"
 #include "features/news/data/models/news.h"
 #include "features/news/news_routes.h"
 #include "features/news/presentation/compose_news_screen.h"
@@ -7,6 +8,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
+#include "shared/widgets/multi_line_field.h"
 #include "shared/widgets/safe_html_view.h"
 #include "support/screen_fixture.h"
 #include "support/test_main.h"
@@ -303,38 +305,67 @@ private Q_SLOTS:
         QCOMPARE(f.lastBody(path), boost::json::parse(R"({"contenu": "<p>Match<br>reporté </p><p>à demain</p>"})"));
     }
 
-    // The server takes 20000 characters of what is sent: plain text, which grows by its
-    // paragraph tags, is cut where its HTML would pass them; HTML counts as itself.
+    // The server takes 20000 characters of what is sent, plain text counting with the tags of
+    // its paragraphs. A paste past that is kept whole and says by how much; "Publier" sends
+    // nothing until the text fits, and then the whole text goes.
     void limitCountsWhatIsSent_data()
     {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("keptWhole");
-        QStringList paragraphs(1900, QStringLiteral("mot mot."));
-        QTest::newRow("paragraphs under the limit as text, over it as HTML")
-            << paragraphs.join(QStringLiteral("\n\n")) << false;
-        QTest::newRow("HTML at the limit")
-            << QStringLiteral("<p>") + QString(19993, u'a') + QStringLiteral("</p>") << true;
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("counter");
+        QTest::addColumn<QString>("excess");
+        QStringList paragraphs;
+        for (int i = 1; i <= 400; ++i)
+            paragraphs.append(
+                QStringLiteral("Paragraphe %1 : la reprise de l'entraînement.").arg(i, 3, 10, QLatin1Char('0')));
+        QTest::newRow("400 paragraphs, within the limit as text, past it as HTML")
+            << paragraphs.join(QStringLiteral("\n\n")) << QString()
+            << u"20\u202F000 caractères maximum : 1\u202F200 de trop"_qs;
+        QTest::newRow("short paragraphs, far past it as HTML")
+            << QStringList(1900, QStringLiteral("mot mot.")).join(QStringLiteral("\n\n")) << QString()
+            << u"20\u202F000 caractères maximum : 8\u202F500 de trop"_qs;
+        QTest::newRow("HTML at the limit") << QStringLiteral("<p>") + QString(19993, u'a') + QStringLiteral("</p>")
+                                           << u"0 caractère restant"_qs << QString();
+        QTest::newRow("HTML one past the limit")
+            << QStringLiteral("<p>") + QString(19994, u'a') + QStringLiteral("</p>") << QString()
+            << u"20\u202F000 caractères maximum : 1 de trop"_qs;
     }
 
     void limitCountsWhatIsSent()
     {
-        QFETCH(QString, typed);
-        QFETCH(bool, keptWhole);
-        QVERIFY(typed.size() <= 20000);
+        QFETCH(QString, pasted);
+        QFETCH(QString, counter);
+        QFETCH(QString, excess);
         ScreenFixture f;
         f.server.setRoute("POST", kNewsApi, ScriptedResponse::json(201, kServerPost));
         ComposeNewsScreen *screen = openComposer(f);
+        auto *field = screen->findChild<MultiLineField *>(QStringLiteral("newsEditor"));
+        QVERIFY(field);
         screen->editor()->setFocus();
-        screen->editor()->insertPlainText(typed);
-        const QString kept = screen->editor()->toPlainText();
-        QCOMPARE(kept == typed, keptWhole);
-        QVERIFY(typed.startsWith(kept));
+        screen->editor()->insertPlainText(pasted);
+        QCOMPARE(screen->editor()->toPlainText(), pasted);
+        QCOMPARE(field->counterText(), counter);
+        QCOMPARE(field->errorText(), excess);
         QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+        if (!excess.isEmpty()) {
+            QTest::qWait(0);
+            QVERIFY(f.server.requestsTo(kNewsApi).isEmpty());
+            QCOMPARE(f.page<ComposeNewsScreen>(), screen);
+            QCOMPARE(field->errorText(), excess);
+            QCOMPARE(screen->editor()->toPlainText(), pasted);
+            // Shortened to fit, the message goes and the text is sent whole.
+            QTextCursor cut = screen->editor()->textCursor();
+            cut.movePosition(QTextCursor::End);
+            cut.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, int(pasted.size()) / 2);
+            cut.removeSelectedText();
+            QCOMPARE(field->errorText(), QString());
+            QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+        }
+        const QString kept = screen->editor()->toPlainText();
         QTRY_VERIFY(!f.page<ComposeNewsScreen>());
-        const qsizetype sent = f.lastBody(kNewsApi).at("contenu").as_string().size();
-        QVERIFY2(sent <= 20000, qPrintable(QString::number(sent)));
-        // Cut no further than it must.
-        QVERIFY(sent > 19980);
+        QCOMPARE(f.server.requestsTo(kNewsApi).size(), 1);
+        const QString sent = QString::fromStdString(std::string(f.lastBody(kNewsApi).at("contenu").as_string()));
+        QCOMPARE(sent, news_compose_text::toHtml(kept));
+        QVERIFY2(sent.size() <= 20000, qPrintable(QString::number(sent.size())));
     }
 
     void refusalShowsUnderTheEditorWithTheTextKept()

@@ -66,7 +66,7 @@ private Q_SLOTS:
     void savedUserBecomesTheSignedInUser();
     void refusalKeepsTheForm();
     void refusedFieldsShowUnderTheirFields();
-    void textsStopAtTheServersLimits();
+    void textsPastTheServersLimitsAreKeptAndRefused();
     void onlyAChangedProfileAsksBeforeLeaving();
     void avatarUploadKeepsWhatWasTyped();
     void datePickerOffersBirthDates_data();
@@ -244,15 +244,17 @@ void TestEditProfileScreen::refusedFieldsShowUnderTheirFields()
     QVERIFY(!labelOf(screen, QStringLiteral("Ce champ est requis.")));
 }
 
-void TestEditProfileScreen::textsStopAtTheServersLimits()
+void TestEditProfileScreen::textsPastTheServersLimitsAreKeptAndRefused()
 {
     EditProfileScreen *screen = openSeeded({});
     QVERIFY(screen);
     typeInto(fieldOf(screen, QStringLiteral("Nom de famille")), QString(130, QLatin1Char('k')));
-    QCOMPARE(fieldOf(screen, QStringLiteral("Nom de famille"))->text().size(), 100);
+    QCOMPARE(fieldOf(screen, QStringLiteral("Nom de famille"))->text(), QString(130, QLatin1Char('k')));
+    QCOMPARE(fieldOf(screen, QStringLiteral("Nom de famille"))->errorText(),
+             QStringLiteral("100 caractères maximum : 30 de trop"));
     typeInto(fieldOf(screen, QStringLiteral("Ville")), QString(1200, QLatin1Char('v')));
-    QCOMPARE(fieldOf(screen, QStringLiteral("Ville"))->text().size(), 1000);
-    // Several lines: what is pasted in the middle is cut back, the text around it stays.
+    QCOMPARE(fieldOf(screen, QStringLiteral("Ville"))->text().size(), 1200);
+    // Several lines: what is pasted in the middle is kept, the text around it too.
     MultiLineField *quote = nullptr;
     for (MultiLineField *field : screen->findChildren<MultiLineField *>())
         if (field->label() == QStringLiteral("Citation"))
@@ -263,7 +265,16 @@ void TestEditProfileScreen::textsStopAtTheServersLimits()
     cursor.setPosition(990);
     quote->editor()->setTextCursor(cursor);
     quote->editor()->insertPlainText(QString(20, QLatin1Char('b')));
-    QCOMPARE(quote->text(), QString(990, QLatin1Char('a')) + QString(8, QLatin1Char('b')) + QStringLiteral("zz"));
+    QCOMPARE(quote->text(), QString(990, QLatin1Char('a')) + QString(20, QLatin1Char('b')) + QStringLiteral("zz"));
+    QCOMPARE(quote->errorText(), u"1\u202F000 caractères maximum : 12 de trop"_qs);
+
+    // Saving is refused, each field saying by how much, and nothing is sent.
+    buttonOf(screen, QStringLiteral("Enregistrer les modifications"))->click();
+    QCOMPARE(fieldOf(screen, QStringLiteral("Ville"))->errorText(), u"1\u202F000 caractères maximum : 200 de trop"_qs);
+    QCOMPARE(quote->errorText(), u"1\u202F000 caractères maximum : 12 de trop"_qs);
+    QTest::qWait(0);
+    for (const RecordedRequest &request : m_f->server.requestsTo(kUserPath))
+        QCOMPARE(request.method, QByteArray("GET"));
 }
 
 // The profile as loaded leaves at once; once edited, going back asks first.

@@ -329,8 +329,8 @@ private Q_SLOTS:
         QCOMPARE(f.router->location(), QStringLiteral("/teams/create"));
     }
 
-    // Each refused field shows the server's message under it; the name cannot be typed longer
-    // than the server takes.
+    // A name longer than the server takes is kept whole and refused before anything is sent,
+    // saying by how much; each field the server refuses then shows its message under it.
     void refusedFieldsShowUnderTheirFields()
     {
         ScreenFixture f;
@@ -339,7 +339,13 @@ private Q_SLOTS:
             "errors":{"lieu":["Ce champ ne doit pas dépasser 150 caractères."],"nom":["Le nom de l'équipe est requis."]}})"));
         CreateTeamScreen *screen = open(f);
         fill(screen, QString(120, QLatin1Char('n')), QStringLiteral("Adjamé"), true);
-        QCOMPARE(screen->nameField()->text().size(), 100);
+        QCOMPARE(screen->nameField()->text(), QString(120, QLatin1Char('n')));
+        submit(screen);
+        QCOMPARE(errorOf(screen->nameField()), QStringLiteral("100 caractères maximum : 20 de trop"));
+        QTest::qWait(0);
+        QVERIFY(f.server.requestsTo(kTeams).isEmpty());
+        screen->nameField()->setText(QString(100, QLatin1Char('n')));
+        QCOMPARE(errorOf(screen->nameField()), QString());
         submit(screen);
         QTRY_VERIFY(screen->nameField()->hasError());
         QCOMPARE(errorOf(screen->nameField()), QStringLiteral("Le nom de l'équipe est requis."));

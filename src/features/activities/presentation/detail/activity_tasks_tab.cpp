@@ -165,7 +165,12 @@ QCoro::Task<> ActivityTasksTab::add(QPointer<ActivityTasksTab> self, Activity ac
     column->addWidget(description);
     dialog->setContent(content);
     dialog->addAction(QStringLiteral("Annuler"), ui::Button::Kind::Text, QDialog::Rejected);
-    dialog->addAction(QStringLiteral("ENREGISTRER LA TÂCHE"), ui::Button::Kind::Filled, QDialog::Accepted);
+    // A wording past its limit keeps the dialog open, saying by how much.
+    ui::Button *save = dialog->addCustomAction(QStringLiteral("ENREGISTRER LA TÂCHE"), ui::Button::Kind::Filled);
+    QObject::connect(save, &QPushButton::clicked, dialog, [dialog = dialog.data(), description] {
+        if (description->checkLength())
+            dialog->accept();
+    });
     const int result = co_await ui::openAndWait(dialog);
     if (!dialog)
         co_return;

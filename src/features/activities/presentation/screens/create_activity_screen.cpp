@@ -121,13 +121,13 @@ void CreateActivityScreen::buildFields()
 
     m_freeTitle = new ui::TextField(QStringLiteral("Titre de l'activité"));
     m_freeTitle->setObjectName(QStringLiteral("activityFreeTitle"));
-    m_freeTitle->setMaxLength(text_limits::name);
+    m_freeTitle->setMaxLength(text_limits::otherText);
     m_form->addField(m_freeTitle, &requiredActivityText);
     m_form->setServerField(QStringLiteral("titre"), m_freeTitle);
 
     m_description = new MultiLineField(QStringLiteral("Description de l'activité"), kActivityDescriptionLines);
     m_description->setObjectName(QStringLiteral("activityDescription"));
-    m_description->setMaxLength(text_limits::otherText);
+    m_description->setMaxLength(text_limits::content);
     m_form->addCheckedInput(m_description, [this] { return requiredActivityText(m_description->text()); });
     m_form->setServerField(QStringLiteral("contenu"), m_description);
 

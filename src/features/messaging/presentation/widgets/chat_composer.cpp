@@ -1,6 +1,7 @@
 #include "features/messaging/presentation/widgets/chat_composer.h"
 
 #include "core/constants/app_theme.h"
+#include "core/constants/text_limits.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme_manager.h"
 #include "shared/widgets/multi_line_field.h"
@@ -25,6 +26,7 @@ ChatComposer::ChatComposer(QWidget *parent)
     m_field->setObjectName(QStringLiteral("chatComposerField"));
     m_field->setHint(QStringLiteral("Écrivez votre message..."));
     m_field->setMaxLines(kComposerMaxLines);
+    m_field->setMaxLength(text_limits::otherText);
     m_field->setReservesErrorSpace(false);
     m_send->setObjectName(QStringLiteral("chatSend"));
     m_send->setIconName(QStringLiteral("send"));

@@ -257,6 +257,32 @@ private Q_SLOTS:
         }
     }
 
+    // A wording past its limit keeps the dialog open, saying by how much, and sends nothing;
+    // shortened, it is saved.
+    void taskWordingPastItsLimit()
+    {
+        ScreenFixture f;
+        ActivityDetailScreen *screen = open(f, organiser, detailJson(0, kParticipants));
+        QVERIFY(screen);
+        QTRY_COMPARE(f.server.requestsTo(kTasks).size(), 1);
+        f.server.setRoute("POST", kTasks, ScriptedResponse::json(201, taskJson(4, 11, 0)));
+        showTab<ActivityTasksTab>(screen, ActivityDetailScreen::tasks)->addButton()->click();
+        QTRY_VERIFY(shownDialog<ui::ModalDialog>());
+        auto *dialog = shownDialog<ui::ModalDialog>();
+        dialog->findChild<ui::DropDown *>(QStringLiteral("taskParticipant"))->setCurrentIndex(1);
+        auto *wording = dialog->findChild<ui::TextField *>(QStringLiteral("taskDescription"));
+        wording->setText(QString(1005, QLatin1Char('t')));
+        buttonReading(*dialog, QStringLiteral("ENREGISTRER LA TÂCHE"))->click();
+        QCOMPARE(wording->errorText(), u"1\u202F000 caractères maximum : 5 de trop"_qs);
+        QCOMPARE(wording->text(), QString(1005, QLatin1Char('t')));
+        QCOMPARE(shownDialog<ui::ModalDialog>(), dialog);
+        wording->setText(QStringLiteral("Ranger les plots"));
+        buttonReading(*dialog, QStringLiteral("ENREGISTRER LA TÂCHE"))->click();
+        QTRY_VERIFY(!shownDialog<ui::ModalDialog>());
+        QTRY_COMPARE(f.server.requestsTo(kTasks).size(), 3); // the list, the creation, the list
+        QCOMPARE(sentBody(f, "POST", kTasks), QByteArray(R"({"id_utilisateur":11,"tache":"Ranger les plots"})"));
+    }
+
     void attendance_data()
     {
         QTest::addColumn<Account>("account");
