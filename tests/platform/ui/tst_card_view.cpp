@@ -156,7 +156,7 @@ protected:
 };
 
 // Runs the event loop until `turns` turns in a row change nothing of the view and its page.
-void settle(const CardView &view, const QScrollBar &bar, int quietTurns = 3)
+void waitForRest(const CardView &view, const QScrollBar &bar, int quietTurns = 3)
 {
     int quiet = 0;
     for (int turn = 0; turn < 400 && quiet < quietTurns; ++turn) {
@@ -683,16 +683,16 @@ private Q_SLOTS:
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         QScrollBar *bar = area.verticalScrollBar();
-        settle(*view, *bar);
+        waitForRest(*view, *bar);
         QCOMPARE(bar->value(), bar->maximum());
         bar->setValue(bar->maximum() - above);
-        settle(*view, *bar);
+        waitForRest(*view, *bar);
 
         area.resize(360, 400 + grown);
-        settle(*view, *bar);
+        waitForRest(*view, *bar);
         QCOMPARE(bar->value(), bar->maximum());
         area.resize(360, 400);
-        settle(*view, *bar);
+        waitForRest(*view, *bar);
 
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
@@ -729,7 +729,7 @@ private Q_SLOTS:
         window.resize(360, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        settle(*view, *area->verticalScrollBar());
+        waitForRest(*view, *area->verticalScrollBar());
         PaintCounter windowPaints;
         PaintCounter headerPaints;
         window.installEventFilter(&windowPaints);
@@ -738,7 +738,7 @@ private Q_SLOTS:
         QVector<CardView::Key> keys(500);
         std::iota(keys.begin(), keys.end(), 1);
         view->setKeys(keys);
-        settle(*view, *area->verticalScrollBar());
+        waitForRest(*view, *area->verticalScrollBar());
 
         const int rows = view->buildCount();
         QVERIFY2(rows >= 20, qPrintable(QString::number(rows)));
@@ -784,7 +784,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         if (!keysBeforeShown)
             view->setKeys(keys);
-        settle(*view, *area.verticalScrollBar());
+        waitForRest(*view, *area.verticalScrollBar());
 
         QVERIFY(area.verticalScrollBar()->isVisible());
         QVERIFY2(built.size() >= 10, qPrintable(QString::number(built.size())));
