@@ -39,9 +39,12 @@ function(kelza_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
+    # The time limit is also CTest's first guess of the test's cost, until it has measured it: a
+    # fresh clone (CI's) starts the long tests first instead of ending on one of them alone.
     set_tests_properties(${name} PROPERTIES
         LABELS ${ARG_LABEL}
         TIMEOUT ${ARG_TIMEOUT}
+        COST ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${KELZA_TEST_RUNTIME_DIR};QT_LOGGING_RULES=qt.qpa.*=false;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/leak-suppressions.txt")
 endfunction()
 

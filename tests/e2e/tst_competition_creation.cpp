@@ -106,7 +106,9 @@ private Q_SLOTS:
         QPainter(&photo).fillRect(400, 300, 1200, 600, QColor(0x16, 0xA3, 0x4A));
         form->setCoverPicker(picker(photo, QStringLiteral("photo.jpg")));
         form->pickCover();
-        QTRY_VERIFY(form->pickedCover());
+        // Decoded, scaled and written again on a worker, which a loaded machine may hold for
+        // seconds, as it may the network.
+        QTRY_VERIFY_WITH_TIMEOUT(form->pickedCover(), networkTimeout);
         QCOMPARE(form->pickedCover()->size(), QSize(1600, 800));
 
         fillAndSubmit(form, name);
