@@ -5,6 +5,7 @@
 #include "shown_screen.h"
 
 #include "features/admin/presentation/admin_manage_screen.h"
+#include "features/messaging/presentation/chat_bubbles.h"
 #include "features/messaging/presentation/chat_pane.h"
 #include "features/messaging/presentation/chat_screen.h"
 #include "features/messaging/presentation/conversations_list_screen.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/async_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_ring.h"
+#include "platform/ui/record_list.h"
 #include "platform/ui/two_panes.h"
 #include "propositions_api.h"
 #include "shared/paths/admin_paths.h"
