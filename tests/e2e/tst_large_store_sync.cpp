@@ -142,7 +142,10 @@ private Q_SLOTS:
             });
 
         QVERIFY(session.signIn(managerEmail, managerPassword));
-        QVERIFY(test::waitWokenFor([&session] { return session.endedSyncRuns() >= 1; }, networkTimeout));
+        // Every resource answers near a megabyte: a loaded machine under the sanitizers takes
+        // longer than one request's time to pull them all, within the test's own limit.
+        constexpr int floodedSyncTimeout = 4 * networkTimeout;
+        QVERIFY(test::waitWokenFor([&session] { return session.endedSyncRuns() >= 1; }, floodedSyncTimeout));
 
         const std::shared_ptr<SyncService> sync = session.container().read(syncServiceProvider);
         QCOMPARE(session.syncStatuses().last(), SyncStatus::idle);

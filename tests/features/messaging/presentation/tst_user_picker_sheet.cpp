@@ -103,10 +103,15 @@ private Q_SLOTS:
         f.server.setRoute("GET", kPickerUsersPath, ScriptedResponse::json(200, usersAnswer({{4, "Awa"}})));
         PickerScreen s(f);
         QTRY_COMPARE(s.searches(f).size(), 1);
-        QTest::keyClicks(s.picker->searchField()->lineEdit(), QStringLiteral("  Awa"));
-        QTRY_COMPARE(s.searches(f).last(), u"Awa");
+        QLineEdit *edit = s.picker->searchField()->lineEdit();
+        QTest::keyClicks(edit, QStringLiteral("  "));
+        // One letter at a time, each text's search made before the next key.
+        for (const QString &letter : {QStringLiteral("A"), QStringLiteral("w"), QStringLiteral("a")}) {
+            QTest::keyClicks(edit, letter);
+            QTRY_COMPARE(s.searches(f).last(), edit->text().trimmed());
+        }
         const QStringList before = s.searches(f);
-        QTest::keyClicks(s.picker->searchField()->lineEdit(), QStringLiteral(" "));
+        QTest::keyClicks(edit, QStringLiteral(" "));
         QTRY_COMPARE(s.picker->query(), u"Awa");
         QCOMPARE(s.searches(f), before);
         QCOMPARE(before, (QStringList{"", "A", "Aw", "Awa"}));
