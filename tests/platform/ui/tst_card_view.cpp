@@ -921,11 +921,10 @@ private Q_SLOTS:
 
     // A chat reset at its end, then given older messages above while at its end: the newest
     // card ends at the bottom of the screen, as tall as its content (not as the estimate), and
-    // the page comes to rest there. The screen is short, so that every card the view built is
-    // near it. Each card shown or hidden asks the view for a layout: were the heights of the
-    // cards on screen dropped at such a request (to be measured again), those leaving the
-    // window would count the estimate, the end would move, other cards would show and ask
-    // again, and the page would never rest on the newest card.
+    // the page comes to rest there. It guards the end held while cards come above it, the
+    // newest card at its own height. No card changes its size here: cards on screen whose
+    // heights are dropped at a layout request and measured on a later pass are caught by the
+    // resize test below and by the randomized model, not by this one.
     void anAnchoredViewEndsOnItsMeasuredNewestCard_data()
     {
         QTest::addColumn<int>("newestHeight");
