@@ -261,8 +261,8 @@ void TestHttpServer::idleAndSlowClientsDoNotKeepANormalOneWaiting()
     QVERIFY(options.idleTimeout <= 5s);
 }
 
-// A refused connection gives its slot up at once and is closed shortly after, whether or
-// not its client reads the refusal.
+// A refused connection gives its slot up at once and is closed shortly after its client
+// stops sending, whether or not it reads the refusal.
 void TestHttpServer::aRefusedConnectionFreesItsSlot()
 {
     ManualTimerSource timers;
@@ -283,6 +283,13 @@ void TestHttpServer::aRefusedConnectionFreesItsSlot()
     lingering.send("GET / HTTP/1.1\nHost: h\n\n");
     QTRY_VERIFY(lingering.received().startsWith("HTTP/1.1 400 Bad Request\r\n"));
     QTRY_VERIFY(next.isClosed());
+    timers.advance(options.refusalLinger - 1ms);
+    QTest::qWait(20);
+    QVERIFY(!lingering.isClosed());
+    // Still sending (the rest of a large body): kept until it has been silent that long.
+    const int restarts = timers.requestedWaits().count(options.refusalLinger);
+    lingering.send("more of the body");
+    QTRY_COMPARE(timers.requestedWaits().count(options.refusalLinger), restarts + 1);
     timers.advance(options.refusalLinger - 1ms);
     QTest::qWait(20);
     QVERIFY(!lingering.isClosed());

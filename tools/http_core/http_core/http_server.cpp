@@ -277,7 +277,10 @@ void HttpServer::serve(QTcpSocket *socket)
 {
     Connection *connection = find(socket);
     if (connection && connection->draining) {
+        // A client still sending the body of a refused request has not read the refusal yet:
+        // closing under it would reset the connection, the refusal with it.
         socket->skip(socket->bytesAvailable());
+        connection->idleTimer->start(m_options.refusalLinger);
         return;
     }
     if (!connection || connection->answering || connection->closing)

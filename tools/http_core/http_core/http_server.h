@@ -35,7 +35,8 @@ struct HttpServerOptions
     // one that reads nothing of its answers.
     std::chrono::milliseconds idleTimeout = std::chrono::seconds(5);
     // How long a refused connection (see `refusal`) is kept for its client to read the
-    // refusal; it gives its slot up to any newcomer meanwhile.
+    // refusal, from the last bytes the client sent; it gives its slot up to any newcomer
+    // meanwhile.
     std::chrono::milliseconds refusalLinger = std::chrono::seconds(1);
     // Bytes of answers a connection may leave unread: beyond them its next request is not
     // read until the client has read enough.
@@ -47,7 +48,7 @@ struct HttpServerOptions
     TimerSource *timers = nullptr;
     // The answer to a request that cannot be read (400, 413, 431, 503…), with
     // "Connection: close"; an empty body when none. What the client sends after it is
-    // dropped until it closes the connection or `refusalLinger` is over.
+    // dropped until it closes the connection or has sent nothing for `refusalLinger`.
     std::function<HttpResponse(int status)> refusal;
 };
 
