@@ -1027,8 +1027,15 @@ bool CardView::layOutKeys()
         if (nowShown.contains(key))
             continue;
         const auto it = m_cards.find(key);
-        if (it != m_cards.end() && it->widget)
-            it->widget->hide();
+        if (it == m_cards.end() || !it->widget)
+            continue;
+        // A card holding the keyboard focus stays until the focus leaves it: hidden, it would
+        // hand the focus to the page while a pass lays out a window not yet built around it.
+        if (focusWithin(it->widget)) {
+            shown.append(key);
+            continue;
+        }
+        it->widget->hide();
     }
     m_shown = std::move(shown);
     if (m_dividers && gapTops != m_gapTops)
