@@ -600,4 +600,16 @@ private:
     bool m_mayDrop = false;
 };
 
+// Runs the fixed sequences of one shape of the model, its cards with pictures or not, then the
+// seeds of long runs that once found a fault.
+inline void runCardViewModel(CardModelShape shape, bool pictures, int sequences,
+                             const std::vector<quint32> &faultsFound = {})
+{
+    const auto sequence = [shape, pictures](quint32 seed) {
+        CardViewModel model(seed, shape, pictures);
+        return model.run();
+    };
+    test::runModelSequences("card view", sequences, sequence, faultsFound);
+}
+
 } // namespace kelza::ui::cardmodel

@@ -2,7 +2,6 @@
 
 #include "card_view_model.h"
 
-#include "support/model_runs.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
@@ -38,11 +37,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, chat);
         QFETCH(int, sequences);
-        const CardModelShape shape = chat ? CardModelShape::Chat : CardModelShape::Grid;
-        test::runModelSequences("card view", sequences, [shape](quint32 seed) {
-            CardViewModel model(seed, shape, false);
-            return model.run();
-        });
+        runCardViewModel(chat ? CardModelShape::Chat : CardModelShape::Grid, false, sequences);
     }
 };
 

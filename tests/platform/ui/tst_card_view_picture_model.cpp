@@ -3,7 +3,6 @@
 
 #include "card_view_model.h"
 
-#include "support/model_runs.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
@@ -18,6 +17,8 @@ namespace {
 // program of the model runs within a minute under the sanitizers.
 constexpr int kPictureChatSequences = 300;
 constexpr int kPictureGridSequences = 100;
+// A chat brought to its end by its window growing, which left it when the window shrank.
+constexpr quint32 kChatLeftItsEnd = 730;
 
 } // namespace
 
@@ -39,11 +40,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, chat);
         QFETCH(int, sequences);
-        const CardModelShape shape = chat ? CardModelShape::Chat : CardModelShape::Grid;
-        test::runModelSequences("card view", sequences, [shape](quint32 seed) {
-            CardViewModel model(seed, shape, true);
-            return model.run();
-        });
+        runCardViewModel(chat ? CardModelShape::Chat : CardModelShape::Grid, true, sequences,
+                         chat ? std::vector<quint32>{kChatLeftItsEnd} : std::vector<quint32>{});
     }
 };
 
