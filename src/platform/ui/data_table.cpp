@@ -346,6 +346,29 @@ int headingTextWidth(const QRect &box, bool sortable)
     return sortable ? box.width() - kSortIconSize - AppSpacing::xxs : box.width();
 }
 
+// The columns, each shared one at least as wide as its heading needs to show whole.
+QList<TableModel::ColumnInfo> withWholeHeadings(QList<TableModel::ColumnInfo> columns)
+{
+    const QFontMetrics metrics(headingStyle(currentTheme()).font());
+    for (TableModel::ColumnInfo &info : columns) {
+        if (info.width > 0)
+            continue;
+        const int glyph = info.sortable ? kSortIconSize + AppSpacing::xxs : 0;
+        const int heading = 2 * AppSpacing::sm + glyph + metrics.horizontalAdvance(info.title.toUpper());
+        info.minimumWidth = qMax(info.minimumWidth, heading);
+    }
+    return columns;
+}
+
+// Whether every column has its width, or its least width when shared, in `available`.
+bool leastWidthsFit(const QList<TableModel::ColumnInfo> &columns, int available)
+{
+    int least = 0;
+    for (const TableModel::ColumnInfo &info : columns)
+        least += info.width > 0 ? info.width : info.minimumWidth;
+    return least <= available;
+}
+
 class TableHeader : public QHeaderView
 {
 public:
@@ -898,7 +921,11 @@ void DataTable::fitColumns()
     QList<TableModel::ColumnInfo> columns;
     for (int i = 0; i < m_model->columnCount(); ++i)
         columns.append(m_model->columnInfo(i));
-    const QList<int> widths = columnWidths(columns, m_view->viewport()->width());
+    const int available = m_view->viewport()->width();
+    // Every heading shows whole where the table has room for all of them; a narrower table
+    // shares its width by the columns' stretch alone.
+    const QList<TableModel::ColumnInfo> headed = withWholeHeadings(columns);
+    const QList<int> widths = columnWidths(leastWidthsFit(headed, available) ? headed : columns, available);
     for (int i = 0; i < widths.size(); ++i)
         m_view->setColumnWidth(i, widths.at(i));
 }

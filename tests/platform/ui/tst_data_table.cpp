@@ -1003,6 +1003,37 @@ private Q_SLOTS:
         QCOMPARE(view->columnWidth(2), shared - status - nameWidth);
     }
 
+    // A shared column whose share is narrower than its heading takes the heading's width where
+    // every heading fits the table; in a table too narrow for them all, the shares are as their
+    // stretch says.
+    void headingsShowWholeWhereTheyFit_data()
+    {
+        QTest::addColumn<int>("tableWidth");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("room for every heading") << 900 << true;
+        QTest::newRow("too narrow for them") << 150 << false;
+    }
+
+    void headingsShowWholeWhereTheyFit()
+    {
+        QFETCH(int, tableWidth);
+        QFETCH(bool, whole);
+        RecordList<Member> list([](const Member &m) { return m.id; });
+        const auto name = [](const Member &m) { return m.name; };
+        DataTable *table = list.showTable({{.title = QStringLiteral("Nom"), .stretch = 12, .text = name},
+                                           {.title = QStringLiteral("Catégorie"), .stretch = 1, .text = name},
+                                           {.title = QStringLiteral("Équipe"), .stretch = 1, .text = name}});
+        list.setValue(AsyncValue<QList<Member>>::data({{0}, {1}}));
+        list.resize(tableWidth, 300);
+        list.show();
+        QTableView *view = table->view();
+        const int shared = view->viewport()->width();
+        for (int column = 0; column < 3; ++column)
+            QCOMPARE(table->headingFits(column), whole || column == 0);
+        if (!whole)
+            QCOMPARE(view->columnWidth(0), shared * 12 / 14);
+    }
+
     // A text column as wide as textColumnWidth says writes its longest text whole, in bold as
     // in plain: its cell shows what a much wider column shows, where a pixel less cuts it.
     void textColumnWidthWritesTheTextWhole_data()
