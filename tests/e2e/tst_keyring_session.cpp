@@ -121,6 +121,9 @@ private Q_SLOTS:
         QCOMPARE(restored.has_value(), signedInNextTime);
         if (restored)
             QCOMPARE(restored->email, adminEmail);
+        // The restored sign-in keeps its token again: that question answered, nothing waits on it.
+        keyring->answer(false);
+        QTRY_VERIFY(!keyring->asks() && !next.keyringWasAsking());
     }
 };
 
