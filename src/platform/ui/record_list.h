@@ -351,8 +351,8 @@ public:
     // indexed, ordered and compared with the records shown on a worker (a search that
     // thousands of records answer): the list shows them once the worker hands them back and
     // shows what it showed until then; a state or an order given meanwhile wins over them. The
-    // key and the order (setSortKey, setSort) must then read nothing but the records. Off by
-    // default.
+    // key, the order (setSortKey, setSort) and the sections (setSections) must then read nothing
+    // but the records. Off by default.
     void setOrderedOnWorkerFrom(qsizetype count) { m_orderedOnWorkerFrom = qMax<qsizetype>(1, count); }
 
     // Keeps only the records `filter` accepts (all with none).
